@@ -1,0 +1,47 @@
+#pragma once
+
+// The phone's user defaults: typed values by key, registered defaults, stored
+// as JSON in the data root. Every write is flushed to a temporary file and
+// renamed over the old one before the call returns.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+class UserDefaults {
+public:
+    static UserDefaults &standardUserDefaults();
+    // A store at an explicit file (tests).
+    explicit UserDefaults(const QString &filePath);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults &) = delete;
+    UserDefaults &operator=(const UserDefaults &) = delete;
+
+    QVariant objectForKey(const QString &key) const;  // stored, else registered default
+    QString stringForKey(const QString &key) const;
+    qint64 integerForKey(const QString &key) const;
+    double doubleForKey(const QString &key) const;
+    bool boolForKey(const QString &key) const;
+    QVariantMap dictionaryForKey(const QString &key) const;
+    QVariantList arrayForKey(const QString &key) const;
+    bool contains(const QString &key) const;  // stored (not default)
+
+    void setObject(const QString &key, const QVariant &value);  // a null QVariant removes
+    void setString(const QString &key, const QString &value);
+    void setInteger(const QString &key, qint64 value);
+    void setDouble(const QString &key, double value);
+    void setBool(const QString &key, bool value);
+    void removeObjectForKey(const QString &key);
+    void registerDefaults(const QVariantMap &defaults);
+    bool synchronize();  // re-reads nothing; reports whether the last write reached disk
+    QString filePath() const;
+
+    // Re-points the shared store at the current data root (after AppFolders changes).
+    static void resetStandardUserDefaults();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the client, its tests and benchmarks need, when missing.
+# Shared by the run command, the test command and CI.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-multimedia-dev qt6-positioning-dev
+  qt6-webengine-dev qt6-l10n-tools libqt6opengl6-dev
+  libsqlite3-dev zlib1g-dev libopencore-amrnb-dev libzxing-dev libicu-dev libsecret-1-dev
+  libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-cjk fonts-noto-color-emoji
+  xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

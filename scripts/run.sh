@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the fake gateway with its seeded
+# world on loopback and opens the client pointed at it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+
+PRESET="${ZO_PRESET:-debug}"
+cmake --preset "$PRESET" >/dev/null
+cmake --build --preset "$PRESET" --target zo8 zo8-gateway
+
+BUILD="build/$PRESET"
+DATA_ROOT="${ZO8_DATA_ROOT:-$HOME/.local/share/zo8-demo}"
+PORT="${ZO8_GATEWAY_PORT:-18080}"
+
+"$BUILD/testing/zo8-gateway" --port "$PORT" --world testing/world.json &
+GATEWAY_PID=$!
+trap 'kill $GATEWAY_PID 2>/dev/null || true' EXIT
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found. To see the window, run this under a virtual display:"
+  echo "  xvfb-run -a -s '-screen 0 1024x768x24' bash scripts/run.sh"
+  echo "Starting the client on the offscreen platform now."
+  export QT_QPA_PLATFORM=offscreen
+fi
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+
+"$BUILD/zo8/zo8" --data-root "$DATA_ROOT" --server "http://127.0.0.1:$PORT" "$@"
