@@ -1,0 +1,649 @@
+#include "FakeGateway.h"
+
+#include "GatewayEnvelope.h"
+#include "GatewayWorld.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QMap>
+#include <QUrl>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+QString qs(const std::string &s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+QJsonObject failureObject(const QString &msg)
+{
+    return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), msg}};
+}
+
+void send(httplib::Response &res, const GatewayResponse &answer)
+{
+    res.status = answer.status;
+    res.set_content(answer.body.constData(), size_t(answer.body.size()), answer.contentType.toStdString());
+}
+
+// The type code of a file record by its MIME type.
+QString fileTypeCode(const QString &mime)
+{
+    if (mime.startsWith(QLatin1String("image/")))
+        return QStringLiteral("1");
+    if (mime.startsWith(QLatin1String("audio/")))
+        return QStringLiteral("2");
+    if (mime.startsWith(QLatin1String("video/")))
+        return QStringLiteral("3");
+    return QStringLiteral("4");
+}
+
+} // namespace
+
+struct FakeGateway::Private {
+    struct File {
+        QByteArray data;
+        QString contentType;
+        int failStatus = 0;
+        bool stalled = false;
+        qint64 stallAfter = 0;
+    };
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;  // held answers and stalled downloads wait on it
+    bool stopping = false;
+
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::atomic<int> port{0};
+
+    QMap<int, RawHandler> handlers;
+    RawHandler upload;
+    RawHandler fileUrlHandler;
+    QString defaultKey;
+    QHash<QString, QString> keys;  // member id -> session key
+    QHash<QString, File> files;
+    GatewayWorld world;
+    QList<GatewayRequest> requests;
+    Observer observer;
+    quint64 uploads = 0;
+
+    static RawHandler wrap(JsonHandler handler)
+    {
+        return [handler = std::move(handler)](const GatewayRequest &r) { return GatewayResponse::json(handler(r)); };
+    }
+
+    QString keyFor(const QString &mid) const
+    {
+        std::lock_guard lock(mutex);
+        return keys.contains(mid) ? keys.value(mid) : defaultKey;
+    }
+
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port.load()); }
+
+    QString fileUrl(const QString &path) const
+    {
+        return baseUrl() + QStringLiteral("files/") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+    }
+
+    void record(const GatewayRequest &r)
+    {
+        Observer seen;
+        {
+            std::lock_guard lock(mutex);
+            requests.append(r);
+            seen = observer;
+        }
+        if (seen)
+            seen(r);
+    }
+
+    static GatewayRequest begin(const httplib::Request &req, const QString &endpoint)
+    {
+        GatewayRequest r;
+        r.method = qs(req.method);
+        r.path = qs(req.path);
+        r.endpoint = endpoint;
+        r.body = QByteArray(req.body.data(), qsizetype(req.body.size()));
+        for (const auto &[name, value] : req.headers) {
+            const QString key = qs(name).toLower();
+            const QString v = qs(value);
+            r.headers.insert(key, r.headers.contains(key) ? r.headers.value(key) + QStringLiteral(", ") + v : v);
+        }
+        return r;
+    }
+
+    void refuse(GatewayRequest &r, httplib::Response &res, const QString &why)
+    {
+        r.error = why;
+        r.status = 400;
+        record(r);
+        send(res, GatewayResponse::json(failureObject(why), 400));
+    }
+
+    // Decodes and checks the envelope in "s"; false (answered) when refused.
+    bool open(GatewayRequest &r, const QByteArray &fieldS, httplib::Response &res)
+    {
+        const GatewayEnvelope::Decoded decoded = GatewayEnvelope::decode(fieldS);
+        r.text = decoded.text;
+        r.pairs = decoded.pairs;
+        r.itype = decoded.itype;
+        if (!decoded.ok()) {
+            refuse(r, res, decoded.error);
+            return false;
+        }
+        QString why;
+        if (!GatewayEnvelope::verify(decoded, keyFor(decoded.pairs.value(QStringLiteral("mid"))), &why)) {
+            refuse(r, res, why);
+            return false;
+        }
+        return true;
+    }
+
+    void answer(GatewayRequest &r, httplib::Response &res, const RawHandler &handler)
+    {
+        GatewayResponse out;
+        try {
+            out = handler(r);
+        } catch (const std::exception &e) {
+            out = GatewayResponse::json(failureObject(QStringLiteral("handler failed: %1").arg(QString::fromUtf8(e.what()))), 500);
+        } catch (...) {
+            out = GatewayResponse::json(failureObject(QStringLiteral("handler failed")), 500);
+        }
+        r.status = out.status;
+        record(r);
+        if (out.delayMs > 0) {
+            std::unique_lock lock(mutex);
+            if (wake.wait_for(lock, std::chrono::milliseconds(out.delayMs), [this] { return stopping; })) {
+                lock.unlock();
+                send(res, GatewayResponse::json(failureObject(QStringLiteral("gateway stopping")), 503));
+                return;
+            }
+        }
+        send(res, out);
+    }
+
+    void service(const httplib::Request &req, httplib::Response &res, const QString &endpoint)
+    {
+        GatewayRequest r = begin(req, endpoint);
+        QByteArray s;
+        bool found = false;
+        if (req.is_multipart_form_data()) {
+            for (const auto &[name, part] : req.files) {
+                r.parts.append({qs(part.name), qs(part.filename), qs(part.content_type),
+                                QByteArray(part.content.data(), qsizetype(part.content.size()))});
+                if (!found && part.name == "s") {
+                    s = r.parts.last().data;
+                    found = true;
+                }
+            }
+        } else {
+            QString why;
+            if (!GatewayEnvelope::formField(r.body, "s", &s, &found, &why))
+                return refuse(r, res, why);
+        }
+        if (!found)
+            return refuse(r, res, QStringLiteral("no form field \"s\""));
+        if (!open(r, s, res))
+            return;
+
+        RawHandler handler;
+        {
+            std::lock_guard lock(mutex);
+            handler = endpoint == QLatin1String("fileUrl.do") ? fileUrlHandler : handlers.value(r.itype);
+        }
+        if (!handler) {
+            if (endpoint == QLatin1String("fileUrl.do")) {
+                handler = [this](const GatewayRequest &q) { return GatewayResponse::json(lookupFile(q)); };
+            } else {
+                const int code = r.itype;
+                handler = [code](const GatewayRequest &) {
+                    return GatewayResponse::json(failureObject(QStringLiteral("unhandled request code %1").arg(code)));
+                };
+            }
+        }
+        answer(r, res, handler);
+    }
+
+    void uploadRequest(const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader)
+    {
+        GatewayRequest r = begin(req, QStringLiteral("fileUpload.do"));
+        if (req.is_multipart_form_data()) {
+            reader(
+                [&r](const httplib::MultipartFormData &part) {
+                    r.parts.append({qs(part.name), qs(part.filename), qs(part.content_type), QByteArray()});
+                    return true;
+                },
+                [&r](const char *data, size_t n) {
+                    if (!r.parts.isEmpty())
+                        r.parts.last().data.append(data, qsizetype(n));
+                    return true;
+                });
+        } else {
+            reader([&r](const char *data, size_t n) {
+                r.body.append(data, qsizetype(n));
+                return true;
+            });
+        }
+        // The envelope rides along as the text part "s"; when it is there it
+        // must be sound.
+        for (const GatewayUploadPart &part : r.parts) {
+            if (part.name == QLatin1String("s")) {
+                if (!open(r, part.data, res))
+                    return;
+                break;
+            }
+        }
+        RawHandler handler;
+        {
+            std::lock_guard lock(mutex);
+            handler = upload;
+        }
+        if (!handler)
+            handler = [this](const GatewayRequest &q) { return GatewayResponse::json(keepUpload(q)); };
+        answer(r, res, handler);
+    }
+
+    QJsonObject keepUpload(const GatewayRequest &r)
+    {
+        for (const GatewayUploadPart &part : r.parts) {
+            if (part.fileName.isEmpty())
+                continue;
+            QString key;
+            {
+                std::lock_guard lock(mutex);
+                const quint64 n = ++uploads;
+                const QString base = QFileInfo(part.fileName).fileName();
+                key = QStringLiteral("uploads/%1/%2").arg(n).arg(base.isEmpty() ? QStringLiteral("file") : base);
+                files.insert(key, File{part.data, part.contentType});
+            }
+            const QJsonObject object{
+                {QStringLiteral("id"), key},
+                {QStringLiteral("url"), key},
+                {QStringLiteral("mime"), part.contentType},
+                {QStringLiteral("name"), part.fileName},
+                {QStringLiteral("type"), fileTypeCode(part.contentType)},
+                {QStringLiteral("fileSize"), QString::number(double(part.data.size()) / 1024.0, 'f', 2)},
+            };
+            return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), object}};
+        }
+        return failureObject(QStringLiteral("no file part in the upload"));
+    }
+
+    QJsonObject lookupFile(const GatewayRequest &r)
+    {
+        const QString key = r.value(QStringLiteral("urls"));
+        File f;
+        {
+            std::lock_guard lock(mutex);
+            if (!files.contains(key))
+                return failureObject(QStringLiteral("no file for key %1").arg(key));
+            f = files.value(key);
+        }
+        QString url = fileUrl(key);
+        if (r.pairs.contains(QStringLiteral("th")))
+            url += QStringLiteral("&th=") + r.value(QStringLiteral("th"));
+        const QJsonObject object{
+            {QStringLiteral("id"), key},
+            {QStringLiteral("url"), url},
+            {QStringLiteral("name"), QFileInfo(key).fileName()},
+            {QStringLiteral("mime"), f.contentType},
+        };
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), object}};
+    }
+
+    void download(const httplib::Request &req, httplib::Response &res)
+    {
+        GatewayRequest r = begin(req, QStringLiteral("files"));
+        QString path = qs(req.matches[1]);
+        File f;
+        bool found = false;
+        {
+            std::lock_guard lock(mutex);
+            // A thumbnail asks for the same address with "&th=<code>".
+            if (!files.contains(path) && path.contains(QLatin1String("&th=")))
+                path = path.left(path.lastIndexOf(QLatin1String("&th=")));
+            found = files.contains(path);
+            if (found)
+                f = files.value(path);
+        }
+        if (!found) {
+            r.status = 404;
+            r.error = QStringLiteral("no file %1").arg(path);
+            record(r);
+            send(res, GatewayResponse::json(failureObject(r.error), 404));
+            return;
+        }
+        if (f.failStatus) {
+            r.status = f.failStatus;
+            record(r);
+            send(res, GatewayResponse::json(failureObject(QStringLiteral("download failed on purpose")), f.failStatus));
+            return;
+        }
+        r.status = req.ranges.empty() ? 200 : 206;
+        record(r);
+        const std::string type = f.contentType.toStdString();
+        if (!f.stalled) {
+            res.set_content(f.data.constData(), size_t(f.data.size()), type);
+            return;
+        }
+        const QByteArray data = f.data;
+        res.set_content_provider(size_t(data.size()), type,
+                                 [this, data, path](size_t offset, size_t length, httplib::DataSink &sink) {
+                                     return feed(path, data, offset, length, sink);
+                                 });
+    }
+
+    // Writes data[offset, offset + length), holding at the stall point
+    // while the file's stall lasts.
+    bool feed(const QString &path, const QByteArray &data, size_t offset, size_t length, httplib::DataSink &sink)
+    {
+        size_t pos = offset;
+        const size_t end = offset + length;
+        while (pos < end) {
+            size_t limit = end;
+            {
+                std::unique_lock lock(mutex);
+                auto held = [&] {
+                    const auto it = files.constFind(path);
+                    return it != files.cend() && it->stalled && qint64(pos) >= it->stallAfter;
+                };
+                wake.wait(lock, [&] { return stopping || !held(); });
+                if (stopping)
+                    return false;
+                const auto it = files.constFind(path);
+                if (it != files.cend() && it->stalled)
+                    limit = std::min(end, size_t(it->stallAfter));
+            }
+            const size_t chunk = std::min<size_t>(limit - pos, 16384);
+            if (!sink.write(data.constData() + pos, chunk))
+                return false;
+            pos += chunk;
+        }
+        return true;
+    }
+};
+
+FakeGateway::FakeGateway()
+    : d(std::make_unique<Private>())
+{
+}
+
+FakeGateway::~FakeGateway()
+{
+    stop();
+}
+
+bool FakeGateway::start(quint16 port)
+{
+    if (isRunning())
+        return true;
+    // A client that hangs up mid-answer must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    auto server = std::make_unique<httplib::Server>();
+    Private *p = d.get();
+    server->set_keep_alive_timeout(1);
+    server->set_payload_max_length(size_t(512) * 1024 * 1024);
+    server->Post(R"(.*/gateWay\.do)", [p](const httplib::Request &req, httplib::Response &res) {
+        p->service(req, res, QStringLiteral("gateWay.do"));
+    });
+    server->Post(R"(.*/fileUrl\.do)", [p](const httplib::Request &req, httplib::Response &res) {
+        p->service(req, res, QStringLiteral("fileUrl.do"));
+    });
+    server->Post(R"(.*/fileUpload\.do)",
+                 [p](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+                     p->uploadRequest(req, res, reader);
+                 });
+    server->Get(R"(/files/(.+))", [p](const httplib::Request &req, httplib::Response &res) { p->download(req, res); });
+
+    int bound = 0;
+    if (port == 0)
+        bound = server->bind_to_any_port("127.0.0.1");
+    else
+        bound = server->bind_to_port("127.0.0.1", port) ? port : -1;
+    if (bound <= 0)
+        return false;
+
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = false;
+    }
+    d->port = bound;
+    httplib::Server *raw = server.get();
+    d->server = std::move(server);
+    d->thread = std::thread([raw] { raw->listen_after_bind(); });
+    // stop() only reaches a server that is already listening.
+    for (int i = 0; i < 5000 && !raw->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return raw->is_running();
+}
+
+void FakeGateway::stop()
+{
+    if (!d->server)
+        return;
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->wake.notify_all();
+    d->server->stop();
+    if (d->thread.joinable())
+        d->thread.join();
+    d->server.reset();
+    d->port = 0;
+}
+
+bool FakeGateway::isRunning() const
+{
+    return d->server && d->server->is_running();
+}
+
+quint16 FakeGateway::port() const
+{
+    return quint16(d->port.load());
+}
+
+QString FakeGateway::baseUrl() const
+{
+    return d->baseUrl();
+}
+
+void FakeGateway::on(int itype, JsonHandler handler)
+{
+    onRaw(itype, Private::wrap(std::move(handler)));
+}
+
+void FakeGateway::onRaw(int itype, RawHandler handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->handlers.insert(itype, std::move(handler));
+}
+
+void FakeGateway::removeHandler(int itype)
+{
+    std::lock_guard lock(d->mutex);
+    d->handlers.remove(itype);
+}
+
+void FakeGateway::onUpload(JsonHandler handler)
+{
+    onUploadRaw(Private::wrap(std::move(handler)));
+}
+
+void FakeGateway::onUploadRaw(RawHandler handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->upload = std::move(handler);
+}
+
+void FakeGateway::onFileUrl(JsonHandler handler)
+{
+    onFileUrlRaw(Private::wrap(std::move(handler)));
+}
+
+void FakeGateway::onFileUrlRaw(RawHandler handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->fileUrlHandler = std::move(handler);
+}
+
+void FakeGateway::setSessionKey(const QString &key)
+{
+    std::lock_guard lock(d->mutex);
+    d->defaultKey = key;
+}
+
+void FakeGateway::setSessionKey(const QString &mid, const QString &key)
+{
+    std::lock_guard lock(d->mutex);
+    d->keys.insert(mid, key);
+}
+
+QString FakeGateway::sessionKey(const QString &mid) const
+{
+    return d->keyFor(mid);
+}
+
+void FakeGateway::addFile(const QString &path, const QByteArray &data, const QString &contentType)
+{
+    std::lock_guard lock(d->mutex);
+    d->files.insert(path, Private::File{data, contentType});
+}
+
+bool FakeGateway::hasFile(const QString &path) const
+{
+    std::lock_guard lock(d->mutex);
+    return d->files.contains(path);
+}
+
+QByteArray FakeGateway::file(const QString &path) const
+{
+    std::lock_guard lock(d->mutex);
+    return d->files.value(path).data;
+}
+
+QString FakeGateway::fileUrl(const QString &path) const
+{
+    return d->fileUrl(path);
+}
+
+void FakeGateway::failDownload(const QString &path, int status)
+{
+    std::lock_guard lock(d->mutex);
+    auto it = d->files.find(path);
+    if (it != d->files.end())
+        it->failStatus = status;
+}
+
+void FakeGateway::stallDownload(const QString &path, qint64 afterBytes)
+{
+    std::lock_guard lock(d->mutex);
+    auto it = d->files.find(path);
+    if (it != d->files.end()) {
+        it->stalled = true;
+        it->stallAfter = std::max<qint64>(0, afterBytes);
+    }
+}
+
+void FakeGateway::clearDownloadFault(const QString &path)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        auto it = d->files.find(path);
+        if (it != d->files.end()) {
+            it->failStatus = 0;
+            it->stalled = false;
+            it->stallAfter = 0;
+        }
+    }
+    d->wake.notify_all();
+}
+
+bool FakeGateway::loadWorld(const QString &path, QString *error)
+{
+    GatewayWorld world;
+    if (!world.load(path, error))
+        return false;
+    const QMap<int, QJsonObject> answers = world.answers();
+    for (auto it = answers.begin(); it != answers.end(); ++it) {
+        const QJsonObject canned = it.value();
+        on(it.key(), [canned](const GatewayRequest &) { return canned; });
+    }
+    Private *p = d.get();
+    on(202, [p, world](const GatewayRequest &r) {
+        QString mid;
+        QString key;
+        const QJsonObject out = world.login(r, &mid, &key);
+        if (!mid.isEmpty()) {
+            std::lock_guard lock(p->mutex);
+            p->keys.insert(mid, key);
+        }
+        return out;
+    });
+    std::lock_guard lock(d->mutex);
+    d->world = world;
+    return true;
+}
+
+QJsonObject FakeGateway::world() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->world.json();
+}
+
+QList<GatewayRequest> FakeGateway::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->requests;
+}
+
+QList<GatewayRequest> FakeGateway::requests(int itype) const
+{
+    std::lock_guard lock(d->mutex);
+    QList<GatewayRequest> out;
+    for (const GatewayRequest &r : d->requests) {
+        if (r.itype == itype)
+            out.append(r);
+    }
+    return out;
+}
+
+std::optional<GatewayRequest> FakeGateway::lastRequest(int itype) const
+{
+    std::lock_guard lock(d->mutex);
+    for (auto it = d->requests.crbegin(); it != d->requests.crend(); ++it) {
+        if (it->itype == itype)
+            return *it;
+    }
+    return std::nullopt;
+}
+
+int FakeGateway::requestCount() const
+{
+    std::lock_guard lock(d->mutex);
+    return int(d->requests.size());
+}
+
+void FakeGateway::clearRequests()
+{
+    std::lock_guard lock(d->mutex);
+    d->requests.clear();
+}
+
+void FakeGateway::setObserver(Observer observer)
+{
+    std::lock_guard lock(d->mutex);
+    d->observer = std::move(observer);
+}

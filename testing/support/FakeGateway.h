@@ -1,0 +1,107 @@
+#pragma once
+
+// A loopback stand-in for the server: listens on 127.0.0.1 (a free port
+// unless one is asked for) on threads of its own, decodes every request
+// envelope with code of its own, checks the signature, records what came in
+// and answers by request code.
+//
+// Endpoints (under any base path, so "http://127.0.0.1:P/any/prefix/" works):
+//   POST .../gateWay.do     the service requests, answered by on()/onRaw()
+//   POST .../fileUpload.do  multipart uploads, answered by onUpload()
+//   POST .../fileUrl.do     file-key lookups, answered by onFileUrl()
+//   GET  /files/<path>      files given to addFile(), with Range support
+//
+// Handlers and the observer run on the server's worker threads, never on
+// the test's main thread: they must not touch widgets or the client's
+// objects; use thread-safe state (or the recorded requests) instead.
+// Everything else here may be called from any thread.
+
+#include "GatewayRequest.h"
+#include "GatewayResponse.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FakeGateway {
+public:
+    using JsonHandler = std::function<QJsonObject(const GatewayRequest &)>;
+    using RawHandler = std::function<GatewayResponse(const GatewayRequest &)>;
+    using Observer = std::function<void(const GatewayRequest &)>;
+
+    FakeGateway();
+    ~FakeGateway();  // stops
+    FakeGateway(const FakeGateway &) = delete;
+    FakeGateway &operator=(const FakeGateway &) = delete;
+
+    // Ready to accept connections when it returns true. port 0: a free port.
+    bool start(quint16 port = 0);
+    // Wakes held answers and stalled downloads, then waits for the threads.
+    void stop();
+    bool isRunning() const;
+    quint16 port() const;
+    QString baseUrl() const;  // "http://127.0.0.1:PORT/"
+
+    // Answers for the service endpoint by request code; a later call for the
+    // same code replaces the earlier one. Codes without a handler get
+    // {"ret": -1, "msg": "unhandled request code N"}.
+    void on(int itype, JsonHandler handler);
+    void onRaw(int itype, RawHandler handler);
+    void removeHandler(int itype);
+
+    // Uploads. Default: the file part is kept as a file (see addFile) under
+    // a new key and answered as {"ret":0,"object":{"id","url","mime","name",
+    // "fileSize"}} with "url" holding that key.
+    void onUpload(JsonHandler handler);
+    void onUploadRaw(RawHandler handler);
+    // File-key lookups. Default: a key given to addFile() answers
+    // {"ret":0,"object":{"id","url","name","mime"}} with the download
+    // address; any other key {"ret":-1,...}.
+    void onFileUrl(JsonHandler handler);
+    void onFileUrlRaw(RawHandler handler);
+
+    // The session key that requests from code 300 on are signed with. The
+    // world's login sets one per member; the default one covers members
+    // without their own.
+    void setSessionKey(const QString &key);
+    void setSessionKey(const QString &mid, const QString &key);
+    QString sessionKey(const QString &mid = QString()) const;
+
+    // Files served under "/files/<path>" (Range requests answer 206).
+    void addFile(const QString &path, const QByteArray &data,
+                 const QString &contentType = QStringLiteral("application/octet-stream"));
+    bool hasFile(const QString &path) const;
+    QByteArray file(const QString &path) const;
+    QString fileUrl(const QString &path) const;  // the download address
+    // Faults of a download: fail answers the status at once; stall sends the
+    // bytes before afterBytes (counted from the file's start) and then holds
+    // the connection until clearDownloadFault() (the transfer goes on) or
+    // stop() (it is cut).
+    void failDownload(const QString &path, int status = 500);
+    void stallDownload(const QString &path, qint64 afterBytes = 0);
+    void clearDownloadFault(const QString &path);
+
+    // Seeds the world (see GatewayWorld.h): the login 202 is answered from
+    // its members and remembers the session key it hands out; its canned
+    // answers become handlers. Handlers set by on() afterwards win.
+    bool loadWorld(const QString &path, QString *error = nullptr);
+    QJsonObject world() const;
+
+    // Everything that came in, refused requests included (their error set),
+    // downloads too (endpoint "files"), oldest first.
+    QList<GatewayRequest> requests() const;
+    QList<GatewayRequest> requests(int itype) const;
+    std::optional<GatewayRequest> lastRequest(int itype) const;
+    int requestCount() const;
+    void clearRequests();
+    // Called for each request once it is recorded.
+    void setObserver(Observer observer);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

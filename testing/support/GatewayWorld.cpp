@@ -1,0 +1,137 @@
+#include "GatewayWorld.h"
+
+#include "GatewayRequest.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+namespace {
+
+QJsonObject failure(const QString &msg)
+{
+    return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), msg}};
+}
+
+QString randomKey()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), 4);
+    return QString::fromLatin1(bytes.toHex());
+}
+
+} // namespace
+
+bool GatewayWorld::load(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
+        return false;
+    }
+    return loadJson(doc.object(), error);
+}
+
+bool GatewayWorld::loadJson(const QJsonObject &world, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!world.value(QStringLiteral("company")).isObject())
+        return fail(QStringLiteral("the world has no \"company\" object"));
+    if (!world.value(QStringLiteral("members")).isArray())
+        return fail(QStringLiteral("the world has no \"members\" array"));
+    for (const QJsonValue &m : world.value(QStringLiteral("members")).toArray()) {
+        const QJsonObject member = m.toObject();
+        if (member.value(QStringLiteral("mid")).toString().isEmpty())
+            return fail(QStringLiteral("a member without \"mid\" text"));
+        if (member.value(QStringLiteral("pwd")).toString().isEmpty())
+            return fail(QStringLiteral("member %1 has no \"pwd\" digest").arg(member.value(QStringLiteral("mid")).toString()));
+    }
+    QMap<int, QJsonObject> answers;
+    const QJsonObject canned = world.value(QStringLiteral("answers")).toObject();
+    for (auto it = canned.begin(); it != canned.end(); ++it) {
+        bool ok = false;
+        const int code = it.key().toInt(&ok);
+        if (!ok || !it.value().isObject())
+            return fail(QStringLiteral("answer \"%1\" needs a numeric key and an object").arg(it.key()));
+        answers.insert(code, it.value().toObject());
+    }
+    m_world = world;
+    m_answers = answers;
+    return true;
+}
+
+QJsonObject GatewayWorld::company() const
+{
+    return m_world.value(QStringLiteral("company")).toObject();
+}
+
+QJsonObject GatewayWorld::memberByLoginName(const QString &loginName) const
+{
+    if (loginName.isEmpty())
+        return {};
+    for (const QJsonValue &m : m_world.value(QStringLiteral("members")).toArray()) {
+        const QJsonObject member = m.toObject();
+        for (const char *field : {"mNo", "mobile", "email"}) {
+            if (member.value(QLatin1String(field)).toString() == loginName)
+                return member;
+        }
+    }
+    return {};
+}
+
+QJsonObject GatewayWorld::memberById(const QString &mid) const
+{
+    for (const QJsonValue &m : m_world.value(QStringLiteral("members")).toArray()) {
+        if (m.toObject().value(QStringLiteral("mid")).toString() == mid)
+            return m.toObject();
+    }
+    return {};
+}
+
+QJsonObject GatewayWorld::login(const GatewayRequest &request, QString *mid, QString *sessionKey) const
+{
+    const QString wrong = QStringLiteral("账号或密码错误");
+    const QJsonObject member = memberByLoginName(request.value(QStringLiteral("loginNo")));
+    const QString pwd = request.value(QStringLiteral("pwd"));
+    if (member.isEmpty() || pwd.isEmpty() || member.value(QStringLiteral("pwd")).toString() != pwd)
+        return failure(wrong);
+
+    // The session record: the company's fields, then the member's own
+    // (which may override them), never the credentials or notes.
+    QJsonObject record;
+    const QJsonObject co = company();
+    for (auto it = co.begin(); it != co.end(); ++it) {
+        if (!it.key().startsWith(QLatin1Char('_')))
+            record.insert(it.key(), it.value());
+    }
+    for (auto it = member.begin(); it != member.end(); ++it) {
+        if (it.key().startsWith(QLatin1Char('_')) || it.key() == QLatin1String("pwd")
+            || it.key() == QLatin1String("sessionKey"))
+            continue;
+        record.insert(it.key(), it.value());
+    }
+    QString key = member.value(QStringLiteral("sessionKey")).toString();
+    if (key.isEmpty())
+        key = randomKey();
+    record.insert(QStringLiteral("key"), key);
+    record.insert(QStringLiteral("loginDate"), QDateTime::currentMSecsSinceEpoch());
+    record.insert(QStringLiteral("mobileId"), request.value(QStringLiteral("mobileId")));
+
+    *mid = member.value(QStringLiteral("mid")).toString();
+    *sessionKey = key;
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), record}};
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The seeded world of the fake gateway: one company, its members, and canned
+// answers by request code, read from a JSON file such as testing/world.json:
+//
+//   { "company": { "coId": ..., "coName": ..., "coLogo": ... },
+//     "members": [ { "mid": ..., "mNo": ..., "mName": ..., "mobile": ...,
+//                    "email": ..., "pwd": <md5 of md5 of the password>,
+//                    "sessionKey": ..., <any further session fields> } ],
+//     "answers": { "312": { "ret": 0, ... } } }
+//
+// Keys that begin with "_" are notes for people and never reach an answer.
+
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+struct GatewayRequest;
+
+class GatewayWorld {
+public:
+    bool load(const QString &path, QString *error = nullptr);
+    bool loadJson(const QJsonObject &world, QString *error = nullptr);
+
+    QJsonObject json() const { return m_world; }
+    QJsonObject company() const;
+    // The member whose account number, phone number or e-mail address is loginName.
+    QJsonObject memberByLoginName(const QString &loginName) const;
+    QJsonObject memberById(const QString &mid) const;
+    QMap<int, QJsonObject> answers() const { return m_answers; }
+
+    // Account-and-password login (request 202): checks "loginNo" and the
+    // password digest "pwd" and answers the session record. On success mid
+    // and sessionKey tell whom the session key belongs to.
+    QJsonObject login(const GatewayRequest &request, QString *mid, QString *sessionKey) const;
+
+private:
+    QJsonObject m_world;
+    QMap<int, QJsonObject> m_answers;
+};

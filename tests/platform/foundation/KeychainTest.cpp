@@ -1,0 +1,119 @@
+#include "foundation/AppFolders.h"
+#include "foundation/Keychain.h"
+#include "foundation/Log.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+QMutex g_mutex;
+QStringList g_lines;
+
+void capture(const QString &line)
+{
+    QMutexLocker locker(&g_mutex);
+    g_lines.append(line);
+}
+
+class KeychainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previous = AppFolders::dataRoot();
+        AppFolders::setDataRoot(m_dir.path());
+        Keychain::setUseFileStoreOnly(true);
+        g_lines.clear();
+        Log::setSink(&capture);
+    }
+    void TearDown() override
+    {
+        Log::setSink(nullptr);
+        AppFolders::setDataRoot(m_previous);
+    }
+    QString storeFile() const { return m_dir.path() + QStringLiteral("/keychain.json"); }
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 0777);
+}
+
+}  // namespace
+
+TEST_F(KeychainTest, RoundTripInAnOwnerOnlyFile)
+{
+    const QByteArray secret("s3cr3t\0\xff binary", 15);
+    EXPECT_FALSE(Keychain::contains(QStringLiteral("session")));
+    EXPECT_TRUE(Keychain::value(QStringLiteral("session")).isEmpty());
+
+    ASSERT_TRUE(Keychain::setValue(QStringLiteral("session"), secret));
+    ASSERT_TRUE(Keychain::setValue(QStringLiteral("other"), "x"));
+    EXPECT_TRUE(Keychain::contains(QStringLiteral("session")));
+    EXPECT_EQ(Keychain::value(QStringLiteral("session")), secret);
+    EXPECT_EQ(modeOf(storeFile()), 0600);
+
+    ASSERT_TRUE(Keychain::setValue(QStringLiteral("session"), "replaced"));
+    EXPECT_EQ(Keychain::value(QStringLiteral("session")), QByteArray("replaced"));
+
+    EXPECT_TRUE(Keychain::remove(QStringLiteral("session")));
+    EXPECT_FALSE(Keychain::contains(QStringLiteral("session")));
+    EXPECT_EQ(Keychain::value(QStringLiteral("other")), QByteArray("x"));
+    EXPECT_TRUE(Keychain::remove(QStringLiteral("never-set")));
+    EXPECT_FALSE(Keychain::setValue(QString(), "x"));
+}
+
+TEST_F(KeychainTest, WideFileModeIsTightenedAndDamageIsReported)
+{
+    ASSERT_TRUE(Keychain::setValue(QStringLiteral("k"), "v"));
+    ASSERT_EQ(::chmod(QFile::encodeName(storeFile()).constData(), 0644), 0);
+    EXPECT_EQ(Keychain::value(QStringLiteral("k")), QByteArray("v"));
+    EXPECT_EQ(modeOf(storeFile()), 0600);
+
+    QFile file(storeFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{not json");
+    file.close();
+    EXPECT_FALSE(Keychain::contains(QStringLiteral("k")));
+    EXPECT_FALSE(g_lines.filter(QStringLiteral("damaged")).isEmpty());
+    ASSERT_TRUE(Keychain::setValue(QStringLiteral("k"), "again"));
+    EXPECT_EQ(Keychain::value(QStringLiteral("k")), QByteArray("again"));
+}
+
+TEST_F(KeychainTest, SecretsNeverReachTheLog)
+{
+    const QByteArray secret("VerySecretValue42");
+    Keychain::setValue(QStringLiteral("a"), secret);
+    Keychain::value(QStringLiteral("a"));
+    // Force a failure path: the store file becomes a folder.
+    QFile::remove(storeFile());
+    ASSERT_TRUE(AppFolders::ensureFolder(storeFile()));
+    EXPECT_FALSE(Keychain::setValue(QStringLiteral("a"), secret));
+    EXPECT_FALSE(g_lines.isEmpty());
+    for (const QString &line : std::as_const(g_lines)) {
+        EXPECT_FALSE(line.contains(QString::fromLatin1(secret))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QString::fromLatin1(secret.toBase64()))) << line.toStdString();
+    }
+}
+
+TEST_F(KeychainTest, FallsBackToTheFileStoreWithoutASessionBus)
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "a session bus is present; a real keyring is not touched by tests";
+    Keychain::setUseFileStoreOnly(false);
+    const bool stored = Keychain::setValue(QStringLiteral("fallback"), "value");
+    Keychain::setUseFileStoreOnly(true);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(Keychain::value(QStringLiteral("fallback")), QByteArray("value"));  // read from the file store
+}
