@@ -1,0 +1,165 @@
+#include "ActionSheet.h"
+
+#include "Label.h"
+#include "UIStyle.h"
+
+#include <QFrame>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+static constexpr int kButtonHeight = 57;
+static constexpr int kMargin = 8;
+
+ActionSheet::ActionSheet(const QString &title, const QString &cancelButtonTitle, const QString &destructiveButtonTitle,
+                         const QStringList &otherButtonTitles, Handler handler)
+    : m_title(title), m_handler(std::move(handler))
+{
+    if (!destructiveButtonTitle.isEmpty()) {
+        m_destructiveIndex = 0;
+        m_buttonTitles.append(destructiveButtonTitle);
+    }
+    m_buttonTitles += otherButtonTitles;
+    if (!cancelButtonTitle.isEmpty()) {
+        m_cancelIndex = m_buttonTitles.size();
+        m_buttonTitles.append(cancelButtonTitle);
+    }
+    QWidget::hide();
+}
+
+int ActionSheet::addButton(const QString &title)
+{
+    if (m_cancelIndex >= 0) {
+        m_buttonTitles.insert(m_cancelIndex, title);
+        return m_cancelIndex++;
+    }
+    m_buttonTitles.append(title);
+    return m_buttonTitles.size() - 1;
+}
+
+QPushButton *ActionSheet::makeButton(int index, QWidget *parent)
+{
+    auto *button = new QPushButton(m_buttonTitles.at(index), parent);
+    button->setObjectName(QStringLiteral("sheetButton"));
+    button->setFont(UIStyle::font(19, index == m_cancelIndex));
+    button->setProperty("role", index == m_cancelIndex        ? QStringLiteral("cancel")
+                                : index == m_destructiveIndex ? QStringLiteral("destructive")
+                                                              : QStringLiteral("default"));
+    button->setProperty("buttonIndex", index);
+    button->setFixedHeight(kButtonHeight);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QPushButton::clicked, this, [this, index] { clickButton(index); });
+    return button;
+}
+
+void ActionSheet::build()
+{
+    m_panel = new QWidget(this);
+    auto *column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(kMargin, 0, kMargin, kMargin);
+    column->setSpacing(kMargin);
+    auto *group = new QWidget(m_panel);
+    group->setObjectName(QStringLiteral("sheetGroup"));
+    group->setAttribute(Qt::WA_StyledBackground);
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    groupLayout->setSpacing(0);
+    bool first = true;
+    auto line = [group]() {
+        auto *hairline = new QFrame(group);
+        hairline->setFixedHeight(1);
+        hairline->setStyleSheet(QStringLiteral("background: %1;").arg(UIStyle::separatorColor().name()));
+        return hairline;
+    };
+    if (!m_title.isEmpty()) {
+        auto *title = new Label(m_title, group);
+        title->setObjectName(QStringLiteral("sheetTitle"));
+        title->setTextFont(UIStyle::font(13));
+        title->setTextColor(QColor(0x8F, 0x8E, 0x94));
+        title->setNumberOfLines(0);
+        title->setAlignment(Qt::AlignCenter);
+        title->setContentsMargins(16, 14, 16, 14);
+        groupLayout->addWidget(title);
+        first = false;
+    }
+    for (int i = 0; i < m_buttonTitles.size(); ++i) {
+        if (i == m_cancelIndex)
+            continue;
+        if (!first)
+            groupLayout->addWidget(line());
+        groupLayout->addWidget(makeButton(i, group));
+        first = false;
+    }
+    if (!first)
+        column->addWidget(group);
+    else
+        delete group;
+    if (m_cancelIndex >= 0) {
+        auto *cancelGroup = new QWidget(m_panel);
+        cancelGroup->setObjectName(QStringLiteral("cancelGroup"));
+        cancelGroup->setAttribute(Qt::WA_StyledBackground);
+        auto *cancelLayout = new QVBoxLayout(cancelGroup);
+        cancelLayout->setContentsMargins(0, 0, 0, 0);
+        cancelLayout->addWidget(makeButton(m_cancelIndex, cancelGroup));
+        column->addWidget(cancelGroup);
+    }
+}
+
+void ActionSheet::show(QWidget *host)
+{
+    if (!host)
+        host = defaultHost();
+    if (!host) {
+        deleteLater();
+        return;
+    }
+    build();
+    attach(host);
+    QWidget::show();
+    raise();
+    // Rises from the bottom; the buttons work at once.
+    const QRect end = m_panel->geometry();
+    auto *rise = new QPropertyAnimation(m_panel, "geometry", m_panel);
+    rise->setDuration(250);
+    rise->setStartValue(end.translated(0, end.height()));
+    rise->setEndValue(end);
+    rise->setEasingCurve(QEasingCurve::OutCubic);
+    rise->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ActionSheet::layoutContent()
+{
+    if (!m_panel)
+        return;
+    const int w = width();
+    const int h = m_panel->layout()->sizeHint().height();
+    m_panel->setGeometry(0, height() - h, w, h);
+}
+
+void ActionSheet::backgroundTapped()
+{
+    if (m_cancelIndex >= 0)
+        clickButton(m_cancelIndex);
+}
+
+void ActionSheet::clickButton(int index)
+{
+    if (m_closed || index < 0 || index >= m_buttonTitles.size())
+        return;
+    m_closed = true;
+    QWidget::hide();
+    const Handler handler = m_handler;
+    const QString title = m_buttonTitles.at(index);
+    deleteLater();
+    if (handler)
+        handler(index, title);
+}
+
+void ActionSheet::dismiss()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    QWidget::hide();
+    deleteLater();
+}

@@ -1,0 +1,224 @@
+#include "Button.h"
+
+#include "UIStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+Button::Button(QWidget *parent) : QAbstractButton(parent)
+{
+    setFont(UIStyle::font(17));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    m_titleColors.insert(Normal, UIStyle::tintColor());
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_action)
+            m_action();
+    });
+}
+
+Button::Button(const QString &title, QWidget *parent) : Button(parent)
+{
+    setTitle(title);
+}
+
+template <typename T>
+T Button::lookup(const QHash<int, T> &values, State state) const
+{
+    auto it = values.constFind(state);
+    if (it != values.constEnd())
+        return *it;
+    if (state == Highlighted && m_selected) {
+        it = values.constFind(Selected);
+        if (it != values.constEnd())
+            return *it;
+    }
+    return values.value(Normal);
+}
+
+void Button::setTitle(const QString &title, State state)
+{
+    m_titles.insert(state, title);
+    if (state == Normal)
+        setText(title);
+    updateGeometry();
+    update();
+}
+
+QString Button::titleForState(State state) const { return lookup(m_titles, state); }
+
+void Button::setTitleColor(const QColor &color, State state)
+{
+    m_titleColors.insert(state, color);
+    update();
+}
+
+QColor Button::titleColorForState(State state) const
+{
+    QColor color = lookup(m_titleColors, state);
+    if (!m_titleColors.contains(state)) {
+        // Without an own colour the states still look different.
+        if (state == Highlighted)
+            color.setAlphaF(color.alphaF() * 0.4);
+        else if (state == Disabled)
+            color.setAlphaF(color.alphaF() * 0.35);
+    }
+    return color;
+}
+
+void Button::setImage(const QPixmap &image, State state)
+{
+    m_images.insert(state, image);
+    updateGeometry();
+    update();
+}
+
+QPixmap Button::imageForState(State state) const { return lookup(m_images, state); }
+
+void Button::setBackgroundImage(const QPixmap &image, State state)
+{
+    m_backgrounds.insert(state, image);
+    update();
+}
+
+void Button::setBackgroundColor(const QColor &color, State state)
+{
+    m_backgroundColors.insert(state, color);
+    update();
+}
+
+void Button::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
+void Button::setBorder(const QColor &color, qreal width)
+{
+    m_borderColor = color;
+    m_borderWidth = width;
+    update();
+}
+
+void Button::setTitleFont(const QFont &font)
+{
+    setFont(font);
+    updateGeometry();
+}
+
+void Button::setContentEdgeInsets(const QMargins &insets)
+{
+    m_insets = insets;
+    updateGeometry();
+    update();
+}
+
+void Button::setContentAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void Button::setImageTitleSpacing(int spacing)
+{
+    m_spacing = spacing;
+    updateGeometry();
+}
+
+void Button::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+Button::State Button::currentState() const
+{
+    if (!isEnabled())
+        return Disabled;
+    if (isDown())
+        return Highlighted;
+    if (m_selected)
+        return Selected;
+    return Normal;
+}
+
+QSize Button::sizeHint() const
+{
+    const QString title = titleForState(Normal);
+    const QPixmap image = imageForState(Normal);
+    const QFontMetrics fm(font());
+    const QSize imageSize = image.isNull() ? QSize() : image.deviceIndependentSize().toSize();
+    int w = title.isEmpty() ? 0 : fm.horizontalAdvance(title);
+    int h = title.isEmpty() ? 0 : fm.height();
+    if (!image.isNull()) {
+        w += imageSize.width() + (title.isEmpty() ? 0 : m_spacing);
+        h = qMax(h, imageSize.height());
+    }
+    return QSize(w + m_insets.left() + m_insets.right(), qMax(h + m_insets.top() + m_insets.bottom(), 30));
+}
+
+void Button::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const State state = currentState();
+    QPainterPath shape;
+    const QRectF bounds = QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2, -m_borderWidth / 2);
+    shape.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
+
+    const QPixmap background = lookup(m_backgrounds, state);
+    if (!background.isNull()) {
+        painter.save();
+        painter.setClipPath(shape);
+        painter.drawPixmap(rect(), background);
+        if (state == Highlighted && !m_backgrounds.contains(Highlighted))
+            painter.fillRect(rect(), QColor(0, 0, 0, 40));
+        painter.restore();
+    } else if (m_backgroundColors.contains(Normal) || m_backgroundColors.contains(state)) {
+        QColor color = lookup(m_backgroundColors, state);
+        if (state == Highlighted && !m_backgroundColors.contains(Highlighted))
+            color = color.darker(115);
+        if (state == Disabled && !m_backgroundColors.contains(Disabled))
+            color.setAlphaF(color.alphaF() * 0.5);
+        painter.fillPath(shape, color);
+    }
+    if (m_borderWidth > 0) {
+        painter.setPen(QPen(m_borderColor, m_borderWidth));
+        painter.drawPath(shape);
+    }
+
+    const QString title = titleForState(state);
+    QPixmap image = imageForState(state);
+    if (state == Highlighted && !m_images.contains(Highlighted) && !image.isNull()) {
+        QPixmap faded(image.size());
+        faded.setDevicePixelRatio(image.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter fp(&faded);
+        fp.setOpacity(0.4);
+        fp.drawPixmap(0, 0, image);
+        fp.end();
+        image = faded;
+    }
+    const QFontMetrics fm(font());
+    const QRect content = rect().marginsRemoved(m_insets);
+    const QSize imageSize = image.isNull() ? QSize() : image.deviceIndependentSize().toSize();
+    const int titleWidth = title.isEmpty() ? 0 : qMin(fm.horizontalAdvance(title),
+        content.width() - imageSize.width() - (image.isNull() ? 0 : m_spacing));
+    const int total = imageSize.width() + titleWidth + (image.isNull() || title.isEmpty() ? 0 : m_spacing);
+    int x = content.left();
+    if (m_alignment & Qt::AlignHCenter)
+        x = content.left() + (content.width() - total) / 2;
+    else if (m_alignment & Qt::AlignRight)
+        x = content.right() - total + 1;
+    if (!image.isNull()) {
+        const int y = content.top() + (content.height() - imageSize.height()) / 2;
+        painter.drawPixmap(QRect(QPoint(x, y), imageSize), image);
+        x += imageSize.width() + m_spacing;
+    }
+    if (!title.isEmpty()) {
+        painter.setPen(titleColorForState(state));
+        painter.setFont(font());
+        const QRect textRect(x, content.top(), titleWidth, content.height());
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(title, Qt::ElideRight, titleWidth));
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// A tappable button with a title, title colour, image and background per
+// state (normal, highlighted while pressed, selected, disabled), like a
+// phone's button. The tap runs the action and emits clicked().
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QHash>
+#include <QMargins>
+#include <QPixmap>
+#include <functional>
+
+class Button : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum State { Normal = 0, Highlighted = 1, Selected = 2, Disabled = 4 };
+
+    explicit Button(QWidget *parent = nullptr);
+    explicit Button(const QString &title, QWidget *parent = nullptr);
+
+    // A state without its own value falls back to Normal's.
+    void setTitle(const QString &title, State state = Normal);
+    QString titleForState(State state) const;
+    void setTitleColor(const QColor &color, State state = Normal);
+    QColor titleColorForState(State state) const;
+    void setImage(const QPixmap &image, State state = Normal);
+    QPixmap imageForState(State state) const;
+    // Stretched over the whole button.
+    void setBackgroundImage(const QPixmap &image, State state = Normal);
+    void setBackgroundColor(const QColor &color, State state = Normal);
+    void setCornerRadius(qreal radius);
+    void setBorder(const QColor &color, qreal width);
+    void setTitleFont(const QFont &font);
+    // Space around image and title.
+    void setContentEdgeInsets(const QMargins &insets);
+    // Where image and title sit inside the button.
+    void setContentAlignment(Qt::Alignment alignment);
+    // Space between the image and the title.
+    void setImageTitleSpacing(int spacing);
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    // The state the button draws now.
+    State currentState() const;
+    QString currentTitle() const { return titleForState(currentState()); }
+
+    void setAction(std::function<void()> action) { m_action = std::move(action); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    template <typename T>
+    T lookup(const QHash<int, T> &values, State state) const;
+
+    QHash<int, QString> m_titles;
+    QHash<int, QColor> m_titleColors;
+    QHash<int, QPixmap> m_images;
+    QHash<int, QPixmap> m_backgrounds;
+    QHash<int, QColor> m_backgroundColors;
+    qreal m_cornerRadius = 0;
+    QColor m_borderColor;
+    qreal m_borderWidth = 0;
+    QMargins m_insets{8, 4, 8, 4};
+    Qt::Alignment m_alignment = Qt::AlignCenter;
+    int m_spacing = 4;
+    bool m_selected = false;
+    std::function<void()> m_action;
+};

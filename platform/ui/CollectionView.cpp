@@ -1,0 +1,315 @@
+#include "CollectionView.h"
+
+#include "CollectionViewCell.h"
+#include "CollectionViewDataSource.h"
+#include "CollectionViewDelegate.h"
+#include "UIStyle.h"
+#include "foundation/Log.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+CollectionView::CollectionView(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    UIStyle::ensureInstalled();
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(20);
+    setBackgroundColor(Qt::white);
+}
+
+void CollectionView::setDataSource(CollectionViewDataSource *dataSource) { m_dataSource = dataSource; reloadData(); }
+void CollectionView::setDelegate(CollectionViewDelegate *delegate) { m_delegate = delegate; }
+void CollectionView::setItemsPerRow(int count) { m_itemsPerRow = qMax(0, count); reloadData(); }
+void CollectionView::setItemSize(const QSize &size) { m_itemSize = size; reloadData(); }
+void CollectionView::setMinimumInteritemSpacing(int spacing) { m_interitemSpacing = qMax(0, spacing); reloadData(); }
+void CollectionView::setMinimumLineSpacing(int spacing) { m_lineSpacing = qMax(0, spacing); reloadData(); }
+void CollectionView::setSectionInset(const QMargins &inset) { m_inset = inset; reloadData(); }
+
+void CollectionView::setBackgroundColor(const QColor &color)
+{
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Window, color);
+    p.setColor(QPalette::Base, color);
+    viewport()->setPalette(p);
+    viewport()->setAutoFillBackground(true);
+}
+
+void CollectionView::registerCell(const QString &identifier, std::function<CollectionViewCell *()> factory)
+{
+    if (!identifier.isEmpty() && factory)
+        m_factories.insert(identifier, std::move(factory));
+}
+
+CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifier)
+{
+    auto &pool = m_pool[identifier];
+    while (!pool.isEmpty()) {
+        CollectionViewCell *cell = pool.takeLast();
+        if (!cell)
+            continue;
+        cell->prepareForReuse();
+        return cell;
+    }
+    const auto factory = m_factories.value(identifier);
+    if (!factory)
+        return nullptr;
+    CollectionViewCell *cell = factory();
+    if (cell && cell->m_reuseIdentifier.isEmpty())
+        cell->m_reuseIdentifier = identifier;
+    return cell;
+}
+
+int CollectionView::numberOfItemsInSection(int section) const
+{
+    return section >= 0 && section < m_sections.size() ? m_sections.at(section).count : 0;
+}
+
+void CollectionView::computeLayout()
+{
+    m_sections.clear();
+    int y = 0;
+    const int sections = m_dataSource ? qMax(0, m_dataSource->numberOfSections(this)) : 0;
+    const int available = qMax(1, viewport()->width() - m_inset.left() - m_inset.right());
+    for (int s = 0; s < sections; ++s) {
+        SectionLayout section;
+        section.top = y;
+        section.count = qMax(0, m_dataSource->numberOfItemsInSection(this, s));
+        if (m_itemsPerRow > 0) {
+            section.columns = m_itemsPerRow;
+            section.itemWidth = qMax(1, (available - (m_itemsPerRow - 1) * m_interitemSpacing) / m_itemsPerRow);
+            section.itemHeight = m_itemSize.height() > 0 ? m_itemSize.height() : section.itemWidth;
+        } else {
+            section.itemWidth = qMax(1, m_itemSize.width());
+            section.itemHeight = qMax(1, m_itemSize.height());
+            section.columns = qMax(1, (available + m_interitemSpacing) / (section.itemWidth + m_interitemSpacing));
+        }
+        // Spare width goes between the items, as a flow layout does.
+        section.spacing = section.columns > 1
+                              ? qMax(m_interitemSpacing, (available - section.columns * section.itemWidth) / (section.columns - 1))
+                              : 0;
+        const int rows = (section.count + section.columns - 1) / section.columns;
+        section.height = m_inset.top() + m_inset.bottom() + rows * section.itemHeight + qMax(0, rows - 1) * m_lineSpacing;
+        y += section.height;
+        m_sections.append(section);
+    }
+    m_contentHeight = y;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, qMax(0, m_contentHeight - viewport()->height()));
+}
+
+QRect CollectionView::rectForItem(const IndexPath &indexPath) const
+{
+    if (indexPath.section < 0 || indexPath.section >= m_sections.size())
+        return QRect();
+    const SectionLayout &s = m_sections.at(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= s.count)
+        return QRect();
+    const int row = indexPath.row / s.columns;
+    const int column = indexPath.row % s.columns;
+    return QRect(m_inset.left() + column * (s.itemWidth + s.spacing),
+                 s.top + m_inset.top() + row * (s.itemHeight + m_lineSpacing), s.itemWidth, s.itemHeight);
+}
+
+void CollectionView::recycle(CollectionViewCell *cell)
+{
+    if (!cell)
+        return;
+    cell->hide();
+    if (cell->reuseIdentifier().isEmpty())
+        cell->deleteLater();
+    else
+        m_pool[cell->reuseIdentifier()].append(cell);
+}
+
+void CollectionView::updateVisible()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    const int offset = verticalScrollBar()->value();
+    const int top = offset;
+    const int bottom = offset + viewport()->height();
+    QList<IndexPath> wanted;
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const SectionLayout &section = m_sections.at(s);
+        if (section.top + section.height <= top)
+            continue;
+        if (section.top >= bottom)
+            break;
+        const int rowPitch = section.itemHeight + m_lineSpacing;
+        const int firstRow = qMax(0, (top - section.top - m_inset.top()) / qMax(1, rowPitch));
+        for (int i = firstRow * section.columns; i < section.count; ++i) {
+            const QRect r = rectForItem(IndexPath{s, i});
+            if (r.top() >= bottom)
+                break;
+            if (r.bottom() >= top)
+                wanted.append(IndexPath{s, i});
+        }
+    }
+    const QSet<IndexPath> wantedSet(wanted.begin(), wanted.end());
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (!wantedSet.contains(it.key())) {
+            recycle(it.value());
+            it = m_visible.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const IndexPath &path : std::as_const(wanted)) {
+        CollectionViewCell *cell = m_visible.value(path);
+        if (!cell && m_dataSource) {
+            cell = m_dataSource->cellForItem(this, path);
+            if (!cell) {
+                Log::warning(QStringLiteral("ui: the collection's data source gave no cell for item %1").arg(path.row));
+                continue;
+            }
+            if (cell->parentWidget() != viewport())
+                cell->setParent(viewport());
+            if (!cell->property("zoCollectionFilter").toBool()) {
+                cell->installEventFilter(this);
+                cell->setProperty("zoCollectionFilter", true);
+            }
+            cell->setIndexPath(path);
+            cell->setSelected(m_selected.contains(path));
+            m_visible.insert(path, cell);
+        }
+        if (!cell)
+            continue;
+        cell->setGeometry(rectForItem(path).translated(0, -offset));
+        cell->show();
+    }
+    m_updating = false;
+}
+
+void CollectionView::reloadData()
+{
+    m_selected.clear();
+    for (const auto &cell : std::as_const(m_visible))
+        recycle(cell);
+    m_visible.clear();
+    computeLayout();
+    updateVisible();
+}
+
+CollectionViewCell *CollectionView::cellForItem(const IndexPath &indexPath) const
+{
+    return m_visible.value(indexPath);
+}
+
+QList<CollectionViewCell *> CollectionView::visibleCells() const
+{
+    QList<IndexPath> paths = m_visible.keys();
+    std::sort(paths.begin(), paths.end());
+    QList<CollectionViewCell *> cells;
+    for (const IndexPath &p : paths)
+        if (CollectionViewCell *cell = m_visible.value(p))
+            cells.append(cell);
+    return cells;
+}
+
+void CollectionView::scrollToItem(const IndexPath &indexPath)
+{
+    const QRect r = rectForItem(indexPath);
+    if (r.isNull())
+        return;
+    const int offset = verticalScrollBar()->value();
+    if (r.top() < offset)
+        verticalScrollBar()->setValue(r.top());
+    else if (r.bottom() + 1 > offset + viewport()->height())
+        verticalScrollBar()->setValue(r.bottom() + 1 - viewport()->height());
+}
+
+void CollectionView::selectItem(const IndexPath &indexPath)
+{
+    if (rectForItem(indexPath).isNull())
+        return;
+    if (!m_allowsMultiple) {
+        for (const IndexPath &p : std::as_const(m_selected))
+            if (CollectionViewCell *cell = m_visible.value(p))
+                cell->setSelected(false);
+        m_selected.clear();
+    }
+    m_selected.insert(indexPath);
+    if (CollectionViewCell *cell = m_visible.value(indexPath))
+        cell->setSelected(true);
+}
+
+void CollectionView::deselectItem(const IndexPath &indexPath)
+{
+    m_selected.remove(indexPath);
+    if (CollectionViewCell *cell = m_visible.value(indexPath))
+        cell->setSelected(false);
+}
+
+QList<IndexPath> CollectionView::indexPathsForSelectedItems() const
+{
+    QList<IndexPath> paths(m_selected.begin(), m_selected.end());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void CollectionView::tapItem(const IndexPath &indexPath)
+{
+    if (rectForItem(indexPath).isNull())
+        return;
+    if (m_allowsMultiple && m_selected.contains(indexPath)) {
+        deselectItem(indexPath);
+        if (m_delegate)
+            m_delegate->didDeselectItem(this, indexPath);
+        return;
+    }
+    selectItem(indexPath);
+    if (m_delegate)
+        m_delegate->didSelectItem(this, indexPath);
+}
+
+bool CollectionView::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *cell = qobject_cast<CollectionViewCell *>(watched);
+    if (!cell)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_pressGlobal = mouse->globalPosition().toPoint();
+        m_pressOffset = verticalScrollBar()->value();
+        m_dragging = false;
+        cell->setHighlighted(true);
+        return true;
+    case QEvent::MouseMove: {
+        const QPoint delta = mouse->globalPosition().toPoint() - m_pressGlobal;
+        if (!m_dragging && qAbs(delta.y()) > 6) {
+            m_dragging = true;
+            cell->setHighlighted(false);
+        }
+        if (m_dragging)
+            verticalScrollBar()->setValue(m_pressOffset - delta.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        cell->setHighlighted(false);
+        if (!m_dragging && cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition().toPoint())))
+            tapItem(cell->indexPath());
+        m_dragging = false;
+        return true;
+    default:
+        return QAbstractScrollArea::eventFilter(watched, event);
+    }
+}
+
+void CollectionView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    computeLayout();
+    updateVisible();
+}
+
+void CollectionView::scrollContentsBy(int, int)
+{
+    updateVisible();
+    emit didScroll();
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// A grid of items in sections: a fixed number of items per row (their width
+// shared out) or a fixed item size (as many per row as fit), with spacing
+// and section insets. Only the items in view have cell widgets; cells with a
+// reuse identifier are recycled.
+
+#include "IndexPath.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QMargins>
+#include <QPointer>
+#include <QSet>
+#include <QVector>
+#include <functional>
+
+class CollectionViewCell;
+class CollectionViewDataSource;
+class CollectionViewDelegate;
+
+class CollectionView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CollectionView(QWidget *parent = nullptr);
+
+    void setDataSource(CollectionViewDataSource *dataSource);
+    void setDelegate(CollectionViewDelegate *delegate);
+
+    // With itemsPerRow > 0 the width is shared out and a height of 0 or less
+    // makes square items.
+    void setItemsPerRow(int count);
+    int itemsPerRow() const { return m_itemsPerRow; }
+    void setItemSize(const QSize &size);
+    QSize itemSize() const { return m_itemSize; }
+    void setMinimumInteritemSpacing(int spacing);
+    void setMinimumLineSpacing(int spacing);
+    void setSectionInset(const QMargins &inset);
+    void setBackgroundColor(const QColor &color);
+
+    void registerCell(const QString &identifier, std::function<CollectionViewCell *()> factory);
+    CollectionViewCell *dequeueReusableCell(const QString &identifier);
+
+    void reloadData();
+    int numberOfSections() const { return m_sections.size(); }
+    int numberOfItemsInSection(int section) const;
+    // The frame of an item in content coordinates; null when it does not exist.
+    QRect rectForItem(const IndexPath &indexPath) const;
+    CollectionViewCell *cellForItem(const IndexPath &indexPath) const;
+    QList<CollectionViewCell *> visibleCells() const;
+    int contentHeight() const { return m_contentHeight; }
+    void scrollToItem(const IndexPath &indexPath);
+
+    bool allowsMultipleSelection() const { return m_allowsMultiple; }
+    void setAllowsMultipleSelection(bool allows) { m_allowsMultiple = allows; }
+    void selectItem(const IndexPath &indexPath);
+    void deselectItem(const IndexPath &indexPath);
+    QList<IndexPath> indexPathsForSelectedItems() const;
+    // Taps an item as the user would.
+    void tapItem(const IndexPath &indexPath);
+
+signals:
+    void didScroll();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct SectionLayout {
+        int top = 0;
+        int count = 0;
+        int columns = 1;
+        int itemWidth = 0;
+        int itemHeight = 0;
+        int spacing = 0;
+        int height = 0;
+    };
+
+    void computeLayout();
+    void updateVisible();
+    void recycle(CollectionViewCell *cell);
+
+    CollectionViewDataSource *m_dataSource = nullptr;
+    CollectionViewDelegate *m_delegate = nullptr;
+    int m_itemsPerRow = 4;
+    QSize m_itemSize = QSize(0, 0);
+    int m_interitemSpacing = 0;
+    int m_lineSpacing = 0;
+    QMargins m_inset;
+    QVector<SectionLayout> m_sections;
+    int m_contentHeight = 0;
+    QHash<IndexPath, QPointer<CollectionViewCell>> m_visible;
+    QHash<QString, QList<QPointer<CollectionViewCell>>> m_pool;
+    QHash<QString, std::function<CollectionViewCell *()>> m_factories;
+    QSet<IndexPath> m_selected;
+    bool m_allowsMultiple = false;
+    bool m_updating = false;
+    QPoint m_pressGlobal;
+    int m_pressOffset = 0;
+    bool m_dragging = false;
+};

@@ -1,0 +1,129 @@
+#include "Label.h"
+
+#include "UIStyle.h"
+
+#include <QTextDocument>
+
+Label::Label(QWidget *parent) : QLabel(parent)
+{
+    setFont(UIStyle::font(17));
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    connect(this, &QLabel::linkActivated, this, [this](const QString &link) {
+        if (m_linkHandler)
+            m_linkHandler(link);
+    });
+}
+
+Label::Label(const QString &text, QWidget *parent) : Label(parent)
+{
+    setText(text);
+}
+
+void Label::setText(const QString &text)
+{
+    m_text = text;
+    m_rich = false;
+    setTextFormat(Qt::PlainText);
+    refresh();
+}
+
+void Label::setAttributedText(const QString &html)
+{
+    m_text = html;
+    m_rich = true;
+    setTextFormat(Qt::RichText);
+    refresh();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    m_lines = qMax(0, lines);
+    refresh();
+}
+
+void Label::setTextColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+QColor Label::textColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void Label::setTextFont(const QFont &font)
+{
+    setFont(font);
+    refresh();
+}
+
+void Label::setLinkHandler(std::function<void(const QString &)> handler)
+{
+    m_linkHandler = std::move(handler);
+    setOpenExternalLinks(false);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+}
+
+void Label::refresh()
+{
+    setWordWrap(m_lines != 1);
+    if (m_rich || m_lines != 1) {
+        QLabel::setText(m_text);
+    } else {
+        const int w = contentsRect().width();
+        const QString shown = w > 0 ? fontMetrics().elidedText(m_text, Qt::ElideRight, w) : m_text;
+        QLabel::setText(shown);
+    }
+    updateGeometry();
+}
+
+int Label::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const int extra = margins.top() + margins.bottom();
+    width -= margins.left() + margins.right();
+    const QFontMetrics fm(font());
+    if (m_lines == 1)
+        return fm.height() + extra;
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    doc.setDocumentMargin(0);
+    if (m_rich)
+        doc.setHtml(m_text);
+    else
+        doc.setPlainText(m_text);
+    doc.setTextWidth(width);
+    int h = qCeil(doc.size().height());
+    if (m_lines > 0)
+        h = qMin(h, m_lines * fm.lineSpacing());
+    return h + extra;
+}
+
+QSize Label::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    const QMargins margins = contentsMargins();
+    if (m_lines == 1 && !m_rich)
+        return QSize(fm.horizontalAdvance(m_text) + 1 + margins.left() + margins.right(),
+                     fm.height() + margins.top() + margins.bottom());
+    return QLabel::sizeHint();
+}
+
+QSize Label::minimumSizeHint() const
+{
+    if (m_lines == 1 && !m_rich)
+        return QSize(0, fontMetrics().height() + contentsMargins().top() + contentsMargins().bottom());
+    return QLabel::minimumSizeHint();
+}
+
+void Label::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    if (m_lines == 1 && !m_rich)
+        refresh();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// A text label: plain or rich (HTML subset) text, a number of lines (1
+// elides at the end, 0 means as many as needed), alignment, colour and font.
+
+#include <QLabel>
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent = nullptr);
+    explicit Label(const QString &text, QWidget *parent = nullptr);
+
+    // Plain text; text() gives it back whole even while it shows elided.
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    // Rich text (Qt's HTML subset); links call the link handler.
+    void setAttributedText(const QString &html);
+    QString attributedText() const { return m_rich ? m_text : QString(); }
+    bool isRichText() const { return m_rich; }
+
+    int numberOfLines() const { return m_lines; }
+    void setNumberOfLines(int lines);
+    void setTextColor(const QColor &color);
+    QColor textColor() const;
+    void setTextFont(const QFont &font);
+    void setTextAlignment(Qt::Alignment alignment) { setAlignment(alignment); }
+    void setLinkHandler(std::function<void(const QString &link)> handler);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Height the text needs at the given width.
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+
+    QString m_text;
+    bool m_rich = false;
+    int m_lines = 1;
+    std::function<void(const QString &)> m_linkHandler;
+};

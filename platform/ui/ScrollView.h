@@ -1,0 +1,49 @@
+#pragma once
+
+// A scrolling area over a content view of a given content size; with paging
+// on, scrolling comes to rest on whole pages (the view's size).
+
+#include <QPoint>
+#include <QScrollArea>
+#include <functional>
+
+class QTimer;
+
+class ScrollView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ScrollView(QWidget *parent = nullptr);
+
+    // Put subviews here; its size is the content size.
+    QWidget *contentView() const { return m_content; }
+    QSize contentSize() const { return m_content->size(); }
+    void setContentSize(const QSize &size);
+    QPoint contentOffset() const;
+    void setContentOffset(const QPoint &offset, bool animated = false);
+    bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool paging);
+    // The page in view along the longer scrolling direction.
+    int currentPage() const;
+    void setShowsScrollIndicators(bool shows);
+
+    void setDidScrollHandler(std::function<void(const QPoint &offset)> handler) { m_didScroll = std::move(handler); }
+    // Runs when a paged scroll came to rest.
+    void setDidEndScrollingHandler(std::function<void(const QPoint &offset)> handler) { m_didEnd = std::move(handler); }
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void snapToPage();
+    bool horizontalPaging() const;
+
+    QWidget *m_content;
+    bool m_paging = false;
+    QTimer *m_settle;
+    QPoint m_pressPos;
+    QPoint m_pressOffset;
+    bool m_pressed = false;
+    std::function<void(const QPoint &)> m_didScroll;
+    std::function<void(const QPoint &)> m_didEnd;
+};

@@ -1,0 +1,76 @@
+#include "SearchBar.h"
+
+#include "TextField.h"
+#include "UIStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
+{
+    UIStyle::ensureInstalled();
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(kHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(6);
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("searchBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    auto *boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(8, 0, 4, 0);
+    boxRow->setSpacing(6);
+    auto *icon = new QLabel(box);
+    icon->setPixmap(UIStyle::iconPixmap(QStringLiteral("search"), QSize(14, 14)));
+    boxRow->addWidget(icon);
+    m_field = new TextField(box);
+    m_field->setTextFont(UIStyle::font(14));
+    m_field->setPlaceholder(QStringLiteral("搜索"));
+    m_field->setClearButtonMode(TextField::ViewMode::WhileEditing);
+    boxRow->addWidget(m_field, 1);
+    row->addWidget(box, 1);
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setFont(UIStyle::font(16));
+    m_cancel->hide();
+    row->addWidget(m_cancel);
+
+    m_field->setTextChangedHandler([this](const QString &text) {
+        if (m_changed)
+            m_changed(text);
+    });
+    m_field->setReturnHandler([this] {
+        if (m_search)
+            m_search(m_field->text());
+    });
+    m_field->setEditingBeganHandler([this] {
+        if (m_begin)
+            m_begin();
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_field->resignFirstResponder();
+        if (m_cancelHandler)
+            m_cancelHandler();
+    });
+}
+
+QString SearchBar::text() const { return m_field->text(); }
+void SearchBar::setText(const QString &text) { m_field->setText(text); }
+QString SearchBar::placeholder() const { return m_field->placeholder(); }
+void SearchBar::setPlaceholder(const QString &placeholder) { m_field->setPlaceholder(placeholder); }
+
+void SearchBar::setShowsCancelButton(bool shows)
+{
+    m_showsCancel = shows;
+    m_cancel->setVisible(shows);
+}
+
+void SearchBar::setCancelButtonTitle(const QString &title)
+{
+    m_cancel->setText(title);
+}
+
+bool SearchBar::becomeFirstResponder() { return m_field->becomeFirstResponder(); }
+void SearchBar::resignFirstResponder() { m_field->resignFirstResponder(); }

@@ -1,0 +1,861 @@
+#include "TableView.h"
+
+#include "Label.h"
+#include "TableSectionIndexBar.h"
+#include "TableViewCell.h"
+#include "TableViewDataSource.h"
+#include "TableViewDelegate.h"
+#include "UIStyle.h"
+#include "foundation/Log.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+static constexpr int kIndexBarWidth = 16;
+static const char *kFilterInstalled = "zoTableFilter";
+
+TableView::TableView(Style style, QWidget *parent)
+    : QAbstractScrollArea(parent), m_style(style), m_separatorColor(UIStyle::separatorColor())
+{
+    UIStyle::ensureInstalled();
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(20);
+    setBackgroundColor(style == Style::Grouped ? UIStyle::groupedBackgroundColor() : QColor(Qt::white));
+    m_indexBar = new TableSectionIndexBar(viewport());
+    m_indexBar->hide();
+    m_indexBar->setHandler([this](int index, const QString &title) {
+        if (!m_dataSource)
+            return;
+        const int section = m_dataSource->sectionForSectionIndexTitle(this, title, index);
+        if (section >= 0 && section < m_sections.size())
+            setContentOffsetY(m_sections.at(section).top);
+    });
+}
+
+TableView::~TableView()
+{
+    // Cells and headers are children of the viewport; nothing may call the
+    // data source from here on.
+    m_dataSource = nullptr;
+    m_delegate = nullptr;
+}
+
+void TableView::setDataSource(TableViewDataSource *dataSource)
+{
+    m_dataSource = dataSource;
+    reloadData();
+}
+
+void TableView::setDelegate(TableViewDelegate *delegate)
+{
+    m_delegate = delegate;
+    reloadData();
+}
+
+void TableView::setRowHeight(int height)
+{
+    m_rowHeight = qMax(0, height);
+    reloadData();
+}
+
+void TableView::setSeparatorStyle(SeparatorStyle style)
+{
+    m_separatorStyle = style;
+    recycleVisible([](const IndexPath &) { return true; });
+    updateVisible();
+}
+
+void TableView::setSeparatorColor(const QColor &color)
+{
+    m_separatorColor = color;
+    recycleVisible([](const IndexPath &) { return true; });
+    updateVisible();
+}
+
+void TableView::setSeparatorInset(int left)
+{
+    m_separatorInset = left;
+    recycleVisible([](const IndexPath &) { return true; });
+    updateVisible();
+}
+
+void TableView::setBackgroundColor(const QColor &color)
+{
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Window, color);
+    p.setColor(QPalette::Base, color);
+    viewport()->setPalette(p);
+    viewport()->setAutoFillBackground(true);
+    setPalette(p);
+}
+
+void TableView::setTableHeaderView(QWidget *view)
+{
+    if (m_tableHeader && m_tableHeader != view)
+        m_tableHeader->deleteLater();
+    m_tableHeader = view;
+    if (view) {
+        view->setParent(viewport());
+        view->show();
+    }
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+void TableView::setTableFooterView(QWidget *view)
+{
+    if (m_tableFooter && m_tableFooter != view)
+        m_tableFooter->deleteLater();
+    m_tableFooter = view;
+    if (view) {
+        view->setParent(viewport());
+        view->show();
+    }
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+static int fixedViewHeight(QWidget *view)
+{
+    if (!view)
+        return 0;
+    return view->testAttribute(Qt::WA_Resized) ? view->height() : view->sizeHint().height();
+}
+
+int TableView::tableHeaderHeight() const
+{
+    return fixedViewHeight(m_tableHeader);
+}
+
+void TableView::registerCell(const QString &identifier, std::function<TableViewCell *()> factory)
+{
+    if (identifier.isEmpty() || !factory)
+        return;
+    m_factories.insert(identifier, std::move(factory));
+}
+
+TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
+{
+    auto &pool = m_reusePool[identifier];
+    while (!pool.isEmpty()) {
+        TableViewCell *cell = pool.takeLast();
+        if (!cell)
+            continue;
+        cell->prepareForReuse();
+        return cell;
+    }
+    const auto factory = m_factories.value(identifier);
+    if (!factory)
+        return nullptr;
+    TableViewCell *cell = factory();
+    if (cell && cell->m_reuseIdentifier.isEmpty())
+        cell->m_reuseIdentifier = identifier;
+    return cell;
+}
+
+int TableView::numberOfRowsInSection(int section) const
+{
+    if (section < 0 || section >= m_sections.size())
+        return 0;
+    return m_sections.at(section).rowHeights.size();
+}
+
+void TableView::computeLayout()
+{
+    m_sections.clear();
+    int y = tableHeaderHeight();
+    const int sectionCount = m_dataSource ? qMax(0, m_dataSource->numberOfSections(this)) : 0;
+    const bool grouped = m_style == Style::Grouped;
+    const int textWidth = qMax(50, viewport()->width() - 30);
+    for (int s = 0; s < sectionCount; ++s) {
+        SectionLayout section;
+        section.top = y;
+        section.headerTitle = m_dataSource->titleForHeaderInSection(this, s);
+        section.footerTitle = m_dataSource->titleForFooterInSection(this, s);
+        int header = m_delegate ? m_delegate->heightForHeaderInSection(this, s) : TableViewDelegate::kAutomaticDimension;
+        if (header < 0) {
+            if (grouped)
+                header = !section.headerTitle.isEmpty() ? 38 : (s == 0 ? 20 : 10);
+            else
+                header = section.headerTitle.isEmpty() ? 0 : 28;
+        }
+        int footer = m_delegate ? m_delegate->heightForFooterInSection(this, s) : TableViewDelegate::kAutomaticDimension;
+        if (footer < 0) {
+            if (!section.footerTitle.isEmpty()) {
+                const QFontMetrics fm(UIStyle::font(13));
+                footer = fm.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, section.footerTitle).height() + 16;
+            } else {
+                footer = grouped ? 10 : 0;
+            }
+        }
+        section.headerHeight = header;
+        section.footerHeight = footer;
+        const int rows = qMax(0, m_dataSource->numberOfRowsInSection(this, s));
+        section.rowTops.reserve(rows);
+        section.rowHeights.reserve(rows);
+        int rowY = 0;
+        for (int r = 0; r < rows; ++r) {
+            const int h = qMax(0, m_delegate ? m_delegate->heightForRow(this, IndexPath{s, r}) : m_rowHeight);
+            section.rowTops.append(rowY);
+            section.rowHeights.append(h);
+            rowY += h;
+        }
+        section.rowsHeight = rowY;
+        y += header + rowY + footer;
+        m_sections.append(section);
+    }
+    m_footerTop = y;
+    m_contentHeight = y + fixedViewHeight(m_tableFooter);
+}
+
+void TableView::updateScrollRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, qMax(0, m_contentHeight - viewport()->height()));
+}
+
+int TableView::contentOffsetY() const
+{
+    return verticalScrollBar()->value();
+}
+
+void TableView::setContentOffsetY(int y)
+{
+    verticalScrollBar()->setValue(y);
+}
+
+void TableView::recycle(TableViewCell *cell)
+{
+    if (!cell)
+        return;
+    if (m_swipedCell == cell)
+        m_swipedCell = nullptr;
+    cell->hideSwipeActions();
+    cell->hide();
+    if (cell->reuseIdentifier().isEmpty()) {
+        cell->deleteLater();
+        return;
+    }
+    m_reusePool[cell->reuseIdentifier()].append(cell);
+}
+
+void TableView::recycleVisible(const std::function<bool(const IndexPath &)> &which)
+{
+    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+        if (which(it.key())) {
+            recycle(it.value());
+            it = m_visibleCells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TableView::dropHeaders(const std::function<bool(int)> &which)
+{
+    for (auto *map : {&m_headers, &m_footers}) {
+        for (auto it = map->begin(); it != map->end();) {
+            if (which(it.key())) {
+                if (it.value())
+                    it.value()->deleteLater();
+                if (it.value())
+                    it.value()->hide();
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+QWidget *TableView::makeSupplementary(int section, bool header)
+{
+    QWidget *view = nullptr;
+    if (m_delegate)
+        view = header ? m_delegate->viewForHeaderInSection(this, section) : m_delegate->viewForFooterInSection(this, section);
+    if (!view) {
+        const QString title = header ? m_sections.at(section).headerTitle : m_sections.at(section).footerTitle;
+        if (title.isEmpty())
+            return nullptr;
+        auto *label = new Label();
+        label->setObjectName(header ? QStringLiteral("sectionHeader") : QStringLiteral("sectionFooter"));
+        label->setText(title);
+        label->setTextColor(m_style == Style::Grouped ? QColor(0x6D, 0x6D, 0x72) : QColor(0x3A, 0x3A, 0x3C));
+        if (!header) {
+            label->setNumberOfLines(0);
+            label->setTextFont(UIStyle::font(13));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setContentsMargins(15, 6, 15, 6);
+        } else if (m_style == Style::Grouped) {
+            label->setTextFont(UIStyle::font(13));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            label->setContentsMargins(15, 0, 15, 6);
+        } else {
+            label->setTextFont(UIStyle::font(14, true));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->setContentsMargins(15, 0, 15, 0);
+            label->setAutoFillBackground(true);
+            QPalette p = label->palette();
+            p.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));
+            label->setPalette(p);
+        }
+        view = label;
+    }
+    view->setParent(viewport());
+    return view;
+}
+
+void TableView::updateVisible()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    const int offset = contentOffsetY();
+    const int top = offset;
+    const int bottom = offset + viewport()->height();
+    const int width = viewport()->width() - (m_indexBar->isVisible() ? kIndexBarWidth : 0);
+
+    QList<IndexPath> wanted;
+    QSet<int> wantedHeaders;
+    QSet<int> wantedFooters;
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const SectionLayout &section = m_sections.at(s);
+        const int sectionBottom = section.top + section.headerHeight + section.rowsHeight + section.footerHeight;
+        if (sectionBottom <= top)
+            continue;
+        if (section.top >= bottom)
+            break;
+        if (section.headerHeight > 0 && section.top + section.headerHeight > top && section.top < bottom)
+            wantedHeaders.insert(s);
+        const int rowsStart = section.top + section.headerHeight;
+        // First row whose bottom is below the top edge.
+        auto first = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), top - rowsStart);
+        int r = qMax(0, int(first - section.rowTops.begin()) - 1);
+        for (; r < section.rowTops.size(); ++r) {
+            const int rowTop = rowsStart + section.rowTops.at(r);
+            if (rowTop >= bottom)
+                break;
+            if (rowTop + section.rowHeights.at(r) > top && section.rowHeights.at(r) > 0)
+                wanted.append(IndexPath{s, r});
+        }
+        const int footerTop = rowsStart + section.rowsHeight;
+        if (section.footerHeight > 0 && footerTop + section.footerHeight > top && footerTop < bottom)
+            wantedFooters.insert(s);
+    }
+
+    const QSet<IndexPath> wantedSet(wanted.begin(), wanted.end());
+    recycleVisible([&wantedSet](const IndexPath &path) { return !wantedSet.contains(path); });
+
+    for (const IndexPath &path : std::as_const(wanted)) {
+        const SectionLayout &section = m_sections.at(path.section);
+        TableViewCell *cell = m_visibleCells.value(path);
+        if (!cell && m_dataSource) {
+            cell = m_dataSource->cellForRow(this, path);
+            if (!cell) {
+                Log::warning(QStringLiteral("ui: the table's data source gave no cell for row %1 of section %2")
+                                 .arg(path.row).arg(path.section));
+                continue;
+            }
+            if (cell->parentWidget() != viewport())
+                cell->setParent(viewport());
+            if (!cell->property(kFilterInstalled).toBool()) {
+                cell->installEventFilter(this);
+                cell->setProperty(kFilterInstalled, true);
+            }
+            cell->setIndexPath(path);
+            cell->setSelected(m_selected.contains(path));
+            cell->setHighlighted(false);
+            m_visibleCells.insert(path, cell);
+            const bool last = path.row == section.rowHeights.size() - 1;
+            const bool grouped = m_style == Style::Grouped;
+            const bool lines = m_separatorStyle != SeparatorStyle::None;
+            cell->setSeparator(lines, grouped && last ? 0 : m_separatorInset,
+                               m_separatorColor, lines && grouped && path.row == 0);
+            if (m_delegate)
+                m_delegate->willDisplayCell(this, cell, path);
+        }
+        if (!cell)
+            continue;
+        cell->setGeometry(0, rowsTop(path.section) + section.rowTops.at(path.row) - offset, width,
+                          section.rowHeights.at(path.row));
+        cell->show();
+    }
+
+    for (auto *map : {&m_headers, &m_footers}) {
+        const bool header = map == &m_headers;
+        const QSet<int> &want = header ? wantedHeaders : wantedFooters;
+        for (auto it = map->begin(); it != map->end();) {
+            if (!want.contains(it.key())) {
+                if (it.value()) {
+                    it.value()->hide();
+                    it.value()->deleteLater();
+                }
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (int s : want) {
+            QPointer<QWidget> view = map->value(s);
+            if (!view) {
+                view = makeSupplementary(s, header);
+                if (!view)
+                    continue;
+                map->insert(s, view);
+            }
+            const SectionLayout &section = m_sections.at(s);
+            const int y = header ? section.top : section.top + section.headerHeight + section.rowsHeight;
+            view->setGeometry(0, y - offset, width, header ? section.headerHeight : section.footerHeight);
+            view->show();
+        }
+    }
+    placeFixedViews();
+    m_updating = false;
+}
+
+void TableView::placeFixedViews()
+{
+    const int offset = contentOffsetY();
+    const int width = viewport()->width();
+    if (m_tableHeader)
+        m_tableHeader->setGeometry(0, -offset, width, tableHeaderHeight());
+    if (m_tableFooter)
+        m_tableFooter->setGeometry(0, m_footerTop - offset, width, fixedViewHeight(m_tableFooter));
+    if (m_indexBar->isVisible()) {
+        m_indexBar->setGeometry(viewport()->width() - kIndexBarWidth, 0, kIndexBarWidth, viewport()->height());
+        m_indexBar->raise();
+    }
+}
+
+void TableView::updateIndexBar()
+{
+    const QStringList titles = m_dataSource ? m_dataSource->sectionIndexTitles(this) : QStringList();
+    m_indexBar->setTitles(titles);
+    m_indexBar->setVisible(!titles.isEmpty());
+}
+
+void TableView::reloadData()
+{
+    m_selected.clear();
+    recycleVisible([](const IndexPath &) { return true; });
+    dropHeaders([](int) { return true; });
+    updateIndexBar();
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+void TableView::reloadSections(const QList<int> &sections)
+{
+    const QSet<int> set(sections.begin(), sections.end());
+    recycleVisible([&set](const IndexPath &path) { return set.contains(path.section); });
+    dropHeaders([&set](int s) { return set.contains(s); });
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+void TableView::reloadRows(const QList<IndexPath> &indexPaths)
+{
+    const QSet<IndexPath> set(indexPaths.begin(), indexPaths.end());
+    recycleVisible([&set](const IndexPath &path) { return set.contains(path); });
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+void TableView::shiftSelection(const std::function<IndexPath(const IndexPath &)> &map)
+{
+    QSet<IndexPath> next;
+    for (const IndexPath &path : std::as_const(m_selected)) {
+        const IndexPath moved = map(path);
+        if (moved.isValid())
+            next.insert(moved);
+    }
+    m_selected = next;
+}
+
+void TableView::insertRows(const QList<IndexPath> &indexPaths)
+{
+    QList<IndexPath> sorted = indexPaths;
+    std::sort(sorted.begin(), sorted.end());
+    for (const IndexPath &inserted : sorted)
+        shiftSelection([inserted](const IndexPath &p) {
+            return p.section == inserted.section && p.row >= inserted.row ? IndexPath{p.section, p.row + 1} : p;
+        });
+    recycleVisible([](const IndexPath &) { return true; });
+    dropHeaders([](int) { return true; });
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+void TableView::deleteRows(const QList<IndexPath> &indexPaths)
+{
+    QList<IndexPath> sorted = indexPaths;
+    std::sort(sorted.begin(), sorted.end());
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        const IndexPath deleted = *it;
+        shiftSelection([deleted](const IndexPath &p) {
+            if (p.section != deleted.section || p.row < deleted.row)
+                return p;
+            return p.row == deleted.row ? IndexPath{-1, -1} : IndexPath{p.section, p.row - 1};
+        });
+    }
+    recycleVisible([](const IndexPath &) { return true; });
+    dropHeaders([](int) { return true; });
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+void TableView::insertSections(const QList<int> &sections)
+{
+    QList<int> sorted = sections;
+    std::sort(sorted.begin(), sorted.end());
+    for (int inserted : sorted)
+        shiftSelection([inserted](const IndexPath &p) {
+            return p.section >= inserted ? IndexPath{p.section + 1, p.row} : p;
+        });
+    recycleVisible([](const IndexPath &) { return true; });
+    dropHeaders([](int) { return true; });
+    updateIndexBar();
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+void TableView::deleteSections(const QList<int> &sections)
+{
+    QList<int> sorted = sections;
+    std::sort(sorted.begin(), sorted.end());
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        const int deleted = *it;
+        shiftSelection([deleted](const IndexPath &p) {
+            if (p.section < deleted)
+                return p;
+            return p.section == deleted ? IndexPath{-1, -1} : IndexPath{p.section - 1, p.row};
+        });
+    }
+    recycleVisible([](const IndexPath &) { return true; });
+    dropHeaders([](int) { return true; });
+    updateIndexBar();
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+QRect TableView::rectForRow(const IndexPath &indexPath) const
+{
+    if (indexPath.section < 0 || indexPath.section >= m_sections.size())
+        return QRect();
+    const SectionLayout &section = m_sections.at(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= section.rowTops.size())
+        return QRect();
+    return QRect(0, rowsTop(indexPath.section) + section.rowTops.at(indexPath.row), viewport()->width(),
+                 section.rowHeights.at(indexPath.row));
+}
+
+QRect TableView::rectForHeaderInSection(int section) const
+{
+    if (section < 0 || section >= m_sections.size())
+        return QRect();
+    return QRect(0, m_sections.at(section).top, viewport()->width(), m_sections.at(section).headerHeight);
+}
+
+IndexPath TableView::indexPathForRowAt(const QPoint &viewportPoint) const
+{
+    const int y = viewportPoint.y() + contentOffsetY();
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const SectionLayout &section = m_sections.at(s);
+        const int start = rowsTop(s);
+        if (y < start || y >= start + section.rowsHeight)
+            continue;
+        auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), y - start);
+        const int r = int(it - section.rowTops.begin()) - 1;
+        if (r >= 0)
+            return IndexPath{s, r};
+    }
+    return IndexPath{-1, -1};
+}
+
+TableViewCell *TableView::cellForRow(const IndexPath &indexPath) const
+{
+    return m_visibleCells.value(indexPath);
+}
+
+IndexPath TableView::indexPathForCell(const TableViewCell *cell) const
+{
+    for (auto it = m_visibleCells.constBegin(); it != m_visibleCells.constEnd(); ++it)
+        if (it.value() == cell)
+            return it.key();
+    return IndexPath{-1, -1};
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() const
+{
+    QList<IndexPath> paths = m_visibleCells.keys();
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+QList<TableViewCell *> TableView::visibleCells() const
+{
+    QList<TableViewCell *> cells;
+    for (const IndexPath &path : indexPathsForVisibleRows())
+        if (TableViewCell *cell = m_visibleCells.value(path))
+            cells.append(cell);
+    return cells;
+}
+
+QWidget *TableView::headerViewForSection(int section) const
+{
+    return m_headers.value(section);
+}
+
+void TableView::scrollToRow(const IndexPath &indexPath, ScrollPosition position, bool animated)
+{
+    Q_UNUSED(animated)
+    const QRect row = rectForRow(indexPath);
+    if (row.isNull())
+        return;
+    const int viewHeight = viewport()->height();
+    const int offset = contentOffsetY();
+    int y = offset;
+    switch (position) {
+    case ScrollPosition::Top: y = row.top(); break;
+    case ScrollPosition::Middle: y = row.center().y() - viewHeight / 2; break;
+    case ScrollPosition::Bottom: y = row.bottom() + 1 - viewHeight; break;
+    case ScrollPosition::None:
+        if (row.top() < offset)
+            y = row.top();
+        else if (row.bottom() + 1 > offset + viewHeight)
+            y = row.bottom() + 1 - viewHeight;
+        break;
+    }
+    setContentOffsetY(y);
+}
+
+void TableView::setAllowsSelection(bool allows)
+{
+    m_allowsSelection = allows;
+}
+
+void TableView::setAllowsMultipleSelection(bool allows)
+{
+    m_allowsMultiple = allows;
+    if (allows)
+        m_allowsSelection = true;
+}
+
+void TableView::selectRow(const IndexPath &indexPath, bool animated, ScrollPosition position)
+{
+    if (rectForRow(indexPath).isNull())
+        return;
+    if (!m_allowsMultiple) {
+        for (const IndexPath &p : std::as_const(m_selected))
+            if (TableViewCell *cell = m_visibleCells.value(p))
+                cell->setSelected(false);
+        m_selected.clear();
+    }
+    m_selected.insert(indexPath);
+    if (TableViewCell *cell = m_visibleCells.value(indexPath))
+        cell->setSelected(true);
+    if (position != ScrollPosition::None)
+        scrollToRow(indexPath, position, animated);
+}
+
+void TableView::deselectRow(const IndexPath &indexPath, bool animated)
+{
+    Q_UNUSED(animated)
+    m_selected.remove(indexPath);
+    if (TableViewCell *cell = m_visibleCells.value(indexPath))
+        cell->setSelected(false);
+}
+
+IndexPath TableView::indexPathForSelectedRow() const
+{
+    const auto paths = indexPathsForSelectedRows();
+    return paths.isEmpty() ? IndexPath{-1, -1} : paths.first();
+}
+
+QList<IndexPath> TableView::indexPathsForSelectedRows() const
+{
+    QList<IndexPath> paths(m_selected.begin(), m_selected.end());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void TableView::tapRow(const IndexPath &indexPath)
+{
+    if (m_swipedCell) {
+        hideSwipeActions();
+        return;
+    }
+    if (!m_allowsSelection || rectForRow(indexPath).isNull())
+        return;
+    QPointer<TableView> guard(this);
+    if (m_allowsMultiple && m_selected.contains(indexPath)) {
+        deselectRow(indexPath);
+        if (m_delegate)
+            m_delegate->didDeselectRow(this, indexPath);
+        return;
+    }
+    if (!m_allowsMultiple) {
+        const auto previous = indexPathsForSelectedRows();
+        for (const IndexPath &p : previous) {
+            if (p == indexPath)
+                continue;
+            deselectRow(p);
+            if (m_delegate)
+                m_delegate->didDeselectRow(this, p);
+            if (!guard)
+                return;
+        }
+    }
+    selectRow(indexPath);
+    if (m_delegate)
+        m_delegate->didSelectRow(this, indexPath);
+}
+
+bool TableView::revealSwipeActions(const IndexPath &indexPath)
+{
+    TableViewCell *cell = m_visibleCells.value(indexPath);
+    if (!cell || !m_delegate)
+        return false;
+    const QList<TableViewRowAction> actions = m_delegate->trailingSwipeActions(this, indexPath);
+    if (actions.isEmpty())
+        return false;
+    hideSwipeActions();
+    cell->showSwipeActions(actions);
+    m_swipedCell = cell;
+    return true;
+}
+
+void TableView::hideSwipeActions()
+{
+    if (m_swipedCell)
+        m_swipedCell->hideSwipeActions();
+    m_swipedCell = nullptr;
+}
+
+void TableView::handleTap(TableViewCell *cell)
+{
+    const IndexPath path = indexPathForCell(cell);
+    if (!path.isValid())
+        return;
+    tapRow(path);
+}
+
+bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
+{
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint global = mouse->globalPosition().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_pressedCell = cell;
+        m_pressGlobal = global;
+        m_pressOffset = contentOffsetY();
+        m_dragging = false;
+        m_swiping = false;
+        if (cell && !m_swipedCell && m_allowsSelection)
+            cell->setHighlighted(true);
+        return true;
+    case QEvent::MouseMove: {
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return false;
+        const QPoint delta = global - m_pressGlobal;
+        if (!m_dragging && !m_swiping) {
+            if (m_pressedCell && delta.x() < -12 && qAbs(delta.x()) > qAbs(delta.y())) {
+                m_swiping = true;
+                m_pressedCell->setHighlighted(false);
+                revealSwipeActions(indexPathForCell(m_pressedCell));
+            } else if (qAbs(delta.y()) > 6) {
+                m_dragging = true;
+                if (m_pressedCell)
+                    m_pressedCell->setHighlighted(false);
+            }
+        }
+        if (m_dragging)
+            setContentOffsetY(m_pressOffset - delta.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        QPointer<TableViewCell> pressed = m_pressedCell;
+        m_pressedCell = nullptr;
+        if (pressed)
+            pressed->setHighlighted(false);
+        if (m_dragging) {
+            m_dragging = false;
+            if (m_delegate)
+                m_delegate->scrollViewDidEndDragging(this, false);
+        } else if (!m_swiping) {
+            if (pressed && pressed == cell && cell->rect().contains(cell->mapFromGlobal(global)))
+                handleTap(cell);
+            else if (!cell && m_swipedCell)
+                hideSwipeActions();
+        }
+        m_swiping = false;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *cell = qobject_cast<TableViewCell *>(watched)) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            return handleTouch(cell, event);
+        default:
+            break;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool TableView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (handleTouch(nullptr, event))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void TableView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    computeLayout();
+    updateScrollRange();
+    updateVisible();
+}
+
+void TableView::scrollContentsBy(int dx, int dy)
+{
+    Q_UNUSED(dx) Q_UNUSED(dy)
+    updateVisible();
+    emit didScroll();
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
+}

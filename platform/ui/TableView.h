@@ -1,0 +1,178 @@
+#pragma once
+
+// A phone-style table: sections of rows from a data source, plain or grouped
+// style, hairline separators, headers and footers, selection, swipe actions
+// and a section index. Only the rows in view have cell widgets; cells with a
+// reuse identifier are recycled through dequeueReusableCell().
+
+#include "IndexPath.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QVector>
+#include <functional>
+
+class TableSectionIndexBar;
+class TableViewCell;
+class TableViewDataSource;
+class TableViewDelegate;
+
+class TableView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    enum class Style { Plain, Grouped };
+    enum class SeparatorStyle { None, SingleLine };
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+
+    explicit TableView(Style style = Style::Plain, QWidget *parent = nullptr);
+    ~TableView() override;
+
+    Style style() const { return m_style; }
+    void setDataSource(TableViewDataSource *dataSource);
+    TableViewDataSource *dataSource() const { return m_dataSource; }
+    void setDelegate(TableViewDelegate *delegate);
+    TableViewDelegate *delegate() const { return m_delegate; }
+
+    int rowHeight() const { return m_rowHeight; }
+    void setRowHeight(int height);
+    SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    void setSeparatorStyle(SeparatorStyle style);
+    QColor separatorColor() const { return m_separatorColor; }
+    void setSeparatorColor(const QColor &color);
+    int separatorInset() const { return m_separatorInset; }
+    void setSeparatorInset(int left);
+    void setBackgroundColor(const QColor &color);
+
+    // Widgets above the first and below the last section; the table takes
+    // them over. Their height is their current height (or size hint).
+    QWidget *tableHeaderView() const { return m_tableHeader; }
+    void setTableHeaderView(QWidget *view);
+    QWidget *tableFooterView() const { return m_tableFooter; }
+    void setTableFooterView(QWidget *view);
+
+    // Cells of an identifier made by the factory when none can be recycled.
+    void registerCell(const QString &identifier, std::function<TableViewCell *()> factory);
+    // A recycled cell of that identifier, else a new one from the registered
+    // factory, else null.
+    TableViewCell *dequeueReusableCell(const QString &identifier);
+
+    // Reloading asks the data source again; call the insert and delete
+    // methods after changing the data the same way.
+    void reloadData();
+    void reloadSections(const QList<int> &sections);
+    void reloadRows(const QList<IndexPath> &indexPaths);
+    void insertRows(const QList<IndexPath> &indexPaths);
+    void deleteRows(const QList<IndexPath> &indexPaths);
+    void insertSections(const QList<int> &sections);
+    void deleteSections(const QList<int> &sections);
+
+    int numberOfSections() const { return m_sections.size(); }
+    int numberOfRowsInSection(int section) const;
+    // The rectangle of a row in content coordinates; null when it does not exist.
+    QRect rectForRow(const IndexPath &indexPath) const;
+    QRect rectForHeaderInSection(int section) const;
+    // The row at a point of the viewport; invalid (-1, -1) when none.
+    IndexPath indexPathForRowAt(const QPoint &viewportPoint) const;
+    // The cell showing a row, null when the row is not in view.
+    TableViewCell *cellForRow(const IndexPath &indexPath) const;
+    IndexPath indexPathForCell(const TableViewCell *cell) const;
+    QList<TableViewCell *> visibleCells() const;
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    // The header widget of a section while it is in view.
+    QWidget *headerViewForSection(int section) const;
+
+    void scrollToRow(const IndexPath &indexPath, ScrollPosition position = ScrollPosition::None, bool animated = false);
+    int contentHeight() const { return m_contentHeight; }
+    int contentOffsetY() const;
+    void setContentOffsetY(int y);
+
+    bool allowsSelection() const { return m_allowsSelection; }
+    void setAllowsSelection(bool allows);
+    bool allowsMultipleSelection() const { return m_allowsMultiple; }
+    void setAllowsMultipleSelection(bool allows);
+    // Programmatic selection does not call the delegate.
+    void selectRow(const IndexPath &indexPath, bool animated = false, ScrollPosition position = ScrollPosition::None);
+    void deselectRow(const IndexPath &indexPath, bool animated = false);
+    IndexPath indexPathForSelectedRow() const;  // invalid when none
+    QList<IndexPath> indexPathsForSelectedRows() const;
+
+    // Taps a row as the user would: selection and the delegate's didSelectRow.
+    void tapRow(const IndexPath &indexPath);
+    // Reveals a row's swipe actions (as a left swipe does); false when the
+    // delegate gives none or the row is not in view.
+    bool revealSwipeActions(const IndexPath &indexPath);
+    void hideSwipeActions();
+
+    TableSectionIndexBar *sectionIndexBar() const { return m_indexBar; }
+
+signals:
+    void didScroll();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    struct SectionLayout {
+        int top = 0;
+        int headerHeight = 0;
+        int footerHeight = 0;
+        QVector<int> rowTops;  // relative to the first row of the section
+        QVector<int> rowHeights;
+        int rowsHeight = 0;
+        QString headerTitle;
+        QString footerTitle;
+    };
+
+    void computeLayout();
+    void updateScrollRange();
+    void updateVisible();
+    void recycle(TableViewCell *cell);
+    void recycleVisible(const std::function<bool(const IndexPath &)> &which);
+    void dropHeaders(const std::function<bool(int)> &which);
+    QWidget *makeSupplementary(int section, bool header);
+    void placeFixedViews();
+    void updateIndexBar();
+    void handleTap(TableViewCell *cell);
+    bool handleTouch(TableViewCell *cell, QEvent *event);
+    void shiftSelection(const std::function<IndexPath(const IndexPath &)> &map);
+    int headerTop(int section) const { return m_sections.at(section).top; }
+    int rowsTop(int section) const { return m_sections.at(section).top + m_sections.at(section).headerHeight; }
+    int tableHeaderHeight() const;
+
+    Style m_style;
+    TableViewDataSource *m_dataSource = nullptr;
+    TableViewDelegate *m_delegate = nullptr;
+    int m_rowHeight = 44;
+    SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+    QColor m_separatorColor;
+    int m_separatorInset = 15;
+    QPointer<QWidget> m_tableHeader;
+    QPointer<QWidget> m_tableFooter;
+    QVector<SectionLayout> m_sections;
+    int m_contentHeight = 0;
+    int m_footerTop = 0;
+    QHash<IndexPath, QPointer<TableViewCell>> m_visibleCells;
+    QHash<QString, QList<QPointer<TableViewCell>>> m_reusePool;
+    QHash<QString, std::function<TableViewCell *()>> m_factories;
+    QHash<int, QPointer<QWidget>> m_headers;  // section -> header widget in view
+    QHash<int, QPointer<QWidget>> m_footers;
+    QSet<IndexPath> m_selected;
+    bool m_allowsSelection = true;
+    bool m_allowsMultiple = false;
+    bool m_updating = false;
+    TableSectionIndexBar *m_indexBar;
+    QPointer<TableViewCell> m_swipedCell;
+    // Touch tracking on cells.
+    QPointer<TableViewCell> m_pressedCell;
+    QPoint m_pressGlobal;
+    int m_pressOffset = 0;
+    bool m_dragging = false;
+    bool m_swiping = false;
+};

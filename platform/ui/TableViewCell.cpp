@@ -1,0 +1,265 @@
+#include "TableViewCell.h"
+
+#include "Button.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "UIStyle.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+
+static constexpr int kMargin = 15;
+
+TableViewCell::TableViewCell(CellStyle style, const QString &reuseIdentifier, QWidget *parent)
+    : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier), m_separatorColor(UIStyle::separatorColor())
+{
+    m_contentView = new QWidget(this);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_imageView = new ImageView(m_contentView);
+    m_imageView->setContentMode(ImageView::ContentMode::AspectFit);
+    m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_textLabel = new Label(m_contentView);
+    m_textLabel->setObjectName(QStringLiteral("textLabel"));
+    if (style != CellStyle::Default) {
+        m_detailLabel = new Label(m_contentView);
+        m_detailLabel->setObjectName(QStringLiteral("detailTextLabel"));
+        m_detailLabel->setTextColor(UIStyle::secondaryTextColor());
+        if (style == CellStyle::Subtitle)
+            m_detailLabel->setTextFont(UIStyle::font(12));
+        else
+            m_detailLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    resize(320, 44);
+}
+
+void TableViewCell::setAccessoryType(AccessoryType type)
+{
+    m_accessory = type;
+    delete m_accessoryWidget;
+    m_accessoryWidget = nullptr;
+    if (type == AccessoryType::DisclosureIndicator || type == AccessoryType::Checkmark) {
+        auto *icon = new QLabel(this);
+        icon->setObjectName(type == AccessoryType::Checkmark ? QStringLiteral("checkmark") : QStringLiteral("disclosureIndicator"));
+        icon->setPixmap(type == AccessoryType::Checkmark ? UIStyle::iconPixmap(QStringLiteral("checkmark"), QSize(14, 11))
+                                                         : UIStyle::iconPixmap(QStringLiteral("chevron_right"), QSize(8, 13)));
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_accessoryWidget = icon;
+    } else if (type == AccessoryType::DetailButton) {
+        auto *button = new Button(this);
+        button->setObjectName(QStringLiteral("detailButton"));
+        button->setImage(UIStyle::iconPixmap(QStringLiteral("info"), QSize(22, 22)));
+        button->setContentEdgeInsets(QMargins(0, 0, 0, 0));
+        connect(button, &Button::clicked, this, &TableViewCell::accessoryButtonTapped);
+        m_accessoryWidget = button;
+    }
+    if (m_accessoryWidget)
+        m_accessoryWidget->show();
+    layoutSubviews();
+}
+
+void TableViewCell::setAccessoryView(QWidget *view)
+{
+    if (m_accessoryView && m_accessoryView != view)
+        m_accessoryView->deleteLater();
+    m_accessoryView = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    layoutSubviews();
+}
+
+void TableViewCell::setSelectionStyle(SelectionStyle style)
+{
+    m_selectionStyle = style;
+    update();
+}
+
+void TableViewCell::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    update();
+}
+
+void TableViewCell::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void TableViewCell::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
+void TableViewCell::prepareForReuse()
+{
+    hideSwipeActions();
+    m_selected = false;
+    m_highlighted = false;
+    update();
+}
+
+void TableViewCell::setSeparator(bool visible, int leftInset, const QColor &color, bool topLine)
+{
+    m_separatorVisible = visible;
+    m_separatorInset = leftInset;
+    m_separatorColor = color;
+    m_topLine = topLine;
+    update();
+}
+
+int TableViewCell::accessoryWidth() const
+{
+    if (m_accessoryView)
+        return m_accessoryView->sizeHint().width() + kMargin + 8;
+    switch (m_accessory) {
+    case AccessoryType::None: return 0;
+    case AccessoryType::DisclosureIndicator: return 8 + kMargin + 10;
+    case AccessoryType::Checkmark: return 14 + kMargin + 8;
+    case AccessoryType::DetailButton: return 22 + kMargin + 8;
+    }
+    return 0;
+}
+
+void TableViewCell::layoutSubviews()
+{
+    const int accessory = accessoryWidth();
+    const int shift = m_actionsWidth;
+    m_contentView->setGeometry(-shift, 0, width() - accessory, height());
+    QWidget *accessoryWidget = m_accessoryView ? m_accessoryView.data() : m_accessoryWidget;
+    if (accessoryWidget) {
+        const QSize s = m_accessoryView ? m_accessoryView->sizeHint() : accessoryWidget->sizeHint();
+        accessoryWidget->setGeometry(width() - kMargin - s.width() - shift, (height() - s.height()) / 2, s.width(), s.height());
+        accessoryWidget->setVisible(shift == 0);
+    }
+
+    const int cw = m_contentView->width();
+    const int h = height();
+    int x = kMargin;
+    const bool hasImage = !m_imageView->image().isNull();
+    m_imageView->setVisible(hasImage);
+    if (hasImage) {
+        const QSize natural = m_imageView->sizeHint();
+        const int side = qMin(h - 8, qMax(natural.height(), 1));
+        const int w = natural.height() > 0 ? qMin(natural.width() * side / natural.height(), cw / 3) : side;
+        m_imageView->setGeometry(x, (h - side) / 2, w, side);
+        x += w + kMargin;
+    }
+    const int right = accessory > 0 ? cw - 4 : cw - kMargin;
+    const bool hasText = !m_textLabel->text().isEmpty() || m_textLabel->isRichText();
+    const bool hasDetail = m_detailLabel && (!m_detailLabel->text().isEmpty() || m_detailLabel->isRichText());
+    m_textLabel->setVisible(hasText);
+    if (m_detailLabel)
+        m_detailLabel->setVisible(hasDetail);
+    switch (m_style) {
+    case CellStyle::Default:
+        m_textLabel->setGeometry(x, 0, qMax(0, right - x), h);
+        break;
+    case CellStyle::Value1: {
+        const int detailWidth = hasDetail ? qMin(m_detailLabel->sizeHint().width(), (right - x) / 2) : 0;
+        const int textWidth = qMax(0, right - x - detailWidth - (hasDetail ? 8 : 0));
+        m_textLabel->setGeometry(x, 0, textWidth, h);
+        if (hasDetail)
+            m_detailLabel->setGeometry(right - detailWidth, 0, detailWidth, h);
+        break;
+    }
+    case CellStyle::Subtitle: {
+        const int th = m_textLabel->sizeHint().height();
+        const int dh = hasDetail ? m_detailLabel->sizeHint().height() : 0;
+        const int top = (h - th - dh - (hasDetail ? 2 : 0)) / 2;
+        m_textLabel->setGeometry(x, top, qMax(0, right - x), th);
+        if (hasDetail)
+            m_detailLabel->setGeometry(x, top + th + 2, qMax(0, right - x), dh);
+        break;
+    }
+    }
+    int ax = width();
+    for (const auto &button : std::as_const(m_actionButtons)) {
+        if (!button)
+            continue;
+        ax -= button->width();
+        button->setGeometry(ax, 0, button->width(), h);
+    }
+}
+
+void TableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubviews();
+}
+
+void TableViewCell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const bool lit = m_selectionStyle != SelectionStyle::None && (m_selected || m_highlighted);
+    painter.fillRect(rect(), lit ? UIStyle::cellHighlightColor() : m_background);
+    painter.setPen(QPen(m_separatorColor, 0));
+    if (m_separatorVisible)
+        painter.drawLine(QPointF(m_separatorInset, height() - 0.5), QPointF(width(), height() - 0.5));
+    if (m_topLine)
+        painter.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));
+}
+
+void TableViewCell::showSwipeActions(const QList<TableViewRowAction> &actions)
+{
+    hideSwipeActions();
+    if (actions.isEmpty())
+        return;
+    int total = 0;
+    // The first action sits at the far right, as on the phone.
+    for (const TableViewRowAction &action : actions) {
+        auto *button = new Button(action.title, this);
+        button->setObjectName(QStringLiteral("swipeAction"));
+        QColor color = action.color;
+        if (!color.isValid())
+            color = action.destructive ? UIStyle::destructiveColor() : QColor(0xC7, 0xC7, 0xCC);
+        button->setBackgroundColor(color);
+        button->setTitleColor(Qt::white);
+        button->setTitleFont(UIStyle::font(15));
+        button->setContentEdgeInsets(QMargins(15, 0, 15, 0));
+        const int w = qMax(74, button->sizeHint().width());
+        button->resize(w, height());
+        const auto handler = action.handler;
+        QPointer<TableViewCell> self(this);
+        connect(button, &Button::clicked, this, [self, handler] {
+            if (!self)
+                return;
+            const IndexPath path = self->indexPath();
+            self->hideSwipeActions();
+            if (handler)
+                handler(path);
+        });
+        button->show();
+        m_actionButtons.append(button);
+        total += w;
+    }
+    m_actionsWidth = total;
+    layoutSubviews();
+}
+
+void TableViewCell::hideSwipeActions()
+{
+    if (m_actionButtons.isEmpty())
+        return;
+    for (const auto &button : std::as_const(m_actionButtons)) {
+        if (button) {
+            button->hide();
+            button->deleteLater();
+        }
+    }
+    m_actionButtons.clear();
+    m_actionsWidth = 0;
+    layoutSubviews();
+}
+
+QList<Button *> TableViewCell::swipeActionButtons() const
+{
+    QList<Button *> out;
+    for (const auto &button : m_actionButtons)
+        if (button)
+            out.append(button);
+    return out;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// How a table lays out and what it does on taps and swipes. Every method has
+// a default. The table does not own its delegate.
+
+#include "IndexPath.h"
+#include "TableViewRowAction.h"
+
+#include <QList>
+
+class QWidget;
+class TableView;
+class TableViewCell;
+
+class TableViewDelegate {
+public:
+    // Returned by the height methods to let the table choose.
+    static constexpr int kAutomaticDimension = -1;
+
+    virtual ~TableViewDelegate() = default;
+
+    virtual int heightForRow(TableView *tableView, const IndexPath &indexPath);
+    virtual int heightForHeaderInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(section) return kAutomaticDimension;
+    }
+    virtual int heightForFooterInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(section) return kAutomaticDimension;
+    }
+    // A new widget the table takes over; null shows the title, if any.
+    virtual QWidget *viewForHeaderInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(section) return nullptr;
+    }
+    virtual QWidget *viewForFooterInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(section) return nullptr;
+    }
+    virtual void willDisplayCell(TableView *tableView, TableViewCell *cell, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(cell) Q_UNUSED(indexPath)
+    }
+    virtual void didSelectRow(TableView *tableView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(indexPath)
+    }
+    virtual void didDeselectRow(TableView *tableView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(indexPath)
+    }
+    virtual void accessoryButtonTapped(TableView *tableView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(indexPath)
+    }
+    // The buttons a left swipe reveals; none: the row does not swipe.
+    virtual QList<TableViewRowAction> trailingSwipeActions(TableView *tableView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(indexPath) return {};
+    }
+    // Scrolling, for refresh controls.
+    virtual void scrollViewDidScroll(TableView *tableView) { Q_UNUSED(tableView) }
+    virtual void scrollViewDidEndDragging(TableView *tableView, bool willDecelerate)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(willDecelerate)
+    }
+};

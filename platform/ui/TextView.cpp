@@ -1,0 +1,23 @@
+#include "TextView.h"
+
+#include "UIStyle.h"
+
+TextView::TextView(QWidget *parent) : QPlainTextEdit(parent)
+{
+    UIStyle::ensureInstalled();
+    setFont(UIStyle::font(16));
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(true);
+    document()->setDocumentMargin(6);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_changedHandler)
+            m_changedHandler(toPlainText());
+    });
+}
+
+void TextView::setTextColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// A multi-line text input with a placeholder.
+
+#include <QPlainTextEdit>
+#include <functional>
+
+class TextView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget *parent = nullptr);
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString &text) { setPlainText(text); }
+    QString placeholder() const { return placeholderText(); }
+    void setPlaceholder(const QString &placeholder) { setPlaceholderText(placeholder); }
+    bool isEditable() const { return !isReadOnly(); }
+    void setEditable(bool editable) { setReadOnly(!editable); }
+    void setTextColor(const QColor &color);
+    void setTextFont(const QFont &font) { setFont(font); }
+    // Runs for every change, typed or set.
+    void setTextChangedHandler(std::function<void(const QString &)> handler) { m_changedHandler = std::move(handler); }
+
+private:
+    std::function<void(const QString &)> m_changedHandler;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+// The shared look of the screen layer: colours, fonts, icons and the one
+// style sheet. Everything is in points, which are device-independent pixels.
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class UIStyle {
+public:
+    // Registers the resources, the fonts and the style sheet once; every
+    // entry point of the layer (Window, first screen) calls it.
+    static void ensureInstalled();
+
+    // Palette.
+    static QColor tintColor();            // system blue: buttons, checkmarks
+    static QColor navigationBarColor();   // default bar background
+    static QColor groupedBackgroundColor(); // #EFEFF4
+    static QColor separatorColor();       // hairlines
+    static QColor cellHighlightColor();   // a pressed row
+    static QColor secondaryTextColor();   // detail texts, placeholders
+    static QColor destructiveColor();     // red
+    static QColor badgeColor();           // tab badges
+    static QColor tabBarColor();
+    static QColor tabBarTintColor();      // selected tab
+    static QColor tabBarUnselectedColor();
+
+    // A font of the given size in points, with the Chinese and emoji families
+    // behind the Latin one.
+    static QFont font(qreal pointSize, bool bold = false);
+
+    // One of the layer's own icons (resources/icons/<name>.svg); null when missing.
+    static QIcon icon(const QString &name);
+    // The icon drawn at the given size in points, optionally recoloured.
+    static QPixmap iconPixmap(const QString &name, const QSize &size, const QColor &color = QColor());
+    // Tints every opaque pixel of a pixmap with one colour.
+    static QPixmap tinted(const QPixmap &pixmap, const QColor &color);
+};

@@ -1,0 +1,188 @@
+#include "Window.h"
+
+#include "UIStyle.h"
+#include "ViewController.h"
+
+#include <QPropertyAnimation>
+#include <QResizeEvent>
+
+static QPointer<Window> s_keyWindow;
+
+Window::Window(QWidget *parent) : QWidget(parent)
+{
+    UIStyle::ensureInstalled();
+    setAttribute(Qt::WA_StyledBackground, true);
+    setAutoFillBackground(true);
+    resize(kPhoneWidth, kPhoneHeight);
+    setMinimumSize(240, 320);
+    if (!s_keyWindow)
+        s_keyWindow = this;
+}
+
+Window::~Window()
+{
+    // Children go with the widget tree; no appearance runs at teardown.
+}
+
+Window *Window::keyWindow()
+{
+    return s_keyWindow;
+}
+
+void Window::makeKeyAndVisible()
+{
+    s_keyWindow = this;
+    show();
+    activateWindow();
+}
+
+static QList<ViewController *> presentedChain(ViewController *from)
+{
+    QList<ViewController *> chain;
+    for (ViewController *p = from ? from->presentedViewController() : nullptr; p; p = p->presentedViewController())
+        chain.append(p);
+    return chain;
+}
+
+ViewController *Window::topViewController() const
+{
+    const auto chain = presentedChain(m_root);
+    return chain.isEmpty() ? m_root.data() : chain.last();
+}
+
+void Window::setRootViewController(ViewController *root)
+{
+    if (root == m_root)
+        return;
+    ViewController *old = m_root;
+    ViewController *oldTop = topViewController();
+    const auto oldChain = presentedChain(old);
+    const bool live = isLive();
+    if (root && live)
+        root->loadViewIfNeeded();
+    if (root) {
+        root->removeFromParentViewController();
+        root->setParent(this);
+        placeLayer(root);
+    }
+    m_root = root;
+    if (live && oldTop)
+        oldTop->beginAppearanceTransition(false, false);
+    if (live && root)
+        root->beginAppearanceTransition(true, false);
+    if (root) {
+        root->show();
+        root->layoutIfNeeded();
+    }
+    if (old)
+        old->hide();
+    for (ViewController *p : oldChain)
+        p->hide();
+    if (live && oldTop)
+        oldTop->endAppearanceTransition();
+    if (live && root)
+        root->endAppearanceTransition();
+    for (ViewController *p : oldChain)
+        p->deleteLater();
+    if (old)
+        old->deleteLater();
+}
+
+void Window::presentLayer(ViewController *presenter, ViewController *screen, bool animated)
+{
+    screen->setParent(this);
+    placeLayer(screen);
+    const bool live = isLive();
+    if (live)
+        screen->loadViewIfNeeded();
+    if (live) {
+        presenter->beginAppearanceTransition(false, animated);
+        screen->beginAppearanceTransition(true, animated);
+    }
+    screen->show();
+    screen->raise();
+    screen->layoutIfNeeded();
+    if (live) {
+        presenter->hide();
+        presenter->endAppearanceTransition();
+        screen->endAppearanceTransition();
+    } else {
+        presenter->hide();
+    }
+    if (animated && live) {
+        // Rises from the bottom; the screen is already fully usable.
+        auto *rise = new QPropertyAnimation(screen, "pos", screen);
+        rise->setDuration(250);
+        rise->setStartValue(QPoint(0, height()));
+        rise->setEndValue(QPoint(0, 0));
+        rise->setEasingCurve(QEasingCurve::OutCubic);
+        rise->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void Window::dismissAbove(ViewController *presenter, bool animated)
+{
+    const auto chain = presentedChain(presenter);
+    if (chain.isEmpty())
+        return;
+    ViewController *top = chain.last();
+    const bool live = isLive();
+    if (live) {
+        top->beginAppearanceTransition(false, animated);
+        presenter->beginAppearanceTransition(true, animated);
+    }
+    presenter->show();
+    for (ViewController *p : chain)
+        p->hide();
+    if (live) {
+        top->endAppearanceTransition();
+        presenter->endAppearanceTransition();
+    }
+    presenter->m_presented = nullptr;
+    for (ViewController *p : chain) {
+        p->m_presenting = nullptr;
+        p->m_presented = nullptr;
+        p->deleteLater();
+    }
+}
+
+void Window::placeLayer(ViewController *layer)
+{
+    layer->setGeometry(rect());
+}
+
+void Window::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_root)
+        placeLayer(m_root);
+    for (ViewController *p : presentedChain(m_root))
+        placeLayer(p);
+}
+
+void Window::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (ViewController *top = topViewController()) {
+        top->beginAppearanceTransition(true, false);
+        top->endAppearanceTransition();
+    }
+}
+
+void Window::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    if (ViewController *top = topViewController()) {
+        top->beginAppearanceTransition(false, false);
+        top->endAppearanceTransition();
+    }
+}
+
+ViewController *Window::rootViewController() const
+{
+    return m_root;
+}

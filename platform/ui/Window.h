@@ -1,0 +1,48 @@
+#pragma once
+
+// The application window: phone size (375 x 667 points) by default and
+// resizable. It shows one root screen and, above it, the screens presented
+// modally, each filling the window; sheets, alerts, toasts and busy overlays
+// are laid over all of them.
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class ViewController;
+
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPhoneWidth = 375;
+    static constexpr int kPhoneHeight = 667;
+
+    explicit Window(QWidget *parent = nullptr);
+    ~Window() override;
+
+    // The last window made key (or the last one created); null when none.
+    static Window *keyWindow();
+    void makeKeyAndVisible();
+
+    ViewController *rootViewController() const;
+    // Replaces the root screen; the old root and whatever it presented leave
+    // (their disappearance runs) and are deleted later.
+    void setRootViewController(ViewController *root);
+    // The screen on top: the last presented one, else the root.
+    ViewController *topViewController() const;
+
+    // Used by ViewController's present and dismiss.
+    void presentLayer(ViewController *presenter, ViewController *screen, bool animated);
+    void dismissAbove(ViewController *presenter, bool animated);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void placeLayer(ViewController *layer);
+    bool isLive() const { return isVisible(); }
+
+    QPointer<ViewController> m_root;
+};

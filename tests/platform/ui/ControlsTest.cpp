@@ -1,0 +1,303 @@
+// Controls driven as a person would: buttons by state, fields, pickers,
+// segments, collections and the web view.
+
+#include "ScreenTestFixture.h"
+
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/CollectionViewDataSource.h"
+#include "ui/CollectionViewDelegate.h"
+#include "ui/DatePicker.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/OptionPicker.h"
+#include "ui/PageControl.h"
+#include "ui/SearchBar.h"
+#include "ui/SegmentedControl.h"
+#include "ui/Switch.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "ui/WebView.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "TestSupport.h"
+
+class ControlsTest : public ScreenTestFixture {
+protected:
+    void SetUp() override { host(screen = new ViewController()); }
+    ViewController *screen = nullptr;
+};
+
+TEST_F(ControlsTest, ButtonTitlePerStateAndTapAction)
+{
+    auto *button = new Button("登录", screen);
+    button->setTitle("已选", Button::Selected);
+    button->setTitle("不可用", Button::Disabled);
+    button->show();
+    int taps = 0;
+    button->setAction([&] { ++taps; });
+    EXPECT_EQ(button->currentTitle(), QString("登录"));
+    button->setSelected(true);
+    EXPECT_EQ(button->currentTitle(), QString("已选"));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(screen, "已选"));
+    EXPECT_EQ(taps, 1);
+    button->setEnabled(false);
+    EXPECT_EQ(button->currentTitle(), QString("不可用"));
+    EXPECT_FALSE(ScreenTestHelpers::pressButton(screen, "不可用"));
+    EXPECT_EQ(taps, 1);
+    button->setEnabled(true);
+    button->setSelected(false);
+    button->setTitleColor(Qt::red);
+    EXPECT_EQ(button->titleColorForState(Button::Highlighted).alphaF(), QColor(Qt::red).alphaF() * 0.4f)
+        << "without an own colour a pressed button fades";
+}
+
+TEST_F(ControlsTest, BarButtonItemsTriggerAndFollowChanges)
+{
+    int taps = 0;
+    auto *item = new BarButtonItem("保存", [&] { ++taps; });
+    screen->navigationItem()->setRightBarButtonItem(item);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(navigation->navigationBar(), "保存"));
+    EXPECT_EQ(taps, 1);
+    item->setTitle("完成");
+    EXPECT_TRUE(ScreenTestHelpers::pressButton(navigation->navigationBar(), "完成"));
+    item->setEnabled(false);
+    EXPECT_FALSE(ScreenTestHelpers::pressButton(navigation->navigationBar(), "完成"));
+    EXPECT_EQ(taps, 2);
+    screen->navigationItem()->setTitle("很长很长很长很长很长很长很长很长很长很长很长很长的标题");
+    const auto right = navigation->navigationBar()->rightItemWidgets();
+    ASSERT_EQ(right.size(), 1);
+    QWidget *title = navigation->navigationBar()->findChild<QWidget *>("navigationTitle");
+    EXPECT_LE(title->geometry().right(), right.first()->geometry().left()) << "the title never runs under an item";
+}
+
+TEST_F(ControlsTest, TextFieldCallbacksAndViews)
+{
+    auto *field = new TextField(screen);
+    field->setPlaceholder("手机号");
+    field->setKeyboardType(TextField::KeyboardType::PhonePad);
+    field->setClearButtonMode(TextField::ViewMode::Always);
+    auto *margin = new QWidget();
+    margin->setFixedSize(5, 20);
+    field->setLeftView(margin);
+    field->resize(300, 44);
+    field->show();
+    QStringList changes;
+    int returns = 0;
+    field->setTextChangedHandler([&](const QString &text) { changes.append(text); });
+    field->setReturnHandler([&] { ++returns; });
+    ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(screen, "手机号"), "138");
+    EXPECT_EQ(changes, QStringList({"1", "13", "138"}));
+    ScreenTestHelpers::pressReturn(field);
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(field->textMargins().left(), 5);
+    EXPECT_EQ(field->inputMethodHints(), Qt::ImhDialableCharactersOnly);
+    ASSERT_TRUE(field->clearButton()->isVisible());
+    ScreenTestHelpers::click(field->clearButton());
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(field->clearButton()->isVisible());
+    field->setSecureTextEntry(true);
+    EXPECT_TRUE(field->isSecureTextEntry());
+}
+
+TEST_F(ControlsTest, TextViewSearchBarSwitchAndSegments)
+{
+    auto *view = new TextView(screen);
+    view->setPlaceholder("说点什么");
+    QString seen;
+    view->setTextChangedHandler([&](const QString &text) { seen = text; });
+    ScreenTestHelpers::typeText(view, "第一行\n第二行");
+    EXPECT_EQ(seen, QString("第一行\n第二行"));
+
+    auto *search = new SearchBar(screen);
+    search->setShowsCancelButton(true);
+    search->show();
+    QString searched;
+    bool cancelled = false;
+    search->setSearchButtonHandler([&](const QString &text) { searched = text; });
+    search->setCancelButtonHandler([&] { cancelled = true; });
+    ScreenTestHelpers::typeText(search->textField(), "项目");
+    ScreenTestHelpers::pressReturn(search->textField());
+    EXPECT_EQ(searched, QString("项目"));
+    ScreenTestHelpers::click(search->cancelButton());
+    EXPECT_TRUE(cancelled);
+
+    auto *toggle = new Switch(screen);
+    toggle->show();
+    bool on = false;
+    toggle->setValueChangedHandler([&](bool value) { on = value; });
+    ScreenTestHelpers::click(toggle);
+    EXPECT_TRUE(on);
+    EXPECT_TRUE(toggle->isOn());
+
+    auto *segments = new SegmentedControl({"全部", "未读"}, screen);
+    segments->show();
+    segments->setSelectedSegmentIndex(0);
+    int picked = -1;
+    segments->setValueChangedHandler([&](int index) { picked = index; });
+    ScreenTestHelpers::click(segments->segmentButton(1));
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+}
+
+TEST_F(ControlsTest, LabelElidesButKeepsItsText)
+{
+    auto *label = new Label("一段很长很长很长很长很长很长的文字", screen);
+    label->resize(60, 20);
+    label->show();
+    EXPECT_EQ(label->text(), QString("一段很长很长很长很长很长很长的文字"));
+    EXPECT_NE(label->QLabel::text(), label->text());
+    label->setNumberOfLines(0);
+    EXPECT_GT(label->heightForWidth(60), label->fontMetrics().height());
+}
+
+TEST_F(ControlsTest, ImageViewContentModes)
+{
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ImageView view(image);
+    view.resize(100, 100);
+    struct Case {
+        ImageView::ContentMode mode;
+        QRectF expected;
+    } cases[] = {
+        {ImageView::ContentMode::ScaleToFill, QRectF(0, 0, 100, 100)},
+        {ImageView::ContentMode::AspectFit, QRectF(0, 25, 100, 50)},
+        {ImageView::ContentMode::AspectFill, QRectF(-50, 0, 200, 100)},
+        {ImageView::ContentMode::Center, QRectF(-50, 0, 200, 100)},
+    };
+    for (const Case &c : cases) {
+        view.setContentMode(c.mode);
+        EXPECT_EQ(view.imageRect(), c.expected) << int(c.mode);
+    }
+}
+
+TEST_F(ControlsTest, DatePickerStaysWithinItsBounds)
+{
+    DatePicker picker(DatePicker::Mode::Date);
+    picker.setMinimumDate(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+    picker.setMaximumDate(QDateTime(QDate(2021, 12, 31), QTime(23, 59)));
+    picker.setDate(QDateTime(QDate(2030, 5, 5), QTime(0, 0)));
+    EXPECT_EQ(picker.date().date(), QDate(2021, 12, 31));
+    EXPECT_EQ(picker.picker()->selectedOption(0), QString("2021年"));
+    QDateTime told;
+    picker.setDateChangedHandler([&](const QDateTime &d) { told = d; });
+    picker.setDate(QDateTime(QDate(2020, 1, 31), QTime(0, 0)));
+    // The user turns the month wheel to February: the day follows the month's length.
+    picker.picker()->findChild<QListWidget *>("pickerColumn1")->setCurrentRow(1);
+    EXPECT_EQ(told.date(), QDate(2020, 2, 29));
+    EXPECT_EQ(picker.picker()->options(2).size(), 29);
+
+    DatePicker time(DatePicker::Mode::Time);
+    EXPECT_EQ(time.picker()->numberOfColumns(), 2);
+}
+
+TEST_F(ControlsTest, OptionPickerColumnsReportTheUsersChoice)
+{
+    OptionPicker picker;
+    picker.setColumns({{"北京", "上海"}, {"东城", "西城", "朝阳"}});
+    QList<QPair<int, int>> picks;
+    picker.setSelectionHandler([&](int column, int row) { picks.append({column, row}); });
+    picker.selectRow(2, 1);
+    EXPECT_TRUE(picks.isEmpty()) << "programmatic selection is not reported";
+    EXPECT_EQ(picker.selectedOption(1), QString("朝阳"));
+    auto *list = picker.findChild<QListWidget *>("pickerColumn0");
+    list->setCurrentRow(1);
+    EXPECT_EQ(picks, (QList<QPair<int, int>>{{0, 1}}));
+    picker.setOptions(1, {"浦东"});
+    EXPECT_EQ(picker.selectedOption(1), QString("浦东"));
+}
+
+TEST_F(ControlsTest, PageControlMovesOnePagePerTap)
+{
+    PageControl pages;
+    pages.setNumberOfPages(3);
+    pages.resize(100, 37);
+    int told = -1;
+    pages.setValueChangedHandler([&](int page) { told = page; });
+    ScreenTestHelpers::click(&pages, QPoint(90, 10));
+    EXPECT_EQ(told, 1);
+    ScreenTestHelpers::click(&pages, QPoint(10, 10));
+    ScreenTestHelpers::click(&pages, QPoint(10, 10));
+    EXPECT_EQ(pages.currentPage(), 0);
+    pages.setHidesForSinglePage(true);
+    pages.setNumberOfPages(1);
+    EXPECT_TRUE(pages.isHidden());
+}
+
+namespace {
+class Grid : public CollectionViewDataSource, public CollectionViewDelegate {
+public:
+    int count = 0;
+    int made = 0;
+    QList<IndexPath> selected;
+    int numberOfItemsInSection(CollectionView *, int) override { return count; }
+    CollectionViewCell *cellForItem(CollectionView *view, const IndexPath &) override
+    {
+        CollectionViewCell *cell = view->dequeueReusableCell("item");
+        if (!cell) {
+            cell = new CollectionViewCell("item");
+            ++made;
+        }
+        return cell;
+    }
+    void didSelectItem(CollectionView *, const IndexPath &path) override { selected.append(path); }
+};
+} // namespace
+
+TEST_F(ControlsTest, CollectionGridSharesTheWidthAndReusesCells)
+{
+    auto *grid = new CollectionView(screen);
+    grid->setGeometry(0, 0, 375, 300);
+    grid->show();
+    grid->setItemsPerRow(4);
+    grid->setItemSize(QSize(0, 90));
+    grid->setMinimumInteritemSpacing(5);
+    grid->setMinimumLineSpacing(10);
+    grid->setSectionInset(QMargins(10, 10, 10, 10));
+    Grid data;
+    data.count = 400;
+    grid->setDelegate(&data);
+    grid->setDataSource(&data);
+    // (375 - 20 - 3 * 5) / 4 = 85 points per item.
+    EXPECT_EQ(grid->rectForItem({0, 5}), QRect(10 + 85 + 5, 10 + 100, 85, 90));
+    EXPECT_LE(data.made, 4 * 4);
+    EXPECT_EQ(grid->contentHeight(), 20 + 100 * 90 + 99 * 10);
+    grid->scrollToItem({0, 399});
+    EXPECT_LE(data.made, 4 * 5);
+    ScreenTestHelpers::click(grid->cellForItem({0, 399}));
+    EXPECT_EQ(data.selected, QList<IndexPath>({{0, 399}}));
+}
+
+TEST_F(ControlsTest, WebViewLoadsHtmlAndCanRefuseANavigation)
+{
+    auto *web = new WebView(screen);
+    web->resize(375, 500);
+    web->show();
+    QList<QUrl> asked;
+    web->setShouldStartLoadHandler([&](const QUrl &url, WebView::NavigationType) {
+        asked.append(url);
+        return url.path() != "/refused";
+    });
+    bool finished = false;
+    web->setDidFinishLoadHandler([&](bool ok) { finished = ok; });
+    web->loadHtml("<html><head><title>帮助</title></head><body>text</body></html>",
+                  QUrl("http://localhost/"));
+    ASSERT_TRUE(waitUntil([&] { return finished; }, 60000));
+    EXPECT_EQ(web->title(), QString("帮助"));
+    QVariant answer;
+    web->evaluateJavaScript("1 + 2", [&](const QVariant &v) { answer = v; });
+    ASSERT_TRUE(waitUntil([&] { return answer.isValid(); }, 30000));
+    EXPECT_EQ(answer.toInt(), 3);
+    const QUrl refused("http://127.0.0.1:9/refused");
+    web->loadUrl(refused);
+    ASSERT_TRUE(waitUntil([&] { return asked.contains(refused); }, 30000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(web->url(), QUrl("http://localhost/")) << "a refused address is never loaded";
+    web->setUserAgent("zo8-test");
+    EXPECT_EQ(web->userAgent(), QString("zo8-test"));
+}

@@ -1,0 +1,116 @@
+// Action sheets, alerts and the progress overlay inside the window.
+
+#include "ScreenTestFixture.h"
+
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/ProgressHUD.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "TestSupport.h"
+
+class SheetAlertTest : public ScreenTestFixture {
+protected:
+    void SetUp() override { host(new ViewController()); }
+    int chosenIndex = -2;
+    QString chosenTitle;
+    ActionSheet::Handler record()
+    {
+        return [this](int index, const QString &title) {
+            chosenIndex = index;
+            chosenTitle = title;
+        };
+    }
+};
+
+TEST_F(SheetAlertTest, SheetIndicesPutDestructiveFirstAndCancelLast)
+{
+    auto *sheet = new ActionSheet("", "取消", "删除", {"转发", "收藏"}, record());
+    EXPECT_EQ(sheet->buttonTitles(), QStringList({"删除", "转发", "收藏", "取消"}));
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 3);
+    EXPECT_EQ(sheet->addButton("复制"), 3);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 4);
+    sheet->show();
+    ASSERT_EQ(ScreenTestHelpers::visibleActionSheet(window.get()), sheet);
+    EXPECT_EQ(sheet->geometry(), window->rect());
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem("收藏"));
+    EXPECT_EQ(chosenIndex, 2);
+    EXPECT_EQ(chosenTitle, QString("收藏"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(ScreenTestHelpers::visibleActionSheet(window.get()), nullptr);
+}
+
+TEST_F(SheetAlertTest, TapOutsideTheSheetCancels)
+{
+    auto *sheet = new ActionSheet("标题", "取消", {}, {"短信验证码登录"}, record());
+    sheet->show(window.get());
+    ScreenTestHelpers::click(sheet, QPoint(10, 10));
+    EXPECT_EQ(chosenIndex, 1);
+    EXPECT_EQ(chosenTitle, QString("取消"));
+}
+
+TEST_F(SheetAlertTest, SheetRestsAtTheBottomAndFollowsTheWindow)
+{
+    auto *sheet = new ActionSheet("", "取消", {}, {"A", "B"}, record());
+    sheet->show();
+    window->resize(400, 800);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(sheet->geometry(), window->rect());
+    auto *cancel = ScreenTestHelpers::findButton(sheet, "取消");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return cancel->mapTo(sheet, QPoint(0, cancel->height())).y() == 800 - 8; }, 5000));
+}
+
+TEST_F(SheetAlertTest, AlertButtonsReportIndexAndTitle)
+{
+    auto *alert = new AlertView("提示", "确定删除？", "取消", {"确定"}, record());
+    alert->show();
+    ASSERT_EQ(ScreenTestHelpers::visibleAlert(), alert);
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton("确定"));
+    EXPECT_EQ(chosenIndex, 1);
+    EXPECT_EQ(chosenTitle, QString("确定"));
+}
+
+TEST_F(SheetAlertTest, AlertInputFieldsCarryTheText)
+{
+    QString typed;
+    auto *alert = new AlertView("输入", "", "取消", {"好"});
+    alert->setAlertViewStyle(AlertView::Style::SecureTextInput);
+    alert->setHandler([&](int, const QString &) { typed = alert->textFieldAtIndex(0)->text(); });
+    alert->show();
+    EXPECT_EQ(alert->textFieldAtIndex(0)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(alert->textFieldAtIndex(1), nullptr);
+    ScreenTestHelpers::typeText(alert->textFieldAtIndex(0), "secret");
+    ScreenTestHelpers::chooseAlertButton("好");
+    EXPECT_EQ(typed, QString("secret"));
+}
+
+TEST_F(SheetAlertTest, ToastIsCentredAndGoesAwayByItself)
+{
+    ProgressHUD *toast = ProgressHUD::showToast(window.get(), "网络不给力", 50);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QString("网络不给力"));
+    EXPECT_EQ(toast->boxRect().center(), window->rect().center());
+    EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a toast lets taps through";
+    QPointer<ProgressHUD> guard(toast);
+    EXPECT_TRUE(waitUntil([&] { return guard.isNull(); }, 10000));
+}
+
+TEST_F(SheetAlertTest, BusyOverlayHidesWhenItsTaskReturns)
+{
+    ProgressHUD *hud = ProgressHUD::showHUDAddedTo(window.get());
+    hud->setLabelText("加载中...");
+    int hidden = 0;
+    hud->setHiddenHandler([&](ProgressHUD *) { ++hidden; });
+    QPointer<ProgressHUD> guard(hud);
+    hud->showWhileExecuting([hud] { hud->setProgress(0.5f); });
+    EXPECT_TRUE(waitUntil([&] { return guard.isNull(); }, 10000));
+    EXPECT_EQ(hidden, 1);
+
+    ProgressHUD::showHUDAddedTo(window.get());
+    ProgressHUD::showHUDAddedTo(window.get());
+    EXPECT_EQ(ProgressHUD::hideAllHUDsForView(window.get()), 2);
+}

@@ -1,0 +1,236 @@
+// Tables: filling from a data source, reuse, selection, updates, swipe
+// actions and the section index, driven through taps and drags.
+
+#include "ScreenTestFixture.h"
+
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TableSectionIndexBar.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+
+namespace {
+
+// Sections of names; records every delegate call.
+class Names : public TableViewDataSource, public TableViewDelegate {
+public:
+    QList<QStringList> sections;
+    QStringList headers;
+    QStringList index;
+    int cellsMade = 0;
+    QList<IndexPath> selected;
+    QList<IndexPath> deselected;
+    QList<IndexPath> deleted;
+
+    int numberOfSections(TableView *) override { return sections.size(); }
+    int numberOfRowsInSection(TableView *, int section) override { return sections.value(section).size(); }
+    TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+    {
+        TableViewCell *cell = table->dequeueReusableCell("name");
+        if (!cell) {
+            cell = new TableViewCell(TableViewCell::CellStyle::Value1, "name");
+            ++cellsMade;
+        }
+        cell->textLabel()->setText(sections[path.section][path.row]);
+        cell->detailTextLabel()->setText(path.row == 0 ? "first" : QString());
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return cell;
+    }
+    QString titleForHeaderInSection(TableView *, int section) override { return headers.value(section); }
+    QStringList sectionIndexTitles(TableView *) override { return index; }
+    void didSelectRow(TableView *, const IndexPath &path) override { selected.append(path); }
+    void didDeselectRow(TableView *, const IndexPath &path) override { deselected.append(path); }
+    QList<TableViewRowAction> trailingSwipeActions(TableView *, const IndexPath &) override
+    {
+        TableViewRowAction remove;
+        remove.title = "删除";
+        remove.destructive = true;
+        remove.handler = [this](const IndexPath &path) { deleted.append(path); };
+        TableViewRowAction mark;
+        mark.title = "标记";
+        mark.color = QColor("#FF9500");
+        return {remove, mark};
+    }
+};
+
+QStringList numbered(int count, const QString &prefix = "row ")
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out.append(prefix + QString::number(i));
+    return out;
+}
+
+} // namespace
+
+class TableViewTest : public ScreenTestFixture {
+protected:
+    void SetUp() override
+    {
+        screen = new ViewController();
+        table = new TableView(TableView::Style::Plain, screen);
+        host(screen);
+        table->setGeometry(screen->rect());
+    }
+    void fill()
+    {
+        table->setDataSource(&names);
+        table->setDelegate(&names);
+    }
+
+    Names names;
+    ViewController *screen = nullptr;
+    TableView *table = nullptr;
+};
+
+TEST_F(TableViewTest, ShowsTheRowsTheDataSourceGives)
+{
+    names.sections = {{"张三", "李四"}, {"王五"}};
+    names.headers = {"A", "B"};
+    fill();
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table), QStringList({"张三 | first", "李四", "王五 | first"}));
+    EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    ASSERT_NE(table->headerViewForSection(1), nullptr);
+    EXPECT_EQ(qobject_cast<Label *>(table->headerViewForSection(1))->text(), QString("B"));
+    EXPECT_EQ(table->rectForRow({1, 0}).top(), 28 + 44 * 2 + 28) << "plain headers with titles are 28 points";
+    EXPECT_TRUE(table->cellForRow({0, 0})->findChild<QWidget *>("disclosureIndicator"));
+}
+
+TEST_F(TableViewTest, ThousandRowsMakeOnlyTheCellsInView)
+{
+    names.sections = {numbered(1000)};
+    fill();
+    const int inView = table->height() / 44 + 2;
+    EXPECT_LE(names.cellsMade, inView);
+    EXPECT_EQ(table->contentHeight(), 44000);
+    table->scrollToRow({0, 999}, TableView::ScrollPosition::Bottom);
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table).last(), QString("row 999"));
+    table->scrollToRow({0, 500}, TableView::ScrollPosition::Top);
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table).first(), QString("row 500"));
+    EXPECT_LE(names.cellsMade, inView + 1) << "scrolling recycles cells";
+    EXPECT_LE(table->viewport()->findChildren<TableViewCell *>().size(), inView + 2);
+}
+
+TEST_F(TableViewTest, TapSelectsAndTellsTheDelegate)
+{
+    names.sections = {numbered(5)};
+    fill();
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 1}));
+    EXPECT_EQ(names.selected, QList<IndexPath>({{0, 1}}));
+    EXPECT_TRUE(table->cellForRow({0, 1})->isSelected());
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 3}));
+    EXPECT_EQ(names.deselected, QList<IndexPath>({{0, 1}})) << "single selection moves";
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3}));
+    table->deselectRow({0, 3});
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+
+    table->setAllowsSelection(false);
+    ScreenTestHelpers::tapRow(table, {0, 2});
+    EXPECT_EQ(names.selected.size(), 2);
+}
+
+TEST_F(TableViewTest, MultipleSelectionToggles)
+{
+    names.sections = {numbered(5)};
+    fill();
+    table->setAllowsMultipleSelection(true);
+    table->tapRow({0, 0});
+    table->tapRow({0, 2});
+    table->tapRow({0, 0});
+    EXPECT_EQ(table->indexPathsForSelectedRows(), QList<IndexPath>({{0, 2}}));
+    EXPECT_EQ(names.deselected, QList<IndexPath>({{0, 0}}));
+}
+
+TEST_F(TableViewTest, DraggingScrollsWithoutSelecting)
+{
+    names.sections = {numbered(100)};
+    fill();
+    TableViewCell *cell = table->cellForRow({0, 5});
+    ScreenTestHelpers::drag(cell, QPoint(100, 30), QPoint(100, -170));
+    EXPECT_EQ(table->contentOffsetY(), 200);
+    EXPECT_TRUE(names.selected.isEmpty());
+}
+
+TEST_F(TableViewTest, InsertAndDeleteKeepSelectionOnTheSameData)
+{
+    names.sections = {numbered(5)};
+    fill();
+    table->selectRow({0, 2});
+    names.sections[0].insert(0, "new");
+    table->insertRows({{0, 0}});
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3}));
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table).first(), QString("new | first"));
+    names.sections[0].removeAt(3);
+    table->deleteRows({{0, 3}});
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid()) << "the selected row was deleted";
+    EXPECT_EQ(table->numberOfRowsInSection(0), 5);
+
+    names.sections[0][1] = "changed";
+    table->reloadRows({{0, 1}});
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table).at(1), QString("changed"));
+}
+
+TEST_F(TableViewTest, LeftSwipeRevealsActionsThatRunTheirHandler)
+{
+    names.sections = {numbered(3)};
+    fill();
+    TableViewCell *cell = table->cellForRow({0, 1});
+    ScreenTestHelpers::drag(cell, QPoint(300, 20), QPoint(200, 22));
+    ASSERT_TRUE(cell->isShowingSwipeActions());
+    const auto buttons = cell->swipeActionButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_GT(buttons.at(0)->x(), buttons.at(1)->x()) << "the first action sits at the right edge";
+    EXPECT_TRUE(names.selected.isEmpty());
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(cell, "删除"));
+    EXPECT_EQ(names.deleted, QList<IndexPath>({{0, 1}}));
+    EXPECT_FALSE(cell->isShowingSwipeActions());
+
+    ASSERT_TRUE(table->revealSwipeActions({0, 2}));
+    table->tapRow({0, 0});
+    EXPECT_TRUE(names.selected.isEmpty()) << "a tap while actions show only closes them";
+    EXPECT_FALSE(table->cellForRow({0, 2})->isShowingSwipeActions());
+}
+
+TEST_F(TableViewTest, SectionIndexScrollsToItsSection)
+{
+    for (int s = 0; s < 5; ++s)
+        names.sections.append(numbered(10));
+    names.headers = {"A", "B", "C", "D", "E"};
+    names.index = names.headers;
+    fill();
+    ASSERT_TRUE(table->sectionIndexBar()->isVisible());
+    table->sectionIndexBar()->choose(3);
+    EXPECT_EQ(table->contentOffsetY(), table->rectForHeaderInSection(3).top());
+}
+
+TEST_F(TableViewTest, GroupedSeparatorsAndHeaderFooterViews)
+{
+    auto *grouped = new TableView(TableView::Style::Grouped, screen);
+    grouped->setGeometry(screen->rect());
+    grouped->show();
+    auto *header = new QWidget();
+    header->resize(10, 60);
+    grouped->setTableHeaderView(header);
+    names.sections = {{"a", "b"}};
+    grouped->setDataSource(&names);
+    EXPECT_EQ(grouped->rectForRow({0, 0}).top(), 60 + 20);
+    EXPECT_EQ(header->geometry(), QRect(0, 0, grouped->viewport()->width(), 60));
+    auto *footer = new QWidget();
+    footer->resize(10, 40);
+    grouped->setTableFooterView(footer);
+    EXPECT_EQ(grouped->contentHeight(), 60 + 20 + 88 + 10 + 40);
+}
+
+TEST_F(TableViewTest, MissingCellIsLoggedNotFatal)
+{
+    struct Empty : TableViewDataSource {
+        int numberOfRowsInSection(TableView *, int) override { return 3; }
+        TableViewCell *cellForRow(TableView *, const IndexPath &) override { return nullptr; }
+    } empty;
+    table->setDataSource(&empty);
+    EXPECT_TRUE(table->visibleCells().isEmpty());
+    table->setDataSource(nullptr);
+}
