@@ -1,0 +1,436 @@
+#include "QVRJsonModel.h"
+
+#include "QVRFoundationNumber.h"
+#include "QVRFoundationString.h"
+#include "QVRJsonModelRuntimeHelper.h"
+#include "QVRJsonWriter.h"
+#include "QVRJSONSerializingArray.h"
+#include "QVRPropertyObservationTable.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QImage>
+#include <QVariantHash>
+
+using Helper = QVRJsonModelRuntimeHelper;
+using Kind = QVRJsonModelRuntimeHelper::Kind;
+
+namespace {
+
+bool isNullObject(const QVariant &v)
+{
+    return !v.isValid() || v.typeId() == QMetaType::Nullptr;
+}
+
+// Values that count as "nothing stored" on export.
+bool isNilValue(const QVariant &v)
+{
+    if (isNullObject(v))
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isNull();
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QImage:
+        return v.value<QImage>().isNull();
+    default:
+        return false;
+    }
+}
+
+// Export of a value held in a list or map: a record becomes its map, the
+// rest stands unchanged.
+QVariant exportElement(const QVariant &v)
+{
+    if (auto model = QVRJsonModel::modelFromValue(v))
+        return model->toDictionary();
+    return v;
+}
+
+QVariant convertForProperty(const Helper::Property &p, const QVariant &value, bool *ok)
+{
+    *ok = true;
+    const bool number = QVRFoundationNumber::isNumber(value);
+    const bool text = value.typeId() == QMetaType::QString;
+    switch (p.kind) {
+    case Kind::Text:
+        if (text)
+            return value;
+        if (number)
+            return QVRFoundationNumber::description(value);
+        break;
+    case Kind::Int:
+    case Kind::UInt:
+    case Kind::LongLong:
+    case Kind::ULongLong: {
+        QVariant out;
+        if (number) {
+            out = p.kind == Kind::ULongLong ? QVariant(qulonglong(QVRFoundationNumber::toULongLong(value)))
+                                            : QVariant(qlonglong(QVRFoundationNumber::toLongLong(value)));
+        } else if (text) {
+            const QString s = value.toString();
+            if (p.kind == Kind::ULongLong)
+                out = QVariant(qulonglong(QVRFoundationString::unsignedLongLongValue(s)));
+            else if (p.kind == Kind::LongLong)
+                out = QVariant(qlonglong(QVRFoundationString::longLongValue(s)));
+            else
+                out = QVariant(qlonglong(QVRFoundationString::intValue(s)));
+        } else {
+            break;
+        }
+        if (out.metaType() != p.type) {
+            // Narrow kinds keep the low bits, as a C cast would.
+            const quint64 bits = out.typeId() == QMetaType::ULongLong ? out.toULongLong()
+                                                                       : quint64(out.toLongLong());
+            switch (p.type.id()) {
+            case QMetaType::Int: return QVariant(int(bits));
+            case QMetaType::UInt: return QVariant(uint(bits));
+            case QMetaType::Short: return QVariant::fromValue(short(bits));
+            case QMetaType::UShort: return QVariant::fromValue(ushort(bits));
+            case QMetaType::Char: return QVariant::fromValue(char(bits));
+            case QMetaType::SChar: return QVariant::fromValue(static_cast<signed char>(bits));
+            case QMetaType::UChar: return QVariant::fromValue(uchar(bits));
+            case QMetaType::Long: return QVariant::fromValue(long(bits));
+            case QMetaType::ULong: return QVariant::fromValue(ulong(bits));
+            case QMetaType::LongLong: return QVariant(qlonglong(bits));
+            case QMetaType::ULongLong: return QVariant(qulonglong(bits));
+            default: break;
+            }
+        }
+        return out;
+    }
+    case Kind::Double: {
+        double d = 0;
+        if (number)
+            d = QVRFoundationNumber::toDouble(value);
+        else if (text)
+            d = QVRFoundationString::doubleValue(value.toString());
+        else
+            break;
+        return p.type.id() == QMetaType::Float ? QVariant(float(d)) : QVariant(d);
+    }
+    case Kind::Bool:
+        if (number)
+            return QVariant(QVRFoundationNumber::toBool(value));
+        if (text)
+            return QVariant(QVRFoundationString::boolValue(value.toString()));
+        break;
+    case Kind::Variant:
+        return value;
+    case Kind::Map:
+        if (value.typeId() == QMetaType::QVariantMap)
+            return value;
+        if (value.typeId() == QMetaType::QVariantHash) {
+            QVariantMap map;
+            const QVariantHash hash = value.toHash();
+            for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+                map.insert(it.key(), it.value());
+            return map;
+        }
+        break;
+    case Kind::List:
+        if (value.typeId() == QMetaType::QVariantList)
+            return value;
+        if (value.typeId() == QMetaType::QStringList)
+            return QVariant(value.toList());
+        break;
+    case Kind::StringList:
+        if (value.typeId() == QMetaType::QStringList)
+            return value;
+        if (value.typeId() == QMetaType::QVariantList) {
+            QStringList out;
+            const QVariantList list = value.toList();
+            for (const QVariant &item : list)
+                out.append(QVRFoundationNumber::isNumber(item) ? QVRFoundationNumber::description(item)
+                                                               : item.toString());
+            return out;
+        }
+        break;
+    case Kind::Model: {
+        if (value.metaType() == p.type)
+            return value;
+        const QVRModelRegistry::Entry entry = QVRModelRegistry::entry(p.modelClass);
+        QVRJsonModelPtr model = QVRJsonModel::modelFromValue(value);
+        if (!model && value.typeId() == QMetaType::QVariantMap)
+            model = QVRJsonModel::objectFromDictionary(p.modelClass, value.toMap());
+        if (model && entry.toPointer && model->metaObject()->inherits(p.modelClass))
+            return entry.toPointer(model);
+        break;
+    }
+    case Kind::ModelList: {
+        if (value.metaType() == p.type)
+            return value;
+        const QVRModelRegistry::Entry entry = QVRModelRegistry::entry(p.modelClass);
+        if (!entry.toList || value.typeId() != QMetaType::QVariantList)
+            break;
+        QList<QVRJsonModelPtr> models;
+        const QVariantList list = value.toList();
+        for (const QVariant &item : list) {
+            QVRJsonModelPtr model = QVRJsonModel::modelFromValue(item);
+            if (!model && item.typeId() == QMetaType::QVariantMap)
+                model = QVRJsonModel::objectFromDictionary(p.modelClass, item.toMap());
+            if (model)
+                models.append(model);
+        }
+        return entry.toList(models);
+    }
+    case Kind::Other: {
+        if (value.metaType() == p.type)
+            return value;
+        QVariant copy = value;
+        if (copy.convert(p.type))
+            return copy;
+        break;
+    }
+    }
+    *ok = false;
+    return QVariant();
+}
+
+}  // namespace
+
+QVRJsonModel::QVRJsonModel() = default;
+
+QVRJsonModel::~QVRJsonModel()
+{
+    delete m_observations.exchange(nullptr);
+}
+
+QVRJsonModel::QVRJsonModel(const QVRJsonModel &) {}
+
+QVRJsonModel &QVRJsonModel::operator=(const QVRJsonModel &)
+{
+    return *this;
+}
+
+QString QVRJsonModel::className() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+QVRJsonModelPtr QVRJsonModel::create(const QMetaObject *cls)
+{
+    if (!cls)
+        return nullptr;
+    const QVRModelRegistry::Factory factory = QVRModelRegistry::factory(cls);
+    return factory ? factory() : nullptr;
+}
+
+QVRJsonModelPtr QVRJsonModel::objectFromDictionary(const QMetaObject *cls, const QVariantMap &dictionary)
+{
+    QVRJsonModelPtr model = create(cls);
+    if (model)
+        model->initWithDictionary(dictionary);
+    return model;
+}
+
+// One write through the meta-object, then the observers of the key.
+static bool writeProperty(QVRJsonModel *model, const Helper::Property &p, QVariant value)
+{
+    if (!p.meta.writeOnGadget(model, std::move(value)))
+        return false;
+    if (QVRPropertyObservationTable *table = model->observationTable(false))
+        table->propertyChanged(p.name);
+    return true;
+}
+
+void QVRJsonModel::initWithDictionary(const QVariantMap &dictionary)
+{
+    const Helper::ClassInfo *info = Helper::classInfo(metaObject());
+    for (const Helper::Property &p : info->properties) {
+        if (p.readOnly)
+            continue;
+        const auto it = dictionary.constFind(p.name);
+        if (it == dictionary.cend() || isNullObject(*it))
+            continue;
+        bool ok = false;
+        QVariant converted = convertForProperty(p, *it, &ok);
+        if (ok)
+            writeProperty(this, p, std::move(converted));
+    }
+    const auto idIt = dictionary.constFind(QStringLiteral("idProperty"));
+    if (idIt != dictionary.cend() && !isNullObject(*idIt)) {
+        const QString text = idIt->typeId() == QMetaType::QString ? idIt->toString()
+            : QVRFoundationNumber::isNumber(*idIt)                ? QVRFoundationNumber::description(*idIt)
+                                                                  : idIt->toString();
+        safeSetValue(text, QStringLiteral("objectId"));
+    }
+}
+
+bool QVRJsonModel::safeSetValue(const QVariant &value, const QString &key)
+{
+    const Helper::Property *p = Helper::classInfo(metaObject())->property(key);
+    if (!p || p->readOnly)
+        return false;
+    if (isNullObject(value)) {
+        setNilValueForKey(key);
+        return true;
+    }
+    bool ok = false;
+    QVariant converted = convertForProperty(*p, value, &ok);
+    return ok && writeProperty(this, *p, std::move(converted));
+}
+
+QVariant QVRJsonModel::valueConvertToType(const QVariant &value, QMetaType type)
+{
+    Helper::Property p;
+    p.type = type;
+    p.kind = Helper::kindOfType(type);
+    if (p.kind == Kind::Model)
+        p.modelClass = QVRModelRegistry::classOfPointerType(type);
+    else if (p.kind == Kind::ModelList)
+        p.modelClass = QVRModelRegistry::classOfListType(type);
+    bool ok = false;
+    QVariant converted = convertForProperty(p, value, &ok);
+    return ok ? converted : value;
+}
+
+void QVRJsonModel::setNilValueForKey(const QString &key)
+{
+    const Helper::Property *p = Helper::classInfo(metaObject())->property(key);
+    if (!p || p->readOnly)
+        return;
+    switch (p->kind) {
+    case Kind::Int:
+    case Kind::UInt:
+    case Kind::LongLong:
+    case Kind::ULongLong:
+    case Kind::Double:
+    case Kind::Bool:
+        return;  // a number keeps its value
+    case Kind::Variant:
+        writeProperty(this, *p, QVariant());
+        return;
+    default:
+        writeProperty(this, *p, QVariant(p->type));
+        return;
+    }
+}
+
+QVariant QVRJsonModel::valueForKey(const QString &key) const
+{
+    const Helper::Property *p = Helper::classInfo(metaObject())->property(key);
+    return p ? p->meta.readOnGadget(this) : QVariant();
+}
+
+bool QVRJsonModel::setValue(const QString &key, const QVariant &value)
+{
+    return safeSetValue(value, key);
+}
+
+QVariantMap QVRJsonModel::toDictionary() const
+{
+    return toDictionaryWithProperty({});
+}
+
+QVariantMap QVRJsonModel::toDictionaryWithProperty(const std::function<bool(const QString &)> &filter) const
+{
+    static const QStringList skipped = {QStringLiteral("description"), QStringLiteral("hash"),
+                                        QStringLiteral("superclass"), QStringLiteral("debugDescription")};
+    QVariantMap out;
+    const Helper::ClassInfo *info = Helper::classInfo(metaObject());
+    for (const Helper::Property &p : info->properties) {
+        if (filter && !filter(p.name))
+            continue;
+        if (skipped.contains(p.name) || out.contains(p.name))
+            continue;
+        QVariant value = p.meta.readOnGadget(this);
+        if (isNilValue(value))
+            continue;
+        if (p.kind == Kind::Model) {
+            if (auto model = modelFromValue(value))
+                out.insert(p.name, model->toDictionary());
+            continue;
+        }
+        QVariantList models;
+        if (p.kind == Kind::ModelList && QVRModelRegistry::modelListFromValue(value, &models)) {
+            for (QVariant &item : models)
+                item = exportElement(item);
+            out.insert(p.name, models);
+            continue;
+        }
+        if (auto model = modelFromValue(value)) {
+            out.insert(p.name, model->toDictionary());
+        } else if (value.typeId() == QMetaType::QVariantList) {
+            QVariantList list = value.toList();
+            for (QVariant &item : list)
+                item = exportElement(item);
+            out.insert(p.name, list);
+        } else if (value.typeId() == QMetaType::QVariantMap) {
+            QVariantMap map = value.toMap();
+            for (auto it = map.begin(); it != map.end(); ++it)
+                *it = exportElement(*it);
+            out.insert(p.name, map);
+        } else {
+            out.insert(p.name, value);
+        }
+    }
+    return out;
+}
+
+void QVRJsonModel::encodeWithCoder(QVariantMap &coder) const
+{
+    const Helper::ClassInfo *info = Helper::classInfo(metaObject());
+    for (const Helper::Property &p : info->properties) {
+        if (p.readOnly || coder.contains(p.name))
+            continue;
+        QVariant value = p.meta.readOnGadget(this);
+        if (!isNilValue(value))
+            coder.insert(p.name, value);
+    }
+}
+
+void QVRJsonModel::initWithCoder(const QVariantMap &coder)
+{
+    const auto id = coder.constFind(QStringLiteral("objectId"));
+    if (id != coder.cend() && !isNullObject(*id))
+        safeSetValue(*id, QStringLiteral("objectId"));
+    const Helper::ClassInfo *info = Helper::classInfo(metaObject());
+    for (const Helper::Property &p : info->properties) {
+        if (p.readOnly)
+            continue;
+        const auto it = coder.constFind(p.name);
+        if (it != coder.cend() && !isNullObject(*it))
+            safeSetValue(*it, p.name);
+    }
+}
+
+QString QVRJsonModel::description() const
+{
+    bool keep = false;
+    const QVariant safe = QVRJSONSerializingArray::jsonSafeValue(toDictionary(), &keep);
+    return QStringLiteral("#<%1: %2>").arg(className(), QString::fromUtf8(QVRJsonWriter::write(safe, false)));
+}
+
+bool QVRJsonModel::isModelValue(const QVariant &value)
+{
+    return modelFromValue(value) != nullptr;
+}
+
+QVRJsonModelPtr QVRJsonModel::modelFromValue(const QVariant &value)
+{
+    if (!value.isValid())
+        return nullptr;
+    const int t = value.typeId();
+    // Common kinds first: they never hold a record.
+    if (t < QMetaType::User && t != QMetaType::UnknownType)
+        return nullptr;
+    return QVRModelRegistry::modelFromPointerValue(value);
+}
+
+QVRPropertyObservationTable *QVRJsonModel::observationTable(bool create) const
+{
+    QVRPropertyObservationTable *table = m_observations.load(std::memory_order_acquire);
+    if (table || !create)
+        return table;
+    auto *made = new QVRPropertyObservationTable(const_cast<QVRJsonModel *>(this));
+    if (m_observations.compare_exchange_strong(table, made, std::memory_order_acq_rel))
+        return made;
+    delete made;
+    return table;
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+// Base of every record: fills its Q_GADGET properties from a JSON map by
+// name, exports them back into a map, and carries the block-based property
+// observations registered on it.
+//
+// A record class is declared like this:
+//
+//   class TaskData : public QVRBaseModel {
+//       Q_GADGET
+//       QVR_MODEL(TaskData)
+//       Q_PROPERTY(QString title MEMBER title)
+//       Q_PROPERTY(qint64 taskId MEMBER taskId)
+//   public:
+//       QString title;
+//       qint64 taskId = 0;
+//   };
+//
+// Supported property types: QString, the integer kinds, double, bool,
+// QVariant (takes anything), QVariantMap, QVariantList, QStringList,
+// std::shared_ptr<R> and QList<std::shared_ptr<R>> of another record class R
+// (filled from a nested map or list of maps), and any type Qt can convert to.
+// QVRJsonModel must be the first base class of a record.
+//
+// Q_GADGET must be written out (moc looks for it literally); QVR_MODEL adds
+// the run-time class hook and registers the class so that it can be made
+// from its meta-object and so that std::shared_ptr<TaskData> values export
+// as maps. The class must be default-constructible. Records are held by
+// std::shared_ptr.
+
+#include "QVRModelRegistry.h"
+
+#include <QMetaObject>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QVRJsonModel;
+class QVRPropertyObservationTable;
+using QVRJsonModelPtr = std::shared_ptr<QVRJsonModel>;
+Q_DECLARE_METATYPE(QVRJsonModelPtr)
+
+class QVRJsonModel {
+    Q_GADGET
+public:
+    QVRJsonModel();
+    virtual ~QVRJsonModel();
+    // Copying a record copies its values, never its observers.
+    QVRJsonModel(const QVRJsonModel &other);
+    QVRJsonModel &operator=(const QVRJsonModel &other);
+
+    // The meta-object of the most derived class (QVR_MODEL overrides it).
+    virtual const QMetaObject *metaObject() const { return &staticMetaObject; }
+    QString className() const;
+
+    // A new default-constructed record of the class `cls` (a class declared
+    // with QVR_MODEL that derives from QVRJsonModel); null otherwise.
+    static QVRJsonModelPtr create(const QMetaObject *cls);
+    // initWithDictionary: on a new instance of `cls`; null for an unknown class.
+    static QVRJsonModelPtr objectFromDictionary(const QMetaObject *cls, const QVariantMap &dictionary);
+    template <class T>
+    static std::shared_ptr<T> objectFromDictionary(const QVariantMap &dictionary)
+    {
+        auto model = std::make_shared<T>();
+        model->initWithDictionary(dictionary);
+        return model;
+    }
+
+    // Fills the declared, writable properties from the map (missing and null
+    // values leave a property as it is; keys naming no property are ignored),
+    // then "idProperty" into "objectId" when the class declares it.
+    void initWithDictionary(const QVariantMap &dictionary);
+    // Assigns one value to one property with the number/text conversions;
+    // false when the class has no writable property of that name or the
+    // value cannot be stored in it.
+    bool safeSetValue(const QVariant &value, const QString &key);
+    // The value converted towards the type of a property (see the .cpp).
+    static QVariant valueConvertToType(const QVariant &value, QMetaType type);
+    // Assigning nothing: empties a text, list, map or pointer property and
+    // leaves a number or flag property unchanged.
+    void setNilValueForKey(const QString &key);
+
+    // Reads a property by name; an invalid QVariant when there is none.
+    QVariant valueForKey(const QString &key) const;
+    // Writes a property by name without conversion and reports the change to
+    // the observers of `key` (see QVRKVOObject). Observed properties must be
+    // changed through setValue: plain member writes bypass the observers.
+    bool setValue(const QString &key, const QVariant &value);
+
+    QVariantMap toDictionary() const;
+    // Export; `filter` (when set) answers whether a property is exported.
+    QVariantMap toDictionaryWithProperty(const std::function<bool(const QString &)> &filter) const;
+
+    // Keyed coding: the writable properties by name.
+    void encodeWithCoder(QVariantMap &coder) const;
+    void initWithCoder(const QVariantMap &coder);
+
+    // "#<ClassName: {...}>" with the printed form of toDictionary.
+    virtual QString description() const;
+
+    // Whether a QVariant holds a record (a QVRJsonModelPtr or a
+    // std::shared_ptr of a QVR_MODEL class), and the record itself.
+    static bool isModelValue(const QVariant &value);
+    static QVRJsonModelPtr modelFromValue(const QVariant &value);
+
+    // Observation table of this record (made on first use when `create`).
+    QVRPropertyObservationTable *observationTable(bool create) const;
+
+    // Registration done by QVR_MODEL; not for direct use.
+    template <class T>
+    static bool registerModelClass()
+    {
+        // Properties are read and written with `this` of the model base as
+        // the gadget address, so the base must sit at the start of T.
+        Q_ASSERT(static_cast<const void *>(static_cast<QVRJsonModel *>(reinterpret_cast<T *>(0x1000)))
+                 == reinterpret_cast<const void *>(0x1000));
+        QVRModelRegistry::Entry e;
+        e.cls = &T::staticMetaObject;
+        e.factory = [] { return QVRJsonModelPtr(std::make_shared<T>()); };
+        e.pointerType = QMetaType::fromType<std::shared_ptr<T>>();
+        e.listType = QMetaType::fromType<QList<std::shared_ptr<T>>>();
+        e.fromPointer = [](const QVariant &v) -> QVRJsonModelPtr { return v.value<std::shared_ptr<T>>(); };
+        e.fromList = [](const QVariant &v) {
+            QVariantList out;
+            const auto list = v.value<QList<std::shared_ptr<T>>>();
+            out.reserve(list.size());
+            for (const auto &item : list)
+                out.append(QVariant::fromValue(QVRJsonModelPtr(item)));
+            return out;
+        };
+        e.toPointer = [](const QVRJsonModelPtr &m) { return QVariant::fromValue(std::dynamic_pointer_cast<T>(m)); };
+        e.toList = [](const QList<QVRJsonModelPtr> &models) {
+            QList<std::shared_ptr<T>> out;
+            out.reserve(models.size());
+            for (const auto &m : models) {
+                if (auto t = std::dynamic_pointer_cast<T>(m))
+                    out.append(t);
+            }
+            return QVariant::fromValue(out);
+        };
+        QVRModelRegistry::registerClass(e);
+        return true;
+    }
+
+private:
+    mutable std::atomic<QVRPropertyObservationTable *> m_observations{nullptr};
+};
+
+#define QVR_MODEL(ClassName) \
+public: \
+    const QMetaObject *metaObject() const override \
+    { \
+        (void)qvr_model_registered_; \
+        return &staticMetaObject; \
+    } \
+    static inline const bool qvr_model_registered_ = QVRJsonModel::registerModelClass<ClassName>(); \
+private:

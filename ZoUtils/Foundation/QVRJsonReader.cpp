@@ -1,0 +1,324 @@
+#include "QVRJsonReader.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+class Parser {
+public:
+    explicit Parser(QStringView text) : m_text(text) {}
+
+    QVariant run(QString *error)
+    {
+        skipBlanks();
+        QVariant value = parseValue(0);
+        if (!m_failed) {
+            skipBlanks();
+            if (m_pos != m_text.size())
+                fail(QStringLiteral("unexpected text after the value"));
+        }
+        if (m_failed) {
+            if (error)
+                *error = QStringLiteral("%1 at offset %2").arg(m_error).arg(m_pos);
+            return QVariant();
+        }
+        if (error)
+            error->clear();
+        return value;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    bool m_failed = false;
+    QString m_error;
+
+    void fail(const QString &why)
+    {
+        if (!m_failed) {
+            m_failed = true;
+            m_error = why;
+        }
+    }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    char16_t peek() const { return atEnd() ? 0 : m_text[m_pos].unicode(); }
+
+    void skipBlanks()
+    {
+        while (!atEnd()) {
+            const char16_t c = peek();
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                break;
+            ++m_pos;
+        }
+    }
+
+    bool consumeWord(QStringView word)
+    {
+        if (m_text.mid(m_pos, word.size()) != word)
+            return false;
+        m_pos += word.size();
+        return true;
+    }
+
+    QVariant parseValue(int depth)
+    {
+        if (depth > QVRJsonReader::maxDepth) {
+            fail(QStringLiteral("nesting too deep"));
+            return QVariant();
+        }
+        switch (peek()) {
+        case u'{':
+            return parseObject(depth);
+        case u'[':
+            return parseArray(depth);
+        case u'"':
+            return parseString();
+        case u't':
+            if (consumeWord(u"true"))
+                return QVariant(true);
+            break;
+        case u'f':
+            if (consumeWord(u"false"))
+                return QVariant(false);
+            break;
+        case u'n':
+            if (consumeWord(u"null"))
+                return QVariant::fromValue(nullptr);
+            break;
+        default:
+            if (peek() == u'-' || (peek() >= u'0' && peek() <= u'9'))
+                return parseNumber();
+            break;
+        }
+        fail(atEnd() ? QStringLiteral("unexpected end of text") : QStringLiteral("unexpected character"));
+        return QVariant();
+    }
+
+    QVariant parseObject(int depth)
+    {
+        ++m_pos;  // {
+        QVariantMap map;
+        skipBlanks();
+        if (peek() == u'}') {
+            ++m_pos;
+            return map;
+        }
+        while (!m_failed) {
+            skipBlanks();
+            if (peek() != u'"') {
+                fail(QStringLiteral("expected a member name"));
+                break;
+            }
+            QString key = parseString().toString();
+            if (m_failed)
+                break;
+            skipBlanks();
+            if (peek() != u':') {
+                fail(QStringLiteral("expected ':'"));
+                break;
+            }
+            ++m_pos;
+            skipBlanks();
+            QVariant value = parseValue(depth + 1);
+            if (m_failed)
+                break;
+            map.insert(key, value);
+            skipBlanks();
+            if (peek() == u',') {
+                ++m_pos;
+                continue;
+            }
+            if (peek() == u'}') {
+                ++m_pos;
+                return map;
+            }
+            fail(QStringLiteral("expected ',' or '}'"));
+        }
+        return QVariant();
+    }
+
+    QVariant parseArray(int depth)
+    {
+        ++m_pos;  // [
+        QVariantList list;
+        skipBlanks();
+        if (peek() == u']') {
+            ++m_pos;
+            return list;
+        }
+        while (!m_failed) {
+            skipBlanks();
+            QVariant value = parseValue(depth + 1);
+            if (m_failed)
+                break;
+            list.append(value);
+            skipBlanks();
+            if (peek() == u',') {
+                ++m_pos;
+                continue;
+            }
+            if (peek() == u']') {
+                ++m_pos;
+                return list;
+            }
+            fail(QStringLiteral("expected ',' or ']'"));
+        }
+        return QVariant();
+    }
+
+    int hex4()
+    {
+        if (m_pos + 4 > m_text.size()) {
+            fail(QStringLiteral("short \\u escape"));
+            return -1;
+        }
+        int v = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char16_t c = m_text[m_pos + k].unicode();
+            int d;
+            if (c >= u'0' && c <= u'9')
+                d = c - u'0';
+            else if (c >= u'a' && c <= u'f')
+                d = c - u'a' + 10;
+            else if (c >= u'A' && c <= u'F')
+                d = c - u'A' + 10;
+            else {
+                fail(QStringLiteral("bad \\u escape"));
+                return -1;
+            }
+            v = v * 16 + d;
+        }
+        m_pos += 4;
+        return v;
+    }
+
+    QVariant parseString()
+    {
+        ++m_pos;  // opening quote
+        QString out;
+        qsizetype runStart = m_pos;
+        while (true) {
+            if (atEnd()) {
+                fail(QStringLiteral("unterminated text"));
+                return QVariant();
+            }
+            const char16_t c = peek();
+            if (c == u'"') {
+                out.append(m_text.mid(runStart, m_pos - runStart));
+                ++m_pos;
+                return out;
+            }
+            if (c < 0x20) {
+                fail(QStringLiteral("control character in text"));
+                return QVariant();
+            }
+            if (c != u'\\') {
+                ++m_pos;
+                continue;
+            }
+            out.append(m_text.mid(runStart, m_pos - runStart));
+            ++m_pos;
+            const char16_t e = peek();
+            ++m_pos;
+            switch (e) {
+            case u'"': out.append(u'"'); break;
+            case u'\\': out.append(u'\\'); break;
+            case u'/': out.append(u'/'); break;
+            case u'b': out.append(u'\b'); break;
+            case u'f': out.append(u'\f'); break;
+            case u'n': out.append(u'\n'); break;
+            case u'r': out.append(u'\r'); break;
+            case u't': out.append(u'\t'); break;
+            case u'u': {
+                const int v = hex4();
+                if (v < 0)
+                    return QVariant();
+                out.append(QChar(char16_t(v)));
+                break;
+            }
+            default:
+                --m_pos;
+                fail(QStringLiteral("bad escape"));
+                return QVariant();
+            }
+            runStart = m_pos;
+        }
+    }
+
+    QVariant parseNumber()
+    {
+        const qsizetype start = m_pos;
+        bool integral = true;
+        if (peek() == u'-')
+            ++m_pos;
+        if (peek() == u'0') {
+            ++m_pos;
+        } else if (peek() >= u'1' && peek() <= u'9') {
+            while (peek() >= u'0' && peek() <= u'9')
+                ++m_pos;
+        } else {
+            fail(QStringLiteral("bad number"));
+            return QVariant();
+        }
+        if (peek() == u'.') {
+            integral = false;
+            ++m_pos;
+            if (!(peek() >= u'0' && peek() <= u'9')) {
+                fail(QStringLiteral("bad number"));
+                return QVariant();
+            }
+            while (peek() >= u'0' && peek() <= u'9')
+                ++m_pos;
+        }
+        if (peek() == u'e' || peek() == u'E') {
+            integral = false;
+            ++m_pos;
+            if (peek() == u'+' || peek() == u'-')
+                ++m_pos;
+            if (!(peek() >= u'0' && peek() <= u'9')) {
+                fail(QStringLiteral("bad number"));
+                return QVariant();
+            }
+            while (peek() >= u'0' && peek() <= u'9')
+                ++m_pos;
+        }
+        const QByteArray digits = m_text.mid(start, m_pos - start).toLatin1();
+        const char *begin = digits.constData();
+        const char *end = begin + digits.size();
+        if (integral) {
+            qint64 s = 0;
+            if (std::from_chars(begin, end, s).ec == std::errc())
+                return QVariant(qlonglong(s));
+            quint64 u = 0;
+            if (*begin != '-' && std::from_chars(begin, end, u).ec == std::errc())
+                return QVariant(qulonglong(u));
+        }
+        double d = 0;
+        const auto r = std::from_chars(begin, end, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Too large for a double: infinite; too small: zero.
+            const bool tiny = digits.contains("e-") || digits.contains("E-");
+            d = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+            if (*begin == '-')
+                d = -d;
+        }
+        return QVariant(d);
+    }
+};
+
+}  // namespace
+
+QVariant QVRJsonReader::parse(QStringView text, QString *error)
+{
+    return Parser(text).run(error);
+}
+
+QVariant QVRJsonReader::parse(const QByteArray &utf8, QString *error)
+{
+    return parse(QStringView(QString::fromUtf8(utf8)), error);
+}

@@ -1,0 +1,310 @@
+#include "TestModels.h"
+
+#include "Foundation/QVRFoundationString.h"
+#include "Foundation/QVRJSONDeserializingString.h"
+#include "Foundation/QVRJSONSerializingArray.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
+#include "Foundation/QVRJsonModelRuntimeHelper.h"
+#include "Foundation/QVRJsonReader.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+#include <limits>
+#include <thread>
+
+namespace {
+
+QVariantMap parseMap(const char *json)
+{
+    const QVariant v = QVRJSONDeserializingString::objectFromJSONString(QString::fromUtf8(json));
+    EXPECT_EQ(v.typeId(), QMetaType::QVariantMap) << json;
+    return v.toMap();
+}
+
+}  // namespace
+
+TEST(QVRJsonModel, PropertyListStartsWithOwnPropertiesAndSkipsTheBase)
+{
+    const QStringList names = QVRJsonModelRuntimeHelper::propertyNames(&TestRecordPlus::staticMetaObject);
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.first(), "note");
+    EXPECT_EQ(names.at(1), "objectId");
+    EXPECT_EQ(names.last(), "relateTransportId");
+    EXPECT_TRUE(QVRJsonModelRuntimeHelper::isPropertyReadOnly(&TestRecord::staticMetaObject, "fixed"));
+    EXPECT_FALSE(QVRJsonModelRuntimeHelper::isPropertyReadOnly(&TestRecord::staticMetaObject, "name"));
+    EXPECT_FALSE(QVRJsonModelRuntimeHelper::isPropertyExist(&TestRecord::staticMetaObject, "note"));
+}
+
+// One JSON value into one property: what is stored.
+struct ConversionCase {
+    const char *json;      // {"<key>": value}
+    const char *key;
+    QVariant expected;
+};
+
+class QVRJsonModelConversion : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(QVRJsonModelConversion, StoresTheConvertedValue)
+{
+    const ConversionCase &c = GetParam();
+    TestRecord record;
+    record.initWithDictionary(parseMap(c.json));
+    EXPECT_EQ(record.valueForKey(QString::fromLatin1(c.key)), c.expected) << c.json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QVRJsonModelConversion,
+    ::testing::Values(
+        ConversionCase{R"({"name": 12})", "name", QVariant(QStringLiteral("12"))},
+        ConversionCase{R"({"name": 1.5})", "name", QVariant(QStringLiteral("1.5"))},
+        ConversionCase{R"({"name": true})", "name", QVariant(QStringLiteral("1"))},
+        ConversionCase{R"({"name": 12345678901234567890})", "name", QVariant(QStringLiteral("12345678901234567890"))},
+        ConversionCase{R"({"name": null})", "name", QVariant(QStringLiteral("default"))},
+        ConversionCase{R"({"count": "42"})", "count", QVariant(42)},
+        ConversionCase{R"({"count": "abc"})", "count", QVariant(0)},
+        ConversionCase{R"({"count": 3.9})", "count", QVariant(3)},
+        ConversionCase{R"({"count": null})", "count", QVariant(7)},
+        ConversionCase{R"({"uid": "42"})", "uid", QVariant(qulonglong(42))},
+        ConversionCase{R"({"uid": "18446744073709551615"})", "uid", QVariant(qulonglong(18446744073709551615ull))},
+        ConversionCase{R"({"uid": 18446744073709551615})", "uid", QVariant(qulonglong(18446744073709551615ull))},
+        ConversionCase{R"({"uid": "-1"})", "uid", QVariant(qulonglong(18446744073709551615ull))},
+        ConversionCase{R"({"bigId": "9007199254740993"})", "bigId", QVariant(qlonglong(9007199254740993ll))},
+        ConversionCase{R"({"bigId": 9007199254740993})", "bigId", QVariant(qlonglong(9007199254740993ll))},
+        ConversionCase{R"({"score": "12"})", "score", QVariant(12.0)},
+        ConversionCase{R"({"score": "letters"})", "score", QVariant(0.0)},
+        ConversionCase{R"({"flag": "YES"})", "flag", QVariant(true)},
+        ConversionCase{R"({"flag": "0"})", "flag", QVariant(false)},
+        ConversionCase{R"({"flag": 2})", "flag", QVariant(true)},
+        ConversionCase{R"({"objectId": 77})", "objectId", QVariant(QStringLiteral("77"))},
+        ConversionCase{R"({"idProperty": 9007199254740993})", "objectId", QVariant(QStringLiteral("9007199254740993"))},
+        ConversionCase{R"({"any": "text"})", "any", QVariant(QStringLiteral("text"))},
+        ConversionCase{R"({"fixed": "changed"})", "fixed", QVariant(QStringLiteral("fixed"))}));
+
+TEST(QVRJsonModel, QVariantMapWithQint64AndQuint64KeepsThemExactly)
+{
+    TestRecord record;
+    QVariantMap map;
+    map.insert("bigId", QVariant(qlonglong(std::numeric_limits<qint64>::max())));
+    map.insert("uid", QVariant(qulonglong(std::numeric_limits<quint64>::max() - 1)));
+    map.insert("name", QVariant(qlonglong(-9223372036854775807ll)));
+    record.initWithDictionary(map);
+    EXPECT_EQ(record.bigId, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(record.uid, std::numeric_limits<quint64>::max() - 1);
+    EXPECT_EQ(record.name, "-9223372036854775807");
+    const QVariantMap out = record.toDictionary();
+    EXPECT_EQ(out.value("uid").toULongLong(), std::numeric_limits<quint64>::max() - 1);
+    EXPECT_EQ(out.value("bigId").toLongLong(), std::numeric_limits<qint64>::max());
+}
+
+TEST(QVRJsonModel, NestedValuesBecomeRecordsOnlyForRecordTypedProperties)
+{
+    auto record = QVRJsonModel::objectFromDictionary<TestRecord>(parseMap(R"({
+        "extra": {"a": 1, "b": [1, 2]},
+        "items": [{"x": 1}, "two", 3],
+        "any": {"deep": true},
+        "child": {"name": "kid", "rank": "5"},
+        "children": [{"name": "a"}, 4, {"name": "b"}],
+        "unknownKey": 1
+    })"));
+    EXPECT_EQ(record->extra.value("b").toList().size(), 2);
+    EXPECT_EQ(record->items.size(), 3);
+    EXPECT_EQ(record->any.typeId(), QMetaType::QVariantMap);
+    ASSERT_TRUE(record->child);
+    EXPECT_EQ(record->child->name, "kid");
+    EXPECT_EQ(record->child->rank, 5);
+    ASSERT_EQ(record->children.size(), 2);
+    EXPECT_EQ(record->children.at(1)->name, "b");
+}
+
+TEST(QVRJsonModel, ExportLeavesOutNilsKeepsZerosAndExportsRecords)
+{
+    TestRecord record;
+    record.name = QString();
+    record.count = 0;
+    record.child = std::make_shared<TestChild>();
+    record.child->name = "kid";
+    record.items = {QVariant::fromValue(record.child), QStringLiteral("text")};
+    record.setDescription("described");
+    const QVariantMap out = record.toDictionary();
+    EXPECT_FALSE(out.contains("name"));
+    EXPECT_FALSE(out.contains("objectId"));
+    EXPECT_EQ(out.value("count"), QVariant(0));
+    EXPECT_EQ(out.value("child").toMap().value("name"), "kid");
+    EXPECT_EQ(out.value("items").toList().at(0).toMap().value("name"), "kid");
+    EXPECT_EQ(out.value("items").toList().at(1), "text");
+    EXPECT_EQ(out.value("fixed"), "fixed");
+    for (const char *skipped : {"description", "hash", "superclass", "debugDescription"})
+        EXPECT_FALSE(out.contains(skipped)) << skipped;
+    const QVariantMap filtered = record.toDictionaryWithProperty([](const QString &n) { return n == "count"; });
+    EXPECT_EQ(filtered.keys(), QStringList{"count"});
+}
+
+TEST(QVRJsonModel, JsonRoundTripWithNestedMapsListsAndLargeIds)
+{
+    const char *json = R"({
+        "objectId": "18446744073709551615",
+        "bigId": 9223372036854775807,
+        "uid": 18446744073709551615,
+        "count": -2147483648,
+        "score": 0.1,
+        "flag": true,
+        "name": "名字 \"quoted\" \\ \n",
+        "extra": {"nested": {"id": 9007199254740993, "list": [1, 2.5, "x", null, false]}},
+        "items": [[1, 2], {"k": "v"}, -9223372036854775808],
+        "child": {"name": "kid", "rank": 3},
+        "children": [{"name": "a", "rank": 1}]
+    })";
+    auto record = QVRJsonModel::objectFromDictionary<TestRecord>(parseMap(json));
+    const QString text = QVRJSONSerializingDictionary::QVRJSONString(record->toDictionary());
+    ASSERT_FALSE(text.isNull());
+    auto again = QVRJsonModel::objectFromDictionary<TestRecord>(parseMap(text.toUtf8().constData()));
+    EXPECT_EQ(again->toDictionary().value("extra"), record->toDictionary().value("extra"));
+    EXPECT_EQ(again->objectId, "18446744073709551615");
+    EXPECT_EQ(again->bigId, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(again->uid, std::numeric_limits<quint64>::max());
+    EXPECT_EQ(again->count, std::numeric_limits<int>::min());
+    EXPECT_EQ(again->score, 0.1);
+    EXPECT_TRUE(again->flag);
+    EXPECT_EQ(again->name, record->name);
+    EXPECT_EQ(again->extra.value("nested").toMap().value("id").toLongLong(), 9007199254740993ll);
+    EXPECT_EQ(again->items.at(2).toLongLong(), std::numeric_limits<qint64>::min());
+    ASSERT_TRUE(again->child);
+    EXPECT_EQ(again->child->rank, 3);
+    ASSERT_EQ(again->children.size(), 1);
+    EXPECT_EQ(again->children.at(0)->name, "a");
+}
+
+TEST(QVRJsonReader, KeepsIntegersExactAndRejectsBadText)
+{
+    const QVariantList list = QVRJsonReader::parse(QStringView(u"[9007199254740993, 18446744073709551615, "
+                                                               u"18446744073709551616, -0, 1e2, 0.5]"))
+                                  .toList();
+    ASSERT_EQ(list.size(), 6);
+    EXPECT_EQ(list.at(0).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(list.at(0).toLongLong(), 9007199254740993ll);
+    EXPECT_EQ(list.at(1).typeId(), QMetaType::ULongLong);
+    EXPECT_EQ(list.at(1).toULongLong(), 18446744073709551615ull);
+    EXPECT_EQ(list.at(2).typeId(), QMetaType::Double);
+    EXPECT_EQ(list.at(4).typeId(), QMetaType::Double);
+
+    for (const char *bad : {"", "{", "[1,]", "{\"a\" 1}", "01", "1.", "\"tab\there\"", "nul", "[1] x",
+                            "{\"a\":1,}", "\"\\x\"", "-", "[\"\\u12\"]"}) {
+        QString error;
+        EXPECT_FALSE(QVRJsonReader::parse(QStringView(QString::fromUtf8(bad)), &error).isValid()) << bad;
+        EXPECT_FALSE(error.isEmpty()) << bad;
+    }
+    const QString deep = QString(QVRJsonReader::maxDepth + 10, u'[') + QString(QVRJsonReader::maxDepth + 10, u']');
+    EXPECT_FALSE(QVRJsonReader::parse(QStringView(deep)).isValid());
+    EXPECT_EQ(QVRJsonReader::parse(QStringView(u"\"\\ud83d\\ude00\"")).toString(), QString::fromUtf8("😀"));
+    EXPECT_EQ(QVRJsonReader::parse(QStringView(u" null ")).typeId(), QMetaType::Nullptr);
+}
+
+TEST(QVRJsonText, ValuesBesideRecordsAreKept)
+{
+    auto child = std::make_shared<TestChild>();
+    child->name = "kid";
+    QVariantMap map;
+    map.insert("model", QVariant::fromValue(child));
+    map.insert("text", "kept");
+    map.insert("number", 5);
+    map.insert("list", QVariantList{QVariant::fromValue(child), "x"});
+    const QVariantMap parsed = parseMap(QVRJSONSerializingDictionary::JSONData(map).constData());
+    EXPECT_EQ(parsed.value("model").toMap().value("name"), "kid");
+    EXPECT_EQ(parsed.value("text"), "kept");
+    EXPECT_EQ(parsed.value("number").toInt(), 5);
+    EXPECT_EQ(parsed.value("list").toList().size(), 2);
+
+    const QString arrayText = QVRJSONSerializingArray::QVRJSONString({QVariant::fromValue(child), "t", 1});
+    EXPECT_EQ(QVRJSONDeserializingString::objectFromJSONString(arrayText).toList().size(), 3);
+    // Pretty-printed.
+    EXPECT_TRUE(QVRJSONSerializingDictionary::QVRJSONString({{"a", 1}}).contains('\n'));
+    EXPECT_FALSE(QVRJSONDeserializingString::objectFromJSONString("not json").isValid());
+}
+
+TEST(QVRJsonText, ArrayAndSingleObjects)
+{
+    const QString json = R"([{"name": "a"}, {"name": "b"}, 3])";
+    EXPECT_EQ(QVRFoundationString::arrayObjects<TestChild>(json).size(), 2);
+    const QVariant raw = QVRFoundationString::arrayObjects(json, nullptr, true);
+    EXPECT_EQ(raw.toList().size(), 3);
+    EXPECT_FALSE(QVRFoundationString::arrayObjects(json, nullptr).isValid());
+    EXPECT_FALSE(QVRFoundationString::arrayObjects(R"({"name": "a"})", &TestChild::staticMetaObject).isValid());
+    EXPECT_EQ(QVRFoundationString::singleObject<TestChild>(R"({"name": "a"})")->name, "a");
+    EXPECT_EQ(QVRFoundationString::singleObject<TestChild>(json), nullptr);
+}
+
+TEST(QVRBaseModel, CopyDataOnlyBetweenRelatedClasses)
+{
+    TestRecord source;
+    source.name = "source";
+    source.count = 99;
+    source.uid = 5;
+    TestOther other;
+    other.copyData(source);
+    EXPECT_TRUE(other.name.isNull());
+
+    TestRecordPlus plus;
+    plus.note = "mine";
+    plus.copyData(source);
+    EXPECT_EQ(plus.name, "source");
+    EXPECT_EQ(plus.uid, 5u);
+    EXPECT_EQ(plus.count, 7);  // refused by propertyCouldCopy
+    EXPECT_EQ(plus.note, "mine");
+
+    TestRecord back;
+    plus.name = QString();
+    back.copyData(plus);
+    EXPECT_TRUE(back.name.isNull());  // a nil text empties the property
+    EXPECT_EQ(back.count, 7);
+}
+
+TEST(QVRBaseModel, DefaultsAndMaking)
+{
+    TestRecord record;
+    EXPECT_EQ(record.description(), "  ");
+    EXPECT_TRUE(record.validation());
+    EXPECT_FALSE(record.inserToStorage());
+    EXPECT_TRUE(record.primaryKey().isEmpty());
+    auto made = QVRJsonModel::create(&TestRecordPlus::staticMetaObject);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->className(), "TestRecordPlus");
+    EXPECT_EQ(QVRJsonModel::create(&QObject::staticMetaObject), nullptr);
+    QVRJsonModel &base = record;
+    EXPECT_EQ(base.description(), "  ");  // the stored-description form wins
+    TestChild child;
+    child.name = "x";
+    EXPECT_EQ(child.QVRJsonModel::description().left(12), "#<TestChild:");
+}
+
+TEST(QVRBaseModel, CoderKeepsWritableProperties)
+{
+    TestRecord record;
+    record.name = "coded";
+    record.uid = 18446744073709551615ull;
+    QVariantMap coder;
+    record.encodeWithCoder(coder);
+    EXPECT_FALSE(coder.contains("fixed"));
+    TestRecord decoded;
+    decoded.initWithCoder(coder);
+    EXPECT_EQ(decoded.name, "coded");
+    EXPECT_EQ(decoded.uid, 18446744073709551615ull);
+}
+
+TEST(QVRJsonModel, ConcurrentFirstUseFillsConsistently)
+{
+    // A class whose metadata has not been asked for yet.
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&good] {
+            for (int i = 0; i < 50; ++i) {
+                auto record = QVRJsonModel::objectFromDictionary<TestFresh>({{"name", i}});
+                if (record->name == QString::number(i))
+                    ++good;
+            }
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(good.load(), 400);
+}
