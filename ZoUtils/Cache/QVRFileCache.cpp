@@ -1,0 +1,391 @@
+#include "Cache/QVRFileCache.h"
+
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Foundation/BaseTimeUtil.h"
+#include "Foundation/NSStrUtil.h"
+#include "Foundation/QVRFoundationString.h"
+#include "foundation/AppFolders.h"
+#include "foundation/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> g_log{false};
+
+const QString kFolderName = QStringLiteral("/QVRFileCache");
+const QString kTable = QStringLiteral("QVRFileCacheData");
+
+QVRDBHelper &db() { return *QVRDBHelper::shareDBHelper(); }
+
+QString md5(const QString &key) { return QVRFoundationString::md5(key); }
+
+QVRDBWhere keyWhere(const QString &key) { return QVRDBWhere(QStringLiteral("filekey=?"), {md5(key)}); }
+
+QString documents() { return QDir::cleanPath(AppFolders::documents()); }
+
+// True when `path` (already cleaned) lies inside `folder`.
+bool inside(const QString &path, const QString &folder)
+{
+    return path.startsWith(folder + QLatin1Char('/')) && path.size() > folder.size() + 1;
+}
+
+qint64 costOf(const QVariant &object)
+{
+    if (object.typeId() == QMetaType::QByteArray)
+        return object.toByteArray().size();
+    if (object.typeId() == QMetaType::QImage)
+        return object.value<QImage>().sizeInBytes();
+    return 0;
+}
+
+void logRemoval(const QString &text)
+{
+    if (g_log)
+        Log::info(QStringLiteral("\x1b[fg255,0,0;") + text + QStringLiteral("\x1b[;"));
+}
+
+}  // namespace
+
+QVRFileCache &QVRFileCache::shareCache()
+{
+    static QVRFileCache *shared = [] {
+        db().createTableWithModelClass<QVRFileCacheData>();
+        return new QVRFileCache;
+    }();
+    return *shared;
+}
+
+void QVRFileCache::configLog(bool enabled) { g_log = enabled; }
+
+QVRFileCache::QVRFileCache() : m_folder(documents() + kFolderName)
+{
+    AppFolders::ensureFolder(m_folder);
+    m_memory.setTotalCostLimit(kMemoryCostLimit);
+    // Evictions need no work here.
+    m_memory.setEvictionDelegate([](const QString &, const QVariant &) {});
+}
+
+QVRFileCache::~QVRFileCache() = default;
+
+QString QVRFileCache::cacheFolder() const { return m_folder; }
+
+QVRMemoryCache &QVRFileCache::memoryCache() { return m_memory; }
+
+std::shared_ptr<QVRFileCacheData> QVRFileCache::indexRow(const QString &key) const
+{
+    return db().searchSingle<QVRFileCacheData>(keyWhere(key));
+}
+
+std::shared_ptr<QVRFileCacheData> QVRFileCache::newRow(const QString &filekey)
+{
+    const int id = db().newIdforTable(kTable);
+    if (id <= 0)
+        return nullptr;
+    auto row = std::make_shared<QVRFileCacheData>();
+    row->cacheId = id;
+    row->filekey = filekey.isNull() ? md5(QStringLiteral("fileCache-%1").arg(id)) : filekey;
+    const QString name = QStringLiteral("%1_%2CacheFile").arg(BaseTimeUtil::nowString()).arg(id);
+    row->cacheFilePath = QStringLiteral("%1/%2").arg(kFolderName, name);
+    row->cacheFileName = name;
+    return row;
+}
+
+QString QVRFileCache::filePath(const QVRFileCacheData &row) const
+{
+    if (row.cacheFilePath.isEmpty())
+        return QString();
+    const QString root = documents();
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + row.cacheFilePath);
+    return inside(path, root) ? path : QString();
+}
+
+std::shared_ptr<QVRFileCacheData> QVRFileCache::store(const QByteArray &data, const QString &key, bool toMemory)
+{
+    if (data.isNull() || NSStrUtil::isEmptyOrNull(key))
+        return nullptr;
+    std::shared_ptr<QVRFileCacheData> row;
+    if (db().rowCount<QVRFileCacheData>(keyWhere(key)) != 0)
+        row = indexRow(key);
+    if (!row) {
+        row = newRow(md5(key));
+        if (!row || !db().insertToDB(row))
+            return nullptr;
+    }
+    const QString path = filePath(*row);
+    QFile file(path);
+    const bool written = !path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(data) == data.size();
+    file.close();
+    if (!written) {
+        db().deleteToDB(row);
+        return nullptr;
+    }
+    if (toMemory)
+        storeFileToMemory(data, key);
+    return row;
+}
+
+std::shared_ptr<QVRFileCacheData> QVRFileCache::storeFile(const QByteArray &data, const QString &key)
+{
+    return store(data, key, true);
+}
+
+std::shared_ptr<QVRFileCacheData> QVRFileCache::storeFileToDisk(const QByteArray &data, const QString &key)
+{
+    return store(data, key, false);
+}
+
+QString QVRFileCache::storeFileToDisk(const QByteArray &data)
+{
+    if (data.isNull())
+        return QString();
+    auto row = newRow(QString());
+    if (!row || !db().insertToDB(row))
+        return QString();
+    QFile file(filePath(*row));
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+    file.close();
+    if (!written) {
+        db().deleteToDB(row);
+        return QString();
+    }
+    return QStringLiteral("fileCache-%1").arg(row->cacheId);
+}
+
+QString QVRFileCache::storeFile(const QByteArray &data)
+{
+    const QString key = storeFileToDisk(data);
+    if (!key.isNull())
+        storeFileToMemory(data, key);
+    return key;
+}
+
+bool QVRFileCache::storeFileToMemory(const QVariant &object, const QString &key)
+{
+    if (!object.isValid() || object.isNull() || key.isEmpty())
+        return false;
+    // Entries carry their size, so the 8 MiB limit holds.
+    m_memory.setObject(object, md5(key), costOf(object));
+    return true;
+}
+
+bool QVRFileCache::storeImageToMemory(const QVariant &image, const QString &key)
+{
+    if (image.typeId() != QMetaType::QImage)
+        return false;
+    return storeFileToMemory(image, key);
+}
+
+bool QVRFileCache::insertRow(const QString &relativePath, const QString &key, const QString &fileName)
+{
+    const QString root = documents();
+    if (!inside(QDir::cleanPath(root + QLatin1Char('/') + relativePath), root))
+        return false;
+    auto row = newRow(key.isNull() ? QString() : md5(key));
+    if (!row)
+        return false;
+    row->cacheFilePath = relativePath;
+    row->cacheFileName = fileName;
+    if (!db().insertToDB(row))
+        return false;
+    return true;
+}
+
+QString QVRFileCache::storeIndirectFilePath(const QString &relativePath)
+{
+    if (relativePath.isNull())
+        return QString();
+    const QString root = documents();
+    if (!inside(QDir::cleanPath(root + QLatin1Char('/') + relativePath), root))
+        return QString();
+    auto row = newRow(QString());
+    if (!row)
+        return QString();
+    row->cacheFilePath = relativePath;
+    row->cacheFileName.clear();
+    if (!db().insertToDB(row))
+        return QString();
+    return QStringLiteral("fileCache-%1").arg(row->cacheId);
+}
+
+QString QVRFileCache::storeFilePath(const QString &absolutePath)
+{
+    const QString root = documents();
+    const QString path = QDir::cleanPath(absolutePath);
+    if (absolutePath.isNull() || !inside(path, root))
+        return QString();
+    return storeIndirectFilePath(path.mid(root.size()));
+}
+
+bool QVRFileCache::storeIndirectFilePath(const QString &relativePath, const QString &key, const QString &fileName)
+{
+    if (relativePath.isNull() || key.isNull())
+        return false;
+    return insertRow(relativePath, key, fileName);
+}
+
+bool QVRFileCache::storeFilePath(const QString &absolutePath, const QString &key, const QString &fileName)
+{
+    const QString root = documents();
+    const QString path = QDir::cleanPath(absolutePath);
+    if (absolutePath.isNull() || key.isNull() || !inside(path, root))
+        return false;
+    return storeIndirectFilePath(path.mid(root.size()), key, fileName);
+}
+
+QVariant QVRFileCache::getDataFromMemory(const QString &key)
+{
+    if (key.isNull())
+        return QVariant();
+    return m_memory.objectForKey(md5(key));
+}
+
+QImage QVRFileCache::getImageFromMemory(const QString &key)
+{
+    if (key.isEmpty())
+        return QImage();
+    const QVariant entry = m_memory.objectForKey(md5(key));
+    return entry.typeId() == QMetaType::QImage ? entry.value<QImage>() : QImage();
+}
+
+QByteArray QVRFileCache::getDataFromDisk(const QString &key)
+{
+    if (!NSStrUtil::notEmptyOrNull(key))
+        return QByteArray();
+    if (auto row = indexRow(key)) {
+        QFile file(filePath(*row));
+        if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            db().deleteToDB(row);
+            return QByteArray();
+        }
+        QByteArray data = file.readAll();
+        if (data.isNull())
+            data = QByteArray("");
+        return data;
+    }
+    // A key without a row is read as a path, but only inside the cache folder.
+    const QString path = QDir::cleanPath(QFileInfo(key).absoluteFilePath());
+    if (!inside(path, m_folder))
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray data = file.readAll();
+    if (data.isNull())
+        data = QByteArray("");
+    return data;
+}
+
+QImage QVRFileCache::getImageFromDisk(const QString &key)
+{
+    const QByteArray data = getDataFromDisk(key);
+    return data.isEmpty() ? QImage() : QImage::fromData(data);
+}
+
+QVariant QVRFileCache::getDataFromCache(const QString &key)
+{
+    if (!NSStrUtil::notEmptyOrNull(key))
+        return QVariant();
+    const QVariant entry = getDataFromMemory(key);
+    if (entry.isValid())
+        return entry;
+    const QByteArray data = getDataFromDisk(key);
+    return data.isNull() ? QVariant() : QVariant(data);
+}
+
+QImage QVRFileCache::getImageFromCache(const QString &key)
+{
+    const QImage held = getImageFromMemory(key);
+    if (!held.isNull())
+        return held;
+    const QVariant data = getDataFromCache(key);
+    if (data.typeId() == QMetaType::QImage)
+        return data.value<QImage>();
+    if (data.typeId() == QMetaType::QByteArray && !data.toByteArray().isEmpty())
+        return QImage::fromData(data.toByteArray());
+    return QImage();
+}
+
+bool QVRFileCache::fileCached(const QString &key)
+{
+    if (key.isEmpty())
+        return false;
+    auto row = indexRow(key);
+    if (!row)
+        return false;
+    const QString path = filePath(*row);
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        return true;
+    db().deleteToDB(row);
+    return false;
+}
+
+QString QVRFileCache::filePathForKey(const QString &key)
+{
+    if (!NSStrUtil::notEmptyOrNull(key))
+        return QString();
+    auto row = indexRow(key);
+    return row ? filePath(*row) : QString();
+}
+
+void QVRFileCache::unStoreDataForKey(const QString &key)
+{
+    logRemoval(QStringLiteral("移除key = %1").arg(key));
+    if (NSStrUtil::isEmptyOrNull(key))
+        return;
+    m_memory.removeObjectForKey(md5(key));
+    if (auto row = indexRow(key)) {
+        logRemoval(QStringLiteral("移除成功key = %1").arg(key));
+        const QString path = filePath(*row);
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            QFile::remove(path);
+        db().deleteToDB(row);
+    }
+}
+
+void QVRFileCache::forwardDataFromKey(const QString &fromKey, const QString &toKey)
+{
+    if (NSStrUtil::isEmptyOrNull(fromKey) || toKey.isNull())
+        return;
+    auto from = indexRow(fromKey);
+    if (!from)
+        return;
+    const QString path = filePath(*from);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    auto row = newRow(md5(toKey));
+    if (!row)
+        return;
+    row->cacheFilePath = from->cacheFilePath;
+    row->cacheFileName = from->cacheFileName;
+    db().insertToDB(row);
+}
+
+void QVRFileCache::clearCache()
+{
+    QVRDBHelper::clearTableData(QVRRecordClass::of<QVRFileCacheData>());
+    m_memory.removeAllObjects();
+    QDir(m_folder).removeRecursively();
+    AppFolders::ensureFolder(m_folder);
+}
+
+void QVRFileCache::clearMemCache() { m_memory.removeAllObjects(); }
+
+quint64 QVRFileCache::cacheSize() const { return quint64(QFileInfo(m_folder).size()); }
+
+bool QVRFileCache::cached(const QString &key) { return fileCached(key); }
+QVariant QVRFileCache::memoryCachedObject(const QString &key) { return getDataFromMemory(key); }
+QByteArray QVRFileCache::diskCachedObject(const QString &key) { return getDataFromDisk(key); }
+bool QVRFileCache::storeToDiskCache(const QByteArray &data, const QString &key)
+{
+    return storeFileToDisk(data, key) != nullptr;
+}
+bool QVRFileCache::storeToMemoryCache(const QVariant &object, const QString &key)
+{
+    return storeFileToMemory(object, key);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// The process's file cache: files in "QVRFileCache" of the documents folder,
+// found again by a key (as a rule the file's address) through the index
+// table QVRFileCacheData, and held in memory as data or decoded images.
+//
+// Keys are never taken as paths outside the cache folder, and a path read
+// from an index row never leaves the documents folder.
+
+#include "Cache/QVRCacheProtocol.h"
+#include "Cache/QVRFileCacheData.h"
+#include "Cache/QVRMemoryCache.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QVRFileCache : public QVRCacheProtocol {
+public:
+    // 8 MiB of data and images in memory.
+    static constexpr qint64 kMemoryCostLimit = 8 * 1024 * 1024;
+
+    // The shared cache; its first use makes sure the index table exists.
+    static QVRFileCache &shareCache();
+    // Debug lines of removals.
+    static void configLog(bool enabled);
+
+    QVRFileCache();
+    ~QVRFileCache() override;
+    QVRFileCache(const QVRFileCache &) = delete;
+    QVRFileCache &operator=(const QVRFileCache &) = delete;
+
+    QString cacheFolder() const;
+
+    // Stores the data for the key (and in memory); the index row, or null.
+    std::shared_ptr<QVRFileCacheData> storeFile(const QByteArray &data, const QString &key);
+    std::shared_ptr<QVRFileCacheData> storeFileToDisk(const QByteArray &data, const QString &key);
+    // Stores data under a generated key "fileCache-<id>"; the key, or null.
+    QString storeFile(const QByteArray &data);
+    QString storeFileToDisk(const QByteArray &data);
+    // Data or an image under the key.
+    bool storeFileToMemory(const QVariant &object, const QString &key);
+    bool storeImageToMemory(const QVariant &image, const QString &key);
+    // Registers a file that already lies under the documents folder (no
+    // copy): by its path relative to the documents folder, or absolute.
+    QString storeIndirectFilePath(const QString &relativePath);
+    QString storeFilePath(const QString &absolutePath);
+    bool storeIndirectFilePath(const QString &relativePath, const QString &key, const QString &fileName);
+    bool storeFilePath(const QString &absolutePath, const QString &key, const QString &fileName);
+
+    QVariant getDataFromMemory(const QString &key);
+    QImage getImageFromMemory(const QString &key);
+    QByteArray getDataFromDisk(const QString &key);
+    QImage getImageFromDisk(const QString &key);
+    // The memory entry (data or image), else the file's bytes; invalid for none.
+    QVariant getDataFromCache(const QString &key);
+    QImage getImageFromCache(const QString &key);
+
+    // Whether the key has a row whose file exists; a row without file goes.
+    bool fileCached(const QString &key);
+    QString filePathForKey(const QString &key);
+    QString filePath(const QVRFileCacheData &row) const;
+
+    // Removes the memory entry, the file and the row.
+    void unStoreDataForKey(const QString &key);
+    // The second key shares the first key's file.
+    void forwardDataFromKey(const QString &fromKey, const QString &toKey);
+    void clearCache() override;
+    void clearMemCache();
+    // Size of the cache folder's own entry.
+    quint64 cacheSize() const;
+
+    // QVRCacheProtocol.
+    bool cached(const QString &key) override;
+    QVariant memoryCachedObject(const QString &key) override;
+    QByteArray diskCachedObject(const QString &key) override;
+    bool storeToDiskCache(const QByteArray &data, const QString &key) override;
+    bool storeToMemoryCache(const QVariant &object, const QString &key) override;
+
+    // The memory part (tests and the image loader's statistics).
+    QVRMemoryCache &memoryCache();
+
+private:
+    std::shared_ptr<QVRFileCacheData> indexRow(const QString &key) const;
+    std::shared_ptr<QVRFileCacheData> newRow(const QString &filekey);
+    std::shared_ptr<QVRFileCacheData> store(const QByteArray &data, const QString &key, bool toMemory);
+    bool insertRow(const QString &relativePath, const QString &key, const QString &fileName);
+
+    QString m_folder;
+    QVRMemoryCache m_memory;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+// Turns a server file key that is not an address into its download address.
+
+#include "Foundation/QVRJsonModel.h"
+#include "Network/QVRHttpRequest.h"
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QVRFileURLConvertProtocol {
+public:
+    using Completion = std::function<void(const QUrl &url, const QVRJsonModelPtr &fileRecord)>;
+
+    virtual ~QVRFileURLConvertProtocol() = default;
+
+    // Answered on the caller's thread (it blocks until the lookup ends); an
+    // empty QUrl when there is no address.
+    virtual QUrl converFileKeyToURL(const QString &fileKey) = 0;
+    // Starts the lookup and answers it (it can be cancelled); `complete` later
+    // receives the address and the file record, or nothing for both.
+    virtual QVRHttpRequestPtr converFileKeyToURL(const QString &fileKey, Completion complete) = 0;
+};
+
+using QVRFileURLConvertPtr = std::shared_ptr<QVRFileURLConvertProtocol>;

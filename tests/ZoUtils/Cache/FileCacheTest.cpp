@@ -1,0 +1,242 @@
+#include "CachedThing.h"
+
+#include "Cache/QVRCache.h"
+#include "Cache/QVRFileCache.h"
+#include "Cache/QVRMemoryCache.h"
+
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Foundation/BaseTimeUtil.h"
+#include "Foundation/QVRFoundationString.h"
+#include "foundation/AppFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+int rows(const QString &key)
+{
+    return QVRDBHelper::shareDBHelper()->rowCount<QVRFileCacheData>(
+        QVRDBWhere(QStringLiteral("filekey=?"), {QVRFoundationString::md5(key)}));
+}
+
+class FileCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { cache.clearCache(); }
+    QVRFileCache &cache = QVRFileCache::shareCache();
+};
+
+TEST_F(FileCacheTest, StoreReadAndStoreAgainKeepsOneFile)
+{
+    const QString key = QStringLiteral("http://example.test/a.png?token=1");
+    auto row = cache.storeFile(QByteArray("first"), key);
+    ASSERT_TRUE(row);
+    const QString path = cache.filePath(*row);
+    EXPECT_TRUE(path.startsWith(cache.cacheFolder() + "/"));
+    EXPECT_TRUE(row->cacheFileName.endsWith(QStringLiteral("%1CacheFile").arg(row->cacheId)));
+    EXPECT_TRUE(row->cacheFileName.startsWith(BaseTimeUtil::nowString() + "_"));
+    EXPECT_EQ(row->cacheFilePath, "/QVRFileCache/" + row->cacheFileName);
+    EXPECT_EQ(cache.getDataFromMemory(key).toByteArray(), QByteArray("first"));
+    EXPECT_TRUE(cache.fileCached(key));
+
+    auto again = cache.storeFileToDisk(QByteArray("second"), key);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(cache.filePath(*again), path);
+    EXPECT_EQ(rows(key), 1);
+    EXPECT_EQ(cache.getDataFromDisk(key), QByteArray("second"));
+    // The memory entry wins on the combined read until memory is cleared.
+    EXPECT_EQ(cache.getDataFromCache(key).toByteArray(), QByteArray("first"));
+    cache.clearMemCache();
+    EXPECT_EQ(cache.getDataFromCache(key).toByteArray(), QByteArray("second"));
+
+    // Refusals.
+    EXPECT_FALSE(cache.storeFile(QByteArray(), key));
+    EXPECT_FALSE(cache.storeFile(QByteArray("x"), QStringLiteral("  ")));
+    EXPECT_FALSE(cache.storeFile(QByteArray("x"), QStringLiteral("(null)")));
+
+    // Data stored without a key gets a generated one.
+    const QString generated = cache.storeFile(QByteArray("anon"));
+    EXPECT_TRUE(generated.startsWith(QStringLiteral("fileCache-")));
+    EXPECT_EQ(cache.getDataFromDisk(generated), QByteArray("anon"));
+    EXPECT_EQ(cache.getDataFromMemory(generated).toByteArray(), QByteArray("anon"));
+}
+
+TEST_F(FileCacheTest, FileDeletedBehindTheCacheDropsItsRow)
+{
+    const QString key = QStringLiteral("k-gone");
+    auto row = cache.storeFile(QByteArray("data"), key);
+    ASSERT_TRUE(row);
+    QFile::remove(cache.filePath(*row));
+    EXPECT_FALSE(cache.fileCached(key));
+    EXPECT_EQ(rows(key), 0);
+    EXPECT_TRUE(cache.filePathForKey(key).isNull());
+
+    auto again = cache.storeFileToDisk(QByteArray("data"), key);
+    ASSERT_TRUE(again);
+    QFile::remove(cache.filePath(*again));
+    EXPECT_TRUE(cache.getDataFromDisk(key).isNull());
+    EXPECT_EQ(rows(key), 0);
+}
+
+TEST_F(FileCacheTest, FailedWriteLeavesNoRow)
+{
+    auto probe = cache.storeFileToDisk(QByteArray("p"), QStringLiteral("probe"));
+    ASSERT_TRUE(probe);
+    // The next row's file name is taken by a folder, so the write fails.
+    const QString next = QStringLiteral("%1_%2CacheFile").arg(BaseTimeUtil::nowString()).arg(probe->cacheId + 1);
+    ASSERT_TRUE(QDir().mkpath(cache.cacheFolder() + "/" + next));
+    EXPECT_FALSE(cache.storeFile(QByteArray("lost"), QStringLiteral("blocked")));
+    EXPECT_EQ(rows(QStringLiteral("blocked")), 0);
+    EXPECT_FALSE(cache.getDataFromMemory(QStringLiteral("blocked")).isValid());
+}
+
+TEST_F(FileCacheTest, KeysAndRowsNeverReachOutsideTheirFolders)
+{
+    // A key that is a path is read only inside the cache folder.
+    const QString inside = cache.cacheFolder() + "/loose-file";
+    QFile in(inside);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("loose");
+    in.close();
+    EXPECT_EQ(cache.getDataFromDisk(inside), QByteArray("loose"));
+    const QString outside = AppFolders::dataRoot() + "/secret.txt";
+    QFile out(outside);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("secret");
+    out.close();
+    EXPECT_TRUE(cache.getDataFromDisk(outside).isNull());
+    EXPECT_TRUE(cache.getDataFromDisk(cache.cacheFolder() + "/../../secret.txt").isNull());
+
+    // Registering files: only under the documents folder.
+    EXPECT_TRUE(cache.storeFilePath(outside).isNull());
+    EXPECT_FALSE(cache.storeIndirectFilePath(QStringLiteral("/../secret.txt"), "k", "n"));
+    const QString doc = AppFolders::documents() + "/notes/n.txt";
+    QDir().mkpath(AppFolders::documents() + "/notes");
+    QFile d(doc);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write("note");
+    d.close();
+    const QString key = cache.storeFilePath(doc);
+    EXPECT_TRUE(key.startsWith(QStringLiteral("fileCache-")));
+    EXPECT_EQ(cache.getDataFromDisk(key), QByteArray("note"));
+    EXPECT_TRUE(cache.storeFilePath(doc, QStringLiteral("named"), QStringLiteral("n.txt")));
+    EXPECT_EQ(cache.filePathForKey(QStringLiteral("named")), QDir::cleanPath(doc));
+    EXPECT_FALSE(cache.storeFilePath(doc, QString(), QStringLiteral("n.txt")));
+
+    // Clearing the cache leaves registered outside files on disk.
+    cache.clearCache();
+    EXPECT_TRUE(QFileInfo::exists(doc));
+    EXPECT_FALSE(cache.fileCached(QStringLiteral("named")));
+}
+
+TEST_F(FileCacheTest, ForwardedKeysShareOneFile)
+{
+    ASSERT_TRUE(cache.storeFile(QByteArray("shared"), QStringLiteral("local-key")));
+    cache.forwardDataFromKey(QStringLiteral("local-key"), QStringLiteral("http://server/f1"));
+    EXPECT_EQ(cache.getDataFromDisk(QStringLiteral("http://server/f1")), QByteArray("shared"));
+    EXPECT_EQ(cache.filePathForKey(QStringLiteral("http://server/f1")), cache.filePathForKey(QStringLiteral("local-key")));
+
+    cache.unStoreDataForKey(QStringLiteral("http://server/f1"));
+    EXPECT_FALSE(cache.fileCached(QStringLiteral("http://server/f1")));
+    EXPECT_FALSE(cache.fileCached(QStringLiteral("local-key")));
+    EXPECT_FALSE(cache.getDataFromCache(QStringLiteral("http://server/f1")).isValid());
+
+    // Nothing to forward from an unknown key.
+    cache.forwardDataFromKey(QStringLiteral("unknown"), QStringLiteral("other"));
+    EXPECT_EQ(rows(QStringLiteral("other")), 0);
+}
+
+TEST_F(FileCacheTest, ImagesInMemoryAndDecodedFromData)
+{
+    EXPECT_FALSE(cache.storeImageToMemory(QByteArray("not an image"), QStringLiteral("img")));
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    EXPECT_TRUE(cache.storeImageToMemory(image, QStringLiteral("img")));
+    EXPECT_EQ(cache.getImageFromMemory(QStringLiteral("img")).size(), QSize(2, 2));
+
+    ASSERT_TRUE(cache.storeFileToDisk(pngBytes(), QStringLiteral("png")));
+    EXPECT_EQ(cache.getImageFromCache(QStringLiteral("png")).size(), QSize(4, 3));
+    EXPECT_EQ(cache.getImageFromDisk(QStringLiteral("png")).size(), QSize(4, 3));
+    // A decoded image is not put into memory.
+    EXPECT_FALSE(cache.getDataFromMemory(QStringLiteral("png")).isValid());
+    EXPECT_TRUE(cache.getImageFromMemory(QStringLiteral("png")).isNull());
+}
+
+TEST(MemoryCacheTest, CostLimitEvictsLeastRecentlyUsed)
+{
+    QVRMemoryCache memory;
+    QStringList evicted;
+    memory.setTotalCostLimit(10);
+    memory.setEvictionDelegate([&](const QString &key, const QVariant &) { evicted << key; });
+    memory.setObject(1, "a", 4);
+    memory.setObject(2, "b", 4);
+    memory.objectForKey("a");  // a is now the most recent
+    memory.setObject(3, "c", 4);
+    EXPECT_EQ(evicted, QStringList{"b"});
+    EXPECT_TRUE(memory.contains("a"));
+    EXPECT_TRUE(memory.contains("c"));
+    EXPECT_LE(memory.totalCost(), 10);
+    memory.setObject(4, "free", 0);  // no cost never counts
+    EXPECT_EQ(memory.count(), 3);
+}
+
+TEST_F(FileCacheTest, MemoryPartHoldsAtMostEightMebibytes)
+{
+    const QByteArray big(3 * 1024 * 1024, 'x');
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(cache.storeFileToMemory(big, QStringLiteral("big%1").arg(i)));
+    EXPECT_LE(cache.memoryCache().totalCost(), QVRFileCache::kMemoryCostLimit);
+    EXPECT_FALSE(cache.getDataFromMemory(QStringLiteral("big0")).isValid());
+    EXPECT_TRUE(cache.getDataFromMemory(QStringLiteral("big3")).isValid());
+}
+
+TEST(ModelCacheTest, ModelsSurviveTheMemoryCopy)
+{
+    QVRCache first;
+    auto thing = std::make_shared<CachedThing>();
+    thing->name = QStringLiteral("box");
+    thing->size = 3;
+    first.setObject(QVariant::fromValue(QVRJsonModelPtr(thing)), QStringLiteral("thing"));
+
+    QVRCache second;  // a fresh memory part over the same table
+    EXPECT_FALSE(second.objectForKey(QStringLiteral("thing")).isValid());
+    second.createModelCallback = [](const QVariantMap &map) {
+        return QVRJsonModel::objectFromDictionary(&CachedThing::staticMetaObject, map);
+    };
+    auto model = std::dynamic_pointer_cast<CachedThing>(
+        QVRJsonModel::modelFromValue(second.objectForKey(QStringLiteral("thing"))));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->name, QStringLiteral("box"));
+    EXPECT_EQ(model->size, 3);
+
+    // Storing again updates the one row; removing deletes it.
+    thing->size = 4;
+    first.setObject(QVariant::fromValue(QVRJsonModelPtr(thing)), QStringLiteral("thing"));
+    QVRCache third;
+    third.createModelCallback = second.createModelCallback;
+    auto updated = std::dynamic_pointer_cast<CachedThing>(
+        QVRJsonModel::modelFromValue(third.objectForKey(QStringLiteral("thing"))));
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(updated->size, 4);
+    first.removeObjectForKey(QStringLiteral("thing"));
+    QVRCache fourth;
+    fourth.createModelCallback = second.createModelCallback;
+    EXPECT_FALSE(fourth.objectForKey(QStringLiteral("thing")).isValid());
+}
+
+}  // namespace
