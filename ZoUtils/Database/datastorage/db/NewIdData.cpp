@@ -1,0 +1,5 @@
+#include "NewIdData.h"
+
+#include "QVRRecordClass.h"
+
+QVR_REGISTER_RECORD(NewIdData)

@@ -1,0 +1,1083 @@
+#include "QVRDBMapper.h"
+
+#include "QVRDBUtils.h"
+#include "QVRDatabase.h"
+#include "QVRResultSet.h"
+#include "QVRTableManager.h"
+#include "foundation/Dispatch.h"
+#include "foundation/Log.h"
+
+#include <QDir>
+#include <QSet>
+#include <cmath>
+#include <sqlite3.h>
+
+const QString QVRDBMapper::DefaultDBName = QStringLiteral("Pelmo");
+
+namespace {
+
+const QStringList &reservedPropertyNames()
+{
+    static const QStringList names = {QStringLiteral("description"), QStringLiteral("hash"),
+                                      QStringLiteral("superclass"), QStringLiteral("debugDescription")};
+    return names;
+}
+
+// How one result column reaches the record, worked out once per query.
+struct ColumnBinding {
+    QVRModelInfos::PropertyPtr column;  // null: handed to userSetValueForModel
+    QVRDBProperty unknown{QVRDBProperty::UserCalculate, QString(), QStringLiteral("text"), QString(), QString()};
+    bool direct = false;  // a writable, non-reserved property of a plain kind
+    int targetType = QMetaType::UnknownType;
+};
+
+bool textToBool(const QString &text, bool *ok)
+{
+    *ok = true;
+    if (text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    *ok = false;
+    return false;
+}
+
+// Fast paths for the common property types; anything else goes through the
+// general conversion of the record (modelSetValue).
+void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &binding, QVRResultSet &rs, int index)
+{
+    const QVRDBProperty &column = *binding.column;
+    if (binding.direct) {
+        const int storage = rs.columnTypeForIndex(index);
+        const bool number = storage == SQLITE_INTEGER || storage == SQLITE_NULL;
+        switch (binding.targetType) {
+        case QMetaType::QString:
+            if (column.valueKind() == QVRDBProperty::KindText) {
+                column.writeDirect(gadget, rs.stringForColumnIndex(index));
+                return;
+            }
+            break;
+        case QMetaType::Int:
+            if (column.valueKind() == QVRDBProperty::KindInteger && number) {
+                column.writeDirect(gadget, int(rs.longLongIntForColumnIndex(index)));
+                return;
+            }
+            break;
+        case QMetaType::Double:
+            // Full double precision: the stored number, not its 15-digit text.
+            if (column.valueKind() == QVRDBProperty::KindFloat && (number || storage == SQLITE_FLOAT)) {
+                column.writeDirect(gadget, rs.doubleForColumnIndex(index));
+                return;
+            }
+            break;
+        case QMetaType::LongLong:
+            if (column.valueKind() == QVRDBProperty::KindText) {
+                if (number) {
+                    column.writeDirect(gadget, qint64(rs.longLongIntForColumnIndex(index)));
+                    return;
+                }
+                bool ok = false;
+                const qint64 value = rs.stringForColumnIndex(index).toLongLong(&ok);
+                if (ok) {
+                    column.writeDirect(gadget, value);
+                    return;
+                }
+            }
+            break;
+        case QMetaType::Bool:
+            if (column.valueKind() == QVRDBProperty::KindText) {
+                if (number) {
+                    column.writeDirect(gadget, rs.longLongIntForColumnIndex(index) != 0);
+                    return;
+                }
+                bool ok = false;
+                const bool value = textToBool(rs.stringForColumnIndex(index), &ok);
+                if (ok) {
+                    column.writeDirect(gadget, value);
+                    return;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    record.modelSetValue(column, rs.stringForColumnIndex(index));
+}
+
+// The value bound for a column. Numbers are bound as numbers: in the
+// "integer", "double" and "text" columns the mapper creates SQLite stores
+// exactly what their decimal text would give, without the text round trip.
+QVariant bindValueOf(const QVRDBProperty &column, const QVRDBRecord &record, const void *gadget)
+{
+    if (column.hasDirectAccess() && !column.isUserCalculate()) {
+        switch (column.metaTypeId()) {
+        case QMetaType::QString: {
+            QString value;
+            column.readDirect(gadget, &value);
+            return value.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(value);
+        }
+        case QMetaType::Int: {
+            int value = 0;
+            column.readDirect(gadget, &value);
+            return QVariant(value);
+        }
+        case QMetaType::LongLong: {
+            qint64 value = 0;
+            column.readDirect(gadget, &value);
+            return QVariant(value);
+        }
+        case QMetaType::Bool: {
+            bool value = false;
+            column.readDirect(gadget, &value);
+            return QVariant(value ? 1 : 0);
+        }
+        case QMetaType::Double: {
+            double value = 0;
+            column.readDirect(gadget, &value);
+            if (std::isfinite(value))
+                return QVariant(value);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QVRRecordClass::modelValueWithProperty(column, record);
+}
+
+QString buildColumnDefinitions(const QVRRecordClass &cls, const QVRModelInfos &infos)
+{
+    QStringList definitions;
+    const QVRDBRecord &hooks = cls.hooks();
+    for (const auto &original : infos.columns()) {
+        QVRDBProperty column(*original);
+        hooks.columeAttributeWithProperty(column);
+        QString definition = QStringLiteral("%1 %2").arg(column.sqlColumeName(), column.sqlColumeType());
+        if (column.sqlColumeType() == QLatin1String("text") && column.length > 0)
+            definition += QStringLiteral("(%1)").arg(column.length);
+        if (column.isNotNull)
+            definition += QStringLiteral(" NOT NULL");
+        if (column.isUnique)
+            definition += QStringLiteral(" UNIQUE");
+        if (!column.checkValue.isEmpty())
+            definition += QStringLiteral(" CHECK(%1)").arg(column.checkValue);
+        if (!column.defaultValue.isEmpty())
+            definition += QStringLiteral(" DEFAULT %1").arg(column.defaultValue);
+        definitions.append(definition);
+    }
+    return definitions.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// What an insert of one class needs, worked out once per class and batch.
+struct QVRDBMapper::InsertPlan {
+    QString table;
+    std::shared_ptr<const QVRModelInfos> infos;
+    QVRModelInfos::PropertyPtr keyColumn;
+    QString sqlWithKey;
+    QString sqlWithoutKey;
+
+    bool prepare(const QVRRecordClass &cls)
+    {
+        table = cls.tableName();
+        if (table.isEmpty())
+            return false;
+        infos = cls.getModelInfos();
+        keyColumn = cls.singlePrimaryKeyProperty();
+        sqlWithKey = statement(nullptr);
+        sqlWithoutKey = keyColumn ? statement(keyColumn.get()) : sqlWithKey;
+        return true;
+    }
+
+    QString statement(const QVRDBProperty *skip) const
+    {
+        QString names;
+        QString marks;
+        for (const auto &column : infos->columns()) {
+            if (column->sqlColumeName().isEmpty() || column.get() == skip)
+                continue;
+            if (!names.isEmpty()) {
+                names += QLatin1Char(',');
+                marks += QLatin1Char(',');
+            }
+            names += column->sqlColumeName();
+            marks += QLatin1Char('?');
+        }
+        return QStringLiteral("replace into %1(%2) values(%3)").arg(table, names, marks);
+    }
+};
+
+// ---- construction ----
+
+QVRDBMapper::QVRDBMapper()
+    : QVRDBMapper(DefaultDBName)
+{
+}
+
+QVRDBMapper::QVRDBMapper(const QString &dbName)
+{
+    setDBName(dbName);
+}
+
+QVRDBMapper::~QVRDBMapper() = default;
+
+QVRDBMapper *QVRDBMapper::sharedDBHelper()
+{
+    static QVRDBMapper *mapper = new QVRDBMapper();
+    return mapper;
+}
+
+QString QVRDBMapper::databasePath() const
+{
+    return QVRDBUtils::getPathForDocuments(dbname_, QStringLiteral("db"));
+}
+
+void QVRDBMapper::setDBName(const QString &name)
+{
+    const QString fileName = name.endsWith(QLatin1String(".db")) ? name : name + QLatin1String(".db");
+    if (fileName == dbname_ && bindingQueue_)
+        return;
+    if (!QVRDBUtils::isSafeFileName(fileName)) {
+        Log::warning(QStringLiteral("Refused database name %1").arg(name));
+        return;
+    }
+    dbname_ = fileName;
+    tableManager_.reset();
+    // The queue is shared with any other mapper on the same file; it closes
+    // when its last user lets it go.
+    bindingQueue_ = QVRDatabaseReadWriteQueue::sharedQueueForPath(databasePath());
+    if (!bindingQueue_)
+        return;
+    tableManager_ = std::make_unique<QVRTableManager>(this);
+}
+
+std::shared_ptr<QVRDatabaseReadWriteQueue> QVRDBMapper::queueForTableName(const QString &) const
+{
+    return bindingQueue_;
+}
+
+// ---- raw execution ----
+
+bool QVRDBMapper::executeDB(const Block &block, const QString &)
+{
+    return bindingQueue_ && bindingQueue_->writeDatabase(block);
+}
+
+bool QVRDBMapper::readExecuteDB(const Block &block, const QString &)
+{
+    return bindingQueue_ && bindingQueue_->readDatabase(block);
+}
+
+bool QVRDBMapper::inTransaction(const TransactionBlock &block, const QString &)
+{
+    return bindingQueue_ && bindingQueue_->inTransaction(block);
+}
+
+void QVRDBMapper::beginTransaction(const QString &tableName)
+{
+    executeDB([](QVRDatabase *db) { if (db) db->beginTransaction(); }, tableName);
+}
+
+void QVRDBMapper::commit(const QString &tableName)
+{
+    executeDB([](QVRDatabase *db) { if (db) db->commit(); }, tableName);
+}
+
+void QVRDBMapper::rollback(const QString &tableName)
+{
+    executeDB([](QVRDatabase *db) { if (db) db->rollback(); }, tableName);
+}
+
+bool QVRDBMapper::executeSQL(const QString &sql, const QVariantList &arguments, const QString &tableName)
+{
+    bool ok = false;
+    executeDB([&](QVRDatabase *db) { ok = db && db->executeUpdate(sql, arguments); }, tableName);
+    return ok;
+}
+
+QString QVRDBMapper::executeScalarWithSQL(const QString &sql, const QVariantList &arguments, const QString &tableName)
+{
+    QString result;
+    readExecuteDB(
+        [&](QVRDatabase *db) {
+            if (!db)
+                return;
+            auto rs = db->executeQuery(sql, arguments);
+            if (rs && rs->next())
+                result = rs->stringForColumnIndex(0);
+        },
+        tableName);
+    return result;
+}
+
+// ---- tables ----
+
+qint64 QVRDBMapper::currentVersion(const QVRRecordClass &cls) const
+{
+    return tableManager_ ? tableManager_->versionWithName(cls.tableName()) : 0;
+}
+
+bool QVRDBMapper::createTableWithModelClass(const QVRRecordClass &cls)
+{
+    const QString table = cls.tableName();
+    if (table.isEmpty() || !tableManager_)
+        return false;
+    const int oldVersion = tableManager_->versionWithName(table);
+    const int newVersion = cls.hooks().getTableVersion();
+
+    if (oldVersion > 0 && oldVersion != newVersion) {
+        switch (cls.hooks().tableUpdateForOldVersion(oldVersion, newVersion)) {
+        case 1:
+            fixSqlColumesWithClass(cls);
+            return false;
+        case 4:
+            fixSqlColumesWithClass(cls);
+            tableManager_->setTableName(table, newVersion);
+            return true;
+        case 2:
+            dropTableWithClass(cls);
+            break;
+        default:
+            break;
+        }
+    } else if (oldVersion == newVersion) {
+        bool exists = false;
+        executeDB(
+            [&](QVRDatabase *db) {
+                if (!db)
+                    return;
+                auto rs = db->executeQuery(
+                    QStringLiteral("select count(name) from sqlite_master where type='table' and name=?"), {table});
+                exists = rs && rs->next() && rs->intForColumnIndex(0) > 0;
+            },
+            table);
+        if (exists) {
+            fixSqlColumesWithClass(cls);
+            return true;
+        }
+    }
+
+    auto infos = cls.getModelInfos();
+    QString keys;
+    if (!infos->primaryKeys().isEmpty())
+        keys = QStringLiteral(",primary key(%1)").arg(infos->primaryKeysFormat());
+    const QString sql =
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1(%2%3)").arg(table, buildColumnDefinitions(cls, *infos), keys);
+    const bool ok = executeSQL(sql, {}, table);
+    if (ok) {
+        // An existing table kept by the upgrade answer gets its new columns too.
+        fixSqlColumesWithClass(cls);
+        tableManager_->setTableName(table, newVersion);
+    }
+    return ok;
+}
+
+bool QVRDBMapper::fixColumnsOn(QVRDatabase *db, const QVRRecordClass &cls, QStringList *dropped)
+{
+    const QString table = cls.tableName();
+    auto rs = db->executeQuery(QStringLiteral("select * from %1 limit 0").arg(table));
+    if (!rs)
+        return false;
+    // Stepping brings a reused statement up to the current schema before its
+    // column names are read.
+    rs->next();
+    QSet<QString> existing;
+    for (int i = 0; i < rs->columnCount(); ++i)
+        existing.insert(rs->columnNameForIndex(i).toLower());
+    rs->close();
+    const bool autoAdd = cls.hooks().getAutoUpdateSqlColume();
+    auto infos = cls.getModelInfos();
+    for (const auto &column : infos->columns()) {
+        const QString lower = column->sqlColumeName().toLower();
+        if (lower == QLatin1String("rowid") || existing.contains(lower))
+            continue;
+        // Added here, inside the same write, so that no later write can
+        // run before the column exists and lose its value.
+        if (autoAdd)
+            db->executeUpdate(QStringLiteral("alter table %1 add column %2 %3 ")
+                                  .arg(table, column->sqlColumeName(), column->sqlColumeType()));
+        else
+            dropped->append(column->sqlColumeName());
+    }
+    return true;
+}
+
+void QVRDBMapper::fixSqlColumesWithClass(const QVRRecordClass &cls)
+{
+    if (cls.tableName().isEmpty())
+        return;
+    QStringList dropped;
+    executeDB(
+        [&](QVRDatabase *db) {
+            if (db)
+                fixColumnsOn(db, cls, &dropped);
+        },
+        cls.tableName());
+    for (const QString &column : std::as_const(dropped))
+        cls.removePropertyWithColumeName(column);
+}
+
+bool QVRDBMapper::dropTableWithClass(const QVRRecordClass &cls)
+{
+    const QString table = cls.tableName();
+    if (table.isEmpty())
+        return false;
+    const bool ok = executeSQL(QStringLiteral("drop table %1").arg(table), {}, table);
+    if (ok && tableManager_)
+        tableManager_->setTableName(table, 0);
+    return ok;
+}
+
+void QVRDBMapper::dropAllTable()
+{
+    executeDB(
+        [](QVRDatabase *db) {
+            if (!db)
+                return;
+            QStringList tables;
+            auto rs = db->executeQuery(QStringLiteral("select name from sqlite_master where type='table'"));
+            while (rs && rs->next())
+                tables.append(rs->stringForColumnIndex(0));
+            rs.reset();
+            for (const QString &table : std::as_const(tables)) {
+                if (!table.startsWith(QLatin1String("sqlite_")))
+                    db->executeUpdate(QStringLiteral("drop table %1").arg(table));
+            }
+        },
+        QString());
+    if (tableManager_)
+        tableManager_->clearTableInfos();
+}
+
+// ---- statement building ----
+
+QVariantList QVRDBMapper::extractQuery(QString &sql, const QVRDBWhere &where)
+{
+    QVariantList values;
+    const QString condition = where.sql(&values);
+    if (!condition.isEmpty()) {
+        sql += QLatin1String(" where ");
+        sql += condition;
+    }
+    return values;
+}
+
+QString QVRDBMapper::dictionaryToSqlWhere(const QVariantMap &dictionary, QVariantList &values)
+{
+    return QVRDBWhere::dictionaryToSqlWhere(dictionary, values);
+}
+
+void QVRDBMapper::sqlString(QString &sql, const QString &orderBy, int offset, int count)
+{
+    if (!orderBy.trimmed().isEmpty())
+        sql += QStringLiteral(" order by %1").arg(orderBy);
+    if (count > 0)
+        sql += QStringLiteral(" limit %1 offset %2").arg(count).arg(offset);
+}
+
+void QVRDBMapper::asyncBlock(std::function<void()> block)
+{
+    DispatchQueue::globalQueue()->async(std::move(block));
+}
+
+// ---- search ----
+
+QVRDBMapper::Records QVRDBMapper::searchBase(const QVRRecordClass &cls, const QVRDBWhere &where,
+                                             const QString &orderBy, int offset, int count, const QString &groupBy,
+                                             bool userCache)
+{
+    Records records;
+    const QString table = cls.tableName();
+    if (table.isEmpty())
+        return records;
+    QString sql = QStringLiteral("select rowid,* from %1").arg(table);
+    const QVariantList values = extractQuery(sql, where);
+    if (!groupBy.isEmpty())
+        sql += QStringLiteral(" group by %1").arg(groupBy);
+    sqlString(sql, orderBy, offset, count);
+    readExecuteDB(
+        [&](QVRDatabase *db) {
+            if (!db)
+                return;
+            auto rs = db->executeQuery(sql, values);
+            if (rs)
+                records = executeResult(*rs, cls, userCache);
+        },
+        table);
+    return records;
+}
+
+QVRDBMapper::Records QVRDBMapper::search(const QVRRecordClass &cls, const QVRDBWhere &where, const QString &orderBy,
+                                         int offset, int count, bool userCache)
+{
+    return searchBase(cls, where, orderBy, offset, count, QString(), userCache);
+}
+
+void QVRDBMapper::searchCallback(const QVRRecordClass &cls, const QVRDBWhere &where, const QString &orderBy,
+                                 int offset, int count, RecordsCallback callback, bool userCache)
+{
+    searchCallback(cls, where, orderBy, offset, count, QString(), std::move(callback), userCache);
+}
+
+void QVRDBMapper::searchCallback(const QVRRecordClass &cls, const QVRDBWhere &where, const QString &orderBy,
+                                 int offset, int count, const QString &groupBy, RecordsCallback callback,
+                                 bool userCache)
+{
+    const QVRRecordClass *c = &cls;
+    asyncBlock([this, c, where, orderBy, offset, count, groupBy, callback, userCache] {
+        Records records = searchBase(*c, where, orderBy, offset, count, groupBy, userCache);
+        if (callback)
+            callback(records);
+    });
+}
+
+QVRRecordPtr QVRDBMapper::searchSingle(const QVRRecordClass &cls, const QVRDBWhere &where, const QString &orderBy,
+                                       bool userCache)
+{
+    const Records records = searchBase(cls, where, orderBy, 0, 1, QString(), userCache);
+    return records.isEmpty() ? nullptr : records.first();
+}
+
+int QVRDBMapper::rowCountBase(const QVRRecordClass &cls, const QVRDBWhere &where)
+{
+    const QString table = cls.tableName();
+    if (table.isEmpty())
+        return 0;
+    QString sql = QStringLiteral("select count(rowid) from %1").arg(table);
+    const QVariantList values = extractQuery(sql, where);
+    int count = 0;
+    readExecuteDB(
+        [&](QVRDatabase *db) {
+            if (!db)
+                return;
+            auto rs = db->executeQuery(sql, values);
+            if (rs && rs->next())
+                count = rs->intForColumnIndex(0);
+        },
+        table);
+    return count;
+}
+
+int QVRDBMapper::rowCount(const QVRRecordClass &cls, const QVRDBWhere &where)
+{
+    return rowCountBase(cls, where);
+}
+
+void QVRDBMapper::rowCountCallback(const QVRRecordClass &cls, const QVRDBWhere &where, CountCallback callback)
+{
+    const QVRRecordClass *c = &cls;
+    asyncBlock([this, c, where, callback] {
+        const int count = rowCountBase(*c, where);
+        if (callback)
+            callback(count);
+    });
+}
+
+bool QVRDBMapper::isExistsClass(const QVRRecordClass &cls, const QVRDBWhere &where)
+{
+    return rowCountBase(cls, where) > 0;
+}
+
+bool QVRDBMapper::isExistsModel(const QVRRecordPtr &record)
+{
+    if (!record)
+        return false;
+    const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
+    if (!cls || cls->tableName().isEmpty())
+        return false;
+    if (record->rowid() > 0)
+        return true;
+    QVariantList values;
+    const QString where = primaryKeyWhereSQLWithModel(*record, values);
+    if (where.isEmpty())
+        return false;
+    return isExistsClass(*cls, QVRDBWhere(where, values));
+}
+
+QVRRecordPtr QVRDBMapper::bindingModel(QVRResultSet &, const QVRRecordClass &cls, const QString &,
+                                       bool *shouldUpdateMemory)
+{
+    *shouldUpdateMemory = true;
+    return cls.create();
+}
+
+QVRRecordPtr QVRDBMapper::adoptLoadedModel(QVRResultSet &, const QVRRecordClass &, const QVRRecordPtr &record)
+{
+    return record;
+}
+
+QVRDBMapper::Records QVRDBMapper::executeResult(QVRResultSet &rs, const QVRRecordClass &cls, bool userCache)
+{
+    Records records;
+    auto infos = cls.getModelInfos();
+    int columnCount = 0;
+    std::vector<ColumnBinding> bindings;
+    const QString className = cls.className();
+    bool firstRow = true;
+    while (rs.next()) {
+        if (firstRow) {
+            // Worked out after the first step: a reused statement reports
+            // the current columns only once it has run.
+            firstRow = false;
+            columnCount = rs.columnCount();
+            bindings.resize(std::max(columnCount, 1));
+            for (int i = 1; i < columnCount; ++i) {
+                ColumnBinding &binding = bindings[i];
+                const QString name = rs.columnNameForIndex(i);
+                auto column = infos->objectWithSqlColumeName(name);
+                if (!column)
+                    column = infos->objectWithSqlColumeNameNoCase(name);
+                if (column && !column->isUserCalculate()) {
+                    binding.column = column;
+                    const QMetaProperty &property = column->metaProperty;
+                    binding.direct = column->hasDirectAccess() && property.isWritable()
+                                     && !reservedPropertyNames().contains(column->propertyName());
+                    binding.targetType = property.isValid() ? property.metaType().id() : int(QMetaType::UnknownType);
+                } else {
+                    binding.unknown = column ? *column
+                                             : QVRDBProperty(QVRDBProperty::UserCalculate, name,
+                                                             QStringLiteral("text"), QString(), QString());
+                }
+            }
+        }
+        bool fill = true;
+        bool fresh = true;
+        QVRRecordPtr record;
+        if (userCache) {
+            record = bindingModel(rs, cls, className, &fill);
+            fresh = false;
+        } else {
+            record = cls.create();
+        }
+        if (!record)
+            continue;
+        record->setRowid(int(rs.longLongIntForColumnIndex(0)));
+        if (fill && columnCount > 1) {
+            void *gadget = record->gadget();
+            for (int i = 1; i < columnCount; ++i) {
+                const ColumnBinding &binding = bindings[i];
+                if (binding.column)
+                    setColumnValue(*record, gadget, binding, rs, i);
+                else
+                    record->userSetValueForModel(binding.unknown, rs.stringForColumnIndex(i));
+            }
+        }
+        if (!fresh)
+            record = adoptLoadedModel(rs, cls, record);
+        records.append(record);
+    }
+    return records;
+}
+
+// ---- insert ----
+
+QString QVRDBMapper::primaryKeyWhereSQLWithModel(const QVRDBRecord &record, QVariantList &values)
+{
+    const QVRRecordClass *cls = QVRRecordClass::forRecord(record);
+    if (!cls)
+        return QString();
+    auto infos = cls->getModelInfos();
+    QStringList terms;
+    for (const QString &key : infos->primaryKeys()) {
+        if (key.isEmpty())
+            continue;
+        auto column = infos->objectWithSqlColumeName(key);
+        if (!column)
+            continue;
+        const QVariant value = column->isUserCalculate() ? record.userGetValueForModel(*column)
+                                                         : record.modelGetValue(*column);
+        if (QVRDBUtils::isNoneValue(value))
+            continue;
+        terms.append(QStringLiteral(" %1=? ").arg(key));
+        values.append(value);
+    }
+    return terms.join(QLatin1String("and"));
+}
+
+bool QVRDBMapper::insertSingleBase(QVRDatabase *db, const QVRRecordPtr &record)
+{
+    InsertPlans plans;
+    return insertWithPlans(db, record, &plans);
+}
+
+bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, InsertPlans *plans)
+{
+    if (!record)
+        return false;
+    const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
+    if (!cls) {
+        Log::warning(QStringLiteral("Cannot store %1: its class is not registered").arg(record->className()));
+        return false;
+    }
+    std::shared_ptr<InsertPlan> plan = plans->value(cls);
+    if (!plan) {
+        plan = std::make_shared<InsertPlan>();
+        if (!plan->prepare(*cls))
+            return false;
+        plans->insert(cls, plan);
+    }
+    record->dbWillInsert();
+
+    // A single key without a value is left out so that SQLite assigns it.
+    const bool skipKey = plan->keyColumn && cls->singlePrimaryKeyValueIsEmpty(*record);
+    const void *gadget = record->gadget();
+    QVariantList values;
+    values.reserve(plan->infos->count());
+    for (const auto &column : plan->infos->columns()) {
+        if (column->sqlColumeName().isEmpty() || (skipKey && column == plan->keyColumn))
+            continue;
+        values.append(bindValueOf(*column, *record, gadget));
+    }
+    const QString &sql = skipKey ? plan->sqlWithoutKey : plan->sqlWithKey;
+
+    bool ok = false;
+    qint64 rowid = 0;
+    auto run = [&](QVRDatabase *connection) {
+        if (!connection)
+            return;
+        ok = connection->executeUpdate(sql, values);
+        if (ok)
+            rowid = connection->lastInsertRowId();
+    };
+    if (db)
+        run(db);
+    else
+        executeDB(run, plan->table);
+    if (ok)
+        record->setRowid(int(rowid));
+    record->dbDidInserted(ok);
+    return ok;
+}
+
+bool QVRDBMapper::insertBase(const QVRRecordPtr &record)
+{
+    return insertSingleBase(nullptr, record);
+}
+
+bool QVRDBMapper::insertToDB(const QVRRecordPtr &record)
+{
+    return insertBase(record);
+}
+
+void QVRDBMapper::insertToDBCallback(const QVRRecordPtr &record, BoolCallback callback)
+{
+    asyncBlock([this, record, callback] {
+        const bool ok = insertToDB(record);
+        if (callback)
+            callback(ok);
+    });
+}
+
+bool QVRDBMapper::insertArrayToDB(const Records &records)
+{
+    if (records.isEmpty() || !records.last())
+        return false;
+    const QVRRecordClass *last = QVRRecordClass::forRecord(*records.last());
+    bool ok = true;
+    const bool ran = inTransaction(
+        [&](QVRDatabase *db, bool *rollback) {
+            if (!db) {
+                ok = false;
+                return;
+            }
+            InsertPlans plans;
+            for (const auto &record : records) {
+                if (!insertWithPlans(db, record, &plans)) {
+                    ok = false;
+                    *rollback = true;
+                    return;
+                }
+            }
+        },
+        last ? last->tableName() : QString());
+    return ran && ok;
+}
+
+void QVRDBMapper::insertArrayToDBCallback(const Records &records, BoolCallback callback)
+{
+    asyncBlock([this, records, callback] {
+        const bool ok = insertArrayToDB(records);
+        if (callback)
+            callback(ok);
+    });
+}
+
+bool QVRDBMapper::insertWhenNotExists(const QVRRecordPtr &record)
+{
+    if (isExistsModel(record))
+        return false;
+    return insertToDB(record);
+}
+
+void QVRDBMapper::insertWhenNotExistsCallback(const QVRRecordPtr &record, BoolCallback callback)
+{
+    asyncBlock([this, record, callback] {
+        const bool ok = insertWhenNotExists(record);
+        if (callback)
+            callback(ok);
+    });
+}
+
+bool QVRDBMapper::insertSingleBaseNotExists(QVRDatabase *db, const QVRRecordPtr &record)
+{
+    if (!record || !db)
+        return false;
+    const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
+    if (!cls || cls->tableName().isEmpty())
+        return false;
+    if (record->rowid() > 0)
+        return false;
+    QVariantList values;
+    const QString where = primaryKeyWhereSQLWithModel(*record, values);
+    if (!where.isEmpty()) {
+        // The existence test runs on the transaction's own connection.
+        auto rs = db->executeQuery(QStringLiteral("select count(rowid) from %1 where %2").arg(cls->tableName(), where),
+                                   values);
+        if (rs && rs->next() && rs->intForColumnIndex(0) > 0)
+            return false;
+    }
+    return insertSingleBase(db, record);
+}
+
+bool QVRDBMapper::insertArrayToDBNotExists(const Records &records)
+{
+    if (records.isEmpty() || !records.last())
+        return false;
+    const QVRRecordClass *last = QVRRecordClass::forRecord(*records.last());
+    bool ok = true;
+    const bool ran = inTransaction(
+        [&](QVRDatabase *db, bool *rollback) {
+            if (!db) {
+                ok = false;
+                return;
+            }
+            for (const auto &record : records) {
+                if (!record)
+                    continue;
+                const bool existed = record->rowid() > 0 || [&] {
+                    const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
+                    QVariantList values;
+                    const QString where = primaryKeyWhereSQLWithModel(*record, values);
+                    if (!cls || where.isEmpty())
+                        return false;
+                    auto rs = db->executeQuery(
+                        QStringLiteral("select count(rowid) from %1 where %2").arg(cls->tableName(), where), values);
+                    return rs && rs->next() && rs->intForColumnIndex(0) > 0;
+                }();
+                if (existed)
+                    continue;
+                if (!insertSingleBase(db, record)) {
+                    ok = false;
+                    *rollback = true;
+                    return;
+                }
+            }
+        },
+        last ? last->tableName() : QString());
+    return ran && ok;
+}
+
+void QVRDBMapper::insertArrayToDBNotExistsCallback(const Records &records, BoolCallback callback)
+{
+    asyncBlock([this, records, callback] {
+        const bool ok = insertArrayToDBNotExists(records);
+        if (callback)
+            callback(ok);
+    });
+}
+
+// ---- update ----
+
+bool QVRDBMapper::updateToDBBase(const QVRRecordPtr &record, const QVRDBWhere &where)
+{
+    if (!record)
+        return false;
+    const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
+    if (!cls || cls->tableName().isEmpty())
+        return false;
+    const QString table = cls->tableName();
+    record->dbWillUpdate();
+
+    auto infos = cls->getModelInfos();
+    QStringList sets;
+    QVariantList values;
+    const void *gadget = record->gadget();
+    for (const auto &column : infos->columns()) {
+        sets.append(QStringLiteral("%1=?").arg(column->sqlColumeName()));
+        values.append(bindValueOf(*column, *record, gadget));
+    }
+    QString sql = QStringLiteral("update %1 set %2 where ").arg(table, sets.join(QLatin1Char(',')));
+    if (!where.isEmpty()) {
+        sql += where.sql(&values);
+    } else if (record->rowid() > 0) {
+        sql += QStringLiteral(" rowid=%1").arg(record->rowid());
+    } else {
+        const QString keyWhere = primaryKeyWhereSQLWithModel(*record, values);
+        if (keyWhere.isEmpty())
+            return false;
+        sql += keyWhere;
+    }
+    const bool ok = executeSQL(sql, values, table);
+    record->dbDidUpdated(ok);
+    return ok;
+}
+
+bool QVRDBMapper::updateToDB(const QVRRecordPtr &record, const QVRDBWhere &where)
+{
+    return updateToDBBase(record, where);
+}
+
+void QVRDBMapper::updateToDBCallback(const QVRRecordPtr &record, const QVRDBWhere &where, BoolCallback callback)
+{
+    asyncBlock([this, record, where, callback] {
+        const bool ok = updateToDB(record, where);
+        if (callback)
+            callback(ok);
+    });
+}
+
+bool QVRDBMapper::updateToDB(const QVRRecordClass &cls, const QString &set, const QVRDBWhere &where)
+{
+    const QString table = cls.tableName();
+    if (table.isEmpty())
+        return false;
+    QString sql = QStringLiteral("update %1 set %2 ").arg(table, set);
+    const QVariantList values = extractQuery(sql, where);
+    return executeSQL(sql, values, table);
+}
+
+// ---- delete ----
+
+bool QVRDBMapper::deleteToDBBase(const QVRRecordPtr &record)
+{
+    if (!record)
+        return false;
+    const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
+    if (!cls || cls->tableName().isEmpty())
+        return false;
+    const QString table = cls->tableName();
+    record->dbWillDelete();
+    QString sql = QStringLiteral("delete from %1 where ").arg(table);
+    QVariantList values;
+    if (record->rowid() > 0) {
+        sql += QStringLiteral("rowid = %1").arg(record->rowid());
+    } else {
+        const QString keyWhere = primaryKeyWhereSQLWithModel(*record, values);
+        if (keyWhere.isEmpty())
+            return false;
+        sql += keyWhere;
+    }
+    const bool ok = executeSQL(sql, values, table);
+    record->dbDidIDeleted(ok);
+    return ok;
+}
+
+bool QVRDBMapper::deleteToDB(const QVRRecordPtr &record)
+{
+    return deleteToDBBase(record);
+}
+
+void QVRDBMapper::deleteToDBCallback(const QVRRecordPtr &record, BoolCallback callback)
+{
+    asyncBlock([this, record, callback] {
+        const bool ok = deleteToDB(record);
+        if (callback)
+            callback(ok);
+    });
+}
+
+bool QVRDBMapper::deleteWithClass(const QVRRecordClass &cls, const QVRDBWhere &where)
+{
+    const QString table = cls.tableName();
+    if (table.isEmpty())
+        return false;
+    QString sql = QStringLiteral("delete from %1").arg(table);
+    const QVariantList values = extractQuery(sql, where);
+    return executeSQL(sql, values, table);
+}
+
+void QVRDBMapper::deleteWithClassCallback(const QVRRecordClass &cls, const QVRDBWhere &where, BoolCallback callback)
+{
+    const QVRRecordClass *c = &cls;
+    asyncBlock([this, c, where, callback] {
+        const bool ok = deleteWithClass(*c, where);
+        if (callback)
+            callback(ok);
+    });
+}
+
+// ---- class-side table data and files ----
+
+void QVRDBMapper::clearTableData(const QVRRecordClass &cls)
+{
+    QVRDBMapper *mapper = cls.mapper();
+    const QString table = cls.tableName();
+    if (mapper && !table.isEmpty())
+        mapper->executeSQL(QStringLiteral("DELETE FROM %1").arg(table), {}, table);
+}
+
+void QVRDBMapper::clearNoneImage(const QVRRecordClass &cls, const QStringList &columes)
+{
+    clearFileWithTable(cls, columes, 1);
+}
+
+void QVRDBMapper::clearNoneData(const QVRRecordClass &cls, const QStringList &columes)
+{
+    clearFileWithTable(cls, columes, 2);
+}
+
+void QVRDBMapper::clearFileWithTable(const QVRRecordClass &cls, const QStringList &columes, int type)
+{
+    if (type != 1 && type != 2)
+        return;
+    const QVRRecordClass *c = &cls;
+    asyncBlock([c, columes, type] { clearFileWithTableNow(*c, columes, type); });
+}
+
+int QVRDBMapper::clearFileWithTableNow(const QVRRecordClass &cls, const QStringList &columes, int type)
+{
+    if ((type != 1 && type != 2) || columes.isEmpty())
+        return -1;
+    QVRDBMapper *mapper = cls.mapper();
+    const QString table = cls.tableName();
+    if (!mapper || table.isEmpty())
+        return -1;
+    const QString folder = QVRDBUtils::getDirectoryForDocuments(
+        (type == 1 ? QStringLiteral("dbimg/") : QStringLiteral("dbdata/")) + cls.className());
+    const QStringList files = QVRDBUtils::getFilenamesWithDir(folder);
+
+    QStringList terms;
+    for (const QString &column : columes)
+        terms.append(QStringLiteral(" %1 != '' ").arg(column));
+    const QString sql =
+        QStringLiteral("select %1 from %2 where %3").arg(columes.join(QLatin1Char(',')), table, terms.join(QLatin1String("or")));
+    bool queried = false;
+    QSet<QString> named;
+    mapper->executeDB(
+        [&](QVRDatabase *db) {
+            if (!db)
+                return;
+            auto rs = db->executeQuery(sql);
+            if (!rs)
+                return;
+            queried = true;
+            while (rs->next()) {
+                for (int i = 0; i < rs->columnCount(); ++i) {
+                    const QString name = rs->stringForColumnIndex(i);
+                    if (!name.isEmpty())
+                        named.insert(name);
+                }
+            }
+        },
+        table);
+    if (!queried)
+        return -1;
+    int deleted = 0;
+    for (const QString &file : files) {
+        if (!named.contains(file) && QVRDBUtils::deleteWithFilepath(QDir(folder).filePath(file)))
+            ++deleted;
+    }
+    return deleted;
+}

@@ -1,0 +1,272 @@
+#include "QVRDatabase.h"
+
+#include "QVRDBUtils.h"
+#include "QVRResultSet.h"
+#include "foundation/Log.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+
+QVRDatabase::QVRDatabase(const QString &path)
+    : path_(path)
+{
+}
+
+QVRDatabase::~QVRDatabase()
+{
+    close();
+}
+
+bool QVRDatabase::open()
+{
+    return openWithFlags(DefaultOpenFlags);
+}
+
+bool QVRDatabase::openWithFlags(int flags)
+{
+    if (db_)
+        return true;
+    sqlite3 *db = nullptr;
+    const QByteArray file = path_.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BusyRetryMilliseconds);
+        // Opening is lazy in SQLite: read the schema now so that a file that
+        // is not a database is refused here, before anything writes to it.
+        rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        lastErrorCode_ = rc;
+        lastErrorMessage_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        Log::warning(QStringLiteral("Could not open the database at %1: %2 (%3)")
+                         .arg(path_, lastErrorMessage_)
+                         .arg(rc));
+        if (db)
+            sqlite3_close_v2(db);
+        return false;
+    }
+    db_ = db;
+    return true;
+}
+
+void QVRDatabase::close()
+{
+    if (!db_)
+        return;
+    for (sqlite3_stmt *stmt : std::as_const(statements_))
+        sqlite3_finalize(stmt);
+    statements_.clear();
+    // Result sets still open keep their statements; close_v2 frees the
+    // connection once they are finalised.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void QVRDatabase::recordError(const QString &sql)
+{
+    lastErrorCode_ = db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE;
+    lastErrorMessage_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no open database");
+    Log::warning(QStringLiteral("DB Error: %1 \"%2\" in statement: %3").arg(lastErrorCode_).arg(lastErrorMessage_, sql));
+}
+
+sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
+{
+    *fromCache = false;
+    if (!db_) {
+        recordError(sql);
+        return nullptr;
+    }
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) {
+        sqlite3_stmt *stmt = it.value();
+        statements_.erase(it);
+        *fromCache = true;
+        return stmt;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        recordError(sql);
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    *fromCache = true;  // eligible for the cache once released
+    return stmt;
+}
+
+void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached)
+{
+    if (!stmt)
+        return;
+    const QString sql = statementsInUse_.take(stmt);
+    if (!cached || !db_ || sql.isEmpty() || statements_.contains(sql) || statements_.size() > 64) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    statements_.insert(sql, stmt);
+}
+
+static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (QVRDBUtils::isNoneValue(value))
+        return sqlite3_bind_null(stmt, index);
+    switch (value.metaType().id()) {
+    case QMetaType::QString: {
+        const QString s = value.toString();
+        return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong v = value.toULongLong();
+        if (v > qulonglong(std::numeric_limits<qint64>::max())) {
+            const QByteArray text = QByteArray::number(v);
+            return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        return sqlite3_bind_int64(stmt, index, qint64(v));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray data = value.toByteArray();
+        return sqlite3_bind_blob(stmt, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString s = value.toString();
+        return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != arguments.size()) {
+        lastErrorCode_ = SQLITE_RANGE;
+        lastErrorMessage_ = QStringLiteral("the statement takes %1 values, %2 were given").arg(expected).arg(arguments.size());
+        Log::warning(QStringLiteral("DB Error: %1 in statement: %2").arg(lastErrorMessage_, sql));
+        return false;
+    }
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (bindVariant(stmt, i + 1, arguments.at(i)) != SQLITE_OK) {
+            recordError(sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool QVRDatabase::executeUpdate(const QString &sql, const QVariantList &arguments)
+{
+    bool cacheable = false;
+    sqlite3_stmt *stmt = prepare(sql, &cacheable);
+    if (!stmt)
+        return false;
+    statementsInUse_.insert(stmt, sql);
+    if (!bindArguments(stmt, arguments, sql)) {
+        releaseStatement(stmt, cacheable);
+        return false;
+    }
+    int rc = sqlite3_step(stmt);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(stmt);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok)
+        recordError(sql);
+    releaseStatement(stmt, cacheable);
+    return ok;
+}
+
+std::unique_ptr<QVRResultSet> QVRDatabase::executeQuery(const QString &sql, const QVariantList &arguments)
+{
+    bool cacheable = false;
+    sqlite3_stmt *stmt = prepare(sql, &cacheable);
+    if (!stmt)
+        return nullptr;
+    statementsInUse_.insert(stmt, sql);
+    if (!bindArguments(stmt, arguments, sql)) {
+        releaseStatement(stmt, cacheable);
+        return nullptr;
+    }
+    ++openResultSets_;
+    return std::make_unique<QVRResultSet>(this, stmt, cacheable);
+}
+
+qint64 QVRDatabase::lastInsertRowId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+int QVRDatabase::changes() const
+{
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+bool QVRDatabase::beginTransaction()
+{
+    return executeUpdate(QStringLiteral("begin exclusive transaction"));
+}
+
+bool QVRDatabase::beginDeferredTransaction()
+{
+    return executeUpdate(QStringLiteral("begin deferred transaction"));
+}
+
+bool QVRDatabase::commit()
+{
+    return executeUpdate(QStringLiteral("commit transaction"));
+}
+
+bool QVRDatabase::rollback()
+{
+    return executeUpdate(QStringLiteral("rollback transaction"));
+}
+
+static QString quotedSavePoint(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    return escaped;
+}
+
+bool QVRDatabase::executeSavePointStatement(const QString &sql, QString *error)
+{
+    const bool ok = executeUpdate(sql);
+    if (!ok && error)
+        *error = lastErrorMessage_;
+    return ok;
+}
+
+bool QVRDatabase::startSavePointWithName(const QString &name, QString *error)
+{
+    return executeSavePointStatement(QStringLiteral("savepoint '%1';").arg(quotedSavePoint(name)), error);
+}
+
+bool QVRDatabase::releaseSavePointWithName(const QString &name, QString *error)
+{
+    return executeSavePointStatement(QStringLiteral("release savepoint '%1';").arg(quotedSavePoint(name)), error);
+}
+
+bool QVRDatabase::rollbackToSavePointWithName(const QString &name, QString *error)
+{
+    return executeSavePointStatement(QStringLiteral("rollback transaction to savepoint '%1';").arg(quotedSavePoint(name)), error);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// One SQLite connection. Statements run with bound values only; a failing
+// statement is logged (its text holds no outside value) and reported through
+// the return value, never thrown. Prepared statements are kept per text and
+// reused.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class QVRResultSet;
+
+class QVRDatabase {
+public:
+    // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+    static constexpr int DefaultOpenFlags = 0x00000002 | 0x00000004;
+    // SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_SHAREDCACHE
+    static constexpr int ReaderOpenFlags = 0x00028001;
+    static constexpr int BusyRetryMilliseconds = 2000;
+
+    explicit QVRDatabase(const QString &path);
+    ~QVRDatabase();
+    QVRDatabase(const QVRDatabase &) = delete;
+    QVRDatabase &operator=(const QVRDatabase &) = delete;
+
+    // Opens with the default flags (read, write, create). A file that is not
+    // a database is refused and left untouched.
+    bool open();
+    bool openWithFlags(int flags);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString databasePath() const { return path_; }
+
+    bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
+    // Null when the statement cannot be prepared or bound.
+    std::unique_ptr<QVRResultSet> executeQuery(const QString &sql, const QVariantList &arguments = {});
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool hasOpenResultSets() const { return openResultSets_ > 0; }
+
+    int lastErrorCode() const { return lastErrorCode_; }
+    QString lastErrorMessage() const { return lastErrorMessage_; }
+
+    bool beginTransaction();          // exclusive
+    bool beginDeferredTransaction();
+    bool commit();
+    bool rollback();
+    bool startSavePointWithName(const QString &name, QString *error);
+    bool releaseSavePointWithName(const QString &name, QString *error);
+    bool rollbackToSavePointWithName(const QString &name, QString *error);
+
+private:
+    friend class QVRResultSet;
+    sqlite3_stmt *prepare(const QString &sql, bool *fromCache);
+    bool bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql);
+    void releaseStatement(sqlite3_stmt *stmt, bool cached);
+    void recordError(const QString &sql);
+    bool executeSavePointStatement(const QString &sql, QString *error);
+
+    QString path_;
+    sqlite3 *db_ = nullptr;
+    QHash<QString, sqlite3_stmt *> statements_;
+    QHash<sqlite3_stmt *, QString> statementsInUse_;
+    int openResultSets_ = 0;
+    int lastErrorCode_ = 0;
+    QString lastErrorMessage_;
+};

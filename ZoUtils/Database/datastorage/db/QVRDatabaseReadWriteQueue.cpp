@@ -1,0 +1,317 @@
+#include "QVRDatabaseReadWriteQueue.h"
+
+#include "QVRDatabase.h"
+#include "foundation/Log.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <vector>
+
+namespace {
+
+// Queues whose block the current thread is running, innermost last.
+thread_local std::vector<const QVRDatabaseReadWriteQueue *> tlsRunningQueues;
+
+struct RunningMark {
+    explicit RunningMark(const QVRDatabaseReadWriteQueue *queue) { tlsRunningQueues.push_back(queue); }
+    ~RunningMark() { tlsRunningQueues.pop_back(); }
+};
+
+std::atomic<qint64> savePointCounter{0};
+
+std::mutex sharedQueuesMutex;
+QHash<QString, std::weak_ptr<QVRDatabaseReadWriteQueue>> &sharedQueues()
+{
+    static QHash<QString, std::weak_ptr<QVRDatabaseReadWriteQueue>> queues;
+    return queues;
+}
+
+} // namespace
+
+QVRDatabaseReadWriteQueue::QVRDatabaseReadWriteQueue(const QString &path)
+    : path_(path)
+{
+}
+
+QVRDatabaseReadWriteQueue::~QVRDatabaseReadWriteQueue()
+{
+    std::lock_guard<std::mutex> guard(lockQueue_);
+    if (writer_)
+        writer_->close();
+    for (const DatabasePtr &db : std::as_const(databaseInPool_))
+        db->close();
+}
+
+std::shared_ptr<QVRDatabaseReadWriteQueue> QVRDatabaseReadWriteQueue::databaseQueueWithPath(const QString &path)
+{
+    std::shared_ptr<QVRDatabaseReadWriteQueue> queue(new QVRDatabaseReadWriteQueue(path));
+    if (!queue->openWriter()) {
+        Log::warning(QStringLiteral("Could not create database queue for path %1").arg(path));
+        return nullptr;
+    }
+    return queue;
+}
+
+std::shared_ptr<QVRDatabaseReadWriteQueue> QVRDatabaseReadWriteQueue::sharedQueueForPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString key = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    std::lock_guard<std::mutex> guard(sharedQueuesMutex);
+    auto &queues = sharedQueues();
+    if (auto existing = queues.value(key).lock())
+        return existing;
+    auto queue = databaseQueueWithPath(path);
+    if (queue)
+        queues.insert(key, queue);
+    return queue;
+}
+
+bool QVRDatabaseReadWriteQueue::openWriter()
+{
+    auto db = std::make_shared<QVRDatabase>(path_);
+    if (!db->open())
+        return false;
+    writer_ = db;
+    return true;
+}
+
+bool QVRDatabaseReadWriteQueue::isInsideBlock() const
+{
+    for (const QVRDatabaseReadWriteQueue *queue : tlsRunningQueues) {
+        if (queue == this)
+            return true;
+    }
+    return false;
+}
+
+bool QVRDatabaseReadWriteQueue::refuseReentry(const char *operation) const
+{
+    if (!isInsideBlock())
+        return false;
+    Log::warning(QStringLiteral("Database call refused: %1 from inside a block of the same database queue (%2)")
+                     .arg(QLatin1String(operation), path_));
+    return true;
+}
+
+void QVRDatabaseReadWriteQueue::lockRead()
+{
+    std::unique_lock<std::mutex> lock(gateMutex_);
+    gateCondition_.wait(lock, [this] { return !writerActive_ && waitingWriters_ == 0; });
+    ++activeReaders_;
+}
+
+void QVRDatabaseReadWriteQueue::unlockRead()
+{
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    if (--activeReaders_ == 0)
+        gateCondition_.notify_all();
+}
+
+void QVRDatabaseReadWriteQueue::lockWrite()
+{
+    std::unique_lock<std::mutex> lock(gateMutex_);
+    ++waitingWriters_;
+    gateCondition_.wait(lock, [this] { return !writerActive_ && activeReaders_ == 0; });
+    --waitingWriters_;
+    writerActive_ = true;
+}
+
+void QVRDatabaseReadWriteQueue::unlockWrite()
+{
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    writerActive_ = false;
+    gateCondition_.notify_all();
+}
+
+QVRDatabaseReadWriteQueue::DatabasePtr QVRDatabaseReadWriteQueue::lendReader()
+{
+    DatabasePtr db;
+    executeLocked([&] {
+        if (!databaseInPool_.isEmpty()) {
+            db = databaseInPool_.takeLast();
+            databaseOutPool_.append(db);
+        }
+    });
+    if (db)
+        return db;
+    // Opening reads the schema; done outside the lock so that other reads
+    // can be lent meanwhile.
+    auto fresh = std::make_shared<QVRDatabase>(path_);
+    if (!fresh->openWithFlags(QVRDatabase::ReaderOpenFlags)) {
+        Log::warning(QStringLiteral("Could not open up the database at path %1").arg(path_));
+        return nullptr;
+    }
+    executeLocked([&] {
+        if (!databaseOutPool_.contains(fresh))
+            databaseOutPool_.append(fresh);
+    });
+    return fresh;
+}
+
+bool QVRDatabaseReadWriteQueue::pushDatabaseBackInPool(const DatabasePtr &db)
+{
+    if (!db)
+        return true;
+    bool accepted = true;
+    DatabasePtr toClose;
+    executeLocked([&] {
+        if (databaseInPool_.contains(db)) {
+            accepted = false;
+            return;
+        }
+        if (quint64(databaseInPool_.size()) < maxCached_.load())
+            databaseInPool_.append(db);
+        else
+            toClose = db;
+        databaseOutPool_.removeAll(db);
+    });
+    if (!accepted) {
+        Log::error(QStringLiteral("Database already in pool: the connection being put back (%1) is already present in the pool")
+                       .arg(path_));
+        return false;
+    }
+    if (toClose)
+        toClose->close();
+    return true;
+}
+
+void QVRDatabaseReadWriteQueue::executeLocked(const std::function<void()> &block)
+{
+    std::lock_guard<std::mutex> guard(lockQueue_);
+    block();
+}
+
+void QVRDatabaseReadWriteQueue::releaseAllDatabases()
+{
+    executeLocked([this] {
+        databaseInPool_.clear();
+        databaseOutPool_.clear();
+    });
+}
+
+QList<QVRDatabaseReadWriteQueue::DatabasePtr> QVRDatabaseReadWriteQueue::databaseInPool() const
+{
+    std::lock_guard<std::mutex> guard(lockQueue_);
+    return databaseInPool_;
+}
+
+QList<QVRDatabaseReadWriteQueue::DatabasePtr> QVRDatabaseReadWriteQueue::databaseOutPool() const
+{
+    std::lock_guard<std::mutex> guard(lockQueue_);
+    return databaseOutPool_;
+}
+
+bool QVRDatabaseReadWriteQueue::readDatabase(const Block &block)
+{
+    if (refuseReentry("read"))
+        return false;
+    lockRead();
+    // Released on every way out of the block.
+    struct Lent {
+        QVRDatabaseReadWriteQueue *queue;
+        DatabasePtr db;
+        ~Lent()
+        {
+            queue->pushDatabaseBackInPool(db);
+            queue->unlockRead();
+        }
+    } lent{this, lendReader()};
+    RunningMark mark(this);
+    block(lent.db.get());
+    return true;
+}
+
+bool QVRDatabaseReadWriteQueue::writeDatabase(const Block &block)
+{
+    if (refuseReentry("write"))
+        return false;
+    lockWrite();
+    struct Held {
+        QVRDatabaseReadWriteQueue *queue;
+        ~Held() { queue->unlockWrite(); }
+    } held{this};
+    if (!writer_ && !openWriter())
+        Log::warning(QStringLiteral("Could not reopen the database at path %1").arg(path_));
+    QVRDatabase *db = writer_.get();
+    {
+        RunningMark mark(this);
+        block(db);
+    }
+    if (db && db->hasOpenResultSets())
+        Log::warning(QStringLiteral("Warning: there is at least one open result set around after performing a write on %1").arg(path_));
+    return true;
+}
+
+bool QVRDatabaseReadWriteQueue::inTransaction(const TransactionBlock &block)
+{
+    return beginTransaction(false, block);
+}
+
+bool QVRDatabaseReadWriteQueue::inDeferredTransaction(const TransactionBlock &block)
+{
+    return beginTransaction(true, block);
+}
+
+bool QVRDatabaseReadWriteQueue::beginTransaction(bool deferred, const TransactionBlock &block)
+{
+    return writeDatabase([&](QVRDatabase *db) {
+        if (!db) {
+            bool rollback = false;
+            block(nullptr, &rollback);
+            return;
+        }
+        if (deferred)
+            db->beginDeferredTransaction();
+        else
+            db->beginTransaction();
+        bool rollback = false;
+        block(db, &rollback);
+        if (rollback)
+            db->rollback();
+        else
+            db->commit();
+    });
+}
+
+qint64 QVRDatabaseReadWriteQueue::nextSavePointNumber()
+{
+    return savePointCounter.fetch_add(1);
+}
+
+QString QVRDatabaseReadWriteQueue::inSavePoint(const TransactionBlock &block, bool *refused)
+{
+    QString error;
+    const bool ran = writeDatabase([&](QVRDatabase *db) {
+        if (!db) {
+            error = QStringLiteral("no open database");
+            return;
+        }
+        const QString name = QStringLiteral("savePoint%1").arg(nextSavePointNumber());
+        if (!db->startSavePointWithName(name, &error))
+            return;
+        bool rollback = false;
+        block(db, &rollback);
+        if (rollback)
+            db->rollbackToSavePointWithName(name, &error);
+        db->releaseSavePointWithName(name, &error);
+    });
+    if (refused)
+        *refused = !ran;
+    return error;
+}
+
+void QVRDatabaseReadWriteQueue::close()
+{
+    if (refuseReentry("close"))
+        return;
+    lockWrite();
+    executeLocked([this] {
+        if (writer_)
+            writer_->close();
+        writer_.reset();
+        for (const DatabasePtr &db : std::as_const(databaseInPool_))
+            db->close();
+    });
+    releaseAllDatabases();
+    unlockWrite();
+}

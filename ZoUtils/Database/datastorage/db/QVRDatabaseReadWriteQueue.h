@@ -1,0 +1,95 @@
+#pragma once
+
+// The only gate to one SQLite file: one writer connection and a pool of
+// read-only readers. Reads run side by side, each on a reader of its own;
+// writes, transactions, save points and close run alone on the writer.
+// Every call runs its block on the calling thread and returns when it is
+// done. A call made from inside a block that the same queue is running on
+// this thread would deadlock; it is refused with a log line instead.
+
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QVRDatabase;
+
+class QVRDatabaseReadWriteQueue {
+public:
+    using Block = std::function<void(QVRDatabase *db)>;
+    using TransactionBlock = std::function<void(QVRDatabase *db, bool *rollback)>;
+    using DatabasePtr = std::shared_ptr<QVRDatabase>;
+
+    // Null when the writer cannot be opened ("Could not create database
+    // queue for path ...").
+    static std::shared_ptr<QVRDatabaseReadWriteQueue> databaseQueueWithPath(const QString &path);
+    // The one queue of a file within this process, so that no file ever has
+    // two writer connections; created on first use.
+    static std::shared_ptr<QVRDatabaseReadWriteQueue> sharedQueueForPath(const QString &path);
+
+    ~QVRDatabaseReadWriteQueue();
+    QVRDatabaseReadWriteQueue(const QVRDatabaseReadWriteQueue &) = delete;
+    QVRDatabaseReadWriteQueue &operator=(const QVRDatabaseReadWriteQueue &) = delete;
+
+    QString path() const { return path_; }
+    quint64 maximumNumberOfDatabasesToCache() const { return maxCached_.load(); }
+    void setMaximumNumberOfDatabasesToCache(quint64 count) { maxCached_.store(count); }
+
+    // Each answers false, without running the block, when the call is refused
+    // because this thread is already inside a block of this queue. The block
+    // gets a null connection when none could be opened.
+    bool writeDatabase(const Block &block);
+    bool readDatabase(const Block &block);
+    bool inTransaction(const TransactionBlock &block);
+    bool inDeferredTransaction(const TransactionBlock &block);
+    bool beginTransaction(bool deferred, const TransactionBlock &block);
+    // The last error of the save-point statements, or a null text.
+    QString inSavePoint(const TransactionBlock &block, bool *refused = nullptr);
+    void close();
+
+    // Empties both pools without closing anything.
+    void releaseAllDatabases();
+    // Hands a lent reader back. A reader that is already in the pool is
+    // refused with the log line "Database already in pool"; answers false then.
+    bool pushDatabaseBackInPool(const DatabasePtr &db);
+    void executeLocked(const std::function<void()> &block);
+
+    // True when the calling thread is running a block of this queue.
+    bool isInsideBlock() const;
+
+    // Pool views for diagnostics and tests.
+    QList<DatabasePtr> databaseInPool() const;
+    QList<DatabasePtr> databaseOutPool() const;
+
+    // Name of the next save point, from a process-wide counter ("savePoint%ld").
+    static qint64 nextSavePointNumber();
+
+private:
+    explicit QVRDatabaseReadWriteQueue(const QString &path);
+    bool openWriter();
+    DatabasePtr lendReader();
+    bool refuseReentry(const char *operation) const;
+
+    // Gate: readers share, a writer runs alone; a waiting writer holds back
+    // new readers so that writes are not starved by a stream of reads.
+    void lockRead();
+    void unlockRead();
+    void lockWrite();
+    void unlockWrite();
+
+    QString path_;
+    std::atomic<quint64> maxCached_{10};
+    DatabasePtr writer_;
+    QList<DatabasePtr> databaseInPool_;
+    QList<DatabasePtr> databaseOutPool_;
+    mutable std::mutex lockQueue_;
+
+    std::mutex gateMutex_;
+    std::condition_variable gateCondition_;
+    int activeReaders_ = 0;
+    int waitingWriters_ = 0;
+    bool writerActive_ = false;
+};

@@ -1,0 +1,109 @@
+#include "QVRResultSet.h"
+
+#include "QVRDatabase.h"
+
+#include <sqlite3.h>
+
+QVRResultSet::QVRResultSet(QVRDatabase *db, sqlite3_stmt *stmt, bool cachedStatement)
+    : db_(db)
+    , stmt_(stmt)
+    , cached_(cachedStatement)
+{
+}
+
+QVRResultSet::~QVRResultSet()
+{
+    close();
+}
+
+void QVRResultSet::close()
+{
+    if (!stmt_)
+        return;
+    db_->releaseStatement(stmt_, cached_);
+    --db_->openResultSets_;
+    stmt_ = nullptr;
+}
+
+bool QVRResultSet::next()
+{
+    if (!stmt_)
+        return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        db_->recordError(QString::fromUtf8(sqlite3_sql(stmt_)));
+    return false;
+}
+
+int QVRResultSet::columnCount() const
+{
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
+
+QString QVRResultSet::columnNameForIndex(int index) const
+{
+    return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, index)) : QString();
+}
+
+int QVRResultSet::columnTypeForIndex(int index) const
+{
+    return stmt_ ? sqlite3_column_type(stmt_, index) : SQLITE_NULL;
+}
+
+bool QVRResultSet::columnIndexIsNull(int index) const
+{
+    return columnTypeForIndex(index) == SQLITE_NULL;
+}
+
+QString QVRResultSet::stringForColumnIndex(int index) const
+{
+    if (!stmt_ || sqlite3_column_type(stmt_, index) == SQLITE_NULL)
+        return QString();
+    const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(stmt_, index));
+    const int bytes = sqlite3_column_bytes16(stmt_, index);
+    if (!text)
+        return QString(QLatin1String(""));
+    return QString(reinterpret_cast<const QChar *>(text), bytes / int(sizeof(char16_t)));
+}
+
+qint64 QVRResultSet::longLongIntForColumnIndex(int index) const
+{
+    return stmt_ ? sqlite3_column_int64(stmt_, index) : 0;
+}
+
+int QVRResultSet::intForColumnIndex(int index) const
+{
+    return stmt_ ? sqlite3_column_int(stmt_, index) : 0;
+}
+
+double QVRResultSet::doubleForColumnIndex(int index) const
+{
+    return stmt_ ? sqlite3_column_double(stmt_, index) : 0.0;
+}
+
+QByteArray QVRResultSet::dataForColumnIndex(int index) const
+{
+    if (!stmt_ || sqlite3_column_type(stmt_, index) == SQLITE_NULL)
+        return QByteArray();
+    const void *blob = sqlite3_column_blob(stmt_, index);
+    const int bytes = sqlite3_column_bytes(stmt_, index);
+    return QByteArray(static_cast<const char *>(blob), bytes);
+}
+
+QVariant QVRResultSet::objectForColumnIndex(int index) const
+{
+    switch (columnTypeForIndex(index)) {
+    case SQLITE_INTEGER:
+        return QVariant(longLongIntForColumnIndex(index));
+    case SQLITE_FLOAT:
+        return QVariant(doubleForColumnIndex(index));
+    case SQLITE_BLOB:
+        return QVariant(dataForColumnIndex(index));
+    case SQLITE_TEXT:
+        return QVariant(stringForColumnIndex(index));
+    default:
+        return QVariant();
+    }
+}

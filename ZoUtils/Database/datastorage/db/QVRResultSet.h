@@ -1,0 +1,40 @@
+#pragma once
+
+// The rows of one query. Closes itself (and hands its statement back to the
+// connection) when destroyed; the connection must outlive it.
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+class QVRDatabase;
+
+class QVRResultSet {
+public:
+    enum ColumnType { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
+
+    QVRResultSet(QVRDatabase *db, sqlite3_stmt *stmt, bool cachedStatement);
+    ~QVRResultSet();
+    QVRResultSet(const QVRResultSet &) = delete;
+    QVRResultSet &operator=(const QVRResultSet &) = delete;
+
+    bool next();
+    void close();
+
+    int columnCount() const;
+    QString columnNameForIndex(int index) const;
+    int columnTypeForIndex(int index) const;
+    bool columnIndexIsNull(int index) const;
+    // Null QString for a NULL column.
+    QString stringForColumnIndex(int index) const;
+    qint64 longLongIntForColumnIndex(int index) const;
+    int intForColumnIndex(int index) const;
+    double doubleForColumnIndex(int index) const;
+    QByteArray dataForColumnIndex(int index) const;
+    QVariant objectForColumnIndex(int index) const;
+
+private:
+    QVRDatabase *db_;
+    sqlite3_stmt *stmt_;
+    bool cached_;
+};

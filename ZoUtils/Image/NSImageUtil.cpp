@@ -1,0 +1,264 @@
+#include "NSImageUtil.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <cmath>
+
+namespace {
+
+// Camera pictures easily pass Qt's default reader limit (128 MB).
+constexpr int kAllocationLimitMB = 512;
+
+QSizeF pointSize(const QImage &image)
+{
+    const qreal dpr = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
+    return QSizeF(image.width() / dpr, image.height() / dpr);
+}
+
+QSize wholeSize(float w, float h)
+{
+    return QSize(std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h))));
+}
+
+} // namespace
+
+QImage NSImageUtil::imageWithData(const QByteArray &data, qreal scale)
+{
+    if (data.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kAllocationLimitMB);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(scale > 0 ? scale : 1.0);
+    return image;
+}
+
+qreal NSImageUtil::scaleForAddress(const QString &address)
+{
+    QString path = QUrl(address).path();
+    if (path.isEmpty())
+        path = address;
+    const QString base = QFileInfo(path).completeBaseName();
+    if (base.endsWith(QLatin1String("@3x")))
+        return 3.0;
+    if (base.endsWith(QLatin1String("@2x")))
+        return 2.0;
+    return 1.0;
+}
+
+bool NSImageUtil::isAnimatedData(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.supportsAnimation() && reader.imageCount() > 1;
+}
+
+QByteArray NSImageUtil::jpegData(const QImage &image, float quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage flat = image;
+    if (flat.hasAlphaChannel()) {
+        // JPEG has no alpha: transparent parts become white, not black.
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        flat = opaque;
+    }
+    flat.save(&buffer, "JPEG", std::clamp(static_cast<int>(std::lround(quality * 100.0f)), 0, 100));
+    return bytes;
+}
+
+QImage NSImageUtil::limitSizeImage(const QImage &image, qint64 size)
+{
+    Q_UNUSED(size)
+    if (image.isNull())
+        return {};
+    const QSizeF points = pointSize(image);
+    const float w = static_cast<float>(points.width());
+    const float h = static_cast<float>(points.height());
+    if (w / 720.0f >= 2.0f || h / 1280.0f >= 2.0f) {
+        QImage crushed = imageWithData(jpegData(image, 0.01f), image.devicePixelRatio());
+        if (crushed.isNull())
+            crushed = image;
+        return limitSizeImageWithGSize(crushed, QSizeF(w / 2.0f, h / 2.0f));
+    }
+    return limitSizeImageWithGSize(image, QSizeF(720, 1280));
+}
+
+QImage NSImageUtil::limitSizeImageWithGSize(const QImage &image, const QSizeF &size)
+{
+    if (image.isNull())
+        return {};
+    const QSizeF points = pointSize(image);
+    const float w = static_cast<float>(points.width());
+    const float h = static_cast<float>(points.height());
+    const float W = static_cast<float>(size.width());
+    const float H = static_cast<float>(size.height());
+    float tw = w;
+    float th = h;
+    if (!(h <= H && w <= W) && h > 0 && H > 0) {
+        const float aspect = w / h;
+        const float box = W / H;
+        if (aspect < box) {
+            tw = H * w / h;
+            th = H;
+        } else if (aspect > box) {
+            tw = W;
+            th = h * W / w;
+        } else {
+            tw = W;
+            th = H;
+        }
+    }
+    const QSize target = wholeSize(tw, th);
+    QImage canvas(target, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
+    painter.end();
+    QImage out = imageWithData(jpegData(canvas, 0.5f));
+    return out.isNull() ? canvas : out;
+}
+
+QImage NSImageUtil::decodedImageWithImage(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    QImage decoded = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (decoded.isNull())
+        return image;
+    decoded.setDevicePixelRatio(1.0);
+    // A detached copy: nothing is shared with the source any more.
+    decoded.detach();
+    return decoded;
+}
+
+QImage NSImageUtil::getVideoThumbnailImage(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    QMediaPlayer player;
+    QVideoSink sink;
+    player.setVideoSink(&sink);
+    QImage frameImage;
+    QEventLoop loop;
+    bool seeked = false;
+    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::LoadedMedia && !seeked) {
+            seeked = true;
+            player.setPosition(1000);  // the frame at one second
+            player.play();
+        } else if (status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia) {
+            loop.quit();
+        }
+    });
+    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &loop, [&](const QVideoFrame &frame) {
+        if (!frame.isValid() || frame.startTime() < 900000)
+            return;
+        frameImage = frame.toImage();
+        player.stop();
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    player.setSource(QUrl::fromLocalFile(path));
+    loop.exec();
+    if (frameImage.isNull())
+        return {};
+    return frameImage.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QSizeF NSImageUtil::limitSize(const QSizeF &size, const QSizeF &maxSize)
+{
+    const float w = static_cast<float>(size.width());
+    const float h = static_cast<float>(size.height());
+    const float W = static_cast<float>(maxSize.width());
+    const float H = static_cast<float>(maxSize.height());
+    const float r = w > 0 ? h / w : 0.0f;
+    const float R = W > 0 ? H / W : 0.0f;
+    float width = w;
+    if (w > W && r < R)
+        width = W;
+    else if (r > 0 && h > H && r >= R)
+        width = H / r;
+    return QSizeF(width, r * width);
+}
+
+void NSImageUtil::addRoundedRectToPath(QPainterPath &path, const QRectF &rect, float radius, int cornerMask)
+{
+    const qreal r = std::max(0.0f, radius);
+    const qreal l = rect.left(), t = rect.top(), rt = rect.right(), b = rect.bottom();
+    const qreal d = 2 * r;
+    // Left edge at the radius above the bottom, then up, along the top, down
+    // the right edge and along the bottom.
+    path.moveTo(l, b - r);
+    if (cornerMask & TopLeft) {
+        path.lineTo(l, t + r);
+        path.arcTo(QRectF(l, t, d, d), 180, -90);
+    } else {
+        path.lineTo(l, t);
+    }
+    if (cornerMask & TopRight) {
+        path.lineTo(rt - r, t);
+        path.arcTo(QRectF(rt - d, t, d, d), 90, -90);
+    } else {
+        path.lineTo(rt, t);
+    }
+    if (cornerMask & BottomRight) {
+        path.lineTo(rt, b - r);
+        path.arcTo(QRectF(rt - d, b - d, d, d), 0, -90);
+    } else {
+        path.lineTo(rt, b);
+    }
+    if (cornerMask & BottomLeft) {
+        path.lineTo(l + r, b);
+        path.arcTo(QRectF(l, b - d, d, d), 270, -90);
+    } else {
+        path.lineTo(l, b);
+        path.lineTo(l, b - r);
+    }
+    path.closeSubpath();
+}
+
+QImage NSImageUtil::roundedRectImage(const QImage &image, float radius, int cornerMask)
+{
+    if (image.isNull())
+        return {};
+    const QSizeF points = pointSize(image);
+    const int w = static_cast<int>(points.width());
+    const int h = static_cast<int>(points.height());
+    if (w <= 0 || h <= 0)
+        return {};
+    QImage canvas(w, h, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath path;
+    addRoundedRectToPath(path, QRectF(0, 0, w, h), radius, cornerMask);
+    painter.setClipPath(path);
+    painter.drawImage(QRectF(0, 0, w, h), image);
+    painter.end();
+    return canvas;
+}

@@ -1,0 +1,99 @@
+#include "QVRMutiImagePickerAssetCell.h"
+
+#include "QVRMutiImagePickerAssetCellDelegate.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+
+#include <QEvent>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+
+QVRMutiImagePickerAssetCell::QVRMutiImagePickerAssetCell(const QString &reuseIdentifier, QWidget *parent)
+    : CollectionViewCell(reuseIdentifier, parent)
+{
+    m_imageThumbnail = new ImageView(contentView());
+    m_imageThumbnail->setContentMode(ImageView::ContentMode::AspectFill);
+    // The thumbnail takes taps (the recogniser of the grid).
+    m_imageThumbnail->installEventFilter(this);
+    m_selectThumbnail = new Button(contentView());
+    m_selectThumbnail->resize(40, 40);
+    connect(m_selectThumbnail, &Button::clicked, this, [this] { imageSelect(); });
+}
+
+void QVRMutiImagePickerAssetCell::resizeEvent(QResizeEvent *event)
+{
+    CollectionViewCell::resizeEvent(event);
+    m_imageThumbnail->setGeometry(contentView()->rect());
+    m_selectThumbnail->move(contentView()->width() - 40, 0);
+}
+
+bool QVRMutiImagePickerAssetCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_imageThumbnail && event->type() == QEvent::MouseButtonRelease) {
+        imageLook();
+        return true;
+    }
+    return CollectionViewCell::eventFilter(watched, event);
+}
+
+QImage QVRMutiImagePickerAssetCell::squareThumbnail(const QString &path, int side)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > side * 2 && size.height() > side * 2)
+        reader.setScaledSize(size.scaled(side * 2, side * 2, Qt::KeepAspectRatioByExpanding));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    const int edge = std::min(image.width(), image.height());
+    const QImage square = image.copy((image.width() - edge) / 2, (image.height() - edge) / 2, edge, edge);
+    return square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void QVRMutiImagePickerAssetCell::configuration(const QVRALAssetPtr &asset)
+{
+    m_asset = asset;
+    m_selectThumbnail->setSelected(asset && asset->selected());
+    m_imageThumbnail->setImage(asset ? squareThumbnail(asset->asset(), kThumbnailSide) : QImage());
+}
+
+void QVRMutiImagePickerAssetCell::imageLook()
+{
+    if (m_delegate)
+        m_delegate->lookImageWithAsset(m_asset, this);
+}
+
+void QVRMutiImagePickerAssetCell::imageSelect()
+{
+    if (m_selectThumbnail->isSelected()) {
+        m_selectThumbnail->setSelected(false);
+        if (m_delegate)
+            m_delegate->unSelectAsset(m_asset, this);
+        return;
+    }
+    if (m_delegate && !m_delegate->coundSelectAsset(m_asset, this))
+        return;
+    m_selectThumbnail->setSelected(true);
+    // A small bounce of the check mark.
+    const QPoint origin = m_selectThumbnail->pos();
+    auto *bounce = new QSequentialAnimationGroup(m_selectThumbnail);
+    auto *grow = new QPropertyAnimation(m_selectThumbnail, "geometry");
+    grow->setDuration(100);
+    grow->setEndValue(QRect(origin.x() - 1, origin.y() - 1, 42, 42));
+    auto *shrink = new QPropertyAnimation(m_selectThumbnail, "geometry");
+    shrink->setDuration(100);
+    shrink->setEndValue(QRect(origin.x() + 1, origin.y() + 1, 38, 38));
+    bounce->addAnimation(grow);
+    bounce->addAnimation(shrink);
+    QPointer<Button> button = m_selectThumbnail;
+    connect(bounce, &QAbstractAnimation::finished, m_selectThumbnail, [button, origin] {
+        if (button)
+            button->setGeometry(origin.x(), origin.y(), 40, 40);
+    });
+    bounce->start(QAbstractAnimation::DeleteWhenStopped);
+    if (m_delegate)
+        m_delegate->selectAsset(m_asset, this);
+}

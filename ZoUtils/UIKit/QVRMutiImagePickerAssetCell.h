@@ -1,0 +1,44 @@
+#pragma once
+
+// A cell of the photo grid: the thumbnail (a tap opens the review) and the
+// check-mark button. The cell never changes the wrapper's `selected`: its
+// delegate does.
+
+#include "QVRALAsset.h"
+#include "ui/CollectionViewCell.h"
+
+class Button;
+class ImageView;
+class QVRMutiImagePickerAssetCellDelegate;
+
+class QVRMutiImagePickerAssetCell : public CollectionViewCell {
+    Q_OBJECT
+public:
+    static constexpr int kThumbnailSide = 160;
+
+    explicit QVRMutiImagePickerAssetCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+
+    ImageView *imageThumbnail() const { return m_imageThumbnail; }
+    Button *selectThumbnail() const { return m_selectThumbnail; }
+    QVRALAssetPtr asset() const { return m_asset; }
+    QVRMutiImagePickerAssetCellDelegate *delegate() const { return m_delegate; }
+    // Not owned; must outlive the cell or be cleared.
+    void setDelegate(QVRMutiImagePickerAssetCellDelegate *delegate) { m_delegate = delegate; }
+
+    void configuration(const QVRALAssetPtr &asset);
+    void imageLook();
+    void imageSelect();
+
+    // A square thumbnail of a picture file; null when it does not decode.
+    static QImage squareThumbnail(const QString &path, int side);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ImageView *m_imageThumbnail;
+    Button *m_selectThumbnail;
+    QVRALAssetPtr m_asset;
+    QVRMutiImagePickerAssetCellDelegate *m_delegate = nullptr;
+};

@@ -1,0 +1,344 @@
+#include "DatabaseTestSupport.h"
+#include "TestRecords.h"
+
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+class MapperReadWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mapper = std::make_unique<QVRDBMapper>(freshDatabaseName(QStringLiteral("rw")));
+        ASSERT_TRUE(mapper->createTableWithModelClass<DbNote>());
+        ASSERT_TRUE(mapper->createTableWithModelClass<DbAutoRow>());
+        ASSERT_TRUE(mapper->createTableWithModelClass<DbIntKey>());
+    }
+
+    std::shared_ptr<DbNote> note(const QString &title, int count = 0)
+    {
+        auto n = std::make_shared<DbNote>();
+        n->title = title;
+        n->count = count;
+        return n;
+    }
+
+    void insertNotes(int n)
+    {
+        QVRDBMapper::Records records;
+        for (int i = 0; i < n; ++i)
+            records.append(note(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), i));
+        ASSERT_TRUE(mapper->insertArrayToDB(records));
+    }
+
+    std::unique_ptr<QVRDBMapper> mapper;
+};
+
+TEST_F(MapperReadWriteTest, ValuesRoundTripWithFullPrecision)
+{
+    auto n = note(QStringLiteral("precise"), 16777217);
+    n->score = 0.1 + 0.2;
+    n->bigValue = 9007199254740993LL;  // above 2^53: lost by any double on the way
+    n->flag = true;
+    n->stamp = QDateTime(QDate(2016, 1, 2), QTime(3, 4, 5, 678));
+    n->tags = {QStringLiteral("a"), QStringLiteral("b,c")};
+    ASSERT_TRUE(mapper->insertToDB(n));
+
+    auto back = mapper->searchSingle<DbNote>(QVRDBWhere(QStringLiteral("title=?"), {QStringLiteral("precise")}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->count, 16777217);
+    EXPECT_EQ(back->score, 0.1 + 0.2) << "a double comes back as the same double";
+    EXPECT_EQ(back->bigValue, 9007199254740993LL);
+    EXPECT_TRUE(back->flag);
+    EXPECT_EQ(back->stamp, QDateTime(QDate(2016, 1, 2), QTime(3, 4, 5))) << "to the second";
+    EXPECT_EQ(back->tags, n->tags);
+    EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select stamp from DbNote"), {}, QString()),
+              QStringLiteral("2016-01-02 03:04:05"));
+    EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select flag from DbNote"), {}, QString()),
+              QStringLiteral("1"));
+
+    for (const double value : {1.0 / 3.0, -2.5e-300, 123456789.123456789}) {
+        n->score = value;
+        ASSERT_TRUE(mapper->insertToDB(n));
+        EXPECT_EQ(mapper->searchSingle<DbNote>()->score, value);
+    }
+}
+
+TEST_F(MapperReadWriteTest, NullColumnsGiveEmptyValues)
+{
+    ASSERT_TRUE(mapper->executeSQL(QStringLiteral("insert into DbNote(title,count,score,bigValue) values(?,NULL,NULL,NULL)"),
+                                   {QStringLiteral("nulls")}, QString()));
+    auto back = mapper->searchSingle<DbNote>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->count, 0);
+    EXPECT_EQ(back->score, 0.0);
+    EXPECT_EQ(back->bigValue, 0);
+    EXPECT_TRUE(back->tags.isEmpty());
+    EXPECT_FALSE(back->stamp.isValid());
+}
+
+TEST_F(MapperReadWriteTest, InsertReplacesByKeyAndSetsRowid)
+{
+    auto first = note(QStringLiteral("same"), 1);
+    ASSERT_TRUE(mapper->insertToDB(first));
+    EXPECT_GT(first->rowid(), 0);
+    auto second = note(QStringLiteral("same"), 2);
+    ASSERT_TRUE(mapper->insertToDB(second));
+    EXPECT_EQ(mapper->rowCount<DbNote>(), 1);
+    EXPECT_EQ(mapper->searchSingle<DbNote>()->count, 2);
+
+    // Integer key 0: left out, SQLite assigns it.
+    auto task = std::make_shared<DbIntKey>();
+    task->name = QStringLiteral("auto");
+    ASSERT_TRUE(mapper->insertToDB(task));
+    EXPECT_GT(task->rowid(), 0);
+    auto stored = mapper->searchSingle<DbIntKey>();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->taskId, task->rowid());
+
+    // Default rowid key.
+    auto row = std::make_shared<DbAutoRow>();
+    row->name = QStringLiteral("r");
+    ASSERT_TRUE(mapper->insertToDB(row));
+    EXPECT_EQ(row->rowid(), 1);
+    row->amount = 5;
+    ASSERT_TRUE(mapper->insertToDB(row));  // same rowid: replaced
+    EXPECT_EQ(mapper->rowCount<DbAutoRow>(), 1);
+    EXPECT_EQ(mapper->searchSingle<DbAutoRow>()->amount, 5);
+}
+
+TEST_F(MapperReadWriteTest, SearchClausesOrderPagingAndGrouping)
+{
+    insertNotes(30);
+    struct Case {
+        const char *name;
+        QVRDBWhere where;
+        QString order;
+        int offset;
+        int count;
+        QStringList expected;  // titles, or empty to check only the size
+        int size;
+    };
+    const std::vector<Case> cases = {
+        {"desc paging", QVRDBWhere(QStringLiteral("count>=?"), {0}), QStringLiteral("count desc"), 20, 5,
+         {QStringLiteral("n09"), QStringLiteral("n08"), QStringLiteral("n07"), QStringLiteral("n06"),
+          QStringLiteral("n05")},
+         5},
+        {"count 0 ignores offset", QVRDBWhere(), QString(), 20, 0, {}, 30},
+        {"blank condition", QVRDBWhere(QStringLiteral("   ")), QStringLiteral("  "), 0, 0, {}, 30},
+        {"list value", QVRDBWhere(QVariantMap{{QStringLiteral("count"), QVariantList{1, 5, 29}}}),
+         QStringLiteral("count"), 0, 0, {QStringLiteral("n01"), QStringLiteral("n05"), QStringLiteral("n29")}, 3},
+        {"two columns", QVRDBWhere(QVariantMap{{QStringLiteral("count"), QVariantList{1, 2}},
+                                               {QStringLiteral("title"), QStringLiteral("n02")}}),
+         QString(), 0, 0, {QStringLiteral("n02")}, 1},
+        {"empty list dropped", QVRDBWhere(QVariantMap{{QStringLiteral("count"), QVariantList{}},
+                                                      {QStringLiteral("title"), QStringLiteral("n03")}}),
+         QString(), 0, 0, {QStringLiteral("n03")}, 1},
+        {"all lists empty match nothing", QVRDBWhere(QVariantMap{{QStringLiteral("count"), QVariantList{}}}),
+         QString(), 0, 0, {}, 0},
+        {"bad condition", QVRDBWhere(QStringLiteral("nosuchcolumn=1")), QString(), 0, 0, {}, 0},
+    };
+    for (const Case &c : cases) {
+        const auto found = mapper->search<DbNote>(c.where, c.order, c.offset, c.count);
+        EXPECT_EQ(found.size(), c.size) << c.name;
+        if (!c.expected.isEmpty()) {
+            QStringList titles;
+            for (const auto &n : found)
+                titles.append(n->title);
+            EXPECT_EQ(titles, c.expected) << c.name;
+        }
+        if (c.count <= 0) {
+            EXPECT_EQ(mapper->rowCount<DbNote>(c.where), c.size) << c.name;
+        }
+    }
+    const QVRDBWhere allEmpty(QVariantMap{{QStringLiteral("count"), QVariantList{}}});
+    EXPECT_TRUE(mapper->deleteWithClass(QVRRecordClass::of<DbNote>(), allEmpty));
+    EXPECT_EQ(mapper->rowCount<DbNote>(), 30) << "an all-empty condition deletes nothing";
+
+    // Group clause after the table name, without a condition.
+    const auto grouped = mapper->searchBase(QVRRecordClass::of<DbNote>(), QVRDBWhere(), QString(), 0, 0,
+                                            QStringLiteral("flag"), false);
+    EXPECT_EQ(grouped.size(), 1);
+
+    EXPECT_FALSE(mapper->searchSingle<DbNote>(QVRDBWhere(QStringLiteral("title=?"), {QStringLiteral("none")})));
+    EXPECT_TRUE(mapper->isExistsClass(QVRRecordClass::of<DbNote>(), QVRDBWhere(QStringLiteral("count=?"), {3})));
+}
+
+TEST_F(MapperReadWriteTest, BoundValuesHoldAnyText)
+{
+    const QString nasty = QStringLiteral("O'Brien\"; drop table DbNote; --");
+    ASSERT_TRUE(mapper->insertToDB(note(nasty, 1)));
+    auto n = std::make_shared<DbNote>();
+    n->title = nasty;
+    EXPECT_TRUE(mapper->isExistsModel(n)) << "the key is bound, quotes and all";
+    EXPECT_EQ(mapper->rowCount<DbNote>(QVariantMap{{QStringLiteral("title"), nasty}}), 1);
+    EXPECT_TRUE(mapper->deleteToDB(n));
+    EXPECT_EQ(mapper->rowCount<DbNote>(), 0);
+}
+
+TEST_F(MapperReadWriteTest, UpdateByConditionRowidAndKey)
+{
+    insertNotes(3);
+    // A text condition: every matching row gets every column of the record.
+    auto template_ = note(QStringLiteral("n00"), 100);
+    ASSERT_TRUE(mapper->updateToDB(template_, QVRDBWhere(QStringLiteral("count<?"), {1})));
+    EXPECT_EQ(mapper->rowCount<DbNote>(QVRDBWhere(QStringLiteral("count=100"))), 1);
+
+    // No condition: by primary key.
+    auto byKey = note(QStringLiteral("n01"), 11);
+    ASSERT_TRUE(mapper->updateToDB(byKey, QVRDBWhere()));
+    EXPECT_EQ(mapper->searchSingle<DbNote>(QVRDBWhere(QStringLiteral("title='n01'")))->count, 11);
+
+    // No condition, no rowid, no key: refused without a statement or hook.
+    auto constrained = std::make_shared<DbConstrained>();
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbConstrained>());
+    DbConstrained::lastUpdateResult = -1;
+    EXPECT_FALSE(mapper->updateToDB(constrained, QVRDBWhere()));
+    EXPECT_EQ(DbConstrained::lastUpdateResult.load(), -1);
+
+    const QVRRecordClass &cls = QVRRecordClass::of<DbNote>();
+    EXPECT_TRUE(mapper->updateToDB(cls, QStringLiteral("flag=1"), QVRDBWhere(QStringLiteral("count>?"), {10})));
+    EXPECT_EQ(mapper->rowCount(cls, QVRDBWhere(QStringLiteral("flag='1' or flag=1"))), 2);
+}
+
+TEST_F(MapperReadWriteTest, DeleteByRowidKeyAndCondition)
+{
+    insertNotes(4);
+    auto loaded = mapper->searchSingle<DbNote>(QVRDBWhere(QStringLiteral("title='n02'")));
+    ASSERT_TRUE(loaded);
+    loaded->title = QStringLiteral("renamed in memory");
+    ASSERT_TRUE(mapper->deleteToDB(loaded));  // by rowid
+    EXPECT_FALSE(mapper->isExistsClass(QVRRecordClass::of<DbNote>(), QVRDBWhere(QStringLiteral("title='n02'"))));
+    EXPECT_EQ(mapper->rowCount<DbNote>(), 3);
+
+    auto unsaved = std::make_shared<DbConstrained>();
+    EXPECT_FALSE(mapper->deleteToDB(unsaved));
+
+    EXPECT_TRUE(mapper->deleteWithClass(QVRRecordClass::of<DbNote>(), QVRDBWhere()));
+    EXPECT_EQ(mapper->rowCount<DbNote>(), 0);
+}
+
+TEST_F(MapperReadWriteTest, BatchIsAllOrNothingAndHooksSeeResults)
+{
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbConstrained>());
+    auto make = [](const QString &code, const QString &label) {
+        auto r = std::make_shared<DbConstrained>();
+        r->code = code;
+        r->label = label;
+        return r;
+    };
+    // The second breaks the CHECK constraint of its label.
+    const QVRDBMapper::Records batch = {make(QStringLiteral("a"), QStringLiteral("A")),
+                                        make(QStringLiteral("b"), QString()),
+                                        make(QStringLiteral("c"), QStringLiteral("C"))};
+    EXPECT_FALSE(mapper->insertArrayToDB(batch));
+    EXPECT_EQ(mapper->rowCount<DbConstrained>(), 0);
+    EXPECT_EQ(DbConstrained::lastInsertResult.load(), 0);
+
+    const int before = DbConstrained::willInsert;
+    EXPECT_TRUE(mapper->insertToDB(make(QStringLiteral("ok"), QStringLiteral("fine"))));
+    EXPECT_EQ(DbConstrained::lastInsertResult.load(), 1);
+    EXPECT_EQ(DbConstrained::willInsert - before, 1);
+
+    // Existing records are skipped by the "not exists" forms.
+    auto again = make(QStringLiteral("ok"), QStringLiteral("other"));
+    EXPECT_FALSE(mapper->insertWhenNotExists(again));
+    EXPECT_TRUE(mapper->insertArrayToDBNotExists({again, make(QStringLiteral("new"), QStringLiteral("N"))}));
+    EXPECT_EQ(mapper->rowCount<DbConstrained>(), 2);
+    EXPECT_EQ(mapper->searchSingle<DbConstrained>(QVRDBWhere(QStringLiteral("code='ok'")))->label,
+              QStringLiteral("fine"));
+}
+
+TEST_F(MapperReadWriteTest, MappedAndUserCalculatedColumns)
+{
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbMapped>());
+    auto m = std::make_shared<DbMapped>();
+    m->key = QStringLiteral("k");
+    m->name = QStringLiteral("mixed Case");
+    ASSERT_TRUE(mapper->insertToDB(m));
+    EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select c_name||'/'||calc from DbMapped"), {}, QString()),
+              QStringLiteral("mixed Case/MIXED CASE"));
+    auto back = mapper->searchSingle<DbMapped>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name, QStringLiteral("mixed Case"));
+    EXPECT_EQ(back->calculated, QStringLiteral("MIXED CASE"));
+}
+
+TEST_F(MapperReadWriteTest, CallbacksRunOffTheMainThread)
+{
+    insertNotes(2);
+    std::atomic<int> found{-1};
+    std::atomic<bool> offMain{false};
+    mapper->searchCallback(QVRRecordClass::of<DbNote>(), QVRDBWhere(), QString(), 0, 0,
+                           [&](QVRDBMapper::Records records) {
+                               offMain = QThread::currentThread() != QCoreApplication::instance()->thread();
+                               found = int(records.size());
+                           });
+    ASSERT_TRUE(waitUntil([&] { return found.load() >= 0; }, 60000));
+    EXPECT_EQ(found.load(), 2);
+    EXPECT_TRUE(offMain);
+
+    std::atomic<int> inserted{-1};
+    mapper->insertToDBCallback(note(QStringLiteral("late")), [&](bool ok) { inserted = ok ? 1 : 0; });
+    ASSERT_TRUE(waitUntil([&] { return inserted.load() >= 0; }, 60000));
+    EXPECT_EQ(inserted.load(), 1);
+    std::atomic<int> counted{-1};
+    mapper->rowCountCallback(QVRRecordClass::of<DbNote>(), QVRDBWhere(), [&](int n) { counted = n; });
+    ASSERT_TRUE(waitUntil([&] { return counted.load() >= 0; }, 60000));
+    EXPECT_EQ(counted.load(), 3);
+}
+
+TEST_F(MapperReadWriteTest, MapperCallInsideItsOwnBlockIsRefused)
+{
+    insertNotes(1);
+    LogCapture log;
+    int inner = -1;
+    bool innerInsert = true;
+    mapper->executeDB(
+        [&](QVRDatabase *) {
+            inner = mapper->rowCount<DbNote>();
+            innerInsert = mapper->insertToDB(note(QStringLiteral("inside")));
+        },
+        QString());
+    EXPECT_EQ(inner, 0);
+    EXPECT_FALSE(innerInsert);
+    EXPECT_TRUE(log.contains(QStringLiteral("Database call refused")));
+    EXPECT_EQ(mapper->rowCount<DbNote>(), 1);
+}
+
+TEST(ClassSideTest, OperationsGoThroughTheClassesMapper)
+{
+    const QVRRecordClass &cls = QVRRecordClass::of<DbNote>();
+    ASSERT_TRUE(cls.mapper()->createTableWithModelClass(cls));
+    QVRDBMapper::clearTableData(cls);
+    auto n = std::make_shared<DbNote>();
+    n->title = QStringLiteral("class side");
+    n->saveToDB();
+    EXPECT_EQ(cls.rowCountWithWhere(QVRDBWhere()), 1);
+    EXPECT_TRUE(cls.isExistsWithModel(n));
+    EXPECT_EQ(QVRRecordClass::forName(QStringLiteral("DbNote")), &cls);
+    EXPECT_TRUE(QVRRecordClass::forName(QStringLiteral("DbNote"))->create());
+
+    // A record of another class is refused by name.
+    LogCapture log;
+    auto other = std::make_shared<DbAutoRow>();
+    EXPECT_FALSE(cls.insertToDB(other));
+    EXPECT_TRUE(log.contains(QStringLiteral("DbNote can not use DbAutoRow")));
+    QVRRecordClass::of<DbRefreshingEntity>();
+    auto child = std::make_shared<DbRefreshingEntity>();
+    EXPECT_FALSE(QVRRecordClass::of<DbEntity>().insertToDB(child));
+    EXPECT_TRUE(log.contains(QStringLiteral("DbEntity can not use DbRefreshingEntity")));
+
+    n->deleteToDB();
+    EXPECT_EQ(cls.rowCountWithWhere(QVRDBWhere()), 0);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "ImageTestKit.h"
+
+#include "Foundation/QVRFoundationString.h"
+#include "Image/NSImageUtil.h"
+#include "Image/QVRDefaultImageCache.h"
+
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+TEST(NSImageUtilTest, SizeLimitHalvesBigPicturesAndFitsOthers)
+{
+    struct Case {
+        QSize in;
+        QSize out;
+    };
+    const Case cases[] = {
+        {{1440, 1000}, {720, 500}},    // crushed and halved
+        {{1439, 1000}, {720, 500}},    // fitted into 720 x 1280 (720 x 500.3)
+        {{3000, 4000}, {1500, 2000}},  // halving alone, not also bound to 720 x 1280
+        {{300, 200}, {300, 200}},      // small: size kept
+        {{500, 2560}, {250, 1280}},    // tall enough for the halving
+        {{600, 1500}, {512, 1280}},    // fitted by height
+    };
+    for (const Case &c : cases) {
+        const QImage out = NSImageUtil::limitSizeImage(makePicture(c.in.width(), c.in.height()), 2097152);
+        EXPECT_EQ(out.size(), c.out) << c.in.width() << "x" << c.in.height();
+    }
+}
+
+TEST(NSImageUtilTest, SizeLimitWorksInPointsForRetinaPictures)
+{
+    QImage image = makePicture(2000, 1000);
+    image.setDevicePixelRatio(2.0);  // 1000 x 500 points: fitted, not halved
+    EXPECT_EQ(NSImageUtil::limitSizeImage(image, 0).size(), QSize(720, 360));
+}
+
+TEST(NSImageUtilTest, SmallPictureIsStillRecompressed)
+{
+    // A sharp-edged picture loses exactness through JPEG at quality 0.5.
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, ((x + y) % 2) ? 0xFFFFFFFF : 0xFF000000);
+    const QImage out = NSImageUtil::limitSizeImage(image, 0);
+    EXPECT_EQ(out.size(), image.size());
+    EXPECT_NE(out.convertToFormat(QImage::Format_RGB32), image);
+}
+
+TEST(NSImageUtilTest, LimitSizeFitsAndGuardsZero)
+{
+    EXPECT_EQ(NSImageUtil::limitSize(QSizeF(0, 100), QSizeF(100, 100)), QSizeF(0, 0));
+    EXPECT_EQ(NSImageUtil::limitSize(QSizeF(200, 100), QSizeF(100, 100)), QSizeF(100, 50));
+    EXPECT_EQ(NSImageUtil::limitSize(QSizeF(100, 400), QSizeF(100, 200)), QSizeF(50, 200));
+    EXPECT_EQ(NSImageUtil::limitSize(QSizeF(50, 40), QSizeF(100, 200)), QSizeF(50, 40));
+}
+
+TEST(NSImageUtilTest, RoundedCornersFollowTheMask)
+{
+    const QImage source = makePicture(100, 80, Qt::red);
+    auto alphaAt = [](const QImage &image, int x, int y) { return qAlpha(image.pixel(x, y)); };
+    const QImage square = NSImageUtil::roundedRectImage(source, 20, 0);
+    EXPECT_EQ(square.size(), QSize(100, 80));
+    EXPECT_EQ(alphaAt(square, 0, 0), 255);
+    EXPECT_EQ(alphaAt(square, 99, 79), 255);
+
+    const QImage all = NSImageUtil::roundedRectImage(source, 20, NSImageUtil::AllCorners);
+    for (QPoint corner : {QPoint(0, 0), QPoint(99, 0), QPoint(99, 79), QPoint(0, 79)})
+        EXPECT_EQ(alphaAt(all, corner.x(), corner.y()), 0) << corner.x() << "," << corner.y();
+    EXPECT_EQ(alphaAt(all, 50, 40), 255);
+
+    const QImage topRight = NSImageUtil::roundedRectImage(source, 20, NSImageUtil::TopRight);
+    EXPECT_EQ(alphaAt(topRight, 99, 0), 0);
+    EXPECT_EQ(alphaAt(topRight, 0, 0), 255);
+    EXPECT_EQ(alphaAt(topRight, 0, 79), 255);
+    EXPECT_EQ(alphaAt(topRight, 99, 79), 255);
+}
+
+TEST(NSImageUtilTest, DecodingAndResolutionSuffix)
+{
+    EXPECT_EQ(NSImageUtil::scaleForAddress(QStringLiteral("http://h/a/pic@2x.png?x=1")), 2.0);
+    EXPECT_EQ(NSImageUtil::scaleForAddress(QStringLiteral("pic@3x.jpg")), 3.0);
+    EXPECT_EQ(NSImageUtil::scaleForAddress(QStringLiteral("http://h/a/pic.png")), 1.0);
+    EXPECT_TRUE(NSImageUtil::imageWithData(QByteArray("not a picture")).isNull());
+    EXPECT_TRUE(NSImageUtil::imageWithData(pngBytes(makePicture(10, 10)).left(20)).isNull());
+    const QImage decoded = NSImageUtil::decodedImageWithImage(NSImageUtil::imageWithData(pngBytes(makePicture(8, 6)), 2));
+    EXPECT_EQ(decoded.size(), QSize(8, 6));
+    EXPECT_EQ(decoded.devicePixelRatio(), 1.0);
+    EXPECT_EQ(decoded.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(NSImageUtil::getVideoThumbnailImage(QString()).isNull());
+}
+
+TEST(QVRDefaultImageCacheTest, FilesAndMemoryUnderTheKeysDigest)
+{
+    QVRDefaultImageCache cache;
+    const QString key = QStringLiteral("http://example.invalid/a.png");
+    EXPECT_EQ(cache.filePath(key), cache.folder() + QLatin1Char('/') + QVRFoundationString::md5(key));
+    EXPECT_FALSE(cache.cached(key));
+    EXPECT_TRUE(cache.diskCachedObject(key).isEmpty());
+
+    // Written on the main thread: handed to a background queue.
+    const QByteArray bytes = pngBytes(makePicture(4, 4));
+    EXPECT_TRUE(cache.storeToDiskCache(bytes, key));
+    ASSERT_TRUE(waitUntil([&] { return cache.cached(key); }));
+    ASSERT_TRUE(waitUntil([&] { return cache.diskCachedObject(key) == bytes; }));
+
+    EXPECT_FALSE(cache.storeObjectToDiskCache(QStringLiteral("text"), QStringLiteral("k2")));
+    EXPECT_FALSE(cache.cached(QStringLiteral("k2")));
+    EXPECT_FALSE(cache.storeToMemoryCache(QVariant(), key));
+    EXPECT_TRUE(cache.storeToMemoryCache(QVariant::fromValue(makePicture(3, 3)), key));
+    EXPECT_EQ(cache.memoryCachedObject(key).value<QImage>().size(), QSize(3, 3));
+
+    // Off the main thread the write is done before the answer.
+    QThread *writer = QThread::create([&] {
+        cache.storeObjectToDiskCache(QVariant::fromValue(makePicture(5, 5)), QStringLiteral("k3"));
+    });
+    writer->start();
+    writer->wait();
+    delete writer;
+    EXPECT_TRUE(cache.cached(QStringLiteral("k3")));
+    EXPECT_EQ(NSImageUtil::imageWithData(cache.diskCachedObject(QStringLiteral("k3"))).size(), QSize(5, 5));
+
+    cache.clearCache();
+    EXPECT_FALSE(cache.cached(key));
+    EXPECT_FALSE(cache.cached(QStringLiteral("k3")));
+    EXPECT_FALSE(cache.memoryCachedObject(key).isValid());
+}

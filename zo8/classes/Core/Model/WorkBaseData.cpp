@@ -1,0 +1,46 @@
+#include "WorkBaseData.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+
+QString WorkBaseData::msgMid() const
+{
+    return mdId;
+}
+
+QString WorkBaseData::displayTitle() const
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    if (!hub)
+        return QString();
+    const auto contact = hub->contact(mdId, coId());
+    return contact ? contact->displayName : QString();
+}
+
+QString WorkBaseData::displayContent() const
+{
+    return title;
+}
+
+QString WorkBaseData::displayMainKey() const
+{
+    return QString();
+}
+
+QString WorkBaseData::displayChildKey() const
+{
+    return QString();
+}
+
+bool WorkBaseData::couldEdit() const
+{
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    return me == cId || me == prinId;
+}
+
+bool WorkBaseData::couldDelete() const
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    if (hub && hub->userRoleId(coId()) > 1)
+        return true;
+    return PelmoMainModuleProtocol::currentMid() == cId;
+}

@@ -1,0 +1,76 @@
+#include "WorkProgressData.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Utils/PelmoTextTest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+std::optional<PelmoContactSummary> authorOf(const WorkProgressData &entry)
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    if (!hub)
+        return std::nullopt;
+    return hub->contact(entry.mid, entry.coId());
+}
+
+}  // namespace
+
+QString WorkProgressData::displayTitle() const
+{
+    const auto author = authorOf(*this);
+    return author ? author->displayName : QString();
+}
+
+QString WorkProgressData::displayContent() const
+{
+    return content;
+}
+
+QString WorkProgressData::displayMainKey() const
+{
+    return pjId;
+}
+
+QString WorkProgressData::displayChildKey() const
+{
+    return PelmoTextTest::notEmptyOrNull(prId) ? prId : rpId;
+}
+
+qint64 WorkProgressData::displayTime() const
+{
+    return PelmoTextTest::integerValue(cDate);
+}
+
+bool WorkProgressData::shouldShowTime() const
+{
+    return false;
+}
+
+qint64 WorkProgressData::displayType() const
+{
+    return type == kSystemLineType ? 1 : 0;
+}
+
+QString WorkProgressData::displayText() const
+{
+    const auto author = authorOf(*this);
+    if (author && type != kNamelessType)
+        return author->displayName + content;
+    return content;
+}
+
+QString WorkProgressData::voiceKeyFilesDescription() const
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(files.toUtf8());
+    QString url;
+    for (const QJsonValue &value : doc.array()) {
+        const QJsonObject file = value.toObject();
+        if (PelmoTextTest::integerValue(file.value(QStringLiteral("type")).toVariant()) == 2)
+            url = file.value(QStringLiteral("url")).toString();
+    }
+    return url.isEmpty() ? QString() : url;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// Common shape of one progress entry of a work item's timeline: text,
+// mentions, attachments, a voice note and a place.
+
+#include "Core/Model/BaseData.h"
+
+class WorkProgressData : public BaseData {
+    Q_GADGET
+    QVR_MODEL(WorkProgressData)
+    Q_PROPERTY(QString upId MEMBER upId)
+    Q_PROPERTY(QString cDate MEMBER cDate)
+    Q_PROPERTY(QString atmans MEMBER atmans)
+    Q_PROPERTY(QString rpId MEMBER rpId)
+    Q_PROPERTY(QString pjId MEMBER pjId)
+    Q_PROPERTY(QString prId MEMBER prId)
+    Q_PROPERTY(qint64 type MEMBER type)
+    Q_PROPERTY(QString addr MEMBER addr)
+    Q_PROPERTY(QString adName MEMBER adName)
+    Q_PROPERTY(QString prov MEMBER prov)
+    Q_PROPERTY(QString city MEMBER city)
+    Q_PROPERTY(QString dist MEMBER dist)
+    Q_PROPERTY(QString street MEMBER street)
+    Q_PROPERTY(QString stNum MEMBER stNum)
+    Q_PROPERTY(QString px MEMBER px)
+    Q_PROPERTY(QString py MEMBER py)
+    Q_PROPERTY(QString content MEMBER content)
+    Q_PROPERTY(QString files MEMBER files)
+    Q_PROPERTY(double playTime MEMBER playTime)
+    Q_PROPERTY(int soundStatu MEMBER soundStatu)
+public:
+    static constexpr qint64 kSystemLineType = 1;
+    static constexpr qint64 kNamelessType = 100;
+
+    QString upId;     // entry this one answers
+    QString cDate;    // creation, milliseconds as text
+    QString atmans;   // mentioned members, JSON text
+    QString rpId;     // the entry's own id
+    QString pjId;     // project
+    QString prId;     // root entry a child reply hangs under
+    qint64 type = 0;  // 1 system line, 100 shown without the author's name
+    QString addr;
+    QString adName;
+    QString prov;
+    QString city;
+    QString dist;
+    QString street;
+    QString stNum;
+    QString px;       // latitude
+    QString py;       // longitude
+    QString content;
+    QString files;    // attachments, a JSON array of file dictionaries
+    double playTime = 0;
+    int soundStatu = 0;  // kept by the voice cells
+
+    // Kept as given; the display answers below do not read them.
+    qint64 storedDisplayType = 0;
+    QString storedDisplayText;
+    void setDisplayType(qint64 value) { storedDisplayType = value; }
+    void setDisplayText(const QString &value) { storedDisplayText = value; }
+
+    // The author's contact display name; null when none.
+    virtual QString displayTitle() const;
+    virtual QString displayContent() const;
+    virtual QString displayMainKey() const;
+    // The root's id for a child reply, else the entry's own id.
+    virtual QString displayChildKey() const;
+    virtual qint64 displayTime() const;
+    virtual bool shouldShowTime() const;
+    // 1 (a centred system line) for type 1, else 0.
+    virtual qint64 displayType() const;
+    // The author's name right before the content, unless the author is
+    // unknown or the entry is nameless.
+    virtual QString displayText() const;
+    // Address of the last voice attachment; null when there is none.
+    virtual QString voiceKeyFilesDescription() const;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+// The last of the system-wide failure handlers: tells the user about a
+// missing network or a failed connection where that is worth a word.
+
+#include "Network/QVRNetworkResponseHandleProtocol.h"
+
+#include <QString>
+#include <functional>
+
+class NetErrorHandle : public QVRNetworkResponseHandleProtocol {
+public:
+    using ShowText = std::function<void(const QString &text)>;
+
+    static inline const QString kNoNetworkText = QStringLiteral("网络没有开启!");
+    static inline const QString kConnectionText = QStringLiteral("网络连接异常，请检查网络设置是否正常!");
+
+    // `showText` shows a text-only toast on the key window; it is called on
+    // the main thread.
+    explicit NetErrorHandle(ShowText showText);
+
+    // True for every transport error (shown or not), false for a server answer.
+    bool handle(const QVRResponsePtr &response, const QVRJsonModelPtr &param) override;
+
+    // The text a transport error with this code shows for this request code;
+    // empty for none.
+    static QString textFor(uint errorCode, qint64 itype);
+
+private:
+    ShowText m_showText;
+};

@@ -1,0 +1,6 @@
+#include "NavPelmoViewController.h"
+
+NavPelmoViewController::NavPelmoViewController(ViewController *rootViewController, QWidget *parent)
+    : BaseNavViewController(rootViewController, parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "NavWorkViewController.h"
+
+NavWorkViewController::NavWorkViewController(ViewController *rootViewController, QWidget *parent)
+    : BaseNavViewController(rootViewController, parent)
+{
+}

@@ -1,0 +1,129 @@
+#include "PelmoImage.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace {
+constexpr const char *kNameProperty = "pelmoImageName";
+
+QImage canvas(int width, int height)
+{
+    QImage image(width * 2, height * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2.0);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage disc(int size, const QColor &colour)
+{
+    QImage image = canvas(size, size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    return image;
+}
+}  // namespace
+
+QImage PelmoImage::imageNamed(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const QString base = QStringLiteral(":/zo8/images/") + name;
+    for (const QString &path : {base, base + QStringLiteral(".png")}) {
+        if (QFile::exists(path)) {
+            QImage image(path);
+            if (!image.isNull())
+                return image;
+        }
+    }
+    return drawn(name);
+}
+
+QImage PelmoImage::drawn(const QString &rawName)
+{
+    QString name = rawName;
+    if (name.endsWith(QStringLiteral(".png")))
+        name.chop(4);
+    const QColor red(0xF2, 0x3D, 0x3D);
+    if (name == QStringLiteral("tab_unread_bg"))
+        return disc(22, red);
+    if (name == QStringLiteral("tab_unread_small_bg"))
+        return disc(11, red);
+    if (name == QStringLiteral("f_attach_count"))
+        return disc(22, QColor(0x44, 0xAD, 0xFF));
+    if (name == QStringLiteral("icontishi5")) {
+        QImage image = disc(22, red);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        for (int i = 0; i < 3; ++i)
+            painter.drawEllipse(QRectF(5.5 + i * 4.5, 9.5, 2.5, 2.5));
+        return image;
+    }
+    if (name == QStringLiteral("barbuttonicon_back")) {
+        QImage image = canvas(22, 22);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({QPointF(14, 3), QPointF(6, 11), QPointF(14, 19)}));
+        return image;
+    }
+    if (name == QStringLiteral("data_null_icon") || name == QStringLiteral("data_null_canAdd_icon")
+        || name == QStringLiteral("bg_error")) {
+        const bool canAdd = name == QStringLiteral("data_null_canAdd_icon");
+        const QSize size = name == QStringLiteral("bg_error") ? QSize(123, 96)
+                                                             : (canAdd ? QSize(143, 134) : QSize(123, 138));
+        QImage image = canvas(size.width(), size.height());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 2));
+        painter.setBrush(QColor(0xEE, 0xEE, 0xEE));
+        const QRectF box(size.width() * 0.2, size.height() * 0.2, size.width() * 0.6, size.height() * 0.5);
+        painter.drawRoundedRect(box, 6, 6);
+        if (canAdd) {
+            const QPointF c = box.center();
+            painter.drawLine(QPointF(c.x() - 12, c.y()), QPointF(c.x() + 12, c.y()));
+            painter.drawLine(QPointF(c.x(), c.y() - 12), QPointF(c.x(), c.y() + 12));
+        }
+        return image;
+    }
+    if (name == QStringLiteral("bt_common") || name == QStringLiteral("bt_common_sel")
+        || name == QStringLiteral("et_common")) {
+        const bool field = name == QStringLiteral("et_common");
+        QImage image = canvas(60, 50);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(field ? QPen(QColor(0xE1, 0xE1, 0xE1), 1) : Qt::NoPen);
+        painter.setBrush(field ? QColor(Qt::white)
+                               : (name == QStringLiteral("bt_common") ? QColor(0x44, 0xAD, 0xFF) : QColor(0x2E, 0x8F, 0xDB)));
+        painter.drawRoundedRect(QRectF(0.5, 0.5, 59, 49), 5, 5);
+        return image;
+    }
+    if (name == QStringLiteral("top_bg")) {
+        QImage image(2, 2, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0x22, 0x29, 0x2C));
+        return image;
+    }
+    if (name == QStringLiteral("dv_status")) {
+        QImage image(2, 2, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0x66, 0x6E, 0x72));
+        return image;
+    }
+    return {};
+}
+
+void PelmoImage::setImageName(QWidget *view, const QString &name)
+{
+    if (view)
+        view->setProperty(kNameProperty, name);
+}
+
+QString PelmoImage::imageName(const QWidget *view)
+{
+    return view ? view->property(kNameProperty).toString() : QString();
+}

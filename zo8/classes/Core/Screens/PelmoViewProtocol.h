@@ -1,0 +1,19 @@
+#pragma once
+
+// A screen whose view can be dropped over another screen as an overlay.
+
+#include <QRect>
+#include <functional>
+
+class QWidget;
+
+class PelmoViewProtocol {
+public:
+    using Animation = std::function<void()>;
+
+    virtual ~PelmoViewProtocol() = default;
+    // Without an animation: shown at once. With one: the callback runs as
+    // the animation and the view takes its frame when it ends.
+    virtual void showInView(QWidget *view, const QRect &frame, Animation animation) = 0;
+    virtual void hide(Animation animation) = 0;
+};

@@ -1,0 +1,6 @@
+#include "TypeData.h"
+
+QString TypeData::createPrimaryKey() const
+{
+    return QStringLiteral("%1+%2+%3").arg(userMid(), coId(), clId);
+}

@@ -1,0 +1,3 @@
+#include "BaseEnum.h"
+
+BaseEnum::~BaseEnum() = default;

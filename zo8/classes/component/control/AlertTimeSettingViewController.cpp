@@ -1,0 +1,5 @@
+#include "AlertTimeSettingViewController.h"
+
+AlertTimeSettingViewController::AlertTimeSettingViewController(QWidget *parent) : SelectTimeViewController(parent)
+{
+}

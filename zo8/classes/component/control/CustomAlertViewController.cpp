@@ -1,0 +1,141 @@
+#include "CustomAlertViewController.h"
+
+#include "CustomAlertDelegate.h"
+
+#include "UIKit/SettingColor.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/OverlayView.h"
+#include "ui/TextField.h"
+#include "ui/UIStyle.h"
+#include "ui/Window.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+QColor rgb(quint32 value, double alpha = 1.0)
+{
+    return SettingColor::colorWithIntegerValue(value, alpha);
+}
+
+QSize mainScreenSize()
+{
+    if (Window *window = Window::keyWindow())
+        return window->size();
+    return QSize(Window::kPhoneWidth, Window::kPhoneHeight);
+}
+
+// A hairline in place of the "dv_line" pictures.
+QWidget *hairline(QWidget *parent, const QRect &frame)
+{
+    auto *line = new QWidget(parent);
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background: #D9D9D9;"));
+    line->setGeometry(frame);
+    return line;
+}
+
+}  // namespace
+
+CustomAlertViewController::CustomAlertViewController(const QString &title, QWidget *parent)
+    : ViewController(parent), m_title(title)
+{
+}
+
+void CustomAlertViewController::viewDidLoad()
+{
+    const QSize screen = mainScreenSize();
+    const int W = screen.width();
+    int pw = 300;
+    int top = 100;
+    if (W == 320) {
+        pw = 280;
+        top = 80;
+    } else if (W == 375) {
+        pw = 310;
+        top = 100;
+    } else if (W == 414) {
+        pw = 320;
+        top = 150;
+    }
+
+    resize(screen);
+    auto *shade = new QWidget(this);
+    shade->setObjectName(QStringLiteral("shade"));
+    shade->setAttribute(Qt::WA_StyledBackground);
+    shade->setStyleSheet(QStringLiteral("#shade { background: rgba(0, 0, 0, 178); }"));
+    shade->setGeometry(QRect(QPoint(0, 0), screen));
+
+    m_box = new QWidget(this);
+    m_box->setObjectName(QStringLiteral("alertBox"));
+    m_box->setAttribute(Qt::WA_StyledBackground);
+    m_box->setStyleSheet(QStringLiteral("#alertBox { background: #FAFAFA; border-radius: 10px; }"));
+    m_box->setGeometry((W - pw) / 2, top, pw, 148);
+
+    auto *titleLabel = new Label(m_title, m_box);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setTextAlignment(Qt::AlignCenter);
+    titleLabel->setTextFont(UIStyle::font(17));
+    titleLabel->setGeometry(10, 15, pw - 30, 34);
+
+    m_textField = new TextField(m_box);
+    m_textField->setObjectName(QStringLiteral("alertTextField"));
+    m_textField->becomeFirstResponder();
+    m_textField->setTextFont(UIStyle::font(14));
+    m_textField->setStyleSheet(QStringLiteral("TextField { border: 0.5px solid #C8C8C8; background: white; }"));
+    auto *margin = new QWidget;
+    margin->setFixedSize(5, 30);
+    m_textField->setLeftView(margin, TextField::ViewMode::Always);
+    m_textField->setGeometry(15, 64, pw - 30, 30);
+
+    hairline(m_box, QRect(0, 104, pw, 1));
+    hairline(m_box, QRect(pw / 2, 104, 1, 44));
+
+    m_cancelButton = new Button(QStringLiteral("取消"), m_box);
+    m_cancelButton->setTitleColor(UIStyle::tintColor());
+    m_cancelButton->setTitleFont(UIStyle::font(17));
+    m_cancelButton->setGeometry(0, 104, pw / 2, 44);
+    m_cancelButton->setAction([this] { cancel(); });
+    m_confirmButton = new Button(QStringLiteral("确定"), m_box);
+    m_confirmButton->setTitleColor(UIStyle::tintColor());
+    m_confirmButton->setTitleFont(UIStyle::font(17));
+    m_confirmButton->setGeometry(pw / 2, 104, pw / 2, 44);
+    m_confirmButton->setAction([this] { confirm(); });
+    // The rules lie under the buttons' edges; keep them visible.
+    for (QObject *child : m_box->children()) {
+        if (auto *w = qobject_cast<QWidget *>(child); w && !qobject_cast<Button *>(w) && w != m_textField && w != titleLabel)
+            w->raise();
+    }
+}
+
+void CustomAlertViewController::showInWindow(QWidget *window)
+{
+    QWidget *host = window ? window : OverlayView::defaultHost();
+    if (!host)
+        return;
+    setParent(host);
+    loadViewIfNeeded();
+    setGeometry(host->rect());
+    show();
+    raise();
+    m_textField->setFocus();
+}
+
+void CustomAlertViewController::mousePressEvent(QMouseEvent *event)
+{
+    // The shade swallows taps: the screens beneath stay untouched.
+    event->accept();
+}
+
+void CustomAlertViewController::cancel()
+{
+    if (m_delegate)
+        m_delegate->AlertViewcancelSend(this);
+}
+
+void CustomAlertViewController::confirm()
+{
+    if (m_delegate)
+        m_delegate->AlertViewConfirmWithMsssage(this, m_textField ? m_textField->text() : QString());
+}

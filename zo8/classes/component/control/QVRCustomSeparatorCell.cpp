@@ -1,0 +1,32 @@
+#include "QVRCustomSeparatorCell.h"
+
+#include "UIKit/SettingColor.h"
+
+#include "ui/TableView.h"
+
+QVRCustomSeparatorCell::QVRCustomSeparatorCell(CellStyle style, const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(style, reuseIdentifier, parent), m_line(new QWidget(this))
+{
+    m_line->setObjectName(QStringLiteral("separatorView"));
+    m_line->setAutoFillBackground(true);
+    m_line->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void QVRCustomSeparatorCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    QColor colour = SettingColor::colorWithIntegerValue(0xE1E1E1, 1.0);
+    for (QWidget *p = parentWidget(); p; p = p->parentWidget()) {
+        if (auto *table = qobject_cast<TableView *>(p)) {
+            if (table->separatorColor().isValid())
+                colour = table->separatorColor();
+            break;
+        }
+    }
+    QPalette palette = m_line->palette();
+    palette.setColor(QPalette::Window, colour);
+    m_line->setPalette(palette);
+    m_line->setGeometry(0, height() - 1, width(), 1);
+    m_line->show();
+    m_line->raise();
+}

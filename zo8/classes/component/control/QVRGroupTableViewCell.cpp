@@ -1,0 +1,6 @@
+#include "QVRGroupTableViewCell.h"
+
+QVRGroupTableViewCell::QVRGroupTableViewCell(CellStyle style, const QString &reuseIdentifier, QWidget *parent)
+    : QVRCustomSeparatorCell(style, reuseIdentifier, parent)
+{
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// Base of grouped-list cells; the full-width row line and nothing more.
+
+#include "QVRCustomSeparatorCell.h"
+
+class QVRGroupTableViewCell : public QVRCustomSeparatorCell {
+    Q_OBJECT
+public:
+    explicit QVRGroupTableViewCell(CellStyle style = CellStyle::Default, const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+};

@@ -1,0 +1,3 @@
+#include "QVRTopPupopSection.h"
+
+QVRTopPupopSection::QVRTopPupopSection(const QString &title) : title(title) {}

@@ -1,0 +1,85 @@
+#include "ViewUtil.h"
+
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Utils/PelmoTextTest.h"
+
+#include "ui/Button.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
+
+#include <QFontMetricsF>
+
+void ViewUtil::setBtnBigBg(Button *button)
+{
+    setBtnBigBg(button, QStringLiteral("bt_common"), QStringLiteral("bt_common_sel"));
+}
+
+void ViewUtil::setBtnBigBg(Button *button, const QString &imageName, const QString &selectedImageName)
+{
+    if (!button)
+        return;
+    button->setBackgroundImage(QPixmap::fromImage(PelmoImage::imageNamed(imageName)), Button::Normal);
+    button->setProperty("backgroundImageName", imageName);
+    if (PelmoTextTest::notEmptyOrNull(selectedImageName)) {
+        button->setBackgroundImage(QPixmap::fromImage(PelmoImage::imageNamed(selectedImageName)), Button::Highlighted);
+        button->setProperty("highlightedBackgroundImageName", selectedImageName);
+    }
+}
+
+void ViewUtil::setEtPadding(TextField *field)
+{
+    if (!field)
+        return;
+    auto *pad = new QWidget();
+    pad->setFixedSize(5, 20);
+    field->setLeftView(pad, TextField::ViewMode::Always);
+    setEtBg(field);
+}
+
+void ViewUtil::setEtBg(TextField *field)
+{
+    if (!field)
+        return;
+    field->setStyleSheet(QStringLiteral("TextField { background: white; border: 1px solid #E1E1E1; border-radius: 5px; }"));
+    PelmoImage::setImageName(field, QStringLiteral("et_common"));
+}
+
+void ViewUtil::setTopCell(TableViewCell *cell) { Q_UNUSED(cell) }
+void ViewUtil::setMiddleCell(TableViewCell *cell) { Q_UNUSED(cell) }
+void ViewUtil::setBottomCell(TableViewCell *cell) { Q_UNUSED(cell) }
+void ViewUtil::setSingleCell(TableViewCell *cell) { Q_UNUSED(cell) }
+
+double ViewUtil::getStrLength(const QString &text, const QFont &font)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+QList<QPair<int, int>> ViewUtil::keywordRanges(const QString &content, const QString &keyWords)
+{
+    QList<QPair<int, int>> ranges;
+    if (keyWords.isEmpty())
+        return ranges;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = content.indexOf(keyWords, from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        ranges.append({int(at), int(keyWords.size())});
+        from = at + keyWords.size();
+    }
+    return ranges;
+}
+
+QString ViewUtil::attributeStringWithContent(const QString &content, const QString &keyWords)
+{
+    QString html;
+    int done = 0;
+    for (const auto &range : keywordRanges(content, keyWords)) {
+        html += content.mid(done, range.first - done).toHtmlEscaped();
+        html += QStringLiteral("<span style=\"color:#1685FE\">") + content.mid(range.first, range.second).toHtmlEscaped()
+                + QStringLiteral("</span>");
+        done = range.first + range.second;
+    }
+    html += content.mid(done).toHtmlEscaped();
+    return html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
