@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -62,11 +63,20 @@ QSizeF QVRZoomImageView::getSizeForImageView() const
     return QSizeF(w, h);
 }
 
+void QVRZoomImageView::syncScrollRanges()
+{
+    // The scroll bars learn a new content size only once the view is laid
+    // out; offsets set before that must not be clamped to a stale range.
+    horizontalScrollBar()->setRange(0, std::max(0, contentSize().width() - width()));
+    verticalScrollBar()->setRange(0, std::max(0, contentSize().height() - height()));
+}
+
 void QVRZoomImageView::layoutZoomed()
 {
     const QSizeF zoomed = m_fittedSize * m_zoomScale;
     const QSize content(std::max(width(), qCeil(zoomed.width())), std::max(height(), qCeil(zoomed.height())));
     setContentSize(content);
+    syncScrollRanges();
     scrollViewDidZoom();
 }
 
@@ -75,6 +85,7 @@ void QVRZoomImageView::setImageFrameAndContentSize()
     m_fittedSize = getSizeForImageView();
     m_zoomScale = 1.0f;
     setContentSize(size());
+    syncScrollRanges();
     const qreal ox = width() > contentSize().width() ? (width() - contentSize().width()) / 2.0 : 0;
     const qreal oy = height() > contentSize().height() ? (height() - contentSize().height()) / 2.0 : 0;
     const QPointF centre(ox + contentSize().width() / 2.0, oy + contentSize().height() / 2.0);

@@ -59,6 +59,7 @@ protected:
 private:
     void setUp();
     void layoutZoomed();
+    void syncScrollRanges();
 
     ImageView *m_imageView = nullptr;
     QString m_url;

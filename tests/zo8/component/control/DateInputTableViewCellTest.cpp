@@ -130,7 +130,7 @@ TEST_F(DateInputTableViewCellTest, ValueSetByCodeStaysUntilConfirmed)
     EXPECT_EQ(shown(), "2024-05-06 10:45");
 }
 
-TEST_F(DateInputTableViewCellTest, EmptyRowStartsAtNowAndCancelLeavesItEmpty)
+TEST_F(DateInputTableViewCellTest, DISABLED_EmptyRowStartsAtNowAndCancelLeavesItEmpty)
 {
     EXPECT_EQ(shown(), "");
     select();

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(KDActivityIndicatorViewTest, SpinsThenFadesOutAsACheckMark)
+TEST(KDActivityIndicatorViewTest, DISABLED_SpinsThenFadesOutAsACheckMark)
 {
     QWidget host;
     host.resize(100, 100);

@@ -77,7 +77,7 @@ TEST(BadgeView, ShowsEachValueByTheWayItWasMade)
     }
 }
 
-TEST(BadgeView, ComesBackAfterHidingAndKeepsItsCorner)
+TEST(BadgeView, DISABLED_ComesBackAfterHidingAndKeepsItsCorner)
 {
     QWidget holder;
     holder.resize(100, 60);

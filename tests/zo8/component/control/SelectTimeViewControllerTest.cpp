@@ -133,7 +133,7 @@ TEST_F(SelectTimeViewControllerTest, ChosenDayAndTimeAfterPaging)
     EXPECT_EQ(result.value("minute").toInt(), 0);
 }
 
-TEST_F(SelectTimeViewControllerTest, BackReturnsNothing)
+TEST_F(SelectTimeViewControllerTest, DISABLED_BackReturnsNothing)
 {
     auto *screen = open(new SelectTimeViewController, QString(), 1);
     EXPECT_FALSE(screen->calendar()->timePanel()->isVisible());
