@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <ctime>
+#include <tuple>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString &text, std::ostream *os)
@@ -350,6 +352,38 @@ TEST_F(QVRTimeUtilTest, FollowsTheZoneInUse)
     QVRTimeUtil::setTimeZone(QTimeZone::utc());
     EXPECT_EQ(QVRTimeUtil::getTimeStr1(t), "2024-03-12 16:30");
     EXPECT_EQ(QVRTimeUtil::getTimeStrStyle2(t), QString::fromUtf8("周二 16:30"));
+}
+
+TEST_F(QVRTimeUtilTest, DeviceZoneFieldsMatchTheZoneRules)
+{
+    // Without a zone set the device's own is read through the C library;
+    // it must split exactly as the zone's rules do, clock changes included.
+    const QByteArray savedTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    for (const char *name : {"Europe/Berlin", "Asia/Shanghai", "America/St_Johns"}) {
+        qputenv("TZ", name);
+        tzset();
+        const QTimeZone rulesZone(name);
+        for (qint64 seconds : {msAt(2024, 1, 1, 0, 0) / 1000, msAt(2023, 12, 31, 23, 59, 59) / 1000,
+                               msAt(2024, 2, 29, 12, 0) / 1000, msAt(2024, 3, 31, 9, 30) / 1000,
+                               msAt(2024, 10, 27, 8, 30) / 1000, msAt(2022, 1, 1, 12, 0) / 1000, qint64(1),
+                               qint64(-86400 * 400), qint64(4102444800)}) {
+            QVRTimeUtil::setTimeZone(QTimeZone());
+            const QVRTimeUtil::Fields fast = QVRTimeUtil::fieldsForSeconds(seconds);
+            QVRTimeUtil::setTimeZone(rulesZone);
+            const QVRTimeUtil::Fields rules = QVRTimeUtil::fieldsForSeconds(seconds);
+            EXPECT_EQ(std::tie(fast.year, fast.month, fast.day, fast.hour, fast.minute, fast.second, fast.weekday,
+                               fast.weekOfYear),
+                      std::tie(rules.year, rules.month, rules.day, rules.hour, rules.minute, rules.second,
+                               rules.weekday, rules.weekOfYear))
+                << name << " " << seconds;
+        }
+    }
+    if (hadTz)
+        qputenv("TZ", savedTz);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST_F(QVRTimeUtilTest, Colours)

@@ -3,6 +3,8 @@
 #include "UIKit/SettingColor.h"
 
 #include <QLocale>
+
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -105,6 +107,25 @@ QDateTime startOfDay(const QDate &date)
 
 QVRTimeUtil::Fields QVRTimeUtil::fieldsForSeconds(qint64 seconds)
 {
+    if (!zoneOverride()) {
+        // The device zone through the C library: the same rules Qt's local
+        // time uses, without building a QDateTime for every cell of a list.
+        const time_t instant = time_t(seconds);
+        struct tm local {};
+        if (localtime_r(&instant, &local)) {
+            Fields f;
+            f.year = local.tm_year + 1900;
+            f.month = local.tm_mon + 1;
+            f.day = local.tm_mday;
+            f.hour = local.tm_hour;
+            f.minute = local.tm_min;
+            f.second = qMin(local.tm_sec, 59);  // a leap second reads as :59
+            f.weekday = local.tm_wday + 1;
+            const int jan1Sunday0 = ((local.tm_wday - local.tm_yday) % 7 + 7) % 7;
+            f.weekOfYear = (local.tm_yday + jan1Sunday0) / 7 + 1;
+            return f;
+        }
+    }
     const QDateTime local = dateTimeForSeconds(seconds);
     const QDate date = local.date();
     const QTime time = local.time();
