@@ -1,11 +1,21 @@
-// The zo8 program: a phone-sized window with its root screen.
+// The zo8 program: one running client per data root, which starts the
+// application delegate and hands it the URLs it is opened with.
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoAppSettings.h"
+#include "Core/App/PelmoLaunchOptions.h"
+#include "Core/App/PelmoSingleInstance.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/MainTab/MainViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Account/AccountRegistration.h"
+#include "Profession/Account/Screens/AccountScreens.h"
 
 #include "foundation/AppFolders.h"
-#include "ui/NavigationController.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "foundation/UserDefaults.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -13,13 +23,40 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zo8"));
+    QApplication::setApplicationVersion(PelmoAppSettings::defaultShortVersion());
     AppFolders::applyArguments(QApplication::arguments());
+    UserDefaults::resetStandardUserDefaults();
+    const PelmoLaunchOptions options = PelmoLaunchOptions::parse(QApplication::arguments());
 
-    Window window;
-    window.setWindowTitle(QStringLiteral("zo8"));
-    auto *root = new ViewController();
-    root->setTitle(QStringLiteral("zo8"));
-    window.setRootViewController(new NavigationController(root));
-    window.makeKeyAndVisible();
+    PelmoSingleInstance single(AppFolders::dataRoot());
+    if (single.sendToRunning(options.urlTexts()))
+        return 0;
+
+    if (!options.server.isEmpty())
+        PelmoAppSettings::useServer(options.server);
+
+    AccountRegistration::registerWithHub();
+    AccountRegistration::registerScreens();
+    AccountScreens::registerScreens();
+    MainViewController::registerScreens();
+    ControllerManager::registerComponentScreens();
+
+    PelmoAppDelegate delegate;
+    delegate.didFinishLaunching();
+
+    single.listen([&delegate](const QStringList &urls) {
+        if (PelmoWindow *window = delegate.window()) {
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        }
+        for (const QString &url : urls)
+            delegate.openURL(QUrl(url));
+    });
+    const QList<QUrl> urls = options.urls;
+    QTimer::singleShot(0, &delegate, [&delegate, urls] {
+        for (const QUrl &url : urls)
+            delegate.openURL(url);
+    });
     return app.exec();
 }

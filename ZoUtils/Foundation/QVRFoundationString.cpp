@@ -77,6 +77,17 @@ qint64 QVRFoundationString::longLongValue(const QString &text)
     return signedOf(readInteger(text));
 }
 
+qint64 QVRFoundationString::integerValue(const QVariant &value)
+{
+    if (!value.isValid())
+        return 0;
+    if (value.typeId() == QMetaType::QString)
+        return longLongValue(value.toString());
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    return ok ? n : 0;
+}
+
 int QVRFoundationString::intValue(const QString &text)
 {
     const qint64 v = longLongValue(text);

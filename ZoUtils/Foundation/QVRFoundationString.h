@@ -32,6 +32,8 @@ public:
     // True when the first character after blanks, a sign and leading zeros
     // is Y, y, T, t or a digit from 1 to 9.
     static bool boolValue(const QString &text);
+    // A number's own value, or longLongValue of a text; 0 for anything else.
+    static qint64 integerValue(const QVariant &value);
 
     // A list of records of class `cls` from a JSON array given as text or as
     // a list: one record per element that is a map, in order. No class gives

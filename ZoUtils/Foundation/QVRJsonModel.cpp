@@ -201,17 +201,17 @@ QVRJsonModel::~QVRJsonModel()
     delete m_observations.exchange(nullptr);
 }
 
-QVRJsonModel::QVRJsonModel(const QVRJsonModel &) {}
-
-QVRJsonModel &QVRJsonModel::operator=(const QVRJsonModel &)
+QVRJsonModel::QVRJsonModel(const QVRJsonModel &other)
+    : QVRDBRecord(other)
 {
+}
+
+QVRJsonModel &QVRJsonModel::operator=(const QVRJsonModel &other)
+{
+    QVRDBRecord::operator=(other);
     return *this;
 }
 
-QString QVRJsonModel::className() const
-{
-    return QString::fromLatin1(metaObject()->className());
-}
 
 QVRJsonModelPtr QVRJsonModel::create(const QMetaObject *cls)
 {

@@ -29,6 +29,8 @@
 // std::shared_ptr.
 
 #include "QVRModelRegistry.h"
+#include "Database/datastorage/db/QVRDBRecord.h"
+#include "Database/datastorage/db/QVRRecordClass.h"
 
 #include <QMetaObject>
 #include <QMetaType>
@@ -46,7 +48,9 @@ class QVRPropertyObservationTable;
 using QVRJsonModelPtr = std::shared_ptr<QVRJsonModel>;
 Q_DECLARE_METATYPE(QVRJsonModelPtr)
 
-class QVRJsonModel {
+// Every record is also a database record, so that any record class can be
+// stored through the mapper without a second declaration of its fields.
+class QVRJsonModel : public QVRDBRecord {
     Q_GADGET
 public:
     QVRJsonModel();
@@ -56,8 +60,7 @@ public:
     QVRJsonModel &operator=(const QVRJsonModel &other);
 
     // The meta-object of the most derived class (QVR_MODEL overrides it).
-    virtual const QMetaObject *metaObject() const { return &staticMetaObject; }
-    QString className() const;
+    const QMetaObject *metaObject() const override { return &staticMetaObject; }
 
     // A new default-constructed record of the class `cls` (a class declared
     // with QVR_MODEL that derives from QVRJsonModel); null otherwise.
@@ -145,6 +148,7 @@ public:
             return QVariant::fromValue(out);
         };
         QVRModelRegistry::registerClass(e);
+        QVRRecordClass::of<T>();
         return true;
     }
 

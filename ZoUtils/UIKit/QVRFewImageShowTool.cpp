@@ -7,6 +7,7 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
+#include "ui/Window.h"
 
 #include <QApplication>
 #include <QParallelAnimationGroup>
@@ -125,7 +126,8 @@ void QVRFewImageShowTool::operate(QObject *viewController, InitCallback initCall
     }
     const QStringList smallUrls = options.value(QStringLiteral("QVRFewImageSmallURLs")).toStringList();
     if (!smallUrls.isEmpty())
-        showSmallUrls(smallUrls, urls, options.value(QStringLiteral("QVRCurrentSmallURL")).toString());
+        showSmallUrls(smallUrls, urls, options.value(QStringLiteral("QVRCurrentSmallURL")).toString(),
+                      qobject_cast<ImageView *>(options.value(QStringLiteral("QVRFewOriginalImageView")).value<QObject *>()));
 }
 
 void QVRFewImageShowTool::present(QVRLookImageViewController *viewer, QWidget *layer)
@@ -137,7 +139,7 @@ void QVRFewImageShowTool::present(QVRLookImageViewController *viewer, QWidget *l
         screen->navigationController()->setNavigationBarHidden(true, false);
     QWidget *host = callingView();
     if (qobject_cast<TableView *>(host) || !host)
-        host = host ? host->window() : QApplication::activeWindow();
+        host = host ? host->window() : Window::keyWindow();
     if (!host)
         return;
     viewer->setParent(host);
@@ -150,7 +152,8 @@ void QVRFewImageShowTool::present(QVRLookImageViewController *viewer, QWidget *l
 void QVRFewImageShowTool::showViews(const QList<ImageView *> &views, const QVariantList &urls, ImageView *tapped)
 {
     const int index = views.indexOf(tapped);
-    if (index < 0 || index >= urls.size())
+    // A thumbnail without width opens nothing (and makes no viewer).
+    if (index < 0 || index >= urls.size() || tapped->width() == 0)
         return;
     QList<QImage> smallImages;
     for (ImageView *view : views) {
@@ -192,18 +195,17 @@ void QVRFewImageShowTool::showViews(const QList<ImageView *> &views, const QVari
 }
 
 void QVRFewImageShowTool::showSmallUrls(const QStringList &smallUrls, const QVariantList &urls,
-                                        const QString &smallUrl)
+                                        const QString &smallUrl, ImageView *tapped)
 {
     const int index = smallUrls.indexOf(smallUrl);
-    if (index < 0 || index >= urls.size())
+    if (index < 0 || index >= urls.size() || (tapped && tapped->width() == 0))
         return;
     auto *viewer = new QVRLookImageViewController;
     m_imageListController = viewer;
     viewer->smallUrls = smallUrls;
     std::weak_ptr<QVRBaseTool> weakTool = shared_from_this();
     QPointer<QVRLookImageViewController> weakViewer = viewer;
-    // No thumbnail view is known: the picture opens from the middle.
-    QMetaObject::invokeMethod(qApp, [weakTool, weakViewer, urls, index] {
+    auto open = [weakTool, weakViewer, urls, index](QWidget *layer) {
         auto self = std::static_pointer_cast<QVRFewImageShowTool>(weakTool.lock());
         if (!self || !weakViewer)
             return;
@@ -211,9 +213,15 @@ void QVRFewImageShowTool::showSmallUrls(const QStringList &smallUrls, const QVar
         weakViewer->names = self->m_names;
         weakViewer->currentIndex = static_cast<quint64>(index);
         weakViewer->callback = self->m_callback;
-        self->present(weakViewer, nullptr);
-    }, Qt::QueuedConnection);
-    viewer->dismissCallback = [weakTool, weakViewer, urls, index](quint64 at, ImageView *last) {
+        self->present(weakViewer, layer);
+    };
+    if (tapped)
+        showBigImageWithUrl(urls.at(index), tapped, open);
+    else
+        // No thumbnail view is known: the picture opens from the middle.
+        QMetaObject::invokeMethod(qApp, [open] { open(nullptr); }, Qt::QueuedConnection);
+    QPointer<ImageView> guardedTapped = tapped;
+    viewer->dismissCallback = [weakTool, weakViewer, urls, index, guardedTapped](quint64 at, ImageView *last) {
         auto self = std::static_pointer_cast<QVRFewImageShowTool>(weakTool.lock());
         if (!self || !weakViewer)
             return;
@@ -223,8 +231,12 @@ void QVRFewImageShowTool::showSmallUrls(const QStringList &smallUrls, const QVar
         const QSizeF lastSize = last ? QSizeF(last->size()) : QSizeF();
         weakViewer->hide();
         weakViewer->deleteLater();
-        Q_UNUSED(index)
-        self->goBackToView(nullptr, urls.value(static_cast<int>(at)), lastSize);
+        // Back to the tapped thumbnail only from the picture it opened;
+        // any other picture fades out in the middle.
+        if (static_cast<int>(at) == index && guardedTapped)
+            self->goBackToView(guardedTapped, urls.value(index), lastSize);
+        else
+            self->goBackToView(nullptr, urls.value(static_cast<int>(at)), lastSize);
         if (auto complete = self->completeCallback())
             complete(QVariantMap{{QStringLiteral("url"), QVariant()},
                                  {QStringLiteral("viewer"), QVariant::fromValue<QObject *>(weakViewer.data())}});
@@ -281,7 +293,10 @@ void QVRFewImageShowTool::endFlight()
 
 void QVRFewImageShowTool::goBackToView(ImageView *view, const QImage &image, const QSizeF &size)
 {
-    QWidget *window = view ? view->window() : QApplication::activeWindow();
+    // Without a view: the window of the fly-in's layer, else the key window.
+    QWidget *window = view ? view->window() : m_backView ? m_backView->window() : Window::keyWindow();
+    if (!window)
+        window = QApplication::activeWindow();
     if (!window)
         return;
     if (!m_backView) {

@@ -9,7 +9,8 @@
 //   "QVRFewImageViews"        QVariantList of ImageView* (QObject*), one per image
 //   "QVRFewImageURLs"         QVariantList of big-image addresses (or pictures)
 //   "QVRFewImageSmallURLs"    QStringList of small-image addresses (without views)
-//   "QVRFewOriginalImageView" the tapped ImageView*
+//   "QVRFewOriginalImageView" the tapped ImageView* (with small addresses too:
+//                             the picture flies from it and back to it)
 //   "QVRCurrentSmallURL"      the tapped small address
 // The complete callback gets a QVariantMap {"url": big address or null,
 // "viewer": the viewer (QObject*)} once the viewer has closed.
@@ -51,7 +52,8 @@ public:
 
 private:
     void showViews(const QList<ImageView *> &views, const QVariantList &urls, ImageView *tapped);
-    void showSmallUrls(const QStringList &smallUrls, const QVariantList &urls, const QString &smallUrl);
+    void showSmallUrls(const QStringList &smallUrls, const QVariantList &urls, const QString &smallUrl,
+                       ImageView *tapped);
     void present(QVRLookImageViewController *viewer, QWidget *layer);
     QWidget *callingView() const;
     void endFlight();

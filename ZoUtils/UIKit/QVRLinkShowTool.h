@@ -39,10 +39,10 @@ public:
     // Where hand-off links go; the desktop's handler unless replaced (tests).
     using UrlOpener = std::function<bool(const QUrl &url)>;
     static void setUrlOpener(UrlOpener opener);
-
-private:
+    // Hands a link to the opener above.
     static bool openUrl(const QUrl &url);
 
+private:
     QString m_linkString;
     ActionSheet *m_sheet = nullptr;
 };

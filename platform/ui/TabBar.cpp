@@ -3,13 +3,33 @@
 #include "TabBarItem.h"
 #include "UIStyle.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-TabBar::TabBar(QWidget *parent) : QWidget(parent)
+TabBar::TabBar(QWidget *parent) : QWidget(parent), m_titleFont(UIStyle::font(10))
 {
     setFixedHeight(kHeight);
+}
+
+void TabBar::setBarHeight(int height)
+{
+    height = qMax(1, height);
+    if (height == m_barHeight)
+        return;
+    m_barHeight = height;
+    setFixedHeight(m_barHeight);
+    if (auto *owner = parentWidget())
+        QCoreApplication::postEvent(owner, new QResizeEvent(owner->size(), owner->size()));
+    update();
+}
+
+void TabBar::setTitleFont(const QFont &font)
+{
+    m_titleFont = font;
+    update();
 }
 
 void TabBar::setItems(const QList<TabBarItem *> &items)
@@ -68,7 +88,7 @@ void TabBar::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), UIStyle::tabBarColor());
     painter.setPen(QPen(QColor(0, 0, 0, 70), 0));
     painter.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));
-    const QFont titleFont = UIStyle::font(10);
+    const QFont titleFont = m_titleFont;
     const QFont badgeFont = UIStyle::font(12);
     for (int i = 0; i < m_items.size(); ++i) {
         TabBarItem *item = m_items.at(i);
@@ -91,7 +111,7 @@ void TabBar::paintEvent(QPaintEvent *)
         painter.drawPixmap(iconRect, icon);
         painter.setFont(titleFont);
         painter.setPen(color);
-        painter.drawText(QRect(cell.left(), 32, cell.width(), 14), Qt::AlignCenter, item->title());
+        painter.drawText(QRect(cell.left(), height() - 17, cell.width(), 14), Qt::AlignCenter, item->title());
 
         const QString badge = item->badgeValue();
         if (!badge.isEmpty()) {

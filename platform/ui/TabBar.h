@@ -3,6 +3,7 @@
 // The 49-point bar at the bottom of a tab screen: one button per tab with its
 // icon, title and red rounded badge.
 
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +27,12 @@ public:
     // The rectangle of a tab, for tests that tap it.
     QRect tabRect(int index) const;
 
-    QSize sizeHint() const override { return QSize(320, kHeight); }
+    QSize sizeHint() const override { return QSize(320, m_barHeight); }
+    // The bar's height (kHeight unless set) and the font of the tab titles.
+    int barHeight() const { return m_barHeight; }
+    void setBarHeight(int height);
+    QFont titleFont() const { return m_titleFont; }
+    void setTitleFont(const QFont &font);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,4 +42,6 @@ private:
     QList<QPointer<TabBarItem>> m_items;
     int m_selected = -1;
     std::function<void(int)> m_tapHandler;
+    int m_barHeight = kHeight;
+    QFont m_titleFont;
 };

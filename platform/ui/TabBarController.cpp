@@ -153,9 +153,9 @@ QList<ViewController *> TabBarController::childViewControllersForAppearance() co
 
 void TabBarController::layoutContent()
 {
-    const int barHeight = m_tabBar->isHidden() ? 0 : TabBar::kHeight;
+    const int barHeight = m_tabBar->isHidden() ? 0 : m_tabBar->barHeight();
     m_content->setGeometry(0, 0, width(), qMax(0, height() - barHeight));
-    m_tabBar->setGeometry(0, height() - TabBar::kHeight, width(), TabBar::kHeight);
+    m_tabBar->setGeometry(0, height() - m_tabBar->barHeight(), width(), m_tabBar->barHeight());
     for (ViewController *s : viewControllers())
         s->setGeometry(m_content->rect());
 }

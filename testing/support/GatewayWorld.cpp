@@ -110,6 +110,12 @@ QJsonObject GatewayWorld::login(const GatewayRequest &request, QString *mid, QSt
     if (member.isEmpty() || pwd.isEmpty() || member.value(QStringLiteral("pwd")).toString() != pwd)
         return failure(wrong);
 
+    return sessionAnswer(member, request, mid, sessionKey);
+}
+
+QJsonObject GatewayWorld::sessionAnswer(const QJsonObject &member, const GatewayRequest &request, QString *mid,
+                                        QString *sessionKey) const
+{
     // The session record: the company's fields, then the member's own
     // (which may override them), never the credentials or notes.
     QJsonObject record;

@@ -33,6 +33,10 @@ public:
     // password digest "pwd" and answers the session record. On success mid
     // and sessionKey tell whom the session key belongs to.
     QJsonObject login(const GatewayRequest &request, QString *mid, QString *sessionKey) const;
+    // The success answer of a login as that member (the other login codes
+    // answer the same way).
+    QJsonObject sessionAnswer(const QJsonObject &member, const GatewayRequest &request, QString *mid,
+                              QString *sessionKey) const;
 
 private:
     QJsonObject m_world;

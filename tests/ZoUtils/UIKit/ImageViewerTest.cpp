@@ -131,22 +131,37 @@ TEST_F(PagePhotosViewTest, FirstPageZeroLoadsTwoPagesAndReportsChange)
     EXPECT_EQ(view->pageControl()->geometry(), QRect(0, 440, 320, 40));
 }
 
-TEST_F(PagePhotosViewTest, DISABLED_PagingKeepsNeighboursAndReusesViews)
+TEST_F(PagePhotosViewTest, PagingKeepsNeighboursAndReusesViews)
 {
     CountingSource source(10);
     PagePhotosView *view = make(source, true, 3);
     EXPECT_EQ(loadedPages(*view), QList<int>({2, 3, 4}));
     EXPECT_EQ(view->currentPage(), 3);
+    QWidget *pageTwo = view->imageViews().at(2);
 
+    // Page 2 goes to the pool before page 5 is made, so page 5 takes it.
     view->scrollViewWillBeginDragging();
     view->scrollView()->setContentOffset(QPoint(4 * 320, 0));
     EXPECT_EQ(loadedPages(*view), QList<int>({3, 4, 5}));
-    EXPECT_EQ(view->reuserViews().size(), 1);  // page 2 went to the pool
+    EXPECT_EQ(source.reusedCount, 1);
+    EXPECT_EQ(view->imageViews().at(5), pageTwo);
+    EXPECT_EQ(pageTwo->geometry(), QRect(5 * 320, 0, 320, 480));
+    EXPECT_TRUE(view->reuserViews().isEmpty());
 
+    // Back on page 3: page 2 is made anew (page 5 leaves only afterwards)
+    // and page 5's view waits in the pool.
     view->scrollView()->setContentOffset(QPoint(3 * 320, 0));
     EXPECT_EQ(loadedPages(*view), QList<int>({2, 3, 4}));
-    EXPECT_EQ(source.reusedCount, 1);  // page 2 came back from the pool
+    EXPECT_EQ(source.reusedCount, 1);
+    EXPECT_EQ(view->reuserViews(), QList<QWidget *>{pageTwo});
     EXPECT_EQ(source.changes.last(), 3u);
+
+    // Forward again: page 5 takes the latest view of the pool, page 2's.
+    QWidget *newPageTwo = view->imageViews().at(2);
+    view->scrollView()->setContentOffset(QPoint(4 * 320, 0));
+    EXPECT_EQ(source.reusedCount, 2);
+    EXPECT_EQ(view->imageViews().at(5), newPageTwo);
+    EXPECT_EQ(view->reuserViews(), QList<QWidget *>{pageTwo});
 }
 
 TEST_F(PagePhotosViewTest, SinglePageCanBeDraggedAndLoadsNoNeighbour)

@@ -1,7 +1,7 @@
 #include "ErrorView.h"
 
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Utils/PelmoTextTest.h"
+#include "Foundation/NSStrUtil.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/SettingColor.h"
 
@@ -35,7 +35,7 @@ QWidget *ErrorView::ViewError(QWidget *view, const QString &message)
     label->setTextColor(SettingColor::colorWithIntegerValue(0x656565, 1.0));
     label->setTextAlignment(Qt::AlignCenter);
     label->setNumberOfLines(0);
-    label->setText(PelmoTextTest::notEmptyOrNull(message) ? message : defaultMessage());
+    label->setText(NSStrUtil::notEmptyOrNull(message) ? message : defaultMessage());
 
     backdrop->show();
     backdrop->raise();

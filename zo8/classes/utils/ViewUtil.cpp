@@ -1,7 +1,7 @@
 #include "ViewUtil.h"
 
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Utils/PelmoTextTest.h"
+#include "Foundation/NSStrUtil.h"
 
 #include "ui/Button.h"
 #include "ui/TableViewCell.h"
@@ -20,7 +20,7 @@ void ViewUtil::setBtnBigBg(Button *button, const QString &imageName, const QStri
         return;
     button->setBackgroundImage(QPixmap::fromImage(PelmoImage::imageNamed(imageName)), Button::Normal);
     button->setProperty("backgroundImageName", imageName);
-    if (PelmoTextTest::notEmptyOrNull(selectedImageName)) {
+    if (NSStrUtil::notEmptyOrNull(selectedImageName)) {
         button->setBackgroundImage(QPixmap::fromImage(PelmoImage::imageNamed(selectedImageName)), Button::Highlighted);
         button->setProperty("highlightedBackgroundImageName", selectedImageName);
     }

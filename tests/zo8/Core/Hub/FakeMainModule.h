@@ -33,7 +33,7 @@ public:
     void setRole(const QString &company, int role) { m_roles.insert(company, role); }
     void setDbModule(QVRDBMapper *db) { m_db = db; }
 
-    std::shared_ptr<BaseData> loginUser() const override { return nullptr; }
+    std::shared_ptr<BaseData> loginRecord() const override { return nullptr; }
     QString mid() const override { return m_mid; }
     QString coId() const override { return m_coId; }
     QString key() const override { return m_key; }

@@ -1,6 +1,12 @@
 #include "Core/Model/BaseData.h"
 
 #include "../Hub/FakeMainModule.h"
+#include "TestSupport.h"
+
+#include "Database/datastorage/db/QVRDBMapper.h"
+
+#include <QUuid>
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +115,42 @@ TEST(BaseData, StorageFailsCleanlyWithoutADatabase)
     note->inserToStorageAsync([&](bool ok) { called = true; result = ok; });
     EXPECT_TRUE(called);
     EXPECT_FALSE(result);
+}
+
+TEST(BaseData, StoresUpdatesAndDeletesThroughTheHubsDatabase)
+{
+    FakeMainModule hub;
+    QVRDBMapper db(QStringLiteral("basedata-%1.db").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    hub.setDbModule(&db);
+    hub.login(QStringLiteral("100"), QStringLiteral("5"), QStringLiteral("key"));
+    ASSERT_TRUE(db.createTableWithModelClass<NoteData>());
+
+    auto note = std::make_shared<NoteData>();
+    note->noteId = QStringLiteral("7");
+    note->setCoId(QStringLiteral("5"));
+    note->text = QStringLiteral("first");
+    ASSERT_TRUE(note->inserToStorage());
+    const QString key = note->primaryKeyValue();
+    EXPECT_EQ(key, QStringLiteral("100+5+0+7"));
+
+    note->text = QStringLiteral("second");
+    ASSERT_TRUE(note->updateToStorage());
+    auto rows = db.search<NoteData>(QVRDBWhere(QStringLiteral("primaryKey=?"), {key}));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->text, QStringLiteral("second"));
+    EXPECT_EQ(rows.first()->noteId, QStringLiteral("7"));
+
+    auto other = std::make_shared<NoteData>();
+    other->noteId = QStringLiteral("8");
+    std::atomic<int> answer{-1};
+    other->inserToStorageAsync([&](bool ok) { answer = ok ? 1 : 0; });
+    ASSERT_TRUE(waitUntil([&] { return answer.load() >= 0; }));
+    EXPECT_EQ(answer.load(), 1);
+    EXPECT_EQ(db.rowCount<NoteData>(), 2);
+
+    ASSERT_TRUE(note->deleteToStorage());
+    EXPECT_EQ(db.rowCount<NoteData>(), 1);
+    EXPECT_TRUE(db.search<NoteData>(QVRDBWhere(QStringLiteral("primaryKey=?"), {key})).isEmpty());
 }
 
 TEST(BaseData, DictionaryLeavesOutTheKeyAndTheLogTextHasNoSpaces)

@@ -16,6 +16,8 @@
 #include "Network/NetworkUtil.h"
 #include "Network/QVRNetErrorModel.h"
 #include "foundation/UserDefaults.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Window.h"
 
 #include <QCryptographicHash>
 #include <QJsonObject>
@@ -232,6 +234,22 @@ TEST(NetErrorHandle, TextsByErrorAndRequestCode)
     answer->ret = QStringLiteral("-1");
     EXPECT_FALSE(handler.handle(answer, nullptr));
     EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST(NetErrorHandle, DefaultShowsTheToastOnTheKeyWindow)
+{
+    NetErrorHandle handler;
+    auto param = std::make_shared<ServiceParam>(202);
+    // No key window: the text goes nowhere and nothing breaks.
+    EXPECT_TRUE(handler.handle(QVRNetErrorModel::create(QVRNetErrorModel::NoNetwork, param), param));
+
+    Window window;
+    window.makeKeyAndVisible();
+    EXPECT_TRUE(handler.handle(QVRNetErrorModel::create(QVRNetErrorModel::NoNetwork, param), param));
+    const QList<ProgressHUD *> huds = ProgressHUD::allHUDsForView(&window);
+    ASSERT_EQ(huds.size(), 1);
+    EXPECT_EQ(huds.first()->mode(), ProgressHUD::Mode::Text);
+    EXPECT_EQ(huds.first()->labelText(), NetErrorHandle::kNoNetworkText);
 }
 
 TEST(PelmoBaseRequestConfiguration, PrivateServerAddressRules)

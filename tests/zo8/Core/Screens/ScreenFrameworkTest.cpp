@@ -251,7 +251,7 @@ TEST_F(ScreenFramework, PresentingHandsTheCompanyToTheRootOnlyFromTheViewBase)
     EXPECT_EQ(PelmoViewController::coId(otherRoot), QStringLiteral("3"));
 }
 
-TEST_F(ScreenFramework, DISABLED_BackActionPopsInAStackAndDismissesALoneScreen)
+TEST_F(ScreenFramework, BackActionPopsInAStackAndDismissesALoneScreen)
 {
     auto *root = new JournalScreen(QStringLiteral("root"));
     BaseNavViewController *nav = hostNav(root);
@@ -270,10 +270,15 @@ TEST_F(ScreenFramework, DISABLED_BackActionPopsInAStackAndDismissesALoneScreen)
     auto *lonelyNav = new BaseNavViewController(lonely);
     root->presentViewController(lonelyNav);
     ScreenTestHelpers::settle();
-    EXPECT_EQ(root->presentedViewController(), lonelyNav);
+    // A screen inside a stack presents through its container.
+    EXPECT_EQ(nav->presentedViewController(), lonelyNav);
+    EXPECT_EQ(lonely->presentingViewController(), nav);
+    QPointer<BaseNavViewController> leaving(lonelyNav);
     lonely->backAction();
     ScreenTestHelpers::settle();
-    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_TRUE(leaving.isNull() || !leaving->isVisible());
+    EXPECT_EQ(nav->viewControllers().size(), 1);  // the stack below is untouched
 }
 
 TEST_F(ScreenFramework, EdgeSwipeRunsTheBackActionOncePerDragAndNeverOnTheRoot)

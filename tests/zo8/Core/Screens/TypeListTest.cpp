@@ -26,17 +26,6 @@ class NoticeTypeTestData : public TypeData {
 
 namespace {
 
-// The record class in the mapper's registry, once records are database
-// records; null before.
-template <class T>
-const QVRRecordClass *registeredRecordClass()
-{
-    if constexpr (std::is_base_of_v<QVRDBRecord, T>)
-        return &QVRRecordClass::of<T>();
-    else
-        return nullptr;
-}
-
 // Keeps the last request and answers it when the test says so.
 class FakeNetwork : public QVRNetworkProtocol {
 public:
@@ -86,9 +75,8 @@ protected:
         mapper = std::make_unique<QVRDBMapper>(QStringLiteral("typelist-%1.db").arg(QUuid::createUuid().toString(QUuid::Id128)));
         hub.setDbModule(mapper.get());
         hub.login(QStringLiteral("100"), QStringLiteral("5"), QStringLiteral("key"));
-        recordClass = registeredRecordClass<NoticeTypeTestData>();
-        if (recordClass)
-            mapper->createTableWithModelClass(*recordClass);
+        recordClass = &QVRRecordClass::of<NoticeTypeTestData>();
+        mapper->createTableWithModelClass(*recordClass);
         network = std::make_shared<FakeNetwork>();
     }
     void TearDown() override
@@ -139,15 +127,10 @@ protected:
     const QVRRecordClass *recordClass = nullptr;
 };
 
-#define REQUIRE_STORED_RECORDS()                                                        \
-    if (!recordClass)                                                                   \
-        GTEST_SKIP() << "records are not database records yet in this tree";
-
 }  // namespace
 
 TEST_F(TypeList, OpeningShowsTheFirstTenStoredByIdThenAsksTheServer)
 {
-    REQUIRE_STORED_RECORDS()
     for (int id : {11, 3, 10, 1, 2, 9, 4, 8, 5, 7, 6})
         store(QStringLiteral("100"), QStringLiteral("5"), id);
     open();
@@ -160,7 +143,6 @@ TEST_F(TypeList, OpeningShowsTheFirstTenStoredByIdThenAsksTheServer)
 
 TEST_F(TypeList, AFirstPageReplacesOnlyThisMembersRowsOfThisCompany)
 {
-    REQUIRE_STORED_RECORDS()
     store(QStringLiteral("100"), QStringLiteral("5"), 1);
     store(QStringLiteral("100"), QStringLiteral("5"), 2);
     store(QStringLiteral("100"), QStringLiteral("6"), 1);   // another company
@@ -175,7 +157,6 @@ TEST_F(TypeList, AFirstPageReplacesOnlyThisMembersRowsOfThisCompany)
 
 TEST_F(TypeList, AnEmptyAnswerOrAFailureKeepsTheCachedList)
 {
-    REQUIRE_STORED_RECORDS()
     store(QStringLiteral("100"), QStringLiteral("5"), 4);
     open();
     network->answer({});

@@ -130,11 +130,12 @@ TEST_F(DateInputTableViewCellTest, ValueSetByCodeStaysUntilConfirmed)
     EXPECT_EQ(shown(), "2024-05-06 10:45");
 }
 
-TEST_F(DateInputTableViewCellTest, DISABLED_EmptyRowStartsAtNowAndCancelLeavesItEmpty)
+TEST_F(DateInputTableViewCellTest, EmptyRowStartsAtNowAndCancelLeavesItEmpty)
 {
     EXPECT_EQ(shown(), "");
     select();
-    EXPECT_EQ(cell->datePicker()->date(), at(2024, 3, 13, 15, 30).addSecs(20));
+    // Now (15:30:20) on the wheel, which holds whole minutes like every date wheel.
+    EXPECT_EQ(cell->datePicker()->date(), at(2024, 3, 13, 15, 30));
     ASSERT_TRUE(press(QStringLiteral("取消")));
     EXPECT_FALSE(cell->dateValue().isValid());
     EXPECT_EQ(shown(), "");

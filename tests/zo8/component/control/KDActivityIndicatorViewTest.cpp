@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(KDActivityIndicatorViewTest, DISABLED_SpinsThenFadesOutAsACheckMark)
+TEST(KDActivityIndicatorViewTest, SpinsThenFadesOutAsACheckMark)
 {
     QWidget host;
     host.resize(100, 100);

@@ -77,7 +77,7 @@ TEST(BadgeView, ShowsEachValueByTheWayItWasMade)
     }
 }
 
-TEST(BadgeView, DISABLED_ComesBackAfterHidingAndKeepsItsCorner)
+TEST(BadgeView, ComesBackAfterHidingAndKeepsItsCorner)
 {
     QWidget holder;
     holder.resize(100, 60);

@@ -6,10 +6,12 @@
 #include "component/control/SelectTimeViewController.h"
 #include "utils/QVRTimeUtil.h"
 
+#include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoViewController.h"
 #include "component/control/CustomTypeButton.h"
 
 #include "ui/Button.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/OptionPicker.h"
 #include "ui/ScreenTestHelpers.h"
@@ -133,14 +135,40 @@ TEST_F(SelectTimeViewControllerTest, ChosenDayAndTimeAfterPaging)
     EXPECT_EQ(result.value("minute").toInt(), 0);
 }
 
-TEST_F(SelectTimeViewControllerTest, DISABLED_BackReturnsNothing)
+TEST_F(SelectTimeViewControllerTest, BackReturnsNothing)
 {
     auto *screen = open(new SelectTimeViewController, QString(), 1);
     EXPECT_FALSE(screen->calendar()->timePanel()->isVisible());
-    EXPECT_TRUE(ScreenTestHelpers::pressBack(navigation));
+    // The screen's own back button stands in the bar's place.
+    EXPECT_FALSE(navigation->navigationBar()->isBackButtonShown());
+    Button *back = PelmoViewController::backBtn(screen);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isVisible());
+    ScreenTestHelpers::click(back);
     ScreenTestHelpers::settle();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(navigation->topViewController(), root);
+}
+
+TEST_F(SelectTimeViewControllerTest, OpenersMakeBothScreensByIdentifier)
+{
+    ControllerManager::registerComponentScreens();
+    const struct {
+        const char *identifier;
+        bool alert;
+    } cases[] = {{"SelectTimeViewController", false}, {"AlertTimeSettingViewController", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.identifier);
+        ViewController *made = ControllerManager::instantiateViewControllerWithIdentifier(QString::fromLatin1(c.identifier));
+        auto *screen = qobject_cast<SelectTimeViewController *>(made);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(qobject_cast<AlertTimeSettingViewController *>(made) != nullptr, c.alert);
+        calls = 0;
+        open(screen, QString::number(msAt(2024, 7, 1, 9, 30)));
+        confirm(screen);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(result.value("timestamp").toString(), QString::number(msAt(2024, 7, 1, 9, 30)));
+    }
 }
 
 }  // namespace

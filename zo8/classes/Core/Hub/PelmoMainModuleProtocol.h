@@ -26,8 +26,9 @@ public:
     static PelmoMainModuleProtocol *mainModule();
     static void setMainModule(PelmoMainModuleProtocol *hub);
 
-    // The stored login record; null when nobody is logged in.
-    virtual std::shared_ptr<BaseData> loginUser() const = 0;
+    // The stored login record; null when nobody is logged in. (The hub's
+    // typed accessor is PelmoMainModule::loginUser().)
+    virtual std::shared_ptr<BaseData> loginRecord() const = 0;
     // The logged-in member's id; "0" when there is no login record or it has
     // no member id.
     virtual QString mid() const = 0;

@@ -1,7 +1,7 @@
 #include "BaseData.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Utils/PelmoTextTest.h"
+#include "Foundation/NSStrUtil.h"
 
 #include "foundation/Log.h"
 
@@ -11,22 +11,15 @@
 
 #include <QJsonDocument>
 
-#include <type_traits>
 
 namespace {
 
-// The record as the mapper takes it. Dependent on R so that the mapper path
-// is only compiled in once the model base is a database record.
-template <class R>
-QVRRecordPtr recordOf(R *self)
+// The record as the mapper takes it; null when it is not held by a shared_ptr.
+QVRRecordPtr recordOf(BaseData *self)
 {
-    if constexpr (std::is_base_of_v<QVRDBRecord, R>) {
-        try {
-            return std::static_pointer_cast<QVRDBRecord>(self->shared_from_this());
-        } catch (const std::bad_weak_ptr &) {
-            return nullptr;
-        }
-    } else {
+    try {
+        return std::static_pointer_cast<QVRDBRecord>(self->shared_from_this());
+    } catch (const std::bad_weak_ptr &) {
         return nullptr;
     }
 }
@@ -82,7 +75,7 @@ void BaseData::setUserMid(const QString &value)
 
 QString BaseData::coId() const
 {
-    return PelmoTextTest::isEmptyOrNull(m_coId) ? gCoId : m_coId;
+    return NSStrUtil::isEmptyOrNull(m_coId) ? gCoId : m_coId;
 }
 
 void BaseData::setCoId(const QString &value)

@@ -68,17 +68,17 @@ public:
     bool propertyCouldCopy(const QString &name) const override;
 
     // Mapper hooks, answered alike for every record class.
-    virtual QVRDBMapper *getUsingQVRDBMapper() const;
-    virtual QString getTableName() const;
-    virtual QString getPrimaryKey() const;
-    virtual int getTableVersion() const;
+    QVRDBMapper *getUsingQVRDBMapper() const override;
+    QString getTableName() const override;
+    QString getPrimaryKey() const override;
+    int getTableVersion() const override;
     // Subclasses call this first and then exclude their in-memory properties.
-    virtual bool couldInsertToDb(const QString &name) const;
+    bool couldInsertToDb(const QString &name) const override;
     // The name of the key property, as the entity protocol asks it.
     QString primaryKey() const override;
     // Every record takes part in the database helper's identity map.
-    virtual bool isEntity() const;
-    virtual QString entityPrimaryKey() const;
+    bool isEntity() const override;
+    QString entityPrimaryKey() const override;
 
     // Storage through the hub's database helper. The Async forms call back
     // on the database stack's shared queue, not on the main thread. The

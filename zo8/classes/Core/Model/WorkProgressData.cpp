@@ -1,7 +1,8 @@
 #include "WorkProgressData.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Utils/PelmoTextTest.h"
+#include "Foundation/NSStrUtil.h"
+#include "Foundation/QVRFoundationString.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,12 +38,12 @@ QString WorkProgressData::displayMainKey() const
 
 QString WorkProgressData::displayChildKey() const
 {
-    return PelmoTextTest::notEmptyOrNull(prId) ? prId : rpId;
+    return NSStrUtil::notEmptyOrNull(prId) ? prId : rpId;
 }
 
 qint64 WorkProgressData::displayTime() const
 {
-    return PelmoTextTest::integerValue(cDate);
+    return QVRFoundationString::integerValue(cDate);
 }
 
 bool WorkProgressData::shouldShowTime() const
@@ -69,7 +70,7 @@ QString WorkProgressData::voiceKeyFilesDescription() const
     QString url;
     for (const QJsonValue &value : doc.array()) {
         const QJsonObject file = value.toObject();
-        if (PelmoTextTest::integerValue(file.value(QStringLiteral("type")).toVariant()) == 2)
+        if (QVRFoundationString::integerValue(file.value(QStringLiteral("type")).toVariant()) == 2)
             url = file.value(QStringLiteral("url")).toString();
     }
     return url.isEmpty() ? QString() : url;

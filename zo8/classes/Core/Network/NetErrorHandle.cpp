@@ -3,11 +3,23 @@
 #include "Core/Network/ServiceParam.h"
 
 #include "Network/QVRNetErrorModel.h"
+#include "UIKit/DialogUtil.h"
 #include "foundation/Dispatch.h"
+#include "ui/Window.h"
+
+NetErrorHandle::NetErrorHandle()
+    : m_showText(&NetErrorHandle::showToastOnKeyWindow)
+{
+}
 
 NetErrorHandle::NetErrorHandle(ShowText showText)
     : m_showText(std::move(showText))
 {
+}
+
+void NetErrorHandle::showToastOnKeyWindow(const QString &text)
+{
+    DialogUtil::sharedInstance()->showDlgTextOnly(Window::keyWindow(), text);
 }
 
 QString NetErrorHandle::textFor(uint errorCode, qint64 itype)

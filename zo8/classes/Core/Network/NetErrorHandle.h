@@ -15,9 +15,14 @@ public:
     static inline const QString kNoNetworkText = QStringLiteral("网络没有开启!");
     static inline const QString kConnectionText = QStringLiteral("网络连接异常，请检查网络设置是否正常!");
 
-    // `showText` shows a text-only toast on the key window; it is called on
+    // Shows the texts as DialogUtil's text-only toast on the key window.
+    NetErrorHandle();
+    // `showText` replaces the toast (tests record the texts); it is called on
     // the main thread.
     explicit NetErrorHandle(ShowText showText);
+
+    // The default: DialogUtil's toast on the key window, nothing without one.
+    static void showToastOnKeyWindow(const QString &text);
 
     // True for every transport error (shown or not), false for a server answer.
     bool handle(const QVRResponsePtr &response, const QVRJsonModelPtr &param) override;

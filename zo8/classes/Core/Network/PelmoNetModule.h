@@ -1,7 +1,7 @@
 #pragma once
 
 // The application's network module: the base module plus requests that
-// cover a view with a busy overlay while they run.
+// cover a view with the platform's busy overlay (ProgressHUD) while they run.
 
 #include "Network/QVRBaseNetworkModule.h"
 
@@ -19,6 +19,6 @@ public:
     QVRHttpRequestPtr baseNetworkTask(const QVRJsonModelPtr &param, QVRCompleteBlock completeBlock,
                                       QVRFailedBlock failedBlock, QWidget *view);
 
-    // The busy overlays currently on a view.
+    // The busy overlays currently showing on a view.
     static int busyOverlayCount(const QWidget *view);
 };

@@ -1,6 +1,7 @@
 #include "PelmoRequestEnvelope.h"
 
-#include <QCryptographicHash>
+#include "Foundation/QVRFoundationData.h"
+
 #include <QJsonDocument>
 #include <QStringList>
 #include <QUrl>
@@ -62,7 +63,7 @@ QString PelmoRequestEnvelope::signature(qint64 itype, const QString &text, const
     QByteArray bytes = text.toUtf8();
     if (itype >= kSessionCodeFloor && hasText(sessionKey))
         bytes += sessionKey.toUtf8();
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    return QVRFoundationData::md5(bytes);
 }
 
 std::optional<QString> PelmoRequestEnvelope::signedText(qint64 itype, const QVariantMap &pairs,

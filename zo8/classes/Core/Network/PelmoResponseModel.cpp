@@ -1,6 +1,7 @@
 #include "PelmoResponseModel.h"
 
-#include "Core/Utils/PelmoTextTest.h"
+#include "Foundation/NSStrUtil.h"
+#include "Foundation/QVRFoundationString.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -24,12 +25,12 @@ PelmoResponseModel::~PelmoResponseModel() = default;
 
 bool PelmoResponseModel::isSuccess() const
 {
-    return PelmoTextTest::integerValue(ret) >= 0;
+    return QVRFoundationString::integerValue(ret) >= 0;
 }
 
 bool PelmoResponseModel::isSystemError() const
 {
-    const qint64 code = PelmoTextTest::integerValue(ret);
+    const qint64 code = QVRFoundationString::integerValue(ret);
     return code == -596 || code == -636 || code == -634;
 }
 
@@ -52,7 +53,7 @@ std::optional<QList<QVRJsonModelPtr>> PelmoResponseModel::getArrayObjects(const 
         text = list.toString();
     else if (list.isValid() && !list.isNull())
         text = QString::fromUtf8(QJsonDocument::fromVariant(list).toJson(QJsonDocument::Compact));
-    if (!PelmoTextTest::notEmptyOrNull(text) || !cls)
+    if (!NSStrUtil::notEmptyOrNull(text) || !cls)
         return std::nullopt;
     const QVariant parsed = parseJson(text);
     // The server sends arrays; anything else holds no list.

@@ -1,7 +1,8 @@
 #include "ServiceParam.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Utils/PelmoTextTest.h"
+#include "Foundation/NSStrUtil.h"
+#include "Foundation/QVRFoundationString.h"
 
 #include "foundation/Dispatch.h"
 
@@ -41,7 +42,7 @@ int fileTypeFromMime(const QString &mime)
 
 qint64 leadingInteger(const QVariant &value)
 {
-    return PelmoTextTest::integerValue(value);
+    return QVRFoundationString::integerValue(value);
 }
 
 QString textOf(const QVariant &value)
@@ -160,7 +161,7 @@ std::shared_ptr<ServiceParam> ServiceParam::initWithParams(const QVariantMap &pa
 
 void ServiceParam::put(const QString &key, const QVariant &value)
 {
-    if (!PelmoTextTest::notEmptyOrNull(key))
+    if (!NSStrUtil::notEmptyOrNull(key))
         return;
     if (!value.isValid() || value.isNull())
         return;
@@ -174,7 +175,7 @@ void ServiceParam::put(const QString &key, const QVariant &value)
 
 void ServiceParam::putFilePath(const QString &filePath, const QString &key)
 {
-    if (!PelmoTextTest::notEmptyOrNull(filePath) || !PelmoTextTest::notEmptyOrNull(key))
+    if (!NSStrUtil::notEmptyOrNull(filePath) || !NSStrUtil::notEmptyOrNull(key))
         return;
     auto part = std::make_shared<PelmoFileParam>();
     part->filePath = filePath;
@@ -184,7 +185,7 @@ void ServiceParam::putFilePath(const QString &filePath, const QString &key)
 void ServiceParam::putFilePath(const QString &filePath, const QString &fileName, const QString &fileMime,
                                const QString &key)
 {
-    if (!PelmoTextTest::notEmptyOrNull(filePath) || !PelmoTextTest::notEmptyOrNull(key))
+    if (!NSStrUtil::notEmptyOrNull(filePath) || !NSStrUtil::notEmptyOrNull(key))
         return;
     auto part = std::make_shared<PelmoFileParam>();
     part->filePath = filePath;

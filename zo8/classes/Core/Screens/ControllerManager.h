@@ -37,4 +37,8 @@ public:
         });
     }
     static bool contains(const QString &identifier);
+
+    // The shared choosers that features open by identifier:
+    // "SelectTimeViewController" and "AlertTimeSettingViewController".
+    static void registerComponentScreens();
 };

@@ -1,9 +1,8 @@
 #include "UserDefaultsKeyManager.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Utils/PelmoTextTest.h"
-
-#include <QCryptographicHash>
+#include "Foundation/NSStrUtil.h"
+#include "Foundation/QVRFoundationData.h"
 
 QString UserDefaultsKeyManager::fill(const QString &format, std::initializer_list<QString> args)
 {
@@ -24,15 +23,11 @@ QString UserDefaultsKeyManager::fill(const QString &format, std::initializer_lis
     return out;
 }
 
-QString UserDefaultsKeyManager::hashed(const QString &text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
 namespace {
 QString h(const char *format, std::initializer_list<QString> args)
 {
-    return UserDefaultsKeyManager::hashed(UserDefaultsKeyManager::fill(QString::fromUtf8(format), args));
+    // All of the UTF-8 bytes: the text helper would stop at a zero character.
+    return QVRFoundationData::md5(UserDefaultsKeyManager::fill(QString::fromUtf8(format), args).toUtf8());
 }
 QString p(const char *format, std::initializer_list<QString> args)
 {
@@ -89,14 +84,14 @@ QString UserDefaultsKeyManager::getAtteTime(const QString &mid, const QString &c
 
 QString UserDefaultsKeyManager::getShowRedevnKey(const QString &mid, const QString &coId)
 {
-    if (!PelmoTextTest::notEmptyOrNull(coId))
+    if (!NSStrUtil::notEmptyOrNull(coId))
         return p("RedEvnOn:%@", {mid});
     return p("RedEvnOn:%@:%@", {mid, coId});
 }
 
 QString UserDefaultsKeyManager::getShowWalletKey(const QString &mid, const QString &coId)
 {
-    if (!PelmoTextTest::notEmptyOrNull(coId))
+    if (!NSStrUtil::notEmptyOrNull(coId))
         return p("WalletOn:%@", {mid});
     return p("WalletOn:%@:%@", {mid, coId});
 }

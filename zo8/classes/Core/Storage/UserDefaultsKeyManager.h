@@ -66,8 +66,6 @@ public:
     // Member and company come from the hub at the moment of the call.
     static QString getCrossdaykeyWithTimestamp(const QString &day);
 
-    // Shared by the builders above: fills "%@" in order ("(null)" for null)
-    // and the MD5 form.
+    // Shared by the builders above: fills "%@" in order ("(null)" for null).
     static QString fill(const QString &format, std::initializer_list<QString> args);
-    static QString hashed(const QString &text);
 };

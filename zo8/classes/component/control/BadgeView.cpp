@@ -101,6 +101,7 @@ void BadgeView::resizeEvent(QResizeEvent *event)
 void BadgeView::centreLabel()
 {
     QRect frame = m_badgeLabel->geometry();
-    frame.moveCenter(QPoint(width() / 2, height() / 2));
+    // Same rounding on both sides: QRect's centre of a 22-point box is 10.
+    frame.moveCenter(rect().center());
     m_badgeLabel->setGeometry(frame);
 }

@@ -14,11 +14,6 @@
 
 namespace {
 
-QColor rgb(quint32 value, double alpha = 1.0)
-{
-    return SettingColor::colorWithIntegerValue(value, alpha);
-}
-
 QSize mainScreenSize()
 {
     if (Window *window = Window::keyWindow())

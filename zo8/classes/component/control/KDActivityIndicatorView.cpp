@@ -102,8 +102,13 @@ void KDActivityIndicatorView::stopAnimating()
 void KDActivityIndicatorView::removeRotation()
 {
     if (m_rotation) {
-        m_rotation->stop();  // deletes itself
+        // Gone at once: a stopped animation would only be deleted later and
+        // would still sit under the key until then.
+        QVariantAnimation *turn = m_rotation;
         m_rotation = nullptr;
+        disconnect(turn, nullptr, this, nullptr);
+        turn->stop();
+        delete turn;
     }
     m_angle = 0;
     update();

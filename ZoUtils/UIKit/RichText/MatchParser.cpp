@@ -1,0 +1,484 @@
+#include "MatchParser.h"
+
+#include "Foundation/NSStrUtil.h"
+#include "Foundation/QVRValidateUtil.h"
+#include "ui/UIStyle.h"
+
+#include <QFontMetricsF>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+const QString MatchParser::LinkTypeUrl = QStringLiteral("MatchParserLinkTypeUrl");
+const QString MatchParser::LinkTypePhone = QStringLiteral("MatchParserLinkTypePhone");
+const QString MatchParser::LinkTypeMobie = QStringLiteral("MatchParserLinkTypeMobie");
+const QString MatchParser::LinkTypeName = QStringLiteral("MatchParserLinkTypeName");
+const QString MatchParser::LinkTypeTopic = QStringLiteral("MatchParserLinkTopic");
+
+namespace {
+
+// Unicode classes for \d and \s, as the patterns were written for.
+constexpr auto kPatternOptions = QRegularExpression::CaseInsensitiveOption |
+                                 QRegularExpression::DotMatchesEverythingOption |
+                                 QRegularExpression::UseUnicodePropertiesOption;
+
+QRegularExpression compiled(const QString &pattern)
+{
+    QRegularExpression re(pattern, kPatternOptions);
+    re.optimize();
+    return re;
+}
+
+// A character the layout draws in place of an emoji placeholder; it is
+// transparent and stretched to the picture's width. A space would hang
+// past the line's end instead of wrapping.
+constexpr QChar kImageGlyph = QLatin1Char('M');
+
+bool isParagraphBreak(QChar c)
+{
+    return c == QChar::LineFeed || c == QChar::CarriageReturn || c == QChar::ParagraphSeparator;
+}
+
+} // namespace
+
+MatchParser::MatchParser()
+    : font(UIStyle::font(14)), textColor(Qt::black), keyWorkColor(QColor::fromRgbF(0.5, 0.5, 0.5))
+{
+}
+
+MatchParser::~MatchParser() = default;
+
+const QRegularExpression &MatchParser::regularForURL()
+{
+    static const QRegularExpression re = compiled(QStringLiteral(
+        "((https?|s?ftp|irc[6s]?|git|afp|telnet|smb)://)?((\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3})|((www\\.|[a-zA-Z0-9\\.]+\\.)?[a-zA-Z0-9\\-]+\\.(top|com|net|org|edu|gov|int|mil|cn|tel|biz|cc|tv|info|name|hk|mobi|asia|cd|travel|pro|museum|coop|aero|ad|ae|af|ag|ai|al|am|an|ao|aq|ar|as|at|au|aw|az|ba|bb|bd|be|bf|bg|bh|bi|bj|bm|bn|bo|br|bs|bt|bv|bw|by|bz|ca|cc|cf|cg|ch|ci|ck|cl|cm|cn|co|cq|cr|cu|cv|cx|cy|cz|de|dj|dk|dm|do|dz|ec|ee|eg|eh|es|et|ev|fi|fj|fk|fm|fo|fr|ga|gb|gd|ge|gf|gh|gi|gl|gm|gn|gp|gr|gt|gu|gw|gy|hk|hm|hn|hr|ht|hu|id|ie|il|in|io|iq|ir|is|it|jm|jo|jp|ke|kg|kh|ki|km|kn|kp|kr|kw|ky|kz|la|lb|lc|li|lk|lr|ls|lt|lu|lv|ly|ma|mc|md|mg|mh|ml|mm|mn|mo|mp|mq|mr|ms|mt|mv|mw|mx|my|mz|na|nc|ne|nf|ng|ni|nl|no|np|nr|nt|nu|nz|om|qa|pa|pe|pf|pg|ph|pk|pl|pm|pn|pr|pt|pw|py|re|ro|ru|rw|sa|sb|sc|sd|se|sg|sh|si|sj|sk|sl|sm|sn|so|sr|st|su|sy|sz|tc|td|tf|tg|th|tj|tk|tm|tn|to|tp|tr|tt|tv|tw|tz|ua|ug|uk|us|uy|va|vc|ve|vg|vn|vu|wf|ws|ye|yu|za|zm|zr|zw)(:[0-9]{1,5})?))((/[a-zA-Z0-9\\./,;\\?'\\+&%\\$#=~_\\-]*)|([^\\x{4e00}-\\x{9fa5}\\s0-9a-zA-Z\\./,;\\(?<=\\\\().*)\\(?<=\\\\（）)?'\\+&%\\$#=~_\\-]*))"));
+    return re;
+}
+
+const QRegularExpression &MatchParser::regularForPhone()
+{
+    static const QRegularExpression re = compiled(QStringLiteral(
+        "(\\d{11,12})|(\\d{7,8})|((\\d{4}|\\d{3})-(\\d{7,8}))|((\\d{4}|\\d{3})-(\\d{7,8})-(\\d{4}|\\d{3}|\\d{2}|\\d{1}))|((\\d{7,8})-(\\d{4}|\\d{3}|\\d{2}|\\d{1}))$"));
+    return re;
+}
+
+const QRegularExpression &MatchParser::regularForMobile()
+{
+    static const QRegularExpression re =
+        compiled(QStringLiteral("1[34578][0-9]{9}|[0-9]{4,6}(-[0-9]{4,10})*|[0-9]{7,15}"));
+    return re;
+}
+
+const QRegularExpression &MatchParser::regularForAt()
+{
+    static const QRegularExpression re = compiled(QStringLiteral("@[^@\\s]+"));
+    return re;
+}
+
+const QRegularExpression &MatchParser::regularForTopic()
+{
+    static const QRegularExpression re = compiled(QStringLiteral("\\#[^\\[\\]\\s]+\\#"));
+    return re;
+}
+
+const QRegularExpression &MatchParser::regularForExpression()
+{
+    static const QRegularExpression re = compiled(QVRFaceMap::regularForExpression().pattern());
+    return re;
+}
+
+QVRFaceMap MatchParser::getFaceMap() const
+{
+    if (!externalImageMap)
+        return QVRFaceMap::builtIn();
+    QVRFaceMap map = QVRFaceMap::builtIn();
+    for (const QString &key : externalImageMap->keys())
+        map.insert(key, externalImageMap->valueForKey(key));
+    return map;
+}
+
+QString MatchParser::isUrlLinkLegal(const QString &text)
+{
+    // Any scheme the address pattern knows counts; the opener decides later
+    // which schemes it opens.
+    static const QRegularExpression scheme(QStringLiteral("^[a-z][a-z0-9+.\\-]*://"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (scheme.match(text).hasMatch())
+        return text;
+    return QStringLiteral("http://") + text;
+}
+
+bool MatchParser::overlapsLink(int a, int n) const
+{
+    for (const MatchParserLink &link : m_links) {
+        const int c = link.range.location;
+        const int m = link.range.length;
+        if (a == c || (c < a && a < c + m) || (a < c && c < a + n))
+            return true;
+    }
+    return false;
+}
+
+void MatchParser::replaceCharacters(int p, int n, const QString &replacement)
+{
+    m_matchString.replace(p, n, replacement);
+    const int k = replacement.size();
+    auto move = [&](QVRTextRange &range) {
+        if (range.location == p)
+            range = QVRTextRange{p, k};
+        else if (range.location > p)
+            range.location += k - n;
+    };
+    for (MatchParserLink &link : m_links)
+        move(link.range);
+    for (MatchParserImage &image : m_images)
+        move(image.range);
+}
+
+void MatchParser::matchExpressions()
+{
+    m_images.clear();
+    const QVRFaceMap map = getFaceMap();
+    auto it = regularForExpression().globalMatch(m_matchString);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString key = faceKeyForValue(m.captured(0), map);
+        if (key.isNull())
+            continue;
+        m_images.append(MatchParserImage{key + QStringLiteral(".png"),
+                                         QVRTextRange{int(m.capturedStart(0)), int(m.capturedLength(0))}, {}, {}});
+    }
+    for (int i = 0; i < m_images.size(); ++i)
+        replaceCharacters(m_images[i].range.location, m_images[i].range.length, QStringLiteral(" "));
+}
+
+void MatchParser::matchUrls()
+{
+    QList<int> urlIndexes;
+    auto it = regularForURL().globalMatch(m_matchString);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int start = int(m.capturedStart(0));
+        const int length = int(m.capturedLength(0));
+        if (length == 0 || overlapsLink(start, length))
+            continue;
+        MatchParserLink link;
+        link.originalString = m.captured(0);
+        QString candidate = link.originalString;
+        candidate.remove(QStringLiteral("（"));
+        if (QVRValidateUtil::isURL(QVariant(candidate)))
+            link.targetString = isUrlLinkLegal(candidate);
+        else
+            link.targetString = isUrlLinkLegal(NSStrUtil::trimString(QVariant(candidate)));
+        link.range = QVRTextRange{start, length};
+        link.lineType = LinkTypeUrl;
+        urlIndexes.append(m_links.size());
+        m_links.append(link);
+    }
+    for (int index : urlIndexes) {
+        const MatchParserLink &link = m_links[index];
+        replaceCharacters(link.range.location, link.range.length,
+                          urlSecret ? urlReplaceString : link.originalString);
+    }
+}
+
+void MatchParser::matchPhones()
+{
+    auto it = regularForPhone().globalMatch(m_matchString);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int start = int(m.capturedStart(0));
+        const int length = int(m.capturedLength(0));
+        if (length == 0 || overlapsLink(start, length))
+            continue;
+        // A match the mobile pattern also finds (any four ASCII digits in a
+        // row) ends the phone step: such numbers are mobile links.
+        if (regularForMobile().match(m.captured(0)).hasMatch())
+            return;
+        m_links.append(MatchParserLink{m.captured(0), QVRTextRange{start, length}, {}, LinkTypePhone, {}});
+    }
+}
+
+void MatchParser::matchMobiles()
+{
+    auto it = regularForMobile().globalMatch(m_matchString);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int start = int(m.capturedStart(0));
+        const int length = int(m.capturedLength(0));
+        if (length == 0 || overlapsLink(start, length))
+            continue;
+        m_links.append(MatchParserLink{m.captured(0), QVRTextRange{start, length}, {}, LinkTypeMobie, {}});
+    }
+}
+
+void MatchParser::matchAts(const AtCallback &atCallBack)
+{
+    auto it = regularForAt().globalMatch(m_matchString);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int start = int(m.capturedStart(0));
+        const int length = int(m.capturedLength(0));
+        if (overlapsLink(start, length))
+            continue;
+        const QString name = m.captured(0).mid(1);
+        if (atCallBack(name))
+            m_links.append(MatchParserLink{name, QVRTextRange{start, length}, {}, LinkTypeName, {}});
+    }
+}
+
+void MatchParser::matchTopics()
+{
+    auto it = regularForTopic().globalMatch(m_matchString);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int start = int(m.capturedStart(0));
+        const int length = int(m.capturedLength(0));
+        if (overlapsLink(start, length))
+            continue;
+        m_links.append(MatchParserLink{m.captured(0).mid(1, length - 2), QVRTextRange{start, length}, {},
+                                       LinkTypeTopic, {}});
+    }
+}
+
+QTextCharFormat MatchParser::baseFormat() const
+{
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    format.setForeground(textColor);
+    return format;
+}
+
+void MatchParser::addRunDelegates(QVRAttributedString &styled) const
+{
+    for (const MatchParserImage &image : m_images) {
+        QTextCharFormat format;
+        format.setProperty(ImageWidthProperty, double(iconSize) + 2);
+        format.setForeground(Qt::transparent);
+        styled.addAttributes(format, image.range.location, image.range.length);
+    }
+}
+
+void MatchParser::sortLinks()
+{
+    std::stable_sort(m_links.begin(), m_links.end(), [](const MatchParserLink &a, const MatchParserLink &b) {
+        return a.range.location < b.range.location;
+    });
+}
+
+void MatchParser::match(const QString &text)
+{
+    if (text.isNull())
+        return;
+    match(text, {}, std::nullopt, {}, {});
+}
+
+void MatchParser::match(const QString &text, const AtCallback &atCallBack,
+                        const std::optional<QVRAttributedString> &title, const LinkStyle &link,
+                        const BuildCallback &buildCallback)
+{
+    m_links.clear();
+    if (text.isNull()) {
+        if (!title)
+            return;
+        const QFontMetricsF metrics(font);
+        const qreal boundWidth = width > 0 ? width : 1.0e6;
+        const QRectF bounds =
+            metrics.boundingRect(QRectF(0, 0, boundWidth, 1.0e6), Qt::TextWrapAnywhere, title->string());
+        m_title = title;
+        m_height = float(std::ceil(bounds.height()));
+        m_heightOflimit = m_height;
+        m_attrString = *title;
+        m_titleOnly = true;
+        m_frame.reset();
+        return;
+    }
+
+    m_title = title;
+    m_source = text;
+    m_matchString = text;
+    m_titleOnly = false;
+    QVRAttributedString styled = title ? *title : QVRAttributedString();
+
+    matchExpressions();
+    if (urlLink)
+        matchUrls();
+    if (phoneLink)
+        matchPhones();
+    if (mobieLink)
+        matchMobiles();
+    if (atLink && atCallBack)
+        matchAts(atCallBack);
+    if (topicLink)
+        matchTopics();
+
+    const int shift = styled.length();
+    if (shift > 0) {
+        for (MatchParserLink &each : m_links)
+            each.range.location += shift;
+        for (MatchParserImage &image : m_images)
+            image.range.location += shift;
+    }
+
+    styled.append(m_matchString, baseFormat());
+    addRunDelegates(styled);
+
+    QTextCharFormat linkFormat;
+    linkFormat.setFont(font, QTextCharFormat::FontPropertiesAll);
+    linkFormat.setForeground(keyWorkColor);
+    for (const MatchParserLink &each : m_links) {
+        if (link)
+            link(styled, each.range);
+        else
+            styled.addAttributes(linkFormat, each.range.location, each.range.length);
+    }
+    sortLinks();
+
+    // The build callback styles caller links on the text being built, not on
+    // the previous match's.
+    m_attrString = std::move(styled);
+    if (buildCallback)
+        buildCallback(this);
+    buildFrames();
+}
+
+void MatchParser::addLink(QVRTextRange range, const QString &string, const QString &linkType, const LinkStyle &link)
+{
+    if (link)
+        link(m_attrString, range);
+    m_links.append(MatchParserLink{string, range, {}, linkType, {}});
+    sortLinks();
+}
+
+std::unique_ptr<QTextLayout> MatchParser::layoutWithExtraFormats(const QList<QTextLayout::FormatRange> &extra) const
+{
+    return makeLayout(extra);
+}
+
+std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::FormatRange> &extra) const
+{
+    if (m_attrString.isEmpty() || width <= 0)
+        return nullptr;
+
+    QString text = m_attrString.string();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar::CarriageReturn && i + 1 < text.size() && text[i + 1] == QChar::LineFeed) {
+            text[i] = QChar::LineSeparator;
+            text[i + 1] = QChar(0x200B); // one break for the pair
+            ++i;
+        } else if (isParagraphBreak(text[i])) {
+            text[i] = QChar::LineSeparator;
+        }
+    }
+
+    QList<QTextLayout::FormatRange> formats = m_attrString.formats();
+    const QFontMetricsF metrics(font);
+    const qreal glyphAdvance = metrics.horizontalAdvance(kImageGlyph);
+    for (const MatchParserImage &image : m_images) {
+        const int at = image.range.location;
+        if (at < 0 || at >= text.size())
+            continue;
+        text[at] = kImageGlyph;
+        QTextCharFormat stretch;
+        stretch.setFont(font, QTextCharFormat::FontPropertiesAll);
+        stretch.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        stretch.setFontLetterSpacing(double(iconSize) + 2 - glyphAdvance);
+        stretch.setForeground(Qt::transparent);
+        stretch.setTextOutline(Qt::NoPen);
+        formats.append(QTextLayout::FormatRange{at, 1, stretch});
+    }
+    formats += extra;
+
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->setTextOption(option);
+    layout->setFormats(formats);
+    layout->setCacheEnabled(true);
+
+    const QString original = m_attrString.string();
+    qreal y = 0;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine textLine = layout->createLine();
+        if (!textLine.isValid())
+            break;
+        textLine.setLineWidth(width);
+        textLine.setPosition(QPointF(0, y));
+        const int end = textLine.textStart() + textLine.textLength();
+        const bool paragraphEnd = end > 0 && end <= original.size() && isParagraphBreak(original[end - 1]);
+        y += textLine.ascent() + textLine.descent() + line + (paragraphEnd ? paragraph : 0);
+    }
+    layout->endLayout();
+    return layout;
+}
+
+void MatchParser::buildFrames()
+{
+    m_frame = makeLayout({});
+    const int count = m_frame ? m_frame->lineCount() : 0;
+    m_numberOfTotalLines = count;
+    for (MatchParserLink &link : m_links)
+        link.rects.clear();
+    for (MatchParserImage &image : m_images) {
+        image.rect.reset();
+        image.line.reset();
+    }
+    if (count == 0) {
+        m_height = 0;
+        m_heightOflimit = 0;
+        m_miniWidth = 0;
+        return;
+    }
+
+    auto bottomOf = [&](int index) {
+        const QTextLine l = m_frame->lineAt(index);
+        return float(l.y() + l.ascent() + l.descent() + 1) + 2;
+    };
+    m_height = bottomOf(count - 1);
+    m_miniWidth = count > 1 ? width : float(m_frame->lineAt(0).naturalTextWidth());
+    m_heightOflimit = (numberOfLimitLines > 0 && numberOfLimitLines < count) ? bottomOf(numberOfLimitLines - 1)
+                                                                             : m_height;
+
+    auto lineIndexOf = [&](int position) {
+        for (int i = 0; i < count; ++i) {
+            const QTextLine l = m_frame->lineAt(i);
+            if (position >= l.textStart() && position < l.textStart() + l.textLength())
+                return i;
+        }
+        return -1;
+    };
+
+    for (MatchParserImage &image : m_images) {
+        const int index = lineIndexOf(image.range.location);
+        if (index < 0)
+            continue;
+        const QTextLine l = m_frame->lineAt(index);
+        const qreal baseline = l.y() + l.ascent();
+        image.rect = QRectF(l.x() + l.cursorToX(image.range.location) + 1, baseline + 5 - iconSize, iconSize, iconSize);
+        image.line = index;
+    }
+
+    // One rectangle per line a link spans.
+    for (MatchParserLink &link : m_links) {
+        const int start = link.range.location;
+        const int end = link.range.end();
+        for (int i = 0; i < count; ++i) {
+            const QTextLine l = m_frame->lineAt(i);
+            const int lineStart = l.textStart();
+            const int lineEnd = lineStart + l.textLength();
+            const int s = qMax(start, lineStart);
+            const int e = qMin(end, lineEnd);
+            if (s >= e)
+                continue;
+            const qreal x1 = l.cursorToX(s);
+            const qreal x2 = l.cursorToX(e, e == lineEnd ? QTextLine::Trailing : QTextLine::Leading);
+            const qreal left = qMin(x1, x2);
+            const qreal right = qMin(qreal(width), qMax(x1, x2));
+            if (right <= left)
+                continue;
+            link.rects.append(QRectF(l.x() + left, l.y(), right - left, l.ascent() + l.descent()));
+        }
+    }
+}

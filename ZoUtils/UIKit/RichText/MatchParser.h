@@ -1,0 +1,151 @@
+#pragma once
+
+// Turns one plain message text into a styled text with tappable links
+// (web addresses, phone and mobile numbers, @names, #topics#) and inline
+// emoji pictures, then lays it out in lines for a width with Qt's text
+// layout. Parsers are shared through the layout cache of
+// QVRCoreLabelString; they are used on the main thread.
+//
+// Coordinates of the layout are top-down from the top of the text, the
+// label's own system.
+
+#include "MatchParserImage.h"
+#include "MatchParserLink.h"
+#include "QVRAttributedString.h"
+#include "QVRMatchParserDelegate.h"
+#include "../QVRFaceMap.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QTextLayout>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MatchParser {
+public:
+    using AtCallback = std::function<bool(const QString &name)>;
+    using LinkStyle = QVRMatchParserDelegate::LinkStyle;
+    using BuildCallback = std::function<void(MatchParser *parser)>;
+
+    static const QString LinkTypeUrl;    // "MatchParserLinkTypeUrl"
+    static const QString LinkTypePhone;  // "MatchParserLinkTypePhone"
+    static const QString LinkTypeMobie;  // "MatchParserLinkTypeMobie"
+    static const QString LinkTypeName;   // "MatchParserLinkTypeName"
+    static const QString LinkTypeTopic;  // "MatchParserLinkTopic"
+
+    MatchParser();
+    ~MatchParser();
+    MatchParser(const MatchParser &) = delete;
+    MatchParser &operator=(const MatchParser &) = delete;
+
+    // Settings.
+    QFont font;
+    QColor textColor;
+    QColor keyWorkColor;
+    float iconSize = 16;
+    float line = 1;
+    float paragraph = 5;
+    float width = 0;
+    int numberOfLimitLines = 0;
+    bool urlLink = true;
+    bool phoneLink = true;
+    bool mobieLink = true;
+    bool atLink = true;
+    bool topicLink = true;
+    bool urlSecret = false;
+    QString urlReplaceString = QStringLiteral(" ");
+    // Extra face-map entries of this parser, over the built-in map.
+    std::optional<QVRFaceMap> externalImageMap;
+    // The caller's context, kept for the delegate.
+    QVariant context;
+
+    // Full match; see the class comment. A null text clears the links only,
+    // unless a title is given (then the parser shows the title alone).
+    void match(const QString &text, const AtCallback &atCallBack, const std::optional<QVRAttributedString> &title,
+               const LinkStyle &link, const BuildCallback &buildCallback);
+    void match(const QString &text, const AtCallback &atCallBack,
+               const std::optional<QVRAttributedString> &title = std::nullopt, const LinkStyle &link = {})
+    {
+        match(text, atCallBack, title, link, {});
+    }
+    // A null text leaves the parser unchanged.
+    void match(const QString &text);
+
+    // A caller link; the style (when given) is applied to attrString first.
+    void addLink(QVRTextRange range, const QString &string, const QString &linkType, const LinkStyle &link = {});
+
+    // Results.
+    const QString &source() const { return m_source; }
+    const std::optional<QVRAttributedString> &title() const { return m_title; }
+    QList<MatchParserLink> &links() { return m_links; }
+    const QList<MatchParserLink> &links() const { return m_links; }
+    const QList<MatchParserImage> &images() const { return m_images; }
+    const QVRAttributedString &attrString() const { return m_attrString; }
+    bool titleOnly() const { return m_titleOnly; }
+
+    // Layout results. height() is the limited height under a line limit.
+    const QTextLayout *ctFrame() const { return m_frame.get(); }
+    float height() const { return numberOfLimitLines > 0 ? m_heightOflimit : m_height; }
+    float fullHeight() const { return m_height; }
+    float heightOflimit() const { return m_heightOflimit; }
+    float miniWidth() const { return m_miniWidth; }
+    int numberOfTotalLines() const { return m_numberOfTotalLines; }
+
+    // Lays attrString out for width (run at the end of every match).
+    void buildFrames();
+    // A layout of the current styled text with extra formats over it (a
+    // highlight), positioned like ctFrame; null when there is no text.
+    std::unique_ptr<QTextLayout> layoutWithExtraFormats(const QList<QTextLayout::FormatRange> &extra) const;
+
+    // Patterns, compiled once per process.
+    static const QRegularExpression &regularForURL();
+    static const QRegularExpression &regularForPhone();
+    static const QRegularExpression &regularForMobile();
+    static const QRegularExpression &regularForAt();
+    static const QRegularExpression &regularForTopic();
+    static const QRegularExpression &regularForExpression();
+
+    static const QVRFaceMap &getFaceMapShared() { return QVRFaceMap::builtIn(); }
+    // The built-in map with externalImageMap's entries over it.
+    QVRFaceMap getFaceMap() const;
+    static QString faceKeyForValue(const QString &code, const QVRFaceMap &map) { return map.keyForValue(code); }
+    // The text unchanged when it starts with a scheme ("http://", ...);
+    // else "http://" in front of it.
+    static QString isUrlLinkLegal(const QString &text);
+
+    // Format property that marks an emoji placeholder; its value is the width.
+    static constexpr int ImageWidthProperty = QTextFormat::UserProperty + 0x5101;
+
+private:
+    bool overlapsLink(int location, int length) const;
+    void replaceCharacters(int location, int length, const QString &replacement);
+    void matchExpressions();
+    void matchUrls();
+    void matchPhones();
+    void matchMobiles();
+    void matchAts(const AtCallback &atCallBack);
+    void matchTopics();
+    void addRunDelegates(QVRAttributedString &styled) const;
+    void sortLinks();
+    QTextCharFormat baseFormat() const;
+    std::unique_ptr<QTextLayout> makeLayout(const QList<QTextLayout::FormatRange> &extra) const;
+
+    QString m_source;
+    std::optional<QVRAttributedString> m_title;
+    QString m_matchString;
+    QList<MatchParserLink> m_links;
+    QList<MatchParserImage> m_images;
+    QVRAttributedString m_attrString;
+    bool m_titleOnly = false;
+
+    std::unique_ptr<QTextLayout> m_frame;
+    float m_height = 0;
+    float m_heightOflimit = 0;
+    float m_miniWidth = 0;
+    int m_numberOfTotalLines = 0;
+};

@@ -1,0 +1,118 @@
+#include "LocalPushClient.h"
+
+#include "PushClientDelegate.h"
+
+#include "foundation/Dispatch.h"
+#include "foundation/Log.h"
+#include "foundation/UserDefaults.h"
+
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+const char kClientIdKey[] = "LocalPushClientId";
+}
+
+LocalPushClient::LocalPushClient(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+{
+    connect(m_timer, &QTimer::timeout, this, &LocalPushClient::wake);
+}
+
+LocalPushClient::~LocalPushClient() = default;
+
+QString LocalPushClient::storedClientId()
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    QString id = defaults.stringForKey(QString::fromLatin1(kClientIdKey));
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString(QUuid::Id128);
+        defaults.setString(QString::fromLatin1(kClientIdKey), id);
+    }
+    return id;
+}
+
+bool LocalPushClient::startWithAppId(const QString &appId, const QString &appKey, const QString &appSecret,
+                                     PushClientDelegate *delegate)
+{
+    if (appId.isEmpty() || appKey.isEmpty() || appSecret.isEmpty()) {
+        if (delegate)
+            delegate->pushClientDidOccurError(QStringLiteral("push client: application id, key or secret missing"));
+        return false;
+    }
+    m_delegate = delegate;
+    m_appId = appId;
+    m_started = true;
+    m_clientId = storedClientId();
+    if (m_wakeIntervalMs > 0)
+        m_timer->start(m_wakeIntervalMs);
+    // Registration is reported from the event loop, as a real client would.
+    QPointer<LocalPushClient> self(this);
+    dispatchMainAsync([self] {
+        if (self && self->m_started && self->m_delegate)
+            self->m_delegate->pushClientDidRegisterClient(self->m_clientId);
+    });
+    return true;
+}
+
+void LocalPushClient::runBackgroundEnable(bool) {}
+
+void LocalPushClient::registerDeviceToken(const QString &deviceToken)
+{
+    m_deviceToken = deviceToken;
+}
+
+void LocalPushClient::bindAlias(const QString &alias, const QString &sequenceNumber)
+{
+    m_alias = alias;
+    Log::debug(QStringLiteral("push alias bound (%1)").arg(sequenceNumber));
+}
+
+void LocalPushClient::setBadge(qint64 badge)
+{
+    m_badge = qMax<qint64>(0, badge);
+}
+
+void LocalPushClient::resetBadge()
+{
+    m_badge = 0;
+}
+
+void LocalPushClient::handleRemoteNotification(const QVariantMap &) {}
+
+void LocalPushClient::resume()
+{
+    if (m_started && m_wakeIntervalMs > 0 && !m_timer->isActive())
+        m_timer->start(m_wakeIntervalMs);
+}
+
+void LocalPushClient::sendFeedbackMessage(int actionId, const QString &taskId, const QString &messageId)
+{
+    m_feedbacks.append(QStringLiteral("%1:%2:%3").arg(actionId).arg(taskId, messageId));
+    if (m_feedbacks.size() > 100)
+        m_feedbacks.removeFirst();
+}
+
+void LocalPushClient::stop()
+{
+    m_timer->stop();
+    m_started = false;
+    m_delegate = nullptr;
+}
+
+void LocalPushClient::setWakeIntervalMs(int ms)
+{
+    m_wakeIntervalMs = ms;
+    if (ms <= 0)
+        m_timer->stop();
+    else if (m_started)
+        m_timer->start(ms);
+}
+
+void LocalPushClient::wake()
+{
+    if (!m_started || !m_delegate)
+        return;
+    ++m_sequence;
+    const QString id = QString::number(m_sequence);
+    m_delegate->pushClientDidReceivePayload(QByteArray(), QStringLiteral("local-") + id, id, false, m_appId);
+}

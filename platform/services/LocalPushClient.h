@@ -1,0 +1,63 @@
+#pragma once
+
+// The push client of a desktop without a push service: a periodic wake-up
+// while the program runs stands in for push delivery. Every interval it
+// reports an empty payload, which makes the program pull its unread
+// messages. The client id is made once per data root and kept.
+
+#include "PushClient.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QTimer;
+
+class LocalPushClient : public QObject, public PushClient {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultWakeIntervalMs = 60 * 1000;
+
+    explicit LocalPushClient(QObject *parent = nullptr);
+    ~LocalPushClient() override;
+
+    bool startWithAppId(const QString &appId, const QString &appKey, const QString &appSecret,
+                        PushClientDelegate *delegate) override;
+    void runBackgroundEnable(bool enable) override;
+    void registerDeviceToken(const QString &deviceToken) override;
+    void bindAlias(const QString &alias, const QString &sequenceNumber) override;
+    void setBadge(qint64 badge) override;
+    void resetBadge() override;
+    qint64 badge() const override { return m_badge; }
+    void handleRemoteNotification(const QVariantMap &userInfo) override;
+    void resume() override;
+    void sendFeedbackMessage(int actionId, const QString &taskId, const QString &messageId) override;
+    QString clientId() const override { return m_clientId; }
+    void stop() override;
+
+    bool isStarted() const { return m_started; }
+    QString alias() const { return m_alias; }
+    QString deviceToken() const { return m_deviceToken; }
+    int wakeIntervalMs() const { return m_wakeIntervalMs; }
+    // Takes effect at once when running; 0 or less stops the wake-ups.
+    void setWakeIntervalMs(int ms);
+    // Reports one wake-up now (what the timer does).
+    void wake();
+    // Feedback actions sent, as "action:taskId:messageId".
+    QStringList feedbacks() const { return m_feedbacks; }
+
+private:
+    static QString storedClientId();
+
+    QTimer *m_timer;
+    PushClientDelegate *m_delegate = nullptr;
+    QString m_appId;
+    QString m_clientId;
+    QString m_alias;
+    QString m_deviceToken;
+    qint64 m_badge = 0;
+    qint64 m_sequence = 0;
+    int m_wakeIntervalMs = kDefaultWakeIntervalMs;
+    bool m_started = false;
+    QStringList m_feedbacks;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// The red-packet and wallet platform: created with a partner id; given the
+// member's id, name, avatar and a token from the program's server; told when
+// a payment finished. Sending and opening packets and the wallet screens go
+// through the same client.
+//
+// The local implementation (LocalRedPacketClient) keeps the member's data
+// and moves no money: whatever would move money answers "not available".
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class RedPacketClient {
+public:
+    // error: empty on success. result: the platform's answer ("respstat").
+    using Completion = std::function<void(const QString &error, const QVariantMap &result)>;
+
+    virtual ~RedPacketClient();
+
+    static std::shared_ptr<RedPacketClient> shared();
+    static void setShared(std::shared_ptr<RedPacketClient> client);
+
+    virtual void createRedPacket(const QString &partnerId, const QString &envelopeName, bool appMethod) = 0;
+    virtual void createWallet(const QString &partnerId, bool appMethod) = 0;
+    virtual bool isCreated() const = 0;
+    // Refreshes the member's name and avatar at the platform.
+    virtual void updateUserInfo(const QString &mid, const QString &name, const QString &avatarUrl,
+                                const QString &token, Completion completion) = 0;
+    // A payment the platform started has finished.
+    virtual void paymentDone() = 0;
+};

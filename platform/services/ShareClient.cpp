@@ -1,0 +1,26 @@
+#include "ShareClient.h"
+
+#include "LocalShareClient.h"
+
+#include <mutex>
+
+namespace {
+std::mutex g_lock;
+std::shared_ptr<ShareClient> g_shared;
+}
+
+ShareClient::~ShareClient() = default;
+
+std::shared_ptr<ShareClient> ShareClient::shared()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (!g_shared)
+        g_shared = std::make_shared<LocalShareClient>();
+    return g_shared;
+}
+
+void ShareClient::setShared(std::shared_ptr<ShareClient> client)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_shared = std::move(client);
+}

@@ -1,0 +1,177 @@
+#include "GatewayAccount.h"
+
+#include "FakeGateway.h"
+#include "GatewayRequest.h"
+#include "GatewayWorld.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QJsonArray>
+#include <QSet>
+#include <mutex>
+
+struct GatewayAccount::State {
+    std::mutex mutex;
+    QHash<QString, QString> openIds;  // open id -> member id
+    QString smsCode = QStringLiteral("123456");
+    QSet<QString> kicked;
+    QHash<QString, QJsonObject> registered;  // phone -> member made by 223/108
+    int nextMid = 20001;
+};
+
+namespace {
+
+QJsonObject ok(const QJsonValue &object = QJsonValue())
+{
+    QJsonObject answer{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
+    if (!object.isUndefined() && !object.isNull())
+        answer.insert(QStringLiteral("object"), object);
+    return answer;
+}
+
+QJsonObject refused(int ret, const QString &msg)
+{
+    return QJsonObject{{QStringLiteral("ret"), ret}, {QStringLiteral("msg"), msg}};
+}
+
+QString md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+}  // namespace
+
+GatewayAccount::GatewayAccount(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>()) {}
+
+GatewayAccount::~GatewayAccount() = default;
+
+void GatewayAccount::bindOpenId(const QString &openId, const QString &mid)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->openIds.insert(openId, mid);
+}
+
+void GatewayAccount::setSmsCode(const QString &code)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->smsCode = code;
+}
+
+void GatewayAccount::kickOut(const QString &mid)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->kicked.insert(mid);
+}
+
+void GatewayAccount::install()
+{
+    FakeGateway *gw = &m_gateway;
+    std::shared_ptr<State> state = m_state;
+    auto world = std::make_shared<GatewayWorld>();
+    world->loadJson(gw->world());
+
+    // A session answer as `member`; its key signs that member's requests.
+    auto session = [gw, world, state](const QJsonObject &member, const GatewayRequest &r) {
+        QString mid;
+        QString key;
+        const QJsonObject out = world->sessionAnswer(member, r, &mid, &key);
+        gw->setSessionKey(mid, key);
+        std::lock_guard lock(state->mutex);
+        state->kicked.remove(mid);
+        return out;
+    };
+    auto kicked = [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->kicked.contains(r.value(QStringLiteral("mid")));
+    };
+    // Wraps a handler of a signed-in request with the kick-out answer.
+    auto signedIn = [gw, kicked](int itype, FakeGateway::JsonHandler handler) {
+        gw->on(itype, [kicked, handler](const GatewayRequest &r) {
+            if (kicked(r))
+                return refused(-19, kKickedOutText);
+            return handler(r);
+        });
+    };
+
+    auto social = [session, world, state](const GatewayRequest &r) {
+        QString mid;
+        {
+            std::lock_guard lock(state->mutex);
+            mid = state->openIds.value(r.value(QStringLiteral("loginNo")));
+        }
+        const QJsonObject member = world->memberById(mid);
+        if (member.isEmpty())
+            return refused(-1, kUnboundText);
+        return session(member, r);
+    };
+    gw->on(203, social);
+    gw->on(220, social);
+
+    gw->on(222, [session, world, state](const GatewayRequest &r) {
+        const QString phone = r.value(QStringLiteral("phoneNo"));
+        QJsonObject member = world->memberByLoginName(phone);
+        {
+            std::lock_guard lock(state->mutex);
+            if (r.value(QStringLiteral("checkCode")) != state->smsCode)
+                return refused(-1, kWrongCodeText);
+            if (member.isEmpty())
+                member = state->registered.value(phone);
+        }
+        // A number without an account: success without a session record.
+        if (member.isEmpty())
+            return ok();
+        return session(member, r);
+    });
+
+    // A new member for a phone number; empty when the number is taken.
+    auto newMember = [world, state](const GatewayRequest &r) {
+        const QString phone = r.value(QStringLiteral("phoneNo"));
+        std::lock_guard lock(state->mutex);
+        if (phone.isEmpty() || !world->memberByLoginName(phone).isEmpty() || state->registered.contains(phone))
+            return QJsonObject();
+        QJsonObject member{{QStringLiteral("mid"), QString::number(state->nextMid++)},
+                           {QStringLiteral("mNo"), phone},
+                           {QStringLiteral("mobile"), phone},
+                           {QStringLiteral("mName"), r.value(QStringLiteral("mName"))},
+                           {QStringLiteral("pwd"), md5(r.value(QStringLiteral("pwd")))},
+                           {QStringLiteral("coId"), QString()},
+                           {QStringLiteral("joinStatus"), 3}};
+        state->registered.insert(phone, member);
+        return member;
+    };
+    gw->on(223, [newMember, session](const GatewayRequest &r) {
+        const QJsonObject member = newMember(r);
+        if (member.isEmpty())
+            return refused(-1, kRegisteredText);
+        return session(member, r);
+    });
+    gw->on(108, [newMember, session](const GatewayRequest &r) {
+        const QJsonObject member = newMember(r);
+        if (member.isEmpty())
+            return refused(-1, kRegisteredText);
+        return session(member, r);
+    });
+
+    signedIn(301, [world, state](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        QJsonObject member = world->memberById(mid);
+        if (member.isEmpty()) {
+            std::lock_guard lock(state->mutex);
+            for (const QJsonObject &m : std::as_const(state->registered)) {
+                if (m.value(QStringLiteral("mid")).toString() == mid)
+                    member = m;
+            }
+        }
+        if (member.isEmpty())
+            return refused(-1, QStringLiteral("用户不存在"));
+        QJsonObject profile;
+        for (auto it = member.begin(); it != member.end(); ++it) {
+            if (!it.key().startsWith(QLatin1Char('_')) && it.key() != QLatin1String("pwd")
+                && it.key() != QLatin1String("sessionKey"))
+                profile.insert(it.key(), it.value());
+        }
+        return ok(profile);
+    });
+    for (int itype : {205, 302, 313, 1301})
+        signedIn(itype, [](const GatewayRequest &) { return ok(); });
+}

@@ -1,0 +1,172 @@
+#include "Cache/QVRMemoryCache.h"
+#include "UIKit/RichText/QVRCoreLabelString.h"
+#include "UIKit/RichText/QVRMatchParserDelegate.h"
+#include "ui/UIStyle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A delegate whose key part and chat set-up the test controls.
+class KeyDelegate : public QVRMatchParserDelegate {
+public:
+    QString key = QStringLiteral("K");
+    int initCalls = 0;
+    int talkCalls = 0;
+    QString primaryKey(const QVariant &) override { return key; }
+    std::optional<QVRAttributedString> createTitle(const QVariant &) override { return std::nullopt; }
+    void addLink(MatchParser *, const LinkStyle &) override {}
+    void initParser(MatchParser *parser) override
+    {
+        ++initCalls;
+        parser->keyWorkColor = Qt::red;
+    }
+    bool atCallback(const QString &) override { return true; }
+    bool respondsToInitParserIntalk() const override { return true; }
+    void initParserIntalk(MatchParser *parser) override
+    {
+        ++talkCalls;
+        parser->keyWorkColor = Qt::green;
+    }
+};
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QVRCoreLabelString::shareCache().removeAllObjects();
+        QVRCoreLabelString::shareHegihtCache().removeAllObjects();
+    }
+    QFont font = UIStyle::font(14);
+    KeyDelegate delegate;
+};
+
+TEST_F(LayoutTest, EmptyTextHasNoLines)
+{
+    auto parser = QVRCoreLabelString::calculate(QStringLiteral(""), font, 200, 0, &delegate, {});
+    ASSERT_TRUE(parser);
+    EXPECT_EQ(parser->numberOfTotalLines(), 0);
+    EXPECT_EQ(parser->height(), 0);
+    EXPECT_EQ(parser->miniWidth(), 0);
+}
+
+TEST_F(LayoutTest, WidthOfOneAndTwoLines)
+{
+    auto one = QVRCoreLabelString::calculate(QStringLiteral("短句"), font, 200, 0, &delegate, {});
+    EXPECT_EQ(one->numberOfTotalLines(), 1);
+    EXPECT_GT(one->miniWidth(), 0);
+    EXPECT_LT(one->miniWidth(), 200);
+
+    auto two = QVRCoreLabelString::calculate(QString(40, QChar(0x4e2d)), font, 200, 0, &delegate, {});
+    EXPECT_GE(two->numberOfTotalLines(), 2);
+    EXPECT_EQ(two->miniWidth(), 200);
+    EXPECT_GT(two->height(), one->height());
+}
+
+TEST_F(LayoutTest, LineLimitGivesLimitedHeight)
+{
+    const QString five = QStringLiteral("一\n二\n三\n四\n五");
+    auto full = QVRCoreLabelString::calculate(five, font, 200, 0, &delegate, {});
+    auto limited = QVRCoreLabelString::calculate(five, font, 200, 2, &delegate, {});
+    auto roomy = QVRCoreLabelString::calculate(five, font, 200, 5, &delegate, {});
+    EXPECT_EQ(full->numberOfTotalLines(), 5);
+    EXPECT_EQ(limited->numberOfTotalLines(), 5);
+    EXPECT_LT(limited->height(), full->height());
+    EXPECT_EQ(limited->height(), limited->heightOflimit());
+    EXPECT_EQ(roomy->height(), full->height());
+    // The second line's bottom: the first two lines and the paragraph gap.
+    const QTextLine second = limited->ctFrame()->lineAt(1);
+    EXPECT_FLOAT_EQ(limited->height(), float(second.y() + second.ascent() + second.descent() + 1) + 2);
+}
+
+TEST_F(LayoutTest, SameKeySameParserOtherKeyNewEntry)
+{
+    const QString text = QStringLiteral("同一段 #话题# 文字");
+    auto a = QVRCoreLabelString::calculate(text, font, 200, 0, &delegate, {});
+    auto b = QVRCoreLabelString::calculate(text, font, 200, 0, &delegate, {});
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_NE(QVRCoreLabelString::calculate(text, font, 201, 0, &delegate, {}).get(), a.get());
+    EXPECT_NE(QVRCoreLabelString::calculate(text, UIStyle::font(15), 200, 0, &delegate, {}).get(), a.get());
+    delegate.key = QStringLiteral("other");
+    EXPECT_NE(QVRCoreLabelString::calculate(text, font, 200, 0, &delegate, {}).get(), a.get());
+}
+
+TEST_F(LayoutTest, ChatAndPlainLayoutsAreCachedApart)
+{
+    const QString text = QStringLiteral("聊天 #话题#");
+    auto plain = QVRCoreLabelString::calculate(text, font, 200, 0, &delegate, {});
+    auto chat = QVRCoreLabelString::calculate(text, font, 200, 0, &delegate, {}, true);
+    EXPECT_NE(plain.get(), chat.get());
+    EXPECT_EQ(plain->keyWorkColor, QColor(Qt::red));
+    EXPECT_EQ(chat->keyWorkColor, QColor(Qt::green));
+    EXPECT_EQ(delegate.initCalls, 1);
+    EXPECT_EQ(delegate.talkCalls, 1);
+}
+
+TEST_F(LayoutTest, SizeCacheHitSkipsCompletionUntilCleared)
+{
+    const QString text = QStringLiteral("测量 [微笑] 高度");
+    int completions = 0;
+    auto count = [&](const std::shared_ptr<MatchParser> &) { ++completions; };
+    auto first = QVRCoreLabelString::calculateSize(text, font, 200, 0, &delegate, {}, count);
+    auto second = QVRCoreLabelString::calculateSize(text, font, 200, 0, &delegate, {}, count);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(completions, 1);
+    EXPECT_GT(first->height, 0);
+    EXPECT_EQ(first->lines, 1);
+    for (int i = 0; i < 3; ++i) // stable across calls
+        EXPECT_EQ(QVRCoreLabelString::calculateSize(text, font, 200, 0, &delegate, {})->height, first->height);
+
+    QVRCoreLabelString::clearup(text, font, 200, 0, &delegate, {});
+    auto third = QVRCoreLabelString::calculateSize(text, font, 200, 0, &delegate, {}, count);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(third->height, first->height);
+}
+
+TEST_F(LayoutTest, CachesAreBounded)
+{
+    for (int i = 0; i < 3000; ++i)
+        QVRCoreLabelString::calculateSize(QString::number(i) + QString(400, QLatin1Char('x')), font, 0, 0,
+                                          &delegate, {});
+    EXPECT_LE(QVRCoreLabelString::shareCache().totalCost(), QVRCoreLabelString::shareCache().totalCostLimit());
+    EXPECT_LT(QVRCoreLabelString::shareCache().count(), 3000);
+    EXPECT_LE(QVRCoreLabelString::shareHegihtCache().totalCost(),
+              QVRCoreLabelString::shareHegihtCache().totalCostLimit());
+}
+
+TEST_F(LayoutTest, EmojiSitsOnItsLineAndTakesIconWidth)
+{
+    auto parser = QVRCoreLabelString::calculate(QStringLiteral("a[微笑]b"), font, 200, 0, &delegate, {});
+    ASSERT_EQ(parser->images().size(), 1);
+    const MatchParserImage &image = parser->images()[0];
+    ASSERT_TRUE(image.rect.has_value());
+    EXPECT_EQ(*image.line, 0);
+    EXPECT_EQ(parser->iconSize, 18.0f);
+    EXPECT_EQ(image.rect->width(), parser->iconSize);
+    const QTextLine line = parser->ctFrame()->lineAt(0);
+    EXPECT_NEAR(image.rect->bottom(), line.y() + line.ascent() + 5, 0.01);
+    EXPECT_NEAR(line.cursorToX(2) - line.cursorToX(1), parser->iconSize + 2, 0.5);
+}
+
+TEST_F(LayoutTest, LinkOverTwoLinesGetsTwoRectangles)
+{
+    const QString text = QStringLiteral("前面的文字 http://www.example.com/a/very/long/path/for/wrapping");
+    auto parser = QVRCoreLabelString::calculate(text, font, 150, 0, &delegate, {});
+    ASSERT_EQ(parser->links().size(), 1);
+    const MatchParserLink &link = parser->links()[0];
+    EXPECT_GE(link.rects.size(), 2);
+    EXPECT_LT(link.rects[0].top(), link.rects[1].top());
+    for (const QRectF &r : link.rects)
+        EXPECT_LE(r.right(), 150.5);
+}
+
+TEST_F(LayoutTest, EveryLinkGetsARectangle)
+{
+    auto parser = QVRCoreLabelString::calculate(QStringLiteral("#一# 文 #二# www.qq.com 13800000000"), font, 300, 0,
+                                                &delegate, {});
+    ASSERT_EQ(parser->links().size(), 4);
+    for (const MatchParserLink &link : parser->links())
+        EXPECT_EQ(link.rects.size(), 1) << link.originalString.toStdString();
+}
+
+} // namespace

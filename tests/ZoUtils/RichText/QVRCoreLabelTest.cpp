@@ -1,0 +1,209 @@
+#include "Cache/QVRMemoryCache.h"
+#include "TestSupport.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
+#include "UIKit/RichText/QVRCoreLabelDelegate.h"
+#include "UIKit/RichText/QVRCoreLabelString.h"
+#include "ui/ActionSheet.h"
+#include "ui/ScreenTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <cmath>
+
+namespace {
+
+class RecordingDelegate : public QVRCoreLabelDelegate {
+public:
+    QStringList calls;
+    void linkClick(QVRCoreLabel *, const QString &text) override { calls << QStringLiteral("link:") + text; }
+    void phoneClick(QVRCoreLabel *, const QString &text) override { calls << QStringLiteral("phone:") + text; }
+    void mobieClick(QVRCoreLabel *, const QString &text) override { calls << QStringLiteral("mobie:") + text; }
+    void nameClick(QVRCoreLabel *, const QString &text) override { calls << QStringLiteral("name:") + text; }
+    void topicClick(QVRCoreLabel *, const QString &text) override { calls << QStringLiteral("topic:") + text; }
+};
+
+// A parser delegate that accepts every @name.
+class AcceptAll : public QVRMatchParserDelegate {
+public:
+    QString primaryKey(const QVariant &) override { return QStringLiteral("AcceptAll"); }
+    std::optional<QVRAttributedString> createTitle(const QVariant &) override { return std::nullopt; }
+    void addLink(MatchParser *, const LinkStyle &) override {}
+    void initParser(MatchParser *) override {}
+    bool atCallback(const QString &) override { return true; }
+};
+
+class CoreLabelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.resize(375, 667);
+        host.show();
+    }
+    QVRCoreLabel *makeLabel(int lines = 0)
+    {
+        auto *label = new QVRCoreLabel(QRect(0, 0, 300, 20), &host);
+        label->setNumberOfLines(lines);
+        label->show();
+        return label;
+    }
+    QPointF centreOf(const QVRCoreLabel *label, int link) const
+    {
+        return label->match()->links()[link].rects.first().center();
+    }
+    QWidget host;
+    RecordingDelegate recorder;
+};
+
+TEST_F(CoreLabelTest, TapOnLinkReportsTargetAfterHighlight)
+{
+    QVRCoreLabel *label = makeLabel();
+    label->setDelegate(&recorder);
+    label->setText(QStringLiteral("看 www.qq.com 和 #话题#"));
+    ASSERT_EQ(label->match()->links().size(), 2);
+
+    EXPECT_FALSE(label->tapAction(QPointF(1, 1)));
+    ASSERT_TRUE(label->tapAction(centreOf(label, 0)));
+    EXPECT_TRUE(label->touch());
+    ASSERT_TRUE(label->highlightedRange().has_value());
+    EXPECT_EQ(label->highlightedRange()->location, 2);
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !recorder.calls.isEmpty(); }));
+    EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("link:http://www.qq.com")});
+    EXPECT_FALSE(label->highlightedRange().has_value());
+
+    label->tapAction(centreOf(label, 1));
+    ASSERT_TRUE(waitUntil([&] { return recorder.calls.size() == 2; }));
+    EXPECT_EQ(recorder.calls.last(), QStringLiteral("topic:话题"));
+}
+
+TEST_F(CoreLabelTest, SecretUrlStillReportsTheAddress)
+{
+    class Secret : public AcceptAll {
+        QString primaryKey(const QVariant &) override { return QStringLiteral("Secret"); }
+        void initParser(MatchParser *parser) override { parser->urlSecret = true; }
+    } secret;
+    QVRCoreLabel *label = makeLabel();
+    label->setDelegate(&recorder);
+    label->setParserDelegate(&secret);
+    label->setText(QStringLiteral("看 www.qq.com 了"));
+    EXPECT_EQ(label->match()->attrString().string(), QStringLiteral("看   了"));
+    label->tapAction(centreOf(label, 0));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.calls.isEmpty(); }));
+    EXPECT_EQ(recorder.calls.first(), QStringLiteral("link:http://www.qq.com"));
+}
+
+TEST_F(CoreLabelTest, NamesAreLinksOnlyWhenTheParserDelegateAccepts)
+{
+    QVRCoreLabel *own = makeLabel();
+    own->setText(QStringLiteral("@lina 你好"));
+    EXPECT_TRUE(own->match()->links().isEmpty());
+
+    AcceptAll accept;
+    QVRCoreLabel *label = makeLabel();
+    label->setDelegate(&recorder);
+    label->setParserDelegate(&accept);
+    label->setText(QStringLiteral("@lina 你好"));
+    ASSERT_EQ(label->match()->links().size(), 1);
+    label->tapAction(centreOf(label, 0));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.calls.isEmpty(); }));
+    EXPECT_EQ(recorder.calls.first(), QStringLiteral("name:lina"));
+}
+
+TEST_F(CoreLabelTest, HighlightStaysInTheTappedLabel)
+{
+    QVRCoreLabel *a = makeLabel();
+    QVRCoreLabel *b = makeLabel();
+    a->setText(QStringLiteral("共享 #话题#"));
+    b->setText(QStringLiteral("共享 #话题#"));
+    ASSERT_EQ(a->match().get(), b->match().get());
+    const auto before = a->match()->attrString().formats().size();
+    ASSERT_TRUE(a->tapAction(centreOf(a, 0)));
+    EXPECT_TRUE(a->highlightedRange().has_value());
+    EXPECT_FALSE(b->highlightedRange().has_value());
+    EXPECT_EQ(a->match()->attrString().formats().size(), before);
+}
+
+TEST_F(CoreLabelTest, PressOutsideLinksGoesToTheViewsBelow)
+{
+    QVRCoreLabel *label = makeLabel();
+    label->setText(QStringLiteral("普通文字 #话题#"));
+    QMouseEvent outside(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &outside);
+    EXPECT_FALSE(outside.isAccepted());
+    const QPointF on = centreOf(label, 0);
+    QMouseEvent inside(QEvent::MouseButtonPress, on, label->mapToGlobal(on), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(label, &inside);
+    EXPECT_TRUE(inside.isAccepted());
+}
+
+TEST_F(CoreLabelTest, Sizes)
+{
+    QVRCoreLabel *empty = makeLabel();
+    empty->setText(QString());
+    EXPECT_FALSE(empty->isAttributed());
+    EXPECT_EQ(empty->height(), 0);
+
+    QVRCoreLabel *word = makeLabel();
+    word->setText(QStringLiteral("a"));
+    EXPECT_GE(word->width(), 30);
+    EXPECT_GE(word->height(), 18);
+    EXPECT_EQ(word->text(), QStringLiteral("a"));
+
+    const QString five = QStringLiteral("一[微笑]\n二\n三[微笑]\n四\n五");
+    QVRCoreLabel *limited = makeLabel(2);
+    limited->setText(five);
+    EXPECT_EQ(limited->height(), int(std::ceil(limited->match()->heightOflimit())));
+    EXPECT_EQ(limited->text(), five);
+    QVRCoreLabel *full = makeLabel(0);
+    full->setText(five);
+    EXPECT_GT(full->height(), limited->height());
+    // Drawing with a line limit draws nothing of the later lines.
+    const QImage drawn = limited->grab().toImage();
+    EXPECT_EQ(drawn.height(), limited->height());
+}
+
+TEST_F(CoreLabelTest, CopySheetCopiesTheRawSource)
+{
+    QVRCoreLabel *label = makeLabel();
+    label->setText(QStringLiteral("复制我[微笑]"));
+    label->registerCopyAction();
+    label->registerCopyAction();
+    EXPECT_TRUE(label->copyEnabled());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    label->longPressAction();
+    ASSERT_NE(label->copySheet(), nullptr);
+    EXPECT_EQ(label->copySheet()->buttonTitles(), (QStringList{QStringLiteral("复制"), QStringLiteral("取消")}));
+    label->copySheet()->clickButton(1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    ASSERT_TRUE(waitUntil([&] { return label->copySheet() == nullptr; }));
+    label->longPressAction();
+    ASSERT_NE(label->copySheet(), nullptr);
+    label->copySheet()->clickButton(0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("复制我[微笑]"));
+}
+
+TEST_F(CoreLabelTest, DoubleTapShowsTheTextFullScreen)
+{
+    QVRCoreLabel *label = makeLabel();
+    label->setText(QStringLiteral("全屏[微笑]"));
+    label->handleDoubleTapFrom();
+    ASSERT_NE(label->fullScreenView(), nullptr);
+    EXPECT_TRUE(label->fullScreenView()->isVisible());
+    EXPECT_EQ(label->fullScreenTextView()->toPlainText().size(), 3); // two characters and one picture
+    EXPECT_EQ(label->fullScreenTextView()->document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    QTest::mouseClick(label->fullScreenTextView()->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(label->fullScreenView()->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+// Stand-ins for record classes of later features, stored in the tables the
+// database configuration names. They carry only the record base's columns
+// (and the received message's three), so they fit the real tables too once
+// the real classes take them over.
+
+#include "Core/Model/BaseData.h"
+
+class TableRow : public BaseData {
+    Q_GADGET
+    QVR_MODEL(TableRow)
+};
+
+class ReceivedRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(ReceivedRow)
+    Q_PROPERTY(QString readed MEMBER readed)
+    Q_PROPERTY(QString warn_type MEMBER warn_type)
+    Q_PROPERTY(QString msgType MEMBER msgType)
+public:
+    QString readed = QStringLiteral("0");
+    QString warn_type;
+    QString msgType;
+    QString getTableName() const override { return QStringLiteral("PelmoMsgReceivedModel"); }
+};
+
+class TaskGroupRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(TaskGroupRow)
+public:
+    QString getTableName() const override { return QStringLiteral("TaskMsgGroupData"); }
+};
+
+class PlugRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(PlugRow)
+public:
+    QString getTableName() const override { return QStringLiteral("PelmoModulePlugData"); }
+};
+
+class TaskRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(TaskRow)
+public:
+    QString getTableName() const override { return QStringLiteral("TaskData"); }
+};
+
+class CrmVisitRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(CrmVisitRow)
+public:
+    QString getTableName() const override { return QStringLiteral("CRMVisitData"); }
+};
+
+class SignInDraftRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(SignInDraftRow)
+public:
+    QString getTableName() const override { return QStringLiteral("SignInDraftData"); }
+};
+
+class CompanyContactRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(CompanyContactRow)
+public:
+    QString getTableName() const override { return QStringLiteral("CompanyContactData"); }
+};
+
+class ChatRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(ChatRow)
+public:
+    QString getTableName() const override { return QStringLiteral("TalkData"); }
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+// Modules of other features as the hub tests see them: they record what the
+// hub asks of them.
+
+#include "Core/Hub/ChatModuleProtocol.h"
+#include "Core/Hub/ContactModuleProtocol.h"
+#include "Core/Hub/DiscussModuleProtocol.h"
+#include "Core/Hub/PelmoFileDownloadModuleProtocol.h"
+#include "Core/Hub/PelmoFileUploadModuleProtocol.h"
+#include "Core/Hub/PelmoMsgReceiveModuleProtocol.h"
+#include "Core/Hub/PelmoMsgSenderModuleProtocol.h"
+
+#include <QHash>
+#include <QList>
+#include <atomic>
+
+class FakeHandle : public PelmoMessageHandleProtocol {
+public:
+    explicit FakeHandle(int type) : m_type(type) {}
+    int moduleType() const override { return m_type; }
+
+private:
+    int m_type;
+};
+
+class FakeReceiveModule : public PelmoMsgReceiveModuleProtocol {
+public:
+    void addHandle(const std::shared_ptr<PelmoMessageHandleProtocol> &handle) override
+    {
+        if (handle && !handles.contains(handle))
+            handles.append(handle);
+    }
+    void loadUnreadMsg(const QString &) override { ++pulls; }
+    void didReceiveRemoteNotification(const QVariantMap &) override { ++pulls; }
+    int unreadCountAll() const override { return 0; }
+
+    QList<int> moduleTypes() const
+    {
+        QList<int> types;
+        for (const auto &h : handles)
+            types.append(h->moduleType());
+        return types;
+    }
+
+    QList<std::shared_ptr<PelmoMessageHandleProtocol>> handles;
+    int pulls = 0;
+};
+
+class FakeSender : public PelmoMsgSenderModuleProtocol {
+public:
+    void correctionLaunching() override { ++corrections; }
+    void autoUploadMsg() override { ++resends; }
+    int corrections = 0;
+    int resends = 0;
+};
+
+class FakeCorrected : public ChatModuleProtocol,
+                      public DiscussModuleProtocol,
+                      public PelmoFileUploadModuleProtocol,
+                      public PelmoFileDownloadModuleProtocol {
+public:
+    void correctionLaunching() override { ++corrections; }
+    void simulateChatMsg(const QString &, const QString &) override {}
+    int corrections = 0;
+};
+
+class FakeContacts : public ContactModuleProtocol {
+public:
+    std::optional<PelmoContactSummary> getContact(const QString &mid, const QString &coId) const override
+    {
+        const auto it = people.constFind(mid + QLatin1Char('|') + coId);
+        if (it == people.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+    void updateCompanyContactsFromServer(Completion, const QString &) override {}
+    void updateFriendContactsFromServer(Completion) override {}
+    void loadLabels() override {}
+    void loadFriendContact(Completion) override {}
+    void loadCompanyContact(const std::shared_ptr<CoInfoData> &, Completion) override {}
+
+    QHash<QString, PelmoContactSummary> people;
+};

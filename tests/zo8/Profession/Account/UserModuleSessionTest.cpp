@@ -1,0 +1,332 @@
+// Logout, the company switch, the kick-out handlers and the server choice.
+
+#include "AccountFixture.h"
+
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Profession/Account/LeaveFailedHandle.h"
+#include "Profession/Account/LoginMessageHandle.h"
+#include "Profession/Account/LogoutFailedHandle.h"
+#include "Profession/Account/ServerSelectViewController.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+
+namespace {
+
+// A company-information record as the company switch reads it.
+class TestCompany : public BaseData {
+    Q_GADGET
+    QVR_MODEL(TestCompany)
+    Q_PROPERTY(QString coName MEMBER coName)
+    Q_PROPERTY(QString coLogo MEMBER coLogo)
+    Q_PROPERTY(qint64 roleId MEMBER roleId)
+    Q_PROPERTY(qint64 status MEMBER status)
+public:
+    QString coName;
+    QString coLogo;
+    qint64 roleId = 0;
+    qint64 status = 0;
+};
+
+std::shared_ptr<TestCompany> company(const QString &coId, qint64 status)
+{
+    auto co = std::make_shared<TestCompany>();
+    co->setCoId(coId);
+    co->coName = QStringLiteral("公司") + coId;
+    co->coLogo = QStringLiteral("logo") + coId;
+    co->roleId = 4;
+    co->status = status;
+    return co;
+}
+
+// Counts posts of the given names while it lives.
+struct NotificationCounter {
+    explicit NotificationCounter(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            tokens.append(NotificationCenter::defaultCenter().addObserver(
+                name, [this, name](const Notification &) { counts[name] += 1; }));
+        }
+    }
+    ~NotificationCounter()
+    {
+        for (auto token : tokens)
+            NotificationCenter::defaultCenter().removeObserver(token);
+    }
+    QList<NotificationCenter::Token> tokens;
+    QHash<QString, int> counts;
+};
+
+}  // namespace
+
+TEST_F(AccountTest, LogoutClearsTheSessionButKeepsTheRememberedName)
+{
+    ASSERT_TRUE(loginZhang());
+    const QString key = hub()->key();
+    users()->logout();
+
+    EXPECT_FALSE(hub()->loginUser());
+    EXPECT_EQ(hub()->mid(), QStringLiteral("0"));
+    EXPECT_EQ(storedSessionRows(), 0);
+    EXPECT_FALSE(Keychain::contains(UserDefaultsKeyManager::getLoginUserDataKey()));
+    EXPECT_FALSE(Keychain::contains(LoginUserData::sessionKeyName(QStringLiteral("10001"))));
+    EXPECT_EQ(UserModule::rememberedName(), QStringLiteral("zhangwei"));
+    EXPECT_EQ(UserModule::rememberedPassword(), zhangDigest());
+    EXPECT_EQ(otherLogin, 0);
+    EXPECT_EQ(locationClosed, 1);
+    ScreenTestHelpers::settle();
+    ASSERT_NE(window->rootViewController(), nullptr);
+    EXPECT_EQ(window->rootViewController()->objectName(), QStringLiteral("LoginRegNavViewController"));
+
+    // 313 was built and signed while the session still existed.
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(313).has_value(); }, 30000));
+    EXPECT_TRUE(gateway.lastRequest(313)->accepted()) << qPrintable(gateway.lastRequest(313)->error);
+    EXPECT_EQ(gateway.lastRequest(313)->value(QStringLiteral("pushType")), QStringLiteral("18"));
+
+    // A second logout before the next login does nothing at all.
+    users()->logout();
+    ScreenTestHelpers::settle();
+    QTest::qWait(200);
+    EXPECT_EQ(gateway.requests(313).size(), 1);
+    Q_UNUSED(key)
+}
+
+TEST_F(AccountTest, KickOutShowsOneAlertForTwoAnswers)
+{
+    ASSERT_TRUE(loginZhang());
+    account->kickOut(QStringLiteral("10001"));
+    PelmoNetModule *net = hub()->networkModule().get();
+    int failures = 0;
+    for (qint64 itype : {302, 1301}) {
+        net->baseNetworkTask(ServiceParam::param(itype), [](const QVRResponsePtr &) {},
+                             [&](const QVRResponsePtr &) { ++failures; });
+    }
+    ASSERT_TRUE(waitUntil([&] { return failures == 2; }, 30000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(alertCount(LogoutFailedHandle::kMessage), 1);
+    EXPECT_FALSE(hub()->loginUser());
+    EXPECT_EQ(storedSessionRows(), 0);
+    // No logout request, and the remembered login stays.
+    EXPECT_TRUE(gateway.requests(313).isEmpty());
+    EXPECT_EQ(UserModule::rememberedName(), QStringLiteral("zhangwei"));
+
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(otherLogin, 0);
+    EXPECT_EQ(locationClosed, 1);
+    ASSERT_NE(window->rootViewController(), nullptr);
+    EXPECT_EQ(window->rootViewController()->objectName(), QStringLiteral("LoginRegNavViewController"));
+}
+
+TEST_F(AccountTest, KickOutHandlersRecogniseTheirCodesOnly)
+{
+    auto answer = [](const QString &ret) {
+        auto r = std::make_shared<PelmoResponseModel>();
+        r->ret = ret;
+        return r;
+    };
+    auto param = std::make_shared<ServiceParam>(301);
+    param->setMCoId(QStringLiteral("2001"));
+
+    LogoutFailedHandle logout;
+    // Logged out: only the overlays are hidden.
+    EXPECT_TRUE(logout.handle(answer(QStringLiteral("-19")), param));
+    EXPECT_EQ(logout.alert(), nullptr);
+    EXPECT_FALSE(logout.handle(answer(QStringLiteral("-213")), param));
+    EXPECT_FALSE(logout.handle(nullptr, param));
+
+    LeaveFailedHandle leave;
+    EXPECT_FALSE(leave.handle(answer(QStringLiteral("-19")), param));
+    EXPECT_TRUE(leave.handle(answer(QStringLiteral("-213")), param));
+    EXPECT_EQ(deletedCompanies, QStringList{QStringLiteral("2001")});
+    // No company on the request: recognised, nothing deleted.
+    EXPECT_TRUE(leave.handle(answer(QStringLiteral("-213")), std::make_shared<ServiceParam>(301)));
+    EXPECT_EQ(deletedCompanies.size(), 1);
+
+    LoginMessageHandle messages;
+    EXPECT_EQ(messages.moduleType(), 12);
+    EXPECT_TRUE(messages.handle(QStringLiteral("810"), QStringLiteral("{}")));
+    EXPECT_FALSE(messages.handle(811, QString()));
+}
+
+TEST_F(AccountTest, RemovedFromCompanyKeepsTheSession)
+{
+    ASSERT_TRUE(loginZhang());
+    gateway.on(302, [](const GatewayRequest &) {
+        return QJsonObject{{QStringLiteral("ret"), -213}, {QStringLiteral("msg"), QStringLiteral("你已被移出")}};
+    });
+    bool failed = false;
+    auto param = std::make_shared<ServiceParam>(302, QStringLiteral("3003"));
+    hub()->networkModule()->baseNetworkTask(param, [](const QVRResponsePtr &) {},
+                                            [&](const QVRResponsePtr &) { failed = true; });
+    ASSERT_TRUE(waitUntil([&] { return failed; }, 30000));
+    EXPECT_EQ(deletedCompanies, QStringList{QStringLiteral("3003")});
+    ASSERT_TRUE(hub()->loginUser());
+    EXPECT_EQ(hub()->mid(), QStringLiteral("10001"));
+}
+
+TEST_F(AccountTest, CompanySwitch)
+{
+    ASSERT_TRUE(loginZhang());
+    auto user = hub()->loginUser();
+    user->setCoId(QString());
+    NotificationCounter counter({UserModule::kCurrentCompanyChangeNotification, UserModule::kUpdateMsgGroupNotification,
+                                 UserModule::kUpdateCompanyContactNotification});
+
+    // From no company to a pending one.
+    users()->setCurrentCompany(company(QStringLiteral("5005"), 2));
+    EXPECT_EQ(user->coId(), QStringLiteral("5005"));
+    EXPECT_EQ(user->joinStatus, LoginUserData::kJoinPending);
+    EXPECT_EQ(user->coName, QStringLiteral("公司5005"));
+    EXPECT_EQ(user->roleId, 4);
+    EXPECT_EQ(counter.counts.value(UserModule::kUpdateMsgGroupNotification), 1);
+    EXPECT_EQ(counter.counts.value(UserModule::kUpdateCompanyContactNotification), 1);
+    EXPECT_EQ(counter.counts.value(UserModule::kCurrentCompanyChangeNotification), 1);
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(205).has_value(); }, 30000));
+    const auto request = *gateway.lastRequest(205);
+    EXPECT_EQ(request.value(QStringLiteral("loginNo")), QStringLiteral("zhangwei"));
+    EXPECT_EQ(request.value(QStringLiteral("mCoId")), QStringLiteral("5005"));
+    // Stored at once, row and dictionary.
+    EXPECT_EQ(QVRDBHelper::shareDBHelper()->searchSingle<LoginUserData>()->coId(), QStringLiteral("5005"));
+    EXPECT_TRUE(Keychain::value(UserDefaultsKeyManager::getLoginUserDataKey()).contains("5005"));
+
+    // Between two companies: no conversation-list refresh; status 3 is a member.
+    users()->setCurrentCompany(company(QStringLiteral("6006"), 3));
+    EXPECT_EQ(user->joinStatus, LoginUserData::kJoinMember);
+    EXPECT_EQ(counter.counts.value(UserModule::kUpdateMsgGroupNotification), 1);
+
+    // No company left: joinStatus 3, no request.
+    const int sent = gateway.requests(205).size();
+    users()->setCurrentCompany(nullptr);
+    EXPECT_TRUE(user->coId().isEmpty());
+    EXPECT_EQ(user->joinStatus, LoginUserData::kJoinNone);
+    EXPECT_EQ(counter.counts.value(UserModule::kCurrentCompanyChangeNotification), 3);
+    QTest::qWait(200);
+    EXPECT_LE(gateway.requests(205).size(), 2);
+    Q_UNUSED(sent)
+}
+
+TEST_F(AccountTest, OwnProfileLoadsOncePerMember)
+{
+    ASSERT_TRUE(loginZhang());
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(301).size() == 1; }, 30000));
+    UserInfoDataPtr first;
+    bool done = false;
+    users()->loadUserInfo([&](const UserInfoDataPtr &profile) {
+        first = profile;
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->mName, QStringLiteral("张伟"));
+    EXPECT_EQ(first->mobile, QStringLiteral("13800000001"));
+    const int loads = gateway.requests(301).size();
+
+    done = false;
+    users()->loadUserInfo([&](const UserInfoDataPtr &profile) {
+        EXPECT_EQ(profile, first);
+        done = true;
+    });
+    EXPECT_TRUE(done);  // from memory, at once
+    EXPECT_EQ(gateway.requests(301).size(), loads);
+}
+
+TEST_F(AccountTest, RoleLookupFallsBackToOrdinaryMember)
+{
+    AccountHooks &hooks = AccountHooks::shared();
+    hooks.companyContactRole = [](const QString &, const QString &coId) -> std::optional<qint64> {
+        if (coId == QLatin1String("7007"))
+            return 3;
+        return std::nullopt;
+    };
+    EXPECT_EQ(users()->userRoleId(QStringLiteral("7007")), 3);
+    EXPECT_EQ(users()->userRoleId(QStringLiteral("8008")), 1);
+    EXPECT_EQ(users()->userRoleId(QStringLiteral("(null)")), 1);
+    EXPECT_EQ(users()->userRoleId(QString()), 1);
+    hooks.companyContactRole = {};
+}
+
+TEST_F(AccountTest, FriendRequestAsksForAReason)
+{
+    ASSERT_TRUE(loginZhang());
+    bool called = false;
+    bool ok = false;
+    users()->addFriend(QStringLiteral("10002"), [&](bool success, const QVRResponsePtr &) {
+        called = true;
+        ok = success;
+    });
+    AlertView *alert = users()->alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("申请理由"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(users()->alert(), nullptr);
+    EXPECT_FALSE(called);
+
+    users()->addFriend(QStringLiteral("10002"), [&](bool success, const QVRResponsePtr &) {
+        called = true;
+        ok = success;
+    });
+    ASSERT_NE(users()->alert(), nullptr);
+    users()->alert()->textFieldAtIndex(0)->setText(QStringLiteral("同事"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("申请"), window.get()));
+    ASSERT_TRUE(waitUntil([&] { return called; }, 30000));
+    EXPECT_TRUE(ok);
+    const auto request = gateway.lastRequest(1301);
+    EXPECT_EQ(request->value(QStringLiteral("friendMemberId")), QStringLiteral("10002"));
+    EXPECT_EQ(request->value(QStringLiteral("joinReason")), QStringLiteral("同事"));
+}
+
+TEST_F(AccountTest, PrivateServerChoiceMovesTheNextRequest)
+{
+    FakeGateway other;
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(other.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json")));
+
+    auto *screen = new ServerSelectViewController;
+    auto *nav = new NavigationController(new AccountStandInScreen(QStringLiteral("login")));
+    window->setRootViewController(nav);
+    nav->pushViewController(screen, false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(screen->title(), ServerSelectViewController::kTitle);
+
+    // Row 0: the default server.
+    ScreenTestHelpers::tapRow(screen->tableView(), IndexPath{0, 0});
+    EXPECT_FALSE(ServerSelectViewController::privateServerSelected());
+    // Row 1 without an address: back is refused with the alert.
+    UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getPriviteServerkey(), QString());
+    ScreenTestHelpers::tapRow(screen->tableView(), IndexPath{0, 1});
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(ServerSelectViewController::privateServerSelected());
+    screen->backAction();
+    ASSERT_NE(visibleAlert(), nullptr);
+    EXPECT_EQ(visibleAlert()->message(), ServerSelectViewController::kNoAddressText);
+    visibleAlert()->clickButton(0);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(nav->topViewController(), screen);
+
+    // A bare host and port gets "http://" in front.
+    ASSERT_NE(screen->addressField(), nullptr);
+    const QString bare = QStringLiteral("127.0.0.1:%1").arg(other.port());
+    screen->addressField()->setText(bare);
+    screen->textFieldDidEndEditing(screen->addressField());
+    EXPECT_EQ(ServerSelectViewController::privateServerAddress(), bare);
+
+    ASSERT_TRUE(loginZhang());
+    EXPECT_EQ(gateway.requests(202).size(), 0);
+    EXPECT_EQ(other.requests(202).size(), 1);
+    EXPECT_TRUE(other.lastRequest(202)->path.endsWith(QStringLiteral("/gateWay.do")));
+
+    screen->backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_NE(nav->topViewController(), screen);
+
+    // Switching back to the default keeps the stored address.
+    UserDefaults::standardUserDefaults().setBool(UserDefaultsKeyManager::getServerSelectkey(), false);
+    EXPECT_EQ(ServerSelectViewController::privateServerAddress(), bare);
+    other.stop();
+}
+
+#include "UserModuleSessionTest.moc"

@@ -1,0 +1,3 @@
+#include "PelmoWindow.h"
+
+PelmoWindow::PelmoWindow(QWidget *parent) : Window(parent) {}

@@ -1,0 +1,332 @@
+#include "DatabaseConfiguration.h"
+
+#include "Cache/QVRFileCacheData.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/PelmoObjectMemoryModel.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Database/datastorage/db/NewIdData.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Foundation/NSStrUtil.h"
+#include "foundation/Log.h"
+#include "Profession/Account/Model/LoginUserData.h"
+#include "Profession/Company/Model/CoInfoData.h"
+#include "foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+using Reset = DatabaseConfiguration::Reset;
+using Rule = DatabaseConfiguration::TableRule;
+
+constexpr Reset D = Reset::Drop;
+constexpr Reset E = Reset::Empty;
+constexpr Reset K = Reset::Keep;
+
+struct Row {
+    const char *name;
+    Reset reset;
+    bool drop410;
+    bool user;
+    bool company;
+};
+
+// The tables in creation order: full reset, 4.1.0 upgrade drop, per-user and
+// per-company deletion.
+constexpr Row kTables[] = {
+    {"LoginUserData", D, false, false, false},
+    {"NoticeData", D, true, true, true},
+    {"TalkData", D, false, true, false},
+    {"PelmoMsgGroupData", D, false, true, false},
+    {"TaskData", D, true, true, false},
+    {"TaskProgressData", D, true, true, false},
+    {"NewContactData", D, true, true, true},
+    {"WeiboData", D, true, true, true},
+    {"WeiboReplyData", D, true, true, true},
+    {"CoInfoData", D, true, true, true},
+    {"DiscussData", D, false, true, false},
+    {"DiscussShowData", D, true, true, false},
+    {"DiscussProgressData", D, false, true, false},
+    {"ProjectData", D, true, true, false},
+    {"PelmoMsgReceivedModel", D, false, true, false},
+    {"DepartmentData", D, true, true, true},
+    {"NewIdData", K, false, false, false},
+    {"TaskAlertData", D, true, true, false},
+    {"ProjectProgressData", D, true, true, false},
+    {"CostConsultProjectData", D, true, true, true},
+    {"SignInData", D, true, true, true},
+    {"SignInDraftData", K, false, false, false},
+    {"LocalPhoneContactData", D, true, false, false},
+    {"PelmoDownloadFileModel", D, false, true, false},
+    {"PelmoUploadFileModel", D, false, true, false},
+    {"PelmoMsgSenderModel", D, false, true, false},
+    {"WeiboTypeData", D, true, true, true},
+    {"NoticeTypeData", D, true, true, true},
+    {"WeiboHeadImageData", D, true, true, false},
+    {"AttentionElementData", D, true, true, false},
+    {"PelmoModulePlugData", D, true, true, true},
+    {"DiscussRemindData", D, false, true, false},
+    {"ChatRemindData", D, false, true, false},
+    {"PelmoObjectMemoryModel", D, true, true, false},
+    {"CompanyContactData", D, false, true, true},
+    {"CachedContactData", D, false, false, false},
+    {"FriendContactData", D, false, true, false},
+    {"FriendLabelData", D, false, true, false},
+    {"WorkCycleData", D, false, true, false},
+    {"TaskMsgGroupData", D, false, true, false},
+    {"ProjectMsgGroupData", D, false, true, false},
+    {"CostProjectMsgGroupData", D, false, true, false},
+    {"FileUploadRequest", D, false, true, false},
+    {"FriendWaitCheckData", D, false, false, false},
+    {"NewFriendData", D, false, false, false},
+    {"CRMVisitData", E, false, true, true},
+    {"CRMDraftData", E, false, false, false},
+    {"CRMPurviewData", E, false, true, true},
+    {"CRMClientData", E, false, true, true},
+    {"CRMClientInofData", E, false, true, true},
+    {"DiscussReadData", D, true, true, false},
+    {"ApprovalMsgGroupData", D, false, true, false},
+    {"ApprovalData", D, false, true, true},
+    {"ApprovalReplyData", D, false, true, true},
+    {"AttendanceRuleData", D, false, true, true},
+    {"AttendSettingData", D, false, false, false},
+    {"CRMClientInformationData", D, true, false, false},
+    {"ManageResultData", D, true, true, true},
+    {"AttendRankMsgGroupData", D, true, true, true},
+    {"AttendHolidayData", D, false, true, true},
+    {"AttendHolidayDayData", D, false, false, false},
+    {"PelmoAddressModel", K, false, true, false},
+    {"ReportRuleData", D, true, false, false},
+    {"WalletRefundData", D, false, true, true},
+};
+
+// Local-id counters re-aligned at every start: class and id column.
+constexpr std::pair<const char *, const char *> kCounters[] = {
+    {"QVRFileCacheData", "cacheId"},
+    {"TalkData", "talkId"},
+    {"DiscussProgressData", "talkId"},
+};
+
+struct Registry {
+    std::mutex lock;
+    QHash<QString, const QVRRecordClass *> classes;
+    QList<DatabaseConfiguration::Table> extra;  // registered classes outside the list
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+bool isListed(const QString &name)
+{
+    for (const Row &row : kTables) {
+        if (name == QLatin1String(row.name))
+            return true;
+    }
+    return false;
+}
+
+// The classes of the application core and the database stack; later record
+// classes register themselves.
+void registerCoreClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        DatabaseConfiguration::registerRecordClass(QVRRecordClass::of<LoginUserData>());
+        DatabaseConfiguration::registerRecordClass(QVRRecordClass::of<CoInfoData>());
+        DatabaseConfiguration::registerRecordClass(QVRRecordClass::of<NewIdData>());
+        DatabaseConfiguration::registerRecordClass(QVRRecordClass::of<PelmoObjectMemoryModel>());
+    });
+}
+
+// Calls `action` with the class of every listed or registered table that
+// passes `wanted`, in list order.
+template <class Wanted, class Action>
+void forEachTable(Wanted wanted, Action action)
+{
+    for (const DatabaseConfiguration::Table &table : DatabaseConfiguration::tableList()) {
+        if (!wanted(table.rule))
+            continue;
+        if (const QVRRecordClass *cls = DatabaseConfiguration::recordClass(table.className))
+            action(*cls, table.rule);
+    }
+}
+
+}  // namespace
+
+QList<DatabaseConfiguration::Table> DatabaseConfiguration::tableList()
+{
+    QList<Table> tables;
+    tables.reserve(int(std::size(kTables)));
+    for (const Row &row : kTables)
+        tables.append(Table{QString::fromLatin1(row.name), Rule{row.reset, row.drop410, row.user, row.company}});
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    tables.append(r.extra);
+    return tables;
+}
+
+void DatabaseConfiguration::registerRecordClass(const QVRRecordClass &cls)
+{
+    registerRecordClass(cls, TableRule());
+}
+
+void DatabaseConfiguration::registerRecordClass(const QVRRecordClass &cls, const TableRule &rule)
+{
+    // Keyed by table name: the list names tables, which are named after
+    // their classes.
+    const QString name = cls.tableName();
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.classes.contains(name))
+        return;
+    r.classes.insert(name, &cls);
+    if (!isListed(name))
+        r.extra.append(Table{name, rule});
+}
+
+const QVRRecordClass *DatabaseConfiguration::recordClass(const QString &className)
+{
+    registerCoreClasses();
+    {
+        Registry &r = registry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        if (const QVRRecordClass *cls = r.classes.value(className))
+            return cls;
+    }
+    return QVRRecordClass::forName(className);
+}
+
+QVRDBMapper *DatabaseConfiguration::db()
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QVRDBMapper *mapper = hub ? hub->dbModule() : nullptr;
+    if (!mapper)
+        Log::warning(QStringLiteral("DatabaseConfiguration: no database helper"));
+    return mapper;
+}
+
+int DatabaseConfiguration::majorVersion(const QString &version)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = leading.match(version.section(QLatin1Char('.'), 0, 0));
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const int major = m.captured(1).toInt(&ok);
+    return ok ? major : 0;
+}
+
+void DatabaseConfiguration::baseConfiguration()
+{
+    baseConfiguration(QCoreApplication::applicationVersion());
+}
+
+void DatabaseConfiguration::baseConfiguration(const QString &installedVersion)
+{
+    QVRDBMapper *mapper = db();
+    if (!mapper)
+        return;
+    registerCoreClasses();
+
+    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString versionKey = UserDefaultsKeyManager::getCurrentVersion();
+    const bool hasStored = defaults.contains(versionKey) && !defaults.objectForKey(versionKey).isNull();
+    const QString stored = hasStored ? defaults.stringForKey(versionKey) : QString();
+    const int major = majorVersion(installedVersion);
+
+    if (major > 3 && hasStored && stored.startsWith(QLatin1String("3."))) {
+        Log::info(QStringLiteral("DatabaseConfiguration: reset after version %1").arg(stored));
+        clearTables();
+    } else if (!hasStored || stored != QLatin1Char('V') + installedVersion) {
+        if (installedVersion == QLatin1String("4.1.0")) {
+            clearForUpgrade();
+        } else if (major >= 5) {
+            if (const QVRRecordClass *received = recordClass(QStringLiteral("PelmoMsgReceivedModel"))) {
+                mapper->deleteWithClass(
+                    *received,
+                    QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=1 and (msgType=? or msgType=?)"),
+                               {PelmoMainModuleProtocol::currentMid(), 3, 4}));
+            }
+            if (const QVRRecordClass *groups = recordClass(QStringLiteral("TaskMsgGroupData")))
+                mapper->dropTableWithClass(*groups);
+        } else if (const QVRRecordClass *plugs = recordClass(QStringLiteral("PelmoModulePlugData"))) {
+            mapper->dropTableWithClass(*plugs);
+        }
+    }
+
+    if (auto *helper = dynamic_cast<QVRDBHelper *>(mapper)) {
+        for (const auto &[name, column] : kCounters) {
+            const QString className = QString::fromLatin1(name);
+            const QVRRecordClass *cls = className == QLatin1String("QVRFileCacheData")
+                                            ? &QVRRecordClass::of<QVRFileCacheData>()
+                                            : recordClass(className);
+            if (cls)
+                helper->calibrationId(*cls, QString::fromLatin1(column));
+        }
+    }
+
+    createTables();
+}
+
+void DatabaseConfiguration::createTables()
+{
+    QVRDBMapper *mapper = db();
+    if (!mapper)
+        return;
+    forEachTable([](const TableRule &) { return true; },
+                 [mapper](const QVRRecordClass &cls, const TableRule &) { mapper->createTableWithModelClass(cls); });
+}
+
+void DatabaseConfiguration::clearTables()
+{
+    QVRDBMapper *mapper = db();
+    if (!mapper)
+        return;
+    forEachTable([](const TableRule &rule) { return rule.fullReset != Reset::Keep; },
+                 [mapper](const QVRRecordClass &cls, const TableRule &rule) {
+                     if (rule.fullReset == Reset::Empty)
+                         mapper->deleteWithClass(cls, QVRDBWhere());
+                     else
+                         mapper->dropTableWithClass(cls);
+                 });
+}
+
+void DatabaseConfiguration::clearForUpgrade()
+{
+    QVRDBMapper *mapper = db();
+    if (!mapper)
+        return;
+    forEachTable([](const TableRule &rule) { return rule.dropFor410; },
+                 [mapper](const QVRRecordClass &cls, const TableRule &) { mapper->dropTableWithClass(cls); });
+}
+
+void DatabaseConfiguration::deleteAllDataWithMid(const QString &mid)
+{
+    if (NSStrUtil::isEmptyOrNull(mid))
+        return;
+    QVRDBMapper *mapper = db();
+    if (!mapper)
+        return;
+    const QVRDBWhere where(QStringLiteral("userMid=?"), {mid});
+    forEachTable([](const TableRule &rule) { return rule.perUser; },
+                 [mapper, &where](const QVRRecordClass &cls, const TableRule &) { mapper->deleteWithClass(cls, where); });
+}
+
+void DatabaseConfiguration::deleteAllDataWithCoId(const QString &coId)
+{
+    if (NSStrUtil::isEmptyOrNull(coId))
+        return;
+    QVRDBMapper *mapper = db();
+    if (!mapper)
+        return;
+    const QVRDBWhere where(QStringLiteral("userMid=? and coId=?"), {PelmoMainModuleProtocol::currentMid(), coId});
+    forEachTable([](const TableRule &rule) { return rule.perCompany; },
+                 [mapper, &where](const QVRRecordClass &cls, const TableRule &) { mapper->deleteWithClass(cls, where); });
+}

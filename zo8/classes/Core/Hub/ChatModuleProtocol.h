@@ -1,0 +1,15 @@
+#pragma once
+
+// What the hub and the application core use of the chat module.
+
+#include <QString>
+
+class ChatModuleProtocol {
+public:
+    virtual ~ChatModuleProtocol() = default;
+    // Own chat messages left sending (5) become failed (6).
+    virtual void correctionLaunching() = 0;
+    // Stores a local incoming message from that friend and updates the
+    // conversation list.
+    virtual void simulateChatMsg(const QString &text, const QString &friendId) = 0;
+};

@@ -1,0 +1,7 @@
+#include "AccountHooks.h"
+
+AccountHooks &AccountHooks::shared()
+{
+    static AccountHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// Plugs the account feature's handlers into the hub: the -19 and -213
+// failure handlers of the network module and the incoming-message handler.
+// Call once at start-up, before the hub's nobusinessConfig().
+
+class AccountRegistration {
+public:
+    static void registerWithHub();
+    // The account screens of this folder (the server choice).
+    static void registerScreens();
+};

@@ -1,0 +1,13 @@
+#include "UserInfoData.h"
+
+UserInfoData::UserInfoData() = default;
+UserInfoData::~UserInfoData() = default;
+
+QString UserInfoData::sexText() const
+{
+    if (sex == 1)
+        return QStringLiteral("男");
+    if (sex == 2)
+        return QStringLiteral("女");
+    return QString();
+}
