@@ -3,6 +3,7 @@
 // Prints its address, serves until SIGINT or SIGTERM, then stops cleanly.
 
 #include "FakeGateway.h"
+#include "GatewayAccount.h"
 
 #include <QString>
 
@@ -63,6 +64,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));
         return 1;
     }
+    GatewayAccount account(gateway);
+    account.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,
