@@ -5,6 +5,28 @@
 
 #include <QMutexLocker>
 
+namespace {
+
+// The reader's picture is a fresh, unshared bitmap. When it is already in a
+// 32-bit layout ready to draw (JPEG files decode to RGB32) it only needs the
+// scale reset of the decoding copy: converting it again would copy every
+// pixel once more for nothing, and the size limit redraws it anyway.
+QImage decodingCopy(QImage image)
+{
+    if (image.isNull())
+        return image;
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        image.setDevicePixelRatio(1.0);
+        return image;
+    default:
+        return NSImageUtil::decodedImageWithImage(image);
+    }
+}
+
+} // namespace
+
 QVRImageloadFomDatabaseOperation::QVRImageloadFomDatabaseOperation(const QString &url, CompletedBlock complete,
                                                                    std::shared_ptr<QVRCacheProtocol> fileCache)
     : m_url(url), m_fileCache(std::move(fileCache)), m_completeBlock(std::move(complete))
@@ -43,8 +65,7 @@ void QVRImageloadFomDatabaseOperation::start()
     if (m_fileCache && !m_url.isEmpty()) {
         data = m_fileCache->diskCachedObject(m_url);
         if (!data.isEmpty())
-            image = NSImageUtil::decodedImageWithImage(
-                NSImageUtil::imageWithData(data, NSImageUtil::scaleForAddress(m_url)));
+            image = decodingCopy(NSImageUtil::imageWithData(data, NSImageUtil::scaleForAddress(m_url)));
     }
     CompletedBlock complete = take();
     if (!complete)

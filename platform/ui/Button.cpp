@@ -1,5 +1,6 @@
 #include "Button.h"
 
+#include "NineSlice.h"
 #include "UIStyle.h"
 
 #include <QPainter>
@@ -75,10 +76,19 @@ void Button::setImage(const QPixmap &image, State state)
 
 QPixmap Button::imageForState(State state) const { return lookup(m_images, state); }
 
-void Button::setBackgroundImage(const QPixmap &image, State state)
+void Button::setBackgroundImage(const QPixmap &image, State state, const QMargins &capInsets)
 {
     m_backgrounds.insert(state, image);
+    m_backgroundCaps.insert(state, capInsets);
     update();
+}
+
+QPixmap Button::backgroundImageForState(State state) const { return lookup(m_backgrounds, state); }
+
+QMargins Button::backgroundCapInsetsForState(State state) const
+{
+    // Set together with the pictures, so this finds the insets of the picture drawn.
+    return lookup(m_backgroundCaps, state);
 }
 
 void Button::setBackgroundColor(const QColor &color, State state)
@@ -166,11 +176,11 @@ void Button::paintEvent(QPaintEvent *)
     const QRectF bounds = QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2, -m_borderWidth / 2);
     shape.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
 
-    const QPixmap background = lookup(m_backgrounds, state);
+    const QPixmap background = backgroundImageForState(state);
     if (!background.isNull()) {
         painter.save();
         painter.setClipPath(shape);
-        painter.drawPixmap(rect(), background);
+        NineSlice::draw(painter, QRectF(rect()), background, backgroundCapInsetsForState(state));
         if (state == Highlighted && !m_backgrounds.contains(Highlighted))
             painter.fillRect(rect(), QColor(0, 0, 0, 40));
         painter.restore();

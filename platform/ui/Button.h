@@ -26,8 +26,11 @@ public:
     QColor titleColorForState(State state) const;
     void setImage(const QPixmap &image, State state = Normal);
     QPixmap imageForState(State state) const;
-    // Stretched over the whole button.
-    void setBackgroundImage(const QPixmap &image, State state = Normal);
+    // Stretched over the whole button; with cap insets (points) only the
+    // middle stretches and the corners keep their size.
+    void setBackgroundImage(const QPixmap &image, State state = Normal, const QMargins &capInsets = QMargins());
+    QPixmap backgroundImageForState(State state) const;
+    QMargins backgroundCapInsetsForState(State state) const;
     void setBackgroundColor(const QColor &color, State state = Normal);
     void setCornerRadius(qreal radius);
     void setBorder(const QColor &color, qreal width);
@@ -61,6 +64,7 @@ private:
     QHash<int, QColor> m_titleColors;
     QHash<int, QPixmap> m_images;
     QHash<int, QPixmap> m_backgrounds;
+    QHash<int, QMargins> m_backgroundCaps;
     QHash<int, QColor> m_backgroundColors;
     qreal m_cornerRadius = 0;
     QColor m_borderColor;

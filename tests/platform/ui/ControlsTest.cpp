@@ -12,6 +12,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
+#include "ui/NineSlice.h"
 #include "ui/OptionPicker.h"
 #include "ui/PageControl.h"
 #include "ui/SearchBar.h"
@@ -22,6 +23,7 @@
 #include "ui/WebView.h"
 
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 
 #include "TestSupport.h"
@@ -54,6 +56,74 @@ TEST_F(ControlsTest, ButtonTitlePerStateAndTapAction)
     button->setTitleColor(Qt::red);
     EXPECT_EQ(button->titleColorForState(Button::Highlighted).alphaF(), QColor(Qt::red).alphaF() * 0.4f)
         << "without an own colour a pressed button fades";
+}
+
+namespace {
+
+// A 30x30-point picture at ratio 2 whose 10-point corners are red, edges
+// green and middle blue, so every drawn pixel tells which part it came from.
+QPixmap ninePartPicture()
+{
+    QPixmap pixmap(60, 60);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::blue);
+    QPainter painter(&pixmap);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const bool corner = row != 1 && column != 1;
+            const bool edge = (row == 1) != (column == 1);
+            if (corner || edge)
+                painter.fillRect(QRect(column * 10, row * 10, 10, 10), corner ? Qt::red : Qt::green);
+        }
+    return pixmap;
+}
+
+QImage drawn(const QSize &size, const QMargins &caps)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    NineSlice::draw(painter, QRectF(QPointF(0, 0), QSizeF(size)), ninePartPicture(), caps);
+    return image;
+}
+
+}  // namespace
+
+TEST(NineSliceTest, CornersKeepTheirSizeAndOnlyTheMiddleStretches)
+{
+    const QImage image = drawn(QSize(200, 100), QMargins(10, 10, 10, 10));
+    const struct {
+        QPoint at;
+        QColor colour;
+    } cases[] = {
+        {{5, 5}, Qt::red},     {{194, 5}, Qt::red},    {{5, 94}, Qt::red},      {{194, 94}, Qt::red},
+        {{100, 5}, Qt::green}, {{5, 50}, Qt::green},   {{194, 50}, Qt::green},  {{100, 94}, Qt::green},
+        {{15, 15}, Qt::blue},  {{100, 50}, Qt::blue},  {{184, 84}, Qt::blue},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(image.pixelColor(c.at), c.colour) << c.at.x() << "," << c.at.y();
+
+    // Without caps the whole picture stretches: (15,15) falls in the corner.
+    EXPECT_EQ(drawn(QSize(200, 100), QMargins()).pixelColor(15, 15), QColor(Qt::red));
+    // Caps larger than the target shrink so both sides still show.
+    const QImage small = drawn(QSize(12, 12), QMargins(10, 10, 10, 10));
+    EXPECT_EQ(small.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(small.pixelColor(9, 9), QColor(Qt::red));
+}
+
+TEST_F(ControlsTest, ButtonBackgroundKeepsItsCornersWithCapInsets)
+{
+    auto *button = new Button("登录", screen);
+    button->setBackgroundImage(ninePartPicture(), Button::Normal, QMargins(10, 10, 10, 10));
+    button->setFixedSize(300, 44);
+    button->show();
+    EXPECT_EQ(button->backgroundCapInsetsForState(Button::Highlighted), QMargins(10, 10, 10, 10))
+        << "a state drawing Normal's picture uses its insets";
+    const QImage image = button->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    EXPECT_EQ(image.pixelColor(QPointF(5 * ratio, 5 * ratio).toPoint()), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(QPointF(15 * ratio, 22 * ratio).toPoint()), QColor(Qt::blue))
+        << "stretched whole, this point would be in the left edge";
 }
 
 TEST_F(ControlsTest, BarButtonItemsTriggerAndFollowChanges)

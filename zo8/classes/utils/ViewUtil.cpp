@@ -18,10 +18,12 @@ void ViewUtil::setBtnBigBg(Button *button, const QString &imageName, const QStri
 {
     if (!button)
         return;
-    button->setBackgroundImage(QPixmap::fromImage(PelmoImage::imageNamed(imageName)), Button::Normal);
+    button->setBackgroundImage(QPixmap::fromImage(PelmoImage::imageNamed(imageName)), Button::Normal,
+                               PelmoImage::capInsets(imageName));
     button->setProperty("backgroundImageName", imageName);
     if (NSStrUtil::notEmptyOrNull(selectedImageName)) {
-        button->setBackgroundImage(QPixmap::fromImage(PelmoImage::imageNamed(selectedImageName)), Button::Highlighted);
+        button->setBackgroundImage(QPixmap::fromImage(PelmoImage::imageNamed(selectedImageName)), Button::Highlighted,
+                                   PelmoImage::capInsets(selectedImageName));
         button->setProperty("highlightedBackgroundImageName", selectedImageName);
     }
 }

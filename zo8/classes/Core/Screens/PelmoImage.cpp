@@ -117,6 +117,19 @@ QImage PelmoImage::drawn(const QString &rawName)
     return {};
 }
 
+QMargins PelmoImage::capInsets(const QString &rawName)
+{
+    QString name = rawName;
+    if (name.endsWith(QStringLiteral(".png")))
+        name.chop(4);
+    // The rounded backgrounds have 5-point corners; 10 leaves room for the
+    // anti-aliased rim.
+    if (name == QStringLiteral("bt_common") || name == QStringLiteral("bt_common_sel")
+        || name == QStringLiteral("et_common"))
+        return QMargins(10, 10, 10, 10);
+    return {};
+}
+
 void PelmoImage::setImageName(QWidget *view, const QString &name)
 {
     if (view)

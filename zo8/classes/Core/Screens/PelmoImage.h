@@ -6,6 +6,7 @@
 // without image files. Unknown names give a null image.
 
 #include <QImage>
+#include <QMargins>
 #include <QString>
 
 class QWidget;
@@ -13,6 +14,10 @@ class QWidget;
 class PelmoImage {
 public:
     static QImage imageNamed(const QString &name);
+    // The corners (points) a stretchable picture keeps when drawn larger, so
+    // a rounded button background keeps round corners at any width. Empty
+    // for pictures that simply stretch.
+    static QMargins capInsets(const QString &name);
 
     // Views remember the name of the picture they were given, so screens and
     // tests can tell which one shows.

@@ -10,6 +10,7 @@
 #include "ui/Button.h"
 
 #include <QDir>
+#include <QImage>
 
 namespace {
 
@@ -76,4 +77,21 @@ TEST_F(LoginScreensTest, ScreensFitThePhoneWindow)
             expectTidy(screen, identifier);
         save(window.get(), identifier);
     }
+}
+
+TEST_F(LoginScreensTest, WideButtonBackgroundKeepsRoundCorners)
+{
+    showFlow();
+    auto *login = top<ViewController>()->findChild<Button *>(QStringLiteral("btLogin"));
+    ASSERT_NE(login, nullptr);
+    ASSERT_GT(login->width(), 200);
+    const QImage image = login->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const auto at = [&](qreal x, qreal y) { return image.pixelColor(QPointF(x * ratio, y * ratio).toPoint()); };
+    const QColor blue(0x44, 0xAD, 0xFF);
+    // Just past the 5-point corner along the top: inside a round corner,
+    // outside the long oval a plainly stretched picture would give.
+    EXPECT_EQ(at(9, 1), blue);
+    EXPECT_EQ(at(login->width() - 10, login->height() - 2), blue);
+    EXPECT_EQ(at(login->width() / 2.0, 4), blue);
 }
