@@ -5,7 +5,6 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
-#include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Account/AccountHooks.h"
 #include "Profession/Account/Model/LoginUserData.h"
 #include "utils/ViewUtil.h"
@@ -16,7 +15,6 @@
 #include "UIKit/QVRGestureRecognizer.h"
 #include "UIKit/SettingColor.h"
 
-#include "foundation/Keychain.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 #include "ui/Button.h"
@@ -68,13 +66,6 @@ QString AccountScreenSupport::localText(const QString &key)
 QString AccountScreenSupport::passwordDigest(const QString &password)
 {
     return QVRFoundationString::md5(password);
-}
-
-void AccountScreenSupport::saveRememberedPassword(const QString &loginDigest)
-{
-    // A credential: the keychain only, never the plain preferences.
-    if (!Keychain::setValue(UserDefaultsKeyManager::getPosswordKey(), loginDigest.toUtf8()))
-        Log::warning(QStringLiteral("account screens: the keychain refused the remembered password"));
 }
 
 UserModule *AccountScreenSupport::userModule()

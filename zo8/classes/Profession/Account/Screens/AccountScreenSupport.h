@@ -38,10 +38,6 @@ public:
 
     // Lower-case hexadecimal MD5 of the UTF-8 text: what "pwd" carries.
     static QString passwordDigest(const QString &password);
-    // Remembers the login digest of a new password for logging in again
-    // ("pwd" in the keychain); the remembered name stays as it is.
-    static void saveRememberedPassword(const QString &loginDigest);
-
     // The hub's account module; null without a hub.
     static UserModule *userModule();
 

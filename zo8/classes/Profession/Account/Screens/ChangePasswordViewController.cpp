@@ -130,7 +130,7 @@ void ChangePasswordViewController::submitNewPassword(BaseViewController *screen,
                 QVRDBHelper::shareDBHelper()->updateToDB(
                     user, QVRDBWhere(QStringLiteral("userMid=?"), {PelmoMainModuleProtocol::currentMid()}));
             }
-            AccountScreenSupport::saveRememberedPassword(UserModule::loginDigest(repeatText));
+            UserModule::rememberPassword(UserModule::loginDigest(repeatText));
             if (self && self->finishActionCallback())
                 self->finishActionCallback()(QVariant::fromValue<QObject *>(self.data()));
             AccountScreenSupport::toast(Window::keyWindow(), kSavedToast);

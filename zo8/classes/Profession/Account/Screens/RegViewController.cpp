@@ -13,7 +13,6 @@
 #include "ui/NavigationController.h"
 
 #include "Foundation/NSStrUtil.h"
-#include "Foundation/QVRValidateUtil.h"
 
 #include "foundation/UserDefaults.h"
 #include "ui/AlertView.h"
@@ -49,9 +48,9 @@ QPixmap checkImage(bool ticked)
 
 bool isElevenDigits(const QString &text)
 {
-    // The shared number test lets any character stand between two digit
-    // runs; a phone number is digits only.
-    if (text.size() != 11 || !QVRValidateUtil::isNumber(text))
+    // Not the shared number test: it lets any character stand between two
+    // digit runs, and a phone number is digits only.
+    if (text.size() != 11)
         return false;
     for (const QChar c : text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
