@@ -1,0 +1,6 @@
+#include "LocalAudioSession.h"
+
+void LocalAudioSession::setActive(bool active, bool)
+{
+    m_active = active;
+}
