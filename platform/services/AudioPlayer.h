@@ -31,13 +31,14 @@ public:
 protected:
     void reportFinished(bool successfully)
     {
-        if (m_finished)
-            m_finished(successfully);
+        // A copy: the handler may replace this object's handlers.
+        if (auto handler = m_finished)
+            handler(successfully);
     }
     void reportDecodeError()
     {
-        if (m_decodeError)
-            m_decodeError();
+        if (auto handler = m_decodeError)
+            handler();
     }
 
 private:

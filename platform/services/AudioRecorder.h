@@ -25,8 +25,9 @@ public:
 protected:
     void reportFinished(bool successfully)
     {
-        if (m_finished)
-            m_finished(successfully);
+        // A copy: the handler may replace this object's handlers.
+        if (auto handler = m_finished)
+            handler(successfully);
     }
 
 private:

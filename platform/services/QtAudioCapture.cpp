@@ -24,9 +24,12 @@ public:
 
     ~QtAudioRecorder() override
     {
-        delete m_context;
-        if (m_source)
+        *m_alive = false;
+        if (m_source) {
+            QObject::disconnect(m_source.get(), nullptr, m_context, nullptr);
             m_source->stop();
+        }
+        m_context->deleteLater();
     }
 
     bool record(double maxSeconds) override
@@ -124,8 +127,14 @@ private:
     void endBySelf(bool successfully)
     {
         stop();
-        QMetaObject::invokeMethod(m_context, [this, successfully] { reportFinished(successfully); },
-                                  Qt::QueuedConnection);
+        std::shared_ptr<bool> alive = m_alive;
+        QMetaObject::invokeMethod(
+            m_context,
+            [this, alive, successfully] {
+                if (*alive)
+                    reportFinished(successfully);
+            },
+            Qt::QueuedConnection);
     }
 
     QFile m_file;
@@ -134,6 +143,7 @@ private:
     std::unique_ptr<QAudioSource> m_source;
     QIODevice *m_input = nullptr;
     QObject *m_context = new QObject;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     qint64 m_limitSamples = 0;
     qint64 m_written = 0;
     float m_peak = 0;

@@ -33,9 +33,13 @@ public:
 
     ~QtAudioPlayer() override
     {
-        delete m_context;
-        if (m_sink)
+        *m_alive = false;
+        if (m_sink) {
+            QObject::disconnect(m_sink.get(), nullptr, m_context, nullptr);
             m_sink->stop();
+        }
+        // Later: this may run inside one of the context's own calls.
+        m_context->deleteLater();
     }
 
     bool play() override
@@ -122,11 +126,11 @@ private:
     void finish(bool successfully)
     {
         // Reported from the event loop: the handler may replace this player.
-        QPointer<QObject> context(m_context);
+        std::shared_ptr<bool> alive = m_alive;
         QMetaObject::invokeMethod(
             m_context,
-            [this, context, successfully] {
-                if (context)
+            [this, alive, successfully] {
+                if (*alive)
                     reportFinished(successfully);
             },
             Qt::QueuedConnection);
@@ -137,6 +141,7 @@ private:
     QBuffer m_buffer;
     std::unique_ptr<QAudioSink> m_sink;
     QObject *m_context = new QObject;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     float m_volume = 1.0f;
     float m_peak = kSilenceDb;
     double m_playedAtStop = 0;
