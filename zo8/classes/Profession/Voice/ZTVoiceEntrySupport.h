@@ -1,0 +1,26 @@
+#pragma once
+
+// What both inline voice views do alike: read an entry's files and handle a
+// tap on the bubble.
+
+#include <QObject>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class WorkProgressData;
+
+namespace ZTVoiceEntrySupport {
+
+// The entry's files (its "files" JSON array) as file dictionaries; items that
+// are not objects are skipped.
+QVariantList displayFiles(const WorkProgressData &entry);
+
+// soundStatu 2 (playing): back to 0, the owner stops, redraw. 0: the owner
+// plays; its answer sets 2 (started) or 0, then redraw. Anything else, or
+// no owner: nothing. The redraw runs only while the view lives.
+void tap(QWidget *view, const std::shared_ptr<WorkProgressData> &entry, QObject *controller,
+         std::function<void()> redraw);
+
+}  // namespace ZTVoiceEntrySupport
