@@ -184,31 +184,32 @@ QByteArray convertAmrToWav(const QByteArray &amr)
     if (firstSize <= 1 || pos + firstSize > length)
         return data;
 
-    QByteArray out;
-    out.resize(AmrWav::kWavHeaderBytes);
-    out.reserve(AmrWav::kWavHeaderBytes + (length / 13 + 1) * AmrWav::kSamplesPerFrame * 2);
-    AmrNbDecoder decoder;
-    qint16 samples[AmrWav::kSamplesPerFrame];
+    // Count the frames first, so that the samples go straight into a buffer
+    // of the right size.
     quint32 frames = 0;
-    while (pos < length) {
-        const uchar header = bytes[pos];
-        const int size = AmrWav::storageFrameBytes(header);
-        if (size == 0 || pos + size > length)
+    qsizetype end = pos;
+    while (end < length) {
+        const int size = AmrWav::storageFrameBytes(bytes[end]);
+        if (size == 0 || end + size > length)
             break;
-        std::memset(samples, 0, sizeof samples);
+        ++frames;
+        end += size;
+    }
+
+    QByteArray out;
+    appendWavHeader(out, frames);
+    out.resize(AmrWav::kWavHeaderBytes + qsizetype(frames) * AmrWav::kSamplesPerFrame * 2);
+    auto *samples = reinterpret_cast<qint16 *>(out.data() + AmrWav::kWavHeaderBytes);
+    AmrNbDecoder decoder;
+    for (; pos < end; samples += AmrWav::kSamplesPerFrame) {
+        const uchar header = bytes[pos];
         const int type = frameType(header);
         if (type >= 9 && type <= 11)
             decoder.decode(&kNoDataHeader, samples);
         else
             decoder.decode(bytes + pos, samples);
-        out.append(reinterpret_cast<const char *>(samples), sizeof samples);
-        ++frames;
-        pos += size;
+        pos += AmrWav::storageFrameBytes(header);
     }
-    QByteArray header;
-    header.reserve(AmrWav::kWavHeaderBytes);
-    appendWavHeader(header, frames);
-    std::memcpy(out.data(), header.constData(), AmrWav::kWavHeaderBytes);
     return out;
 }
 
