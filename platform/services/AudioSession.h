@@ -25,8 +25,10 @@ public:
 
     // The output volume from 0 to 1; 1 when it cannot be read.
     virtual float outputVolume() const = 0;
-    // Called with the new volume when the system volume changes.
-    virtual void setVolumeChangedHandler(std::function<void(float)> handler) = 0;
+    // Called with the new volume when the system volume changes, until
+    // removed by the answered id.
+    virtual int addVolumeChangedHandler(std::function<void(float)> handler) = 0;
+    virtual void removeVolumeChangedHandler(int id) = 0;
     virtual void overrideOutputToSpeaker() = 0;
     // Port types of the current route's outputs ("Headphones", ...).
     virtual QStringList outputPortTypes() const = 0;

@@ -14,7 +14,8 @@ public:
     void setActive(bool active, bool notifyOthersOnDeactivation) override;
     bool isActive() const override { return m_active; }
     float outputVolume() const override { return 1.0f; }
-    void setVolumeChangedHandler(std::function<void(float)>) override {}
+    int addVolumeChangedHandler(std::function<void(float)>) override { return 0; }
+    void removeVolumeChangedHandler(int) override {}
     void overrideOutputToSpeaker() override {}
     QStringList outputPortTypes() const override { return {}; }
     QString deviceModel() const override { return QString::fromLatin1(kDeviceModel); }

@@ -174,10 +174,17 @@ TEST_F(PlayAudioTest, RouteAndVolumeByDevice)
     }
     session->volume = 0.25f;
     player.play(note);
-    EXPECT_FLOAT_EQ(current()->volumeSet, 0.25f);
-    ASSERT_TRUE(session->volumeHandler);
-    session->volumeHandler(0.75f);
-    EXPECT_FLOAT_EQ(current()->volumeSet, 0.75f);
+    FakeAudioPlayer *mine = current();
+    EXPECT_FLOAT_EQ(mine->volumeSet, 0.25f);
+    // Every player follows the system volume until it goes.
+    auto other = std::make_unique<PlayAudio>(nullptr, playback, session, fetcher);
+    other->play(note);
+    FakeAudioPlayer *otherPlayer = current();
+    session->changeVolume(0.75f);
+    EXPECT_FLOAT_EQ(otherPlayer->volumeSet, 0.75f);
+    EXPECT_FLOAT_EQ(mine->volumeSet, 0.75f);
+    other.reset();
+    EXPECT_EQ(session->volumeHandlers.size(), 1);
 }
 
 TEST_F(PlayAudioTest, SharedPlayerIsOne)

@@ -30,7 +30,17 @@ public:
     }
     bool isActive() const override { return active; }
     float outputVolume() const override { return volume; }
-    void setVolumeChangedHandler(std::function<void(float)> handler) override { volumeHandler = std::move(handler); }
+    int addVolumeChangedHandler(std::function<void(float)> handler) override
+    {
+        volumeHandlers.insert(++lastObserver, std::move(handler));
+        return lastObserver;
+    }
+    void removeVolumeChangedHandler(int id) override { volumeHandlers.remove(id); }
+    void changeVolume(float value)
+    {
+        for (const auto &handler : std::as_const(volumeHandlers))
+            handler(value);
+    }
     void overrideOutputToSpeaker() override { ++speakerOverrides; }
     QStringList outputPortTypes() const override { return ports; }
     QString deviceModel() const override { return model; }
@@ -40,7 +50,8 @@ public:
     bool active = false;
     int activations = 0, deactivations = 0, notifiedDeactivations = 0, categorySets = 0, speakerOverrides = 0;
     float volume = 1.0f;
-    std::function<void(float)> volumeHandler;
+    QHash<int, std::function<void(float)>> volumeHandlers;
+    int lastObserver = 0;
     QStringList ports;
     QString model = QStringLiteral("Desktop");
     bool near = false;

@@ -32,8 +32,8 @@ PlayAudio::~PlayAudio()
 {
     if (m_pendingFetch)
         m_fetcher->cancel(m_pendingFetch);
-    if (m_observingVolume)
-        m_session->setVolumeChangedHandler({});
+    if (m_volumeObserver >= 0)
+        m_session->removeVolumeChangedHandler(m_volumeObserver);
 }
 
 PlayAudio *PlayAudio::sharePlayAudio()
@@ -92,10 +92,9 @@ void PlayAudio::play(const QByteArray &audio)
         m_player->setFinishedHandler([this](bool) { playerFinished(); });
         m_player->setDecodeErrorHandler([this] { playerDecodeError(); });
         m_player->setVolume(m_session->outputVolume());
-        if (!m_observingVolume) {
-            m_observingVolume = true;
+        if (m_volumeObserver < 0) {
             QPointer<PlayAudio> self(this);
-            m_session->setVolumeChangedHandler([self](float volume) {
+            m_volumeObserver = m_session->addVolumeChangedHandler([self](float volume) {
                 if (self && self->m_player)
                     self->m_player->setVolume(volume);
             });

@@ -77,5 +77,5 @@ private:
     quint64 m_pendingFetch = 0;
     bool m_playStatu = false;
     bool m_playMode = false;
-    bool m_observingVolume = false;
+    int m_volumeObserver = -1;
 };
