@@ -1,5 +1,6 @@
 #include "QtAudioCapture.h"
 
+#include "AudioEventRelay.h"
 #include "AudioRecorder.h"
 #include "PcmResampler.h"
 #include "foundation/Log.h"
@@ -24,12 +25,10 @@ public:
 
     ~QtAudioRecorder() override
     {
-        *m_alive = false;
         if (m_source) {
-            QObject::disconnect(m_source.get(), nullptr, m_context, nullptr);
+            QObject::disconnect(m_source.get(), nullptr, m_relay.context(), nullptr);
             m_source->stop();
         }
-        m_context->deleteLater();
     }
 
     bool record(double maxSeconds) override
@@ -62,8 +61,8 @@ public:
             m_file.close();
             return false;
         }
-        QObject::connect(m_input, &QIODevice::readyRead, m_context, [this] { take(); });
-        QObject::connect(m_source.get(), &QAudioSource::stateChanged, m_context, [this](QAudio::State state) {
+        QObject::connect(m_input, &QIODevice::readyRead, m_relay.context(), [this] { take(); });
+        QObject::connect(m_source.get(), &QAudioSource::stateChanged, m_relay.context(), [this](QAudio::State state) {
             if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
                 endBySelf(false);
         });
@@ -75,7 +74,7 @@ public:
         if (!m_source)
             return;
         take();
-        QObject::disconnect(m_source.get(), nullptr, m_context, nullptr);
+        QObject::disconnect(m_source.get(), nullptr, m_relay.context(), nullptr);
         m_source->stop();
         m_source.reset();
         m_input = nullptr;
@@ -127,14 +126,7 @@ private:
     void endBySelf(bool successfully)
     {
         stop();
-        std::shared_ptr<bool> alive = m_alive;
-        QMetaObject::invokeMethod(
-            m_context,
-            [this, alive, successfully] {
-                if (*alive)
-                    reportFinished(successfully);
-            },
-            Qt::QueuedConnection);
+        m_relay.post([this, successfully] { reportFinished(successfully); });
     }
 
     QFile m_file;
@@ -142,8 +134,7 @@ private:
     std::optional<PcmResampler> m_resampler;
     std::unique_ptr<QAudioSource> m_source;
     QIODevice *m_input = nullptr;
-    QObject *m_context = new QObject;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    AudioEventRelay m_relay;
     qint64 m_limitSamples = 0;
     qint64 m_written = 0;
     float m_peak = 0;

@@ -1,5 +1,6 @@
 #include "QtAudioPlayback.h"
 
+#include "AudioEventRelay.h"
 #include "AudioPlayer.h"
 
 #include <QAudioDevice>
@@ -33,13 +34,10 @@ public:
 
     ~QtAudioPlayer() override
     {
-        *m_alive = false;
         if (m_sink) {
-            QObject::disconnect(m_sink.get(), nullptr, m_context, nullptr);
+            QObject::disconnect(m_sink.get(), nullptr, m_relay.context(), nullptr);
             m_sink->stop();
         }
-        // Later: this may run inside one of the context's own calls.
-        m_context->deleteLater();
     }
 
     bool play() override
@@ -55,7 +53,7 @@ public:
             m_buffer.seek(0);
         m_sink = std::make_unique<QAudioSink>(device, m_format);
         m_sink->setVolume(m_volume);
-        QObject::connect(m_sink.get(), &QAudioSink::stateChanged, m_context, [this](QAudio::State state) {
+        QObject::connect(m_sink.get(), &QAudioSink::stateChanged, m_relay.context(), [this](QAudio::State state) {
             if (state == QAudio::IdleState && m_buffer.atEnd())
                 finish(true);
             else if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError)
@@ -75,7 +73,7 @@ public:
     {
         if (!m_sink)
             return;
-        QObject::disconnect(m_sink.get(), nullptr, m_context, nullptr);
+        QObject::disconnect(m_sink.get(), nullptr, m_relay.context(), nullptr);
         m_sink->stop();
         m_playedAtStop = currentTime();
         m_sink.reset();
@@ -125,23 +123,14 @@ public:
 private:
     void finish(bool successfully)
     {
-        // Reported from the event loop: the handler may replace this player.
-        std::shared_ptr<bool> alive = m_alive;
-        QMetaObject::invokeMethod(
-            m_context,
-            [this, alive, successfully] {
-                if (*alive)
-                    reportFinished(successfully);
-            },
-            Qt::QueuedConnection);
+        m_relay.post([this, successfully] { reportFinished(successfully); });
     }
 
     QAudioFormat m_format;
     QByteArray m_samples;
     QBuffer m_buffer;
     std::unique_ptr<QAudioSink> m_sink;
-    QObject *m_context = new QObject;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    AudioEventRelay m_relay;
     float m_volume = 1.0f;
     float m_peak = kSilenceDb;
     double m_playedAtStop = 0;

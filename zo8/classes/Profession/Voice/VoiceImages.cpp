@@ -42,6 +42,16 @@ void VoiceImageAnimator::start(const QStringList &names, int periodMs)
     m_timer->start(std::max(1, periodMs / int(names.size())));
 }
 
+void VoiceImageAnimator::showPlaying(bool playing, const QStringList &frames, const QString &still, int periodMs)
+{
+    if (playing) {
+        start(frames, periodMs);
+    } else {
+        stop();
+        VoiceImages::show(m_view, still);
+    }
+}
+
 void VoiceImageAnimator::stop()
 {
     m_timer->stop();

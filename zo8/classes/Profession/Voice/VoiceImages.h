@@ -26,6 +26,8 @@ public:
     explicit VoiceImageAnimator(ImageView *view);
 
     void start(const QStringList &names, int periodMs);
+    // The frames while playing, else the still picture.
+    void showPlaying(bool playing, const QStringList &frames, const QString &still, int periodMs);
     void stop();
     bool isAnimating() const;
 

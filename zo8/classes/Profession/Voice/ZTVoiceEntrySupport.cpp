@@ -1,16 +1,37 @@
 #include "ZTVoiceEntrySupport.h"
 
+#include "VoiceImages.h"
+#include "ZTVoiceBubbleView.h"
 #include "ZTVoicePlayDelete.h"
 
 #include "Core/Model/WorkProgressData.h"
+#include "ui/ImageView.h"
+#include "ui/UIStyle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
 namespace ZTVoiceEntrySupport {
+
+Views buildViews(QWidget *parent)
+{
+    Views views;
+    views.label = new QLabel(parent);
+    views.label->setGeometry(30, 5, 40, 20);
+    views.label->setFont(UIStyle::font(12));
+    views.label->setStyleSheet(QStringLiteral("color: lightgray; background: transparent;"));
+    views.bubble = new ZTVoiceBubbleView(parent);
+    views.bubble->setGeometry(0, 5, 30, 40);
+    views.icon = new ImageView(views.bubble);
+    views.icon->setGeometry(0, 0, 30, 30);
+    views.icon->setContentMode(ImageView::ContentMode::AspectFit);
+    views.animation = new VoiceImageAnimator(views.icon);
+    return views;
+}
 
 QVariantList displayFiles(const WorkProgressData &entry)
 {

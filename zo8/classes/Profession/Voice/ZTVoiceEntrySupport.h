@@ -8,10 +8,24 @@
 #include <functional>
 #include <memory>
 
+class ImageView;
+class QLabel;
 class QWidget;
+class VoiceImageAnimator;
 class WorkProgressData;
+class ZTVoiceBubbleView;
 
 namespace ZTVoiceEntrySupport {
+
+struct Views {
+    ZTVoiceBubbleView *bubble;
+    ImageView *icon;
+    QLabel *label;
+    VoiceImageAnimator *animation;
+};
+// The bubble (holding the icon) and the length label under the parent, in
+// their first places.
+Views buildViews(QWidget *parent);
 
 // The entry's files (its "files" JSON array) as file dictionaries; items that
 // are not objects are skipped.

@@ -17,20 +17,15 @@ const QStringList kPlayingImages = {QStringLiteral("ReceiverVoiceNodePlaying001@
                                     QStringLiteral("ReceiverVoiceNodePlaying003@2x.png")};
 }  // namespace
 
-ZTVoicePlay::ZTVoicePlay(QWidget *parent)
-    : QWidget(parent)
-    , m_backView(new ZTVoiceBubbleView(this))
-    , m_playImage(new ImageView(m_backView))
-    , m_label(new QLabel(this))
+ZTVoicePlay::ZTVoicePlay(QWidget *parent) : QWidget(parent)
 {
-    m_backView->setGeometry(0, 5, 30, 40);
-    m_playImage->setGeometry(0, 0, 30, 30);
-    m_playImage->setContentMode(ImageView::ContentMode::AspectFit);
-    m_animation = new VoiceImageAnimator(m_playImage);
-    // The label sits beside the bubble (the bubble clips what lies outside it).
-    m_label->setGeometry(30, 5, 40, 20);
-    m_label->setFont(UIStyle::font(12));
-    m_label->setStyleSheet(QStringLiteral("color: lightgray; background: transparent;"));
+    // The label sits beside the bubble, not in it: the bubble clips what
+    // lies outside it.
+    const auto views = ZTVoiceEntrySupport::buildViews(this);
+    m_backView = views.bubble;
+    m_playImage = views.icon;
+    m_label = views.label;
+    m_animation = views.animation;
     layoutAnimation();
 }
 
@@ -43,12 +38,8 @@ void ZTVoicePlay::layoutAnimation()
 {
     const double playTime = data ? data->playTime : 0;
     m_label->setText(QStringLiteral("%1''").arg(int(playTime)));
-    if (data && data->soundStatu != 0) {
-        m_animation->start(kPlayingImages, 3000);
-    } else {
-        m_animation->stop();
-        VoiceImages::show(m_playImage, QStringLiteral("ReceiverVoiceNodePlaying@2x.png"));
-    }
+    m_animation->showPlaying(data && data->soundStatu != 0, kPlayingImages,
+                             QStringLiteral("ReceiverVoiceNodePlaying@2x.png"), 3000);
     layout();
     m_backView->setImageName(QStringLiteral("ZTVoiceNodeBkg"));
     m_backView->setTapHandler([this] { tapAction(); });

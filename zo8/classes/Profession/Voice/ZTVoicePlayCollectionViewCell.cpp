@@ -19,17 +19,12 @@ constexpr int kVoiceType = 2;
 
 ZTVoicePlayCollectionViewCell::ZTVoicePlayCollectionViewCell(QWidget *parent)
     : CollectionViewCell(QString::fromLatin1(kReuseIdentifier), parent)
-    , m_label(new QLabel(contentView()))
 {
-    m_backView = new ZTVoiceBubbleView(contentView());
-    m_playImage = new ImageView(m_backView);
-    m_backView->setGeometry(0, 5, 30, 40);
-    m_playImage->setGeometry(0, 0, 30, 30);
-    m_playImage->setContentMode(ImageView::ContentMode::AspectFit);
-    m_animation = new VoiceImageAnimator(m_playImage);
-    m_label->setGeometry(30, 5, 40, 20);
-    m_label->setFont(UIStyle::font(12));
-    m_label->setStyleSheet(QStringLiteral("color: lightgray; background: transparent;"));
+    const auto views = ZTVoiceEntrySupport::buildViews(contentView());
+    m_backView = views.bubble;
+    m_playImage = views.icon;
+    m_label = views.label;
+    m_animation = views.animation;
 }
 
 bool ZTVoicePlayCollectionViewCell::isIconAnimating() const
@@ -47,12 +42,8 @@ void ZTVoicePlayCollectionViewCell::configuration(const QVariantMap &file)
     } else {
         m_label->setText(QString::asprintf("%.f''", data ? data->playTime : 0.0));
     }
-    if (data && data->soundStatu != 0) {
-        m_animation->start(kPlayingImages, 3000);
-    } else {
-        m_animation->stop();
-        VoiceImages::show(m_playImage, QStringLiteral("ReceiverVoiceNodePlaying_voice@2x.png"));
-    }
+    m_animation->showPlaying(data && data->soundStatu != 0, kPlayingImages,
+                             QStringLiteral("ReceiverVoiceNodePlaying_voice@2x.png"), 3000);
     layout();
     m_backView->setImageName(QStringLiteral("ZTVoiceNodeBkg"));
     m_backView->setTapHandler([this] { tapAction(); });

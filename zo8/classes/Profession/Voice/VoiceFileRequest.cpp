@@ -1,1 +1,0 @@
-#include "VoiceFileRequest.h"
