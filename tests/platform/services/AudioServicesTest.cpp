@@ -74,10 +74,10 @@ TEST(PcmResamplerTest, BlocksOfAnySizeGiveTheSameStream)
     const auto input = toneAt(44100, 700, 0.3);
     PcmResampler whole(44100);
     const QByteArray once = whole.push(input.data(), qsizetype(input.size()));
-    PcmResampler pieces(44100);
+    PcmResampler chunked(44100);
     QByteArray joined;
     for (size_t at = 0; at < input.size(); at += 333)
-        joined += pieces.push(input.data() + at, qsizetype(std::min<size_t>(333, input.size() - at)));
+        joined += chunked.push(input.data() + at, qsizetype(std::min<size_t>(333, input.size() - at)));
     EXPECT_EQ(joined, once);
 
     PcmResampler same(8000);
