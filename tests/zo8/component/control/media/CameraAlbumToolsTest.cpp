@@ -93,7 +93,7 @@ TEST_F(CameraAlbumToolsTest, PhotoOptionsChooseThePickerAndThePhotoHandedBack)
         EXPECT_EQ(photo->bigImage().size(), c.handedBack);
         EXPECT_TRUE(photo->filename().isEmpty());
         EXPECT_TRUE(photo->imageCacheKey().isEmpty());
-        EXPECT_EQ(screen->presentedViewController(), nullptr) << "the picker is dismissed first";
+        EXPECT_EQ(topScreen(), screen) << "the picker is dismissed first";
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(CameraAlbumToolsTest, VideoCancelAndFailedExportNeverCallBack)
     auto tool = std::make_shared<QVRVedioSelectFromLibraryTool>();
     tool->operate(screen, {}, answers.callback());
     fakes.picker->cancel();
-    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(topScreen(), screen);
     EXPECT_TRUE(fakes.exporter->sources.isEmpty());
 
     fakes.exporter->outcome = {MovieExporter::Status::Failed, 0, 0};
