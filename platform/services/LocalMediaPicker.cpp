@@ -1,5 +1,6 @@
 #include "LocalMediaPicker.h"
 
+#include "FfmpegTool.h"
 #include "MediaLibrary.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Log.h"
@@ -55,6 +56,15 @@ public:
     ImageView *image;
     Label *badge;
 };
+
+// A video's mark: its length in whole seconds, cut, as the video tools report it.
+QString videoBadge(qint64 durationMs)
+{
+    if (durationMs < 0)
+        return QStringLiteral("▶");
+    const qint64 seconds = durationMs / 1000;
+    return QStringLiteral("▶ %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -191,7 +201,7 @@ CollectionViewCell *MediaLibraryGridScreen::cellForItem(CollectionView *collecti
     const bool video = MediaLibrary::isVideo(path);
     cell->badge->setVisible(video);
     if (video)
-        cell->badge->setText(QStringLiteral("▶"));
+        cell->badge->setText(videoBadge(m_durations.value(path, -1)));
     return cell;
 }
 
@@ -203,16 +213,20 @@ void MediaLibraryGridScreen::loadThumbnail(const QString &path)
     QPointer<MediaLibraryGridScreen> guard(this);
     QThreadPool::globalInstance()->start([guard, path] {
         const QImage thumbnail = MediaLibrary::thumbnail(path, kThumbnailSide);
+        const qint64 durationMs = MediaLibrary::isVideo(path) ? FfmpegTool::durationMs(path) : -1;
         QMetaObject::invokeMethod(
             qApp,
-            [guard, path, thumbnail] {
+            [guard, path, thumbnail, durationMs] {
                 if (!guard)
                     return;
                 guard->m_thumbnails.insert(path, thumbnail);
+                guard->m_durations.insert(path, durationMs);
                 const int row = guard->m_files.indexOf(path);
                 if (row >= 0 && guard->m_collection)
-                    if (auto *cell = static_cast<MediaLibraryCell *>(guard->m_collection->cellForItem(IndexPath{0, row})))
+                    if (auto *cell = static_cast<MediaLibraryCell *>(guard->m_collection->cellForItem(IndexPath{0, row}))) {
                         cell->image->setImage(thumbnail);
+                        cell->badge->setText(videoBadge(durationMs));
+                    }
             },
             Qt::QueuedConnection);
     });
@@ -267,13 +281,16 @@ QRectF MediaCropScreen::cropFrame() const
 void MediaCropScreen::resizeEvent(QResizeEvent *event)
 {
     ViewController::resizeEvent(event);
-    if (m_placed || m_image.isNull() || width() <= 0)
+    if (m_image.isNull() || width() <= 0 || height() <= 0)
         return;
-    // The picture starts filling the square, centred.
+    if (m_placed) {
+        clamp();
+        return;
+    }
+    // Until the user moves it, the picture fills the square, centred.
     const QRectF frame = cropFrame();
     m_scale = std::max(frame.width() / m_image.width(), frame.height() / m_image.height());
     m_origin = frame.center() - QPointF(m_image.width() * m_scale / 2.0, m_image.height() * m_scale / 2.0);
-    m_placed = true;
 }
 
 void MediaCropScreen::clamp()
@@ -289,6 +306,7 @@ void MediaCropScreen::clamp()
 
 void MediaCropScreen::moveBy(const QPointF &offset)
 {
+    m_placed = true;
     m_origin += offset;
     clamp();
     update();
@@ -298,6 +316,7 @@ void MediaCropScreen::scaleBy(qreal factor)
 {
     const QPointF centre = cropFrame().center();
     const QPointF inImage = (centre - m_origin) / m_scale;
+    m_placed = true;
     m_scale *= factor;
     m_origin = centre - inImage * m_scale;
     clamp();
@@ -309,8 +328,12 @@ QImage MediaCropScreen::croppedImage() const
     if (m_image.isNull() || m_scale <= 0)
         return {};
     const QRectF frame = cropFrame();
-    const QRectF source((frame.topLeft() - m_origin) / m_scale, frame.size() / m_scale);
-    return m_image.copy(source.toAlignedRect().intersected(m_image.rect()));
+    // A square in the picture's pixels, kept inside the picture.
+    const int side = std::min({qRound(frame.width() / m_scale), m_image.width(), m_image.height()});
+    const QPointF topLeft = (frame.topLeft() - m_origin) / m_scale;
+    const int x = std::clamp(qRound(topLeft.x()), 0, m_image.width() - side);
+    const int y = std::clamp(qRound(topLeft.y()), 0, m_image.height() - side);
+    return m_image.copy(x, y, side, side);
 }
 
 void MediaCropScreen::paintEvent(QPaintEvent *event)

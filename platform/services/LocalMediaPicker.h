@@ -74,6 +74,7 @@ private:
     CollectionView *m_collection = nullptr;
     QStringList m_files;
     QHash<QString, QImage> m_thumbnails;
+    QHash<QString, qint64> m_durations;
     QSet<QString> m_loading;
 };
 
