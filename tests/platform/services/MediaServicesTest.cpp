@@ -5,6 +5,7 @@
 #include "services/MediaLibrary.h"
 #include "services/MovieExporter.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,37 @@ TEST(MediaLibrary, PicturesDecodeScaledFittedOrWholeAndTheWholeReadPutsTheLimitB
     EXPECT_EQ(MediaLibrary::fullResolutionImage(wide).size(), QSize(1200, 600));
     EXPECT_EQ(QImageReader::allocationLimit(), 1);
     QImageReader::setAllocationLimit(before);
+}
+
+TEST(MediaLibrary, CameraTurnsAreAppliedToEveryDecode)
+{
+    QTemporaryDir root;
+    const QString path = root.filePath("turned.jpg");
+    QImage landscape(400, 200, QImage::Format_RGB32);
+    landscape.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(landscape.save(&buffer, "JPEG"));
+    }
+    // An EXIF block right after the start marker: orientation 6, "turn right".
+    const QByteArray tiff = QByteArray("MM\0*\0\0\0\x08", 8) + QByteArray("\0\x01", 2)
+                            + QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12) + QByteArray(4, '\0');
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = exif.size() + 2;
+    const QByteArray app1 = QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + exif;
+    jpeg.insert(2, app1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jpeg);
+    file.close();
+    QImageReader plain(path);
+    plain.setAutoTransform(false);
+    ASSERT_EQ(plain.read().size(), QSize(400, 200)) << "the pixels are stored unturned";
+    EXPECT_EQ(MediaLibrary::fullResolutionImage(path).size(), QSize(200, 400));
+    EXPECT_EQ(MediaLibrary::fittedImage(path, QSize(100, 100)).size(), QSize(50, 100));
+    EXPECT_EQ(MediaLibrary::thumbnail(path, 40).size(), QSize(40, 40));
 }
 
 TEST(MediaLibrary, VideoPicturesAreTheFirstFrameMadeOnce)
