@@ -1,3 +1,4 @@
+// A program of its own, as it leaves a stored login behind.
 // The whole program with the demo's seeded photo album (scripts/seed-album.sh):
 // after a login, the main screen opens the album picker (album list, photo
 // grid, review) and the platform's library picker with its crop screen, and
