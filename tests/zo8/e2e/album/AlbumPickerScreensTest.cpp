@@ -20,6 +20,7 @@
 #include "component/control/media/QVRMutiImageSelectTool.h"
 #include "component/control/media/SelectSourceTools.h"
 
+#include "../SeededClient.h"
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "TestSupport.h"
@@ -82,15 +83,7 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
     ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
     GatewayAccount account(gateway);
     account.install();
-    PelmoAppSettings::useServer(gateway.baseUrl());
-    UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getCurrentVersion(),
-                                                   PelmoAppSettings::versionMarker());
-    NetworkUtil::setStatusOverride([] { return true; });
-    AccountRegistration::registerWithHub();
-    AccountRegistration::registerScreens();
-    AccountScreens::registerScreens();
-    MainViewController::registerScreens();
-    ControllerManager::registerComponentScreens();
+    prepareSeededClient(gateway);
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
@@ -98,12 +91,7 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
     ASSERT_NE(window, nullptr);
     ScreenTestHelpers::settle();
     auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
-    ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")),
-                                            QStringLiteral("zhangwei")));
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")),
-                                            QStringLiteral("zhang123")));
-    ASSERT_TRUE(ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin")));
+    ASSERT_TRUE(logInSeededMember(login));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());

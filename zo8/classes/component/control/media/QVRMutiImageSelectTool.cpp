@@ -1,11 +1,12 @@
 #include "QVRMutiImageSelectTool.h"
 
+#include "MediaToolSupport.h"
+
 #include "Cache/QVRFileCache.h"
 #include "Image/NSImageUtil.h"
 #include "UIKit/QVRBaseSelectImageToolMutableDictionary.h"
 
 #include "foundation/Dispatch.h"
-#include "foundation/Log.h"
 #include "services/MediaLibrary.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Window.h"
@@ -83,15 +84,12 @@ void QVRMutiImageSelectTool::operate(QObject *viewController, InitCallback initC
 
 void QVRMutiImageSelectTool::selectFromLibrary()
 {
-    auto *presenter = qobject_cast<ViewController *>(viewController());
-    auto held = weak_from_this().lock();
-    if (!presenter || !held) {
-        if (!held)
-            Log::warning(QStringLiteral("A picking tool must be made with std::make_shared"));
+    ViewController *presenter = MediaToolSupport::presenterOf(*this);
+    auto self = MediaToolSupport::heldTool(this);
+    if (!presenter || !self)
         return;
-    }
     auto *picker = QVRMutiImagePickerViewController::initCustom();
-    picker->setPickerDelegate(std::static_pointer_cast<QVRMutiImageSelectTool>(held));
+    picker->setPickerDelegate(self);
     picker->setMaxSelectCount(m_hasObject ? mutiSelectMaxCount(object()) : 9);
     picker->setIsDefultFullResolution(m_hasObject && (Options::selectImageOption(object()) & Options::FullResolution));
     presenter->presentViewController(picker, true);
@@ -100,11 +98,10 @@ void QVRMutiImageSelectTool::selectFromLibrary()
 void QVRMutiImageSelectTool::didFinishPickingAssets(QVRMutiImagePickerViewController *picker,
                                                     const QList<QVRALAssetPtr> &assets)
 {
-    auto held = weak_from_this().lock();
-    if (!picker || !held || m_answered)
+    auto self = MediaToolSupport::heldTool(this);
+    if (!picker || !self || m_answered)
         return;
     m_answered = true;
-    auto self = std::static_pointer_cast<QVRMutiImageSelectTool>(held);
     if (ProgressHUD *hud = ProgressHUD::showHUDAddedTo(picker, true))
         hud->setLabelText(QStringLiteral("处理中..."));
     QPointer<QVRMutiImagePickerViewController> guard(picker);
@@ -136,11 +133,10 @@ void QVRMutiImageSelectTool::didFinishPickingAssets(QVRMutiImagePickerViewContro
 
 void QVRMutiImageSelectTool::didCancelPickingAssets(QVRMutiImagePickerViewController *picker)
 {
-    auto held = weak_from_this().lock();
-    if (!picker || !held || m_answered)
+    auto self = MediaToolSupport::heldTool(this);
+    if (!picker || !self || m_answered)
         return;
     m_answered = true;
-    auto self = std::static_pointer_cast<QVRMutiImageSelectTool>(held);
     picker->dismissViewController(true, [self] {
         if (const CompleteCallback complete = self->completeCallback())
             complete(QVariant());

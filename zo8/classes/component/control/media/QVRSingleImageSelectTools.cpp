@@ -1,45 +1,24 @@
 #include "QVRSingleImageSelectTools.h"
 
+#include "MediaToolSupport.h"
+
 #include "Image/NSImageUtil.h"
 #include "Image/QVRPhotoAlbum.h"
 #include "UIKit/QVRBaseSelectImageToolMutableDictionary.h"
 #include "UIKit/QVRImageSelectResult.h"
 
-#include "foundation/Log.h"
-#include "ui/AlertView.h"
 #include "ui/ViewController.h"
 
 using Options = QVRBaseSelectImageToolMutableDictionary;
 
-bool qvrCameraMayOpen(const QString &noCameraTitle)
-{
-    const auto picker = MediaPicker::shared();
-    const bool available = picker->isSourceTypeAvailable(MediaPicker::SourceType::Camera);
-    const auto status = picker->cameraAuthorizationStatus();
-    if (available
-        && (status == MediaPicker::Authorization::Authorized || status == MediaPicker::Authorization::NotDetermined))
-        return true;
-    AlertView *alert = available
-                           ? new AlertView(QStringLiteral("相册权限未开启"), QStringLiteral("请在手机设置－隐私－相机开启相册权限"),
-                                           QStringLiteral("确定"))
-                           : new AlertView(noCameraTitle, QString(), QStringLiteral("确定"));
-    alert->show();
-    return false;
-}
-
 void QVRSingleImageSelectTool::showPicker(const MediaPicker::Request &request)
 {
-    auto *presenter = qobject_cast<ViewController *>(viewController());
-    if (!presenter)
-        return;
+    ViewController *presenter = MediaToolSupport::presenterOf(*this);
     // The pending pick holds the tool, so its answer arrives even when the
     // screen has let the tool go.
-    auto held = weak_from_this().lock();
-    if (!held) {
-        Log::warning(QStringLiteral("A picking tool must be made with std::make_shared"));
+    auto self = MediaToolSupport::heldTool(this);
+    if (!presenter || !self)
         return;
-    }
-    auto self = std::static_pointer_cast<QVRSingleImageSelectTool>(held);
     const quint32 option = Options::selectImageOption(object());
     MediaPicker::shared()->present(presenter, request, [self, option](const MediaPicker::Result &result,
                                                                       ViewController *picker) {
@@ -73,7 +52,7 @@ void QVRSingleImageSelectFromCameraTool::operate(QObject *viewController, InitCa
 
 void QVRSingleImageSelectFromCameraTool::selectFromCamera()
 {
-    if (!qvrCameraMayOpen(QStringLiteral("该设备不能拍照")))
+    if (!MediaToolSupport::cameraMayOpen(QStringLiteral("该设备不能拍照")))
         return;
     MediaPicker::Request request;
     request.sourceType = MediaPicker::SourceType::Camera;

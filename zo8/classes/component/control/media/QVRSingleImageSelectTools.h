@@ -35,7 +35,3 @@ public:
     void operate(QObject *viewController, InitCallback initCallback, CompleteCallback completeCallback) override;
     void selectFromLibrary();
 };
-
-// The camera gate of the camera tools: true when the picker may open; else
-// the alert is shown ("相册权限未开启", or noCameraTitle without a camera).
-bool qvrCameraMayOpen(const QString &noCameraTitle);

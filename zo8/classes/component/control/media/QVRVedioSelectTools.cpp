@@ -1,13 +1,12 @@
 #include "QVRVedioSelectTools.h"
 
-#include "QVRSingleImageSelectTools.h"
+#include "MediaToolSupport.h"
 
 #include "Foundation/BaseTimeUtil.h"
 #include "Image/QVRPhotoAlbum.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/Dispatch.h"
-#include "foundation/Log.h"
 #include "services/MediaPicker.h"
 #include "services/MovieExporter.h"
 #include "ui/ViewController.h"
@@ -78,16 +77,12 @@ void QVRVedioSelectFromLibraryTool::selectFromLibrary()
 
 void QVRVedioSelectTool::showPicker()
 {
-    if (fromCamera() && !qvrCameraMayOpen(QStringLiteral("该设备不能摄像")))
+    if (fromCamera() && !MediaToolSupport::cameraMayOpen(QStringLiteral("该设备不能摄像")))
         return;
-    auto *presenter = qobject_cast<ViewController *>(viewController());
-    auto held = weak_from_this().lock();
-    if (!presenter || !held) {
-        if (!held)
-            Log::warning(QStringLiteral("A picking tool must be made with std::make_shared"));
+    ViewController *presenter = MediaToolSupport::presenterOf(*this);
+    auto self = MediaToolSupport::heldTool(this);
+    if (!presenter || !self)
         return;
-    }
-    auto self = std::static_pointer_cast<QVRVedioSelectTool>(held);
     MediaPicker::Request request;
     request.sourceType = fromCamera() ? MediaPicker::SourceType::Camera : MediaPicker::SourceType::PhotoLibrary;
     request.mediaType = MediaPicker::MediaType::Movie;
