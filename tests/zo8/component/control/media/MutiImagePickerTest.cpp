@@ -187,6 +187,8 @@ TEST_F(MutiImagePickerTest, DoneDeliversThePhotosInTheOrderOfTicking)
     EXPECT_FALSE(grid->btnComplete()->isEnabled());
     EXPECT_FALSE(grid->btnReview()->isEnabled());
     EXPECT_FALSE(grid->labelCount()->isVisibleTo(grid));
+    EXPECT_EQ(grid->collectionView()->rectForItem(IndexPath{0, 0}).size(),
+              QVRMutiImagePickerAssetViewController::itemSizeForScreenWidth(window->width()));
 
     for (int index : {2, 0, 1, 0, 0})  // C, A, B, untick A, tick A
         ASSERT_TRUE(tapTick(grid, index));

@@ -47,6 +47,7 @@ void QVRMutiImagePickerAssetViewController::viewDidLoad()
     m_collectionView->setDelegate(this);
     m_collectionView->setDataSource(this);
     m_collectionView->setBackgroundColor(Qt::white);
+    m_collectionView->setItemsPerRow(0);  // as many fixed-size items as fit
     m_collectionView->setItemSize(itemSizeForScreenWidth(screenWidth()));
     m_collectionView->setMinimumInteritemSpacing(4);
     m_collectionView->setMinimumLineSpacing(4);
