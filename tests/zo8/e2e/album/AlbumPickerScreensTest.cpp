@@ -1,8 +1,8 @@
 // A program of its own, as it leaves a stored login behind.
 // The whole program with the demo's seeded photo album (scripts/seed-album.sh):
 // after a login, the main screen opens the album picker (album list, photo
-// grid, review) and the platform's library picker with its crop screen, and
-// gets the picked photos back. With ZO_E2E_SCREENSHOT_DIR set, each screen
+// grid, review), the platform's library picker with its crop screen and its
+// video grid (the video converted by ffmpeg), and gets what was picked back. With ZO_E2E_SCREENSHOT_DIR set, each screen
 // is also saved as a picture there.
 
 #include "Core/App/PelmoAppDelegate.h"
@@ -40,6 +40,7 @@
 #include "ui/TableView.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QTemporaryDir>
@@ -184,6 +185,31 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
     ScreenTestHelpers::settle();
     EXPECT_EQ(qobject_cast<MediaPickerScreen *>(ScreenTestHelpers::topScreen(window)->navigationController()), nullptr)
         << "the picker is gone";
+
+    // A video from the album, converted by ffmpeg into "QVRVedioCache".
+    auto video = std::make_shared<SelectVedioTool>();
+    video->operate(main, {}, [&](const QVariant &result) { answers.append(result); });
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("相册中选取视频"), window));
+    ASSERT_TRUE(waitUntil([&] {
+        library = qobject_cast<MediaLibraryGridScreen *>(ScreenTestHelpers::topScreen(window));
+        return library != nullptr;
+    }));
+    ASSERT_EQ(library->files().size(), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        ScreenTestHelpers::settle();
+        const auto labels = library->collectionView()->findChildren<QLabel *>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [](QLabel *label) { return label->isVisible() && label->text().contains(QStringLiteral("0:04")); });
+    })) << "the video shows its length";
+    save(window, QStringLiteral("library-videos"));
+    library->choose(0);
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 3; }, 60000));
+    const QVariantMap movie = answers.last().toMap();
+    EXPECT_EQ(movie.value(QStringLiteral("QVRVedioSelectVedioDuration")).toLongLong(), 4);
+    const QString moviePath = movie.value(QStringLiteral("QVRVedioSelectFilePath")).toString();
+    EXPECT_TRUE(moviePath.contains(QStringLiteral("/QVRVedioCache/")));
+    EXPECT_GT(QFileInfo(moviePath).size(), 0);
 
     QVRPhotoAlbum::setPath(QString());
     NetworkUtil::setStatusOverride({});
