@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -131,20 +132,23 @@ BENCHMARK(BM_ThumbnailFullDecodeAndScale)->UseRealTime()->Unit(benchmark::kMilli
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> nanos;
+    // Real and CPU nanoseconds per iteration (CPU time is steadier on a
+    // busy machine; every run here is single-threaded).
+    std::map<std::string, std::pair<double, double>> nanos;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nanos[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double unit = run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0;
+                nanos[run.benchmark_name()] = {run.GetAdjustedRealTime() * unit, run.GetAdjustedCPUTime() * unit};
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    double of(const std::string &prefix) const
+    double of(const std::string &prefix, bool cpu = false) const
     {
         for (const auto &[name, value] : nanos)
             if (name.rfind(prefix, 0) == 0)
-                return value;
+                return cpu ? value.second : value.first;
         return 0;
     }
 };
@@ -202,7 +206,11 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     AppFolders::setDataRoot(root.path());
     benchmark::Initialize(&argc, argv);
-    fixture();
+    qint64 bytes = 0;
+    for (const QString &path : std::as_const(fixture().paths))
+        bytes += QFileInfo(path).size();
+    printf("photos: %d JPEGs of %dx%d, %.1f MB each on average\n", kPhotos, kWidth, kHeight,
+           bytes / double(kPhotos) / (1024.0 * 1024.0));
     printPeakMemory();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -211,11 +219,15 @@ int main(int argc, char **argv)
     const double scaled = reporter.of("BM_ThumbnailScaledDecode");
     const double full = reporter.of("BM_ThumbnailFullDecodeAndScale");
     if (results > 0 && direct > 0)
-        printf("nine full-resolution results: %.1f ms vs QImageReader and limit %.1f ms: ratio %.2f (goal <= 1.5)\n",
-               results / 1e6, direct / 1e6, results / direct);
+        printf("nine full-resolution results: %.1f ms vs QImageReader and limit %.1f ms: ratio %.2f, CPU time ratio "
+               "%.2f (goal <= 1.5)\n",
+               results / 1e6, direct / 1e6, results / direct,
+               reporter.of("BM_NineFullResolutionResults", true) / reporter.of("BM_NineQtDecodeAndLimit", true));
     if (scaled > 0 && full > 0)
-        printf("grid thumbnails: scaled decoding %.1f ms vs full decode and scale %.1f ms: %.1fx faster (goal >= 3)\n",
-               scaled / 1e6, full / 1e6, full / scaled);
+        printf("grid thumbnails: scaled decoding %.1f ms vs full decode and scale %.1f ms: %.1fx faster, CPU time "
+               "%.1fx (goal >= 3)\n",
+               scaled / 1e6, full / 1e6, full / scaled,
+               reporter.of("BM_ThumbnailFullDecodeAndScale", true) / reporter.of("BM_ThumbnailScaledDecode", true));
     benchmark::Shutdown();
     return 0;
 }

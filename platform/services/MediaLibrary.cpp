@@ -109,9 +109,11 @@ QImage MediaLibrary::thumbnail(const QString &path, int side)
 {
     if (isVideo(path))
         return centreSquare(videoFirstFrame(path), side);
-    // Scaled decoding: JPEG readers decode straight at the smaller size.
+    // Scaled decoding: JPEG readers decode straight at the smaller size, and
+    // a low quality lets them take the fast transform a thumbnail can afford.
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    reader.setQuality(40);
     QSize size = reader.size();
     if (size.isValid()) {
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
