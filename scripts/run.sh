@@ -13,6 +13,9 @@ cmake --build --preset "$PRESET" --target zo8 zo8-gateway
 BUILD="build/$PRESET"
 DATA_ROOT="${ZO8_DATA_ROOT:-$HOME/.local/share/zo8-demo}"
 PORT="${ZO8_GATEWAY_PORT:-18080}"
+# The demo's photo album: pictures of our own under the data root.
+ALBUM="$DATA_ROOT/PhotoAlbum"
+bash scripts/seed-album.sh "$ALBUM"
 
 "$BUILD/testing/zo8-gateway" --port "$PORT" --world testing/world.json &
 GATEWAY_PID=$!
@@ -26,4 +29,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
-"$BUILD/zo8/zo8" --data-root "$DATA_ROOT" --server "http://127.0.0.1:$PORT" "$@"
+"$BUILD/zo8/zo8" --data-root "$DATA_ROOT" --server "http://127.0.0.1:$PORT" --photo-album "$ALBUM" "$@"

@@ -11,6 +11,8 @@
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 
+#include "Image/QVRPhotoAlbum.h"
+
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
 
@@ -34,6 +36,8 @@ int main(int argc, char *argv[])
 
     if (!options.server.isEmpty())
         PelmoAppSettings::useServer(options.server);
+    if (!options.photoAlbum.isEmpty())
+        QVRPhotoAlbum::setPath(options.photoAlbum);
 
     AccountRegistration::registerWithHub();
     AccountRegistration::registerScreens();

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QVRFileCache : public QVRCacheProtocol {
@@ -78,6 +79,13 @@ public:
     QByteArray diskCachedObject(const QString &key) override;
     bool storeToDiskCache(const QByteArray &data, const QString &key) override;
     bool storeToMemoryCache(const QVariant &object, const QString &key) override;
+
+    // Converts a movie (local address or path) into an MPEG-4 file
+    // "<cache folder>/<date>-<id>CacheFile.mp4" that gets no index row. The
+    // callback gets that path and the source's whole seconds, on the
+    // export's thread; a failed export calls nothing.
+    using MovieCallback = std::function<void(const QString &path, qint64 seconds)>;
+    void convertMovieFileToCache(const QString &movieAddress, MovieCallback callback);
 
     // The memory part (tests and the image loader's statistics).
     QVRMemoryCache &memoryCache();

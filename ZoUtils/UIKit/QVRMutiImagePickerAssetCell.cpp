@@ -1,6 +1,7 @@
 #include "QVRMutiImagePickerAssetCell.h"
 
 #include "QVRMutiImagePickerAssetCellDelegate.h"
+#include "services/MediaLibrary.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
@@ -40,17 +41,8 @@ bool QVRMutiImagePickerAssetCell::eventFilter(QObject *watched, QEvent *event)
 
 QImage QVRMutiImagePickerAssetCell::squareThumbnail(const QString &path, int side)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > side * 2 && size.height() > side * 2)
-        reader.setScaledSize(size.scaled(side * 2, side * 2, Qt::KeepAspectRatioByExpanding));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    const int edge = std::min(image.width(), image.height());
-    const QImage square = image.copy((image.width() - edge) / 2, (image.height() - edge) / 2, edge, edge);
-    return square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Scaled decoding for pictures, the cached first frame for videos.
+    return MediaLibrary::thumbnail(path, side);
 }
 
 void QVRMutiImagePickerAssetCell::configuration(const QVRALAssetPtr &asset)

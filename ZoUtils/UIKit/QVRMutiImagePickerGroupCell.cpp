@@ -1,9 +1,9 @@
 #include "QVRMutiImagePickerGroupCell.h"
 
 #include "QVRMutiImagePickerAssetCell.h"
+#include "services/MediaLibrary.h"
 #include "ui/ImageView.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -19,15 +19,8 @@ QVRMutiImagePickerGroupCell::QVRMutiImagePickerGroupCell(const QString &reuseIde
 
 QStringList QVRMutiImagePickerGroupCell::pictureFiles(const QString &folder)
 {
-    if (folder.isEmpty())
-        return {};
-    const QStringList filters = {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
-                                 QStringLiteral("*.gif"), QStringLiteral("*.bmp"), QStringLiteral("*.webp")};
-    QStringList files;
-    const auto entries = QDir(folder).entryInfoList(filters, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &info : entries)
-        files.append(info.absoluteFilePath());
-    return files;
+    // Every asset of the album counts, videos too.
+    return MediaLibrary::mediaFiles(folder);
 }
 
 void QVRMutiImagePickerGroupCell::setGroup(const QString &folder)

@@ -22,7 +22,7 @@ public:
     // Shows the group's poster, count and name (after every layout pass).
     void configuration();
 
-    // The picture files of an album folder, by name.
+    // The picture and video files of an album folder, by name.
     static QStringList pictureFiles(const QString &folder);
 
 protected:

@@ -16,6 +16,7 @@
 #include "Profession/Account/Screens/LoginViewController.h"
 
 #include "FakeGateway.h"
+#include "SeededClient.h"
 #include "GatewayAccount.h"
 #include "TestSupport.h"
 
@@ -48,17 +49,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     GatewayAccount account(gateway);
     account.install();
 
-    // What the run command does: the seeded gateway as private server, this
-    // version's introduction already seen.
-    PelmoAppSettings::useServer(gateway.baseUrl());
-    UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getCurrentVersion(),
-                                                   PelmoAppSettings::versionMarker());
-    NetworkUtil::setStatusOverride([] { return true; });
-    AccountRegistration::registerWithHub();
-    AccountRegistration::registerScreens();
-    AccountScreens::registerScreens();
-    MainViewController::registerScreens();
-    ControllerManager::registerComponentScreens();
+    prepareSeededClient(gateway);
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
@@ -70,11 +61,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     ASSERT_NE(login, nullptr) << "first screen without a stored login is the login screen";
     save(window, QStringLiteral("login"));
 
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")),
-                                            QStringLiteral("zhangwei")));
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")),
-                                            QStringLiteral("zhang123")));
-    ASSERT_TRUE(ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin")));
+    ASSERT_TRUE(logInSeededMember(login));
 
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));

@@ -16,10 +16,12 @@ TEST(PelmoLaunchOptionsTest, ReadsRootServerAndUrls)
     const auto options = PelmoLaunchOptions::parse(
         {QStringLiteral("zo8"), QStringLiteral("--data-root"), QStringLiteral("/tmp/zo8-root"),
          QStringLiteral("--server=http://127.0.0.1:18080"), QStringLiteral("file:///tmp/a.pdf"),
-         QStringLiteral("zo8pay://safepay/?resultStatus=9000"), QStringLiteral("--verbose")});
+         QStringLiteral("zo8pay://safepay/?resultStatus=9000"), QStringLiteral("--photo-album"),
+         QStringLiteral("/tmp/zo8-root/PhotoAlbum"), QStringLiteral("--verbose")});
     EXPECT_EQ(options.dataRoot, QStringLiteral("/tmp/zo8-root"));
     EXPECT_EQ(options.server, QStringLiteral("http://127.0.0.1:18080"));
-    ASSERT_EQ(options.urls.size(), 2);
+    EXPECT_EQ(options.photoAlbum, QStringLiteral("/tmp/zo8-root/PhotoAlbum"));
+    ASSERT_EQ(options.urls.size(), 2) << "the album folder is no file to open";
     EXPECT_EQ(options.urls.at(0).toLocalFile(), QStringLiteral("/tmp/a.pdf"));
     EXPECT_EQ(options.urls.at(1).host(), QStringLiteral("safepay"));
 }

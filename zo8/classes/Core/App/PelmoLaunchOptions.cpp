@@ -19,7 +19,8 @@ PelmoLaunchOptions PelmoLaunchOptions::parse(const QStringList &arguments)
             }
             return false;
         };
-        if (valueOf(QStringLiteral("--data-root"), &out.dataRoot) || valueOf(QStringLiteral("--server"), &out.server))
+        if (valueOf(QStringLiteral("--data-root"), &out.dataRoot) || valueOf(QStringLiteral("--server"), &out.server)
+            || valueOf(QStringLiteral("--photo-album"), &out.photoAlbum))
             continue;
         if (arg.startsWith(QLatin1String("-")))
             continue;

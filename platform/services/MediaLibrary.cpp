@@ -1,0 +1,196 @@
+#include "MediaLibrary.h"
+
+#include "FfmpegTool.h"
+#include "foundation/AppFolders.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+namespace {
+
+const QStringList &pictureSuffixes()
+{
+    static const QStringList list = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                     QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp")};
+    return list;
+}
+
+const QStringList &videoSuffixes()
+{
+    static const QStringList list = {QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
+                                     QStringLiteral("3gp"), QStringLiteral("webm"), QStringLiteral("mkv"),
+                                     QStringLiteral("avi")};
+    return list;
+}
+
+QString framePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QByteArray identity = info.absoluteFilePath().toUtf8() + '|' + QByteArray::number(info.size()) + '|'
+                                + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+    const QString folder = AppFolders::caches() + QStringLiteral("/VideoFrames");
+    AppFolders::ensureFolder(folder);
+    return folder + QLatin1Char('/')
+           + QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Md5).toHex())
+           + QStringLiteral(".jpg");
+}
+
+QImage centreSquare(const QImage &image, int side)
+{
+    if (image.isNull())
+        return {};
+    const int edge = std::min(image.width(), image.height());
+    const QImage square = image.copy((image.width() - edge) / 2, (image.height() - edge) / 2, edge, edge);
+    return square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+bool MediaLibrary::isPicture(const QString &path)
+{
+    return pictureSuffixes().contains(QFileInfo(path).suffix().toLower());
+}
+
+bool MediaLibrary::isVideo(const QString &path)
+{
+    return videoSuffixes().contains(QFileInfo(path).suffix().toLower());
+}
+
+MediaLibrary::Authorization MediaLibrary::authorization(const QString &root)
+{
+    const QFileInfo info(root);
+    if (root.isEmpty() || !info.exists())
+        return Authorization::NotDetermined;
+    if (!info.isDir())
+        return Authorization::Restricted;
+    if (!info.isReadable() || !info.isExecutable())
+        return Authorization::Denied;
+    return Authorization::Authorized;
+}
+
+QStringList MediaLibrary::albums(const QString &root)
+{
+    if (authorization(root) != Authorization::Authorized)
+        return {};
+    QStringList folders;
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString folder = it.next();
+        if (!mediaFiles(folder).isEmpty())
+            folders.append(folder);
+    }
+    folders.sort(Qt::CaseInsensitive);
+    folders.append(QDir(root).absolutePath());
+    return folders;
+}
+
+QStringList MediaLibrary::mediaFiles(const QString &folder, Filter filter)
+{
+    if (folder.isEmpty())
+        return {};
+    QStringList files;
+    const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &info : entries) {
+        const QString path = info.absoluteFilePath();
+        if (((filter & Pictures) && isPicture(path)) || ((filter & Videos) && isVideo(path)))
+            files.append(path);
+    }
+    return files;
+}
+
+QImage MediaLibrary::thumbnail(const QString &path, int side)
+{
+    if (isVideo(path))
+        return centreSquare(videoFirstFrame(path), side);
+    // Scaled decoding: JPEG readers decode straight at the smaller size, and
+    // a low quality lets them take the fast transform a thumbnail can afford.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setQuality(40);
+    QSize size = reader.size();
+    if (size.isValid()) {
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            size.transpose();
+        if (size.width() > side * 2 && size.height() > side * 2) {
+            QSize scaled = size.scaled(side * 2, side * 2, Qt::KeepAspectRatioByExpanding);
+            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+                scaled.transpose();
+            reader.setScaledSize(scaled);
+        }
+    }
+    return centreSquare(reader.read(), side);
+}
+
+QImage MediaLibrary::fittedImage(const QString &path, const QSize &bounds)
+{
+    if (isVideo(path)) {
+        const QImage frame = videoFirstFrame(path);
+        if (frame.isNull() || (frame.width() <= bounds.width() && frame.height() <= bounds.height()))
+            return frame;
+        return frame.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    QSize size = reader.size();
+    QSize box = bounds;
+    if (turned)
+        box.transpose();  // the reader scales before it turns
+    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QImage MediaLibrary::fullResolutionImage(const QString &path)
+{
+    if (isVideo(path))
+        return videoFirstFrame(path);
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    // A camera's full picture may pass the reader's allocation limit (one
+    // limit for the process): this read is asked for, so the limit is raised
+    // to fit this picture only, and put back after it.
+    static QMutex raising;
+    QMutexLocker lock(&raising);
+    const int before = QImageReader::allocationLimit();
+    const qint64 neededMB = size.isValid() ? (qint64(size.width()) * size.height() * 4) / (1024 * 1024) + 16 : 0;
+    if (before > 0 && neededMB > before)
+        QImageReader::setAllocationLimit(static_cast<int>(std::min<qint64>(neededMB, 4096)));
+    QImage image = reader.read();
+    QImageReader::setAllocationLimit(before);
+    return image;
+}
+
+QImage MediaLibrary::videoFirstFrame(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    const QString cached = framePath(path);
+    if (QFileInfo::exists(cached)) {
+        QImage image(cached);
+        if (!image.isNull())
+            return image;
+    }
+    const QString partial = cached + QStringLiteral(".part.jpg");
+    const FfmpegTool::Outcome run = FfmpegTool::run(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+         QStringLiteral("-i"), FfmpegTool::fileInput(path), QStringLiteral("-frames:v"), QStringLiteral("1"),
+         QStringLiteral("-q:v"), QStringLiteral("3"), FfmpegTool::fileInput(partial)},
+        30000);
+    if (!run.ok()) {
+        QFile::remove(partial);
+        return {};
+    }
+    QFile::remove(cached);
+    QFile::rename(partial, cached);
+    return QImage(cached);
+}

@@ -1,0 +1,407 @@
+// The album picker through its tool: the maximum the tool sets, the album
+// list, ticking in the grid and in the review, the results built from the
+// ticked photos, and every way out.
+
+#include "../../../../platform/ui/ScreenTestFixture.h"
+
+#include "MediaFakes.h"
+#include "TestSupport.h"
+
+#include "component/control/media/QVRMutiImagePickerAssetViewController.h"
+#include "component/control/media/QVRMutiImagePickerViewController.h"
+#include "component/control/media/QVRMutiImageReviewController.h"
+#include "component/control/media/QVRMutiImageSelectTool.h"
+
+#include "Cache/QVRFileCache.h"
+#include "UIKit/PagePhotosView.h"
+#include "UIKit/QVRBaseSelectImageToolMutableDictionary.h"
+#include "UIKit/QVRMutiImagePickerAssetCell.h"
+
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/TableView.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+using Options = QVRBaseSelectImageToolMutableDictionary;
+
+class MutiImagePickerTest : public ScreenTestFixture {
+protected:
+    void SetUp() override
+    {
+        screen = new BaseViewController();
+        host(screen);
+        ScreenTestHelpers::settle();
+    }
+
+    // Starts the tool and waits for its picker.
+    QVRMutiImagePickerViewController *open(QVRBaseTool::InitCallback init)
+    {
+        tool = std::make_shared<QVRMutiImageSelectTool>();
+        tool->operate(screen, std::move(init), answers.callback());
+        QVRMutiImagePickerViewController *picker = nullptr;
+        waitUntil([&] {
+            picker = qobject_cast<QVRMutiImagePickerViewController *>(topScreen() ? topScreen()->navigationController()
+                                                                                  : nullptr);
+            return picker != nullptr;
+        });
+        return picker;
+    }
+    // Opens the album at that row of the list.
+    QVRMutiImagePickerAssetViewController *openAlbum(QVRMutiImagePickerViewController *picker, int row = 0)
+    {
+        QVRMutiImagePickerGroupViewController *list = picker->rootViewController();
+        list->didSelectRow(list->tableView(), IndexPath{0, row});
+        ScreenTestHelpers::settle();
+        auto *grid = qobject_cast<QVRMutiImagePickerAssetViewController *>(picker->topViewController());
+        if (grid)
+            grid->layoutIfNeeded();
+        return grid;
+    }
+    // Taps the tick of the photo at that index of the grid.
+    static bool tapTick(QVRMutiImagePickerAssetViewController *grid, int index)
+    {
+        grid->collectionView()->scrollToItem(IndexPath{0, index});
+        ScreenTestHelpers::settle();
+        auto *cell = qobject_cast<QVRMutiImagePickerAssetCell *>(grid->collectionView()->cellForItem(IndexPath{0, index}));
+        if (!cell)
+            return false;
+        cell->selectThumbnail()->click();
+        return true;
+    }
+    static QStringList names(const QList<QVRALAssetPtr> &assets)
+    {
+        QStringList list;
+        for (const QVRALAssetPtr &asset : assets)
+            list << QFileInfo(asset->asset()).fileName();
+        return list;
+    }
+    QList<QVRImageSelectResultPtr> resultsWhenDone()
+    {
+        waitUntil([&] { return answers.calls() == 1; });
+        return answers.results.value(0).value<QList<QVRImageSelectResultPtr>>();
+    }
+
+    FixtureAlbum album;
+    BaseViewController *screen = nullptr;
+    std::shared_ptr<QVRMutiImageSelectTool> tool;
+    Answers answers;
+};
+
+TEST_F(MutiImagePickerTest, TheToolSetsTheMaximumAndTheFullResolutionStart)
+{
+    album.add(QStringLiteral("a.png"));
+    struct Case {
+        const char *name;
+        QVRBaseTool::InitCallback init;
+        qint64 maximum;
+        bool full;
+    };
+    const QList<Case> cases = {
+        {"no init callback", {}, 9, false},
+        {"no key", [](QVariantMap &) {}, 5, false},
+        {"limited, keep", [](QVariantMap &o) {
+             QVRMutiImageSelectTool::setMutiSelectMaxCount(o, 2);
+             Options::setSelectImageOption(o, Options::FullResolution);
+         }, 2, true},
+        {"none", [](QVariantMap &o) { o.insert(QStringLiteral("QVRMutiSelectMaxCount"), 0); }, 0, false},
+        {"crop bit only", [](QVariantMap &o) { Options::setSelectImageOption(o, Options::AllowsEditing); }, 5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.results.clear();
+        QVRMutiImagePickerViewController *picker = open(c.init);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->maxSelectCount(), c.maximum);
+        EXPECT_EQ(picker->isDefultFullResolution(), c.full);
+        EXPECT_EQ(picker->rootViewController()->isDefultFullResolution(), c.full);
+        QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->assets().first()->isFullResolution(), c.full);
+        grid->cancelAction();
+        ASSERT_TRUE(waitUntil([&] { return answers.calls() == 1; }));
+        EXPECT_FALSE(answers.results.first().isValid()) << "cancel from the grid";
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(topScreen(), screen);
+    }
+}
+
+TEST_F(MutiImagePickerTest, AlbumListShowsTheLastReportedAlbumOnTopAndCancels)
+{
+    album.add(QStringLiteral("root.png"));
+    album.add(QStringLiteral("a1.png"), 64, 48, Qt::red, QStringLiteral("Alpha"));
+    album.add(QStringLiteral("b1.png"), 64, 48, Qt::blue, QStringLiteral("Beta"));
+    album.add(QStringLiteral("b2.png"), 64, 48, Qt::blue, QStringLiteral("Beta"));
+    QDir(album.path()).mkdir(QStringLiteral("Empty"));  // holds nothing: no album
+    QVRMutiImagePickerViewController *picker = open({});
+    ASSERT_NE(picker, nullptr);
+    QVRMutiImagePickerGroupViewController *list = picker->rootViewController();
+    EXPECT_EQ(list->title(), QStringLiteral("照片"));
+    QStringList shown;
+    for (const QString &group : list->groups())
+        shown << QFileInfo(group).fileName();
+    // Reported: Alpha, Beta, then the album folder itself.
+    EXPECT_EQ(shown, (QStringList{QFileInfo(album.path()).fileName(), "Beta", "Alpha"}));
+    EXPECT_EQ(list->heightForRow(list->tableView(), IndexPath{0, 1}), 80);
+    EXPECT_TRUE(picker->noticeLabels().isEmpty());
+
+    QVRMutiImagePickerAssetViewController *grid = openAlbum(picker, 1);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->title(), QStringLiteral("Beta(0/2)"));
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(picker));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(picker->topViewController(), list);
+
+    list->cancelAction();
+    ASSERT_TRUE(waitUntil([&] { return answers.calls() == 1; }));
+    EXPECT_FALSE(answers.results.first().isValid());
+}
+
+TEST_F(MutiImagePickerTest, UnreadableAlbumShowsTheNoticeAndNoAlbums)
+{
+    QTemporaryDir elsewhere;
+    const QString notAFolder = elsewhere.filePath(QStringLiteral("album"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    QVRPhotoAlbum::setPath(notAFolder);
+    QVRMutiImagePickerViewController *picker = open({});
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->noticeLabels().size(), 2);
+    EXPECT_EQ(static_cast<QLabel *>(picker->noticeLabels().at(0))->text(),
+              QStringLiteral("此应用程序没有权限来访问你的照片或视频。"));
+    EXPECT_EQ(static_cast<QLabel *>(picker->noticeLabels().at(1))->text(), QStringLiteral("你可以在“隐私设置”中启用访问"));
+    EXPECT_TRUE(picker->rootViewController()->groups().isEmpty());
+}
+
+TEST_F(MutiImagePickerTest, DoneDeliversThePhotosInTheOrderOfTicking)
+{
+    album.add(QStringLiteral("A.png"), 64, 48, Qt::red);
+    album.add(QStringLiteral("B.png"), 48, 64, Qt::green);
+    album.add(QStringLiteral("C.png"), 30, 30, Qt::blue);
+    QVRMutiImagePickerViewController *picker = open([](QVariantMap &o) { o.insert(QStringLiteral("QVRMutiSelectMaxCount"), 0); });
+    QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->btnComplete()->isEnabled());
+    EXPECT_FALSE(grid->btnReview()->isEnabled());
+    EXPECT_FALSE(grid->labelCount()->isVisibleTo(grid));
+    EXPECT_EQ(grid->collectionView()->rectForItem(IndexPath{0, 0}).size(),
+              QVRMutiImagePickerAssetViewController::itemSizeForScreenWidth(window->width()));
+
+    for (int index : {2, 0, 1, 0, 0})  // C, A, B, untick A, tick A
+        ASSERT_TRUE(tapTick(grid, index));
+    EXPECT_EQ(names(grid->selectAssets()), (QStringList{"C.png", "B.png", "A.png"}));
+    EXPECT_EQ(grid->title(), QStringLiteral("%1(3/3)").arg(QFileInfo(album.path()).fileName()));
+    EXPECT_TRUE(grid->btnComplete()->isEnabled());
+    EXPECT_TRUE(grid->labelCount()->isVisibleTo(grid));
+    EXPECT_EQ(grid->labelCount()->text(), QStringLiteral("3"));
+
+    grid->completeAction();
+    const QList<QVRImageSelectResultPtr> results = resultsWhenDone();
+    ASSERT_EQ(results.size(), 3);
+    QStringList files;
+    for (const auto &r : results) {
+        files << r->filename();
+        EXPECT_FALSE(r->image().isNull());
+        EXPECT_TRUE(r->imageCacheKey().isEmpty());
+    }
+    EXPECT_EQ(files, (QStringList{"C.png", "B.png", "A.png"}));
+    EXPECT_EQ(results.at(1)->image().size(), QSize(48, 64));
+    EXPECT_EQ(topScreen(), screen) << "the picker is gone before the answer";
+}
+
+TEST_F(MutiImagePickerTest, TheMaximumRefusesOneMoreTickWithItsAlert)
+{
+    album.add(QStringLiteral("A.png"));
+    album.add(QStringLiteral("B.png"));
+    QVRMutiImagePickerViewController *picker = open([](QVariantMap &o) { QVRMutiImageSelectTool::setMutiSelectMaxCount(o, 1); });
+    QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
+    ASSERT_TRUE(tapTick(grid, 0));
+    ASSERT_TRUE(tapTick(grid, 1));
+    ScreenTestHelpers::settle();
+    AlertView *alert = ScreenTestHelpers::visibleAlert(window.get());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("你最多能选择1张图片"));
+    EXPECT_EQ(names(grid->selectAssets()), QStringList{"A.png"});
+    EXPECT_FALSE(grid->assets().at(1)->selected());
+    auto *cell = qobject_cast<QVRMutiImagePickerAssetCell *>(grid->collectionView()->cellForItem(IndexPath{0, 1}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->selectThumbnail()->isSelected());
+}
+
+TEST_F(MutiImagePickerTest, FullResolutionPhotosCarryTheBigPictureAndTheUntouchedFile)
+{
+    const QString big = album.add(QStringLiteral("big.jpg"), 3000, 2000, Qt::darkCyan);
+    album.add(QStringLiteral("small.png"), 100, 80, Qt::yellow);
+    QVRMutiImagePickerViewController *picker = open([](QVariantMap &o) { Options::setSelectImageOption(o, 1); });
+    QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
+    ASSERT_TRUE(tapTick(grid, 1));  // small.png
+    ASSERT_TRUE(tapTick(grid, 0));  // big.jpg
+    grid->assets().at(1)->setIsFullResolution(false);  // switched off in the review
+    grid->completeAction();
+    const QList<QVRImageSelectResultPtr> results = resultsWhenDone();
+    ASSERT_EQ(results.size(), 2);
+    const auto &smallOne = results.at(0);
+    EXPECT_EQ(smallOne->filename(), QStringLiteral("small.png"));
+    EXPECT_FALSE(smallOne->image().isNull());
+    EXPECT_TRUE(smallOne->imageCacheKey().isEmpty());
+
+    const auto &bigOne = results.at(1);
+    EXPECT_EQ(bigOne->filename(), QStringLiteral("big.jpg"));
+    EXPECT_TRUE(bigOne->image().isNull());
+    EXPECT_EQ(bigOne->bigImage().size(), QSize(1500, 1000)) << "full decode, then the size limiter";
+    EXPECT_EQ(bigOne->thumbnailImage().size(), QSize(1500, 1000));
+    ASSERT_FALSE(bigOne->imageCacheKey().isEmpty());
+    QFile original(big);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QVRFileCache::shareCache().getDataFromDisk(bigOne->imageCacheKey()), original.readAll());
+}
+
+TEST_F(MutiImagePickerTest, GridSizesItsItemsByTheScreenWidth)
+{
+    for (const auto &[width, side] : QList<std::pair<int, int>>{{375, 70}, {320, 76}, {414, 76}, {376, 76}})
+        EXPECT_EQ(QVRMutiImagePickerAssetViewController::itemSizeForScreenWidth(width), QSize(side, side)) << width;
+}
+
+TEST(QVRMutiImageReviewController, FileSizesReadInBytesKilobytesOrMegabytes)
+{
+    const QList<std::pair<qint64, QString>> cases = {
+        {0, "0.00B"}, {1024, "1024.00B"}, {1025, "1.00K"}, {1048576, "1024.00K"}, {3145728, "3.00M"}};
+    for (const auto &[bytes, text] : cases)
+        EXPECT_EQ(QVRMutiImageReviewController::fileSize(bytes), text) << bytes;
+}
+
+class ReviewTest : public MutiImagePickerTest {
+protected:
+    // An album A..E with a maximum of two; the grid is open.
+    QVRMutiImagePickerAssetViewController *gridOfFive()
+    {
+        for (const char *name : {"A.png", "B.png", "C.png", "D.png", "E.png"})
+            album.add(QString::fromLatin1(name));
+        picker = open([](QVariantMap &o) { QVRMutiImageSelectTool::setMutiSelectMaxCount(o, 2); });
+        return openAlbum(picker);
+    }
+    QVRMutiImageReviewController *review() const
+    {
+        auto *shown = qobject_cast<QVRMutiImageReviewController *>(picker->topViewController());
+        if (shown)
+            shown->layoutIfNeeded();
+        return shown;
+    }
+    QVRMutiImagePickerViewController *picker = nullptr;
+};
+
+TEST_F(ReviewTest, OpensOnTheTappedPhotoAndPagesWithItsOwnState)
+{
+    QVRMutiImagePickerAssetViewController *grid = gridOfFive();
+    ASSERT_TRUE(tapTick(grid, 3));
+    grid->assets().at(3)->setIsFullResolution(true);
+    grid->lookImageWithAsset(grid->assets().at(3), nullptr);
+    ScreenTestHelpers::settle();
+    QVRMutiImageReviewController *shown = review();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(picker->isNavigationBarHidden());
+    EXPECT_EQ(shown->assets().size(), 5);
+    EXPECT_EQ(shown->currentPage(), 3);
+    EXPECT_TRUE(shown->rightButton()->isSelected());
+    EXPECT_TRUE(shown->btnFullResolution()->isSelected());
+    EXPECT_DOUBLE_EQ(QVRMutiImageReviewController::alphaOf(shown->btnFullResolution()), 1.0);
+    const qint64 bytes = QFileInfo(grid->assets().at(3)->asset()).size();
+    EXPECT_EQ(shown->fullResolutionLabel()->text(),
+              QStringLiteral("原图(%1)").arg(QVRMutiImageReviewController::fileSize(bytes)));
+    EXPECT_EQ(shown->labelCount()->text(), QStringLiteral("1"));
+
+    shown->pageChange(1);
+    EXPECT_EQ(shown->currentPage(), 1);
+    EXPECT_FALSE(shown->rightButton()->isSelected());
+    EXPECT_FALSE(shown->btnFullResolution()->isSelected());
+    EXPECT_DOUBLE_EQ(QVRMutiImageReviewController::alphaOf(shown->fullResolutionLabel()), 0.4);
+
+    // The flag alone never ticks.
+    shown->selectFullResolutionAction();
+    EXPECT_TRUE(grid->assets().at(1)->isFullResolution());
+    EXPECT_FALSE(grid->assets().at(1)->selected());
+    EXPECT_DOUBLE_EQ(QVRMutiImageReviewController::alphaOf(shown->btnFullResolution()), 1.0);
+    EXPECT_DOUBLE_EQ(QVRMutiImageReviewController::alphaOf(shown->fullResolutionLabel()), 1.0);
+
+    // Ticks go through the grid and its limit.
+    shown->selectAction();  // B: the second of two
+    EXPECT_TRUE(shown->rightButton()->isSelected());
+    EXPECT_EQ(names(grid->selectAssets()), (QStringList{"D.png", "B.png"}));
+    shown->pageChange(4);
+    shown->selectAction();  // E: refused
+    ScreenTestHelpers::settle();
+    ASSERT_NE(ScreenTestHelpers::visibleAlert(window.get()), nullptr);
+    EXPECT_FALSE(shown->rightButton()->isSelected());
+    EXPECT_EQ(shown->labelCount()->text(), QStringLiteral("2"));
+
+    shown->backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(picker->isNavigationBarHidden());
+    EXPECT_EQ(picker->topViewController(), grid);
+    EXPECT_EQ(grid->labelCount()->text(), QStringLiteral("2"));
+}
+
+TEST_F(ReviewTest, PreviewPagesTheTickedPhotosAndLeavingItUntickedEmptiesTheGrid)
+{
+    QVRMutiImagePickerAssetViewController *grid = gridOfFive();
+    ASSERT_TRUE(tapTick(grid, 4));
+    ASSERT_TRUE(tapTick(grid, 1));
+    grid->preViewAction();
+    ScreenTestHelpers::settle();
+    QVRMutiImageReviewController *shown = review();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(names(shown->assets()), (QStringList{"E.png", "B.png"}));
+    EXPECT_EQ(shown->currentPage(), 0);
+    shown->selectAction();
+    shown->pageChange(1);
+    shown->selectAction();
+    EXPECT_EQ(shown->assets().size(), 2) << "the pages stay";
+    EXPECT_TRUE(shown->labelCount()->isHidden());
+    shown->backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(grid->selectAssets().isEmpty());
+    EXPECT_FALSE(grid->btnComplete()->isEnabled());
+    EXPECT_FALSE(grid->btnReview()->isEnabled());
+    EXPECT_FALSE(grid->labelCount()->isVisibleTo(grid));
+}
+
+TEST_F(ReviewTest, FinishingWithNothingTickedTicksTheShownPhotoAlone)
+{
+    QVRMutiImagePickerAssetViewController *grid = gridOfFive();
+    grid->lookImageWithAsset(grid->assets().at(2), nullptr);
+    ScreenTestHelpers::settle();
+    QVRMutiImageReviewController *shown = review();
+    ASSERT_NE(shown, nullptr);
+    shown->finishAction();
+    const QList<QVRImageSelectResultPtr> results = resultsWhenDone();
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results.first()->filename(), QStringLiteral("C.png"));
+}
+
+TEST_F(ReviewTest, TapsFlipTheBarsTogetherButNotOnTheButtons)
+{
+    QVRMutiImagePickerAssetViewController *grid = gridOfFive();
+    grid->lookImageWithAsset(grid->assets().at(0), nullptr);
+    ScreenTestHelpers::settle();
+    QVRMutiImageReviewController *shown = review();
+    ASSERT_NE(shown, nullptr);
+    const QList<QWidget *> parts = {shown->topView(), shown->bottomView(), shown->rightButton(), shown->backButton()};
+    ScreenTestHelpers::click(shown->pageView());
+    for (QWidget *part : parts)
+        EXPECT_TRUE(part->isHidden());
+    ScreenTestHelpers::click(shown->pageView());
+    for (QWidget *part : parts)
+        EXPECT_FALSE(part->isHidden());
+    EXPECT_FALSE(shown->shouldReceiveTouch(shown->btnFinish()));
+    EXPECT_FALSE(shown->shouldReceiveTouch(shown->rightButton()));
+    EXPECT_FALSE(shown->shouldReceiveTouch(shown->backButton()));
+    EXPECT_TRUE(shown->shouldReceiveTouch(shown->btnFullResolution()));
+    ScreenTestHelpers::click(shown->rightButton());
+    EXPECT_FALSE(shown->topView()->isHidden());
+    EXPECT_TRUE(grid->assets().at(0)->selected()) << "the tick button ticked instead";
+}
+
+}  // namespace

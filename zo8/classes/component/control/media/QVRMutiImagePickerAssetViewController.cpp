@@ -1,0 +1,294 @@
+#include "QVRMutiImagePickerAssetViewController.h"
+
+#include "QVRMutiImagePickerMarks.h"
+#include "QVRMutiImagePickerViewController.h"
+
+#include "UIKit/DialogUtil.h"
+#include "UIKit/QVRMutiImagePickerAssetCell.h"
+
+#include "services/MediaLibrary.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/NavigationItem.h"
+#include "ui/Window.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+const QString kAssetCell = QStringLiteral("QVRMutiImagePickerAssetCell");
+constexpr int kToolBarHeight = 44;
+
+int screenWidth()
+{
+    Window *window = Window::keyWindow();
+    return window ? window->width() : Window::kPhoneWidth;
+}
+
+}  // namespace
+
+QVRMutiImagePickerAssetViewController::QVRMutiImagePickerAssetViewController(QWidget *parent) : ViewController(parent)
+{
+}
+
+QSize QVRMutiImagePickerAssetViewController::itemSizeForScreenWidth(int width)
+{
+    return width == 375 ? QSize(70, 70) : QSize(76, 76);
+}
+
+void QVRMutiImagePickerAssetViewController::viewDidLoad()
+{
+    m_collectionView = new CollectionView(this);
+    m_collectionView->setDelegate(this);
+    m_collectionView->setDataSource(this);
+    m_collectionView->setBackgroundColor(Qt::white);
+    m_collectionView->setItemsPerRow(0);  // as many fixed-size items as fit
+    m_collectionView->setItemSize(itemSizeForScreenWidth(screenWidth()));
+    m_collectionView->setMinimumInteritemSpacing(4);
+    m_collectionView->setMinimumLineSpacing(4);
+    m_collectionView->setSectionInset(QMargins(4, 4, 4, 4));
+    m_collectionView->registerCell(kAssetCell, [] {
+        auto *cell = new QVRMutiImagePickerAssetCell(kAssetCell);
+        QVRMutiImagePickerMarks::styleTickButton(cell->selectThumbnail(), 40);
+        return cell;
+    });
+
+    m_toolBar = new QWidget(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setAttribute(Qt::WA_StyledBackground);
+    m_toolBar->setStyleSheet(QStringLiteral("#toolBar { background: #F7F7F7; border-top: 1px solid #DDDDDD; }"));
+    m_btnReview = new Button(QStringLiteral("预览"), m_toolBar);
+    m_btnReview->setObjectName(QStringLiteral("btnReview"));
+    m_btnReview->setTitleColor(QColor(0x33, 0x33, 0x33));
+    m_btnReview->setTitleColor(QColor(0xBB, 0xBB, 0xBB), Button::Disabled);
+    m_btnReview->setAction([this] { preViewAction(); });
+    m_btnComplete = new Button(QStringLiteral("完成"), m_toolBar);
+    m_btnComplete->setObjectName(QStringLiteral("btnComplete"));
+    m_btnComplete->setTitleColor(QVRMutiImagePickerMarks::green());
+    m_btnComplete->setTitleColor(QColor(0xBB, 0xBB, 0xBB), Button::Disabled);
+    m_btnComplete->setAction([this] { completeAction(); });
+    m_backViewCount = new QLabel(m_toolBar);
+    QVRMutiImagePickerMarks::styleBadge(m_backViewCount);
+    m_labelCount = new QLabel(m_toolBar);
+    m_labelCount->setAlignment(Qt::AlignCenter);
+    m_labelCount->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 13px;"));
+
+    loadAssets();
+    changeSelectCount();
+    setTitle(QStringLiteral("%1(0/%2)").arg(QFileInfo(m_group).fileName()).arg(m_assets.size()));
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("取消"), [this] { cancelAction(); }, this));
+}
+
+void QVRMutiImagePickerAssetViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (!m_collectionView)
+        return;
+    m_collectionView->setGeometry(0, 0, width(), std::max(0, height() - kToolBarHeight));
+    m_toolBar->setGeometry(0, height() - kToolBarHeight, width(), kToolBarHeight);
+    m_btnReview->setGeometry(8, 0, 60, kToolBarHeight);
+    m_btnComplete->setGeometry(width() - 60, 0, 52, kToolBarHeight);
+    m_backViewCount->setGeometry(width() - 84, 11, 22, 22);
+    m_labelCount->setGeometry(width() - 84, 11, 22, 22);
+}
+
+void QVRMutiImagePickerAssetViewController::loadAssets()
+{
+    if (m_group.isEmpty()) {
+        m_assets.clear();
+        m_assetsLoaded = false;
+    } else {
+        m_assets.clear();
+        m_assetsLoaded = true;
+        for (const QString &file : MediaLibrary::mediaFiles(m_group)) {
+            auto asset = std::make_shared<QVRALAsset>(file);
+            asset->setIsFullResolution(m_isDefultFullResolution);
+            m_assets.append(asset);
+        }
+    }
+    if (m_collectionView)
+        m_collectionView->reloadData();
+    if (!m_assets.isEmpty()) {
+        // The grid opens on the end of the album.
+        QPointer<QVRMutiImagePickerAssetViewController> guard(this);
+        QTimer::singleShot(1000, this, [guard] {
+            if (guard && guard->m_collectionView && !guard->m_assets.isEmpty())
+                guard->m_collectionView->scrollToItem(IndexPath{0, static_cast<int>(guard->m_assets.size()) - 1});
+        });
+    }
+}
+
+void QVRMutiImagePickerAssetViewController::changeSelectCount()
+{
+    const qsizetype n = m_selectAssets.size();
+    if (!m_labelCount)
+        return;
+    m_labelCount->setVisible(n > 0);
+    m_backViewCount->setVisible(n > 0);
+    m_btnComplete->setEnabled(n > 0);
+    m_btnReview->setEnabled(n > 0);
+    if (n > 0)
+        m_labelCount->setText(QString::number(n));
+}
+
+void QVRMutiImagePickerAssetViewController::updateTitle()
+{
+    setTitle(QStringLiteral("%1(%2/%3)").arg(QFileInfo(m_group).fileName()).arg(m_selectAssets.size()).arg(m_assets.size()));
+}
+
+bool QVRMutiImagePickerAssetViewController::mayTickOneMore()
+{
+    auto *picker = qobject_cast<QVRMutiImagePickerViewController *>(navigationController());
+    const qint64 m = picker ? picker->maxSelectCount() : 0;
+    if (m <= 0 || m_selectAssets.size() < m)
+        return true;
+    DialogUtil::showDlgAlert(QStringLiteral("你最多能选择%1张图片").arg(m));
+    return false;
+}
+
+void QVRMutiImagePickerAssetViewController::tick(const QVRALAssetPtr &asset)
+{
+    if (!asset)
+        return;
+    m_selectAssets.append(asset);
+    asset->setSelected(true);
+    updateTitle();
+}
+
+void QVRMutiImagePickerAssetViewController::untick(const QVRALAssetPtr &asset)
+{
+    if (!asset)
+        return;
+    asset->setSelected(false);
+    m_selectAssets.removeAll(asset);
+    updateTitle();
+}
+
+int QVRMutiImagePickerAssetViewController::numberOfItemsInSection(CollectionView *collectionView, int section)
+{
+    Q_UNUSED(collectionView) Q_UNUSED(section)
+    return m_assets.size();
+}
+
+CollectionViewCell *QVRMutiImagePickerAssetViewController::cellForItem(CollectionView *collectionView,
+                                                                        const IndexPath &indexPath)
+{
+    auto *cell = static_cast<QVRMutiImagePickerAssetCell *>(collectionView->dequeueReusableCell(kAssetCell));
+    cell->setDelegate(this);
+    cell->configuration(m_assets.value(indexPath.row));
+    return cell;
+}
+
+bool QVRMutiImagePickerAssetViewController::coundSelectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell)
+{
+    Q_UNUSED(asset) Q_UNUSED(cell)
+    return mayTickOneMore();
+}
+
+void QVRMutiImagePickerAssetViewController::selectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell)
+{
+    Q_UNUSED(cell)
+    tick(asset);
+    changeSelectCount();
+}
+
+void QVRMutiImagePickerAssetViewController::unSelectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell)
+{
+    Q_UNUSED(cell)
+    untick(asset);
+    changeSelectCount();
+}
+
+void QVRMutiImagePickerAssetViewController::lookImageWithAsset(const QVRALAssetPtr &asset,
+                                                               QVRMutiImagePickerAssetCell *cell)
+{
+    Q_UNUSED(cell)
+    openReview(m_assets, std::max<qsizetype>(0, m_assets.indexOf(asset)));
+}
+
+void QVRMutiImagePickerAssetViewController::preViewAction()
+{
+    openReview(QList<QVRALAssetPtr>(m_selectAssets), 0);
+}
+
+void QVRMutiImagePickerAssetViewController::openReview(const QList<QVRALAssetPtr> &pages, qint64 firstPage)
+{
+    auto *review = new QVRMutiImageReviewController();
+    review->setAssets(pages);
+    review->setFirstPage(static_cast<quint64>(firstPage));
+    review->setDelegate(this);
+    QPointer<QVRMutiImagePickerAssetViewController> guard(this);
+    review->setBackActionCallback([guard](QObject *) {
+        if (!guard)
+            return;
+        guard->m_collectionView->reloadData();
+        guard->changeSelectCount();
+    });
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(review, true);
+}
+
+void QVRMutiImagePickerAssetViewController::completeAction()
+{
+    QList<QVRALAssetPtr> picked;
+    for (const QVRALAssetPtr &asset : std::as_const(m_assets))
+        if (asset->selected())
+            picked.append(asset);
+    std::stable_sort(picked.begin(), picked.end(),
+                     [](const QVRALAssetPtr &a, const QVRALAssetPtr &b) { return a->selectOrder() < b->selectOrder(); });
+    auto *picker = qobject_cast<QVRMutiImagePickerViewController *>(navigationController());
+    if (!picker)
+        return;
+    if (auto delegate = picker->pickerDelegate())
+        delegate->didFinishPickingAssets(picker, picked);
+}
+
+void QVRMutiImagePickerAssetViewController::cancelAction()
+{
+    auto *picker = qobject_cast<QVRMutiImagePickerViewController *>(navigationController());
+    if (!picker)
+        return;
+    if (auto delegate = picker->pickerDelegate())
+        delegate->didCancelPickingAssets(picker);
+}
+
+bool QVRMutiImagePickerAssetViewController::reviewCouldSelect(QVRMutiImageReviewController *review,
+                                                              const QVRALAssetPtr &asset)
+{
+    Q_UNUSED(review) Q_UNUSED(asset)
+    return mayTickOneMore();
+}
+
+void QVRMutiImagePickerAssetViewController::reviewDidSelect(QVRMutiImageReviewController *review,
+                                                            const QVRALAssetPtr &asset)
+{
+    Q_UNUSED(review)
+    // The review has stamped the wrapper already; stamping again would only
+    // move it later, so the list and the title follow here.
+    m_selectAssets.append(asset);
+    updateTitle();
+}
+
+void QVRMutiImagePickerAssetViewController::reviewDidUnSelect(QVRMutiImageReviewController *review,
+                                                              const QVRALAssetPtr &asset)
+{
+    Q_UNUSED(review)
+    untick(asset);
+}
+
+qint64 QVRMutiImagePickerAssetViewController::reviewSelectCountChange(QVRMutiImageReviewController *review)
+{
+    Q_UNUSED(review)
+    return m_selectAssets.size();
+}
+
+void QVRMutiImagePickerAssetViewController::reviewFinishAction(QVRMutiImageReviewController *review)
+{
+    Q_UNUSED(review)
+    completeAction();
+}

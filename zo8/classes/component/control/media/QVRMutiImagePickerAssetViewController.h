@@ -1,0 +1,90 @@
+#pragma once
+
+// The photo grid of one album: ticks in the order of ticking, the count in
+// the bottom bar, the review on the whole album or on the ticked photos,
+// the picker's maximum, finishing and cancelling.
+
+#include "QVRMutiImageReviewController.h"
+
+#include "UIKit/QVRMutiImagePickerAssetCellDelegate.h"
+
+#include "ui/CollectionViewDataSource.h"
+#include "ui/CollectionViewDelegate.h"
+#include "ui/ViewController.h"
+
+#include <QList>
+
+class Button;
+class CollectionView;
+class QLabel;
+
+class QVRMutiImagePickerAssetViewController : public ViewController,
+                                              public CollectionViewDataSource,
+                                              public CollectionViewDelegate,
+                                              public QVRMutiImagePickerAssetCellDelegate,
+                                              public QVRMutiImageReviewControllerDelegate {
+    Q_OBJECT
+public:
+    explicit QVRMutiImagePickerAssetViewController(QWidget *parent = nullptr);
+
+    // 70 points on a 375-point-wide screen, 76 on every other.
+    static QSize itemSizeForScreenWidth(int width);
+
+    // The album folder.
+    QString group() const { return m_group; }
+    void setGroup(const QString &folder) { m_group = folder; }
+    bool isDefultFullResolution() const { return m_isDefultFullResolution; }
+    void setIsDefultFullResolution(bool full) { m_isDefultFullResolution = full; }
+    const QList<QVRALAssetPtr> &assets() const { return m_assets; }
+    const QList<QVRALAssetPtr> &selectAssets() const { return m_selectAssets; }
+
+    CollectionView *collectionView() const { return m_collectionView; }
+    QLabel *labelCount() const { return m_labelCount; }
+    QLabel *backViewCount() const { return m_backViewCount; }
+    Button *btnReview() const { return m_btnReview; }
+    Button *btnComplete() const { return m_btnComplete; }
+
+    void loadAssets();
+    void changeSelectCount();
+    void preViewAction();
+    void completeAction();
+    void cancelAction();
+
+    // Collection.
+    int numberOfItemsInSection(CollectionView *collectionView, int section) override;
+    CollectionViewCell *cellForItem(CollectionView *collectionView, const IndexPath &indexPath) override;
+    // Cells.
+    bool coundSelectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell) override;
+    void selectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell) override;
+    void unSelectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell) override;
+    void lookImageWithAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell) override;
+    // Review.
+    bool reviewCouldSelect(QVRMutiImageReviewController *review, const QVRALAssetPtr &asset) override;
+    void reviewDidSelect(QVRMutiImageReviewController *review, const QVRALAssetPtr &asset) override;
+    void reviewDidUnSelect(QVRMutiImageReviewController *review, const QVRALAssetPtr &asset) override;
+    qint64 reviewSelectCountChange(QVRMutiImageReviewController *review) override;
+    void reviewFinishAction(QVRMutiImageReviewController *review) override;
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool mayTickOneMore();
+    void tick(const QVRALAssetPtr &asset);
+    void untick(const QVRALAssetPtr &asset);
+    void updateTitle();
+    void openReview(const QList<QVRALAssetPtr> &pages, qint64 firstPage);
+
+    QString m_group;
+    bool m_isDefultFullResolution = false;
+    QList<QVRALAssetPtr> m_assets;
+    QList<QVRALAssetPtr> m_selectAssets;
+    bool m_assetsLoaded = false;
+    CollectionView *m_collectionView = nullptr;
+    QWidget *m_toolBar = nullptr;
+    QLabel *m_labelCount = nullptr;
+    QLabel *m_backViewCount = nullptr;
+    Button *m_btnReview = nullptr;
+    Button *m_btnComplete = nullptr;
+};
