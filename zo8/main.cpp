@@ -10,6 +10,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/Message/MessageRegistration.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         PelmoAppSettings::useServer(options.server);
 
     AccountRegistration::registerWithHub();
+    MessageRegistration::registerWithHub();
     AccountRegistration::registerScreens();
     AccountScreens::registerScreens();
     MainViewController::registerScreens();

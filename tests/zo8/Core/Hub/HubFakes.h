@@ -19,6 +19,7 @@ class FakeHandle : public PelmoMessageHandleProtocol {
 public:
     explicit FakeHandle(int type) : m_type(type) {}
     int moduleType() const override { return m_type; }
+    bool handle(const Message &) override { return false; }
 
 private:
     int m_type;

@@ -347,6 +347,7 @@ void PelmoMainModule::_baseConfiguration()
                 m_registeredHandles.append(kind);
             }
         }
+        m_msgReceiveModule->handlesRegistered();
     }
 
     installObservers();
