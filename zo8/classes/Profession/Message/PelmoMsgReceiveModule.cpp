@@ -315,23 +315,27 @@ QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
     QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
     if (!db || rows.isEmpty())
         return committed;
-    QSet<QString> inserted;
-    const bool ok = db->inTransaction(
-        [&](QVRDatabase *connection, bool *) {
-            if (!connection)
+    // One transaction whose commit is checked: only committed rows may be
+    // acknowledged.
+    db->executeDB(
+        [&](QVRDatabase *connection) {
+            if (!connection || !connection->beginTransaction())
                 return;
+            QSet<QString> inserted;
             for (const Message &row : rows) {
                 if (db->insertSingleBase(connection, row))
                     inserted.insert(row->send_no);
                 else
                     Log::warning(QStringLiteral("received message %1 not stored; left unacknowledged").arg(row->send_no));
             }
+            if (connection->commit()) {
+                committed = inserted;
+            } else {
+                connection->rollback();
+                Log::warning(QStringLiteral("received messages not committed; left unacknowledged"));
+            }
         },
         kTable);
-    if (ok)
-        committed = inserted;
-    else
-        Log::warning(QStringLiteral("received messages not committed; left unacknowledged"));
     return committed;
 }
 
