@@ -55,6 +55,8 @@ public:
     // start, or at once when running.
     void setWakeAddress(const QString &address);
     QString wakeAddress() const { return m_wakeAddress; }
+    // The server's wake-up generation last seen; -1 before the first answer.
+    qint64 wakeGeneration() const { return m_generation; }
     // Feedback actions sent, as "action:taskId:messageId".
     QStringList feedbacks() const { return m_feedbacks; }
 
