@@ -32,6 +32,7 @@ public:
         if (handle && !handles.contains(handle))
             handles.append(handle);
     }
+    void handlesRegistered() override { ++registrationsDone; }
     void loadUnreadMsg(const QString &) override { ++pulls; }
     void didReceiveRemoteNotification(const QVariantMap &) override { ++pulls; }
     int unreadCountAll() const override { return 0; }
@@ -46,6 +47,7 @@ public:
 
     QList<std::shared_ptr<PelmoMessageHandleProtocol>> handles;
     int pulls = 0;
+    int registrationsDone = 0;
 };
 
 class FakeSender : public PelmoMsgSenderModuleProtocol {

@@ -143,7 +143,10 @@ void PelmoMsgReceiveModule::handlesRegistered()
             return;
         m_parkedOffered.insert(mid);
     }
-    handleQueue()->async([this] { offerParked(); });
+    handleQueue()->async([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired())
+            offerParked();
+    });
 }
 
 // ---- pull ----
@@ -151,7 +154,10 @@ void PelmoMsgReceiveModule::handlesRegistered()
 void PelmoMsgReceiveModule::loadUnreadMsg(const QString &position)
 {
     if (!isMainThread()) {
-        dispatchMainAsync([this, position] { loadUnreadMsg(position); });
+        dispatchMainAsync([this, alive = std::weak_ptr<bool>(m_alive), position] {
+            if (!alive.expired())
+                loadUnreadMsg(position);
+        });
         return;
     }
     if (!m_hub || m_hub->mid() == QLatin1String("0") || m_hub->operatorLock())
@@ -166,13 +172,14 @@ void PelmoMsgReceiveModule::loadUnreadMsg(const QString &position)
     param->put(QStringLiteral("iosDesktopCount"), QString::number(unreadCountAll()));
     network->downloadDataFromServer(
         param, nullptr,
-        [this](const QVRResponsePtr &response, const QByteArray &) {
+        [this, alive = std::weak_ptr<bool>(m_alive)](const QVRResponsePtr &response, const QByteArray &) {
             const auto *answer = dynamic_cast<const PelmoResponseModel *>(response.get());
-            if (!answer)
+            if (!answer || alive.expired())
                 return;
             const QVariant list = answer->list;
-            handleQueue()->async([this, list] {
-                if (const auto batch = messagesFromList(list))
+            handleQueue()->async([this, alive, list] {
+                const auto batch = messagesFromList(list);
+                if (batch && !alive.expired())
                     handleMessages(*batch);
             });
         },
@@ -473,8 +480,8 @@ void PelmoMsgReceiveModule::sendAcknowledgement(int code, const QString &sendNos
 
 void PelmoMsgReceiveModule::afterBatchBadges() const
 {
-    dispatchMainAsync([this] {
-        if (m_effects.updateBadges)
+    dispatchMainAsync([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired() && m_effects.updateBadges)
             m_effects.updateBadges(unreadCountAll());
     });
 }

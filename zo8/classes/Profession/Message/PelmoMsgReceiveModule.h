@@ -115,4 +115,6 @@ private:
     mutable std::mutex m_lock;
     QList<std::shared_ptr<PelmoMessageHandleProtocol>> m_handles;
     QSet<QString> m_parkedOffered;  // members whose parked messages were offered
+    // Late answers and queued blocks check it before they touch the engine.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
