@@ -329,11 +329,16 @@ QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
             if (!connection || !connection->beginTransaction())
                 return;
             QSet<QString> inserted;
-            for (const Message &row : rows) {
-                if (db->insertSingleBase(connection, row))
-                    inserted.insert(row->send_no);
+            QVRDBMapper::Records records;
+            records.reserve(rows.size());
+            for (const Message &row : rows)
+                records.append(row);
+            const QList<bool> stored = db->insertEachOn(connection, records);
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                if (stored.at(i))
+                    inserted.insert(rows.at(i)->send_no);
                 else
-                    Log::warning(QStringLiteral("received message %1 not stored; left unacknowledged").arg(row->send_no));
+                    Log::warning(QStringLiteral("received message %1 not stored; left unacknowledged").arg(rows.at(i)->send_no));
             }
             if (connection->commit()) {
                 committed = inserted;
@@ -361,7 +366,8 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
             Log::info(QStringLiteral("received message of type %1 without a send number dropped").arg(message->btype));
             continue;
         }
-        Log::debug(QStringLiteral("\x1b[fg196,160,0;[---receive_msg:%1]\x1b[;").arg(Log::redact(message->toString())));
+        if (Log::debugEnabled())
+            Log::debug(QStringLiteral("\x1b[fg196,160,0;[---receive_msg:%1]\x1b[;").arg(Log::redact(message->toString())));
         batch.append(message);
     }
 
