@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QUuid>
 #include <algorithm>
+#include <vector>
 
 // The two sounds are resources of this static library.
 static void initSounds()
@@ -219,8 +220,14 @@ std::optional<PelmoMsgReceiveModule::Messages> PelmoMsgReceiveModule::messagesFr
 
 PelmoMsgReceiveModule::Messages PelmoMsgReceiveModule::sortedBySendNumber(Messages messages)
 {
-    std::stable_sort(messages.begin(), messages.end(),
-                     [](const Message &a, const Message &b) { return a->sendNumber() < b->sendNumber(); });
+    // Each number read once.
+    std::vector<std::pair<qint64, Message>> keyed;
+    keyed.reserve(size_t(messages.size()));
+    for (Message &message : messages)
+        keyed.emplace_back(message->sendNumber(), std::move(message));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        messages[i] = std::move(keyed[size_t(i)].second);
     return messages;
 }
 
