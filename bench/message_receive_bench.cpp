@@ -15,6 +15,8 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "foundation/AppFolders.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -174,18 +176,6 @@ void BM_RawInsert200(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_RawInsert200)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.iterations > 0)
-                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

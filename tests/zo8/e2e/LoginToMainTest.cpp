@@ -3,6 +3,8 @@
 // the main tab screen after it. With ZO_E2E_SCREENSHOT_DIR set, the two
 // screens are also saved as pictures there.
 
+#include "E2eLaunch.h"
+
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoAppSettings.h"
 #include "Core/App/PelmoWindow.h"
@@ -48,17 +50,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     GatewayAccount account(gateway);
     account.install();
 
-    // What the run command does: the seeded gateway as private server, this
-    // version's introduction already seen.
-    PelmoAppSettings::useServer(gateway.baseUrl());
-    UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getCurrentVersion(),
-                                                   PelmoAppSettings::versionMarker());
-    NetworkUtil::setStatusOverride([] { return true; });
-    AccountRegistration::registerWithHub();
-    AccountRegistration::registerScreens();
-    AccountScreens::registerScreens();
-    MainViewController::registerScreens();
-    ControllerManager::registerComponentScreens();
+    E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
@@ -70,12 +62,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     ASSERT_NE(login, nullptr) << "first screen without a stored login is the login screen";
     save(window, QStringLiteral("login"));
 
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")),
-                                            QStringLiteral("zhangwei")));
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")),
-                                            QStringLiteral("zhang123")));
-    ASSERT_TRUE(ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin")));
-
+    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     ScreenTestHelpers::settle();

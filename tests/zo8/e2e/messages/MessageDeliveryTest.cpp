@@ -3,6 +3,8 @@
 // control endpoint (and the world's timeline after the login) reaches the
 // running client, is stored, and is acknowledged after the pull.
 
+#include "../E2eLaunch.h"
+
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoAppSettings.h"
 #include "Core/App/PelmoWindow.h"
@@ -58,22 +60,14 @@ TEST(MessageDelivery, QueuedAndTimelineMessagesReachTheRunningClient)
     GatewayMessages messages(gateway);
     messages.install();
 
-    // What the run command sets: the gateway as private server, the push
-    // stand-in's values and its wake-up address.
-    PelmoAppSettings::useServer(gateway.baseUrl());
+    // What the run command sets beside the server: the push stand-in's
+    // values and its wake-up address.
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    defaults.setString(UserDefaultsKeyManager::getCurrentVersion(), PelmoAppSettings::versionMarker());
     for (const char *name : {PelmoAppSettings::kPushAppId, PelmoAppSettings::kPushAppKey, PelmoAppSettings::kPushAppSecret})
         defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), QStringLiteral("local"));
     defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(PelmoAppSettings::kPushWakeAddress),
                        gateway.baseUrl() + QStringLiteral("local/wake"));
-    NetworkUtil::setStatusOverride([] { return true; });
-    AccountRegistration::registerWithHub();
-    AccountRegistration::registerScreens();
-    AccountScreens::registerScreens();
-    MessageRegistration::registerWithHub();
-    MainViewController::registerScreens();
-    ControllerManager::registerComponentScreens();
+    E2eLaunch::prepare(gateway.baseUrl(), [] { MessageRegistration::registerWithHub(); });
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
@@ -82,11 +76,7 @@ TEST(MessageDelivery, QueuedAndTimelineMessagesReachTheRunningClient)
     ScreenTestHelpers::settle();
     auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
     ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")),
-                                            QStringLiteral("zhangwei")));
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")),
-                                            QStringLiteral("zhang123")));
-    ASSERT_TRUE(ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin")));
+    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     // The first pull of the session arms the timeline.
