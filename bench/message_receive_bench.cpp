@@ -149,7 +149,7 @@ void BM_RawInsert200(benchmark::State &state)
     Fixture &f = fixture();
     sqlite3 *db = nullptr;
     sqlite3_open_v2(f.rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=full", nullptr, nullptr, nullptr);
+    // The same file settings as the mapper's connections (SQLite's defaults).
     QStringList marks;
     for (qsizetype i = 0; i < f.columns.size(); ++i)
         marks.append(QStringLiteral("?"));
