@@ -11,14 +11,28 @@
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 
+#include "FakeGateway.h"
+
 #include "Network/NetworkUtil.h"
 #include "foundation/UserDefaults.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/ViewController.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace E2eLaunch {
+
+// The gateway listening with the seeded world of the run command.
+inline ::testing::AssertionResult startSeeded(FakeGateway &gateway)
+{
+    if (!gateway.start())
+        return ::testing::AssertionFailure() << "the gateway cannot listen";
+    QString error;
+    if (!gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error))
+        return ::testing::AssertionFailure() << qPrintable(error);
+    return ::testing::AssertionSuccess();
+}
 
 // The gateway as private server, this version's introduction already seen,
 // the network reachable; `registerFeatures` runs between the account's

@@ -44,9 +44,7 @@ void save(QWidget *window, const QString &name)
 TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
 {
     FakeGateway gateway;
-    ASSERT_TRUE(gateway.start());
-    QString error;
-    ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
     GatewayAccount account(gateway);
     account.install();
 

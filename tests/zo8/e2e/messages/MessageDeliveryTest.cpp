@@ -52,9 +52,7 @@ int indexOf(const QList<GatewayRequest> &requests, int itype, const QString &sen
 TEST(MessageDelivery, QueuedAndTimelineMessagesReachTheRunningClient)
 {
     FakeGateway gateway;
-    ASSERT_TRUE(gateway.start());
-    QString error;
-    ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
     GatewayAccount account(gateway);
     account.install();
     GatewayMessages messages(gateway);
