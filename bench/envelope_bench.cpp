@@ -3,6 +3,8 @@
 
 #include "Core/Network/PelmoRequestEnvelope.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QList>
@@ -58,19 +60,6 @@ void BM_ZlibAloneSameText(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ZlibAloneSameText);
-
-// Remembers each run's time per iteration so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.iterations > 0)
-                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

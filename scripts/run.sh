@@ -21,6 +21,15 @@ bash scripts/seed-album.sh "$ALBUM"
 GATEWAY_PID=$!
 trap 'kill $GATEWAY_PID 2>/dev/null || true' EXIT
 
+# The local push stand-in long-polls the gateway, which wakes it when a
+# message is queued (a services.ini of one's own is left alone).
+SERVICES="$DATA_ROOT/services.ini"
+if [ ! -f "$SERVICES" ] || grep -q '^; written by scripts/run.sh' "$SERVICES"; then
+  mkdir -p "$DATA_ROOT"
+  printf '; written by scripts/run.sh\n[push]\nappId=local\nappKey=local\nappSecret=local\nwakeAddress=http://127.0.0.1:%s/local/wake\n' \
+    "$PORT" > "$SERVICES"
+fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found. To see the window, run this under a virtual display:"
   echo "  xvfb-run -a -s '-screen 0 1024x768x24' bash scripts/run.sh"

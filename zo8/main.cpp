@@ -10,6 +10,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/Message/MessageRegistration.h"
 
 #include "Image/QVRPhotoAlbum.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
         QVRPhotoAlbum::setPath(options.photoAlbum);
 
     AccountRegistration::registerWithHub();
+    MessageRegistration::registerWithHub();
     AccountRegistration::registerScreens();
     AccountScreens::registerScreens();
     MainViewController::registerScreens();

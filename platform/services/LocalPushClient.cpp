@@ -6,7 +6,12 @@
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QUuid>
 
 namespace {
@@ -43,8 +48,7 @@ bool LocalPushClient::startWithAppId(const QString &appId, const QString &appKey
     m_appId = appId;
     m_started = true;
     m_clientId = storedClientId();
-    if (m_wakeIntervalMs > 0)
-        m_timer->start(m_wakeIntervalMs);
+    startWaking();
     // Registration is reported from the event loop, as a real client would.
     QPointer<LocalPushClient> self(this);
     dispatchMainAsync([self] {
@@ -81,8 +85,78 @@ void LocalPushClient::handleRemoteNotification(const QVariantMap &) {}
 
 void LocalPushClient::resume()
 {
-    if (m_started && m_wakeIntervalMs > 0 && !m_timer->isActive())
+    if (m_started && !m_timer->isActive() && !m_poll)
+        startWaking();
+}
+
+void LocalPushClient::startWaking()
+{
+    if (!m_wakeAddress.isEmpty())
+        poll();
+    else if (m_wakeIntervalMs > 0)
         m_timer->start(m_wakeIntervalMs);
+}
+
+void LocalPushClient::setWakeAddress(const QString &address)
+{
+    const QUrl url(address);
+    if (!address.isEmpty() && (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))) {
+        Log::warning(QStringLiteral("push wake address ignored: not an http(s) address"));
+        return;
+    }
+    m_wakeAddress = address;
+    if (m_poll)
+        m_poll->abort();
+    m_timer->stop();
+    if (m_started)
+        startWaking();
+}
+
+void LocalPushClient::poll()
+{
+    if (!m_started || m_wakeAddress.isEmpty() || m_poll)
+        return;
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QUrl url(m_wakeAddress);
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("after"), QString::number(m_generation));
+    url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kPollTimeoutMs);
+    QNetworkReply *reply = m_network->get(request);
+    m_poll = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { pollFinished(reply); });
+}
+
+void LocalPushClient::pollFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (m_poll == reply)
+        m_poll = nullptr;
+    if (!m_started || m_wakeAddress.isEmpty())
+        return;
+    const QByteArray body = reply->readAll();
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    if (reply->error() != QNetworkReply::NoError || !answer.contains(QStringLiteral("generation"))) {
+        // The server is away or restarting: try again shortly.
+        QPointer<LocalPushClient> self(this);
+        QTimer::singleShot(kPollRetryMs, this, [self] {
+            if (self)
+                self->poll();
+        });
+        return;
+    }
+    const qint64 generation = answer.value(QStringLiteral("generation")).toInteger();
+    const bool moved = m_generation >= 0 && generation > m_generation;
+    // A server that started again counts from 0: follow it.
+    m_generation = generation;
+    if (moved && m_delegate) {
+        ++m_sequence;
+        const QString id = QString::number(m_sequence);
+        m_delegate->pushClientDidReceivePayload(body, QStringLiteral("local-") + id, id, false, m_appId);
+    }
+    poll();
 }
 
 void LocalPushClient::sendFeedbackMessage(int actionId, const QString &taskId, const QString &messageId)
@@ -97,6 +171,8 @@ void LocalPushClient::stop()
     m_timer->stop();
     m_started = false;
     m_delegate = nullptr;
+    if (m_poll)
+        m_poll->abort();
 }
 
 void LocalPushClient::setWakeIntervalMs(int ms)
@@ -104,7 +180,7 @@ void LocalPushClient::setWakeIntervalMs(int ms)
     m_wakeIntervalMs = ms;
     if (ms <= 0)
         m_timer->stop();
-    else if (m_started)
+    else if (m_started && m_wakeAddress.isEmpty())
         m_timer->start(ms);
 }
 

@@ -3,7 +3,10 @@
 // The push client of a desktop without a push service: a periodic wake-up
 // while the program runs stands in for push delivery. Every interval it
 // reports an empty payload, which makes the program pull its unread
-// messages. The client id is made once per data root and kept.
+// messages. With a wake address it long-polls that address instead
+// ("<address>?after=<generation>", answered {"generation": N}) and reports
+// the answer as a payload whenever the generation moved on. The client id
+// is made once per data root and kept.
 
 #include "PushClient.h"
 
@@ -11,12 +14,17 @@
 #include <QPointer>
 #include <QStringList>
 
+class QNetworkAccessManager;
+class QNetworkReply;
 class QTimer;
 
 class LocalPushClient : public QObject, public PushClient {
     Q_OBJECT
 public:
     static constexpr int kDefaultWakeIntervalMs = 60 * 1000;
+    // A poll is held by the server for up to 25 s.
+    static constexpr int kPollTimeoutMs = 40 * 1000;
+    static constexpr int kPollRetryMs = 3 * 1000;
 
     explicit LocalPushClient(QObject *parent = nullptr);
     ~LocalPushClient() override;
@@ -43,11 +51,20 @@ public:
     void setWakeIntervalMs(int ms);
     // Reports one wake-up now (what the timer does).
     void wake();
+    // http(s) address to long-poll; empty: the periodic wake-up. Set before
+    // start, or at once when running.
+    void setWakeAddress(const QString &address);
+    QString wakeAddress() const { return m_wakeAddress; }
+    // The server's wake-up generation last seen; -1 before the first answer.
+    qint64 wakeGeneration() const { return m_generation; }
     // Feedback actions sent, as "action:taskId:messageId".
     QStringList feedbacks() const { return m_feedbacks; }
 
 private:
     static QString storedClientId();
+    void startWaking();
+    void poll();
+    void pollFinished(QNetworkReply *reply);
 
     QTimer *m_timer;
     PushClientDelegate *m_delegate = nullptr;
@@ -60,4 +77,8 @@ private:
     int m_wakeIntervalMs = kDefaultWakeIntervalMs;
     bool m_started = false;
     QStringList m_feedbacks;
+    QString m_wakeAddress;
+    QNetworkAccessManager *m_network = nullptr;
+    QPointer<QNetworkReply> m_poll;
+    qint64 m_generation = -1;
 };

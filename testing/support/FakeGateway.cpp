@@ -68,6 +68,7 @@ struct FakeGateway::Private {
     std::atomic<int> port{0};
 
     QMap<int, RawHandler> handlers;
+    QHash<QString, RawHandler> locals;
     RawHandler upload;
     RawHandler fileUrlHandler;
     QString defaultKey;
@@ -213,6 +214,30 @@ struct FakeGateway::Private {
             }
         }
         answer(r, res, handler);
+    }
+
+    void local(const httplib::Request &req, httplib::Response &res)
+    {
+        GatewayRequest r = begin(req, QStringLiteral("local"));
+        for (const auto &[name, value] : req.params)
+            r.pairs.insert(qs(name), qs(value));
+        const QString name = qs(req.matches[1]);
+        RawHandler handler;
+        {
+            std::lock_guard lock(mutex);
+            handler = locals.value(name);
+        }
+        if (!handler) {
+            send(res, GatewayResponse::json(failureObject(QStringLiteral("no such control")), 404));
+            return;
+        }
+        GatewayResponse out;
+        try {
+            out = handler(r);
+        } catch (...) {
+            out = GatewayResponse::json(failureObject(QStringLiteral("handler failed")), 500);
+        }
+        send(res, out);
     }
 
     void uploadRequest(const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader)
@@ -406,6 +431,8 @@ bool FakeGateway::start(quint16 port)
                      p->uploadRequest(req, res, reader);
                  });
     server->Get(R"(/files/(.+))", [p](const httplib::Request &req, httplib::Response &res) { p->download(req, res); });
+    server->Get(R"(/local/(\w+))", [p](const httplib::Request &req, httplib::Response &res) { p->local(req, res); });
+    server->Post(R"(/local/(\w+))", [p](const httplib::Request &req, httplib::Response &res) { p->local(req, res); });
 
     int bound = 0;
     if (port == 0)
@@ -569,6 +596,34 @@ void FakeGateway::clearDownloadFault(const QString &path)
         }
     }
     d->wake.notify_all();
+}
+
+void FakeGateway::onLocal(const QString &name, RawHandler handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->locals.insert(name, std::move(handler));
+}
+
+bool FakeGateway::waitFor(int timeoutMs, const std::function<bool()> &ready)
+{
+    std::unique_lock lock(d->mutex);
+    const bool done = d->wake.wait_for(lock, std::chrono::milliseconds(qMax(0, timeoutMs)),
+                                       [&] { return d->stopping || ready(); });
+    return done && !d->stopping;
+}
+
+void FakeGateway::notifyWaiters()
+{
+    {
+        std::lock_guard lock(d->mutex);
+    }
+    d->wake.notify_all();
+}
+
+bool FakeGateway::isStopping() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->stopping;
 }
 
 bool FakeGateway::loadWorld(const QString &path, QString *error)

@@ -85,6 +85,18 @@ public:
     void stallDownload(const QString &path, qint64 afterBytes = 0);
     void clearDownloadFault(const QString &path);
 
+    // Plain loopback routes "GET|POST /local/<name>" (name: letters, digits,
+    // "_") for controls of test support classes; the query and form values
+    // are in `pairs`, the body in `body`. Not recorded as requests.
+    void onLocal(const QString &name, RawHandler handler);
+    // For handlers that hold an answer (long polls): waits up to timeoutMs
+    // until ready() holds, checking it again at every notifyWaiters().
+    // ready() runs under the gateway's lock and must not call the gateway.
+    // False on time-out and when the gateway stops.
+    bool waitFor(int timeoutMs, const std::function<bool()> &ready);
+    void notifyWaiters();
+    bool isStopping() const;
+
     // Seeds the world (see GatewayWorld.h): the login 202 is answered from
     // its members and remembers the session key it hands out; its canned
     // answers become handlers. Handlers set by on() afterwards win.

@@ -3,6 +3,8 @@
 // the main tab screen after it. With ZO_E2E_SCREENSHOT_DIR set, the two
 // screens are also saved as pictures there.
 
+#include "E2eLaunch.h"
+
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoAppSettings.h"
 #include "Core/App/PelmoWindow.h"
@@ -16,7 +18,6 @@
 #include "Profession/Account/Screens/LoginViewController.h"
 
 #include "FakeGateway.h"
-#include "SeededClient.h"
 #include "GatewayAccount.h"
 #include "TestSupport.h"
 
@@ -43,13 +44,11 @@ void save(QWidget *window, const QString &name)
 TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
 {
     FakeGateway gateway;
-    ASSERT_TRUE(gateway.start());
-    QString error;
-    ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
     GatewayAccount account(gateway);
     account.install();
 
-    prepareSeededClient(gateway);
+    E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
@@ -61,8 +60,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     ASSERT_NE(login, nullptr) << "first screen without a stored login is the login screen";
     save(window, QStringLiteral("login"));
 
-    ASSERT_TRUE(logInSeededMember(login));
-
+    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     ScreenTestHelpers::settle();

@@ -702,6 +702,16 @@ bool QVRDBMapper::insertSingleBase(QVRDatabase *db, const QVRRecordPtr &record)
     return insertWithPlans(db, record, &plans);
 }
 
+QList<bool> QVRDBMapper::insertEachOn(QVRDatabase *db, const Records &records)
+{
+    QList<bool> stored;
+    stored.reserve(records.size());
+    InsertPlans plans;
+    for (const auto &record : records)
+        stored.append(db && insertWithPlans(db, record, &plans));
+    return stored;
+}
+
 bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, InsertPlans *plans)
 {
     if (!record)

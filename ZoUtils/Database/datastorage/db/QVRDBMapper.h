@@ -146,6 +146,9 @@ public:
     bool insertArrayToDB(const Records &records);
     void insertArrayToDBCallback(const Records &records, BoolCallback callback);
     bool insertSingleBase(QVRDatabase *db, const QVRRecordPtr &record);
+    // Inserts each record on `db` (inside the caller's transaction) with one
+    // statement plan per class; answers, per record, whether it was stored.
+    QList<bool> insertEachOn(QVRDatabase *db, const Records &records);
     bool insertWhenNotExists(const QVRRecordPtr &record);
     void insertWhenNotExistsCallback(const QVRRecordPtr &record, BoolCallback callback);
     bool insertSingleBaseNotExists(QVRDatabase *db, const QVRRecordPtr &record);

@@ -19,6 +19,7 @@ class FakeHandle : public PelmoMessageHandleProtocol {
 public:
     explicit FakeHandle(int type) : m_type(type) {}
     int moduleType() const override { return m_type; }
+    bool handle(const Message &) override { return false; }
 
 private:
     int m_type;
@@ -31,6 +32,7 @@ public:
         if (handle && !handles.contains(handle))
             handles.append(handle);
     }
+    void handlesRegistered() override { ++registrationsDone; }
     void loadUnreadMsg(const QString &) override { ++pulls; }
     void didReceiveRemoteNotification(const QVariantMap &) override { ++pulls; }
     int unreadCountAll() const override { return 0; }
@@ -45,6 +47,7 @@ public:
 
     QList<std::shared_ptr<PelmoMessageHandleProtocol>> handles;
     int pulls = 0;
+    int registrationsDone = 0;
 };
 
 class FakeSender : public PelmoMsgSenderModuleProtocol {

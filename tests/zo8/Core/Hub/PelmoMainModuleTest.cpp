@@ -148,6 +148,8 @@ TEST_F(HubTest, ConfigurationTwiceRegistersEverythingOnce)
 
     EXPECT_EQ(receive->moduleTypes(), kHandleTypes);
     EXPECT_EQ(hub.registeredMessageHandles().size(), 16);
+    // Told after each pass, so that it can offer what it parked.
+    EXPECT_EQ(receive->registrationsDone, 2);
     EXPECT_EQ(corrected->corrections, 4);  // chat, discussion, upload, download: once each
     EXPECT_EQ(sender->corrections, 1);
     EXPECT_EQ(sender->resends, 2);  // the resend restarts for every session

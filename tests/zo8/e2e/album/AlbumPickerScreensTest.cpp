@@ -20,7 +20,7 @@
 #include "component/control/media/QVRMutiImageSelectTool.h"
 #include "component/control/media/SelectSourceTools.h"
 
-#include "../SeededClient.h"
+#include "../E2eLaunch.h"
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "TestSupport.h"
@@ -84,7 +84,7 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
     ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
     GatewayAccount account(gateway);
     account.install();
-    prepareSeededClient(gateway);
+    E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
@@ -92,7 +92,7 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
     ASSERT_NE(window, nullptr);
     ScreenTestHelpers::settle();
     auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
-    ASSERT_TRUE(logInSeededMember(login));
+    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());

@@ -27,6 +27,7 @@
 #include "services/AnalyticsClient.h"
 #include "services/MapManager.h"
 #include "services/PaymentClient.h"
+#include "services/LocalPushClient.h"
 #include "services/PushClient.h"
 #include "services/RedPacketClient.h"
 #include "services/ShareClient.h"
@@ -148,6 +149,8 @@ bool PelmoAppDelegate::didFinishLaunching(bool showWindow)
     // desktop: Qt Multimedia plays and records at once, and the network
     // module asks for reachability when it sends.
     auto push = PushClient::shared();
+    if (const auto local = std::dynamic_pointer_cast<LocalPushClient>(push))
+        local->setWakeAddress(PelmoAppSettings::value(QString::fromLatin1(PelmoAppSettings::kPushWakeAddress)));
     const bool pushStarted = push->startWithAppId(PelmoAppSettings::value(QString::fromLatin1(PelmoAppSettings::kPushAppId)),
                                                   PelmoAppSettings::value(QString::fromLatin1(PelmoAppSettings::kPushAppKey)),
                                                   PelmoAppSettings::value(QString::fromLatin1(PelmoAppSettings::kPushAppSecret)),

@@ -24,6 +24,8 @@ public:
     static constexpr const char *kWeiboAppSecret = "share/weiboAppSecret";
     static constexpr const char *kMapKey = "map/key";
     static constexpr const char *kPushWakeIntervalSeconds = "push/wakeIntervalSeconds";
+    // Address the local push stand-in long-polls for wake-ups (optional).
+    static constexpr const char *kPushWakeAddress = "push/wakeAddress";
 
     static QString value(const QString &name);
 

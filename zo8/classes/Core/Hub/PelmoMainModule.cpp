@@ -304,6 +304,9 @@ void PelmoMainModule::configuration()
     Log::debug(QStringLiteral("调用基本配置"));
     _baseConfiguration();
     DatabaseConfiguration::baseConfiguration();
+    // Handlers and tables are in place: the engine may offer what it parked.
+    if (m_msgReceiveModule)
+        m_msgReceiveModule->handlesRegistered();
     if (m_operations.updateJRMFIconForced)
         m_operations.updateJRMFIconForced(false);
     preloadConversationImages();

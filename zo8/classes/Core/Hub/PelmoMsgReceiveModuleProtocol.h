@@ -14,6 +14,8 @@ public:
     // Appends the handler unless that very object is already registered;
     // null is ignored. Registration order is dispatch order.
     virtual void addHandle(const std::shared_ptr<PelmoMessageHandleProtocol> &handle) = 0;
+    // The configuration pass has registered every handler it has.
+    virtual void handlesRegistered() {}
     // Pulls the unread messages (request 371) from the paging position (a
     // number as text; null for the first page).
     virtual void loadUnreadMsg(const QString &position) = 0;

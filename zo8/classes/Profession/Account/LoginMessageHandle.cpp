@@ -1,6 +1,7 @@
 #include "LoginMessageHandle.h"
 
 #include "Foundation/QVRFoundationString.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 
 bool LoginMessageHandle::handle(const QVariant &btype, const QString &content)
 {
@@ -13,4 +14,9 @@ bool LoginMessageHandle::handle(const QVariant &btype, const QString &content)
 void LoginMessageHandle::receiveLogoutMsg(const QString &)
 {
     // Nothing to do: the message only needs taking off the stream.
+}
+
+bool LoginMessageHandle::handle(const Message &message)
+{
+    return message && handle(message->btype, message->content);
 }

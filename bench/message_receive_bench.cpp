@@ -1,0 +1,194 @@
+// One pull answer of 200 messages through the receive engine (JSON text to
+// records, de-duplication, a handler taking everything, one transaction,
+// the acknowledgement request built) against raw SQLite prepared inserts of
+// the same rows in one transaction. Goal: engine throughput >= 0.5x raw.
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoBaseRequestConfiguration.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Network/NetworkUtil.h"
+#include "Profession/Account/Model/LoginUserData.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Message/PelmoBaseMessageHandle.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "foundation/AppFolders.h"
+
+#include "RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kMessages = 200;
+
+class TakeAll : public PelmoBaseMessageHandle {
+public:
+    TakeAll() : PelmoBaseMessageHandle(1) {}
+    bool handle(const Message &m) override
+    {
+        m->updateType = 1;
+        m->msgType = 12;
+        m->couldInterMsgCenter = true;
+        return true;
+    }
+};
+
+QString answerList()
+{
+    QJsonArray list;
+    for (int i = 0; i < kMessages; ++i) {
+        QJsonObject content{{"noticeId", QString::number(5000 + i)},
+                            {"title", QStringLiteral("公告 %1").arg(i)},
+                            {"content", QStringLiteral("本周五下午三点在三楼会议室开会，请准时参加。%1").arg(i)}};
+        list.append(QJsonObject{{"send_no", QString::number(100000 + (i * 7919) % kMessages)},
+                                {"btype", QString::number(300 + i % 5)},
+                                {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
+                                {"warn_type", 1},
+                                {"warn_content", QStringLiteral("新公告：公告 %1").arg(i)},
+                                {"voiceType", 1},
+                                {"gmtCreate", QString::number(1700000000000LL + i)},
+                                {"coId", "20001"}});
+    }
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+struct Fixture {
+    QTemporaryDir root;
+    std::unique_ptr<QVRDBHelper> helper;
+    PelmoMainModule hub;
+    std::unique_ptr<PelmoMsgReceiveModule> engine;
+    QString list = answerList();
+    QString rawPath;
+    QStringList columns;
+    std::vector<QStringList> rawRows;
+
+    Fixture()
+    {
+        AppFolders::setDataRoot(root.path());
+        helper = std::make_unique<QVRDBHelper>(QStringLiteral("bench"));
+        helper->createTableWithModelClass<PelmoMsgReceivedModel>();
+        hub.setDbModule(helper.get());
+        PelmoMainModuleProtocol::setMainModule(&hub);
+        auto user = std::make_shared<LoginUserData>();
+        user->mid = QStringLiteral("10001");
+        user->key = QStringLiteral("bench-key");
+        hub.setLoginUser(user);
+        // Offline: the acknowledgement is built and then refused at once.
+        auto network = std::make_shared<PelmoNetModule>();
+        network->setConfigure(std::make_shared<PelmoBaseRequestConfiguration>());
+        network->setResponseClass(&PelmoResponseModel::staticMetaObject);
+        hub.setNetworkModule(network);
+        NetworkUtil::setStatusOverride([] { return false; });
+        engine = std::make_unique<PelmoMsgReceiveModule>(&hub, PelmoMsgReceiveModule::Effects{});
+        engine->addHandle(std::make_shared<TakeAll>());
+
+        // The raw side: a file of its own with the same table, the rows the
+        // engine would write, as text.
+        QVRDBMapper rawSchema(QStringLiteral("raw"));
+        rawSchema.createTableWithModelClass<PelmoMsgReceivedModel>();
+        rawPath = rawSchema.databasePath();
+        const auto messages = *PelmoMsgReceiveModule::messagesFromList(list);
+        TakeAll take;
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt *info = nullptr;
+        sqlite3_prepare_v2(db, "pragma table_info(PelmoMsgReceivedModel)", -1, &info, nullptr);
+        while (sqlite3_step(info) == SQLITE_ROW)
+            columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1))));
+        sqlite3_finalize(info);
+        sqlite3_close(db);
+        for (const auto &m : messages) {
+            take.handle(m);
+            QStringList row;
+            for (const QString &column : std::as_const(columns))
+                row.append(m->valueForKey(column).toString());
+            rawRows.push_back(row);
+        }
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_EngineAnswer200(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.helper->deleteWithClass(QVRRecordClass::of<PelmoMsgReceivedModel>(), QVRDBWhere());
+        state.ResumeTiming();
+        const auto batch = PelmoMsgReceiveModule::messagesFromList(f.list);
+        const QString ack = f.engine->handleMessages(*batch);
+        // The acknowledgement is built on the main queue.
+        QCoreApplication::processEvents();
+        if (ack.count(QLatin1Char(',')) != kMessages - 1)
+            state.SkipWithError("not every message acknowledged");
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_EngineAnswer200)->Unit(benchmark::kMillisecond);
+
+void BM_RawInsert200(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(f.rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // The same file settings as the mapper's connections (SQLite's defaults).
+    QStringList marks;
+    for (qsizetype i = 0; i < f.columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    const QByteArray sql = QStringLiteral("replace into PelmoMsgReceivedModel(%1) values(%2)")
+                               .arg(f.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                               .toUtf8();
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(db, "delete from PelmoMsgReceivedModel", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        for (const QStringList &row : f.rawRows) {
+            for (int i = 0; i < row.size(); ++i)
+                sqlite3_bind_text16(stmt, i + 1, row.at(i).utf16(), int(row.at(i).size() * 2), SQLITE_TRANSIENT);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_RawInsert200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double engine = reporter.perIteration["BM_EngineAnswer200"];
+    const double raw = reporter.perIteration["BM_RawInsert200"];
+    if (engine > 0 && raw > 0)
+        std::printf("engine throughput / raw inserts = %.2fx (goal >= 0.5x)\n", raw / engine);
+    benchmark::Shutdown();
+    return 0;
+}

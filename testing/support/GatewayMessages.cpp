@@ -1,0 +1,242 @@
+#include "GatewayMessages.h"
+
+#include "FakeGateway.h"
+#include "GatewayRequest.h"
+#include "GatewayResponse.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <mutex>
+
+struct GatewayMessages::State {
+    std::mutex mutex;
+    qint64 nextSendNo = 100001;
+    qint64 generation = 0;
+    QHash<QString, QList<QJsonObject>> inboxes;  // member -> waiting messages, oldest first
+    QHash<QString, QStringList> reads;           // member -> send numbers reported read
+    QList<QJsonObject> timeline;                 // entries not yet delivered
+    QHash<QString, qint64> armedAt;              // member -> first pull of this run (ms)
+
+    // Under the lock.
+    qint64 queueLocked(const QString &to, const QJsonObject &message)
+    {
+        QJsonObject row;
+        const qint64 sendNo = nextSendNo++;
+        row.insert(QStringLiteral("send_no"), QString::number(sendNo));
+        row.insert(QStringLiteral("btype"), message.value(QStringLiteral("btype")).toVariant().toString());
+        const QJsonValue content = message.value(QStringLiteral("content"));
+        row.insert(QStringLiteral("content"),
+                   content.isObject() ? QString::fromUtf8(QJsonDocument(content.toObject()).toJson(QJsonDocument::Compact))
+                                      : content.toVariant().toString());
+        row.insert(QStringLiteral("warn_type"), message.value(QStringLiteral("warn_type")).toVariant().toInt());
+        row.insert(QStringLiteral("voiceType"), message.value(QStringLiteral("voiceType")).toVariant().toInt());
+        for (const char *key : {"warn_content", "coId", "belongId", "bt", "bId"}) {
+            const QString name = QString::fromLatin1(key);
+            if (message.contains(name))
+                row.insert(name, message.value(name).toVariant().toString());
+        }
+        row.insert(QStringLiteral("gmtCreate"), QString::number(QDateTime::currentMSecsSinceEpoch()));
+        inboxes[to].append(row);
+        ++generation;
+        return sendNo;
+    }
+
+    // Moves the timeline entries that are due into the inboxes; true when any moved.
+    bool releaseDueLocked(qint64 now)
+    {
+        bool released = false;
+        for (auto it = timeline.begin(); it != timeline.end();) {
+            const qint64 due = dueOf(*it);
+            if (due >= 0 && due <= now) {
+                queueLocked(it->value(QStringLiteral("to")).toVariant().toString(), *it);
+                it = timeline.erase(it);
+                released = true;
+            } else {
+                ++it;
+            }
+        }
+        return released;
+    }
+
+    // -1 while the entry's member has not pulled yet.
+    qint64 dueOf(const QJsonObject &entry) const
+    {
+        const QString to = entry.value(QStringLiteral("to")).toVariant().toString();
+        if (!armedAt.contains(to))
+            return -1;
+        return armedAt.value(to) + qint64(entry.value(QStringLiteral("afterSeconds")).toDouble() * 1000);
+    }
+
+    qint64 nextDueLocked() const
+    {
+        qint64 next = -1;
+        for (const QJsonObject &entry : timeline) {
+            const qint64 due = dueOf(entry);
+            if (due >= 0 && (next < 0 || due < next))
+                next = due;
+        }
+        return next;
+    }
+};
+
+namespace {
+
+QJsonObject ok()
+{
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
+}
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+}  // namespace
+
+GatewayMessages::GatewayMessages(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>()) {}
+
+GatewayMessages::~GatewayMessages() = default;
+
+void GatewayMessages::install()
+{
+    FakeGateway *gw = &m_gateway;
+    std::shared_ptr<State> state = m_state;
+    {
+        std::lock_guard lock(state->mutex);
+        state->timeline.clear();
+        for (const QJsonValue &entry : gw->world().value(QStringLiteral("timeline")).toArray()) {
+            if (entry.isObject())
+                state->timeline.append(entry.toObject());
+        }
+    }
+
+    gw->on(371, [gw, state](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        QJsonArray list;
+        bool released = false;
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->armedAt.contains(mid))
+                state->armedAt.insert(mid, now());
+            released = state->releaseDueLocked(now());
+            const QList<QJsonObject> waiting = state->inboxes.value(mid);
+            for (qsizetype i = 0; i < waiting.size() && i < kPageSize; ++i)
+                list.append(waiting.at(i));
+        }
+        if (released)
+            gw->notifyWaiters();
+        QJsonObject answer = ok();
+        answer.insert(QStringLiteral("list"), list);
+        answer.insert(QStringLiteral("total"), list.size());
+        return answer;
+    });
+    gw->on(372, [state](const GatewayRequest &r) {
+        const QStringList sendNos = r.value(QStringLiteral("sendNos")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        std::lock_guard lock(state->mutex);
+        QList<QJsonObject> &waiting = state->inboxes[r.value(QStringLiteral("mid"))];
+        waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                     [&](const QJsonObject &m) {
+                                         return sendNos.contains(m.value(QStringLiteral("send_no")).toString());
+                                     }),
+                      waiting.end());
+        return ok();
+    });
+    gw->on(373, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        state->reads[r.value(QStringLiteral("mid"))].append(
+            r.value(QStringLiteral("sendNos")).split(QLatin1Char(','), Qt::SkipEmptyParts));
+        return ok();
+    });
+
+    gw->onLocal(QStringLiteral("queue"), [gw, state](const GatewayRequest &r) {
+        QJsonObject message;
+        const QJsonDocument body = QJsonDocument::fromJson(r.body);
+        if (body.isObject()) {
+            message = body.object();
+        } else {
+            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+                message.insert(it.key(), it.value());
+        }
+        const QString to = message.value(QStringLiteral("to")).toVariant().toString();
+        if (to.isEmpty() || message.value(QStringLiteral("btype")).toVariant().toString().isEmpty()) {
+            return GatewayResponse::json(
+                QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("to and btype are required")}},
+                400);
+        }
+        qint64 sendNo = 0;
+        {
+            std::lock_guard lock(state->mutex);
+            sendNo = state->queueLocked(to, message);
+        }
+        gw->notifyWaiters();
+        QJsonObject answer = ok();
+        answer.insert(QStringLiteral("send_no"), QString::number(sendNo));
+        return GatewayResponse::json(answer);
+    });
+
+    gw->onLocal(QStringLiteral("wake"), [gw, state](const GatewayRequest &r) {
+        bool number = false;
+        qint64 after = r.value(QStringLiteral("after")).toLongLong(&number);
+        if (!number)
+            after = -1;
+        const qint64 deadline = now() + kWakeHoldMs;
+        auto generation = [&] {
+            std::lock_guard lock(state->mutex);
+            return state->generation;
+        };
+        while (!gw->isStopping()) {
+            qint64 next = -1;
+            bool released = false;
+            {
+                std::lock_guard lock(state->mutex);
+                released = state->releaseDueLocked(now());
+                next = state->nextDueLocked();
+            }
+            if (released)
+                gw->notifyWaiters();
+            if (generation() > after || now() >= deadline)
+                break;
+            const qint64 until = next >= 0 ? std::min(next, deadline) : deadline;
+            gw->waitFor(int(std::max<qint64>(1, until - now())), [&] {
+                std::lock_guard lock(state->mutex);
+                return state->generation > after;
+            });
+        }
+        return GatewayResponse::json(QJsonObject{{QStringLiteral("generation"), generation()}});
+    });
+}
+
+qint64 GatewayMessages::queue(const QString &to, const QJsonObject &message)
+{
+    qint64 sendNo = 0;
+    {
+        std::lock_guard lock(m_state->mutex);
+        sendNo = m_state->queueLocked(to, message);
+    }
+    m_gateway.notifyWaiters();
+    return sendNo;
+}
+
+QStringList GatewayMessages::inbox(const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    QStringList out;
+    for (const QJsonObject &m : m_state->inboxes.value(mid))
+        out.append(m.value(QStringLiteral("send_no")).toString());
+    return out;
+}
+
+QStringList GatewayMessages::readReports(const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->reads.value(mid);
+}
+
+qint64 GatewayMessages::wakeGeneration() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->generation;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The message answers of the fake gateway: a per-member inbox with
+// increasing send numbers. 371 answers the member's unacknowledged
+// messages, oldest first, at most 200; 372 removes the send numbers it
+// names, so the rest comes again with the next pull; 373 is recorded.
+//
+// Loopback controls (FakeGateway::onLocal):
+//   POST /local/queue   queues a message; JSON body (or form values)
+//                       {"to": member id, "btype": type, "content": text or
+//                        object, "warn_type", "warn_content", "voiceType",
+//                        "coId", "belongId"}; answers {"ret":0,"send_no":...}.
+//   GET  /local/wake?after=N
+//                       the push wake-up long poll: answers {"generation": G}
+//                       at once when G > N (something was queued since),
+//                       else when something is queued, else after 25 s.
+//
+// The world's "timeline" section lists messages delivered some seconds
+// after a member's first pull of this run (the client pulls as soon as its
+// main screen opens after a login):
+//   "timeline": [ { "afterSeconds": 5, "to": "10001", "btype": 3001, ... } ]
+// Install after loadWorld().
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class FakeGateway;
+
+class GatewayMessages {
+public:
+    static constexpr int kPageSize = 200;
+    static constexpr int kWakeHoldMs = 25000;
+
+    explicit GatewayMessages(FakeGateway &gateway);
+    ~GatewayMessages();
+
+    void install();
+
+    // Queues a message for `to` (fields as the control endpoint takes them)
+    // and wakes the long polls; answers its send number.
+    qint64 queue(const QString &to, const QJsonObject &message);
+    // Send numbers still waiting for acknowledgement, oldest first.
+    QStringList inbox(const QString &mid) const;
+    // Send numbers reported read (373), in arrival order.
+    QStringList readReports(const QString &mid) const;
+    // How often something was queued since start.
+    qint64 wakeGeneration() const;
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    std::shared_ptr<State> m_state;
+};

@@ -1,0 +1,112 @@
+// A message queued through the gateway's control endpoint reaches the
+// handlers after the push wake-up, is stored and acknowledged, and the
+// inbox is empty afterwards; paging of the pull.
+
+#include "MessageFixture.h"
+
+#include "Profession/Message/Exterior/ExteriorMessageHandle.h"
+#include "services/LocalPushClient.h"
+#include "services/PushClientDelegate.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+// What the application delegate does with a payload: pull, with sound.
+class PullingDelegate : public PushClientDelegate {
+public:
+    explicit PullingDelegate(PelmoMsgReceiveModule *engine) : m_engine(engine) {}
+    void pushClientDidRegisterClient(const QString &) override {}
+    void pushClientDidOccurError(const QString &) override {}
+    void pushClientDidReceivePayload(const QByteArray &, const QString &, const QString &, bool, const QString &) override
+    {
+        ++payloads;
+        m_engine->didReceiveRemoteNotification({});
+    }
+    void pushClientDidSendMessage(const QString &, int) override {}
+    int payloads = 0;
+
+private:
+    PelmoMsgReceiveModule *m_engine;
+};
+
+int postQueue(const QString &base, const QJsonObject &body)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(base + QStringLiteral("local/queue")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    waitUntil([reply] { return reply->isFinished(); });
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    delete reply;
+    return status;
+}
+
+TEST_F(MessageTest, QueuedMessageArrivesAfterTheWakeUpAndIsAcknowledged)
+{
+    engine->addHandle(std::make_shared<ExteriorMessageHandle>());
+    PullingDelegate delegate(engine.get());
+    LocalPushClient push;
+    push.setWakeAddress(gateway.baseUrl() + QStringLiteral("local/wake"));
+    ASSERT_TRUE(push.startWithAppId(QStringLiteral("local"), QStringLiteral("key"), QStringLiteral("secret"), &delegate));
+    ASSERT_TRUE(waitUntil([&] { return push.wakeGeneration() >= 0; }));
+
+    const QString to = QString::fromLatin1(kMid);
+    EXPECT_EQ(postQueue(gateway.baseUrl(), {{"to", to},
+                                            {"btype", 3001},
+                                            {"warn_type", 1},
+                                            {"voiceType", 1},
+                                            {"content", QJsonObject{{"title", "系统通知"}, {"content", "今晚维护"}}}}),
+              200);
+    EXPECT_EQ(postQueue(gateway.baseUrl(), {{"to", to}, {"btype", 777}}), 200);
+    EXPECT_EQ(postQueue(gateway.baseUrl(), {{"btype", 777}}), 400) << "a message needs a recipient";
+    ASSERT_EQ(inbox->inbox(to).size(), 2);
+
+    ASSERT_TRUE(waitUntil([&] { return storedSendNos().size() == 2; }, 20000));
+    EXPECT_GE(delegate.payloads, 1);
+    ASSERT_TRUE(waitUntil([&] { return inbox->inbox(to).isEmpty(); }, 20000)) << "acknowledged";
+    const auto exterior = hub.dbModule()->searchSingle<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("btype=?"), {"3001"}));
+    ASSERT_NE(exterior, nullptr);
+    EXPECT_EQ(exterior->msgType, 14);
+    EXPECT_EQ(exterior->alert(), QStringLiteral("今晚维护"));
+    settle();
+    EXPECT_EQ(notifications, QStringList{"今晚维护"});
+    EXPECT_EQ(sounds, QStringList{"new"});
+    EXPECT_EQ(storedSendNos(QStringLiteral("parked=1")).size(), 1);
+
+    // The pull carried the badge total; 371 came before 372.
+    const auto pulls = gateway.requests(371);
+    ASSERT_FALSE(pulls.isEmpty());
+    EXPECT_EQ(pulls.first().value(QStringLiteral("iosDesktopCount")), QStringLiteral("0"));
+    push.stop();
+}
+
+TEST_F(MessageTest, PullsPageThroughTheInboxOldestFirst)
+{
+    auto all = addHandler({QStringLiteral("12")});
+    const QString to = QString::fromLatin1(kMid);
+    for (int i = 0; i < GatewayMessages::kPageSize + 5; ++i)
+        inbox->queue(to, {{"btype", 12}, {"content", QString::number(i)}});
+
+    engine->loadUnreadMsg(QString());
+    ASSERT_TRUE(waitUntil([&] { return all->taken.size() == GatewayMessages::kPageSize; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return inbox->inbox(to).size() == 5; }, 20000));
+    EXPECT_EQ(all->taken.first(), QStringLiteral("100001"));
+    engine->loadUnreadMsg(QString());
+    ASSERT_TRUE(waitUntil([&] { return inbox->inbox(to).isEmpty(); }, 20000));
+    EXPECT_EQ(all->taken.size(), GatewayMessages::kPageSize + 5);
+
+    // Nobody logged in, or a contact load under way: no pull.
+    const auto before = gateway.requests(371).size();
+    hub.setOperatorLock(true);
+    engine->loadUnreadMsg(QString());
+    hub.setOperatorLock(false);
+    settle();
+    EXPECT_EQ(gateway.requests(371).size(), before);
+}
+
+}  // namespace

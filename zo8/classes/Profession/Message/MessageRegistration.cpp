@@ -1,0 +1,21 @@
+#include "MessageRegistration.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Profession/Message/Exterior/ExteriorMessageHandle.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Profession/Message/PelmoNotificaitonModule.h"
+
+void MessageRegistration::registerWithHub()
+{
+    DatabaseConfiguration::registerRecordClass<PelmoMsgReceivedModel>();
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::MsgReceive, [](PelmoMainModule &hub) {
+        hub.setMsgReceiveModule(std::make_shared<PelmoMsgReceiveModule>(&hub));
+    });
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::Notification, [](PelmoMainModule &hub) {
+        hub.setNotificationModule(std::make_shared<PelmoNotificaitonModule>());
+    });
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Exterior,
+                                                  [] { return std::make_shared<ExteriorMessageHandle>(); });
+}

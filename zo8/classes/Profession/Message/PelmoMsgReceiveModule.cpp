@@ -1,0 +1,534 @@
+#include "PelmoMsgReceiveModule.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRResultSet.h"
+#include "Foundation/QVRJsonReader.h"
+#include "Foundation/QVRPlaySoundUtil.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "component/control/BadgeView.h"
+#include "foundation/Dispatch.h"
+#include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+#include "services/UserNotificationCenter.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QUuid>
+#include <algorithm>
+#include <vector>
+
+// The two sounds are resources of this static library.
+static void initSounds()
+{
+    Q_INIT_RESOURCE(MessageSounds);
+}
+
+namespace {
+
+const QString kTable = QStringLiteral("PelmoMsgReceivedModel");
+const QString kChatTypes[] = {QStringLiteral("601"), QStringLiteral("906"), QStringLiteral("908")};
+
+// Runs in place on the main thread, else on it and waits.
+void onMainAndWait(const std::function<void()> &block)
+{
+    if (isMainThread())
+        block();
+    else
+        dispatchMainSync(block);
+}
+
+bool inOpenChat(const PelmoMsgReceivedModel &message, const QString &openChat)
+{
+    if (openChat.isEmpty() || message.belongId != openChat)
+        return false;
+    return std::find(std::begin(kChatTypes), std::end(kChatTypes), message.btype) != std::end(kChatTypes);
+}
+
+}  // namespace
+
+// What one walk over the groups of a batch collects.
+struct PelmoMsgReceiveModule::Walk {
+    int refreshBits = 0;
+    Messages rows;           // taken and parked, in walk order
+    QStringList alerts;      // local notifications to raise
+};
+
+PelmoMsgReceiveModule::Effects PelmoMsgReceiveModule::platformEffects()
+{
+    Effects effects;
+    effects.localNotification = [](const QString &alert) {
+        LocalNotification note;
+        note.identifier = QStringLiteral("received-") + QUuid::createUuid().toString(QUuid::Id128);
+        note.body = alert;
+        note.soundName = QStringLiteral("default");
+        note.fireDate = QDateTime::currentDateTime();
+        UserNotificationCenter::current()->schedule(note);
+    };
+    effects.playSound = [](bool openChat) {
+        initSounds();
+        // Two sounds of our own: a short tick inside the open chat, the
+        // longer chime elsewhere. Made once, on the main thread.
+        static QVRPlaySoundUtil *inChat =
+            QVRPlaySoundUtil::initForPlayingSoundEffectWith(QStringLiteral("message_in_chat.wav")).release();
+        static QVRPlaySoundUtil *fresh =
+            QVRPlaySoundUtil::initForPlayingSoundEffectWith(QStringLiteral("message_new.wav")).release();
+        (openChat ? inChat : fresh)->play();
+    };
+    effects.updateBadges = [](int total) {
+        if (total <= 0)
+            PelmoTabBadges::resetBadge();
+        else
+            PelmoTabBadges::setBadge(total);
+    };
+    effects.badgeTotal = [] {
+        PelmoAppDelegate *app = PelmoAppDelegate::App();
+        if (!app)
+            return 0;
+        auto value = [](BadgeView *badge) { return badge ? badge->badgeValue() : 0; };
+        int total = value(app->pelmoBadge());
+        for (BadgeView *badge : {app->contactBadge(), app->workBadge(), app->settingBadge()}) {
+            if (value(badge) > 0)
+                total += value(badge);
+        }
+        return total;
+    };
+    return effects;
+}
+
+PelmoMsgReceiveModule::PelmoMsgReceiveModule(PelmoMainModule *hub) : PelmoMsgReceiveModule(hub, platformEffects()) {}
+
+PelmoMsgReceiveModule::PelmoMsgReceiveModule(PelmoMainModule *hub, Effects effects)
+    : m_hub(hub), m_effects(std::move(effects))
+{
+}
+
+PelmoMsgReceiveModule::~PelmoMsgReceiveModule() = default;
+
+std::shared_ptr<DispatchQueue> PelmoMsgReceiveModule::handleQueue()
+{
+    static const std::shared_ptr<DispatchQueue> queue =
+        DispatchQueue::createSerial(QStringLiteral("PelmoMsgReceiveModuleQueue"));
+    return queue;
+}
+
+// ---- handlers ----
+
+void PelmoMsgReceiveModule::addHandle(const std::shared_ptr<PelmoMessageHandleProtocol> &handle)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (handle && !m_handles.contains(handle))
+        m_handles.append(handle);
+}
+
+QList<std::shared_ptr<PelmoMessageHandleProtocol>> PelmoMsgReceiveModule::handles() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_handles;
+}
+
+void PelmoMsgReceiveModule::handlesRegistered()
+{
+    const QString mid = m_hub ? m_hub->mid() : QStringLiteral("0");
+    if (mid == QLatin1String("0"))
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_parkedOffered.contains(mid))
+            return;
+        m_parkedOffered.insert(mid);
+    }
+    handleQueue()->async([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired())
+            offerParked();
+    });
+}
+
+// ---- pull ----
+
+void PelmoMsgReceiveModule::loadUnreadMsg(const QString &position)
+{
+    if (!isMainThread()) {
+        dispatchMainAsync([this, alive = std::weak_ptr<bool>(m_alive), position] {
+            if (!alive.expired())
+                loadUnreadMsg(position);
+        });
+        return;
+    }
+    if (!m_hub || m_hub->mid() == QLatin1String("0") || m_hub->operatorLock())
+        return;
+    const auto network = m_hub->networkModule();
+    if (!network)
+        return;
+    auto param = ServiceParam::param(kPullCode);
+    if (!position.isEmpty())
+        param->setNextId(position.toLongLong());
+    param->setGlobalUnique(true);
+    param->put(QStringLiteral("iosDesktopCount"), QString::number(unreadCountAll()));
+    network->downloadDataFromServer(
+        param, nullptr,
+        [this, alive = std::weak_ptr<bool>(m_alive)](const QVRResponsePtr &response, const QByteArray &) {
+            const auto *answer = dynamic_cast<const PelmoResponseModel *>(response.get());
+            if (!answer || alive.expired())
+                return;
+            const QVariant list = answer->list;
+            handleQueue()->async([this, alive, list] {
+                const auto batch = messagesFromList(list);
+                if (batch && !alive.expired())
+                    handleMessages(*batch);
+            });
+        },
+        nullptr);
+}
+
+void PelmoMsgReceiveModule::didReceiveRemoteNotification(const QVariantMap &)
+{
+    if (m_hub)
+        m_hub->setIsPlaySound(true);
+    loadUnreadMsg(QString());
+}
+
+std::optional<PelmoMsgReceiveModule::Messages> PelmoMsgReceiveModule::messagesFromList(const QVariant &list)
+{
+    QVariant value = list;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text.isEmpty())
+            return std::nullopt;
+        value = QVRJsonReader::parse(QStringView(text));
+    }
+    if (value.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    Messages messages;
+    for (const QVariant &element : value.toList()) {
+        if (element.typeId() != QMetaType::QVariantMap)
+            continue;
+        auto message = std::make_shared<PelmoMsgReceivedModel>();
+        message->initWithDictionary(element.toMap());
+        messages.append(message);
+    }
+    return messages;
+}
+
+// ---- one batch ----
+
+PelmoMsgReceiveModule::Messages PelmoMsgReceiveModule::sortedBySendNumber(Messages messages)
+{
+    // Each number read once.
+    std::vector<std::pair<qint64, Message>> keyed;
+    keyed.reserve(size_t(messages.size()));
+    for (Message &message : messages)
+        keyed.emplace_back(message->sendNumber(), std::move(message));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        messages[i] = std::move(keyed[size_t(i)].second);
+    return messages;
+}
+
+QList<PelmoMsgReceiveModule::Messages> PelmoMsgReceiveModule::groupedByType(const Messages &sorted)
+{
+    QList<Messages> groups;
+    QHash<QString, qsizetype> index;
+    for (const Message &message : sorted) {
+        const auto it = index.constFind(message->btype);
+        if (it == index.constEnd()) {
+            index.insert(message->btype, groups.size());
+            groups.append(Messages{message});
+        } else {
+            groups[*it].append(message);
+        }
+    }
+    return groups;
+}
+
+QSet<QString> PelmoMsgReceiveModule::storedSendNumbers(const Messages &messages) const
+{
+    QSet<QString> stored;
+    QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
+    if (!db || messages.isEmpty())
+        return stored;
+    const QString mid = m_hub->mid();
+    for (qsizetype from = 0; from < messages.size(); from += kLookupChunk) {
+        const qsizetype count = std::min<qsizetype>(kLookupChunk, messages.size() - from);
+        QVariantList values{mid};
+        QStringList marks;
+        for (qsizetype i = from; i < from + count; ++i) {
+            values.append(messages.at(i)->send_no);
+            marks.append(QStringLiteral("?"));
+        }
+        const QString sql = QStringLiteral("select send_no from %1 where userMid=? and send_no in (%2)")
+                                .arg(kTable, marks.join(QLatin1Char(',')));
+        db->readExecuteDB(
+            [&](QVRDatabase *connection) {
+                if (!connection)
+                    return;
+                auto rs = connection->executeQuery(sql, values);
+                while (rs && rs->next())
+                    stored.insert(rs->stringForColumnIndex(0));
+            },
+            kTable);
+    }
+    return stored;
+}
+
+void PelmoMsgReceiveModule::walkGroup(const Messages &group, Walk &walk) const
+{
+    const auto handlers = handles();
+    auto taken = [&walk](const Message &message) {
+        walk.refreshBits |= message->updateType;
+        if (message->warn_type == 1 && !message->alert().isNull())
+            walk.alerts.append(message->alert());
+    };
+
+    Messages open = group;
+    for (const auto &handler : handlers) {
+        if (open.isEmpty())
+            break;
+        if (handler->respondsToGroupHandle() && handler->groupHandle(open)) {
+            // The last message speaks for the group.
+            taken(open.last());
+            walk.rows.append(open);
+            open.clear();
+            break;
+        }
+        // One by one until the handler refuses one; what it refused goes on
+        // to the later handlers.
+        qsizetype index = 0;
+        for (; index < open.size(); ++index) {
+            if (!handler->handle(open.at(index)))
+                break;
+            taken(open.at(index));
+            walk.rows.append(open.at(index));
+        }
+        open = open.mid(index);
+    }
+
+    for (const Message &message : std::as_const(open)) {
+        // Nobody's: kept and acknowledged, counted nowhere, offered again at
+        // the next launch.
+        message->parked = true;
+        message->readed = 1;
+        message->msgType = 0;
+        message->updateType = 0;
+        message->couldInterMsgCenter = false;
+        walk.rows.append(message);
+        Log::info(QStringLiteral("received message %1 of type %2 parked: no handler took it")
+                      .arg(message->send_no, message->btype));
+    }
+}
+
+QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
+{
+    QSet<QString> committed;
+    QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
+    if (!db || rows.isEmpty())
+        return committed;
+    // One transaction whose commit is checked: only committed rows may be
+    // acknowledged.
+    db->executeDB(
+        [&](QVRDatabase *connection) {
+            if (!connection || !connection->beginTransaction())
+                return;
+            QSet<QString> inserted;
+            QVRDBMapper::Records records;
+            records.reserve(rows.size());
+            for (const Message &row : rows)
+                records.append(row);
+            const QList<bool> stored = db->insertEachOn(connection, records);
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                if (stored.at(i))
+                    inserted.insert(rows.at(i)->send_no);
+                else
+                    Log::warning(QStringLiteral("received message %1 not stored; left unacknowledged").arg(rows.at(i)->send_no));
+            }
+            if (connection->commit()) {
+                committed = inserted;
+            } else {
+                connection->rollback();
+                Log::warning(QStringLiteral("received messages not committed; left unacknowledged"));
+            }
+        },
+        kTable);
+    return committed;
+}
+
+QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
+{
+    // Without a send number a message can be neither de-duplicated nor
+    // acknowledged.
+    Messages batch;
+    batch.reserve(input.size());
+    for (const Message &message : input) {
+        if (!message)
+            continue;
+        bool number = false;
+        message->sendNumber(&number);
+        if (!number) {
+            Log::info(QStringLiteral("received message of type %1 without a send number dropped").arg(message->btype));
+            continue;
+        }
+        if (Log::debugEnabled())
+            Log::debug(QStringLiteral("\x1b[fg196,160,0;[---receive_msg:%1]\x1b[;").arg(Log::redact(message->toString())));
+        batch.append(message);
+    }
+
+    const QSet<QString> storedBefore = storedSendNumbers(batch);
+    Messages fresh;
+    bool wantsSound = false;
+    QSet<QString> seen;
+    for (const Message &message : std::as_const(batch)) {
+        if (storedBefore.contains(message->send_no) || seen.contains(message->send_no))
+            continue;
+        seen.insert(message->send_no);
+        if (message->voiceType == 1)
+            wantsSound = true;
+        if (message->gmtCreate.isEmpty())
+            message->gmtCreate = QString::number(QDateTime::currentMSecsSinceEpoch());
+        fresh.append(message);
+    }
+
+    Walk walk;
+    for (const Messages &group : groupedByType(sortedBySendNumber(fresh)))
+        walkGroup(group, walk);
+    const QSet<QString> committed = store(walk.rows);
+
+    // Stored rows only: before this batch, or committed just now.
+    QStringList acknowledged;
+    for (const Message &message : std::as_const(batch)) {
+        if (message->local)
+            continue;
+        if (storedBefore.contains(message->send_no) || committed.contains(message->send_no))
+            acknowledged.append(message->send_no);
+    }
+    const QString sendNos = acknowledged.join(QLatin1Char(','));
+
+    if (m_effects.localNotification) {
+        for (const QString &alert : std::as_const(walk.alerts)) {
+            dispatchMainAsync([effect = m_effects.localNotification, alert] { effect(alert); });
+        }
+    }
+    if (wantsSound && m_hub && m_hub->isPlaySound())
+        playBatchSound(batch);
+
+    postRefresh(walk.refreshBits);
+    sendAcknowledgement(kAcknowledgeCode, sendNos);
+    afterBatchBadges();
+    return sendNos;
+}
+
+int PelmoMsgReceiveModule::offerParked()
+{
+    QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
+    if (!db)
+        return 0;
+    Messages parked = db->search<PelmoMsgReceivedModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and parked=?"), {m_hub->mid(), 1}), QString(), 0, 10000);
+    if (parked.isEmpty())
+        return 0;
+    for (const Message &message : std::as_const(parked)) {
+        message->parked = false;
+        message->readed = 0;
+    }
+    Walk walk;
+    for (const Messages &group : groupedByType(sortedBySendNumber(parked)))
+        walkGroup(group, walk);
+    Messages taken;
+    for (const Message &row : std::as_const(walk.rows)) {
+        if (!row->parked)
+            taken.append(row);
+    }
+    // Those still refused are stored as they were.
+    const int stored = int(store(taken).size());
+    if (stored > 0)
+        postRefresh(walk.refreshBits);
+    return stored;
+}
+
+void PelmoMsgReceiveModule::playBatchSound(const Messages &batch) const
+{
+    const QString openChat = m_hub ? m_hub->isChat() : QString();
+    bool inChat = false;
+    bool elsewhere = false;
+    for (const Message &message : batch) {
+        if (inOpenChat(*message, openChat))
+            inChat = true;
+        else
+            elsewhere = true;
+    }
+    if (!m_effects.playSound)
+        return;
+    const bool chatSound = inChat && !elsewhere;
+    dispatchMainAsync([effect = m_effects.playSound, chatSound] { effect(chatSound); });
+}
+
+void PelmoMsgReceiveModule::postRefresh(int bits) const
+{
+    onMainAndWait([bits] {
+        NotificationCenter::defaultCenter().post(PelmoMainModule::kViewControllerUpdateNotification, qint64(bits));
+    });
+}
+
+void PelmoMsgReceiveModule::sendAcknowledgement(int code, const QString &sendNos) const
+{
+    const auto network = m_hub ? m_hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    // Requests are built and queued on the main thread; the rows are
+    // committed already.
+    dispatchMainAsync([network, code, sendNos] {
+        auto param = ServiceParam::param(code);
+        param->put(QStringLiteral("sendNos"), sendNos);
+        if (code == kAcknowledgeCode)
+            network->uploadDataToServer(param, nullptr, nullptr, nullptr, nullptr);
+        else
+            network->baseNetworkTask(param, nullptr, nullptr);
+    });
+}
+
+void PelmoMsgReceiveModule::afterBatchBadges() const
+{
+    dispatchMainAsync([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired() && m_effects.updateBadges)
+            m_effects.updateBadges(unreadCountAll());
+    });
+}
+
+int PelmoMsgReceiveModule::unreadCountAll() const
+{
+    if (!m_effects.badgeTotal)
+        return 0;
+    int total = 0;
+    onMainAndWait([&] { total = m_effects.badgeTotal(); });
+    return total;
+}
+
+// ---- marking read ----
+
+void PelmoMsgReceiveModule::readMessagesForWhere(const QVRDBWhere &where)
+{
+    QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
+    QStringList sendNos;
+    if (db) {
+        const Messages found = db->search<PelmoMsgReceivedModel>(where, QString(), 0, 10000);
+        for (const Message &message : found) {
+            message->readed = 1;
+            message->updateToStorage();
+            if (message->msgType == PelmoMsgReceivedModel::kCategoryChat) {
+                // Voice messages are reported read when they are played.
+                const QVRJsonModelPtr talk = message->object();
+                if (talk && talk->valueForKey(QStringLiteral("type")).toString() == QLatin1String("2"))
+                    continue;
+            }
+            sendNos.append(message->send_no);
+        }
+    }
+    sendAcknowledgement(kReadCode, sendNos.join(QLatin1Char(',')));
+    postRefresh(kAllRefreshBits);
+    afterBatchBadges();
+}
