@@ -10,6 +10,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/FileTransfer/FileTransferRegistration.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     AccountScreens::registerScreens();
     MainViewController::registerScreens();
     ControllerManager::registerComponentScreens();
+    FileTransferRegistration::registerWithHub();
 
     PelmoAppDelegate delegate;
     delegate.didFinishLaunching();

@@ -1,0 +1,58 @@
+#include "PelmoUploadFileModel.h"
+
+#include "PelmoTransportNotification.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Foundation/QVRKVOObject.h"
+
+PELMO_DATABASE_TABLE(PelmoUploadFileModel)
+
+QString PelmoUploadFileModel::createPrimaryKey() const
+{
+    return QString::number(transportId());
+}
+
+void PelmoUploadFileModel::storeByTransportId()
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+    if (!db)
+        return;
+    // A record not stored yet writes nothing; its insert stores the state.
+    db->updateToDB(std::static_pointer_cast<QVRDBRecord>(shared_from_this()),
+                   QVRDBWhere(QStringLiteral("transportId=?"), {transportId()}));
+}
+
+void PelmoUploadFileModel::setTransportStatusWithKVO(quint64 status)
+{
+    if (status == transportStatus() || transportStatus() == 3)
+        return;
+    setTransportStatus(status);
+    QVRKVOObject::observeValueForKeyPath(*this, QStringLiteral("transportStatus"));
+    storeByTransportId();
+    PelmoTransportNotification::postOnMain(PelmoTransportNotification::statusName(),
+                                           std::static_pointer_cast<QVRJsonModel>(
+                                               std::const_pointer_cast<QVRDBRecord>(shared_from_this())));
+}
+
+void PelmoUploadFileModel::setTransportProgressWithKVO(float progress)
+{
+    if (progress == transportProgress())
+        return;
+    setTransportProgress(progress);
+    QVRKVOObject::observeValueForKeyPath(*this, QStringLiteral("transportProgress"));
+    storeByTransportId();
+    PelmoTransportNotification::postOnMain(PelmoTransportNotification::progressName(),
+                                           std::static_pointer_cast<QVRJsonModel>(
+                                               std::const_pointer_cast<QVRDBRecord>(shared_from_this())));
+}
+
+void PelmoUploadFileModel::correctionLaunching()
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    if (QVRDBMapper *db = hub ? hub->dbModule() : nullptr)
+        db->updateToDB(QVRRecordClass::of<PelmoUploadFileModel>(), QStringLiteral("transportStatus=2"),
+                       QVRDBWhere(QStringLiteral(" (transportStatus=? or transportStatus=?)"), {1, 0}));
+}
