@@ -91,7 +91,10 @@ void PelmoFileDownloadModule::start(const PelmoDownloadFileModelPtr &record, boo
             // A transfer of unknown size shows no progress until it ends.
             if (attempt->cancelled || total <= 0)
                 return;
-            record->setTransportProgressWithKVO(float(double(received) / double(total)));
+            // Whole percent steps: every step is stored, and a large file
+            // would otherwise write its record thousands of times.
+            const qint64 percent = qBound(qint64(0), received * 100 / total, qint64(100));
+            record->setTransportProgressWithKVO(float(percent) / 100.0f);
         },
         [record, attempt, transport, url, finish](const QVRResponsePtr &, const QByteArray &) {
             if (attempt->cancelled)

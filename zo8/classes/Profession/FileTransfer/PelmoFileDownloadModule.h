@@ -4,6 +4,7 @@
 // that lists can show, pause and resume it and find the file again after a
 // restart. The transfer itself is the shared download module's; a finished
 // file is registered in the shared file cache under the file's url.
+// Progress moves in whole percent steps, each stored with the record.
 //
 // Main thread only.
 
