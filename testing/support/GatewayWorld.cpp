@@ -83,10 +83,13 @@ bool GatewayWorld::loadJson(const QJsonObject &world, QString *error)
         const QString name = entry.value(QStringLiteral("file")).toString();
         if (f.key.isEmpty() || name.isEmpty() || name.contains(QLatin1String("..")) || QDir::isAbsolutePath(name))
             return fail(QStringLiteral("a file entry needs a \"key\" and a relative \"file\""));
-        QFile data((m_folder.isEmpty() ? QDir::currentPath() : m_folder) + QLatin1Char('/') + name);
-        if (!data.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read world file %1").arg(name));
-        f.data = data.readAll();
+        // A world given as JSON alone has no folder: its files stay unread.
+        if (!m_folder.isEmpty()) {
+            QFile data(m_folder + QLatin1Char('/') + name);
+            if (!data.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("cannot read world file %1").arg(name));
+            f.data = data.readAll();
+        }
         files.append(f);
     }
     m_world = world;

@@ -12,7 +12,8 @@
 //                  "mime": ..., "videoStill": true|false } ] }
 //
 // Each file is served and looked up under its key; the one marked
-// "videoStill" is the still a video upload is answered with.
+// "videoStill" is the still a video upload is answered with. Files are read
+// by load(); a world given to loadJson() alone keeps them unread.
 //
 // Keys that begin with "_" are notes for people and never reach an answer.
 
