@@ -1,5 +1,9 @@
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
 #include "Profession/FileTransfer/Model/WorkFileData.h"
+#include "Profession/FileTransfer/FileLogo.h"
+
+#include "Image/CacheImageView.h"
+#include "ui/ImageView.h"
 
 #include "Foundation/QVRKVOObject.h"
 
@@ -180,4 +184,28 @@ TEST(PelmoFileModelTest, CalculatedFromALocalFile)
     untouched.calculateForFilePath(dir.filePath(QStringLiteral("missing.bin")));
     EXPECT_EQ(untouched.name, QStringLiteral("keep"));
     EXPECT_TRUE(untouched.fileSize().isNull());
+}
+
+TEST(PelmoFileModelTest, EveryIconNameHasAPicture)
+{
+    const QStringList names{"icon_big_xls", "icon_big_doc", "icon_big_txt", "icon_big_zip", "icon_big_rar",
+                            "icon_big_ppt", "icon_big_pdf", "icon_big_psd", "icon_big_vedio", "icon_big_img",
+                            "icon_big_csv", "icon_big_html", "icon_big_key", "icon_big_weizhi", "bg_xls",
+                            "bg_doc", "bg_txt", "bg_zip", "bg_rar", "bg_ppt", "bg_pdf", "bg_psd", "bg_file",
+                            "f_vedio", "f_img", "f_csv", "f_html", "f_key", "f_file"};
+    for (const QString &name : names)
+        EXPECT_FALSE(FileLogo::icon(name).isNull()) << qPrintable(name);
+    EXPECT_FALSE(file(QStringLiteral("http://h/a.pdf"))->fileLogo().isNull());
+}
+
+TEST(PelmoFileModelTest, LogoViewsShowThumbnailsOfPicturesAndIconsOfOtherFiles)
+{
+    ImageView view;
+    FileLogo::setFileLogoImage(&view, *file(QStringLiteral("zo/p/a.jpg")), 602);
+    EXPECT_EQ(CacheImageView::absoluteString(CacheImageView::currentURL(&view)), QStringLiteral("zo/p/a.jpg&th=3"));
+
+    ImageView doc;
+    FileLogo::setAddFileLogoImage(&doc, *file(QStringLiteral("http://h/a.docx")), 1000);
+    EXPECT_EQ(doc.image().size(), FileLogo::icon(QStringLiteral("bg_doc")).size());
+    EXPECT_FALSE(doc.image().isNull());
 }

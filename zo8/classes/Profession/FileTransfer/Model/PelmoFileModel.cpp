@@ -1,5 +1,7 @@
 #include "PelmoFileModel.h"
 
+#include "Profession/FileTransfer/FileLogo.h"
+
 #include "Foundation/NSStrUtil.h"
 
 #include <QFileInfo>
@@ -179,6 +181,16 @@ QString PelmoFileModel::addFileLogoName() const
             return QString::fromLatin1(row.small);
     }
     return QStringLiteral("bg_file");
+}
+
+QImage PelmoFileModel::fileLogo() const
+{
+    return FileLogo::icon(fileLogoName());
+}
+
+QImage PelmoFileModel::addFileLogo() const
+{
+    return FileLogo::icon(addFileLogoName());
 }
 
 QString PelmoFileModel::fileSizeDescription() const

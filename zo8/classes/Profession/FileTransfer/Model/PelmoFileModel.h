@@ -11,6 +11,7 @@
 #include "Core/Model/BaseData.h"
 #include "Network/QVRFileProtocol.h"
 
+#include <QImage>
 #include <QString>
 #include <QVariantList>
 
@@ -81,6 +82,8 @@ public:
     // Resource names of the large and the small type icon.
     QString fileLogoName() const;
     QString addFileLogoName() const;
+    QImage fileLogo() const;
+    QImage addFileLogo() const;
     QString fileSizeDescription() const;
     QString fileSizeDescriptionOfPercent(float fraction) const;
     // The address of a thumbnail: url + "&th=" + code; url itself below 1.
