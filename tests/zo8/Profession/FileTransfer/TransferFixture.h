@@ -5,6 +5,7 @@
 // pointing at the gateway, zhangwei's session, and a recorder of the
 // transfer notifications.
 
+#include "TransferPosts.h"
 #include "TransferTables.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -28,51 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-
-// Every transfer notification: its name, the record's state and thread.
-struct TransferPosts {
-    struct Post {
-        QString name;
-        qint64 transportId;
-        quint64 status;
-        bool onMain;
-    };
-    TransferPosts()
-    {
-        for (const QString &name :
-             {PelmoTransportNotification::statusName(), PelmoTransportNotification::progressName()}) {
-            tokens.append(NotificationCenter::defaultCenter().addObserver(name, [this, name](const Notification &n) {
-                const auto file = PelmoTransportNotification::recordOf<PelmoFileModel>(n.object);
-                list.append({name, file ? file->transportId() : -1, file ? file->transportStatus() : 99,
-                             isMainThread()});
-            }));
-        }
-    }
-    ~TransferPosts()
-    {
-        for (auto token : tokens)
-            NotificationCenter::defaultCenter().removeObserver(token);
-    }
-    QList<quint64> statuses(qint64 transportId) const
-    {
-        QList<quint64> out;
-        for (const Post &p : list) {
-            if (p.name == PelmoTransportNotification::statusName() && p.transportId == transportId)
-                out.append(p.status);
-        }
-        return out;
-    }
-    bool allOnMain() const
-    {
-        for (const Post &p : list) {
-            if (!p.onMain)
-                return false;
-        }
-        return true;
-    }
-    QList<Post> list;
-    QList<NotificationCenter::Token> tokens;
-};
 
 // What one single-upload completion reported.
 struct UploadResult {

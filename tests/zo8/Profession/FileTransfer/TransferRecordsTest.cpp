@@ -10,6 +10,7 @@
 #include "Foundation/QVRKVOObject.h"
 
 #include "TestSupport.h"
+#include "TransferPosts.h"
 #include "TransferTables.h"
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
@@ -19,43 +20,6 @@
 #include <QThread>
 
 namespace {
-
-// Records every transfer notification with the thread it arrived on.
-struct Posts {
-    struct Post {
-        QString name;
-        quint64 status;
-        float progress;
-        bool onMain;
-    };
-    Posts()
-    {
-        for (const QString &name :
-             {PelmoTransportNotification::statusName(), PelmoTransportNotification::progressName()}) {
-            tokens.append(NotificationCenter::defaultCenter().addObserver(name, [this, name](const Notification &n) {
-                const auto file = PelmoTransportNotification::recordOf<PelmoFileModel>(n.object);
-                list.append({name, file ? file->transportStatus() : 99, file ? file->transportProgress() : -1,
-                             isMainThread()});
-            }));
-        }
-    }
-    ~Posts()
-    {
-        for (auto token : tokens)
-            NotificationCenter::defaultCenter().removeObserver(token);
-    }
-    QList<quint64> statuses() const
-    {
-        QList<quint64> out;
-        for (const Post &p : list)
-            if (p.name == PelmoTransportNotification::statusName())
-                out.append(p.status);
-        return out;
-    }
-    int progressCount() const { return int(list.size() - statuses().size()); }
-    QList<Post> list;
-    QList<NotificationCenter::Token> tokens;
-};
 
 QVRDBHelper *db()
 {
@@ -79,7 +43,7 @@ PelmoUploadFileModelPtr storedUpload(qint64 id)
 
 TEST(TransferRecordsTest, UploadStatusRules)
 {
-    Posts posts;
+    TransferPosts posts;
     auto record = newUpload();
     QList<bool> observed;
     QVRKVOObject::addObservePropertForKeyPath(*record, QStringLiteral("transportStatus"),
@@ -98,8 +62,8 @@ TEST(TransferRecordsTest, UploadStatusRules)
     record->setTransportStatusWithKVO(3);
     record->setTransportStatusWithKVO(2);  // done is final
     record->setTransportProgressWithKVO(1.0f);  // progress still moves when done
-    EXPECT_EQ(posts.statuses(), (QList<quint64>{1, 3}));
-    EXPECT_EQ(posts.progressCount(), 2);
+    EXPECT_EQ(posts.statuses(record->transportId()), (QList<quint64>{1, 3}));
+    EXPECT_EQ(posts.progressCount(record->transportId()), 2);
     EXPECT_EQ(observed, (QList<bool>{true, false, false}));
     const auto stored = storedUpload(record->transportId());
     EXPECT_EQ(stored->transportStatus(), 3u);
@@ -109,7 +73,7 @@ TEST(TransferRecordsTest, UploadStatusRules)
 
 TEST(TransferRecordsTest, StatusPostsFromAnotherThreadArriveOnTheMainThread)
 {
-    Posts posts;
+    TransferPosts posts;
     auto upload = newUpload();
     upload->inserToStorage();
     auto download = std::make_shared<PelmoDownloadFileModel>();
@@ -130,7 +94,7 @@ TEST(TransferRecordsTest, StatusPostsFromAnotherThreadArriveOnTheMainThread)
 
 TEST(TransferRecordsTest, DownloadStatusRulesStoreEvenWhenRefused)
 {
-    Posts posts;
+    TransferPosts posts;
     auto record = std::make_shared<PelmoDownloadFileModel>();
     record->id = QStringLiteral("d-1");
     record->url = QStringLiteral("http://h/d-1.pdf");
@@ -138,7 +102,7 @@ TEST(TransferRecordsTest, DownloadStatusRulesStoreEvenWhenRefused)
     record->setTransportStatusWithKVO(3);
     record->name = QStringLiteral("changed.pdf");
     record->setTransportStatusWithKVO(2);  // refused, yet the record is stored
-    EXPECT_EQ(posts.statuses(), (QList<quint64>{3}));
+    EXPECT_EQ(posts.statuses(record->transportId()), (QList<quint64>{3}));
     auto stored = db()->searchSingle<PelmoDownloadFileModel>(QVRDBWhere(QStringLiteral("primaryKey=?"), {"d-1"}));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->transportStatus(), 3u);
@@ -146,7 +110,7 @@ TEST(TransferRecordsTest, DownloadStatusRulesStoreEvenWhenRefused)
 
     // An equal progress is neither posted nor stored.
     record->setTransportProgressWithKVO(0.0f);
-    EXPECT_EQ(posts.progressCount(), 0);
+    EXPECT_EQ(posts.progressCount(record->transportId()), 0);
 
     // A file without id is keyed by its address.
     PelmoDownloadFileModel keyless;

@@ -145,42 +145,48 @@ bool PelmoFileModel::isVedio() const
     return !mime.isEmpty() && mime.contains(QLatin1String("video"));
 }
 
-QString PelmoFileModel::fileLogoName() const
+namespace {
+
+// One icon column: the large set or the small one.
+struct IconSet {
+    const char *IconRow::*column;
+    const char *picture;  // a picture extension on a file not typed 4
+    const char *unknown;  // any other extension, and pictures typed 4
+    const char *noDot;    // no extension and no picture or video MIME type
+};
+
+constexpr IconSet kLarge{&IconRow::large, "icon_big_img", "icon_big_weizhi", "f_file"};
+constexpr IconSet kSmall{&IconRow::small, "f_img", "bg_file", "bg_file"};
+
+QString iconName(const PelmoFileModel &file, const IconSet &set)
 {
-    const QString ext = urlExtension().toLower();
+    const QString ext = file.urlExtension().toLower();
     if (ext.isNull()) {
-        if (!mime.isEmpty() && mime.contains(QLatin1String("image")))
+        if (!file.mime.isEmpty() && file.mime.contains(QLatin1String("image")))
             return QStringLiteral("f_img");
-        if (!mime.isEmpty() && mime.contains(QLatin1String("video")))
+        if (!file.mime.isEmpty() && file.mime.contains(QLatin1String("video")))
             return QStringLiteral("f_vedio");
-        return QStringLiteral("f_file");
+        return QString::fromLatin1(set.noDot);
     }
     if (isPictureExtension(ext))
-        return type == QLatin1String("4") ? QStringLiteral("icon_big_weizhi") : QStringLiteral("icon_big_img");
+        return QString::fromLatin1(file.type == QLatin1String("4") ? set.unknown : set.picture);
     for (const IconRow &row : kIcons) {
         if (ext == QLatin1String(row.extension))
-            return QString::fromLatin1(row.large);
+            return QString::fromLatin1(row.*set.column);
     }
-    return QStringLiteral("icon_big_weizhi");
+    return QString::fromLatin1(set.unknown);
+}
+
+}  // namespace
+
+QString PelmoFileModel::fileLogoName() const
+{
+    return iconName(*this, kLarge);
 }
 
 QString PelmoFileModel::addFileLogoName() const
 {
-    const QString ext = urlExtension().toLower();
-    if (ext.isNull()) {
-        if (!mime.isEmpty() && mime.contains(QLatin1String("image")))
-            return QStringLiteral("f_img");
-        if (!mime.isEmpty() && mime.contains(QLatin1String("video")))
-            return QStringLiteral("f_vedio");
-        return QStringLiteral("bg_file");
-    }
-    if (isPictureExtension(ext))
-        return type == QLatin1String("4") ? QStringLiteral("bg_file") : QStringLiteral("f_img");
-    for (const IconRow &row : kIcons) {
-        if (ext == QLatin1String(row.extension))
-            return QString::fromLatin1(row.small);
-    }
-    return QStringLiteral("bg_file");
+    return iconName(*this, kSmall);
 }
 
 QImage PelmoFileModel::fileLogo() const

@@ -25,16 +25,20 @@ void PelmoUploadFileModel::storeByTransportId()
                    QVRDBWhere(QStringLiteral("transportId=?"), {transportId()}));
 }
 
+void PelmoUploadFileModel::announce(const QString &keyPath, const QString &notification)
+{
+    QVRKVOObject::observeValueForKeyPath(*this, keyPath);
+    storeByTransportId();
+    PelmoTransportNotification::postOnMain(
+        notification, std::static_pointer_cast<QVRJsonModel>(std::const_pointer_cast<QVRDBRecord>(shared_from_this())));
+}
+
 void PelmoUploadFileModel::setTransportStatusWithKVO(quint64 status)
 {
     if (status == transportStatus() || transportStatus() == 3)
         return;
     setTransportStatus(status);
-    QVRKVOObject::observeValueForKeyPath(*this, QStringLiteral("transportStatus"));
-    storeByTransportId();
-    PelmoTransportNotification::postOnMain(PelmoTransportNotification::statusName(),
-                                           std::static_pointer_cast<QVRJsonModel>(
-                                               std::const_pointer_cast<QVRDBRecord>(shared_from_this())));
+    announce(QStringLiteral("transportStatus"), PelmoTransportNotification::statusName());
 }
 
 void PelmoUploadFileModel::setTransportProgressWithKVO(float progress)
@@ -42,11 +46,7 @@ void PelmoUploadFileModel::setTransportProgressWithKVO(float progress)
     if (progress == transportProgress())
         return;
     setTransportProgress(progress);
-    QVRKVOObject::observeValueForKeyPath(*this, QStringLiteral("transportProgress"));
-    storeByTransportId();
-    PelmoTransportNotification::postOnMain(PelmoTransportNotification::progressName(),
-                                           std::static_pointer_cast<QVRJsonModel>(
-                                               std::const_pointer_cast<QVRDBRecord>(shared_from_this())));
+    announce(QStringLiteral("transportProgress"), PelmoTransportNotification::progressName());
 }
 
 void PelmoUploadFileModel::correctionLaunching()

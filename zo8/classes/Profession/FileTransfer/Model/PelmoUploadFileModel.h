@@ -35,6 +35,8 @@ public:
 
 private:
     void storeByTransportId();
+    // Observers first, then the row, then the notification.
+    void announce(const QString &keyPath, const QString &notification);
 };
 
 using PelmoUploadFileModelPtr = std::shared_ptr<PelmoUploadFileModel>;
