@@ -6,27 +6,21 @@
 #include "PelmoFileUploadConfiguration.h"
 #include "PelmoFileUploadModule.h"
 
-#include "Cache/QVRFileCache.h"
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Network/PelmoResponseModel.h"
 #include "Image/QVRImageDownloader.h"
 #include "Network/QVRDownloadFileModule.h"
 #include "Network/QVRUploadFileModule.h"
 
 void FileTransferRegistration::configureSharedModules()
 {
-    const auto upload = QVRUploadFileModule::shareModule();
-    upload->setConfigure(std::make_shared<PelmoFileUploadConfiguration>());
-    upload->setResponseClass(&PelmoResponseModel::staticMetaObject);
+    // The hub has set the upload answer class and the image loader's cache.
+    QVRUploadFileModule::shareModule()->setConfigure(std::make_shared<PelmoFileUploadConfiguration>());
 
     const auto download = QVRDownloadFileModule::shareModule();
     download->setConvertor(std::make_shared<PelmoFileURLConvert>());
     download->setFileClass(&PelmoFileModel::staticMetaObject);
 
-    QVRImageDownloader &images = QVRImageDownloader::shareDownLoader();
-    images.setConvertor(std::make_shared<PelmoFileURLConvert>());
-    images.setFileCache(
-        std::shared_ptr<QVRCacheProtocol>(&QVRFileCache::shareCache(), [](QVRCacheProtocol *) {}));
+    QVRImageDownloader::shareDownLoader().setConvertor(std::make_shared<PelmoFileURLConvert>());
 }
 
 void FileTransferRegistration::registerWithHub()
