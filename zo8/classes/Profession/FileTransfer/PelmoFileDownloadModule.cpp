@@ -1,5 +1,6 @@
 #include "PelmoFileDownloadModule.h"
 
+#include "Model/TransferStorage.h"
 #include "Cache/QVRFileCache.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -15,12 +16,6 @@ struct PelmoFileDownloadModule::Attempt {
 };
 
 namespace {
-
-QVRDBMapper *db()
-{
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    return hub ? hub->dbModule() : nullptr;
-}
 
 QString keyOf(const PelmoDownloadFileModelPtr &record)
 {
@@ -141,7 +136,7 @@ void PelmoFileDownloadModule::deleteFile(const PelmoFileModelPtr &file)
     }
     QVRFileCache::shareCache().unStoreDataForKey(url);
     m_transport->deleteDownLoadFile(url);
-    if (QVRDBMapper *helper = db())
+    if (QVRDBMapper *helper = TransferStorage::db())
         helper->deleteWithClass(QVRRecordClass::of<PelmoDownloadFileModel>(),
                                 QVRDBWhere(QStringLiteral("url=?"), {url}));
 }
@@ -152,7 +147,7 @@ PelmoDownloadFileModelPtr PelmoFileDownloadModule::fileDownloading(const QString
         if (record->url == url)
             return record;
     }
-    QVRDBMapper *helper = db();
+    QVRDBMapper *helper = TransferStorage::db();
     if (!helper || url.isNull())
         return nullptr;
     return helper->searchSingle<PelmoDownloadFileModel>(QVRDBWhere(QStringLiteral("url=?"), {url}));

@@ -3,6 +3,7 @@
 
 #include "PelmoFileUploadModule.h"
 
+#include "Model/TransferStorage.h"
 #include "Model/FileUploadRequest.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -68,12 +69,6 @@ private:
     bool m_reported = false;
     PelmoFileUploadModule::MultiComplete m_complete;
 };
-
-QVRDBMapper *db()
-{
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    return hub ? hub->dbModule() : nullptr;
-}
 
 }  // namespace
 
@@ -157,7 +152,7 @@ void PelmoFileUploadModule::uploadFilesRetry(const QList<PelmoUploadFileModelPtr
 QList<PelmoUploadFileModelPtr> PelmoFileUploadModule::uploadFilesRetryWithFileIds(const QVariantList &ids,
                                                                                   MultiComplete complete)
 {
-    QVRDBMapper *helper = db();
+    QVRDBMapper *helper = TransferStorage::db();
     if (ids.isEmpty() || !helper)
         return {};
     QList<PelmoUploadFileModelPtr> records;
@@ -178,7 +173,7 @@ QList<PelmoUploadFileModelPtr> PelmoFileUploadModule::uploadFilesRetryWithFileId
 
 QString PelmoFileUploadModule::files(qint64 relateTransportId)
 {
-    QVRDBMapper *helper = db();
+    QVRDBMapper *helper = TransferStorage::db();
     if (relateTransportId < 1 || !helper)
         return QString();
     const auto records = helper->search<PelmoUploadFileModel>(

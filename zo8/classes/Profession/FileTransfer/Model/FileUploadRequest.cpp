@@ -1,5 +1,6 @@
 #include "FileUploadRequest.h"
 
+#include "TransferStorage.h"
 #include "PelmoUploadFileModel.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -21,8 +22,7 @@ QVariantList FileUploadRequest::files() const
 {
     if (!m_files.isEmpty() || m_transportId < 1)
         return m_files;
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+    QVRDBMapper *db = TransferStorage::db();
     if (!db)
         return m_files;
     const auto records = db->search<PelmoUploadFileModel>(

@@ -1,6 +1,7 @@
 #include "PelmoDownloadFileModel.h"
 
 #include "PelmoTransportNotification.h"
+#include "TransferStorage.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -52,8 +53,5 @@ void PelmoDownloadFileModel::setTransportProgressWithKVO(float progress)
 
 void PelmoDownloadFileModel::correctionLaunching()
 {
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    if (QVRDBMapper *db = hub ? hub->dbModule() : nullptr)
-        db->updateToDB(QVRRecordClass::of<PelmoDownloadFileModel>(), QStringLiteral("transportStatus=2"),
-                       QVRDBWhere(QStringLiteral("transportStatus=? or transportStatus=?"), {0, 1}));
+    TransferStorage::failUnfinished(QStringLiteral("PelmoDownloadFileModel"));
 }

@@ -1,6 +1,7 @@
 #include "PelmoUploadFileModel.h"
 
 #include "PelmoTransportNotification.h"
+#include "TransferStorage.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -16,8 +17,7 @@ QString PelmoUploadFileModel::createPrimaryKey() const
 
 void PelmoUploadFileModel::storeByTransportId()
 {
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+    QVRDBMapper *db = TransferStorage::db();
     if (!db)
         return;
     // A record not stored yet writes nothing; its insert stores the state.
@@ -51,8 +51,5 @@ void PelmoUploadFileModel::setTransportProgressWithKVO(float progress)
 
 void PelmoUploadFileModel::correctionLaunching()
 {
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    if (QVRDBMapper *db = hub ? hub->dbModule() : nullptr)
-        db->updateToDB(QVRRecordClass::of<PelmoUploadFileModel>(), QStringLiteral("transportStatus=2"),
-                       QVRDBWhere(QStringLiteral(" (transportStatus=? or transportStatus=?)"), {1, 0}));
+    TransferStorage::failUnfinished(QStringLiteral("PelmoUploadFileModel"));
 }
