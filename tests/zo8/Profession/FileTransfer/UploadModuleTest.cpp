@@ -150,15 +150,15 @@ TEST_F(UploadModuleTest, RetrySendsTheSameRecordOrFailsWhenItsCopyIsGone)
     const auto record = uploads()->uploadImage(picture(), ServiceParam::param(1000), 2, first.block());
     ASSERT_TRUE(waitUntil([&] { return first.calls > 0; }, 10000));
     EXPECT_FALSE(first.ok);
+    EXPECT_TRUE(first.onMain);  // refused on the background queue, reported on the main thread
     online();
 
     // Held back so that the running request can be seen.
-    gateway.onUploadRaw([this](const GatewayRequest &r) {
+    gateway.onUploadRaw([](const GatewayRequest &) {
         GatewayResponse out = GatewayResponse::json(QJsonObject{
             {"ret", 0},
             {"object", QJsonObject{{"id", "retry-1"}, {"url", "uploads/retry/1.jpg"}, {"mime", "image/jpeg"}}}});
         out.delayMs = 300;
-        Q_UNUSED(r)
         return out;
     });
     UploadResult again;
