@@ -10,6 +10,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
 
 #include "Image/QVRPhotoAlbum.h"
@@ -24,6 +25,10 @@ int main(int argc, char *argv[])
 {
     // The web engine shares OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Grabbing a video's still hangs on the GStreamer media backend without a
+    // display; the FFmpeg one (same package) does not.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zo8"));
     QApplication::setApplicationVersion(PelmoAppSettings::defaultShortVersion());
@@ -46,6 +51,7 @@ int main(int argc, char *argv[])
     AccountScreens::registerScreens();
     MainViewController::registerScreens();
     ControllerManager::registerComponentScreens();
+    FileTransferRegistration::registerWithHub();
 
     PelmoAppDelegate delegate;
     delegate.didFinishLaunching();

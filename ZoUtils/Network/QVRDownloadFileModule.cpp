@@ -148,12 +148,23 @@ QVRHttpRequestPtr QVRDownloadFileModule::downloadDataFromServer(const QVRJsonMod
         const QVRFileURLConvertPtr convert = convertor();
         if (!convert)
             return nullptr;
-        url = convert->converFileKeyToURL(key);
-        if (url.isEmpty()) {
-            if (failedBlock)
-                failedBlock(QVRNetErrorModel::create(QVRNetErrorModel::FileMissing, param, kQVRFileMissingMessage));
-            return nullptr;
-        }
+        // Looked up without waiting, so that no download holds up the
+        // caller's thread (the window's) for the lookup.
+        const std::weak_ptr<char> alive = m_alive;
+        const QString fileName = file->fileName();
+        return convert->converFileKeyToURL(
+            key, [this, alive, param, fileName, key, progressBlock, completeBlock,
+                  failedBlock](const QUrl &address, const QVRJsonModelPtr &) {
+                if (alive.expired())
+                    return;
+                if (address.isEmpty()) {
+                    if (failedBlock)
+                        failedBlock(
+                            QVRNetErrorModel::create(QVRNetErrorModel::FileMissing, param, kQVRFileMissingMessage));
+                    return;
+                }
+                joinOrStart(address, fileName, progressBlock, completeBlock, failedBlock, key);
+            });
     }
     return joinOrStart(url, file->fileName(), std::move(progressBlock), std::move(completeBlock),
                        std::move(failedBlock), key);

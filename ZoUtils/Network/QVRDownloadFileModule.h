@@ -43,9 +43,11 @@ public:
     QHash<QString, QList<std::shared_ptr<QVRFileDownCallback>>> downloadCallbacks() const;
 
     // `param` must adopt QVRFileProtocol. Starts or joins the download of its
-    // address; answers the running request, or null. The complete block gets
-    // a null response and the file's bytes; the failed block gets a
-    // QVRNetErrorModel (codes 1 and 7) before anything starts, null after.
+    // address; answers the running request (or the running key lookup), or
+    // null. A key that is not an address is looked up with the convertor's
+    // asynchronous lookup first. The complete block gets a null response and
+    // the file's bytes; the failed block gets a QVRNetErrorModel (codes 1
+    // and 7) before anything starts, null after.
     QVRHttpRequestPtr downloadDataFromServer(const QVRJsonModelPtr &param, QVRProgressBlock progressBlock,
                                              QVRDataCompleteBlock completeBlock, QVRFailedBlock failedBlock) override;
 
@@ -87,4 +89,6 @@ private:
                                   const QString &urlKey);
 
     std::shared_ptr<Private> d;
+    // Expires with the module; pending key lookups test it.
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
 };

@@ -11,8 +11,8 @@ class QVRTransportProtocol {
 public:
     virtual ~QVRTransportProtocol() = default;
 
-    virtual qint32 transportId() const { return 0; }
-    virtual void setTransportId(qint32 transportId) {}
+    virtual qint64 transportId() const { return 0; }
+    virtual void setTransportId(qint64 transportId) {}
     virtual qint64 totalSize() const { return 0; }
     virtual void setTotalSize(qint64 totalSize) {}
     virtual quint64 transportStatus() const { return 0; }

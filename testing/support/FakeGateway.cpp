@@ -78,6 +78,7 @@ struct FakeGateway::Private {
     QList<GatewayRequest> requests;
     Observer observer;
     quint64 uploads = 0;
+    QString videoStill;  // key of the still a video upload is answered with
 
     static RawHandler wrap(JsonHandler handler)
     {
@@ -292,7 +293,7 @@ struct FakeGateway::Private {
                 key = QStringLiteral("uploads/%1/%2").arg(n).arg(base.isEmpty() ? QStringLiteral("file") : base);
                 files.insert(key, File{part.data, part.contentType});
             }
-            const QJsonObject object{
+            QJsonObject object{
                 {QStringLiteral("id"), key},
                 {QStringLiteral("url"), key},
                 {QStringLiteral("mime"), part.contentType},
@@ -300,6 +301,16 @@ struct FakeGateway::Private {
                 {QStringLiteral("type"), fileTypeCode(part.contentType)},
                 {QStringLiteral("fileSize"), QString::number(double(part.data.size()) / 1024.0, 'f', 2)},
             };
+            // A video is answered with the still the server made of it.
+            if (part.contentType.contains(QLatin1String("video"))) {
+                std::lock_guard lock(mutex);
+                if (files.contains(videoStill)) {
+                    const QString still = QStringLiteral("uploads/%1/still.jpg").arg(uploads);
+                    files.insert(still, files.value(videoStill));
+                    object.insert(QStringLiteral("preFileId"), still);
+                    object.insert(QStringLiteral("preFileUrl"), still);
+                }
+            }
             return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), object}};
         }
         return failureObject(QStringLiteral("no file part in the upload"));
@@ -647,6 +658,13 @@ bool FakeGateway::loadWorld(const QString &path, QString *error)
         }
         return out;
     });
+    for (const GatewayWorld::File &f : world.files()) {
+        addFile(f.key, f.data, f.mime);
+        if (f.videoStill) {
+            std::lock_guard lock(d->mutex);
+            d->videoStill = f.key;
+        }
+    }
     std::lock_guard lock(d->mutex);
     d->world = world;
     return true;

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -39,6 +41,7 @@ bool GatewayWorld::load(const QString &path, QString *error)
             *error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
         return false;
     }
+    m_folder = QFileInfo(path).absolutePath();
     return loadJson(doc.object(), error);
 }
 
@@ -69,8 +72,29 @@ bool GatewayWorld::loadJson(const QJsonObject &world, QString *error)
             return fail(QStringLiteral("answer \"%1\" needs a numeric key and an object").arg(it.key()));
         answers.insert(code, it.value().toObject());
     }
+    QList<File> files;
+    for (const QJsonValue &v : world.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject entry = v.toObject();
+        File f;
+        f.key = entry.value(QStringLiteral("key")).toString();
+        f.mime = entry.value(QStringLiteral("mime")).toString(QStringLiteral("application/octet-stream"));
+        f.videoStill = entry.value(QStringLiteral("videoStill")).toBool();
+        // Files stay beside the world file.
+        const QString name = entry.value(QStringLiteral("file")).toString();
+        if (f.key.isEmpty() || name.isEmpty() || name.contains(QLatin1String("..")) || QDir::isAbsolutePath(name))
+            return fail(QStringLiteral("a file entry needs a \"key\" and a relative \"file\""));
+        // A world given as JSON alone has no folder: its files stay unread.
+        if (!m_folder.isEmpty()) {
+            QFile data(m_folder + QLatin1Char('/') + name);
+            if (!data.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("cannot read world file %1").arg(name));
+            f.data = data.readAll();
+        }
+        files.append(f);
+    }
     m_world = world;
     m_answers = answers;
+    m_files = files;
     return true;
 }
 

@@ -7,11 +7,19 @@
 //     "members": [ { "mid": ..., "mNo": ..., "mName": ..., "mobile": ...,
 //                    "email": ..., "pwd": <md5 of md5 of the password>,
 //                    "sessionKey": ..., <any further session fields> } ],
-//     "answers": { "312": { "ret": 0, ... } } }
+//     "answers": { "312": { "ret": 0, ... } },
+//     "files": [ { "key": ..., "file": <path beside the world file>,
+//                  "mime": ..., "videoStill": true|false } ] }
+//
+// Each file is served and looked up under its key; the one marked
+// "videoStill" is the still a video upload is answered with. Files are read
+// by load(); a world given to loadJson() alone keeps them unread.
 //
 // Keys that begin with "_" are notes for people and never reach an answer.
 
 #include <QJsonObject>
+#include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -28,6 +36,13 @@ public:
     QJsonObject memberByLoginName(const QString &loginName) const;
     QJsonObject memberById(const QString &mid) const;
     QMap<int, QJsonObject> answers() const { return m_answers; }
+    struct File {
+        QString key;
+        QByteArray data;
+        QString mime;
+        bool videoStill = false;
+    };
+    QList<File> files() const { return m_files; }
 
     // Account-and-password login (request 202): checks "loginNo" and the
     // password digest "pwd" and answers the session record. On success mid
@@ -41,4 +56,6 @@ public:
 private:
     QJsonObject m_world;
     QMap<int, QJsonObject> m_answers;
+    QList<File> m_files;
+    QString m_folder;  // where "files" paths are read from
 };

@@ -25,10 +25,10 @@ class FixedConvertor : public QVRFileURLConvertProtocol {
 public:
     QHash<QString, QUrl> addresses;
     QUrl converFileKeyToURL(const QString &fileKey) override { return addresses.value(fileKey); }
-    QVRHttpRequestPtr converFileKeyToURL(const QString &, Completion complete) override
+    QVRHttpRequestPtr converFileKeyToURL(const QString &fileKey, Completion complete) override
     {
         if (complete)
-            complete(QUrl(), nullptr);
+            complete(addresses.value(fileKey), nullptr);
         return nullptr;
     }
 };

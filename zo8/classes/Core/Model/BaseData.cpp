@@ -1,5 +1,7 @@
 #include "BaseData.h"
 
+#include <QMetaProperty>
+
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Foundation/NSStrUtil.h"
 
@@ -139,7 +141,29 @@ int BaseData::getTableVersion() const
 
 bool BaseData::couldInsertToDb(const QString &name) const
 {
-    return !isRuntimePropertyName(name);
+    // The base's transfer state lives in memory only; classes that declare
+    // their own transportStatus store theirs.
+    return !isRuntimePropertyName(name) && name != QLatin1String("transportStatus");
+}
+
+void BaseData::uploadFinish(const BaseData &other)
+{
+    const QMetaObject *mine = metaObject();
+    const QMetaObject *theirs = other.metaObject();
+    if (!mine->inherits(theirs) && !theirs->inherits(mine))
+        return;
+    for (int i = 0; i < theirs->propertyCount(); ++i) {
+        const QMetaProperty theirProperty = theirs->property(i);
+        const QString name = QString::fromLatin1(theirProperty.name());
+        const int index = mine->indexOfProperty(theirProperty.name());
+        if (index < 0 || !propertyCouldCopy(name) || !mine->property(index).isWritable())
+            continue;
+        const QVariant value = other.valueForKey(name);
+        // An absent value never clears a field.
+        if (!value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
+            continue;
+        setValue(name, value);
+    }
 }
 
 QString BaseData::primaryKey() const

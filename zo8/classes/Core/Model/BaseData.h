@@ -33,7 +33,8 @@ public:
     BaseData(const BaseData &other);
     BaseData &operator=(const BaseData &other);
 
-    // Transfer state while the record is sent, uploaded or downloaded.
+    // Transfer state while the record is sent, uploaded or downloaded; in
+    // memory only (0 after a reload).
     quint64 transportStatus = 0;
     // Member the record is about (author, sender or member).
     QString mid;
@@ -73,7 +74,11 @@ public:
     QString getPrimaryKey() const override;
     int getTableVersion() const override;
     // Subclasses call this first and then exclude their in-memory properties.
+    // transportStatus is refused here: the base keeps it in memory only.
     bool couldInsertToDb(const QString &name) const override;
+    // Merges the other record's present values into this one when one class
+    // is the other's or derives from it; absent values never clear a field.
+    void uploadFinish(const BaseData &other);
     // The name of the key property, as the entity protocol asks it.
     QString primaryKey() const override;
     // Every record takes part in the database helper's identity map.

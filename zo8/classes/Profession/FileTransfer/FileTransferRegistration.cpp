@@ -1,0 +1,45 @@
+#include "FileTransferRegistration.h"
+
+#include "Model/PelmoFileModel.h"
+#include "PelmoFileDownloadModule.h"
+#include "PelmoFileURLConvert.h"
+#include "PelmoFileUploadConfiguration.h"
+#include "PelmoFileUploadModule.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Image/QVRImageDownloader.h"
+#include "Network/QVRDownloadFileModule.h"
+#include "Network/QVRUploadFileModule.h"
+
+void FileTransferRegistration::configureSharedModules()
+{
+    // The hub has set the upload answer class and the image loader's cache.
+    QVRUploadFileModule::shareModule()->setConfigure(std::make_shared<PelmoFileUploadConfiguration>());
+
+    const auto download = QVRDownloadFileModule::shareModule();
+    download->setConvertor(std::make_shared<PelmoFileURLConvert>());
+    download->setFileClass(&PelmoFileModel::staticMetaObject);
+
+    QVRImageDownloader::shareDownLoader().setConvertor(std::make_shared<PelmoFileURLConvert>());
+}
+
+void FileTransferRegistration::registerWithHub()
+{
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::FileUpload, [](PelmoMainModule &hub) {
+        configureSharedModules();
+        hub.setFileUploadModule(std::make_shared<PelmoFileUploadModule>());
+    });
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::FileDownload, [](PelmoMainModule &hub) {
+        hub.setFileDownloadModule(std::make_shared<PelmoFileDownloadModule>());
+    });
+}
+
+std::shared_ptr<PelmoFileUploadModule> FileTransferRegistration::uploadModule()
+{
+    return std::dynamic_pointer_cast<PelmoFileUploadModule>(PelmoMainModule::mainModule()->fileUploadModule());
+}
+
+std::shared_ptr<PelmoFileDownloadModule> FileTransferRegistration::downloadModule()
+{
+    return std::dynamic_pointer_cast<PelmoFileDownloadModule>(PelmoMainModule::mainModule()->fileDownloadModule());
+}

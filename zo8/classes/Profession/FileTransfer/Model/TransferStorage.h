@@ -1,0 +1,19 @@
+#pragma once
+
+// Where the transfer records are stored: the hub's database helper.
+
+#include <QString>
+
+class QVRDBMapper;
+
+namespace TransferStorage {
+
+// Null without a hub or a database.
+QVRDBMapper *db();
+// Whether the table exists yet (a fresh install runs the start-up
+// corrections before the tables are made).
+bool hasTable(const QString &table);
+// Sets every row of the table in state 0 or 1 to 2; nothing without the table.
+void failUnfinished(const QString &table);
+
+}  // namespace TransferStorage
