@@ -221,6 +221,23 @@ TEST_F(ReadWriteQueueTest, WritesRunOneAtATime)
     EXPECT_EQ(rowCount(), 2);
 }
 
+TEST_F(ReadWriteQueueTest, WriteGenerationGrowsWithEveryWriteOnly)
+{
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"write", [&] { queue->writeDatabase([](QVRDatabase *) {}); }},
+        {"transaction", [&] { queue->inTransaction([](QVRDatabase *, bool *) {}); }},
+        {"save point", [&] { queue->inSavePoint([](QVRDatabase *, bool *) {}); }},
+        {"close", [&] { queue->close(); }},
+    };
+    for (const auto &[name, step] : steps) {
+        const quint64 before = queue->writeGeneration();
+        rowCount();
+        EXPECT_EQ(queue->writeGeneration(), before) << "a read is not a write";
+        step();
+        EXPECT_EQ(queue->writeGeneration(), before + 1) << name;
+    }
+}
+
 TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeWithFullSync)
 {
     QString mode;

@@ -211,6 +211,7 @@ bool QVRDatabaseReadWriteQueue::writeDatabase(const Block &block)
         RunningMark mark(this);
         block(db);
     }
+    writeGeneration_.fetch_add(1, std::memory_order_acq_rel);
     if (db && db->hasOpenResultSets())
         Log::warning(QStringLiteral("Warning: there is at least one open result set around after performing a write on %1").arg(path_));
     return true;
@@ -289,4 +290,5 @@ void QVRDatabaseReadWriteQueue::close()
             db->close();
     });
     releaseAllDatabases();
+    writeGeneration_.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -58,6 +58,11 @@ public:
     bool pushDatabaseBackInPool(const DatabasePtr &db);
     void executeLocked(const std::function<void()> &block);
 
+    // Grows by one after every write, transaction, save point and close: a
+    // value read before a read and found unchanged later means the read's
+    // answer still holds.
+    quint64 writeGeneration() const { return writeGeneration_.load(std::memory_order_acquire); }
+
     // True when the calling thread is running a block of this queue.
     bool isInsideBlock() const;
 
@@ -83,4 +88,5 @@ private:
     mutable std::mutex lockQueue_;
     // Held by writes, transactions, save points and close; reads never take it.
     std::mutex writeMutex_;
+    std::atomic<quint64> writeGeneration_{0};
 };
