@@ -15,12 +15,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
 
 class BenchRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that piped output stays plain text.
+    BenchRatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -30,31 +34,25 @@ public:
                 failed_[name] = true;
                 continue;
             }
-            const double nanos = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            const double unit = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double nanos = run.GetAdjustedRealTime() * unit;
+            const double cpu = run.GetAdjustedCPUTime() * unit;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 samples_[name].push_back(nanos);
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
-                     && run.aggregate_unit == benchmark::kTime)
+                cpuSamples_[name].push_back(cpu);
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
+                       && run.aggregate_unit == benchmark::kTime) {
                 medians_[name] = nanos;
+                cpuMedians_[name] = cpu;
+            }
         }
     }
 
-    // Median nanoseconds per iteration of the benchmark function; 0 when it
-    // did not run or failed.
-    double nanos(const std::string &name) const
-    {
-        if (failed_.count(name))
-            return 0;
-        if (const auto it = medians_.find(name); it != medians_.end())
-            return it->second;
-        const auto it = samples_.find(name);
-        if (it == samples_.end() || it->second.empty())
-            return 0;
-        std::vector<double> sorted = it->second;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
+    // Median nanoseconds (real time) per iteration of the benchmark
+    // function; 0 when it did not run or failed.
+    double nanos(const std::string &name) const { return median(name, medians_, samples_); }
+    // The same for the CPU time the benchmark measured.
+    double cpuNanos(const std::string &name) const { return median(name, cpuMedians_, cpuSamples_); }
 
     // numerator / denominator, or 0 when either is missing.
     double ratio(const std::string &numerator, const std::string &denominator) const
@@ -87,9 +85,36 @@ public:
         if (r > 0)
             std::printf("ratio | %s | %.3fx\n", label, r);
     }
+    void noteCpu(const char *label, const std::string &numerator, const std::string &denominator) const
+    {
+        const double a = cpuNanos(numerator);
+        const double b = cpuNanos(denominator);
+        if (a > 0 && b > 0)
+            std::printf("ratio | %s | %.3fx\n", label, a / b);
+    }
 
 private:
-    std::map<std::string, std::vector<double>> samples_;
-    std::map<std::string, double> medians_;
+    using Samples = std::map<std::string, std::vector<double>>;
+    using Medians = std::map<std::string, double>;
+
+    double median(const std::string &name, const Medians &medians, const Samples &samples) const
+    {
+        if (failed_.count(name))
+            return 0;
+        if (const auto it = medians.find(name); it != medians.end())
+            return it->second;
+        const auto it = samples.find(name);
+        if (it == samples.end() || it->second.empty())
+            return 0;
+        std::vector<double> sorted = it->second;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+
+    Samples samples_;
+    Samples cpuSamples_;
+    Medians medians_;
+    Medians cpuMedians_;
     std::map<std::string, bool> failed_;
 };

@@ -331,11 +331,10 @@ QVRDBWhere keyWhere(int i)
     return QVRDBWhere(QStringLiteral("primaryKey=?"), {keyOf(i % 1000)});
 }
 
-void BM_MapperKeyedSearch(benchmark::State &state)
+// The timed loop of the keyed searches.
+void keyedSearches(benchmark::State &state)
 {
     Fixture &f = fixture();
-    if (!resetMapper(state))
-        return;
     int i = 0;
     for (auto _ : state) {
         auto record = f.helper->searchSingle(benchClass(), keyWhere(i));
@@ -346,6 +345,12 @@ void BM_MapperKeyedSearch(benchmark::State &state)
         benchmark::DoNotOptimize(record);
         ++i;
     }
+}
+
+void BM_MapperKeyedSearch(benchmark::State &state)
+{
+    if (resetMapper(state))
+        keyedSearches(state);
 }
 BENCHMARK(BM_MapperKeyedSearch)->Unit(benchmark::kMicrosecond);
 
@@ -432,16 +437,7 @@ void BM_MapperReadDuringWriteTransaction(benchmark::State &state)
     });
     while (!writing.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    int i = 0;
-    for (auto _ : state) {
-        auto record = f.helper->searchSingle(benchClass(), keyWhere(i));
-        if (!record) {
-            state.SkipWithError("row missing");
-            break;
-        }
-        benchmark::DoNotOptimize(record);
-        ++i;
-    }
+    keyedSearches(state);
     stop = true;
     writer.join();
     if (failed.load())

@@ -111,7 +111,7 @@ void BM_LoaderFileHitOne(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_LoaderFileHitOne)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoaderFileHitOne)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_QtDecodeFileOne(benchmark::State &state)
 {
@@ -126,7 +126,7 @@ void BM_QtDecodeFileOne(benchmark::State &state)
         benchmark::DoNotOptimize(image);
     }
 }
-BENCHMARK(BM_QtDecodeFileOne)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtDecodeFileOne)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LoaderMemoryHit(benchmark::State &state)
 {
@@ -214,6 +214,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.goal("image: file hit of a picture over the size limit / plain decode of the file", "BM_LoaderFileHitOne",
                   "BM_QtDecodeFileOne", 1.5);
+    // The loader's work runs on other threads (the image queue, Qt's own
+    // scaling threads, the main thread): CPU time of the whole process.
+    reporter.noteCpu("image: file hit of a picture over the size limit / plain decode, process CPU time",
+                     "BM_LoaderFileHitOne", "BM_QtDecodeFileOne");
     reporter.note("image: memory hit / decoding the bytes", "BM_LoaderMemoryHit", "BM_QtDecodeOne");
     reporter.note("image: 16 file hits at width 4 / plain decode, serial", "BM_LoaderFileHitWidth4",
                   "BM_QtDecodeFilesSerial");

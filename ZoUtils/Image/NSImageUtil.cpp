@@ -56,19 +56,28 @@ bool isHuge(float w, float h)
     return w / 720.0f >= 2.0f || h / 1280.0f >= 2.0f;
 }
 
+// A reader over bytes, turned as the picture says and with the raised limit.
+struct BytesReader {
+    QBuffer buffer;
+    QImageReader reader;
+    explicit BytesReader(const QByteArray &data)
+    {
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setAllocationLimit(kAllocationLimitMB);
+        reader.setAutoTransform(true);
+    }
+};
+
 } // namespace
 
 QImage NSImageUtil::imageWithData(const QByteArray &data, qreal scale)
 {
     if (data.isEmpty())
         return {};
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kAllocationLimitMB);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    BytesReader bytes(data);
+    QImage image = bytes.reader.read();
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(scale > 0 ? scale : 1.0);
@@ -171,9 +180,15 @@ QImage NSImageUtil::limitedImage(const QImage &image)
         same.setDevicePixelRatio(1.0);
         return same;
     }
-    QImage scaled = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(1.0);
-    return scaled;
+    // Drawn as the limit draws it; QImage's own smooth scaling costs several
+    // times the decoding of the picture.
+    QImage canvas(target, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
+    painter.end();
+    return canvas;
 }
 
 QImage NSImageUtil::limitedImageWithData(const QByteArray &data, qreal scale)
@@ -181,12 +196,8 @@ QImage NSImageUtil::limitedImageWithData(const QByteArray &data, qreal scale)
     if (data.isEmpty())
         return {};
     const qreal dpr = scale > 0 ? scale : 1.0;
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kAllocationLimitMB);
-    reader.setAutoTransform(true);
+    BytesReader bytes(data);
+    QImageReader &reader = bytes.reader;
     const QSize stored = reader.size();
     if (stored.isValid() && !stored.isEmpty()) {
         // The limit applies to the picture as shown; the decoder scales the
