@@ -1,7 +1,11 @@
-// File cache read hit against reading the same file directly, and a memory
-// cache hit, in one run; the ratios are printed at the end.
+// File cache read hit of 64 KB against reading the same file directly
+// (goal: at most 1.5x), and a memory cache hit, in one run.
+
+#include "BenchRatio.h"
 
 #include "Cache/QVRFileCache.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDatabaseReadWriteQueue.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
@@ -12,8 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -46,8 +48,10 @@ void BM_DirectFileRead(benchmark::State &state)
     prepare();
     for (auto _ : state) {
         QFile file(g_path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
+        if (!file.open(QIODevice::ReadOnly) || file.readAll().size() != kSize) {
+            state.SkipWithError("direct read failed");
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * kSize);
 }
@@ -57,11 +61,35 @@ void BM_FileCacheDiskHit(benchmark::State &state)
 {
     prepare();
     QVRFileCache &cache = QVRFileCache::shareCache();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cache.getDataFromDisk(kKey));
+    for (auto _ : state) {
+        if (cache.getDataFromDisk(kKey).size() != kSize) {
+            state.SkipWithError("file cache missed");
+            break;
+        }
+    }
     state.SetBytesProcessed(state.iterations() * kSize);
 }
 BENCHMARK(BM_FileCacheDiskHit);
+
+// The same hit when the database saw a write since the last one, so the
+// index row is read again (no goal; the writes themselves are not timed).
+void BM_FileCacheDiskHitAfterWrite(benchmark::State &state)
+{
+    prepare();
+    QVRFileCache &cache = QVRFileCache::shareCache();
+    auto queue = QVRDBHelper::shareDBHelper()->queueForTableName(QStringLiteral("QVRFileCacheData"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        queue->writeDatabase([](QVRDatabase *) {});
+        state.ResumeTiming();
+        if (cache.getDataFromDisk(kKey).size() != kSize) {
+            state.SkipWithError("file cache missed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * kSize);
+}
+BENCHMARK(BM_FileCacheDiskHitAfterWrite);
 
 void BM_FileCacheMemoryHit(benchmark::State &state)
 {
@@ -73,20 +101,6 @@ void BM_FileCacheMemoryHit(benchmark::State &state)
 }
 BENCHMARK(BM_FileCacheMemoryHit);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -97,16 +111,15 @@ int main(int argc, char **argv)
     UserDefaults::resetStandardUserDefaults();
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double direct = reporter.times["BM_DirectFileRead"];
-    const double disk = reporter.times["BM_FileCacheDiskHit"];
-    const double memory = reporter.times["BM_FileCacheMemoryHit"];
-    if (direct > 0 && disk > 0 && memory > 0) {
-        std::printf("file cache read hit / direct read: %.2f\n", disk / direct);
-        std::printf("memory cache hit / direct read:    %.4f\n", memory / direct);
-        std::printf("memory cache hit / file cache hit: %.4f\n", memory / disk);
-    }
+    reporter.goal("file cache: 64 KB file hit / reading the file directly", "BM_FileCacheDiskHit", "BM_DirectFileRead",
+                  1.5);
+    reporter.note("file cache: 64 KB file hit after a write / reading the file directly", "BM_FileCacheDiskHitAfterWrite",
+                  "BM_DirectFileRead");
+    reporter.note("file cache: memory hit / reading the file directly", "BM_FileCacheMemoryHit", "BM_DirectFileRead");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,10 @@
-// Building one request envelope of 50 pairs (sort, escape, MD5, gzip,
-// Base64) against zlib compressing the same text alone. Goal: at most 3x.
+// Building one whole request envelope of 50 pairs (sort, escape, MD5, gzip,
+// Base64) against zlib compressing the same text with a stream that is
+// reused (reset) between rounds. Goal: at most 3x.
+
+#include "BenchRatio.h"
 
 #include "Core/Network/PelmoRequestEnvelope.h"
-
-#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +13,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <cstdio>
-#include <map>
-#include <string>
+#include <zlib.h>
 
 namespace {
 
@@ -48,30 +47,48 @@ void BM_Envelope50Pairs(benchmark::State &state)
 }
 BENCHMARK(BM_Envelope50Pairs);
 
-void BM_ZlibAloneSameText(benchmark::State &state)
+void BM_ZlibReusedStreamSameText(benchmark::State &state)
 {
     QVariantMap map;
     for (const auto &p : samplePairs())
         map.insert(p.first, p.second);
     const QByteArray bytes = PelmoRequestEnvelope::signedText(356, map, kKey)->toUtf8();
-    for (auto _ : state) {
-        QByteArray gz = PelmoRequestEnvelope::gzip(bytes);
-        benchmark::DoNotOptimize(gz);
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        state.SkipWithError("deflateInit2 failed");
+        return;
     }
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(bytes.size()))), Qt::Uninitialized);
+    for (auto _ : state) {
+        if (deflateReset(&stream) != Z_OK) {
+            state.SkipWithError("deflateReset failed");
+            break;
+        }
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+        stream.avail_in = static_cast<uInt>(bytes.size());
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+            state.SkipWithError("deflate failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    deflateEnd(&stream);
 }
-BENCHMARK(BM_ZlibAloneSameText);
+BENCHMARK(BM_ZlibReusedStreamSameText);
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double envelope = reporter.perIteration["BM_Envelope50Pairs"];
-    const double zlibAlone = reporter.perIteration["BM_ZlibAloneSameText"];
-    if (envelope > 0 && zlibAlone > 0)
-        std::printf("envelope / zlib alone = %.2fx (goal <= 3x)\n", envelope / zlibAlone);
+    reporter.goal("envelope: whole envelope of 50 pairs / zlib with a reused stream", "BM_Envelope50Pairs",
+                  "BM_ZlibReusedStreamSameText", 3);
     benchmark::Shutdown();
     return 0;
 }

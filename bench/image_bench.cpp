@@ -1,10 +1,15 @@
 // The image loader against plain Qt decoding of the same pictures:
+//   file hit: one 800 x 600 picture (over the size limit) read from the
+//     loader's cache file on the image queue and handed to the main thread,
+//     size limit included, vs. reading and decoding the same file with Qt
+//     (goal: at most 1.5x);
 //   memory hit: the loader answering from its memory store vs. decoding the
 //     picture's file bytes with Qt;
-//   file hit: 16 pictures read from the loader's cache files on the image
-//     queue (width 4, size limit included) vs. decoding the same 16 files
-//     with Qt on one thread and on four.
-// Ratios are printed after the runs.
+//   16 pictures from the cache files on the image queue (width 4) vs.
+//     decoding the same 16 files with Qt on one thread and on four.
+// The main thread waits for the loader in an event loop, without spinning.
+
+#include "BenchRatio.h"
 
 #include "Image/QVRDefaultImageCache.h"
 #include "Image/QVRImageDownloader.h"
@@ -12,15 +17,14 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <map>
 
 namespace {
 
@@ -64,6 +68,66 @@ Fixture &fixture()
     return *made;
 }
 
+// Loads the keys from the cache files only (the memory store stays empty
+// between rounds) and waits in an event loop until each has answered; false
+// when a picture did not arrive at the limited size.
+bool loadFromFiles(const QStringList &keys)
+{
+    Fixture &f = fixture();
+    int answered = 0;
+    bool ok = true;
+    QEventLoop loop;
+    for (const QString &key : keys) {
+        f.loader.downloadImageWithURL(key, {},
+                                      [&](const QImage &image, const QByteArray &, const QVRImageError &, bool,
+                                          int imageFrom, const QString &) {
+                                          ok = ok && imageFrom == QVRImageFromDisk && image.size() == QSize(720, 540);
+                                          if (++answered == keys.size())
+                                              loop.quit();
+                                      },
+                                      QVRImageCacheDisk);
+    }
+    if (answered < keys.size())
+        loop.exec();
+    return ok;
+}
+
+QImage decodeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QImage::fromData(file.readAll());
+}
+
+void BM_LoaderFileHitOne(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QStringList one{f.keys.first()};
+    for (auto _ : state) {
+        if (!loadFromFiles(one)) {
+            state.SkipWithError("file hit failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LoaderFileHitOne)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_QtDecodeFileOne(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString path = f.cache->filePath(f.keys.first());
+    for (auto _ : state) {
+        QImage image = decodeFile(path);
+        if (image.isNull()) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_QtDecodeFileOne)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 void BM_LoaderMemoryHit(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -94,16 +158,10 @@ void BM_LoaderFileHitWidth4(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        std::atomic<int> answered{0};
-        for (const QString &key : std::as_const(f.keys)) {
-            // Files only: the memory store stays empty between rounds.
-            f.loader.downloadImageWithURL(key, {},
-                                          [&](const QImage &, const QByteArray &, const QVRImageError &, bool, int,
-                                              const QString &) { ++answered; },
-                                          QVRImageCacheDisk);
+        if (!loadFromFiles(f.keys)) {
+            state.SkipWithError("file hit failed");
+            break;
         }
-        while (answered.load() < kPictures)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     state.SetItemsProcessed(state.iterations() * kPictures);
 }
@@ -114,9 +172,7 @@ void BM_QtDecodeFilesSerial(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         for (const QString &key : std::as_const(f.keys)) {
-            QFile file(f.cache->filePath(key));
-            file.open(QIODevice::ReadOnly);
-            QImage image = QImage::fromData(file.readAll());
+            QImage image = decodeFile(f.cache->filePath(key));
             benchmark::DoNotOptimize(image);
         }
     }
@@ -133,9 +189,7 @@ void BM_QtDecodeFilesWidth4(benchmark::State &state)
         for (const QString &key : std::as_const(f.keys)) {
             const QString path = f.cache->filePath(key);
             pool.start([path] {
-                QFile file(path);
-                file.open(QIODevice::ReadOnly);
-                QImage image = QImage::fromData(file.readAll());
+                QImage image = decodeFile(path);
                 benchmark::DoNotOptimize(image);
             });
         }
@@ -144,28 +198,6 @@ void BM_QtDecodeFilesWidth4(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kPictures);
 }
 BENCHMARK(BM_QtDecodeFilesWidth4)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time per iteration (in nanoseconds) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanos;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nanos[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                              (run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double of(const std::string &prefix) const
-    {
-        for (const auto &[name, value] : nanos)
-            if (name.rfind(prefix, 0) == 0)
-                return value;
-        return 0;
-    }
-};
 
 } // namespace
 
@@ -176,20 +208,21 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     AppFolders::setDataRoot(root.path());
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double hit = reporter.of("BM_LoaderMemoryHit");
-    const double decode = reporter.of("BM_QtDecodeOne");
-    const double fileHit = reporter.of("BM_LoaderFileHitWidth4");
-    const double serial = reporter.of("BM_QtDecodeFilesSerial");
-    const double wide = reporter.of("BM_QtDecodeFilesWidth4");
-    if (hit > 0 && decode > 0)
-        printf("memory hit: %.0f ns vs Qt decode %.0f ns: the loader answers %.1fx faster\n", hit, decode,
-               decode / hit);
-    if (fileHit > 0 && serial > 0 && wide > 0)
-        printf("file hit (16 pictures, width 4, size limit included): %.2f ms; Qt decode serial %.2f ms "
-               "(ratio %.2f), Qt decode width 4 %.2f ms (ratio %.2f)\n",
-               fileHit / 1e6, serial / 1e6, fileHit / serial, wide / 1e6, fileHit / wide);
+    reporter.goal("image: file hit of a picture over the size limit / plain decode of the file", "BM_LoaderFileHitOne",
+                  "BM_QtDecodeFileOne", 1.5);
+    // The loader's work runs on other threads (the image queue, Qt's own
+    // scaling threads, the main thread): CPU time of the whole process.
+    reporter.noteCpu("image: file hit of a picture over the size limit / plain decode, process CPU time",
+                     "BM_LoaderFileHitOne", "BM_QtDecodeFileOne");
+    reporter.note("image: memory hit / decoding the bytes", "BM_LoaderMemoryHit", "BM_QtDecodeOne");
+    reporter.note("image: 16 file hits at width 4 / plain decode, serial", "BM_LoaderFileHitWidth4",
+                  "BM_QtDecodeFilesSerial");
+    reporter.note("image: 16 file hits at width 4 / plain decode at width 4", "BM_LoaderFileHitWidth4",
+                  "BM_QtDecodeFilesWidth4");
     benchmark::Shutdown();
     return 0;
 }

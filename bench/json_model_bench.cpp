@@ -2,14 +2,14 @@
 // base, against hand-written code filling the same fields, in one run. The
 // ratio of the two is printed at the end (goal: at most 3x).
 
+#include "BenchRatio.h"
+
 #include "Foundation/QVRBaseModel.h"
 #include "Foundation/QVRJSONDeserializingString.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -174,20 +174,6 @@ void BM_FillByHand(benchmark::State &state)
 }
 BENCHMARK(BM_FillByHand)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -202,12 +188,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the two fills disagree\n");
         return 1;
     }
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto meta = reporter.times.find("BM_FillByMetaObject");
-    const auto hand = reporter.times.find("BM_FillByHand");
-    if (meta != reporter.times.end() && hand != reporter.times.end() && hand->second > 0)
-        std::printf("meta-object fill / hand-written fill = %.2fx (goal <= 3x)\n", meta->second / hand->second);
+    reporter.goal("JSON model: meta-object fill / hand-written fill", "BM_FillByMetaObject", "BM_FillByHand", 3);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Rich text: matching and laying out 1,000 typical chat texts, cold (both
-// caches empty) and warm (sizes cached), against a plain QTextLayout of the
-// same texts at the same width in the same run.
+// caches empty; goal: at most 2x) and warm (sizes cached), against a plain
+// QTextLayout of the same texts at the same width in the same run.
+
+#include "BenchRatio.h"
 
 #include "Cache/QVRMemoryCache.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
@@ -14,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTextOption>
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -126,24 +126,6 @@ void BM_PlainQTextLayout(benchmark::State &state)
 }
 BENCHMARK(BM_PlainQTextLayout)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double of(const std::string &name) const
-    {
-        const auto it = times.find(name);
-        return it == times.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -153,14 +135,14 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     AppFolders::setDataRoot(root.path());
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double cold = reporter.of("BM_RichTextCold");
-    const double warm = reporter.of("BM_RichTextWarm");
-    const double plain = reporter.of("BM_PlainQTextLayout");
-    if (plain > 0)
-        printf("1,000 chat texts: cold %.2f ms (%.2fx plain QTextLayout), warm %.3f ms (%.3fx), plain %.2f ms\n",
-               cold, cold / plain, warm, warm / plain, plain);
+    reporter.goal("rich text: 1,000 chat texts cold (parse and lay out) / plain QTextLayout", "BM_RichTextCold",
+                  "BM_PlainQTextLayout", 2);
+    reporter.note("rich text: 1,000 chat texts warm (sizes cached) / plain QTextLayout", "BM_RichTextWarm",
+                  "BM_PlainQTextLayout");
     benchmark::Shutdown();
     return 0;
 }

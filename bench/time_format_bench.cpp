@@ -2,15 +2,14 @@
 // bubbles, notices and replies) against QDateTime::toString of the same
 // 10,000 stamps, in one run; prints the ratio of the two at the end.
 
+#include "BenchRatio.h"
+
 #include "utils/QVRTimeUtil.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -64,20 +63,6 @@ void BM_QDateTimeToString(benchmark::State &state)
 }
 BENCHMARK(BM_QDateTimeToString)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -85,14 +70,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.note("time text: getTimeStrStyle2 / QDateTime::toString over 10,000 stamps", "BM_getTimeStrStyle2",
+                  "BM_QDateTimeToString");
     benchmark::Shutdown();
-    const auto ours = reporter.times.find("BM_getTimeStrStyle2");
-    const auto qt = reporter.times.find("BM_QDateTimeToString");
-    if (ours != reporter.times.end() && qt != reporter.times.end() && qt->second > 0) {
-        std::printf("getTimeStrStyle2 / QDateTime::toString over %d stamps: %.2f (%.3f ms vs %.3f ms)\n", kStamps,
-                    ours->second / qt->second, ours->second, qt->second);
-    }
     return 0;
 }

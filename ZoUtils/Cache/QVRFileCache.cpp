@@ -1,6 +1,7 @@
 #include "Cache/QVRFileCache.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDatabaseReadWriteQueue.h"
 #include "Foundation/BaseTimeUtil.h"
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRFoundationString.h"
@@ -11,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QHash>
+
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -51,6 +55,18 @@ void logRemoval(const QString &text)
 
 }  // namespace
 
+// Index rows as last read, good while the database has seen no write since:
+// a hit then costs no statement. Any write to the file (of any table)
+// empties it, so it never answers what the table would not.
+struct QVRFileCache::IndexMemo {
+    static constexpr qsizetype kMostRows = 512;
+
+    std::mutex mutex;
+    const QVRDatabaseReadWriteQueue *queue = nullptr;
+    quint64 generation = 0;
+    QHash<QString, std::shared_ptr<const QVRFileCacheData>> rows;  // by md5 of the key; null: no row
+};
+
 QVRFileCache &QVRFileCache::shareCache()
 {
     static QVRFileCache *shared = [] {
@@ -62,7 +78,8 @@ QVRFileCache &QVRFileCache::shareCache()
 
 void QVRFileCache::configLog(bool enabled) { g_log = enabled; }
 
-QVRFileCache::QVRFileCache() : m_folder(documents() + kFolderName)
+QVRFileCache::QVRFileCache()
+    : m_documents(documents()), m_folder(m_documents + kFolderName), m_index(std::make_unique<IndexMemo>())
 {
     AppFolders::ensureFolder(m_folder);
     m_memory.setTotalCostLimit(kMemoryCostLimit);
@@ -78,7 +95,32 @@ QVRMemoryCache &QVRFileCache::memoryCache() { return m_memory; }
 
 std::shared_ptr<QVRFileCacheData> QVRFileCache::indexRow(const QString &key) const
 {
-    return db().searchSingle<QVRFileCacheData>(keyWhere(key));
+    const std::shared_ptr<QVRDatabaseReadWriteQueue> queue = db().queueForTableName(kTable);
+    if (!queue)
+        return db().searchSingle<QVRFileCacheData>(keyWhere(key));
+    const QString filekey = md5(key);
+    // Read before the search: a write that lands meanwhile makes the answer
+    // stale at once.
+    const quint64 generation = queue->writeGeneration();
+    {
+        std::lock_guard<std::mutex> lock(m_index->mutex);
+        if (m_index->queue != queue.get() || m_index->generation != generation) {
+            m_index->rows.clear();
+            m_index->queue = queue.get();
+            m_index->generation = generation;
+        }
+        const auto it = m_index->rows.constFind(filekey);
+        if (it != m_index->rows.constEnd())
+            return it.value() ? std::make_shared<QVRFileCacheData>(*it.value()) : nullptr;
+    }
+    auto row = db().searchSingle<QVRFileCacheData>(QVRDBWhere(QStringLiteral("filekey=?"), {filekey}));
+    std::lock_guard<std::mutex> lock(m_index->mutex);
+    if (m_index->queue == queue.get() && m_index->generation == generation) {
+        if (m_index->rows.size() >= IndexMemo::kMostRows)
+            m_index->rows.clear();
+        m_index->rows.insert(filekey, row ? std::make_shared<const QVRFileCacheData>(*row) : nullptr);
+    }
+    return row;
 }
 
 std::shared_ptr<QVRFileCacheData> QVRFileCache::newRow(const QString &filekey)
@@ -99,7 +141,9 @@ QString QVRFileCache::filePath(const QVRFileCacheData &row) const
 {
     if (row.cacheFilePath.isEmpty())
         return QString();
-    const QString root = documents();
+    // The folder as it was when the cache was made, like the cache folder:
+    // asking again would look at the disk twice on every hit.
+    const QString &root = m_documents;
     const QString path = QDir::cleanPath(root + QLatin1Char('/') + row.cacheFilePath);
     return inside(path, root) ? path : QString();
 }
@@ -183,7 +227,7 @@ bool QVRFileCache::storeImageToMemory(const QVariant &image, const QString &key)
 
 bool QVRFileCache::insertRow(const QString &relativePath, const QString &key, const QString &fileName)
 {
-    const QString root = documents();
+    const QString &root = m_documents;
     if (!inside(QDir::cleanPath(root + QLatin1Char('/') + relativePath), root))
         return false;
     auto row = newRow(key.isNull() ? QString() : md5(key));
@@ -200,7 +244,7 @@ QString QVRFileCache::storeIndirectFilePath(const QString &relativePath)
 {
     if (relativePath.isNull())
         return QString();
-    const QString root = documents();
+    const QString &root = m_documents;
     if (!inside(QDir::cleanPath(root + QLatin1Char('/') + relativePath), root))
         return QString();
     auto row = newRow(QString());
@@ -215,7 +259,7 @@ QString QVRFileCache::storeIndirectFilePath(const QString &relativePath)
 
 QString QVRFileCache::storeFilePath(const QString &absolutePath)
 {
-    const QString root = documents();
+    const QString &root = m_documents;
     const QString path = QDir::cleanPath(absolutePath);
     if (absolutePath.isNull() || !inside(path, root))
         return QString();
@@ -231,7 +275,7 @@ bool QVRFileCache::storeIndirectFilePath(const QString &relativePath, const QStr
 
 bool QVRFileCache::storeFilePath(const QString &absolutePath, const QString &key, const QString &fileName)
 {
-    const QString root = documents();
+    const QString &root = m_documents;
     const QString path = QDir::cleanPath(absolutePath);
     if (absolutePath.isNull() || key.isNull() || !inside(path, root))
         return false;

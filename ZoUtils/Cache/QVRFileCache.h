@@ -96,6 +96,10 @@ private:
     std::shared_ptr<QVRFileCacheData> store(const QByteArray &data, const QString &key, bool toMemory);
     bool insertRow(const QString &relativePath, const QString &key, const QString &fileName);
 
+    struct IndexMemo;
+
+    QString m_documents;
     QString m_folder;
+    std::unique_ptr<IndexMemo> m_index;
     QVRMemoryCache m_memory;
 };

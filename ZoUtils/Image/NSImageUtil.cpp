@@ -28,19 +28,56 @@ QSize wholeSize(float w, float h)
     return QSize(std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h))));
 }
 
+// w x h fitted into W x H (aspect kept; unchanged when it fits), in 32-bit
+// floats as the size limit computes it.
+QSize fittedSize(float w, float h, float W, float H)
+{
+    float tw = w;
+    float th = h;
+    if (!(h <= H && w <= W) && h > 0 && H > 0) {
+        const float aspect = w / h;
+        const float box = W / H;
+        if (aspect < box) {
+            tw = H * w / h;
+            th = H;
+        } else if (aspect > box) {
+            tw = W;
+            th = h * W / w;
+        } else {
+            tw = W;
+            th = H;
+        }
+    }
+    return wholeSize(tw, th);
+}
+
+bool isHuge(float w, float h)
+{
+    return w / 720.0f >= 2.0f || h / 1280.0f >= 2.0f;
+}
+
+// A reader over bytes, turned as the picture says and with the raised limit.
+struct BytesReader {
+    QBuffer buffer;
+    QImageReader reader;
+    explicit BytesReader(const QByteArray &data)
+    {
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setAllocationLimit(kAllocationLimitMB);
+        reader.setAutoTransform(true);
+    }
+};
+
 } // namespace
 
 QImage NSImageUtil::imageWithData(const QByteArray &data, qreal scale)
 {
     if (data.isEmpty())
         return {};
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kAllocationLimitMB);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    BytesReader bytes(data);
+    QImage image = bytes.reader.read();
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(scale > 0 ? scale : 1.0);
@@ -96,7 +133,7 @@ QImage NSImageUtil::limitSizeImage(const QImage &image, qint64 size)
     const QSizeF points = pointSize(image);
     const float w = static_cast<float>(points.width());
     const float h = static_cast<float>(points.height());
-    if (w / 720.0f >= 2.0f || h / 1280.0f >= 2.0f) {
+    if (isHuge(w, h)) {
         QImage crushed = imageWithData(jpegData(image, 0.01f), image.devicePixelRatio());
         if (crushed.isNull())
             crushed = image;
@@ -112,25 +149,8 @@ QImage NSImageUtil::limitSizeImageWithGSize(const QImage &image, const QSizeF &s
     const QSizeF points = pointSize(image);
     const float w = static_cast<float>(points.width());
     const float h = static_cast<float>(points.height());
-    const float W = static_cast<float>(size.width());
-    const float H = static_cast<float>(size.height());
-    float tw = w;
-    float th = h;
-    if (!(h <= H && w <= W) && h > 0 && H > 0) {
-        const float aspect = w / h;
-        const float box = W / H;
-        if (aspect < box) {
-            tw = H * w / h;
-            th = H;
-        } else if (aspect > box) {
-            tw = W;
-            th = h * W / w;
-        } else {
-            tw = W;
-            th = H;
-        }
-    }
-    const QSize target = wholeSize(tw, th);
+    const QSize target =
+        fittedSize(w, h, static_cast<float>(size.width()), static_cast<float>(size.height()));
     QImage canvas(target, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
@@ -139,6 +159,69 @@ QImage NSImageUtil::limitSizeImageWithGSize(const QImage &image, const QSizeF &s
     painter.end();
     QImage out = imageWithData(jpegData(canvas, 0.5f));
     return out.isNull() ? canvas : out;
+}
+
+QSize NSImageUtil::limitedSize(const QSizeF &points)
+{
+    const float w = static_cast<float>(points.width());
+    const float h = static_cast<float>(points.height());
+    if (isHuge(w, h))
+        return fittedSize(w, h, w / 2.0f, h / 2.0f);
+    return fittedSize(w, h, 720, 1280);
+}
+
+QImage NSImageUtil::limitedImage(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    const QSize target = limitedSize(pointSize(image));
+    if (target == image.size()) {
+        QImage same = image;
+        same.setDevicePixelRatio(1.0);
+        return same;
+    }
+    // Drawn as the limit draws it; QImage's own smooth scaling costs several
+    // times the decoding of the picture.
+    QImage canvas(target, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
+    painter.end();
+    return canvas;
+}
+
+QImage NSImageUtil::limitedImageWithData(const QByteArray &data, qreal scale)
+{
+    if (data.isEmpty())
+        return {};
+    const qreal dpr = scale > 0 ? scale : 1.0;
+    BytesReader bytes(data);
+    QImageReader &reader = bytes.reader;
+    const QSize stored = reader.size();
+    if (stored.isValid() && !stored.isEmpty()) {
+        // The limit applies to the picture as shown; the decoder scales the
+        // picture as stored, which a quarter turn swaps.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize shown = turned ? stored.transposed() : stored;
+        const QSize target = limitedSize(QSizeF(shown.width() / dpr, shown.height() / dpr));
+        const QSize storedTarget = turned ? target.transposed() : target;
+        // Scaled decoding pays where the decoder can drop at least half of
+        // each side while it reads (JPEG); for less it takes a slower road
+        // than a full decode followed by one smooth scaling.
+        if (storedTarget.width() * 2 <= stored.width() && storedTarget.height() * 2 <= stored.height()) {
+            reader.setScaledSize(storedTarget);
+            QImage image = reader.read();
+            if (!image.isNull())
+                image.setDevicePixelRatio(1.0);
+            return image;
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(dpr);
+    return limitedImage(image);
 }
 
 QImage NSImageUtil::decodedImageWithImage(const QImage &image)

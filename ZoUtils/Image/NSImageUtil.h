@@ -35,6 +35,17 @@ public:
     static QImage limitSizeImage(const QImage &image, qint64 size);
     // Fitted into the bounding size and recompressed as JPEG at quality 0.5.
     static QImage limitSizeImageWithGSize(const QImage &image, const QSizeF &size);
+    // The pixel size the size limit gives a picture of this size in points.
+    static QSize limitedSize(const QSizeF &points);
+    // The size limit without the recompression, for the image loader: a
+    // decoded picture is full size in memory whatever its JPEG quality, so
+    // only the size counts. Scale 1; the picture itself when it already fits.
+    // Like the limit, not to be applied twice (1500 x 2000 would be halved).
+    static QImage limitedImage(const QImage &image);
+    // Decodes bytes straight to the limited size (the decoder scales while it
+    // reads, which is much cheaper than decoding in full and redrawing);
+    // null when nothing decodes.
+    static QImage limitedImageWithData(const QByteArray &data, qreal scale = 1.0);
     // A fully decoded bitmap copy (premultiplied ARGB, scale 1).
     static QImage decodedImageWithImage(const QImage &image);
     // The frame at one second of a local video, at most 200 x 200; null when

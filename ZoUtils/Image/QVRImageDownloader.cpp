@@ -99,7 +99,7 @@ struct QVRImageDownloader::Private : std::enable_shared_from_this<QVRImageDownlo
             auto self = weak.lock();
             if (!self)
                 return;
-            const QImage limited = image.isNull() ? image : NSImageUtil::limitSizeImage(image, kLimitSize);
+            const QImage limited = NSImageUtil::limitedImage(image);
             if (!limited.isNull() && finished) {
                 // Stored before anyone is answered, so the next caller hits the cache.
                 if (auto cache = self->cache()) {
@@ -154,7 +154,8 @@ struct QVRImageDownloader::Private : std::enable_shared_from_this<QVRImageDownlo
                 return;
             }
             logLine(QStringLiteral("从磁盘加载,%1"), key);
-            const QImage limited = NSImageUtil::limitSizeImage(image, kLimitSize);
+            // The file read decoded it at the limited size already.
+            const QImage &limited = image;
             if (cacheType & QVRImageCacheMemory) {
                 if (auto cache = self->cache())
                     cache->storeToMemoryCache(QVariant::fromValue(limited), key);

@@ -3,8 +3,9 @@
 // Loads the picture of an address (or of a server file key, through the
 // convertor) from the fastest place that has it: the cache's memory store,
 // the cache's files, or the network. Callers asking for the same address
-// while it loads wait for the same load; every delivered picture has passed
-// the size limit of NSImageUtil; the cache is filled as pictures arrive.
+// while it loads wait for the same load; every delivered picture has the
+// size the size limit of NSImageUtil gives (without its recompression:
+// NSImageUtil::limitedImage); the cache is filled as pictures arrive.
 //
 // The per-address records live on the main thread only; calls from other
 // threads hop to it synchronously, so never call the loader from a thread
@@ -24,9 +25,6 @@
 
 class QVRImageDownloader {
 public:
-    // The size argument handed to the picture size limit.
-    static constexpr qint64 kLimitSize = 2097152;
-
     // The loader of the process, born with a QVRDefaultImageCache.
     static QVRImageDownloader &shareDownLoader();
     // Console lines of the loader ("从内存加载,..." and so on); off by default.

@@ -10,7 +10,7 @@ namespace {
 // The reader's picture is a fresh, unshared bitmap. When it is already in a
 // 32-bit layout ready to draw (JPEG files decode to RGB32) it only needs the
 // scale reset of the decoding copy: converting it again would copy every
-// pixel once more for nothing, and the size limit redraws it anyway.
+// pixel once more for nothing.
 QImage decodingCopy(QImage image)
 {
     if (image.isNull())
@@ -65,7 +65,8 @@ void QVRImageloadFomDatabaseOperation::start()
     if (m_fileCache && !m_url.isEmpty()) {
         data = m_fileCache->diskCachedObject(m_url);
         if (!data.isEmpty())
-            image = decodingCopy(NSImageUtil::imageWithData(data, NSImageUtil::scaleForAddress(m_url)));
+            // Decoded straight to the loader's size limit.
+            image = decodingCopy(NSImageUtil::limitedImageWithData(data, NSImageUtil::scaleForAddress(m_url)));
     }
     CompletedBlock complete = take();
     if (!complete)

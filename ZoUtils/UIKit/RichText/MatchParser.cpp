@@ -39,6 +39,16 @@ bool isParagraphBreak(QChar c)
     return c == QChar::LineFeed || c == QChar::CarriageReturn || c == QChar::ParagraphSeparator;
 }
 
+// A format that only colours the text leaves every glyph where it is.
+bool onlyPaints(const QTextCharFormat &format)
+{
+    int paint = 0;
+    for (int property : {int(QTextFormat::ForegroundBrush), int(QTextFormat::BackgroundBrush),
+                         int(QTextFormat::TextOutline), int(QTextFormat::ObjectType)})
+        paint += format.hasProperty(property) ? 1 : 0;
+    return paint == format.propertyCount();
+}
+
 } // namespace
 
 MatchParser::MatchParser()
@@ -241,10 +251,12 @@ void MatchParser::matchTopics()
     }
 }
 
+// The parser's font is the layout's own font: formats that carry no font
+// let the layout use its resolved font as it is, where a font in every
+// format would make it look the font up again for every run of text.
 QTextCharFormat MatchParser::baseFormat() const
 {
     QTextCharFormat format;
-    format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setForeground(textColor);
     return format;
 }
@@ -324,7 +336,6 @@ void MatchParser::match(const QString &text, const AtCallback &atCallBack,
     addRunDelegates(styled);
 
     QTextCharFormat linkFormat;
-    linkFormat.setFont(font, QTextCharFormat::FontPropertiesAll);
     linkFormat.setForeground(keyWorkColor);
     for (const MatchParserLink &each : m_links) {
         if (link)
@@ -355,7 +366,15 @@ std::unique_ptr<QTextLayout> MatchParser::layoutWithExtraFormats(const QList<QTe
     return makeLayout(extra);
 }
 
-std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::FormatRange> &extra) const
+const QTextLayout *MatchParser::ctFrame() const
+{
+    if (!m_frame && !m_titleOnly && m_numberOfTotalLines > 0)
+        m_frame = makeLayout({});
+    return m_frame.get();
+}
+
+std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::FormatRange> &extra,
+                                                     bool withPaint) const
 {
     if (m_attrString.isEmpty() || width <= 0)
         return nullptr;
@@ -371,21 +390,25 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
         }
     }
 
-    QList<QTextLayout::FormatRange> formats = m_attrString.formats();
-    const QFontMetricsF metrics(font);
-    const qreal glyphAdvance = metrics.horizontalAdvance(kImageGlyph);
-    for (const MatchParserImage &image : m_images) {
-        const int at = image.range.location;
-        if (at < 0 || at >= text.size())
-            continue;
-        text[at] = kImageGlyph;
+    // Every format boundary starts a new run of text to shape.
+    QList<QTextLayout::FormatRange> formats;
+    for (const QTextLayout::FormatRange &range : m_attrString.formats()) {
+        if (withPaint || !onlyPaints(range.format))
+            formats.append(range);
+    }
+    if (!m_images.isEmpty()) {
         QTextCharFormat stretch;
-        stretch.setFont(font, QTextCharFormat::FontPropertiesAll);
         stretch.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        stretch.setFontLetterSpacing(double(iconSize) + 2 - glyphAdvance);
+        stretch.setFontLetterSpacing(double(iconSize) + 2 - QFontMetricsF(font).horizontalAdvance(kImageGlyph));
         stretch.setForeground(Qt::transparent);
         stretch.setTextOutline(Qt::NoPen);
-        formats.append(QTextLayout::FormatRange{at, 1, stretch});
+        for (const MatchParserImage &image : m_images) {
+            const int at = image.range.location;
+            if (at < 0 || at >= text.size())
+                continue;
+            text[at] = kImageGlyph;
+            formats.append(QTextLayout::FormatRange{at, 1, stretch});
+        }
     }
     formats += extra;
 
@@ -394,7 +417,9 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
     option.setWrapMode(QTextOption::WrapAnywhere);
     option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->setTextOption(option);
-    layout->setFormats(formats);
+    if (!formats.isEmpty())
+        layout->setFormats(formats);
+    // Keeps the shaped text: the rectangles and the drawing ask for it again.
     layout->setCacheEnabled(true);
 
     const QString original = m_attrString.string();
@@ -416,8 +441,9 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
 
 void MatchParser::buildFrames()
 {
-    m_frame = makeLayout({});
-    const int count = m_frame ? m_frame->lineCount() : 0;
+    m_frame.reset();
+    const std::unique_ptr<QTextLayout> frame = makeLayout({}, false);
+    const int count = frame ? frame->lineCount() : 0;
     m_numberOfTotalLines = count;
     for (MatchParserLink &link : m_links)
         link.rects.clear();
@@ -433,17 +459,17 @@ void MatchParser::buildFrames()
     }
 
     auto bottomOf = [&](int index) {
-        const QTextLine l = m_frame->lineAt(index);
+        const QTextLine l = frame->lineAt(index);
         return float(l.y() + l.ascent() + l.descent() + 1) + 2;
     };
     m_height = bottomOf(count - 1);
-    m_miniWidth = count > 1 ? width : float(m_frame->lineAt(0).naturalTextWidth());
+    m_miniWidth = count > 1 ? width : float(frame->lineAt(0).naturalTextWidth());
     m_heightOflimit = (numberOfLimitLines > 0 && numberOfLimitLines < count) ? bottomOf(numberOfLimitLines - 1)
                                                                              : m_height;
 
     auto lineIndexOf = [&](int position) {
         for (int i = 0; i < count; ++i) {
-            const QTextLine l = m_frame->lineAt(i);
+            const QTextLine l = frame->lineAt(i);
             if (position >= l.textStart() && position < l.textStart() + l.textLength())
                 return i;
         }
@@ -454,7 +480,7 @@ void MatchParser::buildFrames()
         const int index = lineIndexOf(image.range.location);
         if (index < 0)
             continue;
-        const QTextLine l = m_frame->lineAt(index);
+        const QTextLine l = frame->lineAt(index);
         const qreal baseline = l.y() + l.ascent();
         image.rect = QRectF(l.x() + l.cursorToX(image.range.location) + 1, baseline + 5 - iconSize, iconSize, iconSize);
         image.line = index;
@@ -465,7 +491,7 @@ void MatchParser::buildFrames()
         const int start = link.range.location;
         const int end = link.range.end();
         for (int i = 0; i < count; ++i) {
-            const QTextLine l = m_frame->lineAt(i);
+            const QTextLine l = frame->lineAt(i);
             const int lineStart = l.textStart();
             const int lineEnd = lineStart + l.textLength();
             const int s = qMax(start, lineStart);

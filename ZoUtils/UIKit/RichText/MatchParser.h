@@ -89,7 +89,10 @@ public:
     bool titleOnly() const { return m_titleOnly; }
 
     // Layout results. height() is the limited height under a line limit.
-    const QTextLayout *ctFrame() const { return m_frame.get(); }
+    // The layout for drawing, made on first use: sizes and rectangles come
+    // from a layout without the colours, which needs fewer text runs, and
+    // most texts of a long list are measured but never drawn.
+    const QTextLayout *ctFrame() const;
     float height() const { return numberOfLimitLines > 0 ? m_heightOflimit : m_height; }
     float fullHeight() const { return m_height; }
     float heightOflimit() const { return m_heightOflimit; }
@@ -133,7 +136,8 @@ private:
     void addRunDelegates(QVRAttributedString &styled) const;
     void sortLinks();
     QTextCharFormat baseFormat() const;
-    std::unique_ptr<QTextLayout> makeLayout(const QList<QTextLayout::FormatRange> &extra) const;
+    // withPaint false leaves out the formats that only colour the text.
+    std::unique_ptr<QTextLayout> makeLayout(const QList<QTextLayout::FormatRange> &extra, bool withPaint = true) const;
 
     QString m_source;
     std::optional<QVRAttributedString> m_title;
@@ -143,7 +147,7 @@ private:
     QVRAttributedString m_attrString;
     bool m_titleOnly = false;
 
-    std::unique_ptr<QTextLayout> m_frame;
+    mutable std::unique_ptr<QTextLayout> m_frame;
     float m_height = 0;
     float m_heightOflimit = 0;
     float m_miniWidth = 0;

@@ -26,7 +26,7 @@ void QVRAttributedString::addAttributes(const QTextCharFormat &format, int locat
 {
     const int start = qMax(0, location);
     const int end = qMin(m_text.size(), location + length);
-    if (end <= start || !format.isValid() || format.properties().isEmpty())
+    if (end <= start || !format.isValid() || format.propertyCount() == 0)
         return;
     m_formats.append(QTextLayout::FormatRange{start, end - start, format});
 }

@@ -93,6 +93,34 @@ TEST_F(FileCacheTest, FileDeletedBehindTheCacheDropsItsRow)
     EXPECT_EQ(rows(key), 0);
 }
 
+TEST_F(FileCacheTest, ReadsFollowIndexChangesMadeElsewhere)
+{
+    // Hits are answered without a statement while the database is unchanged;
+    // a change through any other road must show at once.
+    const QString key = QStringLiteral("http://example.test/elsewhere.png");
+    auto row = cache.storeFileToDisk(QByteArray("one"), key);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(cache.getDataFromDisk(key), QByteArray("one"));
+    ASSERT_EQ(cache.getDataFromDisk(key), QByteArray("one"));
+    QVRDBHelper *helper = QVRDBHelper::shareDBHelper();
+
+    // The row now points at another file of the folder.
+    QFile other(cache.cacheFolder() + QStringLiteral("/moved"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("two");
+    other.close();
+    row->cacheFilePath = QStringLiteral("/QVRFileCache/moved");
+    ASSERT_TRUE(helper->updateToDB(row, QVRDBWhere(QStringLiteral("filekey=?"), {row->filekey})));
+    EXPECT_EQ(cache.getDataFromDisk(key), QByteArray("two"));
+    EXPECT_EQ(cache.filePathForKey(key), other.fileName());
+
+    // The row is gone.
+    ASSERT_TRUE(helper->deleteWithClass(QVRRecordClass::of<QVRFileCacheData>(),
+                                        QVRDBWhere(QStringLiteral("filekey=?"), {row->filekey})));
+    EXPECT_TRUE(cache.getDataFromDisk(key).isNull());
+    EXPECT_FALSE(cache.fileCached(key));
+}
+
 TEST_F(FileCacheTest, FailedWriteLeavesNoRow)
 {
     auto probe = cache.storeFileToDisk(QByteArray("p"), QStringLiteral("probe"));

@@ -137,52 +137,121 @@ TEST_F(ReadWriteQueueTest, EleventhReaderIsClosedOnReturn)
     EXPECT_FALSE(idleSet.count(returnOrder.back())) << "the reader returned last is closed";
 }
 
-TEST_F(ReadWriteQueueTest, WriteWaitsForRunningReadAndReadWaitsForRunningWrite)
+TEST_F(ReadWriteQueueTest, ReadsRunBesideATransactionAndSeeTheLastCommit)
 {
-    Gate readMayEnd;
-    std::atomic<bool> readEnded{false};
-    std::atomic<bool> writeSawReadEnded{false};
-    std::latch readStarted(1);
-    std::thread reader([&] {
-        queue->readDatabase([&](QVRDatabase *) {
-            readStarted.count_down();
-            EXPECT_TRUE(readMayEnd.wait());
-            readEnded = true;
-        });
-    });
-    readStarted.wait();
+    queue->writeDatabase([](QVRDatabase *db) { db->executeUpdate(QStringLiteral("insert into t values('old', 1)")); });
+    Gate transactionMayEnd;
+    std::latch inserted(1);
     std::thread writer([&] {
-        queue->writeDatabase([&](QVRDatabase *db) {
-            writeSawReadEnded = readEnded.load();
-            db->executeUpdate(QStringLiteral("insert into t values('a', 1)"));
+        queue->inTransaction([&](QVRDatabase *db, bool *) {
+            for (int i = 0; i < 500; ++i)
+                db->executeUpdate(QStringLiteral("insert into t values(?, ?)"), {QStringLiteral("n%1").arg(i), i});
+            inserted.count_down();
+            EXPECT_TRUE(transactionMayEnd.wait());
         });
     });
-    // Give the writer time to queue up behind the read; the check below holds
-    // however long this takes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    readMayEnd.release();
+    inserted.wait();
+    // The transaction is still open: a read on another thread answers at
+    // once, with the committed state only.
+    int during = -1;
+    std::thread reader([&] { during = rowCount(); });
     reader.join();
+    EXPECT_EQ(during, 1);
+    EXPECT_EQ(rowCount(), 1);
+    transactionMayEnd.release();
     writer.join();
-    EXPECT_TRUE(writeSawReadEnded);
+    EXPECT_EQ(rowCount(), 501);
+}
 
-    Gate writeMayEnd;
-    std::atomic<bool> writeEnded{false};
-    std::atomic<bool> readSawWriteEnded{false};
-    std::latch writeStarted(1);
-    std::thread writer2([&] {
-        queue->writeDatabase([&](QVRDatabase *) {
-            writeStarted.count_down();
-            EXPECT_TRUE(writeMayEnd.wait());
-            writeEnded = true;
+TEST_F(ReadWriteQueueTest, AReadAfterACommitSeesItWhileAnOlderReadIsOpen)
+{
+    // An older read keeps its snapshot open; a read that starts after a
+    // commit must still see that commit.
+    Gate olderMayEnd;
+    std::latch olderReading(1);
+    int olderCount = -1;
+    std::thread older([&] {
+        queue->readDatabase([&](QVRDatabase *db) {
+            auto rs = db->executeQuery(QStringLiteral("select k from t"));
+            auto count = db->executeQuery(QStringLiteral("select count(*) from t"));
+            if (count && count->next())
+                olderCount = count->intForColumnIndex(0);
+            olderReading.count_down();
+            EXPECT_TRUE(olderMayEnd.wait());
+            if (rs)
+                rs->next();
         });
     });
-    writeStarted.wait();
-    std::thread reader2([&] { queue->readDatabase([&](QVRDatabase *) { readSawWriteEnded = writeEnded.load(); }); });
+    olderReading.wait();
+    queue->writeDatabase([](QVRDatabase *db) { db->executeUpdate(QStringLiteral("insert into t values('new', 1)")); });
+    EXPECT_EQ(rowCount(), 1);
+    olderMayEnd.release();
+    older.join();
+    EXPECT_EQ(olderCount, 0);
+}
+
+TEST_F(ReadWriteQueueTest, WritesRunOneAtATime)
+{
+    Gate firstMayEnd;
+    std::latch firstStarted(1);
+    std::atomic<bool> firstEnded{false};
+    std::atomic<bool> secondSawFirstEnded{false};
+    std::thread first([&] {
+        queue->inTransaction([&](QVRDatabase *db, bool *) {
+            db->executeUpdate(QStringLiteral("insert into t values('a', 1)"));
+            firstStarted.count_down();
+            EXPECT_TRUE(firstMayEnd.wait());
+            firstEnded = true;
+        });
+    });
+    firstStarted.wait();
+    std::thread second([&] {
+        queue->writeDatabase([&](QVRDatabase *db) {
+            secondSawFirstEnded = firstEnded.load();
+            db->executeUpdate(QStringLiteral("insert into t values('b', 2)"));
+        });
+    });
+    // Give the second write time to queue up; the check holds however long
+    // this takes.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    writeMayEnd.release();
-    writer2.join();
-    reader2.join();
-    EXPECT_TRUE(readSawWriteEnded);
+    firstMayEnd.release();
+    first.join();
+    second.join();
+    EXPECT_TRUE(secondSawFirstEnded);
+    EXPECT_EQ(rowCount(), 2);
+}
+
+TEST_F(ReadWriteQueueTest, WriteGenerationGrowsWithEveryWriteOnly)
+{
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"write", [&] { queue->writeDatabase([](QVRDatabase *) {}); }},
+        {"transaction", [&] { queue->inTransaction([](QVRDatabase *, bool *) {}); }},
+        {"save point", [&] { queue->inSavePoint([](QVRDatabase *, bool *) {}); }},
+        {"close", [&] { queue->close(); }},
+    };
+    for (const auto &[name, step] : steps) {
+        const quint64 before = queue->writeGeneration();
+        rowCount();
+        EXPECT_EQ(queue->writeGeneration(), before) << "a read is not a write";
+        step();
+        EXPECT_EQ(queue->writeGeneration(), before + 1) << name;
+    }
+}
+
+TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeWithFullSync)
+{
+    QString mode;
+    int synchronous = -1;
+    queue->writeDatabase([&](QVRDatabase *db) {
+        auto rs = db->executeQuery(QStringLiteral("pragma journal_mode"));
+        if (rs && rs->next())
+            mode = rs->stringForColumnIndex(0);
+        rs = db->executeQuery(QStringLiteral("pragma synchronous"));
+        if (rs && rs->next())
+            synchronous = rs->intForColumnIndex(0);
+    });
+    EXPECT_EQ(mode, QStringLiteral("wal"));
+    EXPECT_EQ(synchronous, 2) << "FULL";
 }
 
 TEST_F(ReadWriteQueueTest, ReadersSeeCommittedWritesWhileAWriterRuns)

@@ -4,7 +4,9 @@
 #include "Image/NSImageUtil.h"
 #include "Image/QVRDefaultImageCache.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,63 @@ TEST(NSImageUtilTest, SizeLimitHalvesBigPicturesAndFitsOthers)
         const QImage out = NSImageUtil::limitSizeImage(makePicture(c.in.width(), c.in.height()), 2097152);
         EXPECT_EQ(out.size(), c.out) << c.in.width() << "x" << c.in.height();
     }
+}
+
+TEST(NSImageUtilTest, DecodingStraightToTheLimitGivesTheSizeLimitsSize)
+{
+    struct Case {
+        QSize in;
+        qreal scale;
+        QSize out;
+    };
+    const Case cases[] = {
+        {{1440, 1000}, 1, {720, 500}},    // halved
+        {{1439, 1000}, 1, {720, 500}},    // fitted into 720 x 1280
+        {{3000, 4000}, 1, {1500, 2000}},  // halving alone
+        {{300, 200}, 1, {300, 200}},      // small: size kept
+        {{600, 1500}, 1, {512, 1280}},    // fitted by height
+        {{2000, 1000}, 2, {720, 360}},    // "@2x": 1000 x 500 points, fitted
+        {{400, 300}, 2, {200, 150}},      // "@2x" and small: its size in points
+    };
+    for (const Case &c : cases) {
+        const QImage picture = makePicture(c.in.width(), c.in.height());
+        QImage withScale = picture;
+        withScale.setDevicePixelRatio(c.scale);
+        for (const QByteArray &bytes : {jpegBytes(picture), pngBytes(picture)}) {
+            const QImage out = NSImageUtil::limitedImageWithData(bytes, c.scale);
+            EXPECT_EQ(out.size(), c.out) << c.in.width() << "x" << c.in.height() << " @" << c.scale;
+            EXPECT_EQ(out.devicePixelRatio(), 1.0);
+        }
+        EXPECT_EQ(NSImageUtil::limitedImage(withScale).size(), c.out);
+        EXPECT_EQ(NSImageUtil::limitSizeImage(withScale, 0).size(), c.out) << "the same size as the full limit";
+    }
+    EXPECT_TRUE(NSImageUtil::limitedImageWithData(QByteArray("not a picture")).isNull());
+    EXPECT_TRUE(NSImageUtil::limitedImageWithData(QByteArray()).isNull());
+}
+
+TEST(NSImageUtilTest, DecodingStraightToTheLimitFollowsTheStoredTurn)
+{
+    // Stored 1000 x 3000 with a quarter turn: shown 3000 x 1000, so halved to
+    // 1500 x 500 (unturned it would be 500 x 1500).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(makePicture(1000, 3000)));
+    const QImage shown = NSImageUtil::imageWithData(bytes);
+    ASSERT_EQ(shown.size(), QSize(3000, 1000)) << "the writer stored the turn";
+    EXPECT_EQ(NSImageUtil::limitedImageWithData(bytes).size(), QSize(1500, 500));
+}
+
+TEST(NSImageUtilTest, LimitedImageKeepsAFittingPictureUntouched)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, ((x + y) % 2) ? 0xFFFFFFFF : 0xFF000000);
+    EXPECT_EQ(NSImageUtil::limitedImage(image), image) << "no recompression";
+    EXPECT_EQ(NSImageUtil::limitedImageWithData(pngBytes(image)).convertToFormat(QImage::Format_RGB32), image);
 }
 
 TEST(NSImageUtilTest, SizeLimitWorksInPointsForRetinaPictures)

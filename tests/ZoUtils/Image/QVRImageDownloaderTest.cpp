@@ -272,6 +272,15 @@ TEST_F(QVRImageDownloaderTest, BigPictureArrivesHalved)
     loader.downloadImageWithURL(url, {}, answers.block(), QVRImageCacheDefault);
     ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kWait));
     EXPECT_EQ(answers.last().image.size(), QSize(1500, 2000));
+    EXPECT_EQ(cache->memoryCachedObject(url).value<QImage>().size(), QSize(1500, 2000));
+
+    // From the file the picture is decoded straight to the same size, and
+    // not halved once more.
+    AnswerRecorder fromFile;
+    loader.downloadImageWithURL(url, {}, fromFile.block(), QVRImageCacheDisk);
+    ASSERT_TRUE(waitUntil([&] { return fromFile.count() > 0; }, kWait));
+    EXPECT_EQ(fromFile.last().imageFrom, QVRImageFromDisk);
+    EXPECT_EQ(fromFile.last().image.size(), QSize(1500, 2000));
 }
 
 TEST_F(QVRImageDownloaderTest, FileKeysGoThroughTheConvertor)

@@ -169,4 +169,45 @@ TEST_F(LayoutTest, EveryLinkGetsARectangle)
         EXPECT_EQ(link.rects.size(), 1) << link.originalString.toStdString();
 }
 
+TEST_F(LayoutTest, MeasuredLinesAndRectanglesMatchTheDrawingLayout)
+{
+    // Sizes come from a layout without the colours; the layout drawn later
+    // must break the same lines at the same places.
+    const QString text = QStringLiteral("好的[微笑] 方案见 www.example.com/doc/123 有事打 13812345678 @李娜 请确认 "
+                                        "#周报# 本周完成了接口联调[大哭][得意] 明天上午九点在三楼开会");
+    auto parser = QVRCoreLabelString::calculate(text, font, 180, 0, &delegate, {});
+    ASSERT_GT(parser->numberOfTotalLines(), 2);
+    const QTextLayout *drawn = parser->ctFrame();
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->lineCount(), parser->numberOfTotalLines());
+    const QTextLine last = drawn->lineAt(drawn->lineCount() - 1);
+    EXPECT_FLOAT_EQ(parser->height(), float(last.y() + last.ascent() + last.descent() + 1) + 2);
+    for (const MatchParserLink &link : parser->links()) {
+        ASSERT_FALSE(link.rects.isEmpty()) << link.originalString.toStdString();
+        const QRectF &first = link.rects.first();
+        const QTextLine line = drawn->lineForTextPosition(link.range.location);
+        EXPECT_NEAR(first.top(), line.y(), 0.01) << link.originalString.toStdString();
+        EXPECT_NEAR(first.left(), line.cursorToX(link.range.location), 0.01) << link.originalString.toStdString();
+    }
+    for (const MatchParserImage &image : parser->images()) {
+        ASSERT_TRUE(image.rect.has_value());
+        const QTextLine line = drawn->lineForTextPosition(image.range.location);
+        EXPECT_EQ(*image.line, line.lineNumber());
+        EXPECT_NEAR(image.rect->left(), line.cursorToX(image.range.location) + 1, 0.01);
+    }
+}
+
+TEST_F(LayoutTest, AFontInAFormatStillCountsForTheSize)
+{
+    // Formats that change the font are measured; only colours are left out.
+    KeyDelegate big;
+    big.key = QStringLiteral("big");
+    QTextCharFormat large;
+    large.setFont(UIStyle::font(40), QTextCharFormat::FontPropertiesAll);
+    auto plain = QVRCoreLabelString::calculateSize(QStringLiteral("x"), font, 300, 0, &delegate, {});
+    auto titled = QVRCoreLabelString::calculate(QStringLiteral("x"), font, 300, 0, &big, {});
+    titled->match(QStringLiteral("x"), {}, QVRAttributedString(QStringLiteral("标题"), large));
+    EXPECT_GT(titled->height(), plain->height + 20);
+}
+
 } // namespace

@@ -7,8 +7,8 @@
 // always travel as bound statement values; every value is written as text
 // (dates "yyyy-MM-dd HH:mm:ss"), never NULL.
 //
-// Every call is synchronous on the caller's thread; reads run side by side,
-// writes alone (QVRDatabaseReadWriteQueue). The ...Callback forms run on the
+// Every call is synchronous on the caller's thread; reads run side by side
+// and never wait for a write, writes run alone (QVRDatabaseReadWriteQueue). The ...Callback forms run on the
 // shared background queue and call back there, not on the main thread.
 // Failures answer false, null, empty or 0 and are logged.
 //

@@ -19,8 +19,10 @@ class QVRDatabase {
 public:
     // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
     static constexpr int DefaultOpenFlags = 0x00000002 | 0x00000004;
-    // SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_SHAREDCACHE
-    static constexpr int ReaderOpenFlags = 0x00028001;
+    // SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX. Not a shared cache: readers
+    // in one cache share one snapshot, so a read that starts after a commit
+    // would miss it while an older read is still open.
+    static constexpr int ReaderOpenFlags = 0x00008001;
     static constexpr int BusyRetryMilliseconds = 2000;
 
     explicit QVRDatabase(const QString &path);

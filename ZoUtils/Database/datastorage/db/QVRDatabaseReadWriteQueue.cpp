@@ -1,6 +1,7 @@
 #include "QVRDatabaseReadWriteQueue.h"
 
 #include "QVRDatabase.h"
+#include "QVRResultSet.h"
 #include "foundation/Log.h"
 
 #include <QFileInfo>
@@ -71,6 +72,17 @@ bool QVRDatabaseReadWriteQueue::openWriter()
     auto db = std::make_shared<QVRDatabase>(path_);
     if (!db->open())
         return false;
+    // The log lets readers go on with the last committed state while a write
+    // runs; FULL keeps every commit durable before it returns, since the
+    // receive path acknowledges messages only after their commit.
+    QString mode;
+    if (auto rs = db->executeQuery(QStringLiteral("pragma journal_mode=wal"))) {
+        if (rs->next())
+            mode = rs->stringForColumnIndex(0);
+    }
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        Log::warning(QStringLiteral("Database %1 runs without a write-ahead log (journal mode %2)").arg(path_, mode));
+    db->executeUpdate(QStringLiteral("pragma synchronous=full"));
     writer_ = db;
     return true;
 }
@@ -91,36 +103,6 @@ bool QVRDatabaseReadWriteQueue::refuseReentry(const char *operation) const
     Log::warning(QStringLiteral("Database call refused: %1 from inside a block of the same database queue (%2)")
                      .arg(QLatin1String(operation), path_));
     return true;
-}
-
-void QVRDatabaseReadWriteQueue::lockRead()
-{
-    std::unique_lock<std::mutex> lock(gateMutex_);
-    gateCondition_.wait(lock, [this] { return !writerActive_ && waitingWriters_ == 0; });
-    ++activeReaders_;
-}
-
-void QVRDatabaseReadWriteQueue::unlockRead()
-{
-    std::lock_guard<std::mutex> lock(gateMutex_);
-    if (--activeReaders_ == 0)
-        gateCondition_.notify_all();
-}
-
-void QVRDatabaseReadWriteQueue::lockWrite()
-{
-    std::unique_lock<std::mutex> lock(gateMutex_);
-    ++waitingWriters_;
-    gateCondition_.wait(lock, [this] { return !writerActive_ && activeReaders_ == 0; });
-    --waitingWriters_;
-    writerActive_ = true;
-}
-
-void QVRDatabaseReadWriteQueue::unlockWrite()
-{
-    std::lock_guard<std::mutex> lock(gateMutex_);
-    writerActive_ = false;
-    gateCondition_.notify_all();
 }
 
 QVRDatabaseReadWriteQueue::DatabasePtr QVRDatabaseReadWriteQueue::lendReader()
@@ -205,16 +187,12 @@ bool QVRDatabaseReadWriteQueue::readDatabase(const Block &block)
 {
     if (refuseReentry("read"))
         return false;
-    lockRead();
-    // Released on every way out of the block.
+    // No gate: a reader sees the last commit even while a write runs, and
+    // close only ever closes idle readers.
     struct Lent {
         QVRDatabaseReadWriteQueue *queue;
         DatabasePtr db;
-        ~Lent()
-        {
-            queue->pushDatabaseBackInPool(db);
-            queue->unlockRead();
-        }
+        ~Lent() { queue->pushDatabaseBackInPool(db); }
     } lent{this, lendReader()};
     RunningMark mark(this);
     block(lent.db.get());
@@ -225,11 +203,7 @@ bool QVRDatabaseReadWriteQueue::writeDatabase(const Block &block)
 {
     if (refuseReentry("write"))
         return false;
-    lockWrite();
-    struct Held {
-        QVRDatabaseReadWriteQueue *queue;
-        ~Held() { queue->unlockWrite(); }
-    } held{this};
+    std::lock_guard<std::mutex> held(writeMutex_);
     if (!writer_ && !openWriter())
         Log::warning(QStringLiteral("Could not reopen the database at path %1").arg(path_));
     QVRDatabase *db = writer_.get();
@@ -237,6 +211,7 @@ bool QVRDatabaseReadWriteQueue::writeDatabase(const Block &block)
         RunningMark mark(this);
         block(db);
     }
+    writeGeneration_.fetch_add(1, std::memory_order_acq_rel);
     if (db && db->hasOpenResultSets())
         Log::warning(QStringLiteral("Warning: there is at least one open result set around after performing a write on %1").arg(path_));
     return true;
@@ -304,7 +279,9 @@ void QVRDatabaseReadWriteQueue::close()
 {
     if (refuseReentry("close"))
         return;
-    lockWrite();
+    std::lock_guard<std::mutex> held(writeMutex_);
+    // Readers lent to running reads stay open and come back to the emptied
+    // pool when their read ends.
     executeLocked([this] {
         if (writer_)
             writer_->close();
@@ -313,5 +290,5 @@ void QVRDatabaseReadWriteQueue::close()
             db->close();
     });
     releaseAllDatabases();
-    unlockWrite();
+    writeGeneration_.fetch_add(1, std::memory_order_acq_rel);
 }

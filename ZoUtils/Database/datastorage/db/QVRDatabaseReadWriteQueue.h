@@ -1,16 +1,17 @@
 #pragma once
 
 // The only gate to one SQLite file: one writer connection and a pool of
-// read-only readers. Reads run side by side, each on a reader of its own;
-// writes, transactions, save points and close run alone on the writer.
-// Every call runs its block on the calling thread and returns when it is
-// done. A call made from inside a block that the same queue is running on
-// this thread would deadlock; it is refused with a log line instead.
+// read-only readers. The file runs in write-ahead-log mode, so reads never
+// wait: each runs at once on a reader of its own and sees the last committed
+// state, also while a write runs. Writes, transactions, save points and close
+// run alone on the writer. Every call runs its block on the calling thread
+// and returns when it is done. A call made from inside a block that the same
+// queue is running on this thread would deadlock; it is refused with a log
+// line instead.
 
 #include <QList>
 #include <QString>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,11 @@ public:
     bool pushDatabaseBackInPool(const DatabasePtr &db);
     void executeLocked(const std::function<void()> &block);
 
+    // Grows by one after every write, transaction, save point and close: a
+    // value read before a read and found unchanged later means the read's
+    // answer still holds.
+    quint64 writeGeneration() const { return writeGeneration_.load(std::memory_order_acquire); }
+
     // True when the calling thread is running a block of this queue.
     bool isInsideBlock() const;
 
@@ -73,12 +79,6 @@ private:
     DatabasePtr lendReader();
     bool refuseReentry(const char *operation) const;
 
-    // Gate: readers share, a writer runs alone; a waiting writer holds back
-    // new readers so that writes are not starved by a stream of reads.
-    void lockRead();
-    void unlockRead();
-    void lockWrite();
-    void unlockWrite();
 
     QString path_;
     std::atomic<quint64> maxCached_{10};
@@ -86,10 +86,7 @@ private:
     QList<DatabasePtr> databaseInPool_;
     QList<DatabasePtr> databaseOutPool_;
     mutable std::mutex lockQueue_;
-
-    std::mutex gateMutex_;
-    std::condition_variable gateCondition_;
-    int activeReaders_ = 0;
-    int waitingWriters_ = 0;
-    bool writerActive_ = false;
+    // Held by writes, transactions, save points and close; reads never take it.
+    std::mutex writeMutex_;
+    std::atomic<quint64> writeGeneration_{0};
 };

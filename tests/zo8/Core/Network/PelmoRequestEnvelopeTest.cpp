@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <zlib.h>
+
 namespace {
 
 const QString kSortedExample =
@@ -17,6 +20,23 @@ QVariantMap pairsOf(std::initializer_list<std::pair<const char *, QVariant>> pai
     for (const auto &[k, v] : pairs)
         map.insert(QLatin1String(k), v);
     return map;
+}
+
+// gzip from a stream made for this text alone.
+QByteArray freshGzip(const QByteArray &data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    return done ? out : QByteArray();
 }
 
 }  // namespace
@@ -134,6 +154,30 @@ TEST(PelmoRequestEnvelope, BodyIsBase64OfASingleGzipStreamThatRestoresTheText)
     // An empty text is still a whole stream.
     ASSERT_TRUE(GatewayEnvelope::gunzip(PelmoRequestEnvelope::gzip(QByteArray()), &restored, &error));
     EXPECT_TRUE(restored.isEmpty());
+}
+
+TEST(PelmoRequestEnvelope, ReusedStreamWritesTheBytesOfAFreshOne)
+{
+    QByteArray noisy(200000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noisy.size(); ++i)
+        noisy[i] = char((i * 7919) ^ (i >> 5));
+    const QList<QByteArray> texts = {kSortedExample.toUtf8(), QByteArray(), noisy, QString(3000, QChar(0x4E2D)).toUtf8(),
+                                     kSortedExample.toUtf8()};
+    QList<QByteArray> expected;
+    for (const QByteArray &text : texts)
+        expected << freshGzip(text);
+    // Twice in a row on this thread, then on another: every envelope starts
+    // from a clean stream whatever came before it.
+    for (int round = 0; round < 2; ++round) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(PelmoRequestEnvelope::gzip(texts[i]), expected[i]) << "round " << round << " text " << i;
+    }
+    QList<QByteArray> other;
+    std::thread([&] {
+        for (const QByteArray &text : texts)
+            other << PelmoRequestEnvelope::gzip(text);
+    }).join();
+    EXPECT_EQ(other, expected);
 }
 
 TEST(PelmoRequestEnvelope, LoginRequestsTimeOutSooner)

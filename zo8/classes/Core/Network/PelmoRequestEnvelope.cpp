@@ -78,21 +78,52 @@ std::optional<QString> PelmoRequestEnvelope::signedText(qint64 itype, const QVar
     return text;
 }
 
+namespace {
+
+// One deflate stream per thread, reset between envelopes: setting a stream up
+// and tearing it down costs many times the compression of a request's text.
+// A reset stream writes the very bytes a fresh one would.
+class GzipStream {
+public:
+    GzipStream() { ready_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~GzipStream()
+    {
+        if (ready_)
+            deflateEnd(&stream_);
+    }
+    GzipStream(const GzipStream &) = delete;
+    GzipStream &operator=(const GzipStream &) = delete;
+
+    // The stream at its start, or null when zlib could not make one.
+    z_stream *fresh() { return ready_ && deflateReset(&stream_) == Z_OK ? &stream_ : nullptr; }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+} // namespace
+
 QByteArray PelmoRequestEnvelope::gzip(const QByteArray &data)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    thread_local GzipStream perThread;
+    z_stream *stream = perThread.fresh();
+    if (!stream)
         return {};
     QByteArray out;
-    out.resize(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))));
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
+    out.resize(static_cast<qsizetype>(deflateBound(stream, static_cast<uLong>(data.size()))));
+    stream->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream->avail_in = static_cast<uInt>(data.size());
+    stream->next_out = reinterpret_cast<Bytef *>(out.data());
+    stream->avail_out = static_cast<uInt>(out.size());
     // deflateBound leaves room for the whole stream, so one finishing call does it.
-    const int rc = deflate(&stream, Z_FINISH);
-    const qsizetype written = static_cast<qsizetype>(stream.total_out);
-    deflateEnd(&stream);
+    const int rc = deflate(stream, Z_FINISH);
+    const qsizetype written = static_cast<qsizetype>(stream->total_out);
+    // Nothing of the caller's stays pointed at between envelopes.
+    stream->next_in = nullptr;
+    stream->avail_in = 0;
+    stream->next_out = nullptr;
+    stream->avail_out = 0;
     if (rc != Z_STREAM_END)
         return {};
     out.resize(written);

@@ -1,0 +1,120 @@
+#pragma once
+
+// The console reporter every benchmark program uses, and the closing lines
+// that compare two benchmarks of the same run.
+//
+// A ratio is taken from the median of each benchmark's repetitions: the
+// "median" aggregate when the library computed one (also under
+// --benchmark_report_aggregates_only), else the median of the repetitions
+// seen. Times are nanoseconds of real time per iteration.
+//
+// A goal prints one line "goal | <label> | <ratio>x | <= <limit>x | met"
+// (or "NOT met"); scripts/bench.sh collects these lines into its table.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <map>
+#include <string>
+#include <vector>
+
+class BenchRatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, so that piped output stays plain text.
+    BenchRatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.error_occurred) {
+                failed_[name] = true;
+                continue;
+            }
+            const double unit = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double nanos = run.GetAdjustedRealTime() * unit;
+            const double cpu = run.GetAdjustedCPUTime() * unit;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                samples_[name].push_back(nanos);
+                cpuSamples_[name].push_back(cpu);
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
+                       && run.aggregate_unit == benchmark::kTime) {
+                medians_[name] = nanos;
+                cpuMedians_[name] = cpu;
+            }
+        }
+    }
+
+    // Median nanoseconds (real time) per iteration of the benchmark
+    // function; 0 when it did not run or failed.
+    double nanos(const std::string &name) const { return median(name, medians_, samples_); }
+    // The same for the CPU time the benchmark measured.
+    double cpuNanos(const std::string &name) const { return median(name, cpuMedians_, cpuSamples_); }
+
+    // numerator / denominator, or 0 when either is missing.
+    double ratio(const std::string &numerator, const std::string &denominator) const
+    {
+        const double a = nanos(numerator);
+        const double b = nanos(denominator);
+        return a > 0 && b > 0 ? a / b : 0;
+    }
+
+    // Prints the goal line; a benchmark that did not run (filtered out) prints
+    // nothing. Answers false when the goal was measured and missed.
+    bool goal(const char *label, const std::string &numerator, const std::string &denominator, double limit) const
+    {
+        const double r = ratio(numerator, denominator);
+        if (r <= 0) {
+            if (failed_.count(numerator) || failed_.count(denominator)) {
+                std::printf("goal | %s | failed | <= %.2fx | NOT met\n", label, limit);
+                return false;
+            }
+            return true;
+        }
+        std::printf("goal | %s | %.2fx | <= %.2fx | %s\n", label, r, limit, r <= limit ? "met" : "NOT met");
+        return r <= limit;
+    }
+
+    // A figure without a goal, for the reader.
+    void note(const char *label, const std::string &numerator, const std::string &denominator) const
+    {
+        const double r = ratio(numerator, denominator);
+        if (r > 0)
+            std::printf("ratio | %s | %.3fx\n", label, r);
+    }
+    void noteCpu(const char *label, const std::string &numerator, const std::string &denominator) const
+    {
+        const double a = cpuNanos(numerator);
+        const double b = cpuNanos(denominator);
+        if (a > 0 && b > 0)
+            std::printf("ratio | %s | %.3fx\n", label, a / b);
+    }
+
+private:
+    using Samples = std::map<std::string, std::vector<double>>;
+    using Medians = std::map<std::string, double>;
+
+    double median(const std::string &name, const Medians &medians, const Samples &samples) const
+    {
+        if (failed_.count(name))
+            return 0;
+        if (const auto it = medians.find(name); it != medians.end())
+            return it->second;
+        const auto it = samples.find(name);
+        if (it == samples.end() || it->second.empty())
+            return 0;
+        std::vector<double> sorted = it->second;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+
+    Samples samples_;
+    Samples cpuSamples_;
+    Medians medians_;
+    Medians cpuMedians_;
+    std::map<std::string, bool> failed_;
+};
