@@ -9,6 +9,7 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
+#include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 
 #include "foundation/AppFolders.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     AccountScreens::registerScreens();
     MainViewController::registerScreens();
     ControllerManager::registerComponentScreens();
+    ContactRegistration::registerWithHub();
 
     PelmoAppDelegate delegate;
     delegate.didFinishLaunching();

@@ -1,0 +1,67 @@
+#pragma once
+
+// An in-memory index over the searchable columns of contact rows that
+// answers exactly what `column LIKE '%text%'` over those columns answers in
+// SQLite (ASCII letters match either case, every other character only
+// itself), with "%", "_" and quotes taken literally.
+//
+// Rows are kept in insertion order; a replaced or removed row leaves a dead
+// slot until the next compaction. Not thread-safe: the owner locks.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ContactSearchIndex {
+public:
+    struct Row {
+        QString primaryKey;
+        QString mid;
+        QString coId;
+        quint64 status = 0;
+        // The searchable column values; a null text is a NULL column. Not
+        // kept once the row is indexed.
+        QStringList columns;
+    };
+    using StatusFilter = std::function<bool(quint64 status)>;
+
+    // Adds the row, replacing the row with the same primary key.
+    void upsert(const Row &row);
+    void remove(const QString &primaryKey);
+    void clear();
+
+    // Slots of the live rows that pass the filter and of which a column
+    // contains the text, in insertion order; at most `limit` (0: no limit).
+    // An empty text matches every row with a non-NULL column.
+    std::vector<uint32_t> search(QStringView text, const StatusFilter &accept = {}, size_t limit = 0) const;
+    const Row &row(uint32_t slot) const { return m_rows[slot].row; }
+
+    size_t size() const { return m_live; }
+    // Bytes held by the rows, their folded texts and the posting lists.
+    size_t memoryBytes() const;
+
+private:
+    struct Slot {
+        Row row;
+        std::u16string folded;  // columns folded and joined by U+FFFF
+        bool hasValue = false;
+        bool alive = false;
+    };
+
+    static std::u16string fold(QStringView text);
+    void index(uint32_t slot);
+    void compact();
+    bool accepts(const Slot &slot, const StatusFilter &accept) const;
+
+    std::vector<Slot> m_rows;
+    QHash<QString, uint32_t> m_byKey;
+    std::unordered_map<char16_t, std::vector<uint32_t>> m_unigrams;
+    std::unordered_map<uint32_t, std::vector<uint32_t>> m_bigrams;
+    size_t m_live = 0;
+};
