@@ -4,6 +4,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayContacts.h"
 
 #include <QString>
 
@@ -66,6 +67,8 @@ int main(int argc, char **argv)
     }
     GatewayAccount account(gateway);
     account.install();
+    GatewayContacts contacts(gateway);
+    contacts.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,
