@@ -50,13 +50,12 @@ const QStringList kFriendColumns = {QStringLiteral("mName"),  QStringLiteral("pi
 
 ContactSearchIndex::Row colleagueRow(const CompanyContactData &r)
 {
-    return {r.primaryKeyValue(), r.mid, r.coId(), r.status, {r.mName, r.pinyin, r.name_acronym, r.email, r.mobile}};
+    return {r.primaryKeyValue(), r.status, {r.mName, r.pinyin, r.name_acronym, r.email, r.mobile}};
 }
 
 ContactSearchIndex::Row friendRow(const FriendContactData &r)
 {
-    return {r.primaryKeyValue(), r.friendMid(), QString(), r.status,
-            {r.mName, r.pinyin, r.name_acronym, r.email, r.mobile, r.summary}};
+    return {r.primaryKeyValue(), r.status, {r.mName, r.pinyin, r.name_acronym, r.email, r.mobile, r.summary}};
 }
 
 inline bool isAsciiLetter(char16_t c)
@@ -700,8 +699,7 @@ QStringList ContactModule::searchKeys(bool colleagues, const QString &text, cons
     std::lock_guard<std::mutex> guard(m_indexLock);
     const Index &index = currentIndex();
     const ContactSearchIndex &rows = colleagues ? index.colleagues : index.friends;
-    const auto found = rows.search(text, [&excludedStatus](quint64 status) { return !excludedStatus.contains(status); },
-                                   size_t(std::max(limit, 0)));
+    const auto found = rows.search(text, ContactSearchIndex::maskOf(excludedStatus), size_t(std::max(limit, 0)));
     QStringList keys;
     keys.reserve(qsizetype(found.size()));
     for (uint32_t slot : found)

@@ -115,12 +115,16 @@ void ContactSearchIndex::compact()
     }
 }
 
-bool ContactSearchIndex::accepts(const Slot &slot, const StatusFilter &accept) const
+ContactSearchIndex::StatusMask ContactSearchIndex::maskOf(const QList<quint64> &statuses)
 {
-    return slot.alive && (!accept || accept(slot.row.status));
+    StatusMask mask = 0;
+    for (quint64 status : statuses)
+        if (status < 64)
+            mask |= StatusMask(1) << status;
+    return mask;
 }
 
-std::vector<uint32_t> ContactSearchIndex::search(QStringView text, const StatusFilter &accept, size_t limit) const
+std::vector<uint32_t> ContactSearchIndex::search(QStringView text, StatusMask excluded, size_t limit) const
 {
     std::vector<uint32_t> out;
     const auto full = [&] { return limit && out.size() >= limit; };
@@ -129,7 +133,7 @@ std::vector<uint32_t> ContactSearchIndex::search(QStringView text, const StatusF
         return out;
     if (query.empty()) {
         for (uint32_t at = 0; at < m_rows.size() && !full(); ++at)
-            if (m_rows[at].hasValue && accepts(m_rows[at], accept))
+            if (m_rows[at].hasValue && accepts(m_rows[at], excluded))
                 out.push_back(at);
         return out;
     }
@@ -140,26 +144,34 @@ std::vector<uint32_t> ContactSearchIndex::search(QStringView text, const StatusF
         for (uint32_t at : it->second) {
             if (full())
                 break;
-            if (accepts(m_rows[at], accept))
+            if (accepts(m_rows[at], excluded))
                 out.push_back(at);
         }
         return out;
     }
-    // Candidates: the rows of the query's rarest pair; each is then checked.
-    const std::vector<uint32_t> *rarest = nullptr;
+    // Candidates: rows holding every pair of the query (rarest lists
+    // first); longer queries are then checked whole.
+    std::vector<const std::vector<uint32_t> *> lists;
     for (size_t i = 0; i + 1 < query.size(); ++i) {
         const auto it = m_bigrams.find(bigram(query[i], query[i + 1]));
         if (it == m_bigrams.end())
             return out;
-        if (!rarest || it->second.size() < rarest->size())
-            rarest = &it->second;
+        lists.push_back(&it->second);
     }
+    std::sort(lists.begin(), lists.end(), [](const auto *a, const auto *b) { return a->size() < b->size(); });
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    const size_t narrowing = std::min<size_t>(lists.size(), 4);
     const std::u16string_view needle(query);
-    for (uint32_t at : *rarest) {
+    for (uint32_t at : *lists.front()) {
         if (full())
             break;
         const Slot &slot = m_rows[at];
-        if (!accepts(slot, accept))
+        if (!accepts(slot, excluded))
+            continue;
+        bool everyPair = true;
+        for (size_t l = 1; l < narrowing && everyPair; ++l)
+            everyPair = std::binary_search(lists[l]->begin(), lists[l]->end(), at);
+        if (!everyPair)
             continue;
         if (query.size() == 2 || std::u16string_view(slot.folded).find(needle) != std::u16string_view::npos)
             out.push_back(at);
@@ -172,7 +184,7 @@ size_t ContactSearchIndex::memoryBytes() const
     size_t bytes = m_rows.capacity() * sizeof(Slot);
     for (const Slot &slot : m_rows) {
         bytes += slot.folded.capacity() * sizeof(char16_t);
-        bytes += size_t(slot.row.primaryKey.capacity() + slot.row.mid.capacity() + slot.row.coId.capacity()) * 2;
+        bytes += size_t(slot.row.primaryKey.capacity()) * 2;
     }
     bytes += size_t(m_byKey.capacity()) * (sizeof(QString) + sizeof(uint32_t) + 2);
     bytes += postingBytes(m_unigrams) + postingBytes(m_bigrams);

@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,24 +21,24 @@ class ContactSearchIndex {
 public:
     struct Row {
         QString primaryKey;
-        QString mid;
-        QString coId;
         quint64 status = 0;
         // The searchable column values; a null text is a NULL column. Not
         // kept once the row is indexed.
         QStringList columns;
     };
-    using StatusFilter = std::function<bool(quint64 status)>;
+    // Bit n set: rows with status n are left out (statuses 0 to 63).
+    using StatusMask = quint64;
 
     // Adds the row, replacing the row with the same primary key.
     void upsert(const Row &row);
     void remove(const QString &primaryKey);
     void clear();
 
-    // Slots of the live rows that pass the filter and of which a column
-    // contains the text, in insertion order; at most `limit` (0: no limit).
-    // An empty text matches every row with a non-NULL column.
-    std::vector<uint32_t> search(QStringView text, const StatusFilter &accept = {}, size_t limit = 0) const;
+    // Slots of the live rows whose status is not excluded and of which a
+    // column contains the text, in insertion order; at most `limit` (0: no
+    // limit). An empty text matches every row with a non-NULL column.
+    std::vector<uint32_t> search(QStringView text, StatusMask excluded = 0, size_t limit = 0) const;
+    static StatusMask maskOf(const QList<quint64> &statuses);
     const Row &row(uint32_t slot) const { return m_rows[slot].row; }
 
     size_t size() const { return m_live; }
@@ -57,7 +56,10 @@ private:
     static std::u16string fold(QStringView text);
     void index(uint32_t slot);
     void compact();
-    bool accepts(const Slot &slot, const StatusFilter &accept) const;
+    static bool accepts(const Slot &slot, StatusMask excluded)
+    {
+        return slot.alive && !(slot.row.status < 64 && (excluded >> slot.row.status) & 1);
+    }
 
     std::vector<Slot> m_rows;
     QHash<QString, uint32_t> m_byKey;
