@@ -14,6 +14,7 @@
 #include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Account/Screens/LoginViewController.h"
+#include "Profession/Contact/ContactRegistration.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
@@ -59,6 +60,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     AccountScreens::registerScreens();
     MainViewController::registerScreens();
     ControllerManager::registerComponentScreens();
+    ContactRegistration::registerWithHub();
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
