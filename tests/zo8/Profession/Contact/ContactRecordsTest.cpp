@@ -207,7 +207,18 @@ TEST_F(ContactTest, NewFriendEntriesAndApplicationsKeys)
     ASSERT_TRUE(again->inserToStorage());
     EXPECT_EQ(db()->rowCount<NewFriendData>(), 1);
     EXPECT_EQ(one->displayName(), QStringLiteral("郑一"));
+    // The phone-book entry of the same number is looked up once, found or not.
+    one->mobile = QStringLiteral("13800000013");
     EXPECT_EQ(one->localPhoneContact(), nullptr);
+    auto entry = std::make_shared<LocalPhoneContactData>();
+    entry->recordId = 13;
+    entry->mobile = one->mobile;
+    ASSERT_TRUE(entry->inserToStorage());
+    EXPECT_EQ(one->localPhoneContact(), nullptr);
+    auto fresh = std::make_shared<NewFriendData>();
+    fresh->mobile = one->mobile;
+    ASSERT_TRUE(fresh->localPhoneContact());
+    EXPECT_EQ(fresh->localPhoneContact()->recordId, 13);
 
     auto a = std::make_shared<NewContactData>();
     a->id = QStringLiteral("apply-1");

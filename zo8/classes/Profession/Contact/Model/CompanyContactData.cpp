@@ -12,60 +12,14 @@ PELMO_DATABASE_TABLE(NewContactData)
 CompanyContactData::CompanyContactData() = default;
 CompanyContactData::~CompanyContactData() = default;
 
-CompanyContactData::CompanyContactData(const CompanyContactData &other)
-    : ContactData(other)
-    , role_id(other.role_id)
-    , departmentId(other.departmentId)
-    , departmentName(other.departmentName)
-    , status(other.status)
-    , orderNum(other.orderNum)
-    , labelList(other.labelList)
-    , departmentCode(other.departmentCode)
-{
-    std::lock_guard<std::mutex> guard(other.m_labelsLock);
-    m_labels = other.m_labels;
-}
-
-CompanyContactData &CompanyContactData::operator=(const CompanyContactData &other)
-{
-    if (this == &other)
-        return *this;
-    ContactData::operator=(other);
-    role_id = other.role_id;
-    departmentId = other.departmentId;
-    departmentName = other.departmentName;
-    status = other.status;
-    orderNum = other.orderNum;
-    labelList = other.labelList;
-    departmentCode = other.departmentCode;
-    std::optional<FriendLabelList> labels;
-    {
-        std::lock_guard<std::mutex> guard(other.m_labelsLock);
-        labels = other.m_labels;
-    }
-    std::lock_guard<std::mutex> guard(m_labelsLock);
-    m_labels = labels;
-    return *this;
-}
-
 FriendLabelList CompanyContactData::labels() const
 {
-    {
-        std::lock_guard<std::mutex> guard(m_labelsLock);
-        if (m_labels)
-            return *m_labels;
-    }
-    const auto parsed = FriendLabelData::labelsFromJson(labelListValue());
-    std::lock_guard<std::mutex> guard(m_labelsLock);
-    if (!m_labels && parsed)
-        m_labels = *parsed;
-    return m_labels.value_or(FriendLabelList());
+    return m_labels.get([this] { return labelListValue(); });
 }
 
 void CompanyContactData::setLabels(const FriendLabelList &labels)
 {
-    std::lock_guard<std::mutex> guard(m_labelsLock);
-    m_labels = labels;
+    m_labels.set(labels);
 }
 
 QString CompanyContactData::createPrimaryKey() const

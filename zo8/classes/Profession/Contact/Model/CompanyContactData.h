@@ -30,8 +30,6 @@ class CompanyContactData : public ContactData {
 public:
     CompanyContactData();
     ~CompanyContactData() override;
-    CompanyContactData(const CompanyContactData &other);
-    CompanyContactData &operator=(const CompanyContactData &other);
 
     // 1 ordinary member, 2 department administrator, 3 super administrator,
     // 4 company administrator.
@@ -58,8 +56,7 @@ public:
     QString msgMid() const override { return mid; }
 
 private:
-    mutable std::mutex m_labelsLock;
-    mutable std::optional<FriendLabelList> m_labels;
+    ContactLabels m_labels;
 };
 
 // The full profile one colleague page shows (request 831); never stored.

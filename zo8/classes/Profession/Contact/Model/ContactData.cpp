@@ -106,17 +106,17 @@ bool ContactData::propertyCouldCopy(const QString &name) const
     return UserInfoData::propertyCouldCopy(name) && name != QLatin1String("selected");
 }
 
-std::shared_ptr<ContactData> ContactData::loadSingle(const QVRRecordClass &cls, const QString &condition,
+std::shared_ptr<QVRDBRecord> ContactData::loadSingle(const QVRRecordClass &cls, const QString &condition,
                                                      const QVariantList &values)
 {
     QVRDBMapper *db = database();
     if (!db)
         return nullptr;
-    return std::dynamic_pointer_cast<ContactData>(db->searchSingle(cls, QVRDBWhere(condition, values), QString(), true));
+    return db->searchSingle(cls, QVRDBWhere(condition, values), QString(), true);
 }
 
 void ContactData::loadSingleAsync(const QVRRecordClass &cls, const QString &condition, const QVariantList &values,
-                                  std::function<void(const std::shared_ptr<ContactData> &)> complete)
+                                  std::function<void(const std::shared_ptr<QVRDBRecord> &)> complete)
 {
     QVRDBMapper *db = database();
     if (!db) {
@@ -127,7 +127,7 @@ void ContactData::loadSingleAsync(const QVRRecordClass &cls, const QString &cond
     db->searchCallback(cls, QVRDBWhere(condition, values), QString(), 0, 1,
                        [complete](QVRDBMapper::Records rows) {
                            if (complete)
-                               complete(rows.isEmpty() ? nullptr : std::dynamic_pointer_cast<ContactData>(rows.first()));
+                               complete(rows.isEmpty() ? nullptr : rows.first());
                        },
                        true);
 }

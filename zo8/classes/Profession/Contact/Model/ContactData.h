@@ -136,14 +136,14 @@ public:
                                           std::function<void(std::shared_ptr<T>)> complete)
     {
         loadSingleAsync(QVRRecordClass::of<T>(), condition, values,
-                        [complete](const std::shared_ptr<ContactData> &r) { complete(std::dynamic_pointer_cast<T>(r)); });
+                        [complete](const std::shared_ptr<QVRDBRecord> &r) { complete(std::dynamic_pointer_cast<T>(r)); });
     }
 
 private:
-    static std::shared_ptr<ContactData> loadSingle(const QVRRecordClass &cls, const QString &condition,
+    static std::shared_ptr<QVRDBRecord> loadSingle(const QVRRecordClass &cls, const QString &condition,
                                                    const QVariantList &values);
     static void loadSingleAsync(const QVRRecordClass &cls, const QString &condition, const QVariantList &values,
-                                std::function<void(const std::shared_ptr<ContactData> &)> complete);
+                                std::function<void(const std::shared_ptr<QVRDBRecord> &)> complete);
 
     mutable std::atomic<bool> m_isGetDetail{false};
     mutable std::mutex m_callbackLock;

@@ -37,8 +37,6 @@ public:
 
     FriendContactData();
     ~FriendContactData() override;
-    FriendContactData(const FriendContactData &other);
-    FriendContactData &operator=(const FriendContactData &other);
 
     QString fmid;
     QString birthday;
@@ -70,8 +68,7 @@ public:
     QString displayName() const override;
 
 private:
-    mutable std::mutex m_labelsLock;
-    mutable std::optional<FriendLabelList> m_labels;
+    ContactLabels m_labels;
 };
 
 // The part the three new-friend records share.
@@ -80,6 +77,14 @@ public:
     virtual ~NewFriendEntry() = default;
     // The phone-book entry with the same mobile number, looked up once.
     virtual std::shared_ptr<LocalPhoneContactData> localPhoneContact() = 0;
+
+protected:
+    // The entry of that number (any owner), read on the first call only.
+    std::shared_ptr<LocalPhoneContactData> phoneEntryOnce(const QString &mobile);
+
+private:
+    bool m_phoneLooked = false;
+    std::shared_ptr<LocalPhoneContactData> m_phone;
 };
 
 // One entry of the new-friends list; one per user and person.
@@ -102,11 +107,7 @@ public:
 
     QString createPrimaryKey() const override;
     QString displayName() const override { return mName; }
-    std::shared_ptr<LocalPhoneContactData> localPhoneContact() override;
-
-private:
-    bool m_phoneLooked = false;
-    std::shared_ptr<LocalPhoneContactData> m_phone;
+    std::shared_ptr<LocalPhoneContactData> localPhoneContact() override { return phoneEntryOnce(mobile); }
 };
 
 // A friend application as the server lists it, or a local recommendation.
@@ -128,11 +129,7 @@ public:
 
     QString createPrimaryKey() const override;
     QString displayName() const override { return mName; }
-    std::shared_ptr<LocalPhoneContactData> localPhoneContact() override;
-
-private:
-    bool m_phoneLooked = false;
-    std::shared_ptr<LocalPhoneContactData> m_phone;
+    std::shared_ptr<LocalPhoneContactData> localPhoneContact() override { return phoneEntryOnce(mobile); }
 };
 
 // A person a user search found; not stored.

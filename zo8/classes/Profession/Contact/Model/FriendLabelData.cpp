@@ -33,3 +33,43 @@ std::optional<FriendLabelList> FriendLabelData::labelsFromJson(const QString &te
     }
     return labels;
 }
+
+ContactLabels::ContactLabels(const ContactLabels &other)
+{
+    std::lock_guard<std::mutex> guard(other.m_lock);
+    m_labels = other.m_labels;
+}
+
+ContactLabels &ContactLabels::operator=(const ContactLabels &other)
+{
+    if (this == &other)
+        return *this;
+    std::optional<FriendLabelList> labels;
+    {
+        std::lock_guard<std::mutex> guard(other.m_lock);
+        labels = other.m_labels;
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_labels = labels;
+    return *this;
+}
+
+FriendLabelList ContactLabels::get(const std::function<QString()> &labelList) const
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_labels)
+            return *m_labels;
+    }
+    const auto parsed = FriendLabelData::labelsFromJson(labelList());
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_labels && parsed)
+        m_labels = *parsed;
+    return m_labels.value_or(FriendLabelList());
+}
+
+void ContactLabels::set(const FriendLabelList &labels)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_labels = labels;
+}

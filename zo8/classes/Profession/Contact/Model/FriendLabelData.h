@@ -8,7 +8,9 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class FriendLabelData : public BaseData {
@@ -47,3 +49,20 @@ public:
 
 using FriendLabelDataPtr = std::shared_ptr<FriendLabelData>;
 using FriendLabelList = QList<FriendLabelDataPtr>;
+
+// The labels a contact holds: parsed from its label text on first read,
+// then kept until replaced. Safe from any thread; copies copy the list.
+class ContactLabels {
+public:
+    ContactLabels() = default;
+    ContactLabels(const ContactLabels &other);
+    ContactLabels &operator=(const ContactLabels &other);
+
+    // The held list, else the parse of labelList() (held when it is an array).
+    FriendLabelList get(const std::function<QString()> &labelList) const;
+    void set(const FriendLabelList &labels);
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::optional<FriendLabelList> m_labels;
+};
