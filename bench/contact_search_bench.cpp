@@ -1,11 +1,15 @@
 // The contact search index against the bound LIKE query it replaces, over
 // 50,000 generated colleagues of one login member, for a table of queries
 // as a user types them. Goals: the index at least 30x faster than the query
-// and a median under 100 microseconds. Prints the index's memory.
+// and a median under 100 microseconds. Measured twice: the matching rows
+// (index slots against the query's rowids), and the module's search that
+// answers primary keys against the query selecting primaryKey. Prints the
+// index's memory.
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/ContactSearchIndex.h"
 #include "Profession/Contact/Model/CompanyContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "WorldGenerator.h"
@@ -48,8 +52,10 @@ struct Fixture {
     QTemporaryDir root;
     BenchHub hub;
     std::unique_ptr<ContactModule> module;
+    ContactSearchIndex index;
     sqlite3 *raw = nullptr;
     sqlite3_stmt *like = nullptr;
+    sqlite3_stmt *likeRows = nullptr;
 
     Fixture()
     {
@@ -71,6 +77,7 @@ struct Fixture {
             c->email = p.email;
             c->status = quint64(p.status);
             rows.append(c);
+            index.upsert({c->primaryKeyValue(), c->status, {c->mName, c->pinyin, c->name_acronym, c->email, c->mobile}});
         }
         db->insertToDB(rows);
         module = std::make_unique<ContactModule>([](const auto &) { return QVRResponsePtr(); });
@@ -81,6 +88,11 @@ struct Fixture {
                            "(mName like ?2 escape '\\' or pinyin like ?2 escape '\\' or name_acronym like ?2 escape '\\' "
                            "or email like ?2 escape '\\' or mobile like ?2 escape '\\')",
                            -1, &like, nullptr);
+        sqlite3_prepare_v2(raw,
+                           "select rowid from CompanyContactData where userMid=? and status not in (2,3) and "
+                           "(mName like ?2 escape '\\' or pinyin like ?2 escape '\\' or name_acronym like ?2 escape '\\' "
+                           "or email like ?2 escape '\\' or mobile like ?2 escape '\\')",
+                           -1, &likeRows, nullptr);
     }
 };
 
@@ -90,23 +102,63 @@ Fixture &fixture()
     return f;
 }
 
-QStringList likeQuery(const QString &text)
+void bind(sqlite3_stmt *statement, const QString &text)
 {
-    Fixture &f = fixture();
     QString escaped = text;
     escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     const QByteArray me = kMe.toUtf8();
     const QByteArray pattern = (QLatin1Char('%') + escaped + QLatin1Char('%')).toUtf8();
-    sqlite3_bind_text(f.like, 1, me.constData(), int(me.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(f.like, 2, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 1, me.constData(), int(me.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
+}
+
+std::vector<sqlite3_int64> likeRows(const QString &text)
+{
+    Fixture &f = fixture();
+    bind(f.likeRows, text);
+    std::vector<sqlite3_int64> rows;
+    while (sqlite3_step(f.likeRows) == SQLITE_ROW)
+        rows.push_back(sqlite3_column_int64(f.likeRows, 0));
+    sqlite3_reset(f.likeRows);
+    return rows;
+}
+
+QStringList likeQuery(const QString &text)
+{
+    Fixture &f = fixture();
+    bind(f.like, text);
     QStringList keys;
     while (sqlite3_step(f.like) == SQLITE_ROW)
         keys.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(f.like, 0)),
                                       sqlite3_column_bytes(f.like, 0)));
     sqlite3_reset(f.like);
     return keys;
+}
+
+void BM_IndexRows(benchmark::State &state, QString text)
+{
+    const ContactSearchIndex &index = fixture().index;
+    const auto mask = ContactSearchIndex::maskOf({2, 3});
+    size_t found = 0;
+    for (auto _ : state) {
+        const auto rows = index.search(text, mask);
+        found = rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(found);
+}
+
+void BM_LikeRows(benchmark::State &state, QString text)
+{
+    size_t found = 0;
+    for (auto _ : state) {
+        const auto rows = likeRows(text);
+        found = rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(found);
 }
 
 void BM_Index(benchmark::State &state, QString text)
@@ -146,29 +198,21 @@ public:
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    for (const char *query : kQueries) {
-        const QString text = QString::fromUtf8(query);
-        benchmark::RegisterBenchmark((std::string("Index/") + query).c_str(), BM_Index, text)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("Like/") + query).c_str(), BM_Like, text)
-            ->Unit(benchmark::kMicrosecond);
-    }
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+namespace {
 
+// Median of the index, the like/index ratio over the table, the slowest ratio.
+void summarize(const std::map<std::string, double> &times, const char *indexPrefix, const char *likePrefix,
+               const char *label)
+{
     std::vector<double> index;
     double indexTotal = 0;
     double likeTotal = 0;
     double worst = 0;
     std::string worstQuery;
     for (const char *query : kQueries) {
-        const auto i = reporter.times.find(std::string("Index/") + query);
-        const auto l = reporter.times.find(std::string("Like/") + query);
-        if (i == reporter.times.end() || l == reporter.times.end() || i->second <= 0)
+        const auto i = times.find(std::string(indexPrefix) + query);
+        const auto l = times.find(std::string(likePrefix) + query);
+        if (i == times.end() || l == times.end() || i->second <= 0)
             continue;
         index.push_back(i->second);
         indexTotal += i->second;
@@ -179,12 +223,38 @@ int main(int argc, char **argv)
             worstQuery = query;
         }
     }
-    if (!index.empty()) {
-        std::sort(index.begin(), index.end());
-        std::printf("index median: %.1f us (goal < 100 us)\n", index[index.size() / 2]);
-        std::printf("like / index over the table: %.1fx (goal >= 30x); slowest ratio %.1fx for \"%s\"\n",
-                    likeTotal / indexTotal, worst, worstQuery.c_str());
+    if (index.empty())
+        return;
+    std::sort(index.begin(), index.end());
+    std::printf("%s: index median %.1f us (goal < 100 us); like / index over the table %.1fx (goal >= 30x); "
+                "slowest ratio %.1fx for \"%s\"\n",
+                label, index[index.size() / 2], likeTotal / indexTotal, worst, worstQuery.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    for (const char *query : kQueries) {
+        const QString text = QString::fromUtf8(query);
+        benchmark::RegisterBenchmark((std::string("IndexRows/") + query).c_str(), BM_IndexRows, text)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("LikeRows/") + query).c_str(), BM_LikeRows, text)
+            ->Unit(benchmark::kMicrosecond);
     }
+    for (const char *query : kQueries) {
+        const QString text = QString::fromUtf8(query);
+        benchmark::RegisterBenchmark((std::string("IndexKeys/") + query).c_str(), BM_Index, text)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("LikeKeys/") + query).c_str(), BM_Like, text)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summarize(reporter.times, "IndexRows/", "LikeRows/", "matching rows");
+    summarize(reporter.times, "IndexKeys/", "LikeKeys/", "primary keys");
     std::printf("index memory: %.1f MiB for %d colleagues\n",
                 double(fixture().module->searchIndexMemory()) / (1024.0 * 1024.0), kColleagues);
     benchmark::Shutdown();

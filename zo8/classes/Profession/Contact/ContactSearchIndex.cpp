@@ -17,6 +17,18 @@ inline uint32_t bigram(char16_t a, char16_t b)
     return (uint32_t(a) << 16) | b;
 }
 
+inline uint64_t trigram(char16_t a, char16_t b, char16_t c)
+{
+    return (uint64_t(a) << 32) | (uint64_t(b) << 16) | c;
+}
+
+template <class Map, class Key>
+const std::vector<uint32_t> *postings(const Map &map, Key key)
+{
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
 template <class Map>
 size_t postingBytes(const Map &map)
 {
@@ -53,6 +65,7 @@ void ContactSearchIndex::upsert(const Row &row)
     }
     slot.row.columns.clear();
     const auto at = uint32_t(m_rows.size());
+    m_codes.push_back(uint8_t(std::min<quint64>(row.status, 64)));
     m_rows.push_back(std::move(slot));
     m_byKey[row.primaryKey] = at;
     ++m_live;
@@ -73,6 +86,11 @@ void ContactSearchIndex::index(uint32_t at)
             auto &twos = m_bigrams[bigram(c, text[i + 1])];
             if (twos.empty() || twos.back() != at)
                 twos.push_back(at);
+            if (i + 2 < text.size() && text[i + 2] != kSeparator) {
+                auto &threes = m_trigrams[trigram(c, text[i + 1], text[i + 2])];
+                if (threes.empty() || threes.back() != at)
+                    threes.push_back(at);
+            }
         }
     }
 }
@@ -83,6 +101,7 @@ void ContactSearchIndex::remove(const QString &primaryKey)
     if (it == m_byKey.end())
         return;
     m_rows[it.value()].alive = false;
+    m_codes[it.value()] = kDead;
     m_byKey.erase(it);
     --m_live;
     // Dead slots cost memory and scan time; rebuild once they are the most.
@@ -93,9 +112,11 @@ void ContactSearchIndex::remove(const QString &primaryKey)
 void ContactSearchIndex::clear()
 {
     m_rows.clear();
+    m_codes.clear();
     m_byKey.clear();
     m_unigrams.clear();
     m_bigrams.clear();
+    m_trigrams.clear();
     m_live = 0;
 }
 
@@ -110,6 +131,7 @@ void ContactSearchIndex::compact()
     m_rows = std::move(rows);
     m_live = m_rows.size();
     for (uint32_t at = 0; at < m_rows.size(); ++at) {
+        m_codes.push_back(uint8_t(std::min<quint64>(m_rows[at].row.status, 64)));
         m_byKey[m_rows[at].row.primaryKey] = at;
         index(at);
     }
@@ -127,66 +149,75 @@ ContactSearchIndex::StatusMask ContactSearchIndex::maskOf(const QList<quint64> &
 std::vector<uint32_t> ContactSearchIndex::search(QStringView text, StatusMask excluded, size_t limit) const
 {
     std::vector<uint32_t> out;
-    const auto full = [&] { return limit && out.size() >= limit; };
     const std::u16string query = fold(text);
     if (query.find(kSeparator) != std::u16string::npos)
         return out;
-    if (query.empty()) {
-        for (uint32_t at = 0; at < m_rows.size() && !full(); ++at)
-            if (m_rows[at].hasValue && accepts(m_rows[at], excluded))
+    const auto take = [&](const std::vector<uint32_t> &list) {
+        for (uint32_t at : list) {
+            if (accepts(at, excluded)) {
                 out.push_back(at);
-        return out;
-    }
-    if (query.size() == 1) {
-        const auto it = m_unigrams.find(query[0]);
-        if (it == m_unigrams.end())
-            return out;
-        for (uint32_t at : it->second) {
-            if (full())
-                break;
-            if (accepts(m_rows[at], excluded))
-                out.push_back(at);
+                if (limit && out.size() >= limit)
+                    break;
+            }
         }
+    };
+    if (query.empty()) {
+        for (uint32_t at = 0; at < m_rows.size() && !(limit && out.size() >= limit); ++at)
+            if (m_rows[at].hasValue && accepts(at, excluded))
+                out.push_back(at);
         return out;
     }
-    // Candidates: rows holding every pair of the query (rarest lists
-    // first); longer queries are then checked whole.
-    std::vector<const std::vector<uint32_t> *> lists;
-    for (size_t i = 0; i + 1 < query.size(); ++i) {
-        const auto it = m_bigrams.find(bigram(query[i], query[i + 1]));
-        if (it == m_bigrams.end())
-            return out;
-        lists.push_back(&it->second);
+    // Texts of up to three characters are answered by their posting list.
+    const std::vector<uint32_t> *exact = nullptr;
+    if (query.size() == 1)
+        exact = postings(m_unigrams, query[0]);
+    else if (query.size() == 2)
+        exact = postings(m_bigrams, bigram(query[0], query[1]));
+    else if (query.size() == 3)
+        exact = postings(m_trigrams, trigram(query[0], query[1], query[2]));
+    if (query.size() <= 3) {
+        if (exact)
+            take(*exact);
+        return out;
     }
-    std::sort(lists.begin(), lists.end(), [](const auto *a, const auto *b) { return a->size() < b->size(); });
-    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
-    const size_t narrowing = std::min<size_t>(lists.size(), 4);
+    // Longer ones: rows holding the two rarest triples of the query, then
+    // checked whole.
+    const std::vector<uint32_t> *rarest = nullptr;
+    const std::vector<uint32_t> *second = nullptr;
+    for (size_t i = 0; i + 2 < query.size(); ++i) {
+        const auto *list = postings(m_trigrams, trigram(query[i], query[i + 1], query[i + 2]));
+        if (!list)
+            return out;
+        if (!rarest || list->size() < rarest->size()) {
+            second = rarest;
+            rarest = list;
+        } else if (list != rarest && (!second || list->size() < second->size())) {
+            second = list;
+        }
+    }
     const std::u16string_view needle(query);
-    for (uint32_t at : *lists.front()) {
-        if (full())
+    for (uint32_t at : *rarest) {
+        if (!accepts(at, excluded))
+            continue;
+        if (second && !std::binary_search(second->begin(), second->end(), at))
+            continue;
+        if (std::u16string_view(m_rows[at].folded).find(needle) == std::u16string_view::npos)
+            continue;
+        out.push_back(at);
+        if (limit && out.size() >= limit)
             break;
-        const Slot &slot = m_rows[at];
-        if (!accepts(slot, excluded))
-            continue;
-        bool everyPair = true;
-        for (size_t l = 1; l < narrowing && everyPair; ++l)
-            everyPair = std::binary_search(lists[l]->begin(), lists[l]->end(), at);
-        if (!everyPair)
-            continue;
-        if (query.size() == 2 || std::u16string_view(slot.folded).find(needle) != std::u16string_view::npos)
-            out.push_back(at);
     }
     return out;
 }
 
 size_t ContactSearchIndex::memoryBytes() const
 {
-    size_t bytes = m_rows.capacity() * sizeof(Slot);
+    size_t bytes = m_rows.capacity() * sizeof(Slot) + m_codes.capacity();
     for (const Slot &slot : m_rows) {
         bytes += slot.folded.capacity() * sizeof(char16_t);
         bytes += size_t(slot.row.primaryKey.capacity()) * 2;
     }
     bytes += size_t(m_byKey.capacity()) * (sizeof(QString) + sizeof(uint32_t) + 2);
-    bytes += postingBytes(m_unigrams) + postingBytes(m_bigrams);
+    bytes += postingBytes(m_unigrams) + postingBytes(m_bigrams) + postingBytes(m_trigrams);
     return bytes;
 }

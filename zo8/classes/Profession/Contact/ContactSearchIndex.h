@@ -56,14 +56,20 @@ private:
     static std::u16string fold(QStringView text);
     void index(uint32_t slot);
     void compact();
-    static bool accepts(const Slot &slot, StatusMask excluded)
+    bool accepts(uint32_t at, StatusMask excluded) const
     {
-        return slot.alive && !(slot.row.status < 64 && (excluded >> slot.row.status) & 1);
+        const uint8_t code = m_codes[at];
+        return code != kDead && !(code < 64 && (excluded >> code) & 1);
     }
+    static constexpr uint8_t kDead = 0xFF;
 
     std::vector<Slot> m_rows;
+    // Per slot: the status (64 for any above 63) or kDead; kept apart so
+    // that walking a posting list touches one byte per row.
+    std::vector<uint8_t> m_codes;
     QHash<QString, uint32_t> m_byKey;
     std::unordered_map<char16_t, std::vector<uint32_t>> m_unigrams;
     std::unordered_map<uint32_t, std::vector<uint32_t>> m_bigrams;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> m_trigrams;
     size_t m_live = 0;
 };
