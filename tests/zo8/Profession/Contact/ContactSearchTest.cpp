@@ -4,6 +4,7 @@
 #include "ContactFixture.h"
 
 #include "Profession/Contact/ContactPinyin.h"
+#include "Profession/Contact/ContactSearchIndex.h"
 #include "WorldGenerator.h"
 
 #include <QSet>
@@ -269,4 +270,31 @@ TEST_F(ContactSearchIndexTest, GlobalSearchesAnswerRecordsAndHideTheUser)
             colleaguesFound += int(list.size());
     }, 1, QStringLiteral("a"));
     EXPECT_EQ(colleaguesFound, 5);
+}
+
+TEST(ContactSearchIndexRows, ReplacedAndRemovedRowsLeaveNoTraceAfterCompaction)
+{
+    ContactSearchIndex index;
+    for (int i = 0; i < 2000; ++i)
+        index.upsert({QStringLiteral("k%1").arg(i), quint64(i % 4), {QStringLiteral("name%1").arg(i), QString()}});
+    for (int i = 0; i < 1500; ++i)
+        index.remove(QStringLiteral("k%1").arg(i));
+    index.upsert({QStringLiteral("k1999"), 1, {QStringLiteral("Renamed"), QStringLiteral("x")}});
+    EXPECT_EQ(index.size(), 500u);
+    auto keys = [&](const QString &text, ContactSearchIndex::StatusMask excluded = 0) {
+        QStringList out;
+        for (uint32_t slot : index.search(text, excluded))
+            out.append(index.row(slot).primaryKey);
+        return out;
+    };
+    EXPECT_EQ(keys(QStringLiteral("name1500")), QStringList{QStringLiteral("k1500")});
+    EXPECT_TRUE(keys(QStringLiteral("name1499")).isEmpty());
+    EXPECT_TRUE(keys(QStringLiteral("name1999")).isEmpty());
+    EXPECT_EQ(keys(QStringLiteral("RENAMED")), QStringList{QStringLiteral("k1999")});
+    EXPECT_EQ(keys(QStringLiteral("ed")), QStringList{QStringLiteral("k1999")});
+    EXPECT_EQ(keys(QStringLiteral("name18")).size(), 100);
+    EXPECT_EQ(keys(QStringLiteral("name18"), ContactSearchIndex::maskOf({0, 1})).size(), 50);
+    EXPECT_EQ(keys(QString()).size(), 500);
+    // The separator between columns never matches.
+    EXPECT_TRUE(keys(QStringLiteral("renamedx")).isEmpty());
 }

@@ -55,14 +55,16 @@ void ContactSearchIndex::upsert(const Row &row)
     Slot slot;
     slot.row = row;
     slot.alive = true;
+    slot.begin = uint32_t(m_text.size());
     for (const QString &column : row.columns) {
         if (column.isNull())
             continue;
         if (slot.hasValue)
-            slot.folded.push_back(kSeparator);
+            m_text.push_back(kSeparator);
         slot.hasValue = true;
-        slot.folded += fold(column);
+        m_text += fold(column);
     }
+    slot.length = uint32_t(m_text.size() - slot.begin);
     slot.row.columns.clear();
     const auto at = uint32_t(m_rows.size());
     m_codes.push_back(uint8_t(std::min<quint64>(row.status, 64)));
@@ -74,7 +76,7 @@ void ContactSearchIndex::upsert(const Row &row)
 
 void ContactSearchIndex::index(uint32_t at)
 {
-    const std::u16string &text = m_rows[at].folded;
+    const std::u16string_view text = folded(at);
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == kSeparator)
@@ -112,6 +114,7 @@ void ContactSearchIndex::remove(const QString &primaryKey)
 void ContactSearchIndex::clear()
 {
     m_rows.clear();
+    m_text.clear();
     m_codes.clear();
     m_byKey.clear();
     m_unigrams.clear();
@@ -123,12 +126,20 @@ void ContactSearchIndex::clear()
 void ContactSearchIndex::compact()
 {
     std::vector<Slot> rows;
+    std::u16string text;
     rows.reserve(m_live);
-    for (Slot &slot : m_rows)
-        if (slot.alive)
-            rows.push_back(std::move(slot));
+    for (uint32_t at = 0; at < m_rows.size(); ++at) {
+        if (!m_rows[at].alive)
+            continue;
+        const std::u16string_view kept = folded(at);
+        Slot slot = std::move(m_rows[at]);
+        slot.begin = uint32_t(text.size());
+        text += kept;
+        rows.push_back(std::move(slot));
+    }
     clear();
     m_rows = std::move(rows);
+    m_text = std::move(text);
     m_live = m_rows.size();
     for (uint32_t at = 0; at < m_rows.size(); ++at) {
         m_codes.push_back(uint8_t(std::min<quint64>(m_rows[at].row.status, 64)));
@@ -196,12 +207,20 @@ std::vector<uint32_t> ContactSearchIndex::search(QStringView text, StatusMask ex
         }
     }
     const std::u16string_view needle(query);
+    // Both lists ascend, so one forward walk of the second suffices.
+    auto other = second ? second->begin() : std::vector<uint32_t>::const_iterator();
     for (uint32_t at : *rarest) {
+        if (second) {
+            while (other != second->end() && *other < at)
+                ++other;
+            if (other == second->end())
+                break;
+            if (*other != at)
+                continue;
+        }
         if (!accepts(at, excluded))
             continue;
-        if (second && !std::binary_search(second->begin(), second->end(), at))
-            continue;
-        if (std::u16string_view(m_rows[at].folded).find(needle) == std::u16string_view::npos)
+        if (folded(at).find(needle) == std::u16string_view::npos)
             continue;
         out.push_back(at);
         if (limit && out.size() >= limit)
@@ -213,10 +232,9 @@ std::vector<uint32_t> ContactSearchIndex::search(QStringView text, StatusMask ex
 size_t ContactSearchIndex::memoryBytes() const
 {
     size_t bytes = m_rows.capacity() * sizeof(Slot) + m_codes.capacity();
-    for (const Slot &slot : m_rows) {
-        bytes += slot.folded.capacity() * sizeof(char16_t);
+    bytes += m_text.capacity() * sizeof(char16_t);
+    for (const Slot &slot : m_rows)
         bytes += size_t(slot.row.primaryKey.capacity()) * 2;
-    }
     bytes += size_t(m_byKey.capacity()) * (sizeof(QString) + sizeof(uint32_t) + 2);
     bytes += postingBytes(m_unigrams) + postingBytes(m_bigrams) + postingBytes(m_trigrams);
     return bytes;

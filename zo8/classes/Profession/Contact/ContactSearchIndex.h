@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,12 +49,18 @@ public:
 private:
     struct Slot {
         Row row;
-        std::u16string folded;  // columns folded and joined by U+FFFF
+        // The columns folded and joined by U+FFFF, in m_text.
+        uint32_t begin = 0;
+        uint32_t length = 0;
         bool hasValue = false;
         bool alive = false;
     };
 
     static std::u16string fold(QStringView text);
+    std::u16string_view folded(uint32_t at) const
+    {
+        return std::u16string_view(m_text).substr(m_rows[at].begin, m_rows[at].length);
+    }
     void index(uint32_t slot);
     void compact();
     bool accepts(uint32_t at, StatusMask excluded) const
@@ -64,6 +71,9 @@ private:
     static constexpr uint8_t kDead = 0xFF;
 
     std::vector<Slot> m_rows;
+    // Every row's folded text, one after the other (candidates are checked
+    // here without a pointer per row).
+    std::u16string m_text;
     // Per slot: the status (64 for any above 63) or kDead; kept apart so
     // that walking a posting list touches one byte per row.
     std::vector<uint8_t> m_codes;
