@@ -611,8 +611,13 @@ ContactModule::Index &ContactModule::currentIndex()
         applyPending(*m_index);
         return *m_index;
     }
-    // Changes stored while the tables are read are queued and applied after.
+    // Changes stored while the tables are read are queued and applied after;
+    // earlier ones are in the tables already.
     m_indexBuilt.store(true);
+    {
+        std::lock_guard<std::mutex> guard(m_pendingLock);
+        m_pending.clear();
+    }
     m_index = std::make_unique<Index>();
     m_index->owner = owner;
     auto *db = dynamic_cast<QVRDBHelper *>(database());
