@@ -13,6 +13,8 @@
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Contact/Model/ContactData.h"
+#include "Profession/Contact/Model/LocalPhoneContactData.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
@@ -126,4 +128,42 @@ TEST_F(ContactGatewayTest, AnswersNamingUnknownMembersAreCompletedBeforeTheirCal
     ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
     EXPECT_EQ(resolved, 11);
     EXPECT_EQ(int(gateway.requests(320).size()), lookupsBefore + 1);
+}
+
+TEST_F(ContactGatewayTest, PhoneEntryTakesItsStateFromTheLastAnswer)
+{
+    QJsonArray answer;
+    gateway.on(LocalPhoneContactData::kLookupRequest, [&answer](const GatewayRequest &) {
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("list"), answer}};
+    });
+    auto entry = std::make_shared<LocalPhoneContactData>();
+    entry->recordId = 31;
+    entry->name = QStringLiteral("通讯录里的人");
+    entry->mobile = QStringLiteral("13800000031");
+    entry->fStatus = LocalPhoneContactData::Pending;
+    ASSERT_TRUE(entry->inserToStorage());
+
+    int calls = 0;
+    entry->updateStatus([&](LocalPhoneContactData *) { ++calls; });
+    ASSERT_TRUE(waitUntil([&] { return calls == 1; }, 20000));
+    EXPECT_EQ(entry->fStatus, quint64(LocalPhoneContactData::NotRegistered));
+    EXPECT_FALSE(entry->updateTime.isEmpty());
+    const auto sent = gateway.lastRequest(LocalPhoneContactData::kLookupRequest);
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->value(QStringLiteral("manMsg")).contains(QStringLiteral("13800000031")));
+
+    // Within five days nothing is asked; after, the last object of the list wins.
+    entry->updateStatus([&](LocalPhoneContactData *) { ++calls; });
+    answer = QJsonArray{QJsonObject{{QStringLiteral("fStatus"), 2}, {QStringLiteral("mobileMid"), QStringLiteral("a")}},
+                        QJsonObject{{QStringLiteral("fStatus"), 5}, {QStringLiteral("mobileMid"), QStringLiteral("b")}}};
+    entry->updateTime = QStringLiteral("0");
+    entry->updateStatus([&](LocalPhoneContactData *) { ++calls; });
+    ASSERT_TRUE(waitUntil([&] { return calls == 2; }, 20000));
+    EXPECT_EQ(entry->fStatus, quint64(LocalPhoneContactData::IsFriend));
+    EXPECT_EQ(entry->mobileMid, QStringLiteral("b"));
+    EXPECT_EQ(gateway.requests(LocalPhoneContactData::kLookupRequest).size(), 2);
+    const auto stored = QVRDBHelper::shareDBHelper()->searchSingle<LocalPhoneContactData>(
+        QVRDBWhere(QStringLiteral("recordId=?"), {31}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->fStatus, quint64(LocalPhoneContactData::IsFriend));
 }
