@@ -708,7 +708,7 @@ QStringList ContactModule::searchKeys(bool colleagues, const QString &text, cons
     QStringList keys;
     keys.reserve(qsizetype(found.size()));
     for (uint32_t slot : found)
-        keys.append(rows.row(slot).primaryKey);
+        keys.append(rows.key(slot));
     return keys;
 }
 

@@ -68,6 +68,7 @@ void ContactSearchIndex::upsert(const Row &row)
     slot.row.columns.clear();
     const auto at = uint32_t(m_rows.size());
     m_codes.push_back(uint8_t(std::min<quint64>(row.status, 64)));
+    m_keys.push_back(row.primaryKey);
     m_rows.push_back(std::move(slot));
     m_byKey[row.primaryKey] = at;
     ++m_live;
@@ -116,6 +117,7 @@ void ContactSearchIndex::clear()
     m_rows.clear();
     m_text.clear();
     m_codes.clear();
+    m_keys.clear();
     m_byKey.clear();
     m_unigrams.clear();
     m_bigrams.clear();
@@ -143,6 +145,7 @@ void ContactSearchIndex::compact()
     m_live = m_rows.size();
     for (uint32_t at = 0; at < m_rows.size(); ++at) {
         m_codes.push_back(uint8_t(std::min<quint64>(m_rows[at].row.status, 64)));
+        m_keys.push_back(m_rows[at].row.primaryKey);
         m_byKey[m_rows[at].row.primaryKey] = at;
         index(at);
     }
@@ -231,7 +234,7 @@ std::vector<uint32_t> ContactSearchIndex::search(QStringView text, StatusMask ex
 
 size_t ContactSearchIndex::memoryBytes() const
 {
-    size_t bytes = m_rows.capacity() * sizeof(Slot) + m_codes.capacity();
+    size_t bytes = m_rows.capacity() * sizeof(Slot) + m_codes.capacity() + m_keys.capacity() * sizeof(QString);
     bytes += m_text.capacity() * sizeof(char16_t);
     for (const Slot &slot : m_rows)
         bytes += size_t(slot.row.primaryKey.capacity()) * 2;

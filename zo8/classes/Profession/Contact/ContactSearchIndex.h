@@ -41,6 +41,7 @@ public:
     std::vector<uint32_t> search(QStringView text, StatusMask excluded = 0, size_t limit = 0) const;
     static StatusMask maskOf(const QList<quint64> &statuses);
     const Row &row(uint32_t slot) const { return m_rows[slot].row; }
+    const QString &key(uint32_t slot) const { return m_keys[slot]; }
 
     size_t size() const { return m_live; }
     // Bytes held by the rows, their folded texts and the posting lists.
@@ -77,6 +78,8 @@ private:
     // Per slot: the status (64 for any above 63) or kDead; kept apart so
     // that walking a posting list touches one byte per row.
     std::vector<uint8_t> m_codes;
+    // Per slot: the primary key, side by side for answers of many rows.
+    std::vector<QString> m_keys;
     QHash<QString, uint32_t> m_byKey;
     std::unordered_map<char16_t, std::vector<uint32_t>> m_unigrams;
     std::unordered_map<uint32_t, std::vector<uint32_t>> m_bigrams;
