@@ -9,6 +9,7 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
+#include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     MainViewController::registerScreens();
     ControllerManager::registerComponentScreens();
     FileTransferRegistration::registerWithHub();
+    ContactRegistration::registerWithHub();
 
     PelmoAppDelegate delegate;
     delegate.didFinishLaunching();

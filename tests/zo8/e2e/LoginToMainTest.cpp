@@ -16,6 +16,7 @@
 #include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Account/Screens/LoginViewController.h"
+#include "Profession/Contact/ContactRegistration.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
@@ -48,7 +49,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     GatewayAccount account(gateway);
     account.install();
 
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::prepare(gateway.baseUrl(), [] { ContactRegistration::registerWithHub(); });
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());

@@ -5,7 +5,17 @@
 #include "foundation/Log.h"
 
 #include <QDateTime>
+#include <atomic>
 #include <sqlite3.h>
+
+namespace {
+std::atomic<qint64> g_queryCount{0};
+}
+
+qint64 QVRDatabase::queryCount()
+{
+    return g_queryCount.load();
+}
 
 QVRDatabase::QVRDatabase(const QString &path)
     : path_(path)
@@ -198,6 +208,7 @@ bool QVRDatabase::executeUpdate(const QString &sql, const QVariantList &argument
 
 std::unique_ptr<QVRResultSet> QVRDatabase::executeQuery(const QString &sql, const QVariantList &arguments)
 {
+    g_queryCount.fetch_add(1, std::memory_order_relaxed);
     bool cacheable = false;
     sqlite3_stmt *stmt = prepare(sql, &cacheable);
     if (!stmt)

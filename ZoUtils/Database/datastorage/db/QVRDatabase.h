@@ -41,6 +41,9 @@ public:
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
     // Null when the statement cannot be prepared or bound.
     std::unique_ptr<QVRResultSet> executeQuery(const QString &sql, const QVariantList &arguments = {});
+    // Queries run by every connection of the process so far (tests and
+    // benchmarks tell with it how many reads an operation costs).
+    static qint64 queryCount();
     qint64 lastInsertRowId() const;
     int changes() const;
     bool hasOpenResultSets() const { return openResultSets_ > 0; }

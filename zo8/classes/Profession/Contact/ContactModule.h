@@ -1,0 +1,169 @@
+#pragma once
+
+// The one contact store of the process: resolves member ids and names to
+// contacts from memory, the local tables or the server (request 320), keeps
+// the contact cache and the colleague list cache, and answers the global
+// contact searches from an in-memory index of the login member's colleague
+// and friend rows.
+//
+// Look-ups are synchronous and safe from any thread; with auto-load a
+// member not yet stored costs one blocking request of up to 5 seconds.
+
+#include "Core/Hub/ContactModuleProtocol.h"
+#include "Network/QVRNetworkResponseParserProtocol.h"
+#include "Profession/Contact/ContactSearchIndex.h"
+#include "component/text/ContactNameLookupProtocol.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class ContactData;
+class CompanyContactData;
+class FriendContactData;
+class DispatchQueue;
+class QVRMemoryCache;
+class ServiceParam;
+
+class ContactModule : public ContactModuleProtocol, public ContactNameLookupProtocol {
+public:
+    using ContactPtr = std::shared_ptr<ContactData>;
+    using ColleaguePtr = std::shared_ptr<CompanyContactData>;
+    using FriendPtr = std::shared_ptr<FriendContactData>;
+    using ContactList = QList<ContactPtr>;
+    using ColleagueList = QList<ColleaguePtr>;
+    using FriendList = QList<FriendPtr>;
+    // Sends one request synchronously; null for no answer.
+    using SyncSender = std::function<QVRResponsePtr(const std::shared_ptr<ServiceParam> &param)>;
+    // (friends, company id to that company's colleagues or nothing)
+    using SearchCallback = std::function<void(const FriendList &, const std::optional<QHash<QString, ColleagueList>> &)>;
+    // (friends, colleagues or nothing)
+    using PelmoSearchCallback = std::function<void(const FriendList &, const std::optional<ColleagueList> &)>;
+
+    static constexpr int kMemberLookupRequest = 320;
+    static constexpr qint64 kContactCacheCostLimit = 10485760;
+    static constexpr int kListCacheLimit = 10;
+    static constexpr int kMemberLookupTimeoutSeconds = 5;
+
+    // `sender` null: the hub's network module, blocking, 5-second limit.
+    explicit ContactModule(SyncSender sender = {});
+    ~ContactModule() override;
+    ContactModule(const ContactModule &) = delete;
+    ContactModule &operator=(const ContactModule &) = delete;
+
+    // The module the record classes report stored rows to and the class
+    // shortcuts forward to; the last one constructed (null after it goes).
+    static ContactModule *shared();
+
+    // ---- look-ups ----
+    ContactPtr contact(const QString &mid, const QString &coId, bool autoLoad = true);
+    ColleaguePtr companyContact(const QString &mid, const QString &coId);
+    FriendPtr friendContact(const QString &mid);
+    ContactPtr coinfo(const QString &mid, const QString &coId);
+    void removeContact(const QString &mid, const QString &coId);
+    ContactPtr contactWithName(const QString &name, const QString &coId);
+    // Fetches the members in one request 320 into CachedContactData and the
+    // contact cache. Ids a successful answer leaves out are remembered for
+    // the login member's session (isKnownMissing).
+    void loadCacheContacts(const QStringList &mids);
+    bool isKnownMissing(const QString &mid) const;
+    // The contact key: MD5 of "mid=%@&coId=%@", or the bare member id.
+    static QString _cacheKey(const QString &mid, const QString &coId);
+
+    // ---- selection and display type ----
+    void clear(const QString &coId);
+    void clear();
+    static QStringList signs();
+    static std::shared_ptr<DispatchQueue> serialQueue();
+    quint64 companyContactDisplayType(const QString &coId) const;
+    void setCompanyContactDisplayType(qint64 type, const QString &coId);
+
+    // ---- in-memory lists ----
+    FriendList friendContacts() const;
+    void setFriendContacts(const FriendList &friends);
+    std::optional<ColleagueList> cachedCompanyContacts(const QString &coId) const;
+    void setCachedCompanyContacts(const QString &coId, const ColleagueList &colleagues);
+    void removeCachedCompanyContacts(const QString &coId);
+    // Light rows of the login member: colleagues of a company (not left)
+    // and friends, each completed from its row on its first detail read.
+    ColleagueList readLightCompanyContacts(const QString &coId) const;
+    FriendList readLightFriendContacts() const;
+
+    // ---- search and grouping ----
+    static bool matchText(const QString &text, const QString &searchText);
+    // 27 sections "A".."Z", "#": {"datas": ContactList, "index": int}.
+    static QVariantMap _group(const ContactList &records);
+    static ContactList sortContacts(const ContactList &records);
+    void searchContacts(const SearchCallback &callback, quint64 showType, const QString &searchText);
+    void searchPelmoContacts(const PelmoSearchCallback &callback, quint64 showType, const QString &searchText);
+
+    // ---- the search index ----
+    // Row changes of the colleague and friend tables; the record classes
+    // report their own stores and deletions (from any thread, never
+    // blocking on a search). A change the records cannot report (a delete
+    // by condition) calls resetSearchIndex.
+    void contactRowStored(const ContactData &record);
+    void contactRowDeleted(const ContactData &record);
+    void resetSearchIndex();
+    // Primary keys of the login member's colleague rows that the LIKE
+    // search answers, status filtered as the global search does.
+    QStringList searchColleagueKeys(const QString &text, const QList<quint64> &excludedStatus, int limit = 0);
+    QStringList searchFriendKeys(const QString &text, const QList<quint64> &excludedStatus, int limit = 0);
+    size_t searchIndexMemory();
+
+    // ---- ContactModuleProtocol ----
+    std::optional<PelmoContactSummary> getContact(const QString &mid, const QString &coId) const override;
+    void updateCompanyContactsFromServer(Completion complete, const QString &coId) override;
+    void updateFriendContactsFromServer(Completion complete) override;
+    void loadLabels() override;
+    void loadFriendContact(Completion complete) override;
+    void loadCompanyContact(const std::shared_ptr<CoInfoData> &company, Completion complete) override;
+
+    // ---- ContactNameLookupProtocol ----
+    std::optional<ContactNameEntry> getContactByName(const QString &name, const QString &coId) const override;
+    bool isKnownName(const QString &userMid, const QString &name) const override;
+
+private:
+    struct Index;
+    static QString me();
+    void cacheContact(const QString &key, const ContactPtr &contact);
+    void syncNotBuilt(const char *what, const Completion &complete) const;
+    // The index of the current login member, built from the tables when
+    // the member changed; call with m_indexLock held.
+    Index &currentIndex();
+    void applyPending(Index &index);
+    QStringList searchKeys(bool colleagues, const QString &text, const QList<quint64> &excludedStatus, int limit);
+    template <class T>
+    QList<std::shared_ptr<T>> loadByKeys(const QStringList &keys) const;
+
+    SyncSender m_sender;
+    std::unique_ptr<QVRMemoryCache> m_cachedContacts;
+    std::unique_ptr<QVRMemoryCache> m_cache;
+    mutable std::mutex m_friendLock;
+    FriendList m_friendContacts;
+    bool m_friendContactsSet = false;
+    mutable std::mutex m_missingLock;
+    QString m_missingOwner;
+    QSet<QString> m_missing;
+    // Database reads happen under m_indexLock, so row reports (which may come
+    // from inside a database block) only queue under m_pendingLock.
+    std::mutex m_indexLock;
+    std::unique_ptr<Index> m_index;
+    std::atomic<bool> m_indexBuilt{false};
+    struct Change {
+        bool colleague = false;
+        bool deleted = false;
+        QString owner;
+        ContactSearchIndex::Row row;
+    };
+    std::mutex m_pendingLock;
+    std::vector<Change> m_pending;
+};

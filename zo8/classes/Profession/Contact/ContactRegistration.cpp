@@ -1,0 +1,16 @@
+#include "ContactRegistration.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/LoadContactPreHandle.h"
+
+void ContactRegistration::registerWithHub()
+{
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::Contact, [](PelmoMainModule &hub) {
+        auto module = std::make_shared<ContactModule>();
+        ContactNameLookupProtocol::setShared(module.get());
+        hub.setContactModule(module);
+    });
+    PelmoMainModule::registerNetworkHandleFactory(PelmoMainModule::NetworkHandleSlot::LoadContactPre,
+                                                  [] { return std::make_shared<LoadContactPreHandle>(); });
+}

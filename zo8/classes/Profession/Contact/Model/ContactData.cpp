@@ -1,0 +1,136 @@
+#include "ContactData.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+
+PELMO_DATABASE_TABLE(CachedContactData)
+
+namespace {
+
+QVRDBMapper *database()
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    return hub ? hub->dbModule() : nullptr;
+}
+
+}  // namespace
+
+ContactData::ContactData() = default;
+ContactData::~ContactData() = default;
+
+ContactData::ContactData(const ContactData &other)
+    : UserInfoData(other)
+    , selected(other.selected)
+    , isUnSelect(other.isUnSelect)
+{
+    m_isGetDetail.store(other.m_isGetDetail.load());
+    m_getDetailCallback = other.getDetailCallback();
+}
+
+ContactData &ContactData::operator=(const ContactData &other)
+{
+    if (this == &other)
+        return *this;
+    UserInfoData::operator=(other);
+    selected = other.selected;
+    isUnSelect = other.isUnSelect;
+    m_isGetDetail.store(other.m_isGetDetail.load());
+    setGetDetailCallback(other.getDetailCallback());
+    return *this;
+}
+
+void ContactData::getDetail() const
+{
+    if (m_isGetDetail.exchange(true))
+        return;
+    const DetailCallback callback = getDetailCallback();
+    if (callback)
+        callback();
+}
+
+ContactData::DetailCallback ContactData::getDetailCallback() const
+{
+    std::lock_guard<std::mutex> guard(m_callbackLock);
+    return m_getDetailCallback;
+}
+
+void ContactData::setGetDetailCallback(DetailCallback callback)
+{
+    std::lock_guard<std::mutex> guard(m_callbackLock);
+    m_getDetailCallback = std::move(callback);
+}
+
+void ContactData::installDetailLoader(const std::shared_ptr<ContactData> &record)
+{
+    if (!record)
+        return;
+    std::weak_ptr<ContactData> weak = record;
+    record->setGetDetailCallback([weak] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        QVRDBMapper *db = self->getUsingQVRDBMapper();
+        const QVRRecordClass *cls = QVRRecordClass::forRecord(*self);
+        if (db && cls) {
+            const auto rows = db->searchBase(*cls, QVRDBWhere(QStringLiteral("primaryKey=?"), {self->primaryKeyValue()}),
+                                             QString(), 0, 1, QString(), false);
+            if (const auto row = rows.isEmpty() ? nullptr : std::dynamic_pointer_cast<QVRJsonModel>(rows.first()))
+                self->copyData(*row);
+        }
+        // The row had no loader, so the copy leaves none; the record is
+        // complete (or stays light for good).
+        self->setGetDetailCallback(nullptr);
+    });
+}
+
+ContactData::DisplayImage ContactData::displayImage() const
+{
+    return DisplayImage{0, QStringLiteral("%1&th=%2").arg(mLogoValue()).arg(4)};
+}
+
+QVariantMap ContactData::toDictionary() const
+{
+    QVariantMap out = BaseData::toDictionary();
+    out.insert(QStringLiteral("primaryKey"), primaryKeyValue());
+    return out;
+}
+
+bool ContactData::couldInsertToDb(const QString &name) const
+{
+    return UserInfoData::couldInsertToDb(name) && name != QLatin1String("selected");
+}
+
+bool ContactData::propertyCouldCopy(const QString &name) const
+{
+    return UserInfoData::propertyCouldCopy(name) && name != QLatin1String("selected");
+}
+
+std::shared_ptr<QVRDBRecord> ContactData::loadSingle(const QVRRecordClass &cls, const QString &condition,
+                                                     const QVariantList &values)
+{
+    QVRDBMapper *db = database();
+    if (!db)
+        return nullptr;
+    return db->searchSingle(cls, QVRDBWhere(condition, values), QString(), true);
+}
+
+void ContactData::loadSingleAsync(const QVRRecordClass &cls, const QString &condition, const QVariantList &values,
+                                  std::function<void(const std::shared_ptr<QVRDBRecord> &)> complete)
+{
+    QVRDBMapper *db = database();
+    if (!db) {
+        if (complete)
+            complete(nullptr);
+        return;
+    }
+    db->searchCallback(cls, QVRDBWhere(condition, values), QString(), 0, 1,
+                       [complete](QVRDBMapper::Records rows) {
+                           if (complete)
+                               complete(rows.isEmpty() ? nullptr : rows.first());
+                       },
+                       true);
+}
+
+CachedContactData::CachedContactData() = default;
+CachedContactData::~CachedContactData() = default;
