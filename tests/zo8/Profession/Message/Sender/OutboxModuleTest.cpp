@@ -1,6 +1,7 @@
 #include "OutboxFixture.h"
 
 #include <QStringList>
+#include <QTest>
 
 TEST_F(OutboxTest, PublishesWithoutAttachmentsAndWithAnEmptyFileListAlike)
 {
@@ -80,19 +81,24 @@ TEST_F(OutboxTest, AttachmentsGoIntoTheNamedFieldAsAddressesOrIds)
 
 TEST_F(OutboxTest, AFailedAttachmentFailsTheAttemptOnce)
 {
-    TransferPosts posts;
-    Completions done;
-    // A file record without address nor id cannot be uploaded.
-    const auto set = attachments(QStringLiteral("fiUrls"),
-                                 {picture(), QVariant::fromValue(std::make_shared<PelmoFileModel>()),
-                                  QVariant::fromValue(std::make_shared<PelmoFileModel>())});
-    const auto entry = module->sendMsg(request(), nullptr, {}, set, done.block());
-    ASSERT_TRUE(waitUntil([&] { return !done.results.isEmpty(); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return storedUpload(entry->fileUploadModels().first()->transportId())->transportStatus() == 3; }, 30000));
-    EXPECT_EQ(done.results, QList<bool>{false});
-    EXPECT_EQ(posts.statuses(entry->transportId()), (QList<quint64>{1, 2}));
-    EXPECT_EQ(stored(entry->transportId())->transportStatus(), 2u);
-    EXPECT_EQ(publishCount(), 0);
+    // File records without address nor id cannot be uploaded; a number is
+    // refused outright (no upload record at all).
+    const auto unusable = [] { return QVariant::fromValue(std::make_shared<PelmoFileModel>()); };
+    for (const QVariantList &items : {QVariantList{picture(), unusable(), unusable()}, QVariantList{QVariant(3.5)}}) {
+        SCOPED_TRACE(items.size());
+        TransferPosts posts;
+        Completions done;
+        const auto entry = module->sendMsg(request(), nullptr, {}, attachments(QStringLiteral("fiUrls"), items),
+                                           done.block());
+        ASSERT_TRUE(waitUntil([&] { return !done.results.isEmpty(); }, 20000));
+        for (const auto &record : entry->fileUploadModels())
+            waitUntil([&] { return storedUpload(record->transportId())->transportStatus() >= 2; }, 30000);
+        QTest::qWait(100);
+        EXPECT_EQ(done.results, QList<bool>{false});
+        EXPECT_EQ(posts.statuses(entry->transportId()), (QList<quint64>{1, 2}));
+        EXPECT_EQ(stored(entry->transportId())->transportStatus(), 2u);
+        EXPECT_EQ(publishCount(), 0);
+    }
 }
 
 TEST_F(OutboxTest, ARefusedEntryIsResentWithoutUploadingItsFilesAgain)

@@ -103,12 +103,14 @@ bool PelmoMsgSenderModule::sendWithAttachments(const std::shared_ptr<ServicePara
                                                const std::shared_ptr<FileUploadRequest> &fileRequest,
                                                Complete complete)
 {
+    const qsizetype expected = fileRequest->files().size();
+    if (expected == 0)
+        return false;
     const auto uploads = m_uploads ? m_uploads() : nullptr;
     if (!uploads) {
         fail(entry, nullptr, complete);
         return true;
     }
-    const qsizetype expected = fileRequest->files().size();
     std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
     // The batch reports once, so the attempt ends once.
     const auto records = uploads->uploadFilesWithRequest(
@@ -122,8 +124,7 @@ bool PelmoMsgSenderModule::sendWithAttachments(const std::shared_ptr<ServicePara
             putAttachments(*param, *fileRequest, files);
             self->_sendMsg(param, entry, entity, complete);
         });
-    if (records.isEmpty())
-        return false;
+    // No record when every item was refused: the batch has reported already.
     entry->setFileUploadModels(records);
     observeProgress(entry, fileRequest);
     return true;
