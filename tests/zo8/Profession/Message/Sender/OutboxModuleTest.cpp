@@ -1,5 +1,7 @@
 #include "OutboxFixture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTest>
 
@@ -43,8 +45,10 @@ TEST_F(OutboxTest, PublishesWithoutAttachmentsAndWithAnEmptyFileListAlike)
         EXPECT_EQ(row->belongId, QStringLiteral("p1"));
         EXPECT_EQ(row->mid, kMid);
         EXPECT_EQ(row->coId(), QStringLiteral("2001"));
-        EXPECT_TRUE(row->entity.contains(outbox.lastServerId()));
-        EXPECT_TRUE(row->entity.contains(QStringLiteral("\"local\":false")));
+        const QVariantMap storedEntity = QJsonDocument::fromJson(row->entity.toUtf8()).object().toVariantMap();
+        EXPECT_EQ(storedEntity.value(QStringLiteral("id")).toString(), outbox.lastServerId());
+        EXPECT_FALSE(storedEntity.value(QStringLiteral("local")).toBool());
+        EXPECT_TRUE(storedEntity.contains(QStringLiteral("local")));
         EXPECT_EQ(gateway.lastRequest(kCode)->value(QStringLiteral("title")), QStringLiteral("Plan"));
     }
     EXPECT_FALSE(module->sendMsg(nullptr, note(), {}, nullptr, {}));

@@ -2,6 +2,7 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
 #include "Foundation/QVRKVOObject.h"
 #include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
 #include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
@@ -13,15 +14,6 @@
 #include <QJsonObject>
 
 PELMO_DATABASE_TABLE(PelmoMsgSenderModel)
-
-namespace {
-
-QString jsonText(const QVariantMap &dictionary)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(dictionary)).toJson(QJsonDocument::Compact));
-}
-
-}  // namespace
 
 PelmoMsgSenderModel::PelmoMsgSenderModel() = default;
 PelmoMsgSenderModel::~PelmoMsgSenderModel() = default;
@@ -36,7 +28,7 @@ std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModel::initWithObject(const s
         entry->setCoId(object->coId());
         object->relateTransportId = quint64(entry->transportId());
         object->local = true;
-        entry->entity = jsonText(object->toDictionary());
+        entry->entity = QVRJSONSerializingDictionary::QVRJSONString(object->toDictionary());
         entry->entityClassName = object->className();
         entry->m_entityObject = object;
     } else {

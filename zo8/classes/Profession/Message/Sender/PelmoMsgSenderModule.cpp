@@ -7,6 +7,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
 #include "Foundation/QVRKVOObject.h"
 #include "Network/NetworkUtil.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
@@ -21,11 +22,6 @@
 #include <cmath>
 
 namespace {
-
-QString jsonText(const QVariantMap &dictionary)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(dictionary)).toJson(QJsonDocument::Compact));
-}
 
 void onMainThread(std::function<void()> block)
 {
@@ -77,7 +73,7 @@ std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsg(const std::sh
     if (setup)
         setup(entry);
     entry->mid = PelmoMainModuleProtocol::currentMid();
-    entry->param = jsonText(param->getParams());
+    entry->param = QVRJSONSerializingDictionary::QVRJSONString(param->getParams());
 
     const bool withFiles = fileRequest && !fileRequest->files().isEmpty();
     if (withFiles) {
@@ -206,7 +202,7 @@ void PelmoMsgSenderModule::_sendMsg(const std::shared_ptr<ServiceParam> &param,
                 entity->uploadFinish(*object);
                 entity->relateTransportId = quint64(entry->transportId());
                 entity->local = false;
-                entry->entity = jsonText(entity->toDictionary());
+                entry->entity = QVRJSONSerializingDictionary::QVRJSONString(entity->toDictionary());
             }
             entry->setTransportStatusWithKVO(3);
         },
