@@ -6,6 +6,7 @@
 #include "GatewayAccount.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
+#include "GatewayOutbox.h"
 
 #include <QString>
 
@@ -72,6 +73,8 @@ int main(int argc, char **argv)
     messages.install();
     GatewayContacts contacts(gateway);
     contacts.install();
+    GatewayOutbox outbox(gateway);
+    outbox.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,

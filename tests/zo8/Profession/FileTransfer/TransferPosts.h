@@ -2,13 +2,15 @@
 
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
 #include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
+#include "Network/QVRTransportProtocol.h"
 
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
 
 #include <QList>
 
-// Every transfer notification: its name, the record's state and thread.
+// Every transfer notification (upload, download and outbox records): its
+// name, the record's state and thread.
 struct TransferPosts {
     struct Post {
         QString name;
@@ -21,7 +23,7 @@ struct TransferPosts {
         for (const QString &name :
              {PelmoTransportNotification::statusName(), PelmoTransportNotification::progressName()}) {
             tokens.append(NotificationCenter::defaultCenter().addObserver(name, [this, name](const Notification &n) {
-                const auto file = PelmoTransportNotification::recordOf<PelmoFileModel>(n.object);
+                const auto file = PelmoTransportNotification::recordOf<QVRTransportProtocol>(n.object);
                 list.append({name, file ? file->transportId() : -1, file ? file->transportStatus() : 99,
                              isMainThread()});
             }));

@@ -6,12 +6,16 @@
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/Message/PelmoNotificaitonModule.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 
 void MessageRegistration::registerWithHub()
 {
     DatabaseConfiguration::registerRecordClass<PelmoMsgReceivedModel>();
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::MsgReceive, [](PelmoMainModule &hub) {
         hub.setMsgReceiveModule(std::make_shared<PelmoMsgReceiveModule>(&hub));
+    });
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::MsgSender, [](PelmoMainModule &hub) {
+        hub.setMsgSenderMoudle(std::make_shared<PelmoMsgSenderModule>());
     });
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::Notification, [](PelmoMainModule &hub) {
         hub.setNotificationModule(std::make_shared<PelmoNotificaitonModule>());

@@ -1,7 +1,7 @@
 #pragma once
 
 // Plugs the messaging core into the hub: the receive engine, the
-// notification coalescer, the external-message handler and the received
+// outbox, the notification coalescer, the external-message handler and the received
 // message table. Call once before the hub's nobusinessConfig().
 
 class MessageRegistration {

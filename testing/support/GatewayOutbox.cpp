@@ -1,0 +1,118 @@
+#include "GatewayOutbox.h"
+
+#include "FakeGateway.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+
+struct GatewayOutbox::State {
+    mutable QMutex lock;
+    QHash<int, int> held;        // waiting requests per code
+    QHash<int, bool> holding;    // codes whose answers wait
+    qint64 nextId = 900001;
+    QString lastServerId;
+};
+
+GatewayOutbox::GatewayOutbox(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>()) {}
+
+GatewayOutbox::~GatewayOutbox() = default;
+
+void GatewayOutbox::install()
+{
+    FakeGateway *gateway = &m_gateway;
+    GatewayOutbox *self = this;
+    gateway->onLocal(QStringLiteral("outbox"), [self](const GatewayRequest &r) {
+        const int itype = r.value(QStringLiteral("itype")).toInt();
+        const QString mode = r.value(QStringLiteral("mode"));
+        if (itype <= 0)
+            return GatewayResponse::json({{"ret", -1}, {"msg", "itype missing"}});
+        if (mode == QLatin1String("refuse"))
+            self->refuse(itype, r.value(QStringLiteral("ret")).toInt(), r.value(QStringLiteral("msg")));
+        else if (mode == QLatin1String("hold"))
+            self->hold(itype);
+        else if (mode == QLatin1String("release"))
+            self->release(itype);
+        else
+            self->publish(itype);
+        return GatewayResponse::json({{"ret", 0}});
+    });
+}
+
+void GatewayOutbox::publish(int itype)
+{
+    auto state = m_state;
+    FakeGateway *gateway = &m_gateway;
+    m_gateway.onRaw(itype, [state, gateway, itype](const GatewayRequest &r) {
+        bool wait = false;
+        {
+            QMutexLocker locker(&state->lock);
+            wait = state->holding.value(itype);
+            if (wait)
+                ++state->held[itype];
+        }
+        if (wait) {
+            const bool released = gateway->waitFor(24 * 3600 * 1000, [state, itype] {
+                QMutexLocker inner(&state->lock);
+                return !state->holding.value(itype);
+            });
+            QMutexLocker locker(&state->lock);
+            --state->held[itype];
+            if (!released) {
+                GatewayResponse cut;
+                cut.status = 503;
+                return cut;
+            }
+        }
+        QJsonObject object;
+        for (auto it = r.pairs.cbegin(); it != r.pairs.cend(); ++it)
+            object.insert(it.key(), it.value());
+        QString id;
+        {
+            QMutexLocker locker(&state->lock);
+            id = QString::number(state->nextId++);
+            state->lastServerId = id;
+        }
+        object.insert(QStringLiteral("id"), id);
+        object.insert(QStringLiteral("createTime"), QString::number(QDateTime::currentMSecsSinceEpoch()));
+        return GatewayResponse::json({{"ret", 0}, {"object", object}});
+    });
+}
+
+void GatewayOutbox::refuse(int itype, int ret, const QString &msg)
+{
+    m_gateway.on(itype, [ret, msg](const GatewayRequest &) {
+        return QJsonObject{{"ret", ret}, {"msg", msg}};
+    });
+}
+
+void GatewayOutbox::hold(int itype)
+{
+    {
+        QMutexLocker locker(&m_state->lock);
+        m_state->holding[itype] = true;
+    }
+    publish(itype);
+}
+
+void GatewayOutbox::release(int itype)
+{
+    {
+        QMutexLocker locker(&m_state->lock);
+        m_state->holding[itype] = false;
+    }
+    m_gateway.notifyWaiters();
+    publish(itype);
+}
+
+int GatewayOutbox::heldCount(int itype) const
+{
+    QMutexLocker locker(&m_state->lock);
+    return m_state->held.value(itype);
+}
+
+QString GatewayOutbox::lastServerId() const
+{
+    QMutexLocker locker(&m_state->lock);
+    return m_state->lastServerId;
+}

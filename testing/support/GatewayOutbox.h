@@ -1,0 +1,41 @@
+#pragma once
+
+// Publishing answers of the fake gateway for the codes the client's outbox
+// sends. Per request code one of:
+//   publish  {"ret":0,"object":{every pair of the request, "id": a new
+//            server id, "createTime": now in ms}}
+//   refuse   {"ret": the chosen negative code, "msg": the chosen text}
+//   hold     the answer waits until release() (or stop(): a 503), then
+//            publishes
+// Loopback control (FakeGateway::onLocal):
+//   POST /local/outbox  itype=N mode=publish|refuse|hold|release [ret=R msg=T]
+// Install after loadWorld().
+
+#include <QString>
+#include <memory>
+
+class FakeGateway;
+
+class GatewayOutbox {
+public:
+    explicit GatewayOutbox(FakeGateway &gateway);
+    ~GatewayOutbox();
+
+    // The loopback control.
+    void install();
+
+    void publish(int itype);
+    void refuse(int itype, int ret, const QString &msg = QStringLiteral("refused"));
+    void hold(int itype);
+    // Lets the held answers of the code go and publishes from then on.
+    void release(int itype);
+    // Requests of the code waiting in hold.
+    int heldCount(int itype) const;
+    // The server id of the latest publish answer; null before one.
+    QString lastServerId() const;
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    std::shared_ptr<State> m_state;
+};

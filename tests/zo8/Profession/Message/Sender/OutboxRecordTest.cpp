@@ -1,0 +1,128 @@
+#include "OutboxFixture.h"
+
+#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+TEST_F(OutboxTest, AnEntryWithoutEntityAndTheFinalSentState)
+{
+    const auto entry = PelmoMsgSenderModel::initWithObject(nullptr);
+    EXPECT_GT(entry->transportId(), 0);
+    EXPECT_EQ(entry->transportStatus(), 0u);
+    EXPECT_EQ(entry->coId(), QStringLiteral("0"));
+    EXPECT_TRUE(entry->entity.isEmpty());
+    EXPECT_TRUE(entry->entityClassName.isEmpty());
+    EXPECT_FALSE(entry->entityObject());
+    EXPECT_FALSE(entry->firstFile());
+    ASSERT_TRUE(entry->inserToStorage());
+
+    TransferPosts posts;
+    entry->setTransportStatusWithKVO(3);
+    entry->setTransportStatusWithKVO(2);
+    EXPECT_EQ(entry->transportStatus(), 3u);
+    EXPECT_EQ(stored(entry->transportId())->transportStatus(), 3u);
+    EXPECT_EQ(posts.statuses(entry->transportId()), QList<quint64>{3});
+
+    entry->setTransportProgressWithKVO(0.5f);
+    entry->setTransportProgressWithKVO(0.5f);
+    EXPECT_EQ(posts.progressCount(entry->transportId()), 1);
+}
+
+TEST_F(OutboxTest, AStoredEntityIsRebuiltWithTheEntrysStatus)
+{
+    const auto entry = PelmoMsgSenderModel::initWithObject(note(QStringLiteral("Walk")));
+    ASSERT_TRUE(entry->inserToStorage());
+    entry->setTransportStatusWithKVO(2);
+
+    const auto read = stored(entry->transportId());
+    ASSERT_TRUE(read);
+    EXPECT_NE(read.get(), entry.get());
+    const auto entity = std::dynamic_pointer_cast<OutboxNote>(read->entityObject());
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->title, QStringLiteral("Walk"));
+    EXPECT_TRUE(entity->local);
+    EXPECT_EQ(entity->relateTransportId, quint64(entry->transportId()));
+    EXPECT_EQ(entity->transportStatus, 2u);
+
+    // Bad texts or classes give no entity; the entry stays usable.
+    for (const auto &[text, cls] : {std::pair{QStringLiteral("{not json"), QStringLiteral("OutboxNote")},
+                                    std::pair{read->entity, QStringLiteral("NoSuchClass")},
+                                    std::pair{read->entity, QStringLiteral("NewIdData")}}) {
+        auto broken = stored(entry->transportId());
+        broken->entity = text;
+        broken->entityClassName = cls;
+        EXPECT_FALSE(broken->entityObject()) << qPrintable(cls);
+    }
+}
+
+TEST(OutboxProgress, SumsTheAttachmentsBySize)
+{
+    struct Case {
+        QList<std::pair<float, qint64>> records;  // progress, total size
+        float expected;
+    };
+    const QList<Case> cases{
+        {{{0.5f, 100}, {1.0f, 300}}, 0.875f},
+        {{{0.0f, 0}, {1.0f, 0}}, 0.0f},
+        {{{0.333f, 10}, {0.0f, 90}}, 0.03f},  // 3.33 truncates to 3
+    };
+    for (const Case &c : cases) {
+        QList<PelmoUploadFileModelPtr> records;
+        for (const auto &[progress, size] : c.records) {
+            auto record = std::make_shared<PelmoUploadFileModel>();
+            record->setTransportProgress(progress);
+            record->setTotalSize(size);
+            records.append(record);
+        }
+        EXPECT_FLOAT_EQ(PelmoMsgSenderModule::progressOf(records), c.expected);
+    }
+}
+
+TEST_F(OutboxTest, LaunchCorrectionAndTheAutomaticResend)
+{
+    // status, flagged, owner
+    struct Seed {
+        quint64 status;
+        bool flagged;
+        QString owner;
+    };
+    const QList<Seed> seeds{{0, true, kMid}, {1, true, kMid}, {2, false, kMid},
+                            {3, true, kMid}, {1, true, QStringLiteral("10002")}};
+    QList<qint64> ids;
+    for (const Seed &s : seeds) {
+        const auto param = request(QStringLiteral("seed%1").arg(ids.size()));
+        auto entry = PelmoMsgSenderModel::initWithObject(nullptr);
+        entry->param = QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(param->getParams())).toJson(QJsonDocument::Compact));
+        entry->failedAutoRetry = s.flagged;
+        entry->setUserMid(s.owner);
+        entry->setTransportStatus(s.status);
+        ASSERT_TRUE(entry->inserToStorage());
+        ids.append(entry->transportId());
+    }
+    module->correctionLaunching();
+    const QList<quint64> corrected{2, 2, 2, 3, 2};
+    for (int i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(stored(ids[i])->transportStatus(), corrected[i]) << i;
+
+    offline();
+    module->autoUploadMsg();
+    online();
+    QTest::qWait(300);
+    EXPECT_EQ(publishCount(), 0);
+
+    // A module of a later launch, with network: the member's two flagged
+    // failures are resent, once.
+    const auto next = std::make_shared<PelmoMsgSenderModule>();
+    next->autoUploadMsg();
+    next->autoUploadMsg();
+    ASSERT_TRUE(waitUntil([&] {
+        return stored(ids[0])->transportStatus() == 3 && stored(ids[1])->transportStatus() == 3;
+    }, 20000));
+    QTest::qWait(300);
+    EXPECT_EQ(publishCount(), 2);
+    EXPECT_EQ(stored(ids[2])->transportStatus(), 2u);
+    EXPECT_EQ(stored(ids[4])->transportStatus(), 2u);
+}

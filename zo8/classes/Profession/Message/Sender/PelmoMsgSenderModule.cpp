@@ -1,0 +1,259 @@
+#include "PelmoMsgSenderModule.h"
+
+#include "PelmoMsgSenderModel.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
+#include "Foundation/QVRKVOObject.h"
+#include "Network/NetworkUtil.h"
+#include "Profession/FileTransfer/Model/FileUploadRequest.h"
+#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Profession/FileTransfer/Model/TransferStorage.h"
+#include "Profession/FileTransfer/PelmoFileUploadModule.h"
+#include "foundation/Dispatch.h"
+#include "foundation/Log.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+namespace {
+
+void onMainThread(std::function<void()> block)
+{
+    if (isMainThread())
+        block();
+    else
+        dispatchMainAsync(std::move(block));
+}
+
+// The attachments' value for the request: addresses for "fiUrls", else ids.
+void putAttachments(ServiceParam &param, const FileUploadRequest &fileRequest, const QList<PelmoFileModelPtr> &files)
+{
+    QVariantList list;
+    for (const auto &file : files)
+        list.append(QVariant::fromValue(file));
+    const QString name = fileRequest.fileParamName;
+    param.put(name, name == QLatin1String("fiUrls") ? PelmoFileModel::getFileURLs(list)
+                                                    : PelmoFileModel::getFileIds(list));
+}
+
+}  // namespace
+
+PelmoMsgSenderModule::PelmoMsgSenderModule()
+    : PelmoMsgSenderModule(
+          [] {
+              return std::dynamic_pointer_cast<PelmoFileUploadModule>(
+                  PelmoMainModule::mainModule()->fileUploadModule());
+          },
+          [] { return std::shared_ptr<QVRNetworkProtocol>(PelmoMainModule::mainModule()->networkModule()); })
+{
+}
+
+PelmoMsgSenderModule::PelmoMsgSenderModule(UploadsProvider uploads, NetworkProvider network)
+    : m_uploads(std::move(uploads)), m_network(std::move(network))
+{
+}
+
+PelmoMsgSenderModule::~PelmoMsgSenderModule() = default;
+
+std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsg(const std::shared_ptr<ServiceParam> &param,
+                                                                   const std::shared_ptr<BaseData> &entity,
+                                                                   const Setup &setup,
+                                                                   const std::shared_ptr<FileUploadRequest> &fileRequest,
+                                                                   Complete complete)
+{
+    if (!param)
+        return nullptr;
+    auto entry = PelmoMsgSenderModel::initWithObject(entity);
+    if (setup)
+        setup(entry);
+    entry->mid = PelmoMainModuleProtocol::currentMid();
+    entry->param = QVRJSONSerializingDictionary::QVRJSONString(param->getParams());
+
+    const bool withFiles = fileRequest && !fileRequest->files().isEmpty();
+    if (withFiles) {
+        fileRequest->setTransportId(entry->transportId());
+        fileRequest->setTransportStatus(1);
+        fileRequest->inserToStorage();
+    }
+    // The row exists before anything is uploaded or sent, so a process killed
+    // from here on leaves an entry the next launch marks failed.
+    entry->setTransportStatus(1);
+    if (!entry->inserToStorage())
+        Log::warning(QStringLiteral("outbox: entry %1 not stored").arg(entry->transportId()));
+    entry->setTransportStatusWithKVO(1);
+
+    if (!withFiles || !sendWithAttachments(param, entry, entity, fileRequest, complete))
+        _sendMsg(param, entry, entity, std::move(complete));
+    return entry;
+}
+
+bool PelmoMsgSenderModule::sendWithAttachments(const std::shared_ptr<ServiceParam> &param,
+                                               const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                               const std::shared_ptr<BaseData> &entity,
+                                               const std::shared_ptr<FileUploadRequest> &fileRequest,
+                                               Complete complete)
+{
+    const qsizetype expected = fileRequest->files().size();
+    if (expected == 0)
+        return false;
+    const auto uploads = m_uploads ? m_uploads() : nullptr;
+    if (!uploads) {
+        fail(entry, nullptr, complete);
+        return true;
+    }
+    std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
+    // The batch reports once, so the attempt ends once.
+    const auto records = uploads->uploadFilesWithRequest(
+        fileRequest, [weakSelf, param, entry, entity, fileRequest, expected,
+                      complete](bool ok, const QList<PelmoFileModelPtr> &files) {
+            const auto self = weakSelf.lock();
+            if (!ok || files.size() != expected || !self) {
+                fail(entry, nullptr, complete);
+                return;
+            }
+            putAttachments(*param, *fileRequest, files);
+            self->_sendMsg(param, entry, entity, complete);
+        });
+    // No record when every item was refused: the batch has reported already.
+    entry->setFileUploadModels(records);
+    observeProgress(entry, fileRequest);
+    return true;
+}
+
+void PelmoMsgSenderModule::observeProgress(const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                           const std::shared_ptr<FileUploadRequest> &fileRequest)
+{
+    std::weak_ptr<PelmoMsgSenderModel> weakEntry = entry;
+    const auto update = [weakEntry, fileRequest](bool) {
+        const auto entry = weakEntry.lock();
+        if (!entry)
+            return;
+        const float progress = progressOf(entry->fileUploadModels());
+        entry->setTransportProgressWithKVO(progress);
+        fileRequest->setTransportProgress(progress);
+        fileRequest->updateToStorage();
+    };
+    for (const auto &record : entry->fileUploadModels())
+        QVRKVOObject::addObservePropertForKeyPath(*record, QStringLiteral("transportProgress"), update,
+                                                  QVRKVOObject::Guard::of(std::weak_ptr<const void>(entry)));
+}
+
+float PelmoMsgSenderModule::progressOf(const QList<std::shared_ptr<PelmoUploadFileModel>> &records)
+{
+    qint64 sent = 0;
+    qint64 total = 0;
+    for (const auto &record : records) {
+        sent = qint64(std::trunc(double(sent) + double(record->transportProgress()) * double(record->totalSize())));
+        total += record->totalSize();
+    }
+    return total > 0 ? float(double(sent) / double(total)) : 0.0f;
+}
+
+std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsgRetry(qint64 transportId, Complete complete)
+{
+    QVRDBMapper *db = TransferStorage::db();
+    if (!db)
+        return nullptr;
+    const auto entry = db->searchSingle<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(transportId)}), QString(), true);
+    if (!entry)
+        return nullptr;
+    const auto param = ServiceParam::initWithParams(
+        QJsonDocument::fromJson(entry->param.toUtf8()).object().toVariantMap());
+    const auto entity = entry->entityObject();
+    entry->setTransportStatusWithKVO(1);
+
+    const auto fileRequest = db->searchSingle<FileUploadRequest>(
+        QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(transportId)}));
+    if (!fileRequest) {
+        _sendMsg(param, entry, entity, std::move(complete));
+        return entry;
+    }
+    // A set without upload records lost its attachments (the process ended
+    // before they were recorded): sending without them would publish less.
+    if (!sendWithAttachments(param, entry, entity, fileRequest, complete))
+        fail(entry, nullptr, complete);
+    return entry;
+}
+
+void PelmoMsgSenderModule::_sendMsg(const std::shared_ptr<ServiceParam> &param,
+                                    const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                    const std::shared_ptr<BaseData> &entity, Complete complete)
+{
+    const auto network = m_network ? m_network() : nullptr;
+    if (!network) {
+        fail(entry, nullptr, complete);
+        return;
+    }
+    network->uploadDataToServer(
+        param,
+        [entry, entity, complete](const QVRResponsePtr &response) {
+            if (complete)
+                complete(true, response);
+            const QVRJsonModelPtr server =
+                entity && response ? response->getSingleObject(entity->metaObject()) : nullptr;
+            if (const auto object = std::dynamic_pointer_cast<BaseData>(server)) {
+                entity->uploadFinish(*object);
+                entity->relateTransportId = quint64(entry->transportId());
+                entity->local = false;
+                entry->entity = QVRJSONSerializingDictionary::QVRJSONString(entity->toDictionary());
+            }
+            entry->setTransportStatusWithKVO(3);
+        },
+        [entry, complete](const QVRResponsePtr &error) {
+            entry->setTransportStatusWithKVO(2);
+            // Refusals no resend can mend; the entry in memory keeps its 2.
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+            if (answer && answer->isSystemError())
+                entry->deleteToStorage();
+            if (complete)
+                complete(false, error);
+        },
+        nullptr, nullptr);
+}
+
+void PelmoMsgSenderModule::fail(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QVRResponsePtr &error,
+                                const Complete &complete)
+{
+    entry->setTransportStatusWithKVO(2);
+    if (complete)
+        onMainThread([complete, error] { complete(false, error); });
+}
+
+void PelmoMsgSenderModule::correctionLaunching()
+{
+    PelmoMsgSenderModel::correctionLaunching();
+}
+
+void PelmoMsgSenderModule::autoUploadMsg()
+{
+    if (!NetworkUtil::getNetworkStatue())
+        return;
+    const QString mid = PelmoMainModuleProtocol::currentMid();
+    {
+        // The hub's configuration pass runs at launch and at each login;
+        // the resend belongs to the launch only.
+        std::lock_guard lock(m_autoLock);
+        if (m_autoResentMembers.contains(mid))
+            return;
+        m_autoResentMembers.insert(mid);
+    }
+    std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
+    DispatchQueue::globalQueue()->async([weakSelf, mid] {
+        const auto self = weakSelf.lock();
+        QVRDBMapper *db = TransferStorage::db();
+        if (!self || !db || !TransferStorage::hasTable(QStringLiteral("PelmoMsgSenderModel")))
+            return;
+        const auto entries = db->search<PelmoMsgSenderModel>(
+            QVRDBWhere(QStringLiteral("userMid=? and failedAutoRetry=? and transportStatus=?"), {mid, 1, 2}),
+            QString(), 0, 1000000);
+        for (const auto &entry : entries)
+            self->sendMsgRetry(entry->transportId(), nullptr);
+    });
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// The one outbox of the process (the hub's msgSenderMoudle). A feature hands
+// it a request, the entity it shows while the request is pending and, with
+// attachments, a file request naming the field that receives them. The
+// outbox stores an entry first, uploads the attachments, adds their ids or
+// addresses ("fiUrls") to the request, sends it on the network layer's
+// upload queue and reports through the entry's notifications.
+//
+// Every attempt, first send or resend, ends in 3 or 2 and calls its
+// completion exactly once. Publishing and feature resends run on the main
+// thread; the automatic resend runs on the shared background queue.
+// Completions run on the main thread.
+
+#include "Core/Hub/PelmoMsgSenderModuleProtocol.h"
+#include "Network/QVRNetworkResponseParserProtocol.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class BaseData;
+class FileUploadRequest;
+class PelmoFileUploadModule;
+class PelmoMsgSenderModel;
+class PelmoUploadFileModel;
+class QVRNetworkProtocol;
+class ServiceParam;
+
+class PelmoMsgSenderModule : public PelmoMsgSenderModuleProtocol,
+                             public std::enable_shared_from_this<PelmoMsgSenderModule> {
+public:
+    // (success, the server's answer on success, else the error or null).
+    using Complete = std::function<void(bool success, const QVRResponsePtr &result)>;
+    using Setup = std::function<void(const std::shared_ptr<PelmoMsgSenderModel> &entry)>;
+    using UploadsProvider = std::function<std::shared_ptr<PelmoFileUploadModule>()>;
+    using NetworkProvider = std::function<std::shared_ptr<QVRNetworkProtocol>()>;
+
+    // The hub's upload and network modules, looked up at each use.
+    PelmoMsgSenderModule();
+    PelmoMsgSenderModule(UploadsProvider uploads, NetworkProvider network);
+    ~PelmoMsgSenderModule() override;
+
+    // Null (and nothing done) without a request. The setup callback sets
+    // msgType, belongId and failedAutoRetry on the new entry.
+    std::shared_ptr<PelmoMsgSenderModel> sendMsg(const std::shared_ptr<ServiceParam> &param,
+                                                 const std::shared_ptr<BaseData> &entity, const Setup &setup,
+                                                 const std::shared_ptr<FileUploadRequest> &fileRequest,
+                                                 Complete complete);
+    // Sends a stored entry again; null (no completion) for an unknown id.
+    std::shared_ptr<PelmoMsgSenderModel> sendMsgRetry(qint64 transportId, Complete complete);
+
+    // PelmoMsgSenderModuleProtocol.
+    void correctionLaunching() override;
+    // Once per member and process, and only when the network is reachable
+    // at that moment.
+    void autoUploadMsg() override;
+
+    // The final request of a send or resend.
+    void _sendMsg(const std::shared_ptr<ServiceParam> &param, const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                  const std::shared_ptr<BaseData> &entity, Complete complete);
+
+    // The attachments' progress: the sent units (the running sum truncated
+    // after each record) over the total size; 0 when every size is 0.
+    static float progressOf(const QList<std::shared_ptr<PelmoUploadFileModel>> &records);
+
+private:
+    // Uploads the file request's attachments, then sends; false when the
+    // request lists no attachment (nothing started).
+    bool sendWithAttachments(const std::shared_ptr<ServiceParam> &param,
+                             const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                             const std::shared_ptr<BaseData> &entity,
+                             const std::shared_ptr<FileUploadRequest> &fileRequest, Complete complete);
+    void observeProgress(const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                         const std::shared_ptr<FileUploadRequest> &fileRequest);
+    static void fail(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QVRResponsePtr &error,
+                     const Complete &complete);
+
+    UploadsProvider m_uploads;
+    NetworkProvider m_network;
+    std::mutex m_autoLock;
+    QSet<QString> m_autoResentMembers;
+};
