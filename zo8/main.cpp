@@ -10,6 +10,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/Public/Place/PlaceScreens.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     AccountScreens::registerScreens();
     MainViewController::registerScreens();
     ControllerManager::registerComponentScreens();
+    PlaceScreens::registerScreens();
 
     PelmoAppDelegate delegate;
     delegate.didFinishLaunching();
