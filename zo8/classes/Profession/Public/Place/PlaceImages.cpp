@@ -1,6 +1,6 @@
 #include "PlaceImages.h"
 
-#include <QIcon>
+#include <QImageReader>
 
 static void initPlaceImages()
 {
@@ -20,9 +20,11 @@ QPixmap PlaceImages::pixmap(const QString &rawName)
         name.chop(4);
     if (name.endsWith(QStringLiteral("@2x")))
         name.chop(3);
-    const QIcon icon(QStringLiteral(":/place/%1.svg").arg(name));
-    const QList<QSize> sizes = icon.availableSizes();
-    const QSize size = sizes.isEmpty() ? QSize(24, 24) : sizes.first();
-    QPixmap pixmap = icon.pixmap(size, 2.0);
+    // Drawn at twice the picture's own size, shown at its own size.
+    QImageReader reader(QStringLiteral(":/place/%1.svg").arg(name));
+    const QSize size = reader.size().isValid() ? reader.size() : QSize(24, 24);
+    reader.setScaledSize(size * 2);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    pixmap.setDevicePixelRatio(2.0);
     return pixmap;
 }
