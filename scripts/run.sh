@@ -14,6 +14,17 @@ BUILD="build/$PRESET"
 DATA_ROOT="${ZO8_DATA_ROOT:-$HOME/.local/share/zo8-demo}"
 PORT="${ZO8_GATEWAY_PORT:-18080}"
 
+# The position the map screens use when no device answers: inside the
+# shipped places (Hangzhou), unless the preferences already hold one.
+PREFS="$DATA_ROOT/preferences.json"
+mkdir -p "$DATA_ROOT"
+FIXED='"LocationFixedLatitude": 30.2741, "LocationFixedLongitude": 120.1551'
+if [ ! -s "$PREFS" ] || ! grep -q '"' "$PREFS"; then
+  echo "{$FIXED}" > "$PREFS"
+elif ! grep -q LocationFixedLatitude "$PREFS"; then
+  sed -i "0,/{/s//{$FIXED, /" "$PREFS"
+fi
+
 "$BUILD/testing/zo8-gateway" --port "$PORT" --world testing/world.json &
 GATEWAY_PID=$!
 trap 'kill $GATEWAY_PID 2>/dev/null || true' EXIT

@@ -78,3 +78,13 @@ TEST(LocalPlaceSearchTest, KeywordsByCityAndPages)
     search.searchInCity(QStringLiteral("书店"), QStringLiteral("杭州市"), 1, [&](int e, const QList<PlacePoi> &) { pageError = e; });
     QTRY_COMPARE(pageError, int(PlaceSearch::NotFound));
 }
+
+#include "services/UrlOpener.h"
+
+TEST(DesktopUrlOpenerTest, OnlyPlainSchemeNamesAreLookedUp)
+{
+    // Names that are not plain schemes never reach the command line.
+    DesktopUrlOpener opener;
+    for (const char *name : {"", "geo;rm -rf", "Geo", "-h", "baidu map", "../x"})
+        EXPECT_FALSE(opener.canOpenScheme(QString::fromLatin1(name))) << name;
+}
