@@ -17,6 +17,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
 
 #include "Network/NetworkUtil.h"
@@ -50,15 +51,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
 
     // What the run command does: the seeded gateway as private server, this
     // version's introduction already seen.
-    PelmoAppSettings::useServer(gateway.baseUrl());
-    UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getCurrentVersion(),
-                                                   PelmoAppSettings::versionMarker());
-    NetworkUtil::setStatusOverride([] { return true; });
-    AccountRegistration::registerWithHub();
-    AccountRegistration::registerScreens();
-    AccountScreens::registerScreens();
-    MainViewController::registerScreens();
-    ControllerManager::registerComponentScreens();
+    prepareProgram(gateway.baseUrl());
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
@@ -70,11 +63,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     ASSERT_NE(login, nullptr) << "first screen without a stored login is the login screen";
     save(window, QStringLiteral("login"));
 
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")),
-                                            QStringLiteral("zhangwei")));
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")),
-                                            QStringLiteral("zhang123")));
-    ASSERT_TRUE(ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin")));
+    ASSERT_TRUE(logIn(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
 
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));

@@ -4,20 +4,16 @@
 // them. With ZO_E2E_SCREENSHOT_DIR set, each screen is saved as a picture.
 
 #include "Core/App/PelmoAppDelegate.h"
-#include "Core/App/PelmoAppSettings.h"
 #include "Core/App/PelmoWindow.h"
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Account/AccountRegistration.h"
-#include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/Public/Place/GetAndSearchPlaceMapViewController.h"
-#include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/Place/ShowPlaceMapViewController.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "../ProgramStart.h"
 #include "TestSupport.h"
 
 #include "Network/NetworkUtil.h"
@@ -54,19 +50,11 @@ TEST(PlacesInTheProgram, PickersAndDisplayOverTheSeededPosition)
     GatewayAccount account(gateway);
     account.install();
 
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    PelmoAppSettings::useServer(gateway.baseUrl());
-    defaults.setString(UserDefaultsKeyManager::getCurrentVersion(), PelmoAppSettings::versionMarker());
+    prepareProgram(gateway.baseUrl());
     // What the run command seeds: a position inside the shipped places.
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
     defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLatitudeKey), 30.2741);
     defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLongitudeKey), 120.1551);
-    NetworkUtil::setStatusOverride([] { return true; });
-    AccountRegistration::registerWithHub();
-    AccountRegistration::registerScreens();
-    AccountScreens::registerScreens();
-    MainViewController::registerScreens();
-    ControllerManager::registerComponentScreens();
-    PlaceScreens::registerScreens();
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
@@ -75,11 +63,7 @@ TEST(PlacesInTheProgram, PickersAndDisplayOverTheSeededPosition)
     ScreenTestHelpers::settle();
     auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
     ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")),
-                                            QStringLiteral("zhangwei")));
-    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")),
-                                            QStringLiteral("zhang123")));
-    ASSERT_TRUE(ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin")));
+    ASSERT_TRUE(logIn(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     ScreenTestHelpers::settle();

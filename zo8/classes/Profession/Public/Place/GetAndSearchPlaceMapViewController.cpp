@@ -77,7 +77,7 @@ void GetAndSearchPlaceMapViewController::layoutViews()
     if (m_mapView) {
         // Each picture stands on the map's centre, its foot on the point.
         const QPoint centre(m_mapView->width() / 2, m_mapView->height() / 2);
-        for (ImageView *view : {m_localShadow, m_localJump, m_localCenter}) {
+        for (ImageView *view : {m_localShadow.data(), m_localJump.data(), m_localCenter.data()}) {
             if (!m_pinRising || view != m_localJump)
                 view->move(centre.x() - view->width() / 2, centre.y() - view->height());
         }
@@ -112,7 +112,7 @@ void GetAndSearchPlaceMapViewController::search(ReverseGeoCodeResultPtr result)
 
 void GetAndSearchPlaceMapViewController::mapRegionDidChange(bool animated)
 {
-    if (animated || !m_mapView || !m_localJump)
+    if (animated || !m_mapView || !m_localJump || !m_localShadow)
         return;
     // The pin rises and the shadow fades, then both come back while the
     // point under the pin is looked up.

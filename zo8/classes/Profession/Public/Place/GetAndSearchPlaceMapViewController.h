@@ -32,7 +32,6 @@ public:
     const QList<PlacePoi> &searchDatas() const { return m_searchDatas; }
     bool searching() const { return m_searching; }
     bool inSearchMode() const { return m_searchMode; }
-    ImageView *localJump() const { return m_localJump; }
 
     void search(ReverseGeoCodeResultPtr result) override;
     void beginSearch();
@@ -56,9 +55,10 @@ private:
     QString m_rightBtnTitle;
     SearchBar *m_searchBar = nullptr;
     TableView *m_resultsTable = nullptr;
-    ImageView *m_localJump = nullptr;
-    ImageView *m_localShadow = nullptr;
-    ImageView *m_localCenter = nullptr;
+    // Children of the map, which goes when the screen leaves sight.
+    QPointer<ImageView> m_localJump;
+    QPointer<ImageView> m_localShadow;
+    QPointer<ImageView> m_localCenter;
     QList<PlacePoi> m_searchDatas;
     bool m_searching = false;
     bool m_searchMode = false;
