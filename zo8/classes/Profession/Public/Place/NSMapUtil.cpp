@@ -20,10 +20,12 @@ public:
     void start(FixHandler onFix, ErrorHandler onError) override
     {
         m_manager = std::make_unique<LocationManager>();
-        m_manager->requestLocation(kWaitMs, [onFix, onError](bool ok, const QGeoCoordinate &coordinate) {
+        LocationManager *manager = m_manager.get();
+        m_manager->requestLocation(kWaitMs, [manager, onFix, onError](bool ok, const QGeoCoordinate &coordinate) {
             if (ok) {
                 MapLocationFix fix;
                 fix.coordinate = coordinate;
+                fix.horizontalAccuracy = manager->lastHorizontalAccuracy();
                 onFix(fix);
             } else if (onError) {
                 onError();
