@@ -24,28 +24,13 @@
 #include "foundation/UserDefaults.h"
 #include "ui/ScreenTestHelpers.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-void save(QWidget *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !window)
-        return;
-    QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-}  // namespace
 
 TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
 {
     FakeGateway gateway;
-    ASSERT_TRUE(gateway.start());
     QString error;
-    ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+    ASSERT_TRUE(startSeededGateway(gateway, &error)) << qPrintable(error);
     GatewayAccount account(gateway);
     account.install();
 
@@ -61,14 +46,14 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
 
     auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
     ASSERT_NE(login, nullptr) << "first screen without a stored login is the login screen";
-    save(window, QStringLiteral("login"));
+    saveScreenshot(window, QStringLiteral("login"));
 
     ASSERT_TRUE(logIn(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
 
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     ScreenTestHelpers::settle();
-    save(window, QStringLiteral("main"));
+    saveScreenshot(window, QStringLiteral("main"));
 
     const auto user = PelmoMainModule::mainModule()->loginUser();
     ASSERT_NE(user, nullptr);

@@ -13,9 +13,14 @@
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 
+#include "FakeGateway.h"
+
 #include "Network/NetworkUtil.h"
 #include "foundation/UserDefaults.h"
 #include "ui/ScreenTestHelpers.h"
+
+#include <QDir>
+#include <QWidget>
 
 inline void prepareProgram(const QString &gatewayBaseUrl)
 {
@@ -37,4 +42,26 @@ inline bool logIn(QWidget *login, const QString &name, const QString &password)
     return ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")), name)
         && ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")), password)
         && ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin"));
+}
+
+// Starts the gateway with the seeded world; false (and the reason) when it
+// cannot.
+inline bool startSeededGateway(FakeGateway &gateway, QString *error)
+{
+    if (!gateway.start()) {
+        *error = QStringLiteral("gateway did not start");
+        return false;
+    }
+    return gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), error);
+}
+
+// Saves the window into ZO_E2E_SCREENSHOT_DIR when that is set.
+inline void saveScreenshot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window)
+        return;
+    QDir().mkpath(dir);
+    ScreenTestHelpers::settle();
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

@@ -24,29 +24,13 @@
 #include "ui/SearchBar.h"
 #include "ui/TextField.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-void save(QWidget *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !window)
-        return;
-    QDir().mkpath(dir);
-    ScreenTestHelpers::settle();
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-}  // namespace
 
 TEST(PlacesInTheProgram, PickersAndDisplayOverTheSeededPosition)
 {
     FakeGateway gateway;
-    ASSERT_TRUE(gateway.start());
     QString error;
-    ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+    ASSERT_TRUE(startSeededGateway(gateway, &error)) << qPrintable(error);
     GatewayAccount account(gateway);
     account.install();
 
@@ -78,7 +62,7 @@ TEST(PlacesInTheProgram, PickersAndDisplayOverTheSeededPosition)
     picker->setFinishActionCallback([&](const QVariant &v) { picked = v.value<PelmoAddressModelPtr>(); });
     navigation->pushViewController(picker, false);
     ASSERT_TRUE(waitUntil([&] { return picker->pois().size() > 3; }, 10000));
-    save(window, QStringLiteral("place_picker"));
+    saveScreenshot(window, QStringLiteral("place_picker"));
     ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->tableView(), {0, 1}));
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->city, QStringLiteral("杭州市"));
@@ -91,10 +75,10 @@ TEST(PlacesInTheProgram, PickersAndDisplayOverTheSeededPosition)
     search->setProperty("address", QVariant::fromValue(picked));
     navigation->pushViewController(search, false);
     ASSERT_TRUE(waitUntil([&] { return search->pois().size() > 3; }, 10000));
-    save(window, QStringLiteral("place_search_picker"));
+    saveScreenshot(window, QStringLiteral("place_search_picker"));
     ASSERT_TRUE(ScreenTestHelpers::typeText(search->searchBar()->textField(), QStringLiteral("咖啡")));
     ASSERT_TRUE(waitUntil([&] { return !search->searchDatas().isEmpty(); }, 5000));
-    save(window, QStringLiteral("place_search_results"));
+    saveScreenshot(window, QStringLiteral("place_search_results"));
     navigation->popViewController(false);
     ScreenTestHelpers::settle();
 
@@ -104,7 +88,7 @@ TEST(PlacesInTheProgram, PickersAndDisplayOverTheSeededPosition)
     ASSERT_NE(display, nullptr);
     display->setProperty("address", QVariant::fromValue(picked));
     navigation->pushViewController(display, false);
-    save(window, QStringLiteral("place_display"));
+    saveScreenshot(window, QStringLiteral("place_display"));
     navigation->popViewController(false);
     ScreenTestHelpers::settle();
     NetworkUtil::setStatusOverride({});
