@@ -17,6 +17,17 @@ PORT="${ZO8_GATEWAY_PORT:-18080}"
 ALBUM="$DATA_ROOT/PhotoAlbum"
 bash scripts/seed-album.sh "$ALBUM"
 
+# The position the map screens use when no device answers: inside the
+# shipped places (Hangzhou), unless the preferences already hold one.
+PREFS="$DATA_ROOT/preferences.json"
+mkdir -p "$DATA_ROOT"
+FIXED='"LocationFixedLatitude": 30.2741, "LocationFixedLongitude": 120.1551'
+if [ ! -s "$PREFS" ] || ! grep -q '"' "$PREFS"; then
+  echo "{$FIXED}" > "$PREFS"
+elif ! grep -q LocationFixedLatitude "$PREFS"; then
+  sed -i "0,/{/s//{$FIXED, /" "$PREFS"
+fi
+
 "$BUILD/testing/zo8-gateway" --port "$PORT" --world testing/world.json &
 GATEWAY_PID=$!
 trap 'kill $GATEWAY_PID 2>/dev/null || true' EXIT

@@ -6,13 +6,7 @@
 #include "Core/App/PelmoLaunchOptions.h"
 #include "Core/App/PelmoSingleInstance.h"
 #include "Core/App/PelmoWindow.h"
-#include "Core/MainTab/MainViewController.h"
-#include "Core/Screens/ControllerManager.h"
-#include "Profession/Account/AccountRegistration.h"
-#include "Profession/Contact/ContactRegistration.h"
-#include "Profession/Account/Screens/AccountScreens.h"
-#include "Profession/FileTransfer/FileTransferRegistration.h"
-#include "Profession/Message/MessageRegistration.h"
+#include "Profession/FeatureRegistration.h"
 
 #include "Image/QVRPhotoAlbum.h"
 
@@ -46,14 +40,7 @@ int main(int argc, char *argv[])
     if (!options.photoAlbum.isEmpty())
         QVRPhotoAlbum::setPath(options.photoAlbum);
 
-    AccountRegistration::registerWithHub();
-    MessageRegistration::registerWithHub();
-    AccountRegistration::registerScreens();
-    AccountScreens::registerScreens();
-    MainViewController::registerScreens();
-    ControllerManager::registerComponentScreens();
-    FileTransferRegistration::registerWithHub();
-    ContactRegistration::registerWithHub();
+    FeatureRegistration::registerAll();
 
     PelmoAppDelegate delegate;
     delegate.didFinishLaunching();

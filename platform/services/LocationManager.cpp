@@ -13,6 +13,7 @@ LocationManager::LocationManager(QObject *parent) : QObject(parent), m_timeout(n
     m_timeout->setSingleShot(true);
     connect(m_timeout, &QTimer::timeout, this, [this] {
         const QGeoCoordinate fixed = fixedCoordinate();
+        m_lastAccuracy = 0;
         deliver(fixed.isValid(), fixed);
     });
 }
@@ -86,7 +87,12 @@ QGeoPositionInfoSource *LocationManager::source()
         m_source = QGeoPositionInfoSource::createDefaultSource(this);
     if (m_source) {
         connect(m_source, &QGeoPositionInfoSource::positionUpdated, this,
-                [this](const QGeoPositionInfo &info) { deliver(info.isValid(), info.coordinate()); });
+                [this](const QGeoPositionInfo &info) {
+                    m_lastAccuracy = info.hasAttribute(QGeoPositionInfo::HorizontalAccuracy)
+                        ? info.attribute(QGeoPositionInfo::HorizontalAccuracy)
+                        : 0;
+                    deliver(info.isValid(), info.coordinate());
+                });
         connect(m_source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error) {
             emit didFail(QStringLiteral("position source failed"));
         });
@@ -104,7 +110,10 @@ void LocationManager::startUpdatingLocation()
     else {
         const QGeoCoordinate fixed = fixedCoordinate();
         if (fixed.isValid())
-            QTimer::singleShot(0, this, [this, fixed] { deliver(true, fixed); });
+            QTimer::singleShot(0, this, [this, fixed] {
+                m_lastAccuracy = 0;
+                deliver(true, fixed);
+            });
     }
 }
 

@@ -52,6 +52,8 @@ public:
     void requestLocation(int timeoutMs, PositionCallback callback);
 
     QGeoCoordinate lastCoordinate() const { return m_last; }
+    // Metres of the last device position; 0 for the fixed position.
+    double lastHorizontalAccuracy() const { return m_lastAccuracy; }
     // The fixed position of the preferences; invalid when unset.
     static QGeoCoordinate fixedCoordinate();
 
@@ -67,6 +69,7 @@ private:
     bool m_sourceTried = false;
     bool m_updating = false;
     QGeoCoordinate m_last;
+    double m_lastAccuracy = 0;
     QList<PositionCallback> m_waiting;
     QTimer *m_timeout;
 };

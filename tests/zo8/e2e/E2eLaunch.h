@@ -1,24 +1,21 @@
 #pragma once
 
 // Shared steps of the whole-program tests: what the run command sets before
-// the client starts, the registrations of the program's main, and a
-// password login typed on the login screen.
+// the client starts, the program's feature registrations, a password login
+// typed on the login screen, and screenshots on request.
 
 #include "Core/App/PelmoAppSettings.h"
-#include "Core/MainTab/MainViewController.h"
-#include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Account/AccountRegistration.h"
-#include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/FeatureRegistration.h"
 
 #include "FakeGateway.h"
 
 #include "Network/NetworkUtil.h"
 #include "foundation/UserDefaults.h"
 #include "ui/ScreenTestHelpers.h"
-#include "ui/ViewController.h"
 
-#include <functional>
+#include <QDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace E2eLaunch {
@@ -35,29 +32,34 @@ inline ::testing::AssertionResult startSeeded(FakeGateway &gateway)
 }
 
 // The gateway as private server, this version's introduction already seen,
-// the network reachable; `registerFeatures` runs between the account's
-// registrations and the main screens', as in the program's main.
-inline void prepare(const QString &server, const std::function<void()> &registerFeatures = {})
+// the network reachable, and every feature registered as the program's main
+// registers them.
+inline void prepare(const QString &server)
 {
     PelmoAppSettings::useServer(server);
     UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getCurrentVersion(),
                                                    PelmoAppSettings::versionMarker());
     NetworkUtil::setStatusOverride([] { return true; });
-    AccountRegistration::registerWithHub();
-    AccountRegistration::registerScreens();
-    AccountScreens::registerScreens();
-    if (registerFeatures)
-        registerFeatures();
-    MainViewController::registerScreens();
-    ControllerManager::registerComponentScreens();
+    FeatureRegistration::registerAll();
 }
 
 // Types the account and password and presses the login button.
-inline bool typeLogin(ViewController *login, const QString &name, const QString &password)
+inline bool typeLogin(QWidget *login, const QString &name, const QString &password)
 {
     return ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")), name)
            && ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")), password)
            && ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin"));
+}
+
+// Saves the window into ZO_E2E_SCREENSHOT_DIR when that is set.
+inline void saveScreenshot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window)
+        return;
+    QDir().mkpath(dir);
+    ScreenTestHelpers::settle();
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 }  // namespace E2eLaunch

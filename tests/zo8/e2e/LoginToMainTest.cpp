@@ -10,13 +10,9 @@
 #include "Core/App/PelmoWindow.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainViewController.h"
-#include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Model/LoginUserData.h"
-#include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Account/Screens/LoginViewController.h"
-#include "Profession/Contact/ContactRegistration.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
@@ -26,21 +22,7 @@
 #include "foundation/UserDefaults.h"
 #include "ui/ScreenTestHelpers.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-void save(QWidget *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !window)
-        return;
-    QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-}  // namespace
 
 TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
 {
@@ -49,7 +31,7 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     GatewayAccount account(gateway);
     account.install();
 
-    E2eLaunch::prepare(gateway.baseUrl(), [] { ContactRegistration::registerWithHub(); });
+    E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());
@@ -59,13 +41,13 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
 
     auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
     ASSERT_NE(login, nullptr) << "first screen without a stored login is the login screen";
-    save(window, QStringLiteral("login"));
+    E2eLaunch::saveScreenshot(window, QStringLiteral("login"));
 
     ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     ScreenTestHelpers::settle();
-    save(window, QStringLiteral("main"));
+    E2eLaunch::saveScreenshot(window, QStringLiteral("main"));
 
     const auto user = PelmoMainModule::mainModule()->loginUser();
     ASSERT_NE(user, nullptr);

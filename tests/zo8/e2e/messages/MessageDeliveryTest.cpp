@@ -15,7 +15,6 @@
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Account/Screens/LoginViewController.h"
-#include "Profession/Message/MessageRegistration.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 
 #include "FakeGateway.h"
@@ -65,7 +64,7 @@ TEST(MessageDelivery, QueuedAndTimelineMessagesReachTheRunningClient)
         defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), QStringLiteral("local"));
     defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(PelmoAppSettings::kPushWakeAddress),
                        gateway.baseUrl() + QStringLiteral("local/wake"));
-    E2eLaunch::prepare(gateway.baseUrl(), [] { MessageRegistration::registerWithHub(); });
+    E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(delegate.didFinishLaunching());

@@ -1,0 +1,27 @@
+#include "FeatureRegistration.h"
+
+#include "Core/MainTab/MainViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Account/AccountRegistration.h"
+#include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/Contact/ContactRegistration.h"
+#include "Profession/FileTransfer/FileTransferRegistration.h"
+#include "Profession/Message/MessageRegistration.h"
+#include "Profession/Public/Place/PlaceScreens.h"
+
+void FeatureRegistration::registerAll()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    AccountRegistration::registerWithHub();
+    MessageRegistration::registerWithHub();
+    AccountRegistration::registerScreens();
+    AccountScreens::registerScreens();
+    MainViewController::registerScreens();
+    ControllerManager::registerComponentScreens();
+    FileTransferRegistration::registerWithHub();
+    ContactRegistration::registerWithHub();
+    PlaceScreens::registerScreens();
+}
