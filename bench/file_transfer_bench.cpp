@@ -208,9 +208,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("file transfer: upload of 50 pictures, module throughput / shared upload module alone",
+    reporter.speedGoal("file transfer: 50 picture uploads, module / upload module alone, throughput",
                        "BM_PelmoUpload50Pictures", "BM_RawUpload50Pictures", 0.7);
-    reporter.speedGoal("file transfer: 100 MB download, module throughput / shared download module alone",
+    reporter.speedGoal("file transfer: 100 MB download, module / download module alone, throughput",
                        "BM_PelmoDownload100MB", "BM_RawDownload100MB", 0.8);
     benchmark::Shutdown();
     // The re-filing after the last uploads runs in the background.
