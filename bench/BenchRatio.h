@@ -9,7 +9,9 @@
 // seen. Times are nanoseconds of real time per iteration.
 //
 // A goal prints one line "goal | <label> | <ratio>x | <= <limit>x | met"
-// (or "NOT met"); scripts/bench.sh collects these lines into its table.
+// (">=" for a lower bound, another unit for a figure of the program's own;
+// "NOT met" when missed); scripts/bench.sh collects these lines into its
+// table.
 
 #include <benchmark/benchmark.h>
 
@@ -62,20 +64,27 @@ public:
         return a > 0 && b > 0 ? a / b : 0;
     }
 
-    // Prints the goal line; a benchmark that did not run (filtered out) prints
-    // nothing. Answers false when the goal was measured and missed.
+    // Time of numerator / time of denominator at most limit. Prints the goal
+    // line; a benchmark that did not run (filtered out) prints nothing.
+    // Answers false when the goal was measured and missed.
     bool goal(const char *label, const std::string &numerator, const std::string &denominator, double limit) const
     {
-        const double r = ratio(numerator, denominator);
-        if (r <= 0) {
-            if (failed_.count(numerator) || failed_.count(denominator)) {
-                std::printf("goal | %s | failed | <= %.2fx | NOT met\n", label, limit);
-                return false;
-            }
-            return true;
-        }
-        std::printf("goal | %s | %.2fx | <= %.2fx | %s\n", label, r, limit, r <= limit ? "met" : "NOT met");
-        return r <= limit;
+        return check(label, ratio(numerator, denominator), numerator, denominator, limit, AtMost);
+    }
+
+    // How many times as fast `ours` runs as `reference` (a throughput ratio:
+    // time of reference / time of ours) at least limit.
+    bool speedGoal(const char *label, const std::string &ours, const std::string &reference, double limit) const
+    {
+        return check(label, ratio(reference, ours), ours, reference, limit, AtLeast);
+    }
+
+    // A goal on a figure the program worked out itself from nanos(); 0 means
+    // not measured and prints nothing.
+    enum Bound { AtMost, AtLeast };
+    bool figureGoal(const char *label, double value, Bound bound, double limit, const char *unit = "x") const
+    {
+        return check(label, value, {}, {}, limit, bound, unit);
     }
 
     // A figure without a goal, for the reader.
@@ -94,6 +103,23 @@ public:
     }
 
 private:
+    bool check(const char *label, double r, const std::string &a, const std::string &b, double limit, Bound bound,
+               const char *unit = "x") const
+    {
+        const char *direction = bound == AtLeast ? ">=" : "<=";
+        if (r <= 0) {
+            if (failed_.count(a) || failed_.count(b)) {
+                std::printf("goal | %s | failed | %s %.2f%s | NOT met\n", label, direction, limit, unit);
+                return false;
+            }
+            return true;
+        }
+        const bool met = bound == AtLeast ? r >= limit : r <= limit;
+        std::printf("goal | %s | %.2f%s | %s %.2f%s | %s\n", label, r, unit, direction, limit, unit,
+                    met ? "met" : "NOT met");
+        return met;
+    }
+
     using Samples = std::map<std::string, std::vector<double>>;
     using Medians = std::map<std::string, double>;
 

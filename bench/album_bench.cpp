@@ -15,6 +15,8 @@
 #include "foundation/AppFolders.h"
 #include "services/MediaLibrary.h"
 
+#include "BenchRatio.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -25,7 +27,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
 
 namespace {
 
@@ -130,29 +131,6 @@ void BM_ThumbnailFullDecodeAndScale(benchmark::State &state)
 }
 BENCHMARK(BM_ThumbnailFullDecodeAndScale)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Real and CPU nanoseconds per iteration (CPU time is steadier on a
-    // busy machine; every run here is single-threaded).
-    std::map<std::string, std::pair<double, double>> nanos;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double unit = run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0;
-                nanos[run.benchmark_name()] = {run.GetAdjustedRealTime() * unit, run.GetAdjustedCPUTime() * unit};
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double of(const std::string &prefix, bool cpu = false) const
-    {
-        for (const auto &[name, value] : nanos)
-            if (name.rfind(prefix, 0) == 0)
-                return cpu ? value.second : value.first;
-        return 0;
-    }
-};
-
 // Kilobytes of a /proc/self/status line ("VmHWM", "VmRSS"); -1 when absent.
 qint64 statusKB(const char *field)
 {
@@ -212,22 +190,17 @@ int main(int argc, char **argv)
     printf("photos: %d JPEGs of %dx%d, %.1f MB each on average\n", kPhotos, kWidth, kHeight,
            bytes / double(kPhotos) / (1024.0 * 1024.0));
     printPeakMemory();
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double results = reporter.of("BM_NineFullResolutionResults");
-    const double direct = reporter.of("BM_NineQtDecodeAndLimit");
-    const double scaled = reporter.of("BM_ThumbnailScaledDecode");
-    const double full = reporter.of("BM_ThumbnailFullDecodeAndScale");
-    if (results > 0 && direct > 0)
-        printf("nine full-resolution results: %.1f ms vs QImageReader and limit %.1f ms: ratio %.2f, CPU time ratio "
-               "%.2f (goal <= 1.5)\n",
-               results / 1e6, direct / 1e6, results / direct,
-               reporter.of("BM_NineFullResolutionResults", true) / reporter.of("BM_NineQtDecodeAndLimit", true));
-    if (scaled > 0 && full > 0)
-        printf("grid thumbnails: scaled decoding %.1f ms vs full decode and scale %.1f ms: %.1fx faster, CPU time "
-               "%.1fx (goal >= 3)\n",
-               scaled / 1e6, full / 1e6, full / scaled,
-               reporter.of("BM_ThumbnailFullDecodeAndScale", true) / reporter.of("BM_ThumbnailScaledDecode", true));
+    reporter.goal("album: nine full-resolution results / QImageReader and size limit", "BM_NineFullResolutionResults",
+                  "BM_NineQtDecodeAndLimit", 1.5);
+    // CPU time is steadier on a busy machine; every run here is single-threaded.
+    reporter.noteCpu("album: nine full-resolution results / QImageReader and size limit, CPU time",
+                     "BM_NineFullResolutionResults", "BM_NineQtDecodeAndLimit");
+    reporter.speedGoal("album: grid thumbnails, speed of scaled decoding / full decode and scale",
+                       "BM_ThumbnailScaledDecode", "BM_ThumbnailFullDecodeAndScale", 3);
+    reporter.noteCpu("album: grid thumbnails, full decode and scale / scaled decoding, CPU time",
+                     "BM_ThumbnailFullDecodeAndScale", "BM_ThumbnailScaledDecode");
     benchmark::Shutdown();
     return 0;
 }

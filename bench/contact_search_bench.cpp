@@ -15,6 +15,8 @@
 #include "WorldGenerator.h"
 #include "foundation/AppFolders.h"
 
+#include "BenchRatio.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -22,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,25 +185,9 @@ void BM_Like(benchmark::State &state, QString text)
     state.counters["rows"] = double(found);
 }
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;  // microseconds
-};
-
-}  // namespace
-
-namespace {
-
-// Median of the index, the like/index ratio over the table, the slowest ratio.
-void summarize(const std::map<std::string, double> &times, const char *indexPrefix, const char *likePrefix,
-               const char *label)
+// The index's median over the table, the like/index ratio over the table
+// (sums of the times), the slowest query's ratio.
+void summarize(const BenchRatioReporter &reporter, const char *indexPrefix, const char *likePrefix, const char *label)
 {
     std::vector<double> index;
     double indexTotal = 0;
@@ -210,14 +195,14 @@ void summarize(const std::map<std::string, double> &times, const char *indexPref
     double worst = 0;
     std::string worstQuery;
     for (const char *query : kQueries) {
-        const auto i = times.find(std::string(indexPrefix) + query);
-        const auto l = times.find(std::string(likePrefix) + query);
-        if (i == times.end() || l == times.end() || i->second <= 0)
+        const double i = reporter.nanos(std::string(indexPrefix) + query);
+        const double l = reporter.nanos(std::string(likePrefix) + query);
+        if (i <= 0 || l <= 0)
             continue;
-        index.push_back(i->second);
-        indexTotal += i->second;
-        likeTotal += l->second;
-        const double ratio = l->second / i->second;
+        index.push_back(i);
+        indexTotal += i;
+        likeTotal += l;
+        const double ratio = l / i;
         if (worstQuery.empty() || ratio < worst) {
             worst = ratio;
             worstQuery = query;
@@ -226,9 +211,13 @@ void summarize(const std::map<std::string, double> &times, const char *indexPref
     if (index.empty())
         return;
     std::sort(index.begin(), index.end());
-    std::printf("%s: index median %.1f us (goal < 100 us); like / index over the table %.1fx (goal >= 30x); "
-                "slowest ratio %.1fx for \"%s\"\n",
-                label, index[index.size() / 2], likeTotal / indexTotal, worst, worstQuery.c_str());
+    const std::string prefix = std::string("contact search, ") + label;
+    reporter.figureGoal((prefix + ": index median over the query table").c_str(), index[index.size() / 2] / 1000,
+                        BenchRatioReporter::AtMost, 100, "us");
+    reporter.figureGoal((prefix + ": LIKE query / index over the query table").c_str(), likeTotal / indexTotal,
+                        BenchRatioReporter::AtLeast, 30);
+    std::printf("ratio | %s: slowest query \"%s\", LIKE query / index | %.3fx\n", prefix.c_str(), worstQuery.c_str(),
+                worst);
 }
 
 }  // namespace
@@ -251,10 +240,10 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("LikeKeys/") + query).c_str(), BM_Like, text)
             ->Unit(benchmark::kMicrosecond);
     }
-    TimesReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    summarize(reporter.times, "IndexRows/", "LikeRows/", "matching rows");
-    summarize(reporter.times, "IndexKeys/", "LikeKeys/", "primary keys");
+    summarize(reporter, "IndexRows/", "LikeRows/", "matching rows");
+    summarize(reporter, "IndexKeys/", "LikeKeys/", "primary keys");
     std::printf("index memory: %.1f MiB for %d colleagues\n",
                 double(fixture().module->searchIndexMemory()) / (1024.0 * 1024.0), kColleagues);
     benchmark::Shutdown();

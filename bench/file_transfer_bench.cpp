@@ -20,6 +20,7 @@
 #include "Profession/FileTransfer/PelmoFileDownloadModule.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 
+#include "BenchRatio.h"
 #include "FakeGateway.h"
 #include "TestSupport.h"
 
@@ -36,8 +37,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -169,24 +168,6 @@ void BM_RawDownload100MB(benchmark::State &state)
 }
 BENCHMARK(BM_RawDownload100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.iterations > 0)
-                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double of(const std::string &prefix) const
-    {
-        for (const auto &[name, value] : perIteration)
-            if (name.rfind(prefix, 0) == 0)
-                return value;
-        return 0;
-    }
-};
 
 }  // namespace
 
@@ -225,17 +206,12 @@ int main(int argc, char **argv)
     hub->setLoginUser(user);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double pelmoUp = reporter.of("BM_PelmoUpload50Pictures");
-    const double rawUp = reporter.of("BM_RawUpload50Pictures");
-    const double pelmoDown = reporter.of("BM_PelmoDownload100MB");
-    const double rawDown = reporter.of("BM_RawDownload100MB");
-    if (pelmoUp > 0 && rawUp > 0)
-        std::printf("upload throughput: module / shared module alone = %.2fx (goal >= 0.7x)\n", rawUp / pelmoUp);
-    if (pelmoDown > 0 && rawDown > 0)
-        std::printf("download throughput: module / shared module alone = %.2fx (goal >= 0.8x)\n",
-                    rawDown / pelmoDown);
+    reporter.speedGoal("file transfer: 50 picture uploads, module / upload module alone, throughput",
+                       "BM_PelmoUpload50Pictures", "BM_RawUpload50Pictures", 0.7);
+    reporter.speedGoal("file transfer: 100 MB download, module / download module alone, throughput",
+                       "BM_PelmoDownload100MB", "BM_RawDownload100MB", 0.8);
     benchmark::Shutdown();
     // The re-filing after the last uploads runs in the background.
     waitUntil([] { return false; }, 2000);

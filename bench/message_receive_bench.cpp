@@ -15,7 +15,7 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "foundation/AppFolders.h"
 
-#include "RatioReporter.h"
+#include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -26,8 +26,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <map>
 #include <vector>
 
 namespace {
@@ -183,12 +181,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.perIteration["BM_EngineAnswer200"];
-    const double raw = reporter.perIteration["BM_RawInsert200"];
-    if (engine > 0 && raw > 0)
-        std::printf("engine throughput / raw inserts = %.2fx (goal >= 0.5x)\n", raw / engine);
+    reporter.speedGoal("message receive: 200-message answer, engine throughput / raw SQLite inserts",
+                       "BM_EngineAnswer200", "BM_RawInsert200", 0.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,10 @@
 // A 60-second voice note through the conversion functions against calling
-// the codec directly on the same frames, both ways; the ratios are printed
-// at the end (goal: at most 1.2).
+// the codec directly on the same frames, both ways (goal: at most 1.2x the
+// codec's time each way).
 
 #include "Profession/Voice/AmrWavConversion.h"
+
+#include "BenchRatio.h"
 
 #include <QByteArray>
 #include <QtEndian>
@@ -11,10 +13,7 @@
 #include <opencore-amrnb/interf_enc.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -96,34 +95,15 @@ void BM_EncodeDirect(benchmark::State &state)
 }
 BENCHMARK(BM_EncodeDirect)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            // Single runs, or the mean of repetitions.
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char *ours, const char *direct) {
-        const double a = reporter.times[ours];
-        const double b = reporter.times[direct];
-        return b > 0 ? a / b : 0.0;
-    };
-    std::printf("decode 60 s, conversion / codec direct: %.3f\n", ratio("BM_DecodeConversion", "BM_DecodeDirect"));
-    std::printf("encode 60 s, conversion / codec direct: %.3f\n", ratio("BM_EncodeConversion", "BM_EncodeDirect"));
+    reporter.goal("voice: decode a 60 s note, conversion / codec direct", "BM_DecodeConversion", "BM_DecodeDirect", 1.2);
+    reporter.goal("voice: encode a 60 s note, conversion / codec direct", "BM_EncodeConversion", "BM_EncodeDirect", 1.2);
     benchmark::Shutdown();
     return 0;
 }

@@ -39,12 +39,12 @@ done
 echo
 echo "Goals (ratios of medians over $REPETITIONS repetitions)"
 cat "$out"/*.txt | awk -F' [|] ' '
-  BEGIN { printf "%-78s %10s %10s  %s\n", "goal", "measured", "limit", "met"; total = 0; missed = 0 }
+  BEGIN { printf "%-78s %12s %12s  %s\n", "goal", "measured", "limit", "met"; total = 0; missed = 0 }
   { gsub(/\033\[[0-9;]*m/, "") }
   /^goal [|] / {
     total++
     if ($5 != "met") missed++
-    printf "%-78s %10s %10s  %s\n", $2, $3, $4, ($5 == "met" ? "yes" : "NO")
+    printf "%-78s %12s %12s  %s\n", $2, $3, $4, ($5 == "met" ? "yes" : "NO")
   }
   END {
     printf "%d goals, %d met, %d not met\n", total, total - missed, missed
