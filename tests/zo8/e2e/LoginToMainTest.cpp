@@ -20,10 +20,13 @@
 #include "TestSupport.h"
 
 #include "Network/NetworkUtil.h"
+#include "Foundation/QVRFoundationString.h"
+#include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 #include "ui/ScreenTestHelpers.h"
 
 #include <QDir>
+#include <QMutex>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +40,15 @@ void save(QWidget *window, const QString &name)
     window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+QMutex g_logMutex;
+QStringList g_log;
+
+void captureLog(const QString &line)
+{
+    QMutexLocker locker(&g_logMutex);
+    g_log << line;
+}
+
 }  // namespace
 
 TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
@@ -47,6 +59,9 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
     GatewayAccount account(gateway);
     account.install();
+    // Debug logging on, as someone chasing a fault would run it.
+    Log::setDebugEnabled(true);
+    Log::setSink(&captureLog);
 
     // What the run command does: the seeded gateway as private server, this
     // version's introduction already seen.
@@ -86,4 +101,17 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     EXPECT_EQ(user->mid, QStringLiteral("10001"));
     EXPECT_EQ(gateway.requests(202).size(), 1);
     NetworkUtil::setStatusOverride({});
+
+    // The log holds the exchange but neither the session key nor the
+    // password or its digests.
+    Log::setSink(nullptr);
+    Log::setDebugEnabled(false);
+    const QString log = g_log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("++++返回"))) << "debug logging was on";
+    const QString sessionKey = gateway.sessionKey(QStringLiteral("10001"));
+    ASSERT_FALSE(sessionKey.isEmpty());
+    const QString digest = QVRFoundationString::md5(QStringLiteral("zhang123"));
+    for (const QString &secret : {sessionKey, QStringLiteral("zhang123"), digest, QVRFoundationString::md5(digest),
+                                  QStringLiteral("af8e33b74e734545435bfbf9668e0f93")})
+        EXPECT_FALSE(log.contains(secret, Qt::CaseInsensitive)) << qPrintable(secret);
 }
