@@ -40,6 +40,9 @@ QImage NSImageUtil::imageWithData(const QByteArray &data, qreal scale)
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kAllocationLimitMB);
     reader.setAutoTransform(true);
+    const QSize announced = reader.size();
+    if (announced.isValid() && qint64(announced.width()) * announced.height() > kMaxPixels)
+        return {};
     QImage image = reader.read();
     if (image.isNull())
         return {};

@@ -272,9 +272,14 @@ QString QVRDownloadFileModule::IndirectFilePath(const QString &urlKey) const
 
 void QVRDownloadFileModule::deleteDownLoadFile(const QString &urlKey)
 {
-    const QString path = downLoadFilePath(urlKey);
-    if (!path.isEmpty())
-        QFile::remove(path);
+    const QString name = safeFileName(fileNameFor(urlKey));
+    if (!name.isEmpty()) {
+        QFile::remove(downloadDestinationPath() + QLatin1Char('/') + name);
+        QFile::remove(temporaryFileDownloadPath() + QLatin1Char('/') + name);
+    }
+    // The name entry goes with the copy, so entries do not pile up.
+    if (!urlKey.isEmpty())
+        UserDefaults::standardUserDefaults().removeObjectForKey(kNameMapPrefix + urlKey);
 }
 
 void QVRDownloadFileModule::cancle(const QString &urlKey)

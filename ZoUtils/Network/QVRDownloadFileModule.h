@@ -54,7 +54,7 @@ public:
     QString downLoadFilePath(const QString &urlKey) const;
     // The same relative to the documents folder: "/downloadDestinationPath/<name>".
     QString IndirectFilePath(const QString &urlKey) const;
-    // Deletes the local copy; the name record stays.
+    // Deletes the local copy (and a partial one) with its name entry.
     void deleteDownLoadFile(const QString &urlKey);
     // Cancels the running download of the key; its waiters are told it failed.
     void cancle(const QString &urlKey);

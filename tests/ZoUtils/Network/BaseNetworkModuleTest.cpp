@@ -438,6 +438,26 @@ TEST_F(BaseNetworkModuleTest, SynchronousRequestAnswersResponseOrNothing)
     EXPECT_TRUE(fromThread);
 }
 
+TEST_F(BaseNetworkModuleTest, AnswerBeyondTheSizeLimitIsMalformed)
+{
+    EXPECT_EQ(QVRHttpRequest::kDefaultMaxResponseSize, 64LL * 1024 * 1024);
+    gateway.onRaw(106, [](const GatewayRequest &) {
+        GatewayResponse r;
+        r.body = "{\"ret\":0,\"msg\":\"" + QByteArray(4096, 'x') + "\"}";
+        return r;
+    });
+    configurator->prepare = [](QVRHttpRequest &request) { request.setMaxResponseSize(4096); };
+    runAndWait(TestParam::make(106));
+    EXPECT_EQ(log, (QStringList{"block:err4", "h1:err4", "h2:err4"}));
+
+    // Within the limit the same answer is a success.
+    log.clear();
+    configurator->prepare = [](QVRHttpRequest &request) { request.setMaxResponseSize(8192); };
+    runAndWait(TestParam::make(106));
+    configurator->prepare = nullptr;
+    EXPECT_EQ(log, (QStringList{"complete:ret0"}));
+}
+
 TEST_F(BaseNetworkModuleTest, RequestAndAnswerTextsOnlyInDebugAndMasked)
 {
     static QStringList lines;

@@ -10,6 +10,7 @@
 #include "FakeGateway.h"
 #include "TestSupport.h"
 #include "foundation/AppFolders.h"
+#include "foundation/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,10 +105,13 @@ TEST_F(FileTransferTest, ConcurrentCallersShareOneDownload)
     EXPECT_TRUE(QFileInfo::exists(module.downloadDestinationPath() + "/report.pdf"));
     EXPECT_TRUE(QFileInfo::exists(module.downloadDestinationPath() + "/report(1).pdf"));
 
-    // The path is answered even when the copy is gone; the record stays.
+    // Deleting the copy drops its name entry from the preferences too.
+    const QString entry = QStringLiteral("QVRDownloadFileModuleFileNameMap+") + url;
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().stringForKey(entry).isEmpty());
     module.deleteDownLoadFile(url);
     EXPECT_FALSE(QFileInfo::exists(module.downloadDestinationPath() + "/report(1).pdf"));
-    EXPECT_EQ(module.downLoadFilePath(url), module.downloadDestinationPath() + "/report(1).pdf");
+    EXPECT_TRUE(module.downLoadFilePath(url).isNull());
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().stringForKey(entry).isEmpty());
 }
 
 TEST_F(FileTransferTest, InterruptedDownloadResumesFromItsPartialFile)

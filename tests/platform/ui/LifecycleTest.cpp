@@ -9,6 +9,8 @@
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 
+#include <QLabel>
+
 using Journal = QStringList;
 
 // Journals compare as one line, so a failure prints readable text.
@@ -214,6 +216,22 @@ TEST_F(LifecycleTest, BackButtonRunsTheScreensBackAction)
     EXPECT_TRUE(ScreenTestHelpers::pressBack(navigation));
     EXPECT_EQ(navigation->topViewController()->title(), QString("A"));
     EXPECT_FALSE(bar->isBackButtonShown());
+}
+
+TEST_F(LifecycleTest, TitleIsShownAsPlainText)
+{
+    RecordingScreen *a = screen("A");
+    host(a);
+    a->navigationItem()->setTitle(QStringLiteral("<b>张三</b><img src=x>"));
+    ScreenTestHelpers::settle();
+    bool found = false;
+    for (QLabel *label : navigation->navigationBar()->findChildren<QLabel *>()) {
+        if (!label->text().contains(QLatin1String("<b>")))
+            continue;
+        found = true;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << "a title from a name is never markup";
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(LifecycleTest, BackActionDismissesARootThatIsPresented)
