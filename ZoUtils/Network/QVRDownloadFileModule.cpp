@@ -186,12 +186,10 @@ QVRHttpRequestPtr QVRDownloadFileModule::joinOrStart(const QUrl &url, const QStr
     request->setTimeOutSeconds(kDownloadTimeOut);
 
     std::shared_ptr<Private> state = d;
-    request->setCompletionBlock([state, destination, urlKey](QVRHttpRequest &) {
-        QFile file(destination);
-        QByteArray data;
-        if (file.open(QIODevice::ReadOnly))
-            data = file.readAll();
-        state->complete(nullptr, data, urlKey);
+    request->setCompletionBlock([state, urlKey](QVRHttpRequest &) {
+        // Handed on as the file (downLoadFilePath), never read into memory:
+        // attachments can be far larger than what memory should hold.
+        state->complete(nullptr, QByteArray(), urlKey);
         state->drop(urlKey);
     });
     request->setFailedBlock([state, urlKey](QVRHttpRequest &) {

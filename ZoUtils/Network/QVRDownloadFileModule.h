@@ -44,7 +44,9 @@ public:
 
     // `param` must adopt QVRFileProtocol. Starts or joins the download of its
     // address; answers the running request, or null. The complete block gets
-    // a null response and the file's bytes; the failed block gets a
+    // a null response and no bytes: the finished file is at
+    // downLoadFilePath(key) and is never read into memory here. The failed
+    // block gets a
     // QVRNetErrorModel (codes 1 and 7) before anything starts, null after.
     QVRHttpRequestPtr downloadDataFromServer(const QVRJsonModelPtr &param, QVRProgressBlock progressBlock,
                                              QVRDataCompleteBlock completeBlock, QVRFailedBlock failedBlock) override;

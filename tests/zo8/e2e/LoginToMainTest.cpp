@@ -114,4 +114,6 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     for (const QString &secret : {sessionKey, QStringLiteral("zhang123"), digest, QVRFoundationString::md5(digest),
                                   QStringLiteral("af8e33b74e734545435bfbf9668e0f93")})
         EXPECT_FALSE(log.contains(secret, Qt::CaseInsensitive)) << qPrintable(secret);
+    // Tables of features not in this build are read as empty, quietly.
+    EXPECT_FALSE(log.contains(QStringLiteral("DB Error"))) << qPrintable(log);
 }
