@@ -9,9 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -85,22 +84,22 @@ void BM_UrlScanChat64K(benchmark::State &state)
 }
 BENCHMARK(BM_UrlScanChat64K)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+// For comparison: the address pattern itself on hostile texts of growing
+// length (its time grows with the square of the length).
+void BM_AddressPatternHostile(benchmark::State &state)
+{
+    const QString text = hostileText().left(int(state.range(0)));
+    for (auto _ : state) {
+        int found = 0;
+        auto it = MatchParser::regularForURL().globalMatch(text);
+        while (it.hasNext()) {
+            it.next();
+            ++found;
+        }
+        benchmark::DoNotOptimize(found);
     }
-    double of(const std::string &name) const
-    {
-        const auto it = times.find(name);
-        return it == times.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> times;
-};
+}
+BENCHMARK(BM_AddressPatternHostile)->Arg(2048)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -111,12 +110,7 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     AppFolders::setDataRoot(root.path());
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double hostile = reporter.of("BM_ParseHostile64K");
-    const double chat = reporter.of("BM_ParseChat64K");
-    if (hostile > 0 && chat > 0)
-        printf("64 KB parse: hostile %.2f ms, chat %.2f ms, ratio %.2f\n", hostile, chat, hostile / chat);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
