@@ -233,8 +233,9 @@ TEST(QVRJsonWriter, LargeDoublesReadBackAsTheSameDouble)
         const QByteArray text = QVRJsonWriter::write(QVariantList{d}, false);
         const QVariant back = QVRJsonReader::parse(text).toList().value(0);
         EXPECT_EQ(back.toDouble(), d) << text.constData();
-        if (std::fabs(d) >= 9223372036854775808.0)
+        if (std::fabs(d) >= 9223372036854775808.0) {
             EXPECT_EQ(back.typeId(), QMetaType::Double) << text.constData();
+        }
     }
 }
 

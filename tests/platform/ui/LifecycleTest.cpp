@@ -10,6 +10,7 @@
 #include "ui/TabBarController.h"
 
 #include <QLabel>
+#include <memory>
 
 using Journal = QStringList;
 
@@ -77,7 +78,9 @@ TEST_F(LifecycleTest, PopToScreenAndToRootTellOnlyTheTopAndTheTarget)
     EXPECT_EQ(navigation->popToRootViewController().size(), 2);
     EXPECT_EQ(line(journal), line(Journal({"E:willDisappear", "A:willAppear", "E:didDisappear", "A:didAppear"})));
     EXPECT_EQ(navigation->viewControllers(), QList<ViewController *>({a}));
-    EXPECT_TRUE(navigation->popToViewController(screen("stranger")).isEmpty());
+    // Never pushed, so never owned by the stack: the test deletes it.
+    std::unique_ptr<RecordingScreen> stranger(screen("stranger"));
+    EXPECT_TRUE(navigation->popToViewController(stranger.get()).isEmpty());
 }
 
 TEST_F(LifecycleTest, SetViewControllersKeepsSharedScreensAndDropsTheRest)

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <utility>
 
 IntroduceViewController::IntroduceViewController(QWidget *parent) : BaseViewController(parent)
 {
@@ -32,8 +33,10 @@ IntroduceViewController::IntroduceViewController(QWidget *parent) : BaseViewCont
 
 IntroduceViewController::~IntroduceViewController()
 {
-    // The pager asks its data source while it goes; it goes first.
-    delete m_pages;
+    // The pager asks its data source while it goes; it goes first, and its
+    // events are no longer looked at.
+    m_scroll = m_viewport = nullptr;
+    delete std::exchange(m_pages, nullptr);
 }
 
 QPair<QString, QString> IntroduceViewController::imageNamesForScreen(const QSize &points)
@@ -66,18 +69,20 @@ void IntroduceViewController::viewWillAppear(bool animated)
     m_pages = new PagePhotosView(rect(), this);
     m_pages->setParent(this);
     m_pages->show();
-    m_pages->scrollView()->installEventFilter(this);
-    m_pages->scrollView()->viewport()->installEventFilter(this);
+    m_scroll = m_pages->scrollView();
+    m_viewport = m_pages->scrollView()->viewport();
+    m_scroll->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     m_pages->scrollView()->setFocus();
 }
 
 bool IntroduceViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_pages || (watched != m_pages->scrollView() && watched != m_pages->scrollView()->viewport()))
+    if (!m_pages || !watched || (watched != m_scroll && watched != m_viewport))
         return BaseViewController::eventFilter(watched, event);
     // Keys reach the scroll view; pointer events the viewport (an ignored
     // one travels on to the scroll view and must not turn a second time).
-    const bool onViewport = watched == m_pages->scrollView()->viewport();
+    const bool onViewport = watched == m_viewport;
     if (onViewport == (event->type() == QEvent::KeyPress))
         return BaseViewController::eventFilter(watched, event);
     switch (event->type()) {

@@ -49,5 +49,8 @@ protected:
 private:
     bool m_bFromAbout = false;
     PagePhotosView *m_pages = nullptr;
+    // Compared by address only: they report events while being destroyed.
+    QObject *m_scroll = nullptr;
+    QObject *m_viewport = nullptr;
     QPoint m_pressedAt;
 };
