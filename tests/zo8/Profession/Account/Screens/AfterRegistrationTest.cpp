@@ -191,9 +191,10 @@ TEST_F(LoginScreensTest, IntroductionPagesTurnWithClicksKeysWheelAndDots)
     EXPECT_EQ(click(w / 2 - 20, h - 20), 0) << "left of the dots";
     EXPECT_FALSE(UserDefaults::standardUserDefaults().contains(first));
 
-    // On past the last page enters the app.
+    // On past the last page enters the app (and the pages go).
     key(Qt::Key_Right);
-    key(Qt::Key_Right);
+    QTest::keyClick(pager->scrollView(), Qt::Key_Right);
+    ScreenTestHelpers::settle();
     EXPECT_TRUE(UserDefaults::standardUserDefaults().contains(first));
     EXPECT_NE(qobject_cast<LoginRegNavViewController *>(window->rootViewController()), nullptr);
 }
