@@ -21,7 +21,9 @@ void fuzzInitialiseApplication()
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    // Never destroyed: a fuzz run ends with exit(), and tearing Qt down
+    // among the other static destructors crashes inside Qt.
+    new QApplication(argc, argv);
     static QTemporaryDir root;
     AppFolders::setDataRoot(root.path());
     Log::setSink(&quiet);
