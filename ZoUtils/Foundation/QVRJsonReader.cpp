@@ -2,10 +2,54 @@
 
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 namespace {
+
+// The power of ten of a number's first significant digit, from its text
+// (the explicit exponent saturates far beyond any double).
+qint64 decimalMagnitude(const QByteArray &number)
+{
+    qsizetype i = 0;
+    if (i < number.size() && number[i] == '-')
+        ++i;
+    qint64 magnitude = 0;
+    bool seen = false;
+    qint64 intDigits = 0;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+        if (seen || number[i] != '0') {
+            seen = true;
+            ++intDigits;
+        }
+    }
+    if (seen) {
+        magnitude = intDigits - 1;
+    } else if (i < number.size() && number[i] == '.') {
+        qint64 position = 0;
+        for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+            --position;
+            if (number[i] != '0' && !seen) {
+                seen = true;
+                magnitude = position;
+            }
+        }
+    }
+    while (i < number.size() && number[i] != 'e' && number[i] != 'E')
+        ++i;
+    if (i < number.size()) {
+        ++i;
+        bool negative = false;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            negative = number[i++] == '-';
+        qint64 exponent = 0;
+        for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+            exponent = std::min<qint64>(exponent * 10 + (number[i] - '0'), qint64(1) << 40);
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude;
+}
 
 class Parser {
 public:
@@ -301,9 +345,9 @@ private:
         double d = 0;
         const auto r = std::from_chars(begin, end, d);
         if (r.ec == std::errc::result_out_of_range) {
-            // Too large for a double: infinite; too small: zero.
-            const bool tiny = digits.contains("e-") || digits.contains("E-");
-            d = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+            // Beyond the double range: infinite when the value's decimal
+            // magnitude is positive, zero when it is negative.
+            d = decimalMagnitude(digits) >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
             if (*begin == '-')
                 d = -d;
         }

@@ -2,6 +2,7 @@
 
 #include "QVRFoundationNumber.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <QVariantHash>
 #include <QVariantList>
@@ -64,6 +65,12 @@ bool writeValue(QByteArray &out, const QVariant &v, bool pretty, int level)
             const double d = v.toDouble();
             if (!std::isfinite(d)) {
                 out.append("null");
+                return true;
+            }
+            // Plain digits of a double this large would read back as a
+            // different integer; the exponent form reads back as the double.
+            if (std::fabs(d) >= 9223372036854775808.0) {
+                out.append(QString::number(d, 'e', QLocale::FloatingPointShortest).toLatin1());
                 return true;
             }
         }

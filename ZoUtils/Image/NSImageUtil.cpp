@@ -68,6 +68,12 @@ struct BytesReader {
         reader.setAllocationLimit(kAllocationLimitMB);
         reader.setAutoTransform(true);
     }
+    // Refused before decoding: the header alone says how much memory it takes.
+    bool announcesTooManyPixels() const
+    {
+        const QSize announced = reader.size();
+        return announced.isValid() && qint64(announced.width()) * announced.height() > NSImageUtil::kMaxPixels;
+    }
 };
 
 } // namespace
@@ -77,6 +83,8 @@ QImage NSImageUtil::imageWithData(const QByteArray &data, qreal scale)
     if (data.isEmpty())
         return {};
     BytesReader bytes(data);
+    if (bytes.announcesTooManyPixels())
+        return {};
     QImage image = bytes.reader.read();
     if (image.isNull())
         return {};
@@ -197,6 +205,8 @@ QImage NSImageUtil::limitedImageWithData(const QByteArray &data, qreal scale)
         return {};
     const qreal dpr = scale > 0 ? scale : 1.0;
     BytesReader bytes(data);
+    if (bytes.announcesTooManyPixels())
+        return {};
     QImageReader &reader = bytes.reader;
     const QSize stored = reader.size();
     if (stored.isValid() && !stored.isEmpty()) {

@@ -19,8 +19,12 @@ public:
     // Corner bits of the rounded-rectangle operations (as the picture is seen).
     enum Corner { TopLeft = 1, TopRight = 2, BottomRight = 4, BottomLeft = 8, AllCorners = 15 };
 
+    // Pictures whose header announces more pixels than this are refused
+    // before decoding (a few kilobytes can announce gigabytes).
+    static constexpr qint64 kMaxPixels = 100'000'000;
     // Decodes bytes (PNG, JPEG, GIF's first frame, ...) into a picture with
-    // the given device pixel ratio; null when nothing decodes.
+    // the given device pixel ratio; null when nothing decodes or the header
+    // announces more than kMaxPixels.
     static QImage imageWithData(const QByteArray &data, qreal scale = 1.0);
     // 2 or 3 for an address or file name whose base name ends with "@2x" or
     // "@3x", else 1.

@@ -204,7 +204,7 @@ void QVRImageDownloadOperation::progressivePicture()
             m_height = size.height();
         }
     }
-    if (m_width <= 0 || m_height <= 0)
+    if (m_width <= 0 || m_height <= 0 || qint64(m_width) * m_height > NSImageUtil::kMaxPixels)
         return;
     const QImage part = reader.read();
     if (part.isNull())

@@ -153,8 +153,10 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
             callbacks.failed(nullptr);
         return nullptr;
     }
-    if (g_log)
-        Log::info(QStringLiteral("----请求%1").arg(requestText(param)));
+    // Request texts and answer bodies hold names, numbers and addresses: only
+    // debug logging shows them, redacted.
+    if (g_log && Log::debugEnabled())
+        Log::debug(QStringLiteral("----请求%1").arg(requestText(param)));
 
     auto cb = std::make_shared<Callbacks>(std::move(callbacks));
     auto answer = std::make_shared<Answer>();
@@ -181,7 +183,7 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
         if (cb->failed)
             cb->failed(error);
         for (const auto &handle : state->failedHandles) {
-            Log::warning(Log::redact(req.responseString()));
+            Log::debug(req.responseString());
             if (handle->handle(error, param))
                 break;
         }
@@ -193,8 +195,8 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
         const QVariant json = QVRJSONDeserializingString::objectFromJSONString(text);
         answer->isJson = json.isValid();
         answer->response = makeResponse(state->responseClass, json, text, param);
-        if (g_log)
-            Log::info(QStringLiteral("++++返回%1，%2").arg(describe(param), Log::redact(text)));
+        if (g_log && Log::debugEnabled())
+            Log::debug(QStringLiteral("++++返回%1，%2").arg(describe(param), text));
         callAll(state->preCompleteHandles, answer->response, param);
         if (cb->preComplete)
             answer->preResult = cb->preComplete(answer->response);
@@ -231,7 +233,9 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
                 cb->complete(response, req.responseData(), answer->preResult);
             return;
         }
-        Log::info(QStringLiteral("param:%1  responseString:%2").arg(describe(param), Log::redact(req.responseString())));
+        Log::info(QStringLiteral("param:%1").arg(describe(param)));
+        if (Log::debugEnabled())
+            Log::debug(QStringLiteral("param:%1  responseString:%2").arg(describe(param), req.responseString()));
         callAll(state->failedHandles, response, param);
         if (cb->failed)
             cb->failed(response);

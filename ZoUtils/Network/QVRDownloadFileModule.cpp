@@ -197,12 +197,10 @@ QVRHttpRequestPtr QVRDownloadFileModule::joinOrStart(const QUrl &url, const QStr
     request->setTimeOutSeconds(kDownloadTimeOut);
 
     std::shared_ptr<Private> state = d;
-    request->setCompletionBlock([state, destination, urlKey](QVRHttpRequest &) {
-        QFile file(destination);
-        QByteArray data;
-        if (file.open(QIODevice::ReadOnly))
-            data = file.readAll();
-        state->complete(nullptr, data, urlKey);
+    request->setCompletionBlock([state, urlKey](QVRHttpRequest &) {
+        // Handed on as the file (downLoadFilePath), never read into memory:
+        // attachments can be far larger than what memory should hold.
+        state->complete(nullptr, QByteArray(), urlKey);
         state->drop(urlKey);
     });
     request->setFailedBlock([state, urlKey](QVRHttpRequest &) {
@@ -283,9 +281,14 @@ QString QVRDownloadFileModule::IndirectFilePath(const QString &urlKey) const
 
 void QVRDownloadFileModule::deleteDownLoadFile(const QString &urlKey)
 {
-    const QString path = downLoadFilePath(urlKey);
-    if (!path.isEmpty())
-        QFile::remove(path);
+    const QString name = safeFileName(fileNameFor(urlKey));
+    if (!name.isEmpty()) {
+        QFile::remove(downloadDestinationPath() + QLatin1Char('/') + name);
+        QFile::remove(temporaryFileDownloadPath() + QLatin1Char('/') + name);
+    }
+    // The name entry goes with the copy, so entries do not pile up.
+    if (!urlKey.isEmpty())
+        UserDefaults::standardUserDefaults().removeObjectForKey(kNameMapPrefix + urlKey);
 }
 
 void QVRDownloadFileModule::cancle(const QString &urlKey)

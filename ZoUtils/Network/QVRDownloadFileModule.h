@@ -46,8 +46,9 @@ public:
     // address; answers the running request (or the running key lookup), or
     // null. A key that is not an address is looked up with the convertor's
     // asynchronous lookup first. The complete block gets a null response and
-    // the file's bytes; the failed block gets a QVRNetErrorModel (codes 1
-    // and 7) before anything starts, null after.
+    // no bytes: the finished file is at downLoadFilePath(key) and is never
+    // read into memory here. The failed block gets a QVRNetErrorModel (codes
+    // 1 and 7) before anything starts, null after.
     QVRHttpRequestPtr downloadDataFromServer(const QVRJsonModelPtr &param, QVRProgressBlock progressBlock,
                                              QVRDataCompleteBlock completeBlock, QVRFailedBlock failedBlock) override;
 
@@ -56,7 +57,7 @@ public:
     QString downLoadFilePath(const QString &urlKey) const;
     // The same relative to the documents folder: "/downloadDestinationPath/<name>".
     QString IndirectFilePath(const QString &urlKey) const;
-    // Deletes the local copy; the name record stays.
+    // Deletes the local copy (and a partial one) with its name entry.
     void deleteDownLoadFile(const QString &urlKey);
     // Cancels the running download of the key; its waiters are told it failed.
     void cancle(const QString &urlKey);

@@ -66,6 +66,7 @@ struct QVRHttpRequest::Private {
     QString destinationPath;
     QString temporaryPath;
     bool allowResume = false;
+    qint64 maxResponseSize = QVRHttpRequest::kDefaultMaxResponseSize;
 
     mutable QMutex paramLock;
     QVRJsonModelPtr param;
@@ -99,6 +100,7 @@ struct QVRHttpRequest::Private {
     std::unique_ptr<QFile> file;
     bool downloadChecked = false;
     bool writeFailed = false;
+    bool tooLarge = false;
     bool rangeRetried = false;
     bool startedReported = false;
     qint64 lastSent = 0;
@@ -169,6 +171,14 @@ qint64 drain(QVRHttpRequest::Private &d, QNetworkReply *reply)
             return 0;
         }
     } else {
+        if (d.tooLarge)
+            return 0;
+        if (d.data.size() + chunk.size() > d.maxResponseSize) {
+            d.tooLarge = true;
+            d.data = QByteArray();
+            reply->abort();
+            return 0;
+        }
         d.data.append(chunk);
     }
     return chunk.size();
@@ -206,6 +216,17 @@ void finishAttempt(const QVRHttpRequestPtr &self, QVRHttpRequest::Private &d, QN
         return fail(d, Kind::RequestCancelled, QStringLiteral("The request was cancelled"), done);
     if (d.writeFailed)
         return fail(d, Kind::FileFailure, QStringLiteral("Cannot write %1").arg(d.partialPath()), done);
+    if (d.tooLarge) {
+        // Answered, but beyond what is kept: handed on empty, which no
+        // reader takes for a valid answer.
+        d.data = QByteArray();
+        d.answered = true;
+        d.failureKind = Kind::None;
+        if (withBlocks && d.preCompletionBlock)
+            d.preCompletionBlock(*self);
+        done();
+        return;
+    }
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
         // Only cancel() aborts on purpose, so an abort here is the transfer time-out.
         if (d.retryCount < d.retriesOnTimeout) {
@@ -558,6 +579,8 @@ QByteArray QVRHttpRequest::responseHeader(const QByteArray &name) const
 }
 
 QByteArray QVRHttpRequest::responseData() const { return d->data; }
+void QVRHttpRequest::setMaxResponseSize(qint64 bytes) { d->maxResponseSize = bytes; }
+qint64 QVRHttpRequest::maxResponseSize() const { return d->maxResponseSize; }
 
 QString QVRHttpRequest::responseString() const
 {

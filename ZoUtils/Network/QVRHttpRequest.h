@@ -90,6 +90,13 @@ public:
     void setAllowResumeForFileDownloads(bool allow);
     bool allowResumeForFileDownloads() const;
 
+    // Most bytes of an answer kept in memory (64 MB by default); a larger
+    // answer is cut off and handed on empty, so that it reads as malformed.
+    // Downloads to a file have no such limit.
+    static constexpr qint64 kDefaultMaxResponseSize = 64LL * 1024 * 1024;
+    void setMaxResponseSize(qint64 bytes);
+    qint64 maxResponseSize() const;
+
     // The parameter object of the request (the duplicate guard compares it).
     void setParam(const QVRJsonModelPtr &param);
     QVRJsonModelPtr param() const;

@@ -192,6 +192,16 @@ void PagePhotosView::changePage(QObject *sender)
     m_scrollView->setContentOffset(QPoint(page * m_scrollView->width(), 0), true);
 }
 
+void PagePhotosView::showPage(int page)
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    m_dragging = false;
+    m_lastPageIndex = page;
+    m_pageControl->setCurrentPage(page);
+    changePage(nullptr);
+}
+
 void PagePhotosView::scrollViewWillBeginDragging()
 {
     m_pageControlUsed = false;

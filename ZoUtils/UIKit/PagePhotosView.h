@@ -33,6 +33,9 @@ public:
     void loadScrollViewWithPage(qint64 page);
     void unloadScrollViewWithPage(qint64 page);
     void changePage(QObject *sender = nullptr);
+    // Turns to a page by code (a click, a key): not a flick, so it never
+    // counts as dragging past the last page.
+    void showPage(int page);
 
     // Scroll events (the scroll view reports them; tests may call them).
     void scrollViewDidScroll();

@@ -16,9 +16,11 @@ public:
     static void warning(const QString &text);
     static void error(const QString &text);
 
-    // Masks the values of secret-bearing keys (password, pwd, session key,
-    // token, sign, secret ...) in "key=value&..." text, JSON text and
-    // "key: value" text.
+    // Masks the values of secret-bearing keys (key, pwd, password, session
+    // key, ticket, check code, sign, names ending in Pwd or Token ...)
+    // wherever they stand: in JSON (also JSON inside JSON strings, escaped
+    // key names included), in "a=b&c=d" text and in "key: value" text,
+    // whatever the value's type.
     static QString redact(const QString &text);
     static QVariantMap redact(const QVariantMap &map);
     static bool isSecretKey(const QString &key);

@@ -268,10 +268,13 @@ void CollectionView::tapItem(const IndexPath &indexPath)
 bool CollectionView::eventFilter(QObject *watched, QEvent *event)
 {
     auto *cell = qobject_cast<CollectionViewCell *>(watched);
-    if (!cell)
+    const QEvent::Type type = event->type();
+    if (!cell
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return QAbstractScrollArea::eventFilter(watched, event);
+    // Only mouse events get here.
     auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         m_pressGlobal = mouse->globalPosition().toPoint();
         m_pressOffset = verticalScrollBar()->value();

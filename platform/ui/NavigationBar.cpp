@@ -27,6 +27,8 @@ NavigationBar::NavigationBar(QWidget *parent)
     });
     m_backButton->hide();
     m_titleLabel = new QLabel(this);
+    // Titles come from names and message texts: never rendered as markup.
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     setTintColor(Qt::white);

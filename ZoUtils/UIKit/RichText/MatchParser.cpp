@@ -1,4 +1,5 @@
 #include "MatchParser.h"
+#include "QVRUrlScanner.h"
 
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRValidateUtil.h"
@@ -165,15 +166,14 @@ void MatchParser::matchExpressions()
 void MatchParser::matchUrls()
 {
     QList<int> urlIndexes;
-    auto it = regularForURL().globalMatch(m_matchString);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const int start = int(m.capturedStart(0));
-        const int length = int(m.capturedLength(0));
+    // The scanner finds what the address pattern finds, in linear time.
+    for (const QVRTextRange &found : QVRUrlScanner::findAll(m_matchString)) {
+        const int start = found.location;
+        const int length = found.length;
         if (length == 0 || overlapsLink(start, length))
             continue;
         MatchParserLink link;
-        link.originalString = m.captured(0);
+        link.originalString = m_matchString.mid(start, length);
         QString candidate = link.originalString;
         candidate.remove(QStringLiteral("（"));
         if (QVRValidateUtil::isURL(QVariant(candidate)))

@@ -105,7 +105,9 @@ public:
     // highlight), positioned like ctFrame; null when there is no text.
     std::unique_ptr<QTextLayout> layoutWithExtraFormats(const QList<QTextLayout::FormatRange> &extra) const;
 
-    // Patterns, compiled once per process.
+    // Patterns, compiled once per process. Web addresses are found with
+    // QVRUrlScanner, which gives the same matches as regularForURL() in
+    // linear time.
     static const QRegularExpression &regularForURL();
     static const QRegularExpression &regularForPhone();
     static const QRegularExpression &regularForMobile();

@@ -298,6 +298,8 @@ void QVRCoreLabel::buildFullScreenView()
             [this](const QSizeF &) { centreFullScreenText(); });
     m_bottomView = view;
     m_textView = textView;
+    m_textViewport = textView->viewport();
+    connect(textView->viewport(), &QObject::destroyed, this, [this] { m_textViewport = nullptr; });
 }
 
 void QVRCoreLabel::handleDoubleTapFrom()
@@ -376,7 +378,7 @@ void QVRCoreLabel::handlesingleClickTapFrom()
 
 bool QVRCoreLabel::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((m_bottomView && watched == m_bottomView) || (m_textView && watched == m_textView->viewport())) {
+    if ((m_bottomView && watched == m_bottomView) || (m_textViewport && watched == m_textViewport)) {
         if (event->type() == QEvent::MouseButtonRelease) {
             handlesingleClickTapFrom();
             return true;

@@ -121,4 +121,7 @@ private:
 
     QPointer<QWidget> m_bottomView;
     QPointer<QTextEdit> m_textView;
+    // Compared by address only: while the text view is being destroyed its
+    // viewport still reports events, and the view is no QTextEdit any more.
+    QObject *m_textViewport = nullptr;
 };

@@ -426,3 +426,29 @@ TEST(ReadWriteQueueOpenTest, OneSharedQueuePerFile)
 }
 
 } // namespace
+
+TEST(ReadWriteQueueOpenTest, NewDatabaseIsOwnerOnlyAndMissingTablesReadAsEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("private.db"));
+    auto queue = QVRDatabaseReadWriteQueue::databaseQueueWithPath(path);
+    ASSERT_TRUE(queue);
+    queue->writeDatabase([](QVRDatabase *db) { db->executeUpdate(QStringLiteral("create table t (a integer)")); });
+    const auto mode = QFile::permissions(path);
+    EXPECT_EQ(mode & (QFileDevice::ReadOwner | QFileDevice::WriteOwner), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(mode & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+
+    // A table nobody created yet: nothing found, and no error line.
+    LogCapture log;
+    bool empty = false;
+    queue->readDatabase([&](QVRDatabase *db) {
+        auto rows = db->executeQuery(QStringLiteral("select * from NeverCreatedData where a = ?"), {1});
+        empty = !rows || !rows->next();
+    });
+    EXPECT_TRUE(empty);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+    // Other failures still say so.
+    queue->writeDatabase([](QVRDatabase *db) { db->executeUpdate(QStringLiteral("insert into NeverCreatedData values (1)")); });
+    EXPECT_TRUE(log.contains(QStringLiteral("DB Error")));
+}

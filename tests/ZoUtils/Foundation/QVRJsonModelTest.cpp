@@ -6,9 +6,12 @@
 #include "Foundation/QVRJSONSerializingDictionary.h"
 #include "Foundation/QVRJsonModelRuntimeHelper.h"
 #include "Foundation/QVRJsonReader.h"
+#include "Foundation/QVRJsonWriter.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -197,6 +200,43 @@ TEST(QVRJsonReader, KeepsIntegersExactAndRejectsBadText)
     EXPECT_FALSE(QVRJsonReader::parse(QStringView(deep)).isValid());
     EXPECT_EQ(QVRJsonReader::parse(QStringView(u"\"\\ud83d\\ude00\"")).toString(), QString::fromUtf8("😀"));
     EXPECT_EQ(QVRJsonReader::parse(QStringView(u" null ")).typeId(), QMetaType::Nullptr);
+}
+
+TEST(QVRJsonReader, NumbersBeyondTheDoubleRangeByTheirMagnitude)
+{
+    const QString zeros(400, u'0');
+    const struct {
+        QString text;
+        double expected;
+    } cases[] = {
+        {QStringLiteral("1e400"), std::numeric_limits<double>::infinity()},
+        {QStringLiteral("-1e400"), -std::numeric_limits<double>::infinity()},
+        {QStringLiteral("1e-400"), 0.0},
+        {QStringLiteral("-2.5E-999999999999999999999"), -0.0},
+        {QStringLiteral("0.") + zeros + QStringLiteral("1"), 0.0},
+        {QStringLiteral("1") + zeros + QStringLiteral("e-5"), std::numeric_limits<double>::infinity()},
+        {QStringLiteral("1") + zeros + QStringLiteral(".5"), std::numeric_limits<double>::infinity()},
+        {QStringLiteral("0.") + zeros + QStringLiteral("1e800"), std::numeric_limits<double>::infinity()},
+    };
+    for (const auto &c : cases) {
+        const QVariant v = QVRJsonReader::parse(QStringView(c.text));
+        ASSERT_EQ(v.typeId(), QMetaType::Double) << c.text.left(20).toStdString();
+        EXPECT_EQ(v.toDouble(), c.expected) << c.text.left(20).toStdString();
+        EXPECT_EQ(std::signbit(v.toDouble()), std::signbit(c.expected)) << c.text.left(20).toStdString();
+    }
+}
+
+TEST(QVRJsonWriter, LargeDoublesReadBackAsTheSameDouble)
+{
+    for (double d : {9223372036854775808.0, 9223372036854777856.0, 18446744073709551616.0, -2.7670116110564327e19,
+                     1e300, 0.1, 123456.0, -4503599627370497.0}) {
+        const QByteArray text = QVRJsonWriter::write(QVariantList{d}, false);
+        const QVariant back = QVRJsonReader::parse(text).toList().value(0);
+        EXPECT_EQ(back.toDouble(), d) << text.constData();
+        if (std::fabs(d) >= 9223372036854775808.0) {
+            EXPECT_EQ(back.typeId(), QMetaType::Double) << text.constData();
+        }
+    }
 }
 
 TEST(QVRJsonText, ValuesBesideRecordsAreKept)

@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "TestSupport.h"
 
@@ -149,6 +150,47 @@ TEST(NSImageUtilTest, DecodingAndResolutionSuffix)
     EXPECT_EQ(decoded.devicePixelRatio(), 1.0);
     EXPECT_EQ(decoded.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_TRUE(NSImageUtil::getVideoThumbnailImage(QString()).isNull());
+}
+
+namespace {
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const quint32 length = quint32(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((length >> shift) & 0xFF));
+    const QByteArray body = QByteArray(type, 4) + data;
+    chunk.append(body);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.append(char((crc >> shift) & 0xFF));
+    return chunk;
+}
+
+// A valid one-bit grey PNG of the given size, all black: a few kilobytes
+// that decode to width x height pixels.
+QByteArray blankPng(quint32 width, quint32 height)
+{
+    QByteArray header;
+    for (quint32 v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.append(char((v >> shift) & 0xFF));
+    header.append(char(1)).append(char(0)).append(char(0)).append(char(0)).append(char(0));
+    const QByteArray rows(qsizetype(height) * (1 + (width + 7) / 8), '\0');
+    const QByteArray zlib = qCompress(rows, 9).mid(4);  // drop Qt's length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib)
+           + pngChunk("IEND", QByteArray());
+}
+
+}  // namespace
+
+TEST(NSImageUtilTest, PicturesAnnouncingMoreThanTheLimitAreRefused)
+{
+    const QImage small = NSImageUtil::imageWithData(blankPng(300, 200));
+    EXPECT_EQ(small.size(), QSize(300, 200)) << "the hand-made picture is valid";
+    // 10,240 x 10,240 one-bit pixels: 13 MB once decoded, from 13 KB.
+    EXPECT_TRUE(NSImageUtil::imageWithData(blankPng(10240, 10240)).isNull());
 }
 
 TEST(QVRDefaultImageCacheTest, FilesAndMemoryUnderTheKeysDigest)

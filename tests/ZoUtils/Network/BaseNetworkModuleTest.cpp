@@ -438,20 +438,61 @@ TEST_F(BaseNetworkModuleTest, SynchronousRequestAnswersResponseOrNothing)
     EXPECT_TRUE(fromThread);
 }
 
-TEST_F(BaseNetworkModuleTest, RequestLogMasksSecrets)
+TEST_F(BaseNetworkModuleTest, AnswerBeyondTheSizeLimitIsMalformed)
+{
+    EXPECT_EQ(QVRHttpRequest::kDefaultMaxResponseSize, 64LL * 1024 * 1024);
+    gateway.onRaw(106, [](const GatewayRequest &) {
+        GatewayResponse r;
+        r.body = "{\"ret\":0,\"msg\":\"" + QByteArray(4096, 'x') + "\"}";
+        return r;
+    });
+    configurator->prepare = [](QVRHttpRequest &request) { request.setMaxResponseSize(4096); };
+    runAndWait(TestParam::make(106));
+    EXPECT_EQ(log, (QStringList{"block:err4", "h1:err4", "h2:err4"}));
+
+    // Within the limit the same answer is a success.
+    log.clear();
+    configurator->prepare = [](QVRHttpRequest &request) { request.setMaxResponseSize(8192); };
+    runAndWait(TestParam::make(106));
+    configurator->prepare = nullptr;
+    EXPECT_EQ(log, (QStringList{"complete:ret0"}));
+}
+
+TEST_F(BaseNetworkModuleTest, RequestAndAnswerTextsOnlyInDebugAndMasked)
 {
     static QStringList lines;
-    lines.clear();
+    gateway.on(105, [](const GatewayRequest &) {
+        return QJsonObject{{"ret", -3}, {"msg", "no"}, {"object", QJsonObject{{"key", "sess-key"}, {"mail", "a@b.c"}}}};
+    });
     Log::setSink([](const QString &line) { lines << line; });
     QVRBaseNetworkModule::configLog(true);
-    runAndWait(TestParam::make(100, {{"password", "hunter2"}, {"token", "tok-secret"}, {"name", "n"}}));
+    const bool debugWas = Log::debugEnabled();
+    auto run = [this](bool debug) {
+        lines.clear();
+        Log::setDebugEnabled(debug);
+        runAndWait(TestParam::make(100, {{"password", "hunter2"}, {"token", "tok-secret"}, {"name", "n"}}));
+        runAndWait(TestParam::make(105, {{"oldPwd", "old-digest"}}));
+        return lines.join('\n');
+    };
+    const QString quiet = run(false);
+    const QString loud = run(true);
     QVRBaseNetworkModule::configLog(false);
+    Log::setDebugEnabled(debugWas);
     Log::setSink(nullptr);
-    const QString all = lines.join('\n');
-    EXPECT_TRUE(all.contains(QStringLiteral("----请求")));
-    EXPECT_TRUE(all.contains(QStringLiteral("++++返回")));
-    EXPECT_FALSE(all.contains(QStringLiteral("hunter2")));
-    EXPECT_FALSE(all.contains(QStringLiteral("tok-secret")));
+
+    // The default level: neither request texts nor answer bodies.
+    EXPECT_FALSE(quiet.contains(QStringLiteral("----请求")));
+    EXPECT_FALSE(quiet.contains(QStringLiteral("++++返回")));
+    EXPECT_FALSE(quiet.contains(QStringLiteral("a@b.c")));
+    EXPECT_TRUE(quiet.contains(QStringLiteral("param:"))) << "the failure line stays";
+    // Debug: both, with every secret masked.
+    EXPECT_TRUE(loud.contains(QStringLiteral("----请求")));
+    EXPECT_TRUE(loud.contains(QStringLiteral("++++返回")));
+    EXPECT_TRUE(loud.contains(QStringLiteral("a@b.c")));
+    for (const QString &all : {quiet, loud}) {
+        for (const char *secret : {"hunter2", "tok-secret", "old-digest", "sess-key"})
+            EXPECT_FALSE(all.contains(QLatin1String(secret))) << secret;
+    }
 }
 
 TEST(NetworkUtilTest, OverrideDecidesReachability)

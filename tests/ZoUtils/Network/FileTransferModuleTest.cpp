@@ -10,6 +10,7 @@
 #include "FakeGateway.h"
 #include "TestSupport.h"
 #include "foundation/AppFolders.h"
+#include "foundation/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,13 @@ protected:
 
     FakeGateway gateway;
     QVRDownloadFileModule module;
+
+    // The finished file of a key.
+    QByteArray fileOf(const QString &key)
+    {
+        QFile file(module.downLoadFilePath(key));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 TEST_F(FileTransferTest, ConcurrentCallersShareOneDownload)
@@ -70,13 +78,14 @@ TEST_F(FileTransferTest, ConcurrentCallersShareOneDownload)
     auto r1 = module.downloadDataFromServer(TestFile::make(url, "report.pdf"), nullptr,
                                             [&](const QVRResponsePtr &o, const QByteArray &b) {
                                                 EXPECT_EQ(o, nullptr);
-                                                first = b;
+                                                EXPECT_TRUE(b.isEmpty()) << "handed on as a file";
+                                                first = fileOf(url);
                                                 order << "1";
                                             },
                                             nullptr);
     auto r2 = module.downloadDataFromServer(TestFile::make(url, "report.pdf"), nullptr,
-                                            [&](const QVRResponsePtr &, const QByteArray &b) {
-                                                second = b;
+                                            [&](const QVRResponsePtr &, const QByteArray &) {
+                                                second = fileOf(url);
                                                 order << "2";
                                             },
                                             nullptr);
@@ -104,10 +113,13 @@ TEST_F(FileTransferTest, ConcurrentCallersShareOneDownload)
     EXPECT_TRUE(QFileInfo::exists(module.downloadDestinationPath() + "/report.pdf"));
     EXPECT_TRUE(QFileInfo::exists(module.downloadDestinationPath() + "/report(1).pdf"));
 
-    // The path is answered even when the copy is gone; the record stays.
+    // Deleting the copy drops its name entry from the preferences too.
+    const QString entry = QStringLiteral("QVRDownloadFileModuleFileNameMap+") + url;
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().stringForKey(entry).isEmpty());
     module.deleteDownLoadFile(url);
     EXPECT_FALSE(QFileInfo::exists(module.downloadDestinationPath() + "/report(1).pdf"));
-    EXPECT_EQ(module.downLoadFilePath(url), module.downloadDestinationPath() + "/report(1).pdf");
+    EXPECT_TRUE(module.downLoadFilePath(url).isNull());
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().stringForKey(entry).isEmpty());
 }
 
 TEST_F(FileTransferTest, InterruptedDownloadResumesFromItsPartialFile)
@@ -139,7 +151,7 @@ TEST_F(FileTransferTest, InterruptedDownloadResumesFromItsPartialFile)
     gateway.clearDownloadFault("b/movie.mp4");
     QByteArray got;
     module.downloadDataFromServer(TestFile::make(url, "movie.mp4"), nullptr,
-                                  [&](const QVRResponsePtr &, const QByteArray &b) { got = b; }, nullptr);
+                                  [&](const QVRResponsePtr &, const QByteArray &) { got = fileOf(url); }, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !got.isEmpty(); }, kWait));
     EXPECT_EQ(got, data);
     EXPECT_EQ(module.fileNameFor(url), QStringLiteral("movie.mp4"));
@@ -185,7 +197,8 @@ TEST_F(FileTransferTest, RefusalsBeforeAnyTransfer)
     convertor->addresses.insert("group1/M00/k", QUrl(gateway.fileUrl("c/k.txt")));
     QByteArray got;
     module.downloadDataFromServer(TestFile::make("group1/M00/k", "k.txt"), nullptr,
-                                  [&](const QVRResponsePtr &, const QByteArray &b) { got = b; }, nullptr);
+                                  [&](const QVRResponsePtr &, const QByteArray &) { got = fileOf("group1/M00/k"); },
+                                  nullptr);
     ASSERT_TRUE(waitUntil([&] { return !got.isEmpty(); }, kWait));
     EXPECT_EQ(got, QByteArray("key data"));
     EXPECT_EQ(module.fileNameFor("group1/M00/k"), QStringLiteral("k.txt"));

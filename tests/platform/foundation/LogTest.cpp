@@ -112,6 +112,21 @@ TEST(LogRedactTest, MasksSecretValuesInEveryForm)
         {"token = abc, user = bob", "token = ***, user = bob"},
         {"Authorization: Bearer abc.def", "Authorization: ***"},
         {"secret='two words' rest", "secret='***' rest"},
+        // every value type, at every JSON nesting level, escaped names too
+        {R"({"object":{"key":"5f1d","mid":"1"}})", R"({"object":{"key":"***","mid":"1"}})"},
+        {R"({"token":[1,"a",{"b":2}],"n":1})", R"({"token":"***","n":1})"},
+        {R"({"ticket":{"id":1,"s":"}"},"n":1})", R"({"ticket":"***","n":1})"},
+        {R"({"checkCode":123456, "loginPwd":null})", R"({"checkCode":"***", "loginPwd":"***"})"},
+        {R"({"\u006bey":"v","\u0070wd":7})", R"({"\u006bey":"***","\u0070wd":"***"})"},
+        {R"({"s":"{\"key\":\"v\",\"n\":1}"})", R"({"s":"{\"key\":\"***\",\"n\":1}"})"},
+        {R"({"s":"{\"newPwd\":{\"a\":\"}\"}}"})", R"({"s":"{\"newPwd\":\"***\"}"})"},
+        {R"({"s":"{\"o\":\"{\\\"key\\\":\\\"v\\\"}\"}"})", R"({"s":"{\"o\":\"{\\\"key\\\":\\\"***\\\"}\"}"})"},
+        {R"({"sessionKey" : "a\\"})", R"({"sessionKey" : "***"})"},
+        {R"(itype:300，{"ret":0,"object":{"key":"K1"}})", R"(itype:300，{"ret":0,"object":{"key":"***"}})"},
+        // form text: any name ending in Pwd or Token, escaped names, JSON values
+        {"oldPwd=a&newPwd=b&loginPwd=c&pushToken=d&mid=1", "oldPwd=***&newPwd=***&loginPwd=***&pushToken=***&mid=1"},
+        {"key=K&pass%77ord=P&ticket=T&checkCode=1", "key=***&pass%77ord=***&ticket=***&checkCode=***"},
+        {R"(key={"a":[1,2]}&n=1)", "key=***&n=1"},
         // unrelated keys stay
         {"monkey=banana&keyboard=1&sig=2", "monkey=banana&keyboard=1&sig=2"},
         {R"({"monkey":"x","design":"y"})", R"({"monkey":"x","design":"y"})"},
@@ -135,7 +150,9 @@ TEST(LogRedactTest, SecretKeyNamesMatchWhole)
     for (const char *key : {"password", "userPassword", "pwd", "PASSWD", "session_key", "sessionKey", "token",
                             "accessToken", "sign", "signature", "secret", "skey", "appkey", "api-key"})
         EXPECT_TRUE(Log::isSecretKey(QString::fromLatin1(key))) << key;
-    for (const char *key : {"monkey", "key_id", "user", "sig", "designer", "", "signal"})
+    for (const char *key : {"key", "ticket", "checkCode", "oldPwd", "newPwd", "loginPwd", "pushToken"})
+        EXPECT_TRUE(Log::isSecretKey(QString::fromLatin1(key))) << key;
+    for (const char *key : {"monkey", "key_id", "user", "sig", "designer", "", "signal", "keyword", "pwdStatus"})
         EXPECT_FALSE(Log::isSecretKey(QString::fromLatin1(key))) << key;
 }
 

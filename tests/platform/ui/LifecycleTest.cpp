@@ -9,6 +9,9 @@
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 
+#include <QLabel>
+#include <memory>
+
 using Journal = QStringList;
 
 // Journals compare as one line, so a failure prints readable text.
@@ -75,7 +78,9 @@ TEST_F(LifecycleTest, PopToScreenAndToRootTellOnlyTheTopAndTheTarget)
     EXPECT_EQ(navigation->popToRootViewController().size(), 2);
     EXPECT_EQ(line(journal), line(Journal({"E:willDisappear", "A:willAppear", "E:didDisappear", "A:didAppear"})));
     EXPECT_EQ(navigation->viewControllers(), QList<ViewController *>({a}));
-    EXPECT_TRUE(navigation->popToViewController(screen("stranger")).isEmpty());
+    // Never pushed, so never owned by the stack: the test deletes it.
+    std::unique_ptr<RecordingScreen> stranger(screen("stranger"));
+    EXPECT_TRUE(navigation->popToViewController(stranger.get()).isEmpty());
 }
 
 TEST_F(LifecycleTest, SetViewControllersKeepsSharedScreensAndDropsTheRest)
@@ -214,6 +219,22 @@ TEST_F(LifecycleTest, BackButtonRunsTheScreensBackAction)
     EXPECT_TRUE(ScreenTestHelpers::pressBack(navigation));
     EXPECT_EQ(navigation->topViewController()->title(), QString("A"));
     EXPECT_FALSE(bar->isBackButtonShown());
+}
+
+TEST_F(LifecycleTest, TitleIsShownAsPlainText)
+{
+    RecordingScreen *a = screen("A");
+    host(a);
+    a->navigationItem()->setTitle(QStringLiteral("<b>张三</b><img src=x>"));
+    ScreenTestHelpers::settle();
+    bool found = false;
+    for (QLabel *label : navigation->navigationBar()->findChildren<QLabel *>()) {
+        if (!label->text().contains(QLatin1String("<b>")))
+            continue;
+        found = true;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << "a title from a name is never markup";
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(LifecycleTest, BackActionDismissesARootThatIsPresented)

@@ -19,10 +19,26 @@
 #include "TestSupport.h"
 
 #include "Network/NetworkUtil.h"
+#include "Foundation/QVRFoundationString.h"
+#include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 #include "ui/ScreenTestHelpers.h"
 
+#include <QMutex>
 #include <gtest/gtest.h>
+
+namespace {
+
+QMutex g_logMutex;
+QStringList g_log;
+
+void captureLog(const QString &line)
+{
+    QMutexLocker locker(&g_logMutex);
+    g_log << line;
+}
+
+}  // namespace
 
 TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
 {
@@ -30,6 +46,9 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
     GatewayAccount account(gateway);
     account.install();
+    // Debug logging on, as someone chasing a fault would run it.
+    Log::setDebugEnabled(true);
+    Log::setSink(&captureLog);
 
     E2eLaunch::prepare(gateway.baseUrl());
 
@@ -54,4 +73,19 @@ TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
     EXPECT_EQ(user->mid, QStringLiteral("10001"));
     EXPECT_EQ(gateway.requests(202).size(), 1);
     NetworkUtil::setStatusOverride({});
+
+    // The log holds the exchange but neither the session key nor the
+    // password or its digests.
+    Log::setSink(nullptr);
+    Log::setDebugEnabled(false);
+    const QString log = g_log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("++++返回"))) << "debug logging was on";
+    const QString sessionKey = gateway.sessionKey(QStringLiteral("10001"));
+    ASSERT_FALSE(sessionKey.isEmpty());
+    const QString digest = QVRFoundationString::md5(QStringLiteral("zhang123"));
+    for (const QString &secret : {sessionKey, QStringLiteral("zhang123"), digest, QVRFoundationString::md5(digest),
+                                  QStringLiteral("af8e33b74e734545435bfbf9668e0f93")})
+        EXPECT_FALSE(log.contains(secret, Qt::CaseInsensitive)) << qPrintable(secret);
+    // Tables of features not in this build are read as empty, quietly.
+    EXPECT_FALSE(log.contains(QStringLiteral("DB Error"))) << qPrintable(log);
 }

@@ -424,7 +424,8 @@ bool QVRDBMapper::dropTableWithClass(const QVRRecordClass &cls)
     const QString table = cls.tableName();
     if (table.isEmpty())
         return false;
-    const bool ok = executeSQL(QStringLiteral("drop table %1").arg(table), {}, table);
+    // Dropping a table that was never made is no fault.
+    const bool ok = executeSQL(QStringLiteral("drop table if exists %1").arg(table), {}, table);
     if (ok && tableManager_)
         tableManager_->setTableName(table, 0);
     return ok;

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -38,6 +39,16 @@ bool QVRDatabase::openWithFlags(int flags)
         return true;
     sqlite3 *db = nullptr;
     const QByteArray file = path_.toUtf8();
+    // The database is private like the other files of the data root: made
+    // owner-only before SQLite writes a byte (its journals copy the mode).
+    if ((flags & SQLITE_OPEN_CREATE) && !path_.isEmpty() && path_ != QLatin1String(":memory:")
+        && !path_.startsWith(QLatin1String("file:"))) {
+        QFile f(path_);
+        if (f.exists() || f.open(QIODevice::WriteOnly)) {
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, BusyRetryMilliseconds);
@@ -76,6 +87,11 @@ void QVRDatabase::recordError(const QString &sql)
 {
     lastErrorCode_ = db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE;
     lastErrorMessage_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no open database");
+    // A read of a table nobody created yet (a feature that has not stored
+    // anything) simply finds nothing: no error line for it.
+    if (lastErrorMessage_.startsWith(QLatin1String("no such table"))
+        && sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+        return;
     Log::warning(QStringLiteral("DB Error: %1 \"%2\" in statement: %3").arg(lastErrorCode_).arg(lastErrorMessage_, sql));
 }
 

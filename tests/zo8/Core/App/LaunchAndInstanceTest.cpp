@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -60,6 +62,19 @@ TEST(PelmoSingleInstanceTest, HandsUrlsToTheClientOfTheSameDataRoot)
     PelmoSingleInstance elsewhere(other.path());
     EXPECT_NE(elsewhere.serverName(), running.serverName());
     EXPECT_FALSE(elsewhere.sendToRunning({QStringLiteral("file:///tmp/b.pdf")}, 500));
+}
+
+TEST(PelmoSingleInstanceTest, SocketLivesInTheDataRootAndGoesAtTheEnd)
+{
+    QTemporaryDir root;
+    const QString socket = QDir(root.path()).filePath(QStringLiteral("zo8.socket"));
+    {
+        PelmoSingleInstance running(root.path());
+        EXPECT_EQ(running.serverName(), socket);
+        ASSERT_TRUE(running.listen([](const QStringList &) {}));
+        EXPECT_TRUE(QFileInfo::exists(socket));
+    }
+    EXPECT_FALSE(QFileInfo::exists(socket));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "Core/Network/PelmoResponseModel.h"
 
-#include <QJsonDocument>
+#include "Foundation/QVRJsonReader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 std::shared_ptr<PelmoResponseModel> answer(const char *json)
 {
     return QVRJsonModel::objectFromDictionary<PelmoResponseModel>(
-        QJsonDocument::fromJson(QByteArray(json)).toVariant().toMap());
+        QVRJsonReader::parse(QByteArray(json)).toMap());
 }
 
 QStringList mids(const QList<QVRJsonModelPtr> &records)
@@ -31,7 +31,10 @@ TEST(PelmoResponseModel, SuccessAndSystemErrorsByRet)
     };
     const Case cases[] = {
         {R"({"ret":0})", true, false},       {R"({"ret":5})", true, false},
-        {R"({})", true, false},              {R"({"ret":"abc"})", true, false},
+        {R"({})", true, false},              {R"({"ret":null})", true, false},
+        {R"({"ret":" 3 "})", true, false},   {R"({"ret":"abc"})", false, false},
+        {R"({"ret":[0]})", false, false},    {R"({"ret":{"a":0}})", false, false},
+        {R"({"ret":true})", false, false},   {R"({"ret":false})", false, false},
         {R"({"ret":-1})", false, false},     {R"({"ret":"-19"})", false, false},
         {R"({"ret":-596})", false, true},    {R"({"ret":"-636"})", false, true},
         {R"({"ret":-634})", false, true},    {R"({"ret":-635})", false, false},
@@ -79,6 +82,16 @@ TEST(PelmoResponseModel, ListFromAnArrayOrItsText)
     EXPECT_FALSE(answer(R"({"list":"[oops"})")->getArrayObjects(&BaseData::staticMetaObject).has_value());
     EXPECT_FALSE(answer(R"({"list":{"mid":"1"}})")->getArrayObjects(&BaseData::staticMetaObject).has_value());
     EXPECT_FALSE(asArray->getArrayObjects(nullptr).has_value());
+    // Integers beyond 2^53 stay exact whether the list or object came as text or not.
+    for (const char *json : {R"({"list":"[{\"mid\":9007199254740993}]"})", R"({"list":[{"mid":9007199254740993}]})"}) {
+        const auto big = answer(json)->getArrayObjects(&BaseData::staticMetaObject);
+        ASSERT_TRUE(big.has_value()) << json;
+        EXPECT_EQ(mids(*big), QStringList{QStringLiteral("9007199254740993")}) << json;
+    }
+    auto single = std::static_pointer_cast<BaseData>(
+        answer(R"({"object":"{\"mid\":9223372036854775807}"})")->getSingleObject(&BaseData::staticMetaObject));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->mid, QStringLiteral("9223372036854775807"));
     // Elements that are not objects are skipped.
     const auto mixed = answer(R"({"list":[{"mid":"1"},3,"x"]})")->getArrayObjects(&BaseData::staticMetaObject);
     ASSERT_TRUE(mixed.has_value());

@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QWidget>
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +157,8 @@ TEST_F(RequestRoadTest, AnswerCodesDecideSuccess)
         {QJsonObject{{"ret", -636}}, false, true},
         {QJsonObject{{"ret", -634}}, false, true},
         {QJsonObject{{"ret", -635}}, false, false},
+        {QJsonObject{{"ret", QJsonArray{0}}}, false, false},
+        {QJsonObject{{"ret", true}}, false, false},
     };
     int code = 400;
     for (const Case &c : cases) {

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QUuid>
 
 class NoticeTypeTestData : public TypeData {
@@ -188,7 +190,8 @@ TEST_F(TypeList, TheCheckMarkFollowsTheChosenIdAsANumber)
     screen->setSelect(true);
     network->answer({category(3, "a"), category(7, "b"), category(9, "c")});
     auto accessory = [this](int section, int row) {
-        TableViewCell *cell = screen->cellForRow(screen->tableView(), IndexPath{section, row});
+        // Taken from the data source directly, the cell is the test's to delete.
+        std::unique_ptr<TableViewCell> cell(screen->cellForRow(screen->tableView(), IndexPath{section, row}));
         return cell->accessoryType();
     };
     EXPECT_EQ(accessory(0, 0), TableViewCell::AccessoryType::Checkmark);  // no id: the first

@@ -12,11 +12,20 @@ PelmoSingleInstance::PelmoSingleInstance(const QString &dataRoot, QObject *paren
 {
 }
 
-PelmoSingleInstance::~PelmoSingleInstance() = default;
+PelmoSingleInstance::~PelmoSingleInstance()
+{
+    // Closing removes the socket file.
+    if (m_server)
+        m_server->close();
+}
 
 QString PelmoSingleInstance::serverNameForDataRoot(const QString &dataRoot)
 {
     const QString root = QDir::cleanPath(QDir(dataRoot).absolutePath());
+    // A Unix socket path holds at most 107 bytes.
+    const QString inRoot = root + QStringLiteral("/zo8.socket");
+    if (inRoot.toUtf8().size() < 100)
+        return inRoot;
     const QByteArray digest = QCryptographicHash::hash(root.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("zo8-") + QString::fromLatin1(digest);
 }

@@ -2,8 +2,10 @@
 
 // One running client per data root: a second start hands its URLs (files to
 // send, payment returns, share and login callbacks) to the running client
-// over a local socket and ends. The socket's name is derived from the data
-// root, so clients with different data roots run side by side.
+// over a local socket and ends. The socket lives in the data root (a
+// digest-named socket in the temporary folder only when the root's path is
+// too long for a socket), so clients with different data roots run side by
+// side; it is removed when the running client ends.
 
 #include <QObject>
 #include <QStringList>

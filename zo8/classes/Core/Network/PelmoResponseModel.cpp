@@ -1,21 +1,17 @@
 #include "PelmoResponseModel.h"
 
 #include "Foundation/NSStrUtil.h"
+#include "Foundation/QVRFoundationNumber.h"
 #include "Foundation/QVRFoundationString.h"
-
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include "Foundation/QVRJsonReader.h"
 
 namespace {
 
-// The JSON value of a text; invalid when it is not JSON.
+// The JSON value of a text, read like every answer (integers stay exact);
+// invalid when it is not JSON.
 QVariant parseJson(const QString &text)
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return QVariant();
-    return doc.toVariant();
+    return QVRJsonReader::parse(QStringView(text));
 }
 
 }  // namespace
@@ -23,9 +19,33 @@ QVariant parseJson(const QString &text)
 PelmoResponseModel::PelmoResponseModel() = default;
 PelmoResponseModel::~PelmoResponseModel() = default;
 
+QVariant PelmoResponseModel::retValue() const
+{
+    return ret.isNull() ? QVariant() : QVariant(ret);
+}
+
+void PelmoResponseModel::setRetValue(const QVariant &value)
+{
+    m_malformedRet = false;
+    if (!value.isValid() || value.isNull()) {
+        ret = QString();
+    } else if (value.typeId() == QMetaType::QString) {
+        ret = value.toString();
+        bool numeric = false;
+        ret.trimmed().toDouble(&numeric);
+        m_malformedRet = !numeric;
+    } else if (value.typeId() != QMetaType::Bool && QVRFoundationNumber::isNumber(value)) {
+        ret = QVRFoundationNumber::description(value);
+    } else {
+        // A list, an object or a flag.
+        ret = QString();
+        m_malformedRet = true;
+    }
+}
+
 bool PelmoResponseModel::isSuccess() const
 {
-    return QVRFoundationString::integerValue(ret) >= 0;
+    return !m_malformedRet && QVRFoundationString::integerValue(ret) >= 0;
 }
 
 bool PelmoResponseModel::isSystemError() const
@@ -48,14 +68,15 @@ QVRJsonModelPtr PelmoResponseModel::getSingleObject(const QMetaObject *cls) cons
 
 std::optional<QList<QVRJsonModelPtr>> PelmoResponseModel::getArrayObjects(const QMetaObject *cls) const
 {
-    QString text;
-    if (list.typeId() == QMetaType::QString)
-        text = list.toString();
-    else if (list.isValid() && !list.isNull())
-        text = QString::fromUtf8(QJsonDocument::fromVariant(list).toJson(QJsonDocument::Compact));
-    if (!NSStrUtil::notEmptyOrNull(text) || !cls)
+    if (!cls || !list.isValid() || list.isNull())
         return std::nullopt;
-    const QVariant parsed = parseJson(text);
+    // A list as it came is taken as it is; only a text is read.
+    QVariant parsed = list;
+    if (list.typeId() == QMetaType::QString) {
+        if (!NSStrUtil::notEmptyOrNull(list.toString()))
+            return std::nullopt;
+        parsed = parseJson(list.toString());
+    }
     // The server sends arrays; anything else holds no list.
     if (parsed.typeId() != QMetaType::QVariantList)
         return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 
 // One answer of the service endpoint: {"ret", "msg", "object", "list",
-// "total"}. A missing "ret" counts as success.
+// "total"}. A missing or null "ret" counts as success; a "ret" that is
+// neither a number nor numeric text makes the answer malformed, a failure.
 
 #include "Core/Model/BaseData.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
@@ -11,7 +12,7 @@
 class PelmoResponseModel : public BaseData, public QVRNetworkResponseParserProtocol {
     Q_GADGET
     QVR_MODEL(PelmoResponseModel)
-    Q_PROPERTY(QString ret MEMBER ret)
+    Q_PROPERTY(QVariant ret READ retValue WRITE setRetValue)
     Q_PROPERTY(QVariant object MEMBER object)
     Q_PROPERTY(QVariant list MEMBER list)
     Q_PROPERTY(QString msg MEMBER msg)
@@ -26,6 +27,11 @@ public:
     QString msg;      // shown to the user on failure
     qint64 total = 0;
 
+    // "ret" as it came, so that a malformed one is seen before conversion.
+    QVariant retValue() const;
+    void setRetValue(const QVariant &value);
+    bool isMalformed() const { return m_malformedRet; }
+
     bool isSuccess() const override;
     // Failures that no resend mends (-596, -636, -634).
     bool isSystemError() const;
@@ -39,6 +45,7 @@ public:
     void setParam(const QVRJsonModelPtr &param) override;
 
 private:
+    bool m_malformedRet = false;
     QString m_responseString;
     QVRJsonModelPtr m_param;
 };

@@ -15,8 +15,12 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
+#include "ui/ScrollView.h"
+
 #include <QCoreApplication>
 #include <QFrame>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -140,6 +144,59 @@ TEST_F(LoginScreensTest, EnteringTheIntroductionRemembersTheVersionAndOpensTheRi
     EXPECT_FALSE(UserDefaults::standardUserDefaults().contains(first));
     EXPECT_EQ(window->rootViewController(), flow);
     EXPECT_EQ(flow->presentedViewController(), nullptr);
+}
+
+TEST_F(LoginScreensTest, IntroductionPagesTurnWithClicksKeysWheelAndDots)
+{
+    const QString first = UserDefaultsKeyManager::getCurrentVersion();
+    UserDefaults::standardUserDefaults().removeObjectForKey(first);
+    member(QString(), QString());
+    auto *pages = qobject_cast<IntroduceViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("IntroduceViewController")));
+    ASSERT_NE(pages, nullptr);
+    window->setRootViewController(pages);
+    ScreenTestHelpers::settle();
+    PagePhotosView *pager = pages->pagePhotosView();
+    ASSERT_NE(pager, nullptr);
+    QWidget *viewport = pager->scrollView()->viewport();
+    const int w = pager->width();
+    const int h = pager->height();
+    auto click = [&](int x, int y) {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(x, y));
+        ScreenTestHelpers::settle();
+        return pager->currentPage();
+    };
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(pager->scrollView(), k);
+        ScreenTestHelpers::settle();
+        return pager->currentPage();
+    };
+    auto wheel = [&](int dy) {
+        QWheelEvent event(QPointF(w / 2, h / 2), viewport->mapToGlobal(QPointF(w / 2, h / 2)), QPoint(), QPoint(0, dy),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &event);
+        ScreenTestHelpers::settle();
+        return pager->currentPage();
+    };
+
+    EXPECT_EQ(pager->currentPage(), 0);
+    EXPECT_EQ(click(w / 2, h / 2), 0) << "the middle of the first page does nothing";
+    EXPECT_EQ(click(w - 10, h / 2), 1) << "right third";
+    EXPECT_EQ(click(10, h / 2), 0) << "left third of the last page";
+    EXPECT_EQ(key(Qt::Key_Right), 1);
+    EXPECT_EQ(key(Qt::Key_Left), 0);
+    EXPECT_EQ(wheel(-120), 1);
+    EXPECT_EQ(wheel(120), 0);
+    EXPECT_EQ(click(w / 2 + 20, h - 20), 1) << "right of the dots";
+    EXPECT_EQ(click(w / 2 - 20, h - 20), 0) << "left of the dots";
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().contains(first));
+
+    // On past the last page enters the app (and the pages go).
+    key(Qt::Key_Right);
+    QTest::keyClick(pager->scrollView(), Qt::Key_Right);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().contains(first));
+    EXPECT_NE(qobject_cast<LoginRegNavViewController *>(window->rootViewController()), nullptr);
 }
 
 TEST_F(LoginScreensTest, WelcomeScreenHidesTheBarAndLeadsToLoginOrRegistration)

@@ -95,3 +95,14 @@ TEST_F(LoginScreensTest, WideButtonBackgroundKeepsRoundCorners)
     EXPECT_EQ(at(login->width() - 10, login->height() - 2), blue);
     EXPECT_EQ(at(login->width() / 2.0, 4), blue);
 }
+
+TEST_F(LoginScreensTest, LoginScreenIsGreyAroundTheWhiteCard)
+{
+    showFlow();
+    ViewController *screen = top<ViewController>();
+    ASSERT_NE(screen, nullptr);
+    const QImage image = screen->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    // The left edge halfway down, beside the card.
+    EXPECT_EQ(image.pixelColor(QPoint(2, int(screen->height() * ratio / 2))), QColor(0xF8, 0xF8, 0xF8));
+}

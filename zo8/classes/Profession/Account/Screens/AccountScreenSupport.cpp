@@ -173,10 +173,16 @@ QPixmap AccountScreenSupport::resourceImage(const QString &name, const QSize &si
 
 void AccountScreenSupport::setBackground(QWidget *screen)
 {
+    const QColor colour = SettingColor::colorWithIntegerValue(kBackgroundColor, 1.0);
     QPalette palette = screen->palette();
-    palette.setColor(QPalette::Window, SettingColor::colorWithIntegerValue(kBackgroundColor, 1.0));
+    palette.setColor(QPalette::Window, colour);
     screen->setPalette(palette);
     screen->setAutoFillBackground(true);
+    // The house style sheet paints every screen white, over the palette; a
+    // rule of the screen's own wins over it.
+    screen->setStyleSheet(screen->styleSheet()
+                          + QStringLiteral("\n%1 { background: %2; }")
+                                .arg(QString::fromLatin1(screen->metaObject()->className()), colour.name()));
 }
 
 TextField *AccountScreenSupport::makeField(QWidget *parent, const QString &placeholder, const QString &objectName)

@@ -17,7 +17,14 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
+#include "ui/PageControl.h"
+#include "ui/ScrollView.h"
+
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <utility>
 
 IntroduceViewController::IntroduceViewController(QWidget *parent) : BaseViewController(parent)
 {
@@ -26,8 +33,10 @@ IntroduceViewController::IntroduceViewController(QWidget *parent) : BaseViewCont
 
 IntroduceViewController::~IntroduceViewController()
 {
-    // The pager asks its data source while it goes; it goes first.
-    delete m_pages;
+    // The pager asks its data source while it goes; it goes first, and its
+    // events are no longer looked at.
+    m_scroll = m_viewport = nullptr;
+    delete std::exchange(m_pages, nullptr);
 }
 
 QPair<QString, QString> IntroduceViewController::imageNamesForScreen(const QSize &points)
@@ -60,6 +69,79 @@ void IntroduceViewController::viewWillAppear(bool animated)
     m_pages = new PagePhotosView(rect(), this);
     m_pages->setParent(this);
     m_pages->show();
+    m_scroll = m_pages->scrollView();
+    m_viewport = m_pages->scrollView()->viewport();
+    m_scroll->installEventFilter(this);
+    m_viewport->installEventFilter(this);
+    m_pages->scrollView()->setFocus();
+}
+
+bool IntroduceViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_pages || !watched || (watched != m_scroll && watched != m_viewport))
+        return BaseViewController::eventFilter(watched, event);
+    // Keys reach the scroll view; pointer events the viewport (an ignored
+    // one travels on to the scroll view and must not turn a second time).
+    const bool onViewport = watched == m_viewport;
+    if (onViewport == (event->type() == QEvent::KeyPress))
+        return BaseViewController::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_PageUp) {
+            turnPage(-1);
+            return true;
+        }
+        if (key == Qt::Key_Right || key == Qt::Key_Down || key == Qt::Key_PageDown || key == Qt::Key_Space) {
+            turnPage(1);
+            return true;
+        }
+        break;
+    }
+    case QEvent::Wheel: {
+        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
+        const int amount = qAbs(delta.y()) >= qAbs(delta.x()) ? delta.y() : delta.x();
+        if (amount != 0)
+            turnPage(amount < 0 ? 1 : -1);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        m_pressedAt = static_cast<QMouseEvent *>(event)->position().toPoint();
+        break;
+    case QEvent::MouseButtonRelease: {
+        // A click, not the end of a drag: the side of the page (or of the
+        // dots) that was clicked tells the direction.
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if ((at - m_pressedAt).manhattanLength() > 10)
+            break;
+        const int w = m_pages->width();
+        const bool onDots = at.y() >= m_pages->height() - 40;
+        if (onDots)
+            turnPage(at.x() < w / 2 ? -1 : 1);
+        else if (at.x() < w / 3)
+            turnPage(-1);
+        else if (at.x() >= w - w / 3)
+            turnPage(1);
+        break;
+    }
+    default:
+        break;
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void IntroduceViewController::turnPage(int step)
+{
+    if (!m_pages)
+        return;
+    const int page = m_pages->currentPage() + step;
+    if (page >= numberOfPages()) {
+        enterAction();
+        return;
+    }
+    if (page < 0)
+        return;
+    m_pages->showPage(page);
 }
 
 QWidget *IntroduceViewController::imageAtIndex(int index)
@@ -73,10 +155,11 @@ QWidget *IntroduceViewController::imageAtIndex(int index)
     page->setObjectName(name);
     page->setPixmap(AccountScreenSupport::resourceImage(name, screen));
     if (index == 1) {
-        // A transparent button over the whole last page enters the app.
+        // A transparent button over the last page enters the app; its left
+        // third is left free, where a click turns back.
         auto *enter = new Button(page);
         enter->setObjectName(QStringLiteral("enterButton"));
-        enter->setGeometry(0, 0, screen.width(), screen.height());
+        enter->setGeometry(screen.width() / 3, 0, screen.width() - screen.width() / 3, screen.height() - 40);
         QPointer<IntroduceViewController> self(this);
         enter->setAction([self] {
             if (self)

@@ -2,7 +2,9 @@
 
 // The introduction pages shown the first time a new version starts (and on
 // demand from the about page): two pictures; a tap on the second, or a drag
-// on past it, enters the app.
+// on past it, enters the app. On a desktop the pages also turn with a click
+// on the left or right third (or on either side of the page dots), the
+// arrow keys and the wheel; turning on past the last page enters the app.
 
 #include "Core/Screens/BaseViewController.h"
 
@@ -36,12 +38,19 @@ public:
 
     void enterAction();
     void pushToMain();
+    // One page back (-1) or on (+1); on past the last page enters the app.
+    void turnPage(int step);
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool m_bFromAbout = false;
     PagePhotosView *m_pages = nullptr;
+    // Compared by address only: they report events while being destroyed.
+    QObject *m_scroll = nullptr;
+    QObject *m_viewport = nullptr;
+    QPoint m_pressedAt;
 };
