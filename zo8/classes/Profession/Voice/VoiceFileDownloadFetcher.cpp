@@ -13,6 +13,11 @@
 
 #include <QHash>
 
+namespace {
+// Far above any note the recorder makes (a minute of AMR is about 60 KB).
+constexpr qint64 kMaxVoiceFileBytes = 16 * 1024 * 1024;
+}  // namespace
+
 struct VoiceFileDownloadFetcher::State {
     struct Pending {
         QString key;
@@ -68,8 +73,14 @@ quint64 VoiceFileDownloadFetcher::fetch(const QString &key, Completion completio
     auto answered = std::make_shared<bool>(false);
     const auto started = module->downloadDataFromServer(
         request, nullptr,
-        [answer, answered, key, module](const QVRResponsePtr &, const QByteArray &data) {
+        [answer, answered, key, module](const QVRResponsePtr &, const QByteArray &) {
             *answered = true;
+            // The module hands the finished download on as a file; a voice
+            // note is small enough to play from memory.
+            QByteArray data;
+            QFile file(module->downLoadFilePath(key));
+            if (file.size() <= kMaxVoiceFileBytes && file.open(QIODevice::ReadOnly))
+                data = file.readAll();
             if (!data.isEmpty())
                 QVRFileCache::shareCache().storeIndirectFilePath(module->IndirectFilePath(key), key, QString());
             answer(data);
