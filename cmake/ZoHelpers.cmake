@@ -3,21 +3,56 @@
 set(ZO_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
 
 function(zo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
 endfunction()
 
-# Precompiled headers: Qt's big headers, once per target.
+# Precompiled headers: each set is compiled once, by a small object library
+# of its own, and every target of the set reuses it (REUSE_FROM) instead of
+# compiling the same headers again. A reused header is only taken when the
+# compile flags match, so every target gets the same warnings and Qt's -fPIC;
+# the holder links the fewest Qt modules any user of the set links, since a
+# macro the header tests must be defined alike on both sides.
+set(ZO_PCH_CORE
+  <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash>
+  <QtCore/QDateTime> <QtCore/QObject> <functional> <memory>)
+set(ZO_PCH_WIDGETS ${ZO_PCH_CORE}
+  <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtGui/QPainter>)
+
+# Creates the object library `holder` that compiles the header set `headers`
+# against `libs`.
+function(zo_pch_holder holder libs headers)
+  set(_src ${CMAKE_BINARY_DIR}/pch/${holder}.cpp)
+  if(NOT EXISTS ${_src})
+    file(WRITE ${_src} "// compiles the shared precompiled header\n")
+  endif()
+  add_library(${holder} OBJECT ${_src})
+  target_link_libraries(${holder} PRIVATE ${libs})
+  target_precompile_headers(${holder} PRIVATE ${headers})
+  set_target_properties(${holder} PROPERTIES AUTOMOC OFF)
+  zo_warnings(${holder})
+endfunction()
+
+# The core set has one user, the foundation library, which also builds with
+# glib's flags: it keeps a header of its own.
 function(zo_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash>
-    <QtCore/QDateTime> <QtCore/QObject> <functional> <memory>)
+  target_precompile_headers(${target} PRIVATE ${ZO_PCH_CORE})
 endfunction()
 
 function(zo_pch_widgets target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash>
-    <QtCore/QDateTime> <QtCore/QObject> <QtWidgets/QWidget> <QtWidgets/QLabel>
-    <QtWidgets/QPushButton> <QtGui/QPainter> <functional> <memory>)
+  if(NOT TARGET zo_pch_widgets)
+    zo_pch_holder(zo_pch_widgets "Qt6::Core;Qt6::Network;Qt6::Gui;Qt6::Widgets" "${ZO_PCH_WIDGETS}")
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zo_pch_widgets)
+endfunction()
+
+# Test programs: the widget set and GoogleTest, which nearly every test file
+# includes.
+function(zo_pch_tests target)
+  if(NOT TARGET zo_pch_tests)
+    zo_pch_holder(zo_pch_tests "Qt6::Core;Qt6::Network;Qt6::Gui;Qt6::Widgets;GTest::gtest"
+      "${ZO_PCH_WIDGETS};<gtest/gtest.h>")
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zo_pch_tests)
 endfunction()
 
 # Sources of a folder, recursively; new files are picked up at the next build.

@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-webengine-dev qt6-l10n-tools libqt6opengl6-dev
   libsqlite3-dev zlib1g-dev libopencore-amrnb-dev libzxing-dev libicu-dev libsecret-1-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  lld
   fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth
   ffmpeg
