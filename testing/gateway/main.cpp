@@ -5,6 +5,7 @@
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayMessages.h"
+#include "GatewayWeb.h"
 
 #include <QString>
 
@@ -69,6 +70,8 @@ int main(int argc, char **argv)
     account.install();
     GatewayMessages messages(gateway);
     messages.install();
+    GatewayWeb web(gateway);
+    web.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,

@@ -1,0 +1,10 @@
+#include "PublicRegistration.h"
+
+#include "BrowseViewController.h"
+
+#include "Core/Screens/ControllerManager.h"
+
+void PublicRegistration::registerScreens()
+{
+    ControllerManager::registerScreen<BrowseViewController>(QStringLiteral("BrowseViewController"));
+}
