@@ -18,6 +18,7 @@
 
 #include "foundation/UserDefaults.h"
 
+#include <QTest>
 #include <QUrl>
 
 class PublicGatewayTest : public ScreenTestFixture {
