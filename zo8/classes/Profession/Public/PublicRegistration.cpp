@@ -1,10 +1,12 @@
 #include "PublicRegistration.h"
 
 #include "BrowseViewController.h"
+#include "QRCodeViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
 
 void PublicRegistration::registerScreens()
 {
     ControllerManager::registerScreen<BrowseViewController>(QStringLiteral("BrowseViewController"));
+    ControllerManager::registerScreen<QRCodeViewController>(QStringLiteral("QRCodeViewController"));
 }
