@@ -2,6 +2,7 @@
 
 #include "BrowseViewController.h"
 #include "QRCodeViewController.h"
+#include "ZTAvScanViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
 
@@ -9,4 +10,5 @@ void PublicRegistration::registerScreens()
 {
     ControllerManager::registerScreen<BrowseViewController>(QStringLiteral("BrowseViewController"));
     ControllerManager::registerScreen<QRCodeViewController>(QStringLiteral("QRCodeViewController"));
+    ControllerManager::registerScreen<ZTAvScanViewController>(QStringLiteral("ZTAvScanViewController"));
 }
