@@ -204,6 +204,8 @@ void BrowseViewController::viewDidLoad()
     m_btnBack->setAction([this] { backAction(); });
     ViewUtil::setBtnBigBg(m_btnDownload);
     ViewUtil::setBtnBigBg(m_btnBack);
+    m_btnDownload->setTitleColor(Qt::white);
+    m_btnBack->setTitleColor(Qt::white);
     m_fileBackView->hide();
 
     loadUrl();

@@ -39,7 +39,7 @@ void ZTAvScanView::buildParts()
         m_hint = new Label(this);
         m_hint->setText(QStringLiteral("将取景框对准二维码\n即可自动扫描"));
         m_hint->setTextAlignment(Qt::AlignCenter);
-        m_hint->setWordWrap(true);
+        m_hint->setNumberOfLines(2);
         QFont font = m_hint->font();
         font.setPixelSize(15);
         m_hint->setTextFont(font);
