@@ -8,9 +8,8 @@ ALBUM="${1:?album folder}"
 # QR pictures for the scanner (a sample page of the gateway on its default
 # port 18080, a member, the company); added to an existing album too.
 qr_pictures() {
-  mkdir -p "$1/二维码"
   for f in "$(dirname "$0")/../testing/album/"QR_*.png; do
-    [ -f "$1/二维码/$(basename "$f")" ] || cp "$f" "$1/二维码/"
+    [ -f "$1/$(basename "$f")" ] || cp "$f" "$1/"
   done
 }
 if [ -d "$ALBUM" ]; then qr_pictures "$ALBUM"; exit 0; fi
