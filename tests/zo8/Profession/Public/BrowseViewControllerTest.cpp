@@ -6,6 +6,7 @@
 #include "component/control/CustomTypeButton.h"
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
 #include "Profession/Public/BrowseViewController.h"
+#include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "component/control/QVRShortcutsPupopViewController.h"
 
@@ -233,6 +234,30 @@ TEST_F(BrowseTest, MenuEntriesByModeAndLoading)
     EXPECT_EQ(menuTitles(local), (QStringList{QStringLiteral("转发"), QStringLiteral("用其他应用打开")}));
     local->pupopView()->items().at(1)->selectAction();
     EXPECT_EQ(opened.last(), QUrl::fromLocalFile(path));
+}
+
+TEST_F(BrowseTest, LinkEntriesHandOverTheRecordOfThePageShown)
+{
+    QList<QPointer<ViewController>> pickers;
+    ControllerManager::registerScreen(QStringLiteral("ExteriorShareRootViewController"), [&pickers]() -> ViewController * {
+        auto *picker = new ViewController();
+        pickers << picker;
+        return picker;
+    });
+    BrowseViewController *browser = open(page(QStringLiteral("/web/news.html")));
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
+    browser->btDetailViewClick();
+    ASSERT_EQ(menuTitles(browser).value(0), QStringLiteral("发送给"));
+    browser->pupopView()->items().at(0)->selectAction();
+    ASSERT_TRUE(waitUntil([&] { return !pickers.isEmpty() && pickers.first(); }));
+    const auto record = pickers.first()->property("sendURLModel").value<std::shared_ptr<PelmoURLModel>>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->url, page(QStringLiteral("/web/news.html")));
+    EXPECT_EQ(record->title, QStringLiteral("示例科技发布新版办公平台"));
+    EXPECT_EQ(record->image, page(QStringLiteral("/web/office.jpg")));
+    // Presented in a navigation stack of its own.
+    ASSERT_NE(pickers.first()->navigationController(), nullptr);
+    EXPECT_NE(pickers.first()->navigationController(), navigation.data());
 }
 
 TEST_F(BrowseTest, FilePanelDownloadAndBack)
