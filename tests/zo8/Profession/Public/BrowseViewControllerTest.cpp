@@ -16,6 +16,8 @@
 #include "ui/NavigationItem.h"
 #include "ui/WebView.h"
 
+#include <QWebEngineView>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -355,9 +357,33 @@ TEST_F(BrowseTest, SchemesOutsideTheWebAreRefused)
     for (const auto &[url, decision] : cases)
         EXPECT_EQ(BrowseViewController::decide(url, own), decision) << qPrintable(url.toString());
 
-    // In a shown page: a navigation to a local file is refused.
+    // In a shown page: a tapped tel link goes to the desktop, a tapped ftp
+    // link nowhere, a navigation to a local file is refused.
     BrowseViewController *browser = open(page(QStringLiteral("/web/second.html")));
     ASSERT_TRUE(pageShown(browser, QStringLiteral("第二篇")));
+    auto tap = [&](const QString &id) {
+        QVariant centre;
+        browser->webView()->evaluateJavaScript(
+            QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                           "return [r.left+r.width/2, r.top+r.height/2];})()").arg(id),
+            [&](const QVariant &v) { centre = v.isValid() ? v : QVariant(QVariantList{}); });
+        if (!waitUntil([&] { return centre.isValid(); }) || centre.toList().size() != 2)
+            return false;
+        const QPoint at(centre.toList().at(0).toInt(), centre.toList().at(1).toInt());
+        QWidget *target = browser->webView()->engineView()->focusProxy();
+        if (!target)
+            return false;
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        return true;
+    };
+    ASSERT_TRUE(tap(QStringLiteral("tel")));
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("tel:13800000001"))});
+    ASSERT_TRUE(tap(QStringLiteral("ftp")));
+    QTest::qWait(800);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(browser->webView()->url(), QUrl(page(QStringLiteral("/web/second.html"))));
+    opened.clear();
     browser->webView()->loadUrl(QUrl::fromLocalFile(other));
     QTest::qWait(500);
     EXPECT_EQ(browser->webView()->url(), QUrl(page(QStringLiteral("/web/second.html"))));
