@@ -223,6 +223,7 @@ TEST_F(BrowseTest, MenuEntriesByModeAndLoading)
     local->setFileUrl(path);
     navigation->pushViewController(local, false);
     ScreenTestHelpers::settle();
+    ASSERT_TRUE(waitUntil([&] { return local->webView()->url() == QUrl::fromLocalFile(path) && !local->isLoading(); }));
     local->btDetailViewClick();
     EXPECT_EQ(menuTitles(local), QStringList{QStringLiteral("用其他应用打开")});
     local->pupopView()->hide();
