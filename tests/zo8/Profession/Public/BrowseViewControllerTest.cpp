@@ -232,7 +232,7 @@ TEST_F(BrowseTest, MenuEntriesByModeAndLoading)
     QFile bytes(path);
     ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
     QVRFileCache::shareCache().storeFileToDisk(bytes.readAll(), file->url);
-    local->setFile(file);
+    local->setProperty("file", QVariant::fromValue(file));  // as openers set it by key
     local->btDetailViewClick();
     EXPECT_EQ(menuTitles(local), (QStringList{QStringLiteral("转发"), QStringLiteral("用其他应用打开")}));
     local->pupopView()->items().at(1)->selectAction();

@@ -140,6 +140,13 @@ BrowseViewController::SchemeDecision BrowseViewController::decide(const QUrl &ur
     return SchemeDecision::Refuse;
 }
 
+QVariant BrowseViewController::fileVariant() const { return QVariant::fromValue(m_file); }
+
+void BrowseViewController::setFileVariant(const QVariant &file)
+{
+    m_file = file.value<std::shared_ptr<PelmoFileModel>>();
+}
+
 void BrowseViewController::setUrl(const QString &url)
 {
     m_url = url;

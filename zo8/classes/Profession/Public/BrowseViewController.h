@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,8 @@ class BrowseViewController : public BaseViewController {
     Q_PROPERTY(QString fileUrl READ fileUrl WRITE setFileUrl)
     Q_PROPERTY(QString labelTitle READ labelTitle WRITE setLabelTitle)
     Q_PROPERTY(bool hideRightButton READ hideRightButton WRITE setHideRightButton)
+    // A std::shared_ptr<PelmoFileModel> in a QVariant, for openers that set keys.
+    Q_PROPERTY(QVariant file READ fileVariant WRITE setFileVariant)
 public:
     enum class SchemeDecision { Load, Desktop, Refuse };
     // The member id of the customer-service friend (a friend of status 4),
@@ -55,6 +58,8 @@ public:
     void setFileUrl(const QString &path) { m_fileUrl = path; }
     std::shared_ptr<PelmoFileModel> file() const { return m_file; }
     void setFile(std::shared_ptr<PelmoFileModel> file) { m_file = std::move(file); }
+    QVariant fileVariant() const;
+    void setFileVariant(const QVariant &file);
     QString labelTitle() const { return m_labelTitle; }
     void setLabelTitle(const QString &title) { m_labelTitle = title; }
     bool hideRightButton() const { return m_hideRightButton; }
