@@ -91,10 +91,13 @@ TEST_F(LinkPreviewTest, APageThatNeverLoadsEndsAtTheTimeOut)
     QTest::qWait(300);
     EXPECT_EQ(answer.calls, 1);
 
-    Answer refused;
-    tool.fetch(QStringLiteral("http://127.0.0.1:1/none"), refused.block());
-    ASSERT_TRUE(waitUntil([&] { return refused.calls > 0; }, 10000));
-    EXPECT_FALSE(refused.ok);
+    for (const QString &text : {QStringLiteral("http://127.0.0.1:1/none"), QStringLiteral("file:///etc/hostname http:"),
+                                QStringLiteral("ftp://127.0.0.1/x")}) {
+        Answer refused;
+        tool.fetch(text, refused.block());
+        ASSERT_TRUE(waitUntil([&] { return refused.calls > 0; }, 10000)) << qPrintable(text);
+        EXPECT_FALSE(refused.ok);
+    }
 }
 
 }  // namespace

@@ -105,7 +105,14 @@ void PelmoURLFetchTool::fetch(const QString &text, Complete complete)
         });
     });
     m_timeout.start();
-    m_page->load(QUrl::fromUserInput(isUrlLinkLegal(text.trimmed())));
+    const QUrl address = QUrl::fromUserInput(isUrlLinkLegal(text.trimmed()));
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        // Only web pages become link records (never a local file).
+        QTimer::singleShot(0, this, [this] { finish(false, nullptr); });
+        return;
+    }
+    m_page->load(address);
 }
 
 void PelmoURLFetchTool::finish(bool ok, const PelmoURLModelPtr &record)
