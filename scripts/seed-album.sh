@@ -5,7 +5,14 @@
 set -euo pipefail
 
 ALBUM="${1:?album folder}"
-if [ -d "$ALBUM" ]; then exit 0; fi
+# QR pictures for the scanner (a sample page of the gateway on its default
+# port 18080, a member, the company); added to an existing album too.
+qr_pictures() {
+  for f in "$(dirname "$0")/../testing/album/"QR_*.png; do
+    [ -f "$1/$(basename "$f")" ] || cp "$f" "$1/"
+  done
+}
+if [ -d "$ALBUM" ]; then qr_pictures "$ALBUM"; exit 0; fi
 if ! command -v ffmpeg >/dev/null; then
   echo "ffmpeg missing: the demo album stays empty" >&2
   mkdir -p "$ALBUM"
@@ -30,4 +37,5 @@ picture "rgbtestsrc=size=1024x768" "$TMP/旅行/IMG_0102.jpg"
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc=size=320x240:rate=15:duration=4" \
   -pix_fmt yuv420p "file:$TMP/VID_0001.mp4"
 
+qr_pictures "$TMP"
 mv "$TMP" "$ALBUM"

@@ -7,6 +7,7 @@
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayOutbox.h"
+#include "GatewayWeb.h"
 
 #include <QString>
 
@@ -75,6 +76,8 @@ int main(int argc, char **argv)
     contacts.install();
     GatewayOutbox outbox(gateway);
     outbox.install();
+    GatewayWeb web(gateway);
+    web.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,

@@ -57,6 +57,7 @@ struct FakeGateway::Private {
         int failStatus = 0;
         bool stalled = false;
         qint64 stallAfter = 0;
+        QByteArray disposition;  // pages only
     };
 
     mutable std::mutex mutex;
@@ -74,6 +75,7 @@ struct FakeGateway::Private {
     QString defaultKey;
     QHash<QString, QString> keys;  // member id -> session key
     QHash<QString, File> files;
+    QHash<QString, File> pages;  // plain GET paths (web pages, scripts)
     GatewayWorld world;
     QList<GatewayRequest> requests;
     Observer observer;
@@ -338,6 +340,31 @@ struct FakeGateway::Private {
         return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), object}};
     }
 
+    void page(const httplib::Request &req, httplib::Response &res)
+    {
+        GatewayRequest r = begin(req, QStringLiteral("page"));
+        const QString path = qs(req.path);
+        File f;
+        bool found = false;
+        {
+            std::lock_guard lock(mutex);
+            found = pages.contains(path);
+            if (found)
+                f = pages.value(path);
+        }
+        r.status = found ? 200 : 404;
+        record(r);
+        if (!found) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        res.status = 200;
+        if (!f.disposition.isEmpty())
+            res.set_header("Content-Disposition", f.disposition.constData());
+        res.set_content(std::string(f.data.constData(), size_t(f.data.size())), f.contentType.toStdString());
+    }
+
     void download(const httplib::Request &req, httplib::Response &res)
     {
         GatewayRequest r = begin(req, QStringLiteral("files"));
@@ -444,6 +471,7 @@ bool FakeGateway::start(quint16 port)
     server->Get(R"(/files/(.+))", [p](const httplib::Request &req, httplib::Response &res) { p->download(req, res); });
     server->Get(R"(/local/(\w+))", [p](const httplib::Request &req, httplib::Response &res) { p->local(req, res); });
     server->Post(R"(/local/(\w+))", [p](const httplib::Request &req, httplib::Response &res) { p->local(req, res); });
+    server->Get(R"(/.*)", [p](const httplib::Request &req, httplib::Response &res) { p->page(req, res); });
 
     int bound = 0;
     if (port == 0)
@@ -607,6 +635,15 @@ void FakeGateway::clearDownloadFault(const QString &path)
         }
     }
     d->wake.notify_all();
+}
+
+void FakeGateway::addPage(const QString &path, const QByteArray &data, const QString &contentType,
+                          const QByteArray &contentDisposition)
+{
+    std::lock_guard lock(d->mutex);
+    Private::File f{data, contentType};
+    f.disposition = contentDisposition;
+    d->pages.insert(path, f);
 }
 
 void FakeGateway::onLocal(const QString &name, RawHandler handler)

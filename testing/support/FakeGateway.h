@@ -85,6 +85,12 @@ public:
     void stallDownload(const QString &path, qint64 afterBytes = 0);
     void clearDownloadFault(const QString &path);
 
+    // Plain pages "GET <path>" (an exact path such as "/m/g.html"), with
+    // their content type and, when given, a Content-Disposition header.
+    // Recorded with endpoint "page".
+    void addPage(const QString &path, const QByteArray &data, const QString &contentType,
+                 const QByteArray &contentDisposition = QByteArray());
+
     // Plain loopback routes "GET|POST /local/<name>" (name: letters, digits,
     // "_") for controls of test support classes; the query and form values
     // are in `pairs`, the body in `body`. Not recorded as requests.

@@ -8,6 +8,7 @@
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
+#include "Profession/Public/PublicRegistration.h"
 
 void FeatureRegistration::registerAll()
 {
@@ -24,4 +25,5 @@ void FeatureRegistration::registerAll()
     FileTransferRegistration::registerWithHub();
     ContactRegistration::registerWithHub();
     PlaceScreens::registerScreens();
+    PublicRegistration::registerScreens();
 }

@@ -1,0 +1,402 @@
+#include "PublicFixture.h"
+
+#include "Cache/QVRFileCache.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoViewController.h"
+#include "component/control/CustomTypeButton.h"
+#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Profession/Public/BrowseViewController.h"
+#include "Profession/Public/PelmoURLModel.h"
+#include "Profession/Public/PublicRegistration.h"
+#include "component/control/QVRShortcutsPupopViewController.h"
+
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/WebView.h"
+
+#include <QWebEngineView>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A screen a first-page back returns to, matched by its class name.
+class TaskDetailViewController : public ViewController {
+    Q_OBJECT
+};
+
+namespace {
+
+class BrowseTest : public PublicGatewayTest {
+protected:
+    void SetUp() override
+    {
+        PublicGatewayTest::SetUp();
+        PublicRegistration::registerScreens();
+        ControllerManager::registerScreen(QStringLiteral("DownLoadViewController"), [this]() -> ViewController * {
+            auto *list = new ViewController();
+            list->setObjectName(QStringLiteral("DownLoadViewController"));
+            downloadLists << list;
+            return list;
+        });
+        root = new ViewController();
+        host(root);
+    }
+
+    BrowseViewController *open(const QString &url)
+    {
+        auto *browser = new BrowseViewController();
+        browser->setUrl(url);
+        navigation->pushViewController(browser, false);
+        ScreenTestHelpers::settle();
+        return browser;
+    }
+
+    static bool pageShown(BrowseViewController *browser, const QString &title)
+    {
+        const bool shown = waitUntil([&] { return !browser->isLoading() && browser->navigationItem()->title() == title; }, 20000);
+        if (!shown)
+            ADD_FAILURE() << "title " << qPrintable(browser->navigationItem()->title()) << " loading " << browser->isLoading()
+                          << " url " << qPrintable(browser->webView()->url().toString()) << " probes " << browser->probesStarted();
+        return shown;
+    }
+
+    static QStringList menuTitles(BrowseViewController *browser)
+    {
+        QStringList titles;
+        if (browser->pupopView())
+            for (const auto &item : browser->pupopView()->items())
+                titles << item->title;
+        return titles;
+    }
+
+    ViewController *root = nullptr;
+    QList<QPointer<ViewController>> downloadLists;
+};
+
+TEST_F(BrowseTest, ProbeDecidesByContentType)
+{
+    struct Case {
+        const char *path;
+        bool page;
+        bool panel;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"/web/news.html", true, false, ""},
+        {"/web/office.jpg", false, true, "office.jpg"},
+        {"/web/plan.pdf", false, true, "plan.pdf"},
+        {"/web/report", false, true, "report.pdf"},  // the server's "../../etc/" is dropped
+        {"/web/font.woff", false, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        BrowseViewController *browser = open(page(QString::fromLatin1(c.path)));
+        if (c.page) {
+            ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
+            EXPECT_FALSE(browser->fileBackView()->isVisible());
+        } else if (c.panel) {
+            ASSERT_TRUE(waitUntil([&] { return browser->fileBackView()->isVisible(); }));
+            EXPECT_EQ(browser->navigationItem()->title(), QStringLiteral("文件预览"));
+            EXPECT_EQ(browser->fileNameLabel()->text(), QString::fromLatin1(c.name));
+            EXPECT_EQ(browser->probedFile()->mime, QString::fromLatin1(c.path).endsWith(".jpg")
+                                                       ? QStringLiteral("image/jpeg")
+                                                       : QStringLiteral("application/pdf"));
+            EXPECT_TRUE(browser->fileSizeLabel()->text().endsWith(QLatin1String("KB")));
+            EXPECT_TRUE(browser->webView()->url().isEmpty());
+        } else {
+            QTest::qWait(500);
+            EXPECT_FALSE(browser->fileBackView()->isVisible());
+            EXPECT_TRUE(browser->webView()->url().isEmpty());
+        }
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
+TEST_F(BrowseTest, OneProbePerAddressAndTheUserAgentMark)
+{
+    auto *browser = new BrowseViewController();
+    browser->setUrl(page(QStringLiteral("/web/news.html")));
+    navigation->pushViewController(browser, false);  // loading the view asks again
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
+    EXPECT_EQ(browser->probesStarted(), 1);
+    EXPECT_TRUE(browser->webView()->userAgent().endsWith(QLatin1String("pelmo")));
+    const auto loads = gateway.requests();
+    const auto agent = std::find_if(loads.rbegin(), loads.rend(), [](const GatewayRequest &r) {
+        return r.path == QLatin1String("/web/news.html");
+    });
+    ASSERT_NE(agent, loads.rend());
+    EXPECT_TRUE(agent->headers.value(QStringLiteral("user-agent")).endsWith(QLatin1String("pelmo")));
+}
+
+TEST_F(BrowseTest, FailedProbeShowsTheFailurePageAndATapRetries)
+{
+    const QString address = page(QStringLiteral("/web/news.html"));
+    const quint16 port = gateway.port();
+    gateway.stop();
+    BrowseViewController *browser = open(address);
+    ASSERT_TRUE(waitUntil([&] { return browser->failureView()->isVisible(); }));
+    EXPECT_FALSE(browser->isLoading());
+
+    ASSERT_TRUE(gateway.start(port));
+    web->install();
+    browser->handleSingleTapFrom();
+    EXPECT_EQ(browser->probesStarted(), 2);
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
+    EXPECT_FALSE(browser->failureView()->isVisible());
+}
+
+TEST_F(BrowseTest, BarItemsFollowTheHistory)
+{
+    BrowseViewController *browser = open(page(QStringLiteral("/web/news.html")));
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
+    NavigationItem *item = browser->navigationItem();
+    EXPECT_EQ(item->leftBarButtonItems(), (QList<BarButtonItem *>{browser->backItem()}));
+    EXPECT_EQ(item->rightBarButtonItems(), (QList<BarButtonItem *>{browser->rightItem()}));
+
+    browser->webView()->loadUrl(QUrl(page(QStringLiteral("/web/second.html"))));
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("第二篇")));
+    EXPECT_EQ(item->leftBarButtonItems(), (QList<BarButtonItem *>{browser->backItem(), browser->closeItem()}));
+    EXPECT_EQ(item->rightBarButtonItems(), (QList<BarButtonItem *>{browser->rightItem(), browser->rightEmptyItem()}));
+
+    browser->backItem()->trigger();  // back one page, not out
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
+    EXPECT_EQ(item->leftBarButtonItems(), (QList<BarButtonItem *>{browser->backItem()}));
+    EXPECT_EQ(item->rightBarButtonItems(), (QList<BarButtonItem *>{browser->rightItem()}));
+
+    browser->webView()->loadUrl(QUrl(page(QStringLiteral("/web/second.html"))));
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("第二篇")));
+    browser->closeItem()->trigger();  // close leaves whatever the history
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(topScreen(), root);
+}
+
+TEST_F(BrowseTest, FixedTitleAndHiddenMenuButton)
+{
+    auto *browser = new BrowseViewController();
+    browser->setLabelTitle(QStringLiteral("计划书"));
+    browser->setUrl(page(QStringLiteral("/web/news.html")));
+    navigation->pushViewController(browser, false);
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("计划书")));
+    ASSERT_NE(browser->rightItem(), nullptr);
+    browser->setHideRightButton(true);
+    EXPECT_TRUE(browser->rightItem()->isHidden());
+
+    BrowseViewController *help = open(BrowseViewController::helpCentreUrl());
+    ASSERT_TRUE(pageShown(help, QStringLiteral("帮助中心")));
+    EXPECT_EQ(help->rightItem(), nullptr);
+    ASSERT_NE(PelmoViewController::rightBtn(help), nullptr);
+    EXPECT_EQ(PelmoViewController::rightBtn(help)->titleForState(Button::Normal), QStringLiteral("联系客服"));
+    help->customerService();  // no service friend: a toast, nothing opened
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(topScreen(), help);
+}
+
+TEST_F(BrowseTest, MenuEntriesByModeAndLoading)
+{
+    BrowseViewController *browser = open(page(QStringLiteral("/web/news.html")));
+    ASSERT_TRUE(waitUntil([&] { return browser->isLoading(); }));
+    browser->btDetailViewClick();
+    EXPECT_EQ(menuTitles(browser), (QStringList{QStringLiteral("在浏览器中打开"), QStringLiteral("复制链接")}));
+    browser->btDetailViewClick();  // a second tap hides it
+    EXPECT_FALSE(browser->pupopView()->show());
+
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
+    browser->btDetailViewClick();
+    EXPECT_EQ(menuTitles(browser),
+              (QStringList{QStringLiteral("发送给"), QStringLiteral("分享到同事圈"), QStringLiteral("分享到工作圈"),
+                           QStringLiteral("分享到其他应用"), QStringLiteral("在浏览器中打开"), QStringLiteral("复制链接")}));
+    browser->pupopView()->items().at(4)->selectAction();
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.value(0), QUrl(page(QStringLiteral("/web/news.html"))));
+    browser->pupopView()->hide();
+
+    // A local file: without a record, or one the cache does not hold, only
+    // the desktop entry.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QFile::copy(QStringLiteral(ZO_TESTING_DIR "/files/notes.txt"), path);
+    auto *local = new BrowseViewController();
+    local->setFileUrl(path);
+    navigation->pushViewController(local, false);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(waitUntil([&] { return local->webView()->url() == QUrl::fromLocalFile(path) && !local->isLoading(); }));
+    local->btDetailViewClick();
+    EXPECT_EQ(menuTitles(local), QStringList{QStringLiteral("用其他应用打开")});
+    local->pupopView()->hide();
+    auto file = std::make_shared<PelmoFileModel>();
+    file->url = QStringLiteral("zo/docs/notes.txt");
+    QFile bytes(path);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    QVRFileCache::shareCache().storeFileToDisk(bytes.readAll(), file->url);
+    local->setProperty("file", QVariant::fromValue(file));  // as openers set it by key
+    local->btDetailViewClick();
+    EXPECT_EQ(menuTitles(local), (QStringList{QStringLiteral("转发"), QStringLiteral("用其他应用打开")}));
+    local->pupopView()->items().at(1)->selectAction();
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(path));
+}
+
+TEST_F(BrowseTest, LinkEntriesHandOverTheRecordOfThePageShown)
+{
+    QList<QPointer<ViewController>> pickers;
+    ControllerManager::registerScreen(QStringLiteral("ExteriorShareRootViewController"), [&pickers]() -> ViewController * {
+        auto *picker = new ViewController();
+        pickers << picker;
+        return picker;
+    });
+    BrowseViewController *browser = open(page(QStringLiteral("/web/news.html")));
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
+    browser->btDetailViewClick();
+    ASSERT_EQ(menuTitles(browser).value(0), QStringLiteral("发送给"));
+    browser->pupopView()->items().at(0)->selectAction();
+    ASSERT_TRUE(waitUntil([&] { return !pickers.isEmpty() && pickers.first(); }));
+    const auto record = pickers.first()->property("sendURLModel").value<std::shared_ptr<PelmoURLModel>>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->url, page(QStringLiteral("/web/news.html")));
+    EXPECT_EQ(record->title, QStringLiteral("示例科技发布新版办公平台"));
+    EXPECT_EQ(record->image, page(QStringLiteral("/web/office.jpg")));
+    // Presented in a navigation stack of its own.
+    ASSERT_NE(pickers.first()->navigationController(), nullptr);
+    EXPECT_NE(pickers.first()->navigationController(), navigation.data());
+}
+
+TEST_F(BrowseTest, FilePanelDownloadAndBack)
+{
+    BrowseViewController *browser = open(page(QStringLiteral("/web/plan.pdf")));
+    ASSERT_TRUE(waitUntil([&] { return browser->fileBackView()->isVisible(); }));
+    EXPECT_EQ(browser->downloadButton()->titleForState(Button::Normal), QStringLiteral("下载"));
+
+    // Another screen over the browser: the button pushes nothing.
+    auto *over = new ViewController();
+    navigation->pushViewController(over, false);
+    browser->downloadButton()->click();
+    EXPECT_TRUE(downloadLists.isEmpty());
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    browser->downloadButton()->click();
+    ASSERT_EQ(downloadLists.size(), 1);
+    ViewController *list = downloadLists.first();
+    EXPECT_EQ(list->property("source").toUInt(), 11u);
+    EXPECT_TRUE(list->property("autoDownLoad").toBool());
+    const auto files = list->property("files").value<QList<std::shared_ptr<PelmoFileModel>>>();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.first()->url, page(QStringLiteral("/web/plan.pdf")));
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    browser->backAction();  // closes the panel, the screen stays
+    EXPECT_FALSE(browser->fileBackView()->isVisible());
+    EXPECT_EQ(topScreen(), browser);
+}
+
+TEST_F(BrowseTest, APannedFileAlreadyCachedIsShownFromTheCache)
+{
+    QFile pdf(QStringLiteral(ZO_TESTING_DIR "/files/plan.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    QVRFileCache::shareCache().storeFileToDisk(pdf.readAll(), page(QStringLiteral("/web/plan.pdf")));
+    BrowseViewController *browser = open(page(QStringLiteral("/web/plan.pdf")));
+    ASSERT_TRUE(waitUntil([&] { return browser->fileBackView()->isVisible(); }));
+    EXPECT_EQ(browser->downloadButton()->titleForState(Button::Normal), QStringLiteral("列表中查看"));
+    EXPECT_FALSE(browser->fileUrl().isEmpty());
+    browser->btDetailViewClick();
+    EXPECT_EQ(menuTitles(browser), QStringList{QStringLiteral("用其他应用打开")});
+}
+
+TEST_F(BrowseTest, FirstPageBackReturnsToAMatchingScreen)
+{
+    auto *task = new TaskDetailViewController();
+    navigation->pushViewController(task, false);
+    navigation->pushViewController(new ViewController(), false);  // a preview between
+    auto *browser = new BrowseViewController();
+    browser->setFileUrl(QStringLiteral(ZO_TESTING_DIR "/web/help.html"));
+    navigation->pushViewController(browser, false);
+    ScreenTestHelpers::settle();
+    browser->_backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(topScreen(), task);
+
+    // A matching screen at the root is not looked at: one screen is popped.
+    auto *taskRoot = new TaskDetailViewController();
+    host(taskRoot);
+    navigation->pushViewController(new ViewController(), false);
+    auto *second = new BrowseViewController();
+    navigation->pushViewController(second, false);
+    ScreenTestHelpers::settle();
+    second->_backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+TEST_F(BrowseTest, SchemesOutsideTheWebAreRefused)
+{
+    using D = BrowseViewController::SchemeDecision;
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("own.html"));
+    QFile::copy(QStringLiteral(ZO_TESTING_DIR "/web/help.html"), own);
+    const QString other = dir.filePath(QStringLiteral("other.html"));
+    QFile::copy(QStringLiteral(ZO_TESTING_DIR "/web/help.html"), other);
+    const std::pair<QUrl, D> cases[] = {
+        {QUrl(QStringLiteral("https://a.example/x")), D::Load},
+        {QUrl(QStringLiteral("HTTP://a.example/x")), D::Load},
+        {QUrl(QStringLiteral("about:blank")), D::Load},
+        {QUrl(QStringLiteral("about:config")), D::Refuse},
+        {QUrl::fromLocalFile(own), D::Load},
+        {QUrl::fromLocalFile(other), D::Refuse},
+        {QUrl(QStringLiteral("file:///etc/passwd")), D::Refuse},
+        {QUrl(QStringLiteral("tel:13800000001")), D::Desktop},
+        {QUrl(QStringLiteral("tel:12;rm")), D::Refuse},
+        {QUrl(QStringLiteral("mailto:lina@example.com")), D::Desktop},
+        {QUrl(QStringLiteral("mailto:nobody")), D::Refuse},
+        {QUrl(QStringLiteral("javascript:alert(1)")), D::Refuse},
+        {QUrl(QStringLiteral("ftp://a.example/x")), D::Refuse},
+        {QUrl(QStringLiteral("data:text/html,hi")), D::Refuse},
+    };
+    for (const auto &[url, decision] : cases)
+        EXPECT_EQ(BrowseViewController::decide(url, own), decision) << qPrintable(url.toString());
+
+    // In a shown page: a tapped tel link goes to the desktop, a tapped ftp
+    // link nowhere, a navigation to a local file is refused.
+    BrowseViewController *browser = open(page(QStringLiteral("/web/second.html")));
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("第二篇")));
+    auto tap = [&](const QString &id) {
+        QVariant centre;
+        browser->webView()->evaluateJavaScript(
+            QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                           "return [r.left+r.width/2, r.top+r.height/2];})()").arg(id),
+            [&](const QVariant &v) { centre = v.isValid() ? v : QVariant(QVariantList{}); });
+        if (!waitUntil([&] { return centre.isValid(); }) || centre.toList().size() != 2)
+            return false;
+        const QPoint at(centre.toList().at(0).toInt(), centre.toList().at(1).toInt());
+        QWidget *target = browser->webView()->engineView()->focusProxy();
+        if (!target)
+            return false;
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        return true;
+    };
+    ASSERT_TRUE(tap(QStringLiteral("tel")));
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("tel:13800000001"))});
+    ASSERT_TRUE(tap(QStringLiteral("ftp")));
+    QTest::qWait(800);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(browser->webView()->url(), QUrl(page(QStringLiteral("/web/second.html"))));
+    opened.clear();
+    browser->webView()->loadUrl(QUrl::fromLocalFile(other));
+    QTest::qWait(500);
+    EXPECT_EQ(browser->webView()->url(), QUrl(page(QStringLiteral("/web/second.html"))));
+    // A well-formed phone address as the first address goes to the desktop.
+    open(QStringLiteral("tel:13800000001"));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("tel:13800000001"))});
+
+    // A refused first address starts no probe.
+    BrowseViewController *refused = open(QStringLiteral("javascript:alert(1)"));
+    EXPECT_EQ(refused->probesStarted(), 0);
+}
+
+}  // namespace
+
+#include "BrowseViewControllerTest.moc"

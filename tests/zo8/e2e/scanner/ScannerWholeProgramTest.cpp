@@ -1,0 +1,143 @@
+// A program of its own, as it leaves a stored login behind.
+// The whole program with the demo's seeded album: after a login, "扫一扫" of
+// the "+" menu opens the scanner; "相册" reads the seeded QR pictures: the
+// sample page's code opens the browser, a member's code sends 2200 and
+// 1300. With ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/MainTab/MainShortcutTool.h"
+#include "Core/MainTab/MainTabPlaceholderViewController.h"
+#include "Core/MainTab/MainViewController.h"
+#include "Core/Screens/PelmoViewController.h"
+#include "Profession/Account/Screens/LoginViewController.h"
+#include "Profession/Public/BrowseViewController.h"
+#include "Profession/Public/ZTAvScanViewController.h"
+#include "component/control/CustomTypeButton.h"
+#include "component/control/QVRShortcutsPupopViewController.h"
+
+#include "../E2eLaunch.h"
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayWeb.h"
+#include "TestSupport.h"
+
+#include "Image/QVRPhotoAlbum.h"
+#include "services/LocalMediaPicker.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TabBarController.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void save(QWidget *window, const QString &name)
+{
+    QTest::qWait(600);
+    ScreenTestHelpers::settle();
+    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window)
+        return;
+    QDir().mkpath(dir);
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Picks the album picture of that name through the scanner's "相册".
+bool pickFromAlbum(PelmoWindow *window, ZTAvScanViewController *scanner, const QString &name)
+{
+    PelmoViewController::rightBtn(scanner)->click();
+    MediaLibraryGridScreen *library = nullptr;
+    if (!waitUntil([&] {
+            library = qobject_cast<MediaLibraryGridScreen *>(ScreenTestHelpers::topScreen(window));
+            return library != nullptr;
+        }))
+        return false;
+    ScreenTestHelpers::settle();
+    save(window, QStringLiteral("scanner-album"));
+    const int index = int(library->files().indexOf(QRegularExpression(QStringLiteral(".*/") + name)));
+    if (index < 0)
+        return false;
+    library->choose(index);
+    ScreenTestHelpers::settle();
+    return true;
+}
+
+}  // namespace
+
+TEST(ScannerWholeProgram, SeededQRPicturesOpenThePageAndTheMember)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");  // the GStreamer one hangs offscreen
+    QTemporaryDir root;
+    const QString album = root.filePath(QStringLiteral("PhotoAlbum"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZO_TESTING_DIR "/../scripts/seed-album.sh"), album}),
+              0);
+    ASSERT_TRUE(QFile::exists(album + QStringLiteral("/QR_news.png")));
+    QVRPhotoAlbum::setPath(album);
+
+    FakeGateway gateway;
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
+    GatewayAccount account(gateway);
+    account.install();
+    GatewayWeb web(gateway);
+    web.install();
+    E2eLaunch::prepare(gateway.baseUrl());
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(delegate.didFinishLaunching());
+    PelmoWindow *window = delegate.window();
+    ScreenTestHelpers::settle();
+    auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
+    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
+                          30000));
+    ScreenTestHelpers::settle();
+
+    // "扫一扫" of the "+" menu.
+    MainTabPlaceholderViewController *tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        tab = qobject_cast<MainTabPlaceholderViewController *>(ScreenTestHelpers::topScreen(window));
+        return tab && tab->shortCutTool();
+    }));
+    tab->shortCutTool()->showOrHide();
+    ScreenTestHelpers::settle();
+    save(window, QStringLiteral("scanner-menu"));
+    QVRBasePupopItemPtr scan;
+    for (const auto &item : tab->shortCutTool()->pupopView()->items())
+        if (item->title == QStringLiteral("扫一扫"))
+            scan = item;
+    ASSERT_TRUE(scan);
+    tab->shortCutTool()->hide();
+    scan->selectAction();
+    ZTAvScanViewController *scanner = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        scanner = qobject_cast<ZTAvScanViewController *>(ScreenTestHelpers::topScreen(window));
+        return scanner != nullptr;
+    }));
+    save(window, QStringLiteral("scanner"));
+
+    // The sample page's code: the browser with its address.
+    ASSERT_TRUE(pickFromAlbum(window, scanner, QStringLiteral("QR_news.png")));
+    BrowseViewController *browser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        browser = qobject_cast<BrowseViewController *>(ScreenTestHelpers::topScreen(window));
+        return browser != nullptr;
+    }));
+    EXPECT_EQ(browser->url(), QStringLiteral("http://127.0.0.1:18080/web/news.html"));
+    EXPECT_EQ(gateway.lastRequest(2200)->value(QStringLiteral("qrcode")), browser->url());
+    save(window, QStringLiteral("scanner-browser"));
+    browser->navigationController()->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    // A member's code: 2200, then 1300 with the member's number.
+    ASSERT_TRUE(pickFromAlbum(window, scanner, QStringLiteral("QR_member_lina.png")));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(1300).size() == 1; }));
+    EXPECT_EQ(gateway.requests(2200).size(), 2);
+    EXPECT_EQ(gateway.lastRequest(1300)->value(QStringLiteral("keyword")), QStringLiteral("lina"));
+    NetworkUtil::setStatusOverride({});
+}

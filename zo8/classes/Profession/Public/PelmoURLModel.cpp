@@ -1,0 +1,16 @@
+#include "PelmoURLModel.h"
+
+PelmoURLModel::PelmoURLModel() = default;
+PelmoURLModel::~PelmoURLModel() = default;
+
+QVariantMap PelmoURLModel::toLinkDictionary() const
+{
+    QVariantMap out;
+    const std::pair<const char *, const QString *> fields[] = {
+        {"title", &title}, {"content", &content}, {"image", &image}, {"url", &url}};
+    for (const auto &[key, value] : fields) {
+        if (!value->isEmpty())
+            out.insert(QString::fromLatin1(key), *value);
+    }
+    return out;
+}
