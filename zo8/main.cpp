@@ -9,6 +9,7 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
+#include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     ControllerManager::registerComponentScreens();
     FileTransferRegistration::registerWithHub();
     ContactRegistration::registerWithHub();
+    ChatRegistration::registerWithHub();
 
     PelmoAppDelegate delegate;
     delegate.didFinishLaunching();
