@@ -12,7 +12,6 @@
 void ChatRegistration::registerWithHub()
 {
     DatabaseConfiguration::registerRecordClass<TalkData>();
-    DatabaseConfiguration::registerRecordClass<RemoteTalkData>();
     DatabaseConfiguration::registerRecordClass<ChatRemindData>();
     DatabaseConfiguration::registerRecordClass<PelmoMsgGroupData>();
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::Chat, [](PelmoMainModule &hub) {

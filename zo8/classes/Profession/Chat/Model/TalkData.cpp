@@ -15,7 +15,6 @@
 
 PELMO_DATABASE_TABLE(TalkData)
 PELMO_DATABASE_TABLE(ChatRemindData)
-PELMO_DATABASE_TABLE(RemoteTalkData)
 
 namespace {
 
