@@ -334,7 +334,7 @@ void ChatModule::updatePelmoList(const std::shared_ptr<TalkData> &message)
     row->dataType = PelmoMsgGroupData::kTypeChat;
     row->lastMessage = message->contentDescription();
     row->shouldCalculateAgain = true;
-    d->insertToDBUserCache(row, true);
+    row->inserToStorage();
 }
 
 void ChatModule::changeChatRemind(qint64 remind, const QString &member, const QString &friendId)
@@ -355,7 +355,7 @@ void ChatModule::changeChatRemind(qint64 remind, const QString &member, const QS
     record->setUserMid(member);
     record->friendId = friendId;
     record->remind = remind;
-    d->insertToDBUserCache(record, true);
+    record->inserToStorage();
     if (auto row = d->searchSingle<PelmoMsgGroupData>(
             QVRDBWhere(QStringLiteral("userMid=? and friendId=? and dataType=?"),
                        {member, friendId, PelmoMsgGroupData::kTypeChat}),
