@@ -272,3 +272,29 @@ TEST_F(ChatTest, MuteRecordIsCreatedOnceAndChangedOnlyWhenDifferent)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_FALSE(stored[0]->mute());
 }
+
+TEST_F(ChatTest, StatusChangeFromAnotherThreadIsStoredFirstAndAnnouncedOnMain)
+{
+    auto talk = std::make_shared<TalkData>();
+    talk->talkId = db()->newIdforTable(QStringLiteral("TalkData"));
+    talk->inserToStorage();
+    QList<bool> onMain;
+    int storedAtPost = -1;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        PelmoIMModel::kStatuChangeNotification, [&](const Notification &n) {
+            onMain.append(isMainThread());
+            EXPECT_EQ(std::dynamic_pointer_cast<TalkData>(n.object.value<QVRJsonModelPtr>()), talk);
+            storedAtPost = storedTalk(talk->talkId)->dataStatu;
+        });
+    std::atomic<bool> returned = false;
+    DispatchQueue::globalQueue()->async([&] {
+        talk->setDataStatuWithKVO(6);
+        returned = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return returned && !onMain.isEmpty(); }, 10000));
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(onMain, QList<bool>{true});
+    EXPECT_EQ(storedAtPost, 6);
+    EXPECT_FALSE(talk->showTime);
+    EXPECT_FALSE(talk->shouldShowTime());
+}
