@@ -4,6 +4,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayChat.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayOutbox.h"
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
     outbox.install();
     GatewayWeb web(gateway);
     web.install();
+    GatewayChat chat(gateway, messages);
+    chat.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,

@@ -43,6 +43,17 @@ inline void prepare(const QString &server)
     FeatureRegistration::registerAll();
 }
 
+// The push stand-in's values and its wake-up address on the gateway, as the
+// run command sets them.
+inline void usePushWakeUp(const FakeGateway &gateway)
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    for (const char *name : {PelmoAppSettings::kPushAppId, PelmoAppSettings::kPushAppKey, PelmoAppSettings::kPushAppSecret})
+        defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), QStringLiteral("local"));
+    defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(PelmoAppSettings::kPushWakeAddress),
+                       gateway.baseUrl() + QStringLiteral("local/wake"));
+}
+
 // Types the account and password and presses the login button.
 inline bool typeLogin(QWidget *login, const QString &name, const QString &password)
 {

@@ -4,6 +4,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
@@ -24,6 +25,7 @@ void FeatureRegistration::registerAll()
     ControllerManager::registerComponentScreens();
     FileTransferRegistration::registerWithHub();
     ContactRegistration::registerWithHub();
+    ChatRegistration::registerWithHub();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
 }

@@ -288,9 +288,8 @@ TEST_F(MessageTest, MarkingReadReportsAndRefreshesEverything)
     settle();
     EXPECT_EQ(hub.dbModule()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("readed=1"), {})), 2);
     EXPECT_EQ(refreshes.last(), PelmoMsgReceiveModule::kAllRefreshBits);
-    // Without a chat entity class in this build the voice message is reported
-    // like any other.
-    EXPECT_EQ(lastAcknowledged(373), QStringLiteral("81,82"));
+    // A chat voice message is reported when it is played, not here.
+    EXPECT_EQ(lastAcknowledged(373), QStringLiteral("81"));
 
     // Nothing matches: still a report without "sendNos".
     engine->readMessagesForWhere(QVRDBWhere(QStringLiteral("userMid=? and readed=0"), {QString::fromLatin1(kMid)}));

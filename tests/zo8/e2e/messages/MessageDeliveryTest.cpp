@@ -57,13 +57,7 @@ TEST(MessageDelivery, QueuedAndTimelineMessagesReachTheRunningClient)
     GatewayMessages messages(gateway);
     messages.install();
 
-    // What the run command sets beside the server: the push stand-in's
-    // values and its wake-up address.
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    for (const char *name : {PelmoAppSettings::kPushAppId, PelmoAppSettings::kPushAppKey, PelmoAppSettings::kPushAppSecret})
-        defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), QStringLiteral("local"));
-    defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(PelmoAppSettings::kPushWakeAddress),
-                       gateway.baseUrl() + QStringLiteral("local/wake"));
+    E2eLaunch::usePushWakeUp(gateway);
     E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;

@@ -262,7 +262,9 @@ QSet<QString> PelmoMsgReceiveModule::storedSendNumbers(const Messages &messages)
             values.append(messages.at(i)->send_no);
             marks.append(QStringLiteral("?"));
         }
-        const QString sql = QStringLiteral("select send_no from %1 where userMid=? and send_no in (%2)")
+        // Keyed by number and local flag: a local line may share a number
+        // with a later server message, which must not be taken as stored.
+        const QString sql = QStringLiteral("select primaryKey from %1 where userMid=? and send_no in (%2)")
                                 .arg(kTable, marks.join(QLatin1Char(',')));
         db->readExecuteDB(
             [&](QVRDatabase *connection) {
@@ -383,9 +385,10 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
     bool wantsSound = false;
     QSet<QString> seen;
     for (const Message &message : std::as_const(batch)) {
-        if (storedBefore.contains(message->send_no) || seen.contains(message->send_no))
+        const QString key = message->createPrimaryKey();
+        if (storedBefore.contains(key) || seen.contains(key))
             continue;
-        seen.insert(message->send_no);
+        seen.insert(key);
         if (message->voiceType == 1)
             wantsSound = true;
         if (message->gmtCreate.isEmpty())
@@ -403,7 +406,7 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
     for (const Message &message : std::as_const(batch)) {
         if (message->local)
             continue;
-        if (storedBefore.contains(message->send_no) || committed.contains(message->send_no))
+        if (storedBefore.contains(message->createPrimaryKey()) || committed.contains(message->send_no))
             acknowledged.append(message->send_no);
     }
     const QString sendNos = acknowledged.join(QLatin1Char(','));

@@ -1,0 +1,214 @@
+#include "GatewayChat.h"
+
+#include "FakeGateway.h"
+#include "GatewayMessages.h"
+#include "GatewayRequest.h"
+#include "GatewayResponse.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+struct GatewayChat::State {
+    mutable std::mutex mutex;
+    GatewayMessages *messages = nullptr;  // null once the gateway side is gone
+    qint64 nextMsgId = 1;
+    // Every message: {"msgId", "sendNo", "from", "to", and the dictionary form}.
+    QList<QJsonObject> rows;
+    QStringList autoReplyMembers;
+    double autoReplyAfter = 3;
+    QString autoReplyText;
+
+    static QString now() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
+
+    // Under the lock: stores and delivers; answers the send number.
+    qint64 deliverLocked(const QString &from, const QString &to, QJsonObject dict)
+    {
+        dict.insert(QStringLiteral("friend_id"), from);
+        dict.insert(QStringLiteral("me_id"), to);
+        const QString text = dict.value(QStringLiteral("type")).toString() == QLatin1String("0")
+            ? dict.value(QStringLiteral("content")).toString()
+            : QStringLiteral("[消息]");
+        const qint64 sendNo = messages->queue(to, {{"btype", 601},
+                                                   {"warn_type", 1},
+                                                   {"voiceType", 1},
+                                                   {"warn_content", text},
+                                                   {"belongId", from},
+                                                   {"content", dict}});
+        dict.insert(QStringLiteral("sendNo"), QString::number(sendNo));
+        dict.insert(QStringLiteral("msgId"), QString::number(nextMsgId++));
+        dict.insert(QStringLiteral("from"), from);
+        dict.insert(QStringLiteral("to"), to);
+        rows.append(dict);
+        return sendNo;
+    }
+
+    static bool between(const QJsonObject &row, const QString &a, const QString &b)
+    {
+        const QString from = row.value(QStringLiteral("from")).toString();
+        const QString to = row.value(QStringLiteral("to")).toString();
+        return (from == a && to == b) || (from == b && to == a);
+    }
+};
+
+GatewayChat::GatewayChat(FakeGateway &gateway, GatewayMessages &messages)
+    : m_gateway(gateway), m_state(std::make_shared<State>())
+{
+    m_state->messages = &messages;
+}
+
+GatewayChat::~GatewayChat()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->messages = nullptr;
+}
+
+QList<QJsonObject> GatewayChat::conversation(const QString &a, const QString &b) const
+{
+    std::lock_guard lock(m_state->mutex);
+    QList<QJsonObject> out;
+    for (const QJsonObject &row : std::as_const(m_state->rows)) {
+        if (State::between(row, a, b))
+            out.append(row);
+    }
+    return out;
+}
+
+void GatewayChat::install()
+{
+    const auto state = m_state;
+    const QJsonObject chat = m_gateway.world().value(QStringLiteral("chat")).toObject();
+    {
+        std::lock_guard lock(state->mutex);
+        const QJsonObject reply = chat.value(QStringLiteral("autoReply")).toObject();
+        for (const QJsonValue &v : reply.value(QStringLiteral("members")).toArray())
+            state->autoReplyMembers.append(v.toVariant().toString());
+        state->autoReplyAfter = reply.value(QStringLiteral("afterSeconds")).toDouble(3);
+        state->autoReplyText = reply.value(QStringLiteral("text")).toString();
+        // The seeded history is the server's record only: nothing is queued.
+        for (const QJsonValue &v : chat.value(QStringLiteral("history")).toArray()) {
+            const QJsonObject h = v.toObject();
+            QJsonObject row{{"from", h.value(QStringLiteral("from")).toVariant().toString()},
+                            {"to", h.value(QStringLiteral("to")).toVariant().toString()},
+                            {"friend_id", h.value(QStringLiteral("from")).toVariant().toString()},
+                            {"me_id", h.value(QStringLiteral("to")).toVariant().toString()},
+                            {"type", h.value(QStringLiteral("type")).toVariant().toString()},
+                            {"content", h.value(QStringLiteral("content")).toString()},
+                            {"sendTime", State::now()},
+                            {"msgId", QString::number(state->nextMsgId++)}};
+            state->rows.append(row);
+        }
+    }
+
+    m_gateway.on(601, [state](const GatewayRequest &r) {
+        const QString from = r.value(QStringLiteral("mid"));
+        const QString to = r.value(QStringLiteral("toMan"));
+        const QJsonDocument doc = QJsonDocument::fromJson(r.value(QStringLiteral("content")).toUtf8());
+        if (from.isEmpty() || to.isEmpty() || !doc.isObject())
+            return QJsonObject{{"ret", -1}, {"msg", "消息格式错误"}};
+        QJsonObject dict = doc.object();
+        const QString sendTime = State::now();
+        dict.insert(QStringLiteral("sendTime"), sendTime);
+        qint64 sendNo = 0;
+        bool reply = false;
+        double after = 0;
+        QString replyText;
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->messages)
+                return QJsonObject{{"ret", -1}, {"msg", "stopped"}};
+            sendNo = state->deliverLocked(from, to, dict);
+            reply = state->autoReplyMembers.contains(to) && dict.value(QStringLiteral("type")).toString() == "0"
+                && !state->autoReplyText.isEmpty();
+            after = state->autoReplyAfter;
+            replyText = state->autoReplyText;
+        }
+        if (reply) {
+            std::thread([state, from, to, after, replyText] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(qint64(after * 1000)));
+                std::lock_guard lock(state->mutex);
+                if (!state->messages)
+                    return;
+                state->deliverLocked(to, from,
+                                     {{"type", "0"}, {"content", replyText}, {"sendTime", State::now()},
+                                      {"time", State::now()}});
+            }).detach();
+        }
+        return QJsonObject{{"ret", 0},
+                           {"object", QJsonObject{{"sendNo", QString::number(sendNo)}, {"sendTime", sendTime}}}};
+    });
+
+    m_gateway.on(603, [state](const GatewayRequest &r) {
+        const QString from = r.value(QStringLiteral("mid"));
+        const QString to = r.value(QStringLiteral("toMan"));
+        const QString content = r.value(QStringLiteral("content"));
+        std::lock_guard lock(state->mutex);
+        if (from.isEmpty() || to.isEmpty() || content.isEmpty() || !state->messages)
+            return QJsonObject{{"ret", -1}, {"msg", "参数错误"}};
+        state->messages->queue(to, {{"btype", 603}, {"warn_type", 0}, {"belongId", from}, {"content", content}});
+        return QJsonObject{{"ret", 0}};
+    });
+
+    m_gateway.on(612, [state](const GatewayRequest &r) {
+        const QString from = r.value(QStringLiteral("mid"));
+        const QStringList sendNos = r.value(QStringLiteral("sendNos")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        std::lock_guard lock(state->mutex);
+        if (!state->messages)
+            return QJsonObject{{"ret", -1}, {"msg", "stopped"}};
+        for (const QJsonObject &row : std::as_const(state->rows)) {
+            // Only the sender withdraws his own messages.
+            if (row.value(QStringLiteral("from")).toString() != from
+                || !sendNos.contains(row.value(QStringLiteral("sendNo")).toString()))
+                continue;
+            QJsonObject dict = row;
+            dict.insert(QStringLiteral("me_id"), from);
+            state->messages->queue(row.value(QStringLiteral("to")).toString(),
+                                   {{"btype", 612}, {"warn_type", 0}, {"belongId", from}, {"content", dict}});
+        }
+        return QJsonObject{{"ret", 0}};
+    });
+
+    m_gateway.on(610, [state](const GatewayRequest &r) {
+        const QString me = r.value(QStringLiteral("mid"));
+        const QString other = r.value(QStringLiteral("toMan"));
+        const qint64 prevId = r.value(QStringLiteral("prevId")).toLongLong();
+        const qint64 nextId = r.value(QStringLiteral("nextId")).toLongLong();
+        QList<QJsonObject> matching;
+        {
+            std::lock_guard lock(state->mutex);
+            for (const QJsonObject &row : std::as_const(state->rows)) {
+                const qint64 id = row.value(QStringLiteral("msgId")).toString().toLongLong();
+                if (!State::between(row, me, other) || (prevId > 0 && id >= prevId) || (nextId > 0 && id <= nextId))
+                    continue;
+                matching.append(row);
+            }
+        }
+        // Older pages take the newest rows below prevId.
+        if (nextId <= 0 && matching.size() > kPageSize)
+            matching = matching.mid(matching.size() - kPageSize);
+        else
+            matching = matching.mid(0, kPageSize);
+        QJsonArray list;
+        for (QJsonObject row : std::as_const(matching)) {
+            // History form: me_id is the sender.
+            row.insert(QStringLiteral("me_id"), row.value(QStringLiteral("from")));
+            row.insert(QStringLiteral("friend_id"), row.value(QStringLiteral("to")));
+            list.append(row);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", list.size()}};
+    });
+
+    m_gateway.on(611, [state](const GatewayRequest &r) {
+        const QString me = r.value(QStringLiteral("mid"));
+        const QStringList ids = r.value(QStringLiteral("msgIds")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        std::lock_guard lock(state->mutex);
+        state->rows.removeIf([&](const QJsonObject &row) {
+            return ids.contains(row.value(QStringLiteral("msgId")).toString())
+                && (row.value(QStringLiteral("from")).toString() == me || row.value(QStringLiteral("to")).toString() == me);
+        });
+        return QJsonObject{{"ret", 0}};
+    });
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// One-to-one chat answers of the fake gateway, so that two clients logged in
+// as two members talk to each other:
+//   601  stores the message in the pair's conversation, delivers it into the
+//        partner's inbox as a 601 (dictionary form, friend_id the sender) and
+//        answers {"object": {"sendNo", "sendTime"}} with the same number
+//   603  delivers the read report into the partner's inbox (belongId: the
+//        reporting member)
+//   612  delivers a withdrawal of the sender's own messages ("sendNos") to
+//        the partner
+//   610  pages the pair's conversation by message id (prevId: older than,
+//        nextId: newer than; 20 a page), me_id the sender
+//   611  deletes the member's messages named by "msgIds" from the conversation
+// The world's "chat" section seeds histories and auto-replies:
+//   "chat": {"history": [{"from", "to", "type", "content"}],
+//            "autoReply": {"members": [...], "afterSeconds": 3, "text": "..."}}
+// A member listed under autoReply answers every text with the canned text.
+// Install after loadWorld() and GatewayMessages.
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class FakeGateway;
+class GatewayMessages;
+
+class GatewayChat {
+public:
+    static constexpr int kPageSize = 20;
+
+    GatewayChat(FakeGateway &gateway, GatewayMessages &messages);
+    ~GatewayChat();
+
+    void install();
+    // The stored conversation of two members, oldest first (dictionary form
+    // plus "msgId" and "sendNo").
+    QList<QJsonObject> conversation(const QString &a, const QString &b) const;
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    std::shared_ptr<State> m_state;
+};

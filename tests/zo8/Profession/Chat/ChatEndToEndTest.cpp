@@ -1,0 +1,35 @@
+#include "ChatFixture.h"
+
+// Two members on one device, one after the other: A sends a text and a
+// picture, B pulls both and reads them, A pulls B's read report.
+TEST_F(ChatTest, TwoMembersTalkAndTheReadReportComesBackAsAReceipt)
+{
+    const auto text = module->createIMModel(kFriend, PelmoIMModel::Text);
+    text->content = QStringLiteral("下午三点开会");
+    module->sendMessage(text, QVariant(), nullptr);
+    const auto image = module->createIMModel(kFriend, PelmoIMModel::Image);
+    module->sendMessage(image, picture(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text->dataStatu == 0 && image->dataStatu == 0; }, 30000));
+    EXPECT_EQ(inbox->inbox(kFriend).size(), 2);
+
+    loginAs(kFriend, kFriendKey);
+    pull(kFriend);
+    const auto got = talks(kFriend);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0]->friendId, kMid);
+    EXPECT_FALSE(got[0]->fromSelf);
+    EXPECT_EQ(got[0]->content, QStringLiteral("下午三点开会"));
+    EXPECT_EQ(got[1]->contentType, PelmoIMModel::Image);
+    EXPECT_EQ(got[1]->content, storedTalk(image->talkId)->content);
+    EXPECT_EQ(got[0]->sendNo, text->sendNo);
+
+    QList<std::shared_ptr<TalkData>> page;
+    module->loadDatasFromDB(kMid, 0, [&](const QList<std::shared_ptr<TalkData>> &p) { page = p; });
+    ASSERT_TRUE(waitUntil([&] { return inbox->inbox(kMid).size() == 2; }, 20000));
+    EXPECT_EQ(page.size(), 2);
+
+    loginAs(kMid, kSessionKey);
+    pull(kMid);
+    EXPECT_EQ(storedTalk(text->talkId)->reachStatu, 2);
+    EXPECT_EQ(storedTalk(image->talkId)->reachStatu, 2);
+}

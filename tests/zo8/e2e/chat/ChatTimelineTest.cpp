@@ -1,0 +1,74 @@
+// The whole program with chat plugged in as the run command starts it: a
+// seeded colleague's chat line from the world's timeline is pulled, stored
+// as a chat message and gives its conversation a row.
+
+#include "../E2eLaunch.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoAppSettings.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/MainTab/MainViewController.h"
+#include "Profession/Account/Screens/LoginViewController.h"
+#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayChat.h"
+#include "GatewayMessages.h"
+#include "TestSupport.h"
+
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Network/NetworkUtil.h"
+#include "foundation/UserDefaults.h"
+#include "ui/ScreenTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+TEST(ChatTimeline, ASeededColleaguesLineIsStoredWithItsConversationRow)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
+    GatewayAccount account(gateway);
+    account.install();
+    GatewayMessages messages(gateway);
+    messages.install();
+    GatewayChat chat(gateway, messages);
+    chat.install();
+    E2eLaunch::usePushWakeUp(gateway);
+    E2eLaunch::prepare(gateway.baseUrl());
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(delegate.didFinishLaunching());
+    PelmoWindow *window = delegate.window();
+    ASSERT_NE(window, nullptr);
+    ScreenTestHelpers::settle();
+    auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
+                          30000));
+
+    const QString me = QStringLiteral("10001");
+    const QString colleague = QStringLiteral("10002");
+    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return db->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=? and content=?"),
+                                                     {me, colleague, QStringLiteral("下午的会议改到三点")}))
+                == 1;
+        },
+        40000));
+    // The row follows the message on the receive queue.
+    std::shared_ptr<PelmoMsgGroupData> row;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            row = db->searchSingle<PelmoMsgGroupData>(
+                QVRDBWhere(QStringLiteral("userMid=? and friendId=? and dataType=1"), {me, colleague}));
+            return row != nullptr;
+        },
+        10000));
+    EXPECT_EQ(row->lastMessage, QStringLiteral("下午的会议改到三点"));
+    NetworkUtil::setStatusOverride({});
+}

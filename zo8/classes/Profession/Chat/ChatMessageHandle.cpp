@@ -1,0 +1,183 @@
+#include "ChatMessageHandle.h"
+
+#include "ChatModule.h"
+#include "Model/TalkData.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "foundation/Dispatch.h"
+#include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+
+#include <QDateTime>
+
+namespace {
+
+QVRDBMapper *db()
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    return hub ? hub->dbModule() : nullptr;
+}
+
+// Posted on the main thread; another thread waits so observers see the rows.
+void postOnMain(const QString &name, const QVariant &object)
+{
+    const auto post = [name, object] { NotificationCenter::defaultCenter().post(name, object); };
+    if (isMainThread())
+        post();
+    else
+        dispatchMainSync(post);
+}
+
+QVariant objectOf(const std::shared_ptr<TalkData> &talk)
+{
+    return QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(talk));
+}
+
+// The record of one 601, stored; null when the content is no chat message
+// or the send number is stored already for the login member.
+std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &message, bool single)
+{
+    auto talk = std::dynamic_pointer_cast<TalkData>(message->object(&TalkData::staticMetaObject));
+    if (!talk)
+        return nullptr;
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    talk->sendNo = message->send_no;
+    talk->isDownload = QStringLiteral("1");
+    message->msgType = PelmoMsgReceivedModel::kCategoryChat;
+    if (talk->friend_id == me) {
+        talk->readed = true;
+        talk->friendId = talk->me_id;
+        talk->fromSelf = true;
+    } else {
+        talk->friendId = talk->friend_id;
+        talk->fromSelf = false;
+    }
+    message->belongId = talk->friendId;
+    talk->mid = me;
+    talk->time = single ? QString::number(QDateTime::currentSecsSinceEpoch() * 1000) : message->gmtCreate;
+    talk->configureContentType();
+    QVRDBMapper *d = db();
+    if (!d)
+        return nullptr;
+    // A message offered again (the batch did not commit) is stored once.
+    if (d->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and sendNo=? and dataStatu=?"),
+                                         {me, talk->sendNo, 0}))
+        > 0)
+        return nullptr;
+    if (auto *helper = dynamic_cast<QVRDBHelper *>(d))
+        talk->talkId = helper->newIdforTable(QStringLiteral("TalkData"));
+    talk->setPrimaryKey(QString());
+    talk->inserToStorage();
+    ChatModule::updatePelmoList(talk);
+    return talk;
+}
+
+}  // namespace
+
+bool ChatMessageHandle::handle(const Message &message)
+{
+    switch (btypeOf(message)) {
+    case 601:
+        receiveTalkMsg(message);
+        message->updateType = kRefreshBit;
+        return true;
+    case 603:
+        receiveTalkReachMsg(message);
+        return true;
+    case 612:
+        receiveTalkwithdrawMsg(message);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ChatMessageHandle::groupHandle(const Messages &group)
+{
+    if (group.isEmpty() || btypeOf(group.last()) != 601)
+        return false;
+    receiveTalkMsgs(group);
+    return true;
+}
+
+void ChatMessageHandle::receiveTalkMsg(const Message &message)
+{
+    if (const auto talk = storeTalk(message, true))
+        postOnMain(kMessageNotification, objectOf(talk));
+}
+
+void ChatMessageHandle::receiveTalkMsgs(const Messages &messages)
+{
+    QVariantList records;
+    for (const Message &message : messages) {
+        if (const auto talk = storeTalk(message, false))
+            records.append(objectOf(talk));
+    }
+    postOnMain(kMessageNotification, records);
+}
+
+void ChatMessageHandle::receiveTalkReachMsg(const Message &message)
+{
+    const QString content = message->content;
+    if (content.isEmpty())
+        return;
+    const QStringList parts = content.split(QLatin1Char('|'));
+    if (parts.size() != 2)
+        return;
+    if (parts.at(1).trimmed().toInt() == 3) {
+        // The receipt comes from the partner: only the user's own messages
+        // to him can be marked read.
+        const QString from = message->belongId;
+        QVRDBMapper *d = db();
+        if (d && !from.isEmpty()) {
+            d->updateToDB(QVRRecordClass::of<TalkData>(), QStringLiteral("reachStatu=2"),
+                          QVRDBWhere(QStringLiteral("sendNo=? and userMid=? and fromSelf=? and friendId=?"),
+                                     {parts.at(0), PelmoMainModuleProtocol::currentMid(), 1, from}));
+        } else {
+            Log::info(QStringLiteral("chat: receipt %1 without its sender ignored").arg(message->send_no));
+            return;
+        }
+    }
+    postOnMain(kReceiptsNotification, content);
+}
+
+void ChatMessageHandle::receiveTalkwithdrawMsg(const Message &message)
+{
+    const auto withdrawal = std::dynamic_pointer_cast<TalkData>(message->object(&TalkData::staticMetaObject));
+    QVRDBMapper *d = db();
+    if (!withdrawal || !d)
+        return;
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    auto talk = d->searchSingle<TalkData>(
+        QVRDBWhere(QStringLiteral("userMid=? and sendNo=?"), {me, withdrawal->sendNo}), QString(), true);
+    if (!talk)
+        talk = d->searchSingle<TalkData>(
+            QVRDBWhere(QStringLiteral("userMid=? and is_time_show=?"), {me, withdrawal->sendNo}), QString(), true);
+    if (!talk)
+        return;
+    // Only its sender may withdraw a message: the partner his own, the
+    // login member (from another device) his.
+    const bool byMe = withdrawal->me_id == me;
+    const bool allowed = byMe ? talk->fromSelf : (!talk->fromSelf && talk->friendId == withdrawal->me_id);
+    if (!allowed) {
+        Log::info(QStringLiteral("chat: withdrawal %1 of another member's message ignored").arg(message->send_no));
+        return;
+    }
+    if (byMe) {
+        talk->readed = true;
+        talk->fromSelf = true;
+    } else {
+        talk->friendId = withdrawal->me_id;
+        talk->fromSelf = false;
+    }
+    talk->me_id = withdrawal->me_id;
+    talk->content = kWithdrawnText;
+    talk->contentType = PelmoIMModel::DisplayText;
+    talk->time = QString::number(QDateTime::currentSecsSinceEpoch() * 1000);
+    talk->updateToStorage();
+    ChatModule::updatePelmoList(talk);
+    postOnMain(kWithdrawNotification, objectOf(talk));
+}

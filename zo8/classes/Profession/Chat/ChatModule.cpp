@@ -1,0 +1,409 @@
+#include "ChatModule.h"
+
+#include "Model/ChatRemindData.h"
+#include "Model/TalkData.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "UIKit/QVRImageSelectResult.h"
+#include "foundation/Dispatch.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <algorithm>
+
+namespace {
+
+QVRDBHelper *db()
+{
+    return PelmoMainModule::mainModule()->dbModule();
+}
+
+QString mid()
+{
+    return PelmoMainModuleProtocol::currentMid();
+}
+
+QString nowMs()
+{
+    return QString::number(QDateTime::currentSecsSinceEpoch() * 1000);
+}
+
+// One above the number, as 64-bit decimal; "1" for none.
+QString nextNumber(const QString &highest)
+{
+    bool ok = false;
+    const qint64 value = highest.toLongLong(&ok);
+    return QString::number(ok ? value + 1 : 1);
+}
+
+QSize pictureSize(const QVariant &file)
+{
+    if (file.typeId() == QMetaType::QImage)
+        return file.value<QImage>().size();
+    if (file.canConvert<QVRImageSelectResultPtr>()) {
+        if (const auto picked = file.value<QVRImageSelectResultPtr>())
+            return picked->image().size();
+    }
+    return {};
+}
+
+}  // namespace
+
+ChatModule::ChatModule() = default;
+ChatModule::~ChatModule() = default;
+
+std::shared_ptr<TalkData> ChatModule::createIMModel(const QString &friendId, int contentType) const
+{
+    auto talk = std::make_shared<TalkData>();
+    talk->me_id = friendId;
+    talk->friend_id = mid();
+    talk->readed = true;
+    talk->fromSelf = true;
+    talk->friendId = friendId;
+    talk->mid = mid();
+    talk->talkId = -1;
+    QString highest;
+    if (QVRDBHelper *d = db()) {
+        if (const auto last = d->searchSingle<TalkData>(
+                QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {mid(), friendId}),
+                QStringLiteral("sendNo+0 desc")))
+            highest = last->sendNo;
+    }
+    talk->sendNo = nextNumber(highest);
+    talk->time = nowMs();
+    talk->contentType = contentType;
+    talk->type = TalkData::typeCode(contentType);
+    return talk;
+}
+
+void ChatModule::sendMessage(const std::shared_ptr<PelmoIMModel> &message, const QVariant &file,
+                             std::function<void()> complete)
+{
+    const auto talk = std::dynamic_pointer_cast<TalkData>(message);
+    if (!talk)
+        return;
+    talk->local = true;
+    talk->setDataStatu(PelmoIMModel::StatuSending);
+    if (QVRDBHelper *d = db())
+        talk->talkId = d->newIdforTable(QStringLiteral("TalkData"));
+    talk->setPrimaryKey(QString());
+    talk->inserToStorage();
+    updatePelmoList(talk);
+    sendThrough(talk, file, std::move(complete), false);
+}
+
+void ChatModule::sendMessageRetry(const std::shared_ptr<PelmoIMModel> &message)
+{
+    if (const auto talk = std::dynamic_pointer_cast<TalkData>(message))
+        sendThrough(talk, QVariant(), nullptr, true);
+}
+
+void ChatModule::sendThrough(const std::shared_ptr<TalkData> &talk, const QVariant &file,
+                             std::function<void()> complete, bool retry)
+{
+    const int ct = talk->contentType;
+    const bool withFile = file.isValid() && !file.isNull();
+    auto msgParam = ServiceParam::param(kSendCode);
+    msgParam->put(QStringLiteral("userId"), mid());
+    msgParam->put(QStringLiteral("toMan"), talk->friendId);
+    const int code = talk->type.toInt();
+    if (code == 2 || code == 3)
+        msgParam->put(QStringLiteral("playTime"), QString::number(double(talk->vs), 'f', 6));
+    if (ct == PelmoIMModel::Text || ct == PelmoIMModel::Place || ct == PelmoIMModel::Link || !withFile)
+        msgParam->put(QStringLiteral("content"), talk->toJSONText());
+
+    std::shared_ptr<ServiceParam> fileParam;
+    switch (ct) {
+    case PelmoIMModel::Video:
+        fileParam = ServiceParam::param(kVideoUploadCode);
+        break;
+    case PelmoIMModel::Voice:
+        fileParam = ServiceParam::param(kVoiceUploadCode);
+        fileParam->put(QStringLiteral("playTime"), QString::number(qint64(talk->vs)));
+        break;
+    case PelmoIMModel::Image: {
+        fileParam = ServiceParam::param(kImageUploadCode);
+        const QSize size = pictureSize(file);
+        if (size.height() > 0)
+            talk->picRadio = QString::number(double(size.width()) / double(size.height()), 'f', 6);
+        break;
+    }
+    case PelmoIMModel::File:
+        fileParam = ServiceParam::param(kFileUploadCode);
+        break;
+    default:
+        break;
+    }
+
+    const std::weak_ptr<TalkData> weakTalk = talk;
+    const FileUploadComplete afterUpload = [weakTalk](const std::shared_ptr<ServiceParam> &param,
+                                                     const PelmoUploadFileModel &record) {
+        const auto talk = weakTalk.lock();
+        if (!talk)
+            return;
+        talk->uploadFileFinish(record);
+        param->put(QStringLiteral("content"), talk->toJSONText());
+    };
+    const Complete done = [complete](const QVRResponsePtr &answer, const std::shared_ptr<PelmoIMModel> &message) {
+        TalkData::uploadComplete(std::dynamic_pointer_cast<PelmoResponseModel>(answer),
+                                 std::dynamic_pointer_cast<TalkData>(message));
+        if (complete)
+            complete();
+    };
+    const Failed failed = [this](const QVRResponsePtr &error) {
+        const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+        if (answer)
+            showText(answer->msg);
+    };
+    if (retry)
+        PelmoIMModule::sendMessageRetry(talk, afterUpload, done, failed);
+    else
+        PelmoIMModule::sendMessage(talk, file, msgParam, fileParam, afterUpload, done, failed);
+}
+
+void ChatModule::correctionLaunching()
+{
+    if (QVRDBHelper *d = db())
+        d->updateToDB(QVRRecordClass::of<TalkData>(), QStringLiteral("dataStatu=6"),
+                      QVRDBWhere(QStringLiteral("dataStatu=? and fromSelf=?"), {5, 1}));
+}
+
+void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page complete)
+{
+    QVRDBHelper *d = db();
+    if (friendId.isEmpty() || !d)
+        return;
+    const std::weak_ptr<bool> alive = aliveToken();
+    d->searchCallback(
+        QVRRecordClass::of<TalkData>(),
+        QVRDBWhere(QVariantMap{{QStringLiteral("friendId"), friendId}, {QStringLiteral("userMid"), mid()}}),
+        QStringLiteral("talkId+0 desc"), int(offset), kPageSize,
+        [this, alive, complete](QVRDBMapper::Records rows) {
+            dispatchMainAsync([this, alive, complete, rows] {
+                if (!alive.lock())
+                    return;
+                QList<std::shared_ptr<TalkData>> page;
+                for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+                    auto talk = std::dynamic_pointer_cast<TalkData>(*it);
+                    if (!talk)
+                        continue;
+                    if (const auto live = std::dynamic_pointer_cast<TalkData>(uploadData(talk->talkId)))
+                        talk = live;
+                    // Voice messages are reported when played.
+                    if (!talk->fromSelf && talk->reachStatu != 2 && talk->type != QLatin1String("2"))
+                        readTalk(talk);
+                    page.append(talk);
+                }
+                if (complete)
+                    complete(page);
+            });
+        });
+}
+
+void ChatModule::loadDatasFromService(const QString &friendId, const QVariant &nextId, const QVariant &preId,
+                                      History complete)
+{
+    auto param = ServiceParam::param(kHistoryCode);
+    param->setPrevId(preId);
+    param->setNextId(nextId);
+    param->put(QStringLiteral("toMan"), friendId);
+    const auto network = PelmoMainModule::mainModule()->networkModule();
+    if (!network) {
+        if (complete)
+            complete({}, nullptr);
+        return;
+    }
+    network->downloadDataFromServer(
+        param, nullptr,
+        [complete](const QVRResponsePtr &answer, const QByteArray &) {
+            QList<std::shared_ptr<RemoteTalkData>> records;
+            if (answer) {
+                for (const auto &item : answer->getArrayObjects(&RemoteTalkData::staticMetaObject).value_or(QList<QVRJsonModelPtr>())) {
+                    if (auto remote = std::dynamic_pointer_cast<RemoteTalkData>(item))
+                        records.append(remote);
+                }
+            }
+            std::stable_sort(records.begin(), records.end(), [](const auto &a, const auto &b) {
+                return a->msgId.toLongLong() < b->msgId.toLongLong();
+            });
+            const QString me = mid();
+            for (const auto &remote : records) {
+                remote->configureContentType();
+                if (remote->me_id == me) {
+                    remote->fromSelf = true;
+                    remote->friendId = remote->friend_id;
+                } else {
+                    remote->fromSelf = false;
+                    remote->friendId = remote->me_id;
+                }
+                remote->mid = me;
+            }
+            if (complete)
+                complete(records, answer);
+        },
+        [complete](const QVRResponsePtr &error) {
+            if (complete)
+                complete({}, error);
+        });
+}
+
+void ChatModule::publishReadReport(const QString &friendId, const QString &content,
+                                   const std::shared_ptr<TalkData> &message)
+{
+    const auto outbox = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
+    if (!outbox)
+        return;
+    auto param = ServiceParam::param(kReadReportCode);
+    param->put(QStringLiteral("userId"), mid());
+    param->put(QStringLiteral("toMan"), friendId);
+    param->put(QStringLiteral("content"), content);
+    const auto setup = [](const std::shared_ptr<PelmoMsgSenderModel> &entry) {
+        entry->msgType = kReadReportMsgType;
+        entry->failedAutoRetry = true;
+    };
+    PelmoMsgSenderModule::Complete done;
+    if (message) {
+        const qint64 talkId = message->talkId;
+        const bool own = message->fromSelf;
+        done = [talkId, own](bool, const QVRResponsePtr &) {
+            if (own)
+                return;
+            if (QVRDBHelper *d = db())
+                d->updateToDB(QVRRecordClass::of<TalkData>(), QStringLiteral("reachStatu=2"),
+                              QVRDBWhere(QStringLiteral("talkId=?"), {talkId}));
+        };
+    }
+    const auto entry = outbox->sendMsg(param, nullptr, setup, nullptr, done);
+    if (message && entry) {
+        message->relateTransportId = quint64(entry->transportId());
+        message->updateToStorage();
+    }
+}
+
+void ChatModule::readTalk(const std::shared_ptr<TalkData> &message)
+{
+    if (!message || message->sendNo.trimmed().isEmpty())
+        return;
+    if (QVRDBHelper *d = db()) {
+        if (message->relateTransportId > 0
+            && d->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("userMid=? and msgType=? and transportId=?"),
+                                                           {mid(), kReadReportMsgType,
+                                                            QString::number(message->relateTransportId)}))
+                > 0)
+            return;
+    }
+    publishReadReport(message->friendId, message->sendNo + QStringLiteral("|3"), message);
+    const QString second = message->is_time_show.trimmed();
+    if (!second.isEmpty() && second != QLatin1String("0"))
+        publishReadReport(message->friendId, second + QStringLiteral("|3"), nullptr);
+}
+
+void ChatModule::updatePelmoList(const std::shared_ptr<TalkData> &message)
+{
+    QVRDBHelper *d = db();
+    if (!message || !d)
+        return;
+    auto row = d->searchSingle<PelmoMsgGroupData>(
+        QVRDBWhere(QStringLiteral("userMid=? and friendId=? and dataType=?"),
+                   {mid(), message->friendId, PelmoMsgGroupData::kTypeChat}),
+        QString(), true);
+    const QString when = QString::number(message->time.toLongLong());
+    if (row) {
+        row->dataType = PelmoMsgGroupData::kTypeChat;
+        row->lastMessage = message->contentDescription();
+        row->currentTime = when;
+        row->shouldCalculateAgain = true;
+        row->updateToStorage();
+        return;
+    }
+    row = std::make_shared<PelmoMsgGroupData>();
+    row->friendId = message->friendId;
+    row->mid = mid();
+    row->currentTime = when;
+    row->setCoId(message->coId());
+    row->dataType = PelmoMsgGroupData::kTypeChat;
+    row->lastMessage = message->contentDescription();
+    row->shouldCalculateAgain = true;
+    row->inserToStorage();
+}
+
+void ChatModule::changeChatRemind(qint64 remind, const QString &member, const QString &friendId)
+{
+    QVRDBHelper *d = db();
+    if (!d)
+        return;
+    auto record = d->searchSingle<ChatRemindData>(
+        QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {member, friendId}), QString(), true);
+    if (record) {
+        if (record->remind != remind) {
+            record->remind = remind;
+            record->updateToStorage();
+        }
+        return;
+    }
+    record = std::make_shared<ChatRemindData>();
+    record->setUserMid(member);
+    record->friendId = friendId;
+    record->remind = remind;
+    record->inserToStorage();
+    if (auto row = d->searchSingle<PelmoMsgGroupData>(
+            QVRDBWhere(QStringLiteral("userMid=? and friendId=? and dataType=?"),
+                       {member, friendId, PelmoMsgGroupData::kTypeChat}),
+            QString(), true))
+        row->remindData = record;
+}
+
+void ChatModule::simulate(const QString &text, const QString &friendId, int warnType, const QString &type,
+                          const QString &pic)
+{
+    QVRDBHelper *d = db();
+    const auto engine = std::dynamic_pointer_cast<PelmoMsgReceiveModule>(PelmoMainModule::mainModule()->msgReceiveModule());
+    if (!d || !engine)
+        return;
+    auto record = std::make_shared<PelmoMsgReceivedModel>();
+    record->btype = QStringLiteral("601");
+    record->voiceType = 2;
+    record->mid = mid();
+    QString highest;
+    if (const auto last = d->searchSingle<PelmoMsgReceivedModel>(QVRDBWhere(), QStringLiteral("send_no+0 desc")))
+        highest = last->send_no;
+    record->send_no = nextNumber(highest);
+    record->local = true;
+    record->warn_type = warnType;
+
+    TalkData talk;
+    talk.content = text;
+    talk.sendTime = nowMs();
+    talk.friend_id = friendId;
+    talk.me_id = mid();
+    talk.mid = mid();
+    talk.type = type;
+    talk.pic = pic;
+    record->content = talk.toJSONText(true);
+    engine->handleMessages({record});
+}
+
+void ChatModule::simulateChatSystemMsg(const QString &text, const QString &friendId)
+{
+    simulate(text, friendId, 0, QStringLiteral("0"), QString());
+}
+
+void ChatModule::simulateChatMsg(const QString &text, const QString &friendId)
+{
+    simulate(text, friendId, 1, QStringLiteral("0"), QString());
+}
+
+void ChatModule::simulateChatOpenRedevnMsg(const QString &text, const QString &friendId, const QString &redEvn)
+{
+    simulate(text, friendId, 1, QStringLiteral("-1"), redEvn);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// The one-to-one chat module (the hub's chatModule): composes and sends chat
+// messages of every kind through the send pipeline, resends failed ones,
+// pages a conversation from the database and from the server's history,
+// reports read messages through the outbox, keeps each friend's
+// conversation row, stores the per-friend mute setting and injects local
+// lines into a conversation. Call on the main thread.
+
+#include "Core/Hub/ChatModuleProtocol.h"
+#include "Profession/Chat/PelmoIMModule.h"
+
+#include <QList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class TalkData;
+class RemoteTalkData;
+
+class ChatModule : public PelmoIMModule, public ChatModuleProtocol {
+public:
+    static constexpr int kSendCode = 601;
+    static constexpr int kImageUploadCode = 602;
+    static constexpr int kReadReportCode = 603;
+    static constexpr int kVoiceUploadCode = 605;
+    static constexpr int kVideoUploadCode = 606;
+    static constexpr int kFileUploadCode = 607;
+    static constexpr int kHistoryCode = 610;
+    static constexpr int kReadReportMsgType = 9;
+    static constexpr int kPageSize = 10;
+
+    using Page = std::function<void(const QList<std::shared_ptr<TalkData>> &messages)>;
+    using History = std::function<void(const QList<std::shared_ptr<RemoteTalkData>> &messages, const QVRResponsePtr &)>;
+
+    ChatModule();
+    ~ChatModule() override;
+
+    // A new own message to the friend, with a provisional send number.
+    std::shared_ptr<TalkData> createIMModel(const QString &friendId, int contentType) const;
+
+    using PelmoIMModule::sendMessage;
+    using PelmoIMModule::sendMessageRetry;
+    void sendMessage(const std::shared_ptr<PelmoIMModel> &message, const QVariant &file,
+                     std::function<void()> complete) override;
+    void sendMessageRetry(const std::shared_ptr<PelmoIMModel> &message) override;
+
+    // ChatModuleProtocol.
+    void correctionLaunching() override;
+    void simulateChatMsg(const QString &text, const QString &friendId) override;
+
+    // Ten messages from the offset (newest first in the table), delivered
+    // oldest first on the main thread; unread received ones are reported.
+    void loadDatasFromDB(const QString &friendId, qint64 offset, Page complete);
+    void loadDatasFromService(const QString &friendId, const QVariant &nextId, const QVariant &preId,
+                              History complete);
+    void readTalk(const std::shared_ptr<TalkData> &message);
+    static void updatePelmoList(const std::shared_ptr<TalkData> &message);
+    void changeChatRemind(qint64 remind, const QString &mid, const QString &friendId);
+
+    void simulateChatSystemMsg(const QString &text, const QString &friendId);
+    void simulateChatOpenRedevnMsg(const QString &text, const QString &friendId, const QString &redEvn);
+
+private:
+    void simulate(const QString &text, const QString &friendId, int warnType, const QString &type,
+                  const QString &pic);
+    void sendThrough(const std::shared_ptr<TalkData> &talk, const QVariant &file, std::function<void()> complete,
+                     bool retry);
+    void publishReadReport(const QString &friendId, const QString &content,
+                           const std::shared_ptr<TalkData> &message);
+};

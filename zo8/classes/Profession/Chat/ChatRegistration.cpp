@@ -1,0 +1,27 @@
+#include "ChatRegistration.h"
+
+#include "ChatMessageHandle.h"
+#include "ChatModule.h"
+#include "Model/ChatRemindData.h"
+#include "Model/TalkData.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+
+void ChatRegistration::registerWithHub()
+{
+    DatabaseConfiguration::registerRecordClass<TalkData>();
+    DatabaseConfiguration::registerRecordClass<ChatRemindData>();
+    DatabaseConfiguration::registerRecordClass<PelmoMsgGroupData>();
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::Chat, [](PelmoMainModule &hub) {
+        hub.setChatModule(std::make_shared<ChatModule>());
+    });
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Chat,
+                                                  [] { return std::make_shared<ChatMessageHandle>(); });
+}
+
+std::shared_ptr<ChatModule> ChatRegistration::chatModule()
+{
+    return std::dynamic_pointer_cast<ChatModule>(PelmoMainModule::mainModule()->chatModule());
+}

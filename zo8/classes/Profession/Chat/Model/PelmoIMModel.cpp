@@ -1,0 +1,37 @@
+#include "PelmoIMModel.h"
+
+#include "foundation/Dispatch.h"
+#include "foundation/NotificationCenter.h"
+
+PelmoIMModel::PelmoIMModel() = default;
+PelmoIMModel::~PelmoIMModel() = default;
+
+void PelmoIMModel::announce(const QString &name)
+{
+    // Screens observe on the main thread; the post never blocks the caller.
+    const QVariant object =
+        QVariant::fromValue(std::dynamic_pointer_cast<QVRJsonModel>(weak_from_this().lock()));
+    if (isMainThread())
+        NotificationCenter::defaultCenter().post(name, object);
+    else
+        dispatchMainAsync([name, object] { NotificationCenter::defaultCenter().post(name, object); });
+}
+
+void PelmoIMModel::setDataStatuWithKVO(int value)
+{
+    dataStatu = value;
+    announce(kStatuChangeNotification);
+    updateToStorage();
+}
+
+void PelmoIMModel::setReachStatuWithKVO(int value)
+{
+    reachStatu = value;
+    announce(kReachStatuChangeNotification);
+    updateToStorage();
+}
+
+bool PelmoIMModel::couldInsertToDb(const QString &name) const
+{
+    return BaseData::couldInsertToDb(name);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+// The base of every chat message a conversation shows (one-to-one chat and
+// discussions): content type, send and receipt status, local id, sender
+// side, time and the attachment being sent. The concrete classes fill the
+// hooks (preview line, type decoding, attachment content, cache keys).
+//
+// Send status (dataStatu): 0 done, 5 sending, 6 failed. Receipt status
+// (reachStatu): 0 none, 1 delivered, 2 read.
+
+#include "Core/Model/BaseData.h"
+
+#include <QString>
+#include <memory>
+
+class PelmoFileModel;
+class PelmoUploadFileModel;
+
+class PelmoIMModel : public BaseData {
+    Q_GADGET
+    QVR_MODEL(PelmoIMModel)
+    Q_PROPERTY(QString time MEMBER time)
+    Q_PROPERTY(QString friendId MEMBER friendId)
+    Q_PROPERTY(bool fromSelf MEMBER fromSelf)
+    Q_PROPERTY(QString content MEMBER content)
+    Q_PROPERTY(int contentType MEMBER contentType)
+    Q_PROPERTY(int dataStatu MEMBER dataStatu)
+    Q_PROPERTY(int reachStatu MEMBER reachStatu)
+    Q_PROPERTY(int soundStatu MEMBER soundStatu)
+    Q_PROPERTY(QString param MEMBER param)
+    Q_PROPERTY(float vs MEMBER vs)
+    Q_PROPERTY(qint64 talkId MEMBER talkId)
+    Q_PROPERTY(bool soundHeard MEMBER soundHeard)
+    Q_PROPERTY(bool selected MEMBER selected)
+    Q_PROPERTY(bool showTime MEMBER showTime)
+    Q_PROPERTY(bool readed MEMBER readed)
+    Q_PROPERTY(float height MEMBER height)
+    Q_PROPERTY(QString itype MEMBER itype)
+    Q_PROPERTY(QString universal MEMBER universal)
+    Q_PROPERTY(QString isDownload MEMBER isDownload)
+    Q_PROPERTY(QString readId MEMBER readId)
+    Q_PROPERTY(QString msgType MEMBER msgType)
+    Q_PROPERTY(quint64 displayType READ displayType WRITE setDisplayType)
+    Q_PROPERTY(QString displayText READ displayText WRITE setDisplayText)
+public:
+    enum ContentType {
+        Text = 0,
+        Image = 1,
+        Voice = 2,
+        Place = 3,
+        Video = 4,
+        File = 5,
+        Link = 6,
+        ReadNotice = 7,
+        RedEnvelope = 8,
+        RedEnvelopeOpened = 9,
+        DisplayText = 10,
+    };
+    enum DataStatu { StatuDone = 0, StatuSending = 5, StatuFailed = 6 };
+
+    static inline const QString kStatuChangeNotification = QStringLiteral("PelmoIMModelStatuChange");
+    static inline const QString kReachStatuChangeNotification = QStringLiteral("PelmoIMModelReachStatuChange");
+
+    PelmoIMModel();
+    ~PelmoIMModel() override;
+
+    QString time;          // milliseconds since 1970 as text
+    QString friendId;      // the conversation partner
+    bool fromSelf = false;
+    QString content;
+    int contentType = Text;
+    int dataStatu = StatuDone;
+    int reachStatu = 0;
+    int soundStatu = 0;
+    QString param;         // JSON of the send request, kept for resending
+    float vs = 0;          // seconds of voice or video
+    qint64 talkId = -1;    // local id; -1 until stored
+    bool soundHeard = false;
+    bool selected = false;
+    bool showTime = false;
+    bool readed = false;
+    float height = 0;
+    QString itype;
+    QString universal;
+    QString isDownload;    // "1" not downloaded, "2" downloaded
+    QString readId;
+    QString msgType;
+
+    // The attachment being sent; memory only.
+    std::shared_ptr<PelmoFileModel> sendFile;
+
+    void setDataStatu(int value) { dataStatu = value; }
+    void setReachStatu(int value) { reachStatu = value; }
+    // Set, announce on the main thread (queued from other threads), store.
+    void setDataStatuWithKVO(int value);
+    void setReachStatuWithKVO(int value);
+
+    // Display protocol.
+    virtual bool shouldShowTime() const { return false; }
+    virtual qint64 displayTime() const { return time.toLongLong(); }
+    virtual quint64 displayType() const { return m_displayType; }
+    void setDisplayType(quint64 value) { m_displayType = value; }
+    virtual QString displayText() const { return m_displayText; }
+    void setDisplayText(const QString &value) { m_displayText = value; }
+
+    // Hooks of the concrete classes; empty here.
+    virtual QString contentDescription() const { return {}; }
+    virtual void configureContentType() {}
+    virtual void contentForUploadFile(const PelmoUploadFileModel &record) { (void)record; }
+    virtual void uploadFileFinish(const PelmoUploadFileModel &record) { (void)record; }
+    virtual QString smallImageKeyDescription() const { return {}; }
+    virtual QString bigImageKeyDescription() const { return {}; }
+    virtual QString soundKeyDescription() const { return {}; }
+
+    bool couldInsertToDb(const QString &name) const override;
+
+private:
+    void announce(const QString &name);
+
+    quint64 m_displayType = 0;
+    QString m_displayText;
+};

@@ -1,0 +1,258 @@
+#include "PelmoIMModule.h"
+
+#include "Model/PelmoIMModel.h"
+#include "Model/TalkData.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
+#include "Profession/FileTransfer/FileTransferRegistration.h"
+#include "Profession/FileTransfer/PelmoFileUploadModule.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "UIKit/DialogUtil.h"
+#include "ui/Window.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString talkKey(qint64 talkId)
+{
+    return QString::number(talkId);
+}
+
+// Upload parameters' "fileType" by content type.
+QString fileTypeFor(int contentType)
+{
+    switch (contentType) {
+    case PelmoIMModel::Video:
+        return QStringLiteral("3");
+    case PelmoIMModel::Voice:
+        return QStringLiteral("2");
+    case PelmoIMModel::File:
+        return QStringLiteral("4");
+    default:
+        return QStringLiteral("1");
+    }
+}
+
+bool hasAttachment(int contentType)
+{
+    return contentType == PelmoIMModel::Image || contentType == PelmoIMModel::Voice
+        || contentType == PelmoIMModel::Video || contentType == PelmoIMModel::File;
+}
+
+void updateRow(const std::shared_ptr<PelmoIMModel> &message)
+{
+    if (QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule())
+        db->updateToDB(message, QVRDBWhere(QStringLiteral("talkId=?"), {message->talkId}));
+}
+
+}  // namespace
+
+PelmoIMModule::PelmoIMModule()
+    : m_showText([](const QString &text) { DialogUtil::sharedInstance()->showDlgTextOnly(Window::keyWindow(), text); })
+{
+}
+
+PelmoIMModule::~PelmoIMModule()
+{
+    *m_alive = false;
+}
+
+void PelmoIMModule::sendMessage(const std::shared_ptr<PelmoIMModel> &, const QVariant &, std::function<void()>) {}
+void PelmoIMModule::sendMessageRetry(const std::shared_ptr<PelmoIMModel> &) {}
+void PelmoIMModule::sendMessageRead(const std::shared_ptr<PelmoIMModel> &) {}
+
+void PelmoIMModule::showText(const QString &text) const
+{
+    if (!text.trimmed().isEmpty() && m_showText)
+        m_showText(text);
+}
+
+std::shared_ptr<PelmoIMModel> PelmoIMModule::uploadData(qint64 talkId) const
+{
+    return m_uploadDatas.value(talkKey(talkId));
+}
+
+void PelmoIMModule::sendMessage(const std::shared_ptr<PelmoIMModel> &message, const QVariant &file,
+                                const std::shared_ptr<ServiceParam> &msgParam,
+                                const std::shared_ptr<ServiceParam> &fileParam, FileUploadComplete fileUploadComplete,
+                                Complete complete, Failed failed)
+{
+    if (!message || !msgParam)
+        return;
+    message->param = QVRJSONSerializingDictionary::QVRJSONString(msgParam->getParams());
+    if (file.isValid() && !file.isNull()) {
+        const auto uploads = FileTransferRegistration::uploadModule();
+        if (fileParam)
+            fileParam->put(QStringLiteral("fileType"), fileTypeFor(message->contentType));
+        const quint64 source = dynamic_cast<TalkData *>(message.get()) ? 1 : 5;
+        const auto holder = std::make_shared<PelmoUploadFileModelPtr>();
+        const std::weak_ptr<bool> alive = m_alive;
+        const auto record = uploads ? uploads->uploadUnknownFile(
+                                          file, fileParam, source,
+                                          [this, alive, holder, message, msgParam, fileUploadComplete, complete,
+                                           failed](bool ok, const PelmoFileModelPtr &server, const QVRResponsePtr &r) {
+                                              if (!alive.lock())
+                                                  return;
+                                              afterUpload(ok, message, msgParam, *holder, r, fileUploadComplete,
+                                                          complete, failed);
+                                              (void)server;
+                                          })
+                                    : nullptr;
+        if (!record) {
+            // Refused by the upload module (or none): nothing is sent.
+            fail(message, nullptr, failed);
+            message->updateToStorage();
+            return;
+        }
+        *holder = record;
+        message->relateTransportId = quint64(record->transportId());
+        message->contentForUploadFile(*record);
+    } else {
+        _sendMessage(message, msgParam, complete, failed);
+    }
+    message->updateToStorage();
+}
+
+void PelmoIMModule::afterUpload(bool ok, const std::shared_ptr<PelmoIMModel> &message,
+                                const std::shared_ptr<ServiceParam> &msgParam,
+                                const std::shared_ptr<PelmoUploadFileModel> &record, const QVRResponsePtr &response,
+                                const FileUploadComplete &fileUploadComplete, const Complete &complete,
+                                const Failed &failed)
+{
+    if (!ok || !record) {
+        fail(message, response, failed);
+        return;
+    }
+    // The upload module fills the record's server fields after its report.
+    if (response) {
+        if (const auto server = std::dynamic_pointer_cast<PelmoFileModel>(
+                response->getSingleObject(&PelmoFileModel::staticMetaObject))) {
+            record->url = server->url;
+            record->id = server->id;
+            if (!server->mime.isEmpty())
+                record->mime = server->mime;
+            if (!server->preFileUrl.isEmpty()) {
+                record->preFileId = server->preFileId;
+                record->preFileUrl = server->preFileUrl;
+            }
+        }
+    }
+    if (fileUploadComplete)
+        fileUploadComplete(msgParam, *record);
+    _sendMessage(message, msgParam, complete, failed);
+}
+
+void PelmoIMModule::fail(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &error,
+                         const Failed &failed)
+{
+    message->setDataStatuWithKVO(PelmoIMModel::StatuFailed);
+    if (failed)
+        failed(error);
+}
+
+void PelmoIMModule::_sendMessage(const std::shared_ptr<PelmoIMModel> &message,
+                                 const std::shared_ptr<ServiceParam> &msgParam, Complete complete, Failed failed)
+{
+    const QString key = talkKey(message->talkId);
+    m_uploadDatas.insert(key, message);
+    const auto network = PelmoMainModule::mainModule()->networkModule();
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto onFailed = [this, alive, key, message, failed](const QVRResponsePtr &error) {
+        if (failed)
+            failed(error);
+        if (!alive.lock())
+            return;
+        showText(error ? error->getErrorObject().toString() : QString());
+        m_uploadDatas.remove(key);
+        message->setDataStatuWithKVO(PelmoIMModel::StatuFailed);
+        updateRow(message);
+    };
+    if (!network) {
+        onFailed(nullptr);
+        return;
+    }
+    network->uploadDataToServer(
+        msgParam,
+        [this, alive, key, message, complete](const QVRResponsePtr &answer) {
+            if (complete)
+                complete(answer, message);
+            if (!alive.lock())
+                return;
+            QVariantMap object;
+            if (const auto response = std::dynamic_pointer_cast<PelmoResponseModel>(answer)) {
+                object = response->object.typeId() == QMetaType::QString
+                    ? QJsonDocument::fromJson(response->object.toString().toUtf8()).object().toVariantMap()
+                    : response->object.toMap();
+            }
+            auto record = std::make_shared<PelmoMsgReceivedModel>();
+            if (const auto talk = std::dynamic_pointer_cast<TalkData>(message)) {
+                record->msgType = PelmoMsgReceivedModel::kCategoryChat;
+                record->send_no = object.value(QStringLiteral("sendNo")).toString();
+                record->belongId = talk->friendId;
+            } else {
+                record->msgType = 6;
+                record->send_no = object.value(QStringLiteral("rpId")).toString();
+                record->belongId = message->valueForKey(QStringLiteral("dId")).toString();
+            }
+            record->setUserMid(message->userMid());
+            record->mid = message->mid;
+            record->content = message->param;
+            record->readed = 1;
+            record->warn_type = 1;
+            // Without a server number there is nothing to recognise later.
+            if (!record->send_no.trimmed().isEmpty())
+                record->inserToStorage();
+            m_uploadDatas.remove(key);
+            message->setDataStatuWithKVO(PelmoIMModel::StatuDone);
+            updateRow(message);
+        },
+        onFailed, nullptr, nullptr);
+}
+
+void PelmoIMModule::sendMessageRetry(const std::shared_ptr<PelmoIMModel> &message,
+                                     FileUploadComplete fileUploadComplete, Complete complete, Failed failed)
+{
+    if (!message)
+        return;
+    message->setDataStatuWithKVO(PelmoIMModel::StatuSending);
+    const auto msgParam =
+        ServiceParam::initWithParams(QJsonDocument::fromJson(message->param.toUtf8()).object().toVariantMap());
+    if (!hasAttachment(message->contentType)) {
+        _sendMessage(message, msgParam, complete, failed);
+        return;
+    }
+    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+    const auto record = db ? db->searchSingle<PelmoUploadFileModel>(QVRDBWhere(
+                                 QStringLiteral("transportId=?"), {QString::number(message->relateTransportId)}))
+                           : nullptr;
+    if (!record) {
+        // The upload record is gone: nothing could ever finish this send.
+        fail(message, nullptr, failed);
+        return;
+    }
+    if (record->transportStatus() == 3) {
+        if (fileUploadComplete)
+            fileUploadComplete(msgParam, *record);
+        _sendMessage(message, msgParam, complete, failed);
+        return;
+    }
+    const auto uploads = FileTransferRegistration::uploadModule();
+    if (!uploads) {
+        fail(message, nullptr, failed);
+        return;
+    }
+    const std::weak_ptr<bool> alive = m_alive;
+    uploads->uploadFileRetry(record, [this, alive, record, message, msgParam, fileUploadComplete, complete,
+                                      failed](bool ok, const PelmoFileModelPtr &, const QVRResponsePtr &r) {
+        if (!alive.lock())
+            return;
+        afterUpload(ok, message, msgParam, record, r, fileUploadComplete, complete, failed);
+    });
+}

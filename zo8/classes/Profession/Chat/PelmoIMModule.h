@@ -1,0 +1,70 @@
+#pragma once
+
+// The send pipeline shared by the conversation modules: keep the request in
+// the message, upload the attachment first, send the message request on the
+// network layer's upload queue (one at a time, in order), mark the message
+// sent or failed, and resend a failed one. Every sent message is also
+// recorded as a received message of its server send number, so the server's
+// later delivery of it is recognised as stored.
+//
+// Call on the main thread; the network callbacks come back there.
+
+#include "Network/QVRNetworkResponseParserProtocol.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class PelmoIMModel;
+class PelmoUploadFileModel;
+class ServiceParam;
+
+class PelmoIMModule {
+public:
+    using FileUploadComplete =
+        std::function<void(const std::shared_ptr<ServiceParam> &msgParam, const PelmoUploadFileModel &record)>;
+    using Complete = std::function<void(const QVRResponsePtr &answer, const std::shared_ptr<PelmoIMModel> &message)>;
+    using Failed = std::function<void(const QVRResponsePtr &error)>;
+    // Shows the server's text of a failed request (key window toast).
+    using ShowText = std::function<void(const QString &text)>;
+
+    PelmoIMModule();
+    virtual ~PelmoIMModule();
+
+    // The concrete module's entry points; the base ones do nothing.
+    virtual void sendMessage(const std::shared_ptr<PelmoIMModel> &message, const QVariant &file,
+                             std::function<void()> complete);
+    virtual void sendMessageRetry(const std::shared_ptr<PelmoIMModel> &message);
+    virtual void sendMessageRead(const std::shared_ptr<PelmoIMModel> &message);
+
+    // message: stored, with its talkId; file: any item the upload module
+    // takes, or invalid for none.
+    void sendMessage(const std::shared_ptr<PelmoIMModel> &message, const QVariant &file,
+                     const std::shared_ptr<ServiceParam> &msgParam, const std::shared_ptr<ServiceParam> &fileParam,
+                     FileUploadComplete fileUploadComplete, Complete complete, Failed failed);
+    void sendMessageRetry(const std::shared_ptr<PelmoIMModel> &message, FileUploadComplete fileUploadComplete,
+                          Complete complete, Failed failed);
+    void _sendMessage(const std::shared_ptr<PelmoIMModel> &message, const std::shared_ptr<ServiceParam> &msgParam,
+                      Complete complete, Failed failed);
+
+    // The message whose send request is running, by talkId; null otherwise.
+    std::shared_ptr<PelmoIMModel> uploadData(qint64 talkId) const;
+
+    void setShowText(ShowText show) { m_showText = std::move(show); }
+
+protected:
+    void showText(const QString &text) const;
+    std::weak_ptr<bool> aliveToken() const { return m_alive; }
+
+private:
+    void fail(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &error, const Failed &failed);
+    void afterUpload(bool ok, const std::shared_ptr<PelmoIMModel> &message, const std::shared_ptr<ServiceParam> &msgParam,
+                     const std::shared_ptr<PelmoUploadFileModel> &record, const QVRResponsePtr &response,
+                     const FileUploadComplete &fileUploadComplete, const Complete &complete, const Failed &failed);
+
+    QHash<QString, std::shared_ptr<PelmoIMModel>> m_uploadDatas;
+    ShowText m_showText;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
