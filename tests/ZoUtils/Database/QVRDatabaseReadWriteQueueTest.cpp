@@ -447,6 +447,11 @@ TEST(ReadWriteQueueOpenTest, NewDatabaseIsOwnerOnlyAndMissingTablesReadAsEmpty)
         empty = !rows || !rows->next();
     });
     EXPECT_TRUE(empty);
+    // A launch repair on a fresh install changes or removes nothing, quietly.
+    queue->writeDatabase([](QVRDatabase *db) {
+        db->executeUpdate(QStringLiteral("update NeverCreatedData set a = ? where a = ?"), {2, 1});
+        db->executeUpdate(QStringLiteral("delete from NeverCreatedData where a = ?"), {1});
+    });
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
     // Other failures still say so.
     queue->writeDatabase([](QVRDatabase *db) { db->executeUpdate(QStringLiteral("insert into NeverCreatedData values (1)")); });

@@ -87,11 +87,14 @@ void QVRDatabase::recordError(const QString &sql)
 {
     lastErrorCode_ = db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE;
     lastErrorMessage_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no open database");
-    // A read of a table nobody created yet (a feature that has not stored
-    // anything) simply finds nothing: no error line for it.
-    if (lastErrorMessage_.startsWith(QLatin1String("no such table"))
-        && sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
-        return;
+    // A read, change or removal in a table nobody created yet (a feature
+    // that has not stored anything, a launch repair on a fresh install)
+    // finds nothing to read or change: no error line for it.
+    if (lastErrorMessage_.startsWith(QLatin1String("no such table"))) {
+        const QString verb = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+        if (verb == QLatin1String("select") || verb == QLatin1String("update") || verb == QLatin1String("delete"))
+            return;
+    }
     Log::warning(QStringLiteral("DB Error: %1 \"%2\" in statement: %3").arg(lastErrorCode_).arg(lastErrorMessage_, sql));
 }
 
