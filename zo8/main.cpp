@@ -12,6 +12,7 @@
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
+#include "component/control/attach/ImageViewers.h"
 
 #include "Image/QVRPhotoAlbum.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     MainViewController::registerScreens();
     ControllerManager::registerComponentScreens();
     FileTransferRegistration::registerWithHub();
+    AttachmentScreens::registerScreens();
 
     PelmoAppDelegate delegate;
     delegate.didFinishLaunching();
