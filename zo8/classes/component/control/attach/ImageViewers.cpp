@@ -33,6 +33,11 @@ void toast(QWidget *view, const QVRResponsePtr &response)
 
 KDImageLookViewController::KDImageLookViewController(QWidget *parent) : BaseViewController(parent) {}
 
+QVRImageScroller *KDImageLookViewController::imageScroller() const
+{
+    return m_imageScroller;
+}
+
 void KDImageLookViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -141,6 +146,16 @@ void KDImageLookViewController::uploadAvatar(const QVariant &pickedPhoto)
 }
 
 LookDetailImageViewController::LookDetailImageViewController(QWidget *parent) : BaseViewController(parent) {}
+
+QVRActivityIndicatorView *LookDetailImageViewController::indicator() const
+{
+    return m_indicator;
+}
+
+QVRImageScroller *LookDetailImageViewController::imageView() const
+{
+    return m_imageView;
+}
 
 void LookDetailImageViewController::viewDidLoad()
 {

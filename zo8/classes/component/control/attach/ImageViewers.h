@@ -25,7 +25,7 @@ public:
     QImage smlImage;
     QString moreLook;
 
-    QVRImageScroller *imageScroller() const { return m_imageScroller; }
+    QVRImageScroller *imageScroller() const;
     QWidget *backgroundView() const { return m_background; }
     void imageViewTapAction();
     void backAction() override;
@@ -49,8 +49,8 @@ class LookDetailImageViewController : public BaseViewController {
 public:
     explicit LookDetailImageViewController(QWidget *parent = nullptr);
 
-    QVRActivityIndicatorView *indicator() const { return m_indicator; }
-    QVRImageScroller *imageView() const { return m_imageView; }
+    QVRActivityIndicatorView *indicator() const;
+    QVRImageScroller *imageView() const;
     // Call once the view is loaded.
     void setImageWithRUL(const QString &address);
     void setImage(const QImage &image);
