@@ -296,4 +296,50 @@ QSizeF cellSize(CellKind kind, const Entry &item, const QList<Entry> &files, boo
     return QSizeF();
 }
 
+namespace Strip {
+
+double width(const QList<Entry> &files, int unit, bool *horizontal)
+{
+    if (horizontal)
+        *horizontal = files.size() == 1;
+    if (files.size() == 1) {
+        const Entry &e = files.first();
+        return (e.record && !e.isItem() && e.type == QLatin1String("4")) ? kRow : unit;
+    }
+    const Counts c = count(files);
+    const int n = c.items + (c.attachments > 0 ? 1 : 0) + (c.voices > 0 ? 1 : 0);
+    if (n == 0)
+        return 0;
+    if (n == 1 && c.items == 0)
+        return unit;
+    if (n > 5)
+        return 5.0 * unit + 20;
+    return double(n) * unit + (n - 1) * kSpace;
+}
+
+double height(const QList<Entry> &files, int unit)
+{
+    if (files.size() == 1 && files.first().record)
+        return files.first().isItem() ? unit : kRow;
+    const Counts c = count(files);
+    return (c.items > 0 ? unit : 0) + (c.heightAttachments > 0 ? kRow : 0) + (c.heightVoices > 0 ? kRow : 0);
+}
+
+double heightForFileStr(const QVariant &value, int unit)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    QList<Entry> list;
+    if (!readEntries(value, &list))
+        return 0;
+    return height(list, unit);
+}
+
+double voiceWidth(qsizetype items, int unit)
+{
+    return (items == 2 || items == 4) ? 2.0 * unit + kSpace : unit;
+}
+
+}  // namespace Strip
+
 }  // namespace AttachmentGeometry

@@ -61,4 +61,12 @@ enum class CellKind { Item, Attachment, Voice };
 // `item` is the entry of an item cell (unused for the others).
 QSizeF cellSize(CellKind kind, const Entry &item, const QList<Entry> &files, bool singleLine, const Scale &scale);
 
+// The search-result strip: thumbnails of u = s(50) points, at most five.
+namespace Strip {
+double width(const QList<Entry> &files, int unit, bool *horizontal = nullptr);
+double height(const QList<Entry> &files, int unit);
+double heightForFileStr(const QVariant &value, int unit);
+double voiceWidth(qsizetype items, int unit);
+}  // namespace Strip
+
 }  // namespace AttachmentGeometry
