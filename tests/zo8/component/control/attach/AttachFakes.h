@@ -7,6 +7,8 @@
 #include "component/control/attach/RadiusImageView.h"
 
 #include "Cache/QVRFileCache.h"
+#include "Core/Screens/ControllerManager.h"
+#include "ui/ViewController.h"
 #include "Foundation/QVRJsonModel.h"
 
 #include <QHash>
@@ -122,3 +124,15 @@ public:
     QHash<QString, Row> rows;
     int lookups = 0;
 };
+
+// Empty screens under the given identifiers, named after them.
+inline void registerNamedScreens(const QStringList &identifiers)
+{
+    for (const QString &name : identifiers) {
+        ControllerManager::registerScreen(name, [name] {
+            auto *screen = new ViewController();
+            screen->setObjectName(name);
+            return screen;
+        });
+    }
+}

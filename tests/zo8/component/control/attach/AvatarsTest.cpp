@@ -137,16 +137,9 @@ class PersonAvatarTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        for (const char *id : {"ContactInfoViewController", "FriendDetailInfoViewController",
-                               "CRMVisitRegisterViewController", "WorkCycleAlbumViewController",
-                               "PeopleMainShareViewController"}) {
-            const QString name = QString::fromLatin1(id);
-            ControllerManager::registerScreen(name, [name] {
-                auto *screen = new ViewController();
-                screen->setObjectName(name);
-                return screen;
-            });
-        }
+        registerNamedScreens({"ContactInfoViewController", "FriendDetailInfoViewController",
+                              "CRMVisitRegisterViewController", "WorkCycleAlbumViewController",
+                              "PeopleMainShareViewController"});
     }
     void SetUp() override
     {

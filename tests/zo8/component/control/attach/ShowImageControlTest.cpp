@@ -1,3 +1,5 @@
+#include "AttachFakes.h"
+
 #include "component/control/attach/QVRShowImageControl.h"
 
 #include "Cache/QVRFileCache.h"
@@ -34,14 +36,7 @@ protected:
         // The GStreamer backend crashes on the offscreen platform.
         if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
             qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-        for (const char *id : {"ExteriorShareRootViewController", "DownLoadViewController"}) {
-            const QString name = QString::fromLatin1(id);
-            ControllerManager::registerScreen(name, [name] {
-                auto *screen = new ViewController();
-                screen->setObjectName(name);
-                return screen;
-            });
-        }
+        registerNamedScreens({"ExteriorShareRootViewController", "DownLoadViewController"});
     }
     void SetUp() override
     {

@@ -61,8 +61,12 @@ Entry entryOf(const QJsonObject &o)
 {
     Entry e;
     e.type = textOf(o.value(QLatin1String("type")));
-    e.image = PelmoFileModel::isImage(e.type, textOf(o.value(QLatin1String("url"))),
-                                      textOf(o.value(QLatin1String("mime"))));
+    // Types 1 and 4 decide alone; only the others need the address and MIME type.
+    if (e.type == QLatin1String("1"))
+        e.image = true;
+    else if (e.type != QLatin1String("4"))
+        e.image = PelmoFileModel::isImage(e.type, textOf(o.value(QLatin1String("url"))),
+                                          textOf(o.value(QLatin1String("mime"))));
     const QJsonValue r = o.value(QLatin1String("picRadio"));
     e.picRadio = r.isString() ? r.toString().toDouble() : r.toDouble();
     return e;

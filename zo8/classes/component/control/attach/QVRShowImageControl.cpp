@@ -72,6 +72,23 @@ bool QVRShowImageControl::readFiles(const QVariant &value, FileList *out)
     return true;
 }
 
+void QVRShowImageControl::splitFiles(const FileList &all, FileList *items, FileList *attachments, FileList *voices)
+{
+    items->clear();
+    attachments->clear();
+    voices->clear();
+    for (const auto &f : all) {
+        if (!f)
+            continue;
+        if (f->isImage() || f->type == QLatin1String("3"))
+            items->append(f);
+        else if (f->type == QLatin1String("4"))
+            attachments->append(f);
+        else
+            voices->append(f);
+    }
+}
+
 void QVRShowImageControl::setImagesFileStr(const QVariant &fileStr)
 {
     m_fileStr = fileStr;
@@ -98,19 +115,7 @@ void QVRShowImageControl::setImagesWithFiles(const FileList &files)
         return;
     }
     m_lastKey = urls.isEmpty() ? QString() : key;
-    m_attachments.clear();
-    m_files.clear();
-    m_voiceDatas.clear();
-    for (const auto &f : files) {
-        if (!f)
-            continue;
-        if (f->isImage() || f->type == QLatin1String("3"))
-            m_files.append(f);
-        else if (f->type == QLatin1String("4"))
-            m_attachments.append(f);
-        else
-            m_voiceDatas.append(f);
-    }
+    splitFiles(files, &m_files, &m_attachments, &m_voiceDatas);
     setFixedSize(int(widthForFiles(files)), int(instanceHeightForFiles(files)));
     reloadData(files);
 }

@@ -77,6 +77,8 @@ public:
     // Lists from JSON text, a list of records or maps; false when the text is
     // not a JSON array.
     static bool readFiles(const QVariant &value, FileList *out);
+    // Pictures and videos, other files (type 4), the rest (voices).
+    static void splitFiles(const FileList &all, FileList *items, FileList *attachments, FileList *voices);
 
 private:
     void reloadData(const FileList &all);

@@ -58,19 +58,7 @@ void ZTSearchShowCollectionView::setImagesFileStr(const QVariant &fileStr)
 
 void ZTSearchShowCollectionView::setImagesWithFiles(const FileList &files)
 {
-    m_attachments.clear();
-    m_files.clear();
-    m_voiceDatas.clear();
-    for (const auto &f : files) {
-        if (!f)
-            continue;
-        if (f->isImage() || f->type == QLatin1String("3"))
-            m_files.append(f);
-        else if (f->type == QLatin1String("4"))
-            m_attachments.append(f);
-        else
-            m_voiceDatas.append(f);
-    }
+    QVRShowImageControl::splitFiles(files, &m_files, &m_attachments, &m_voiceDatas);
     setFixedSize(int(widthForFiles(files)), int(heightForFiles(files)));
 
     ++m_reloads;
