@@ -3,12 +3,12 @@
 #include "Cache/QVRFileCache.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "foundation/Dispatch.h"
+#include "foundation/Log.h"
 #include "Image/CacheImageView.h"
 #include "Image/NSImageUtil.h"
 #include "RadiusImageView.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
@@ -87,7 +87,8 @@ void QVRGrouplogoImageView::showIcon(const std::shared_ptr<GroupLogoDiscussion> 
     QVRFileCache &cache = QVRFileCache::shareCache();
     const QImage memory = cache.getImageFromMemory(key);
     if (!memory.isNull()) {
-        qDebug().noquote() << QStringLiteral("----- 从内存获取 ---- %1").arg(key);
+        if (Log::debugEnabled())
+            Log::debug(QStringLiteral("----- 从内存获取 ---- %1").arg(key));
         for (ImageView *tile : std::as_const(m_tiles))
             tile->hide();
         setImage(memory);
@@ -101,7 +102,8 @@ void QVRGrouplogoImageView::showIcon(const std::shared_ptr<GroupLogoDiscussion> 
     QPointer<QVRGrouplogoImageView> self = this;
     DispatchQueue::globalQueue()->async([self, key, dId, manIdsText, joinUrls, userMid] {
         if (QVRFileCache::shareCache().fileCached(key)) {
-            qDebug().noquote() << QStringLiteral("----- 从磁盘获取 ---- %1").arg(key);
+            if (Log::debugEnabled())
+                Log::debug(QStringLiteral("----- 从磁盘获取 ---- %1").arg(key));
             dispatchMainAsync([self, key] {
                 if (!self || self->m_requestedKey != key)
                     return;
@@ -118,7 +120,8 @@ void QVRGrouplogoImageView::showIcon(const std::shared_ptr<GroupLogoDiscussion> 
             for (const QString &u : joinUrls)
                 urls.append(u);
             if (store) {
-                qDebug().noquote() << QStringLiteral("----- 新的数据加载 ---- %1").arg(key);
+                if (Log::debugEnabled())
+                    Log::debug(QStringLiteral("----- 新的数据加载 ---- %1").arg(key));
                 store->insert(dId, userMid, manIdsText, jsonText(urls));
             }
         }
@@ -154,7 +157,8 @@ void QVRGrouplogoImageView::setContacts(const QVariantList &urls, const QString 
                 CacheImageView::setImageWithURL(self, key);
                 return;
             }
-            qDebug().noquote() << QStringLiteral("----- 从网络获取 ---- %1").arg(key);
+            if (Log::debugEnabled())
+                Log::debug(QStringLiteral("----- 从网络获取 ---- %1").arg(key));
             self->layoutImages(urls);
             self->loadImage(urls);
             self->update();
@@ -219,7 +223,8 @@ void QVRGrouplogoImageView::loadImage(const QVariantList &urls)
     QVRFileCache::shareCache().storeImageToMemory(QVariant::fromValue(canvas), key);
     DispatchQueue::globalQueue()->async([canvas, key] {
         QVRFileCache::shareCache().storeFileToDisk(NSImageUtil::jpegData(canvas, 1.0f), key);
-        qDebug().noquote() << QStringLiteral("加载完成 :: %1").arg(key);
+        if (Log::debugEnabled())
+            Log::debug(QStringLiteral("加载完成 :: %1").arg(key));
     });
 }
 

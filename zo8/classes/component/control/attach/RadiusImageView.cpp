@@ -2,6 +2,7 @@
 
 #include "Cache/QVRFileCache.h"
 #include "foundation/Dispatch.h"
+#include "foundation/Log.h"
 #include "Image/NSImageUtil.h"
 #include "Image/QVRDownCallbacks.h"
 #include "Image/QVRImageDownloader.h"
@@ -9,7 +10,6 @@
 #include "ui/ImageView.h"
 
 #include <QBuffer>
-#include <QDebug>
 #include <QMutex>
 #include <QPainter>
 #include <QPointer>
@@ -153,7 +153,8 @@ void RadiusImageView::setRoundedImage(ImageView *view, const QString &address, s
             if (!weak)
                 return;
             const QString current = updateKey(weak);
-            qDebug().noquote() << QStringLiteral("%1   %2").arg(address, current);
+            if (Log::debugEnabled())
+                Log::debug(QStringLiteral("%1   %2").arg(address, current));
             if (current != key)
                 return;
             // A null picture (the default still being made) keeps what shows.
