@@ -22,6 +22,7 @@ public:
     void setContentMode(ContentMode mode);
     void setCornerRadius(qreal radius);
     void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const { return m_background; }
 
     // Where the image lands inside the view for the current mode.
     QRectF imageRect() const;

@@ -10,6 +10,7 @@
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
+#include "component/control/attach/ImageViewers.h"
 
 void FeatureRegistration::registerAll()
 {
@@ -28,4 +29,5 @@ void FeatureRegistration::registerAll()
     ChatRegistration::registerWithHub();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
+    AttachmentScreens::registerScreens();
 }

@@ -127,11 +127,17 @@ QString PelmoFileModel::fileSuffix() const
 
 bool PelmoFileModel::isImage() const
 {
+    return isImage(type, url, mime);
+}
+
+bool PelmoFileModel::isImage(const QString &type, const QString &url, const QString &mime)
+{
     if (type == QLatin1String("1"))
         return true;
     if (type == QLatin1String("4"))
         return false;
-    if (isPictureExtension(urlExtension()))
+    const qsizetype dot = url.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && isPictureExtension(url.mid(dot)))
         return true;
     return !mime.isEmpty() && mime.contains(QLatin1String("image"));
 }

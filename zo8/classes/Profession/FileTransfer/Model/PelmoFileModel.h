@@ -78,6 +78,8 @@ public:
     QString fileSuffix() const override;
 
     bool isImage() const;
+    // The same rule over the three fields, for readers that keep no record.
+    static bool isImage(const QString &type, const QString &url, const QString &mime);
     bool isVedio() const;
     // Resource names of the large and the small type icon.
     QString fileLogoName() const;

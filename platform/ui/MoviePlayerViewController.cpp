@@ -1,0 +1,75 @@
+#include "MoviePlayerViewController.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QPushButton>
+#include <QVideoWidget>
+
+MoviePlayerViewController::MoviePlayerViewController(const QUrl &contentURL, QWidget *parent)
+    : ViewController(parent), m_url(contentURL)
+{
+}
+
+MoviePlayerViewController::~MoviePlayerViewController() = default;
+
+bool MoviePlayerViewController::isPlayable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isLocalFile() || scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+void MoviePlayerViewController::prepareToPlay()
+{
+    if (m_player)
+        return;
+    m_player = new QMediaPlayer(this);
+    m_audio = new QAudioOutput(this);
+    m_player->setAudioOutput(m_audio);
+    if (isPlayable(m_url))
+        m_player->setSource(m_url);
+}
+
+void MoviePlayerViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("MoviePlayerViewController { background: black; }"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    prepareToPlay();
+    m_video = new QVideoWidget(this);
+    m_player->setVideoOutput(m_video);
+    auto *done = new QPushButton(QStringLiteral("完成"), this);
+    done->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 16px;"));
+    connect(done, &QPushButton::clicked, this, [this] {
+        if (m_player)
+            m_player->stop();
+        if (presentingViewController())
+            presentingViewController()->dismissViewController(true);
+    });
+    m_done = done;
+}
+
+void MoviePlayerViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    if (m_player && isPlayable(m_url))
+        m_player->play();
+}
+
+void MoviePlayerViewController::viewWillDisappear(bool animated)
+{
+    if (m_player)
+        m_player->stop();
+    ViewController::viewWillDisappear(animated);
+}
+
+void MoviePlayerViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (m_video)
+        m_video->setGeometry(0, 44, width(), height() - 44);
+    if (m_done)
+        m_done->setGeometry(8, 6, 60, 32);
+}

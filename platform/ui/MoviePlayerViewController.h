@@ -1,0 +1,39 @@
+#pragma once
+
+// A full-screen movie player screen: plays a local file or an http/https
+// address with Qt Multimedia, black around the picture, a "完成" button that
+// dismisses it. Other address schemes are refused (nothing plays).
+
+#include "ViewController.h"
+
+#include <QUrl>
+
+class QMediaPlayer;
+class QVideoWidget;
+class QAudioOutput;
+
+class MoviePlayerViewController : public ViewController {
+    Q_OBJECT
+public:
+    explicit MoviePlayerViewController(const QUrl &contentURL, QWidget *parent = nullptr);
+    ~MoviePlayerViewController() override;
+
+    QUrl contentURL() const { return m_url; }
+    // Whether the address is one this screen plays.
+    static bool isPlayable(const QUrl &url);
+    void prepareToPlay();
+    QMediaPlayer *player() const { return m_player; }
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QUrl m_url;
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_audio = nullptr;
+    QVideoWidget *m_video = nullptr;
+    QWidget *m_done = nullptr;
+};

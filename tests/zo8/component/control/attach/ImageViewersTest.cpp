@@ -1,0 +1,158 @@
+#include "../../../Profession/FileTransfer/TransferFixture.h"
+
+#include "component/control/attach/ImageViewers.h"
+
+#include "Image/CacheImageView.h"
+#include "UIKit/QVRActivityIndicatorView.h"
+#include "UIKit/QVRImageScroller.h"
+
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/ProgressHUD.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/Window.h"
+
+#include <QJsonObject>
+
+namespace {
+
+class ImageViewersTest : public TransferGatewayTest {
+protected:
+    void SetUp() override
+    {
+        TransferGatewayTest::SetUp();
+        root = new BaseViewController();
+        nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.resize(375, 667);
+        window.show();
+    }
+
+    KDImageLookViewController *open(const QString &bigUrl, const QString &moreLook)
+    {
+        auto *viewer = new KDImageLookViewController();
+        viewer->setProperty("bigUrl", bigUrl);
+        if (!moreLook.isNull())
+            viewer->setProperty("moreLook", moreLook);
+        viewer->setFinishActionCallback([this](const QVariant &url) { finished.append(url); });
+        nav->pushViewController(viewer, false);
+        ScreenTestHelpers::settle();
+        return viewer;
+    }
+
+    static inline const QString kOwn = QStringLiteral("zo/avatar/zhangwei.png");
+
+    static QImage shown(KDImageLookViewController *viewer) { return viewer->imageScroller()->imageView()->image(); }
+
+    int requestsOf(int itype) const
+    {
+        int n = 0;
+        for (const GatewayRequest &r : gateway.requests())
+            n += r.itype == itype ? 1 : 0;
+        return n;
+    }
+
+    Window window;
+    BaseViewController *root = nullptr;
+    NavigationController *nav = nullptr;
+    QVariantList finished;
+};
+
+QImage photo()
+{
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(QColor(200, 80, 40));
+    return image;
+}
+
+}  // namespace
+
+TEST_F(ImageViewersTest, TapsFlipTheBarAndBackShowsIt)
+{
+    KDImageLookViewController *viewer = open(QStringLiteral("zo/pictures/office.jpg"), QString());
+    EXPECT_EQ(viewer->navigationItem()->rightBarButtonItem(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !shown(viewer).isNull(); }, 20000));
+    // The picture reaches under the bars.
+    EXPECT_EQ(viewer->imageScroller()->geometry().top(), -64);
+    viewer->imageViewTapAction();
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    viewer->imageViewTapAction();
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    viewer->imageViewTapAction();
+    viewer->backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_EQ(nav->topViewController(), root);
+
+    // An empty moreLook gives no menu; no address loads nothing.
+    KDImageLookViewController *empty = open(QString(), QStringLiteral(""));
+    EXPECT_EQ(empty->navigationItem()->rightBarButtonItem(), nullptr);
+    EXPECT_TRUE(shown(empty).isNull());
+    EXPECT_TRUE(open(QString(), QStringLiteral("logo/10001"))->navigationItem()->rightBarButtonItem());
+}
+
+TEST_F(ImageViewersTest, NewAvatarShowsOnceTheProfileChangeSucceeds)
+{
+    gateway.on(302, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
+    KDImageLookViewController *viewer = open(kOwn, QStringLiteral("zo/avatar/zhangwei.png"));
+    ASSERT_TRUE(waitUntil([&] { return !shown(viewer).isNull(); }, 20000));
+    const QImage before = shown(viewer);
+    viewer->uploadAvatar(QVariant::fromValue(photo()));
+    EXPECT_EQ(shown(viewer), before);
+    EXPECT_FALSE(ProgressHUD::allHUDsForView(viewer).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 30000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(finished.size(), 1);
+    const QString url = finished.first().toString();
+    EXPECT_FALSE(url.isEmpty());
+
+    const auto uploads = requestsTo(QStringLiteral("fileUpload.do"));
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads[0].itype, 310);
+    GatewayRequest change;
+    for (const GatewayRequest &r : gateway.requests()) {
+        if (r.itype == 302)
+            change = r;
+    }
+    EXPECT_EQ(change.value(QStringLiteral("mLogo")), url);
+    // The page shows the uploaded picture.
+    ASSERT_TRUE(waitUntil([&] { return !shown(viewer).isNull() && shown(viewer) != before; }, 20000));
+    const QColor middle = shown(viewer).pixelColor(shown(viewer).width() / 2, shown(viewer).height() / 2);
+    EXPECT_NEAR(middle.red(), 200, 12);
+    EXPECT_NEAR(middle.green(), 80, 12);
+}
+
+TEST_F(ImageViewersTest, RefusedChangesAndAddresslessUploadsChangeNothing)
+{
+    gateway.on(302, [](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "头像太大"}}; });
+    KDImageLookViewController *viewer = open(kOwn, QStringLiteral("zo/avatar/zhangwei.png"));
+    ASSERT_TRUE(waitUntil([&] { return !shown(viewer).isNull(); }, 20000));
+    const QImage before = shown(viewer);
+    viewer->uploadAvatar(QVariant::fromValue(photo()));
+    ASSERT_TRUE(waitUntil([&] { return requestsOf(302) == 1; }, 30000));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(waitUntil([&] { return ProgressHUD::allHUDsForView(viewer).size() == 1; }));
+    EXPECT_EQ(ProgressHUD::allHUDsForView(viewer).first()->labelText(), QStringLiteral("头像太大"));
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(shown(viewer), before);
+
+    // A stored file without an address is a failure: no profile change.
+    gateway.onUpload([](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"id", "9"}}}}; });
+    viewer->uploadAvatar(QVariant::fromValue(photo()));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(QStringLiteral("fileUpload.do")).size() == 2; }, 30000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(requestsOf(302), 1);
+    EXPECT_TRUE(finished.isEmpty());
+}
+
+TEST_F(ImageViewersTest, PlainViewerShowsByAddressOrPicture)
+{
+    auto *viewer = new LookDetailImageViewController();
+    nav->pushViewController(viewer, false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(viewer->title(), QStringLiteral("查看照片"));
+    viewer->setImageWithRUL(QStringLiteral("nowhere"));
+    ASSERT_TRUE(waitUntil([&] { return viewer->indicator() == nullptr; }));
+    viewer->setImage(photo());
+    EXPECT_EQ(viewer->imageView()->imageView()->image(), photo());
+}

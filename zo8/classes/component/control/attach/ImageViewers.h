@@ -1,0 +1,71 @@
+#pragma once
+
+// Two single-picture screens on the zoomable picture page: the picture
+// viewer of files and of the user's own avatar (which can replace the
+// avatar), and a plain "查看照片" viewer filled by address or picture.
+
+#include "Core/Screens/BaseViewController.h"
+
+#include <QImage>
+#include <QPointer>
+
+class QVRActivityIndicatorView;
+class QVRImageScroller;
+class QWidget;
+
+class KDImageLookViewController : public BaseViewController {
+    Q_OBJECT
+    Q_PROPERTY(QString bigUrl MEMBER bigUrl)
+    Q_PROPERTY(QImage smlImage MEMBER smlImage)
+    Q_PROPERTY(QString moreLook MEMBER moreLook)
+public:
+    explicit KDImageLookViewController(QWidget *parent = nullptr);
+
+    QString bigUrl;
+    QImage smlImage;
+    QString moreLook;
+
+    QVRImageScroller *imageScroller() const;
+    QWidget *backgroundView() const { return m_background; }
+    void imageViewTapAction();
+    void backAction() override;
+    void moreAction();
+    // The replacement's steps after the pick (tests drive them directly).
+    void uploadAvatar(const QVariant &pickedPhoto);
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutPage();
+
+    QPointer<QVRImageScroller> m_imageScroller;
+    QPointer<QWidget> m_background;
+};
+
+class LookDetailImageViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    explicit LookDetailImageViewController(QWidget *parent = nullptr);
+
+    QVRActivityIndicatorView *indicator() const;
+    QVRImageScroller *imageView() const;
+    // Call once the view is loaded.
+    void setImageWithRUL(const QString &address);
+    void setImage(const QImage &image);
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<QVRActivityIndicatorView> m_indicator;
+    QPointer<QVRImageScroller> m_imageView;
+};
+
+// Registers both viewers by identifier.
+class AttachmentScreens {
+public:
+    static void registerScreens();
+};
