@@ -2,7 +2,7 @@
 // (goal: at most 1.5), and a group logo shown from memory against one built
 // from nine cached member pictures (goal: at least 50 times faster).
 
-#include "RatioReporter.h"
+#include "BenchRatio.h"
 
 #include "Cache/QVRFileCache.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
@@ -129,16 +129,11 @@ int main(int argc, char **argv)
     UserDefaults::resetStandardUserDefaults();
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double parse = reporter.perIteration["BM_JsonParseOnly"];
-    const double height = reporter.perIteration["BM_HeightForFileStr"];
-    const double built = reporter.perIteration["BM_GroupLogoBuiltFromMembers"];
-    const double memory = reporter.perIteration["BM_GroupLogoFromMemory"];
-    if (parse > 0 && height > 0)
-        std::printf("heightForFileStr / JSON parse alone: %.2f (goal <= 1.5)\n", height / parse);
-    if (built > 0 && memory > 0)
-        std::printf("group logo built / from memory: %.1f (goal >= 50)\n", built / memory);
+    reporter.goal("attachments: heightForFileStr / JSON parse alone", "BM_HeightForFileStr", "BM_JsonParseOnly", 1.5);
+    reporter.speedGoal("group logo: from memory vs built from nine members", "BM_GroupLogoFromMemory",
+                       "BM_GroupLogoBuiltFromMembers", 50.0);
     std::fflush(stdout);
     benchmark::Shutdown();
     // Let the composite disk writes end before the data root goes.
