@@ -205,3 +205,15 @@ TEST_F(ContactGatewayTest, GeneratedCompanyLoadsInFullThenOnlyInIncrements)
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->mName, QStringLiteral("改名了"));
 }
+
+TEST_F(ContactGatewayTest, FriendsOfTheLoginMemberLoad)
+{
+    auto *module = ContactModule::shared();
+    UserDefaults::standardUserDefaults().removeObjectForKey(
+        QStringLiteral("lastFriendLoadOperationSuccess-%1").arg(hub()->mid()));
+    bool done = false;
+    module->loadFriendContact([&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+    EXPECT_EQ(module->friendContacts().size(), contacts->friendsOf(hub()->mid()).size());
+    EXPECT_TRUE(module->_isLastFriendLoadOperationSuccess());
+}
