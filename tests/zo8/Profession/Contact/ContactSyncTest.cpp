@@ -415,3 +415,103 @@ TEST_F(ContactSyncTest, LabelsAreAskedOnceWhileNoneIsStored)
     EXPECT_EQ(labels->asked, 1);
     EXPECT_EQ(db()->rowCount(QVRRecordClass::of<FriendLabelData>(), QVRDBWhere(QStringLiteral("userMid=?"), {QLatin1String(kMe)})), 1);
 }
+
+TEST_F(ContactSyncTest, EveryCompletionRunsOnceOnFailureAndFallbackPaths)
+{
+    // Friend update with nothing stored falls back to a full load.
+    server->lists[ContactModule::kFriendLoadRequest] = {};
+    int calls = 0;
+    bool result = false;
+    module->updateFriendContactsFromServer(ContactModule::SuccessCallback([&](bool ok) {
+        result = ok;
+        ++calls;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(server->requests(ContactModule::kFriendLoadRequest).size(), 1);
+
+    // A failed update page answers NO once, and clears the running flag.
+    friendRecord(QStringLiteral("f1"), QStringLiteral("F"))->inserToStorage();
+    db()->executeSQL(QStringLiteral("update FriendContactData set modifyTime='2026'"), {}, QStringLiteral("FriendContactData"));
+    server->failPages.insert({ContactModule::kFriendUpdateRequest, 1});
+    calls = 0;
+    result = true;
+    module->updateFriendContactsFromServer(ContactModule::SuccessCallback([&](bool ok) {
+        result = ok;
+        ++calls;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
+    waitUntil([] { return false; }, 50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(module->friendLoading());
+
+    // The start-up entry completes for a company without id too.
+    int startups = 0;
+    module->loadCompanyContact(std::make_shared<CoInfoData>(), [&] { ++startups; });
+    EXPECT_EQ(startups, 1);
+    EXPECT_TRUE(server->requests(ContactModule::kCompanyLoadRequest).isEmpty());
+}
+
+TEST_F(ContactSyncTest, ColleagueListsFilterGroupAndSearch)
+{
+    auto self = colleague(QLatin1String(kMe), QStringLiteral("Me"));
+    self->departmentId = 77;  // not stored
+    self->inserToStorage();
+    auto hidden = colleague(QStringLiteral("h"), QStringLiteral("Hidden"));
+    hidden->status = 3;
+    hidden->inserToStorage();
+    colleague(QStringLiteral("q"), QStringLiteral("O'Brien"))->inserToStorage();
+    auto left = colleague(QStringLiteral("l"), QStringLiteral("Left"));
+    left->status = 2;
+    left->inserToStorage();
+
+    const auto listOf = [&](quint64 showType, const ContactModule::ListCondition &condition = nullptr) {
+        std::optional<QStringList> mids;
+        module->loadCompanyContactsFromCached(
+            [&](const ContactModule::ContactList &records, const QVariantMap &groups, const QStringList &signs) {
+                QStringList out;
+                for (const auto &r : records)
+                    out.append(r->msgMid());
+                EXPECT_EQ(groups.size(), 27);
+                EXPECT_EQ(signs.size(), 27);
+                mids = out;
+            },
+            showType, condition, QLatin1String(kCompany));
+        EXPECT_TRUE(waitUntil([&] { return mids.has_value(); }));
+        return mids.value_or(QStringList());
+    };
+    EXPECT_EQ(listOf(0).size(), 3);
+    EXPECT_EQ(listOf(3), QStringList{QStringLiteral("q")});
+    EXPECT_TRUE(listOf(0, [](const ContactModule::ContactList &) { return ContactModule::ContactList(); }).isEmpty());
+    module->setCompanyContactDisplayType(1, QLatin1String(kCompany));
+    EXPECT_EQ(listOf(0), QStringList{QLatin1String(kMe)});
+    EXPECT_TRUE(listOf(2).isEmpty());
+    module->setCompanyContactDisplayType(0, QLatin1String(kCompany));
+
+    struct Search {
+        QString text;
+        quint64 showType;
+        int found;
+    };
+    for (const Search &s : {Search{QStringLiteral("'"), 0, 1}, Search{QStringLiteral("e"), 3, 2}, Search{QStringLiteral("e"), 2, 1},
+                            Search{QStringLiteral("Hidden"), 0, 0}}) {
+        SCOPED_TRACE(s.text.toStdString());
+        int found = -1;
+        module->searchCompanyContacts([&](const ContactModule::ContactList &r, const QVariantMap &) { found = int(r.size()); },
+                                      s.showType, s.text, QLatin1String(kCompany));
+        EXPECT_EQ(found, s.found);
+    }
+    bool called = false;
+    module->searchCompanyContacts([&](const ContactModule::ContactList &, const QVariantMap &) { called = true; }, 0, QString(),
+                                  QLatin1String(kCompany));
+    EXPECT_FALSE(called);
+
+    // A removal edits the cached list; one of a member not in it only
+    // deletes the row.
+    module->deleteCompanyContact(db()->search<CompanyContactData>(QVRDBWhere(QStringLiteral("mid='q'"))).first());
+    EXPECT_EQ(module->cachedCompanyContacts(QLatin1String(kCompany))->size(), 2);
+    module->deleteCompanyContact(left);
+    EXPECT_EQ(module->cachedCompanyContacts(QLatin1String(kCompany))->size(), 2);
+    EXPECT_EQ(storedColleagues(), 2);
+}

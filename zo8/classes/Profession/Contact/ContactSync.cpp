@@ -308,26 +308,35 @@ void ContactModule::fullCompanyLoad(const QString &coId, bool fallbackOfUpdate)
     };
     auto collected = std::make_shared<Collected>();
     Sync *sync = m_sync.get();
+    const std::weak_ptr<bool> alive = sync->alive;
     PageRequest request{kCompanyLoadRequest, coId, QString(), &CompanyContactData::staticMetaObject, networkOf(*sync), {}};
-    const auto done = [this, sync, key, run, fallbackOfUpdate](bool ok) {
+    const auto done = [this, sync, alive, key, run, fallbackOfUpdate](bool ok) {
+        if (alive.expired())
+            return;
         finish(*sync, key, run, ok);
         if (fallbackOfUpdate)
             NotificationCenter::defaultCenter().post(PelmoMainModule::kCurrentCompanyChangeNotification);
     };
-    requestPage(request, 1, [this, sync, run, owner, coId, collected, done](const std::optional<Rows> &rows, bool success,
+    requestPage(request, 1, [this, sync, alive, run, owner, coId, collected, done](const std::optional<Rows> &rows, bool success,
                                                                             qint64 total, int, bool finished) {
+        if (alive.expired())
+            return;
         if (!success) {
             done(false);
             return;
         }
-        serialQueue()->async([this, sync, run, owner, coId, collected, done, rows, total, finished] {
+        serialQueue()->async([this, sync, alive, run, owner, coId, collected, done, rows, total, finished] {
+            if (alive.expired())
+                return;
             const auto page = stamped<CompanyContactData>(rows, owner, coId, false);
             const qint64 from = collected->loaded;
             collected->loaded += page.size();
             collected->rows += page;
             const QList<qint64> indexes = progressIndexes(from, page.size(), total);
             if (!indexes.isEmpty())
-                dispatchMainAsync([sync, run, indexes, total] {
+                dispatchMainAsync([sync, alive, run, indexes, total] {
+                    if (alive.expired())
+                        return;
                     for (qint64 index : indexes)
                         reportProgress(*sync, run, total, index);
                 });
@@ -347,7 +356,10 @@ void ContactModule::fullCompanyLoad(const QString &coId, bool fallbackOfUpdate)
 
 void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, const QString &coId)
 {
-    const QString key = companyKey(coId);
+    // No company given: the current one.
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    const QString company = notEmpty(coId) || !hub ? coId : hub->coId();
+    const QString key = companyKey(company);
     auto run = join(*m_sync, key, false,
                     complete ? std::function<void(bool, bool)>([complete](bool ok, bool) { complete(ok); }) : nullptr,
                     nullptr);
@@ -355,27 +367,32 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
         return;
     const QString owner = me();
     const QString time = maxModifyTime(QStringLiteral("CompanyContactData"), owner,
-                                       notEmpty(coId) ? std::optional<QString>(coId) : std::nullopt);
+                                       notEmpty(company) ? std::optional<QString>(company) : std::nullopt);
     if (time.isEmpty()) {
         // Nothing to compare with: the company is loaded in full instead.
         {
             std::lock_guard guard(m_sync->lock);
             run->full = true;
         }
-        fullCompanyLoad(coId, true);
+        fullCompanyLoad(company, true);
         return;
     }
     Sync *sync = m_sync.get();
-    PageRequest request{kCompanyUpdateRequest, coId, time, &CompanyContactData::staticMetaObject, networkOf(*sync), {}};
-    requestPage(request, 1, [this, sync, key, run, owner, coId](const std::optional<Rows> &rows, bool success, qint64,
+    const std::weak_ptr<bool> alive = sync->alive;
+    PageRequest request{kCompanyUpdateRequest, company, time, &CompanyContactData::staticMetaObject, networkOf(*sync), {}};
+    requestPage(request, 1, [this, sync, alive, key, run, owner, company](const std::optional<Rows> &rows, bool success, qint64,
                                                                 int, bool finished) {
-        serialQueue()->async([this, sync, key, run, owner, coId, rows, success, finished] {
+        if (alive.expired())
+            return;
+        serialQueue()->async([this, sync, alive, key, run, owner, company, rows, success, finished] {
+            if (alive.expired())
+                return;
             if (!success) {
                 finish(*sync, key, run, false);
                 return;
             }
             QVRDBHelper *db = database();
-            for (const auto &record : stamped<CompanyContactData>(rows, owner, coId, true)) {
+            for (const auto &record : stamped<CompanyContactData>(rows, owner, company, true)) {
                 if (!db)
                     break;
                 const auto colleague = std::static_pointer_cast<CompanyContactData>(record);
@@ -401,7 +418,7 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
                 finish(*sync, key, run, true);
         });
     });
-    _loadOrUpdateDepart(coId);
+    _loadOrUpdateDepart(company);
 }
 
 void ContactModule::loadCompanyContact(const std::shared_ptr<CoInfoData> &company, Completion complete)
@@ -483,17 +500,22 @@ void ContactModule::_loadDepart(const QString &coId)
         return;
     const QString owner = me();
     Sync *sync = m_sync.get();
+    const std::weak_ptr<bool> alive = sync->alive;
     auto collected = std::make_shared<QVRDBMapper::Records>();
     auto seen = std::make_shared<QSet<qint64>>();
     PageRequest request{kDepartmentLoadRequest, coId, QString(), &DepartmentData::staticMetaObject, networkOf(*sync), {}};
     request.goOn = bringsNewDepartments(seen);
-    requestPage(request, 1, [sync, key, run, owner, coId, collected](const std::optional<Rows> &rows, bool success,
+    requestPage(request, 1, [sync, alive, key, run, owner, coId, collected](const std::optional<Rows> &rows, bool success,
                                                                       qint64, int, bool finished) {
+        if (alive.expired())
+            return;
         if (!success) {
             finish(*sync, key, run, false);
             return;
         }
-        DispatchQueue::globalQueue()->async([sync, key, run, owner, coId, collected, rows, finished] {
+        DispatchQueue::globalQueue()->async([sync, alive, key, run, owner, coId, collected, rows, finished] {
+            if (alive.expired())
+                return;
             QSet<qint64> known;
             for (const auto &row : *collected)
                 known.insert(std::static_pointer_cast<DepartmentData>(row)->departmentId);
@@ -522,16 +544,21 @@ void ContactModule::_updateDepart(const QString &coId)
     if (!run)
         return;
     Sync *sync = m_sync.get();
+    const std::weak_ptr<bool> alive = sync->alive;
     PageRequest request{kDepartmentUpdateRequest, coId, time, &DepartmentData::staticMetaObject, networkOf(*sync), {}};
     auto seen = std::make_shared<QSet<qint64>>();
     request.goOn = bringsNewDepartments(seen);
-    requestPage(request, 1, [sync, key, run, owner, coId](const std::optional<Rows> &rows, bool success, qint64, int,
+    requestPage(request, 1, [sync, alive, key, run, owner, coId](const std::optional<Rows> &rows, bool success, qint64, int,
                                                            bool finished) {
+        if (alive.expired())
+            return;
         if (!success) {
             finish(*sync, key, run, false);
             return;
         }
-        DispatchQueue::globalQueue()->async([sync, key, run, owner, coId, rows, finished] {
+        DispatchQueue::globalQueue()->async([sync, alive, key, run, owner, coId, rows, finished] {
+            if (alive.expired())
+                return;
             QVRDBHelper *db = database();
             for (const auto &row : stamped<DepartmentData>(rows, owner, coId, true)) {
                 if (!db)
@@ -599,21 +626,28 @@ void ContactModule::fullFriendLoad()
     };
     auto collected = std::make_shared<Collected>();
     Sync *sync = m_sync.get();
+    const std::weak_ptr<bool> alive = sync->alive;
     PageRequest request{kFriendLoadRequest, QString(), QString(), &FriendContactData::staticMetaObject, networkOf(*sync), {}};
-    requestPage(request, 1, [this, sync, run, owner, collected](const std::optional<Rows> &rows, bool success,
+    requestPage(request, 1, [this, sync, alive, run, owner, collected](const std::optional<Rows> &rows, bool success,
                                                                 qint64 total, int, bool finished) {
+        if (alive.expired())
+            return;
         if (!success) {
             finish(*sync, kFriendsKey, run, false);
             return;
         }
-        serialQueue()->async([this, sync, run, owner, collected, rows, total, finished] {
+        serialQueue()->async([this, sync, alive, run, owner, collected, rows, total, finished] {
+            if (alive.expired())
+                return;
             const auto page = stamped<FriendContactData>(rows, owner, QString(), false);
             const qint64 from = collected->loaded;
             collected->loaded += page.size();
             collected->rows += page;
             const QList<qint64> indexes = progressIndexes(from, page.size(), total);
             if (!indexes.isEmpty())
-                dispatchMainAsync([sync, run, indexes, total] {
+                dispatchMainAsync([sync, alive, run, indexes, total] {
+                    if (alive.expired())
+                        return;
                     for (qint64 index : indexes)
                         reportProgress(*sync, run, total, index);
                 });
@@ -658,12 +692,17 @@ void ContactModule::updateFriendContactsFromServer(SuccessCallback complete)
     }
     m_sync->friendLoading.store(true);
     Sync *sync = m_sync.get();
+    const std::weak_ptr<bool> alive = sync->alive;
     PageRequest request{kFriendUpdateRequest, QString(), time, &FriendContactData::staticMetaObject, networkOf(*sync), {}};
-    requestPage(request, 1, [this, sync, run, owner](const std::optional<Rows> &rows, bool success, qint64, int,
+    requestPage(request, 1, [this, sync, alive, run, owner](const std::optional<Rows> &rows, bool success, qint64, int,
                                                      bool finished) {
+        if (alive.expired())
+            return;
         if (finished)
             sync->friendLoading.store(false);
-        serialQueue()->async([this, sync, run, owner, rows, success, finished] {
+        serialQueue()->async([this, sync, alive, run, owner, rows, success, finished] {
+            if (alive.expired())
+                return;
             if (!success) {
                 finish(*sync, kFriendsKey, run, false);
                 return;

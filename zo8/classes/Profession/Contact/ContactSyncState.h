@@ -28,4 +28,6 @@ struct ContactModule::Sync {
     std::atomic<bool> friendLoading{false};
     std::atomic<bool> shouldLoadFromDB{false};
     QString currentMid;
+    // Answers arriving after the module has gone are dropped.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
