@@ -455,6 +455,8 @@ bool ContactModule::matchText(const QString &text, const QString &searchText)
 
 QVariantMap ContactModule::_group(const ContactList &records)
 {
+    // Grouping reads details of every record: complete them in bulk.
+    ContactData::getDetails(records);
     const QStringList titles = signs();
     QList<ContactList> sections(titles.size());
     for (const auto &record : records) {

@@ -123,6 +123,9 @@ public:
     // Installs on a light record the loader that completes it from the row
     // of its own class with the same primary key. Holds the record weakly.
     static void installDetailLoader(const std::shared_ptr<ContactData> &record);
+    // Completes the light records among `records` with one query per few
+    // hundred rows instead of one each (long lists about to read details).
+    static void getDetails(const QList<std::shared_ptr<ContactData>> &records);
 
     // The first stored record of class T matching the condition, through
     // the identity map; null when none (or no database).
