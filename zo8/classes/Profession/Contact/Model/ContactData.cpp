@@ -115,8 +115,12 @@ void ContactData::getDetails(const QList<std::shared_ptr<ContactData>> &records)
                 // A record completed meanwhile by its own reader is left alone.
                 if (record->m_isGetDetail.exchange(true))
                     continue;
-                if (const auto row = rows.value(record->primaryKeyValue()))
-                    record->copyData(*row);
+                if (const auto row = rows.value(record->primaryKeyValue())) {
+                    const auto *full = dynamic_cast<const ContactData *>(row.get());
+                    if (!full || !record->takeRow(*full))
+                        record->copyData(*row);
+                }
+                record->m_isGetDetail.store(true);
                 record->setGetDetailCallback(nullptr);
             }
         }
