@@ -51,11 +51,6 @@ QVRDBHelper *database()
     return hub ? dynamic_cast<QVRDBHelper *>(hub->dbModule()) : nullptr;
 }
 
-QString me()
-{
-    return PelmoMainModuleProtocol::currentMid();
-}
-
 bool notEmpty(const QString &text)
 {
     return NSStrUtil::notEmptyOrNull(text);
@@ -254,6 +249,51 @@ void ContactModule::setSyncNetwork(std::shared_ptr<QVRNetworkProtocol> network)
 
 namespace {
 
+// A full load: pages collected on the serial queue with thinned progress,
+// then `commit` there with every row; `done` on the main thread.
+void collectAll(ContactModule::Sync *sync, const std::shared_ptr<Run> &run, const PageRequest &request,
+                std::function<QVRDBMapper::Records(const std::optional<Rows> &)> stamp,
+                std::function<bool(const QVRDBMapper::Records &)> commit, std::function<void(bool)> done)
+{
+    struct Collected {
+        QVRDBMapper::Records rows;
+        qint64 loaded = 0;
+    };
+    auto collected = std::make_shared<Collected>();
+    const std::weak_ptr<bool> alive = sync->alive;
+    requestPage(request, 1, [=](const std::optional<Rows> &rows, bool success, qint64 total, int, bool finished) {
+        if (alive.expired())
+            return;
+        if (!success) {
+            done(false);
+            return;
+        }
+        ContactModule::serialQueue()->async([=] {
+            if (alive.expired())
+                return;
+            const auto page = stamp(rows);
+            const qint64 from = collected->loaded;
+            collected->loaded += page.size();
+            collected->rows += page;
+            const QList<qint64> indexes = progressIndexes(from, page.size(), total);
+            if (!indexes.isEmpty())
+                dispatchMainAsync([sync, alive, run, indexes, total] {
+                    if (alive.expired())
+                        return;
+                    for (qint64 index : indexes)
+                        reportProgress(*sync, run, total, index);
+                });
+            if (!finished)
+                return;
+            const bool ok = commit(collected->rows);
+            dispatchMainAsync([alive, done, ok] {
+                if (!alive.expired())
+                    done(ok);
+            });
+        });
+    });
+}
+
 std::shared_ptr<QVRNetworkProtocol> networkOf(ContactModule::Sync &sync)
 {
     {
@@ -302,55 +342,25 @@ void ContactModule::fullCompanyLoad(const QString &coId, bool fallbackOfUpdate)
     if (!run)
         return;
     const QString owner = me();
-    struct Collected {
-        QVRDBMapper::Records rows;
-        qint64 loaded = 0;
-    };
-    auto collected = std::make_shared<Collected>();
     Sync *sync = m_sync.get();
-    const std::weak_ptr<bool> alive = sync->alive;
     PageRequest request{kCompanyLoadRequest, coId, QString(), &CompanyContactData::staticMetaObject, networkOf(*sync), {}};
-    const auto done = [this, sync, alive, key, run, fallbackOfUpdate](bool ok) {
-        if (alive.expired())
-            return;
-        finish(*sync, key, run, ok);
-        if (fallbackOfUpdate)
-            NotificationCenter::defaultCenter().post(PelmoMainModule::kCurrentCompanyChangeNotification);
-    };
-    requestPage(request, 1, [this, sync, alive, run, owner, coId, collected, done](const std::optional<Rows> &rows, bool success,
-                                                                            qint64 total, int, bool finished) {
-        if (alive.expired())
-            return;
-        if (!success) {
-            done(false);
-            return;
-        }
-        serialQueue()->async([this, sync, alive, run, owner, coId, collected, done, rows, total, finished] {
-            if (alive.expired())
-                return;
-            const auto page = stamped<CompanyContactData>(rows, owner, coId, false);
-            const qint64 from = collected->loaded;
-            collected->loaded += page.size();
-            collected->rows += page;
-            const QList<qint64> indexes = progressIndexes(from, page.size(), total);
-            if (!indexes.isEmpty())
-                dispatchMainAsync([sync, alive, run, indexes, total] {
-                    if (alive.expired())
-                        return;
-                    for (qint64 index : indexes)
-                        reportProgress(*sync, run, total, index);
-                });
-            if (!finished)
-                return;
+    collectAll(
+        sync, run, request,
+        [owner, coId](const std::optional<Rows> &rows) { return stamped<CompanyContactData>(rows, owner, coId, false); },
+        [this, owner, coId](const QVRDBMapper::Records &rows) {
             const bool ok = replaceRows(QStringLiteral("CompanyContactData"), QStringLiteral("userMid=? and coId=?"),
-                                        {owner, coId}, collected->rows);
+                                        {owner, coId}, rows);
             if (ok) {
                 resetSearchIndex();
                 m_cache->removeObjectForKey(_cacheKey(owner, coId));
             }
-            dispatchMainAsync([done, ok] { done(ok); });
+            return ok;
+        },
+        [sync, key, run, fallbackOfUpdate](bool ok) {
+            finish(*sync, key, run, ok);
+            if (fallbackOfUpdate)
+                NotificationCenter::defaultCenter().post(PelmoMainModule::kCurrentCompanyChangeNotification);
         });
-    });
     _loadOrUpdateDepart(coId);
 }
 
@@ -620,56 +630,28 @@ void ContactModule::fullFriendLoad()
     if (!run)
         return;
     const QString owner = me();
-    struct Collected {
-        QVRDBMapper::Records rows;
-        qint64 loaded = 0;
-    };
-    auto collected = std::make_shared<Collected>();
     Sync *sync = m_sync.get();
-    const std::weak_ptr<bool> alive = sync->alive;
     PageRequest request{kFriendLoadRequest, QString(), QString(), &FriendContactData::staticMetaObject, networkOf(*sync), {}};
-    requestPage(request, 1, [this, sync, alive, run, owner, collected](const std::optional<Rows> &rows, bool success,
-                                                                qint64 total, int, bool finished) {
-        if (alive.expired())
-            return;
-        if (!success) {
-            finish(*sync, kFriendsKey, run, false);
-            return;
-        }
-        serialQueue()->async([this, sync, alive, run, owner, collected, rows, total, finished] {
-            if (alive.expired())
-                return;
-            const auto page = stamped<FriendContactData>(rows, owner, QString(), false);
-            const qint64 from = collected->loaded;
-            collected->loaded += page.size();
-            collected->rows += page;
-            const QList<qint64> indexes = progressIndexes(from, page.size(), total);
-            if (!indexes.isEmpty())
-                dispatchMainAsync([sync, alive, run, indexes, total] {
-                    if (alive.expired())
-                        return;
-                    for (qint64 index : indexes)
-                        reportProgress(*sync, run, total, index);
-                });
-            if (!finished)
-                return;
-            const bool ok =
-                replaceRows(QStringLiteral("FriendContactData"), QStringLiteral("userMid=?"), {owner}, collected->rows);
-            if (ok) {
-                resetSearchIndex();
-                if (me() == owner && !collected->rows.isEmpty()) {
-                    FriendList listed;
-                    for (const auto &row : collected->rows) {
-                        auto person = std::static_pointer_cast<FriendContactData>(row);
-                        if (person->status != FriendContactData::Blacklisted && person->status != FriendContactData::Deleted)
-                            listed.append(person);
-                    }
-                    setFriendContacts(listed);
+    collectAll(
+        sync, run, request,
+        [owner](const std::optional<Rows> &rows) { return stamped<FriendContactData>(rows, owner, QString(), false); },
+        [this, owner](const QVRDBMapper::Records &rows) {
+            const bool ok = replaceRows(QStringLiteral("FriendContactData"), QStringLiteral("userMid=?"), {owner}, rows);
+            if (!ok)
+                return false;
+            resetSearchIndex();
+            if (me() == owner && !rows.isEmpty()) {
+                FriendList listed;
+                for (const auto &row : rows) {
+                    auto person = std::static_pointer_cast<FriendContactData>(row);
+                    if (person->status != FriendContactData::Blacklisted && person->status != FriendContactData::Deleted)
+                        listed.append(person);
                 }
+                setFriendContacts(listed);
             }
-            dispatchMainAsync([sync, run, ok] { finish(*sync, kFriendsKey, run, ok); });
-        });
-    });
+            return true;
+        },
+        [sync, run](bool ok) { finish(*sync, kFriendsKey, run, ok); });
 }
 
 void ContactModule::updateFriendContactsFromServer(SuccessCallback complete)
