@@ -43,6 +43,7 @@ struct PageRequest {
     std::shared_ptr<QVRNetworkProtocol> network;
     // Asked after a full page: whether to ask the next one.
     std::function<bool(const Rows &)> goOn;
+    bool globalUnique = false;
 };
 
 QVRDBHelper *database()
@@ -66,6 +67,7 @@ void requestPage(const PageRequest &request, int page, const PageFn &fn)
     auto param = notEmpty(request.coId) ? ServiceParam::param(request.code, request.coId)
                                         : ServiceParam::param(request.code);
     param->setSize(ContactModule::kPageSize);
+    param->setGlobalUnique(request.globalUnique);
     param->put(QStringLiteral("page"), QString::number(page));
     if (!request.modifyTime.isEmpty())
         param->put(QStringLiteral("modifyTime"), request.modifyTime);
@@ -203,6 +205,15 @@ QString companyKey(const QString &coId)
 
 const QString kFriendsKey = QStringLiteral("friends");
 
+// Group pictures showing a changed member are drawn again (when the
+// discussion module is part of the build).
+void refreshGroupIcons(const QString &mid)
+{
+    const auto *hub = dynamic_cast<const PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+    if (const auto discuss = hub ? hub->discussModule() : nullptr)
+        discuss->refreshIconByMid(mid);
+}
+
 // A server that ignores "page" sends the same departments again.
 std::function<bool(const Rows &)> bringsNewDepartments(const std::shared_ptr<QSet<qint64>> &seen)
 {
@@ -301,7 +312,8 @@ std::shared_ptr<QVRNetworkProtocol> networkOf(ContactModule::Sync &sync)
         if (sync.network)
             return sync.network;
     }
-    return PelmoMainModule::mainModule()->networkModule();
+    const auto *hub = dynamic_cast<const PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+    return hub ? hub->networkModule() : nullptr;
 }
 
 }  // namespace
@@ -394,6 +406,9 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
                                                                 int, bool finished) {
         if (alive.expired())
             return;
+        for (const auto &row : rows.value_or(Rows()))
+            if (const auto colleague = std::dynamic_pointer_cast<CompanyContactData>(row))
+                refreshGroupIcons(colleague->mid);
         serialQueue()->async([this, sync, alive, key, run, owner, company, rows, success, finished] {
             if (alive.expired())
                 return;
@@ -515,6 +530,7 @@ void ContactModule::_loadDepart(const QString &coId)
     auto seen = std::make_shared<QSet<qint64>>();
     PageRequest request{kDepartmentLoadRequest, coId, QString(), &DepartmentData::staticMetaObject, networkOf(*sync), {}};
     request.goOn = bringsNewDepartments(seen);
+    request.globalUnique = true;
     requestPage(request, 1, [sync, alive, key, run, owner, coId, collected](const std::optional<Rows> &rows, bool success,
                                                                       qint64, int, bool finished) {
         if (alive.expired())
@@ -558,6 +574,7 @@ void ContactModule::_updateDepart(const QString &coId)
     PageRequest request{kDepartmentUpdateRequest, coId, time, &DepartmentData::staticMetaObject, networkOf(*sync), {}};
     auto seen = std::make_shared<QSet<qint64>>();
     request.goOn = bringsNewDepartments(seen);
+    request.globalUnique = true;
     requestPage(request, 1, [sync, alive, key, run, owner, coId](const std::optional<Rows> &rows, bool success, qint64, int,
                                                            bool finished) {
         if (alive.expired())
@@ -705,6 +722,7 @@ void ContactModule::updateFriendContactsFromServer(SuccessCallback complete)
                     m_cachedContacts->removeObjectForKey(_cacheKey(mid, QString()));
                     sync->shouldLoadFromDB.store(true);
                 }
+                refreshGroupIcons(mid);
             }
             resetSearchIndex();
             if (finished) {

@@ -193,11 +193,22 @@ TEST_F(ContactGatewayTest, GeneratedCompanyLoadsInFullThenOnlyInIncrements)
     EXPECT_EQ(listed->size(), active);
     ASSERT_TRUE(waitUntil([&] { return DepartmentData::departmentDataWithDpId(30001) != nullptr; }));
 
-    // A later start asks only for what changed.
+    // A later start asks only for what changed; group pictures showing the
+    // changed member are drawn again.
+    struct Discuss : DiscussModuleProtocol {
+        void correctionLaunching() override {}
+        void refreshIconByMid(const QString &mid) override { refreshed.append(mid); }
+        QStringList refreshed;
+    };
+    auto discuss = std::make_shared<Discuss>();
+    const auto previous = hub()->discussModule();
+    hub()->setDiscussModule(discuss);
     const QString changedMid = contacts->colleagues().first().mid;
     contacts->changeColleague(changedMid, QStringLiteral("改名了"));
     module->loadCompanyContact(company, [&] { ++done; });
     ASSERT_TRUE(waitUntil([&] { return done == 2; }, 30000));
+    hub()->setDiscussModule(previous);
+    EXPECT_EQ(discuss->refreshed, QStringList{changedMid});
     EXPECT_EQ(gateway.requests(GatewayContacts::kCompanyLoad).size(), 4);
     EXPECT_EQ(gateway.requests(GatewayContacts::kCompanyUpdate).size(), 1);
     EXPECT_EQ(gateway.requests(GatewayContacts::kDepartmentUpdate).size(), 1);
