@@ -35,7 +35,7 @@ public:
             fail = failPages.contains({code, page});
             const QVariantList all = lists.value(code);
             total = all.size();
-            slice = all.mid(qsizetype(page - 1) * 1000, 1000);
+            slice = ignoresPage.contains(code) ? all.mid(0, 1000) : all.mid(qsizetype(page - 1) * 1000, 1000);
         }
         dispatchMainAsync([=] {
             if (fail) {
@@ -70,6 +70,7 @@ public:
     std::mutex lock;
     QHash<int, QVariantList> lists;
     QSet<QPair<int, int>> failPages;
+    QSet<int> ignoresPage;
     QList<Sent> sent;
 };
 
@@ -514,4 +515,45 @@ TEST_F(ContactSyncTest, ColleagueListsFilterGroupAndSearch)
     module->deleteCompanyContact(left);
     EXPECT_EQ(module->cachedCompanyContacts(QLatin1String(kCompany))->size(), 2);
     EXPECT_EQ(storedColleagues(), 2);
+}
+
+TEST_F(ContactSyncTest, DepartmentFullLoadPagesReplacesOneCompanyAndStopsOnRepeats)
+{
+    auto other = std::make_shared<DepartmentData>();
+    other->setUserMid(QLatin1String(kMe));
+    other->setCoId(QStringLiteral("20002"));
+    other->departmentId = 1;
+    other->status = 1;
+    other->inserToStorage();
+    QVariantList many;
+    for (int i = 1; i <= 2300; ++i)
+        many.append(QVariantMap{{QStringLiteral("departmentId"), 100 + i}, {QStringLiteral("status"), 1}});
+    const auto count = [](const char *coId) {
+        return db()->rowCount(QVRRecordClass::of<DepartmentData>(),
+                              QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {QLatin1String(kMe), QLatin1String(coId)}));
+    };
+    struct Case {
+        bool ignoresPage;
+        int requests;
+        int stored;
+    };
+    for (const Case c : {Case{false, 3, 2300}, Case{true, 2, 1000}}) {
+        SCOPED_TRACE(c.ignoresPage);
+        db()->executeSQL(QStringLiteral("delete from DepartmentData where coId=?"), {QLatin1String(kCompany)}, QStringLiteral("DepartmentData"));
+        server->sent.clear();
+        server->lists[ContactModule::kDepartmentLoadRequest] = many;
+        if (c.ignoresPage)
+            server->ignoresPage.insert(ContactModule::kDepartmentLoadRequest);
+        module->_loadDepart(QLatin1String(kCompany));
+        ASSERT_TRUE(waitUntil([&] { return count(kCompany) == c.stored; }));
+        waitUntil([] { return false; }, 50);
+        EXPECT_EQ(server->requests(ContactModule::kDepartmentLoadRequest).size(), c.requests);
+        EXPECT_EQ(count("20002"), 1);
+    }
+    // An empty answer leaves the company without departments.
+    server->ignoresPage.clear();
+    server->lists[ContactModule::kDepartmentLoadRequest] = {};
+    module->_loadDepart(QLatin1String(kCompany));
+    ASSERT_TRUE(waitUntil([&] { return count(kCompany) == 0; }));
+    EXPECT_EQ(count("20002"), 1);
 }
