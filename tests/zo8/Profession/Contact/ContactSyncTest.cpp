@@ -557,3 +557,55 @@ TEST_F(ContactSyncTest, DepartmentFullLoadPagesReplacesOneCompanyAndStopsOnRepea
     ASSERT_TRUE(waitUntil([&] { return count(kCompany) == 0; }));
     EXPECT_EQ(count("20002"), 1);
 }
+
+TEST_F(ContactSyncTest, LabelPeopleComeStoredFirstThenFromTheServer)
+{
+    struct PeopleServer : QVRNetworkProtocol {
+        int asked = 0;
+        QString labelId;
+        QVRHttpRequestPtr baseNetworkTask(const QVRJsonModelPtr &param, QVRCompleteBlock complete, QVRFailedBlock) override
+        {
+            ++asked;
+            const auto request = std::static_pointer_cast<ServiceParam>(param);
+            EXPECT_EQ(request->itype(), ContactModule::kLabelPeopleRequest);
+            labelId = request->getParams().value(QStringLiteral("labelId")).toString();
+            auto response = std::make_shared<PelmoResponseModel>();
+            response->initWithDictionary({{QStringLiteral("ret"), 0},
+                                          {QStringLiteral("list"), QVariantList{QVariantMap{{QStringLiteral("mid"), QStringLiteral("a")}},
+                                                                                QVariantMap{{QStringLiteral("mid"), QStringLiteral("b")}}}}});
+            complete(response);
+            return nullptr;
+        }
+    };
+    auto people = std::make_shared<PeopleServer>();
+    module->setSyncNetwork(people);
+    struct Case {
+        QString coId;  // null: a friend label
+        QString friends;
+        QList<int> deliveries;
+        bool colleagues;
+    };
+    for (const Case &c : {Case{QString(), QStringLiteral("[{\"mid\":\"a\"}, 3]"), {1, 2}, false},
+                          Case{QLatin1String(kCompany), QStringLiteral("not json"), {2}, true}}) {
+        auto label = std::make_shared<FriendLabelData>();
+        label->setUserMid(QLatin1String(kMe));
+        label->lid = 42;
+        if (!c.coId.isNull())
+            label->setCoId(c.coId);
+        label->friends = c.friends;
+        label->inserToStorage();
+        QList<int> deliveries;
+        bool colleagues = false;
+        label->loadFriends([&](const QList<std::shared_ptr<ContactData>> &list, const std::shared_ptr<FriendLabelData> &) {
+            deliveries.append(int(list.size()));
+            colleagues = !list.isEmpty() && dynamic_cast<CompanyContactData *>(list.first().get());
+        });
+        EXPECT_EQ(deliveries, c.deliveries);
+        EXPECT_EQ(colleagues, c.colleagues);
+        EXPECT_EQ(people->labelId, QStringLiteral("42"));
+        // Held in memory now: no further request.
+        const int asked = people->asked;
+        label->loadFriends(nullptr);
+        EXPECT_EQ(people->asked, asked);
+    }
+}
