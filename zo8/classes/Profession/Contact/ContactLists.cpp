@@ -17,11 +17,6 @@
 
 namespace {
 
-QString me()
-{
-    return PelmoMainModuleProtocol::currentMid();
-}
-
 template <class T>
 ContactModule::ContactList asContacts(const QList<std::shared_ptr<T>> &list)
 {

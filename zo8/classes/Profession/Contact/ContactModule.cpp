@@ -81,7 +81,7 @@ ContactModule::ContactModule(SyncSender sender)
     : m_sender(std::move(sender))
     , m_cachedContacts(std::make_unique<QVRMemoryCache>())
     , m_cache(std::make_unique<QVRMemoryCache>())
-    , m_sync(std::make_unique<Sync>())
+    , m_sync(std::make_shared<Sync>())
 {
     m_cachedContacts->setTotalCostLimit(kContactCacheCostLimit);
     // Each list costs 1, so the limit is a count.
@@ -97,6 +97,13 @@ ContactModule::ContactModule(SyncSender sender)
 
 ContactModule::~ContactModule()
 {
+    // Sync work queued from now on is dropped; work already storing on the
+    // serial queue ends before the module goes.
+    {
+        std::lock_guard guard(m_sync->lock);
+        m_sync->alive.reset();
+    }
+    serialQueue()->sync([] {});
     ContactModule *self = this;
     g_shared.compare_exchange_strong(self, nullptr);
 }

@@ -240,5 +240,5 @@ private:
     };
     std::mutex m_pendingLock;
     std::vector<Change> m_pending;
-    std::unique_ptr<Sync> m_sync;
+    std::shared_ptr<Sync> m_sync;
 };

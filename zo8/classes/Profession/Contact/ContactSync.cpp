@@ -262,7 +262,7 @@ namespace {
 
 // A full load: pages collected on the serial queue with thinned progress,
 // then `commit` there with every row; `done` on the main thread.
-void collectAll(ContactModule::Sync *sync, const std::shared_ptr<Run> &run, const PageRequest &request,
+void collectAll(const std::shared_ptr<ContactModule::Sync> &sync, const std::shared_ptr<Run> &run, const PageRequest &request,
                 std::function<QVRDBMapper::Records(const std::optional<Rows> &)> stamp,
                 std::function<bool(const QVRDBMapper::Records &)> commit, std::function<void(bool)> done)
 {
@@ -354,7 +354,7 @@ void ContactModule::fullCompanyLoad(const QString &coId, bool fallbackOfUpdate)
     if (!run)
         return;
     const QString owner = me();
-    Sync *sync = m_sync.get();
+    const std::shared_ptr<Sync> sync = m_sync;
     PageRequest request{kCompanyLoadRequest, coId, QString(), &CompanyContactData::staticMetaObject, networkOf(*sync), {}};
     collectAll(
         sync, run, request,
@@ -399,7 +399,7 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
         fullCompanyLoad(company, true);
         return;
     }
-    Sync *sync = m_sync.get();
+    const std::shared_ptr<Sync> sync = m_sync;
     const std::weak_ptr<bool> alive = sync->alive;
     PageRequest request{kCompanyUpdateRequest, company, time, &CompanyContactData::staticMetaObject, networkOf(*sync), {}};
     requestPage(request, 1, [this, sync, alive, key, run, owner, company](const std::optional<Rows> &rows, bool success, qint64,
@@ -524,7 +524,7 @@ void ContactModule::_loadDepart(const QString &coId)
     if (!run)
         return;
     const QString owner = me();
-    Sync *sync = m_sync.get();
+    const std::shared_ptr<Sync> sync = m_sync;
     const std::weak_ptr<bool> alive = sync->alive;
     auto collected = std::make_shared<QVRDBMapper::Records>();
     auto seen = std::make_shared<QSet<qint64>>();
@@ -569,7 +569,7 @@ void ContactModule::_updateDepart(const QString &coId)
     auto run = join(*m_sync, key, false, nullptr, nullptr);
     if (!run)
         return;
-    Sync *sync = m_sync.get();
+    const std::shared_ptr<Sync> sync = m_sync;
     const std::weak_ptr<bool> alive = sync->alive;
     PageRequest request{kDepartmentUpdateRequest, coId, time, &DepartmentData::staticMetaObject, networkOf(*sync), {}};
     auto seen = std::make_shared<QSet<qint64>>();
@@ -647,7 +647,7 @@ void ContactModule::fullFriendLoad()
     if (!run)
         return;
     const QString owner = me();
-    Sync *sync = m_sync.get();
+    const std::shared_ptr<Sync> sync = m_sync;
     PageRequest request{kFriendLoadRequest, QString(), QString(), &FriendContactData::staticMetaObject, networkOf(*sync), {}};
     collectAll(
         sync, run, request,
@@ -690,7 +690,7 @@ void ContactModule::updateFriendContactsFromServer(SuccessCallback complete)
         return;
     }
     m_sync->friendLoading.store(true);
-    Sync *sync = m_sync.get();
+    const std::shared_ptr<Sync> sync = m_sync;
     const std::weak_ptr<bool> alive = sync->alive;
     PageRequest request{kFriendUpdateRequest, QString(), time, &FriendContactData::staticMetaObject, networkOf(*sync), {}};
     requestPage(request, 1, [this, sync, alive, run, owner](const std::optional<Rows> &rows, bool success, qint64, int,
