@@ -4,7 +4,7 @@
 
 #include "BenchRatio.h"
 
-#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "BenchContactHub.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Model/CompanyContactData.h"
@@ -25,19 +25,8 @@ constexpr int kColleagues = 10000;
 const QString kMe = QStringLiteral("b0000000000000000000000000000001");
 const QString kCompany = QStringLiteral("20001");
 
-class BenchHub : public PelmoMainModuleProtocol {
-public:
-    std::shared_ptr<BaseData> loginRecord() const override { return nullptr; }
-    QString mid() const override { return kMe; }
-    QString coId() const override { return kCompany; }
-    QString key() const override { return QString(); }
-    QVRDBMapper *dbModule() const override { return QVRDBHelper::shareDBHelper(); }
-    std::optional<PelmoContactSummary> contact(const QString &, const QString &) const override { return std::nullopt; }
-    int userRoleId(const QString &) const override { return 1; }
-};
-
 struct Fixture {
-    BenchHub hub;
+    BenchContactHub hub{kMe, kCompany};
     std::unique_ptr<ContactModule> module;
 
     Fixture()
