@@ -358,6 +358,9 @@ TEST_F(ContactSyncTest, FriendsLoadThenListFromMemoryAndRereadAfterInsert)
     ASSERT_TRUE(waitUntil([&] { return completions > 0; }));
     EXPECT_TRUE(module->_isLastFriendLoadOperationSuccess());
     EXPECT_EQ(module->friendContacts().size(), 4);
+    // Without a company the colleague list is the friend list.
+    ASSERT_TRUE(module->companyContacts(QString()));
+    EXPECT_EQ(module->companyContacts(QString())->size(), 4);
 
     int listed = -1;
     auto list = [&] {
