@@ -6,7 +6,7 @@
 // answers primary keys against the query selecting primaryKey. Prints the
 // index's memory.
 
-#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "BenchContactHub.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/ContactSearchIndex.h"
@@ -38,20 +38,9 @@ const char *const kQueries[] = {
     "张", "张伟", "王", "王芳", "李", "欧阳", "1", "13", "138", "1380", "0000", "@ex", "lei1", "ZW", "%", "_", "'",
 };
 
-class BenchHub : public PelmoMainModuleProtocol {
-public:
-    std::shared_ptr<BaseData> loginRecord() const override { return nullptr; }
-    QString mid() const override { return kMe; }
-    QString coId() const override { return QString(); }
-    QString key() const override { return QString(); }
-    QVRDBMapper *dbModule() const override { return QVRDBHelper::shareDBHelper(); }
-    std::optional<PelmoContactSummary> contact(const QString &, const QString &) const override { return std::nullopt; }
-    int userRoleId(const QString &) const override { return 1; }
-};
-
 struct Fixture {
     QTemporaryDir root;
-    BenchHub hub;
+    BenchContactHub hub{kMe};
     std::unique_ptr<ContactModule> module;
     ContactSearchIndex index;
     sqlite3 *raw = nullptr;

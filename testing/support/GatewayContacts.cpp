@@ -2,6 +2,10 @@
 
 #include "FakeGateway.h"
 #include "GatewayRequest.h"
+#include "GatewayResponse.h"
+
+#include <QTime>
+#include <algorithm>
 
 #include <QJsonArray>
 #include <mutex>
@@ -12,6 +16,9 @@ struct GatewayContacts::State {
     QList<GeneratedPerson> colleagues;
     QHash<QString, QList<GeneratedPerson>> friends;
     QHash<QString, QJsonObject> byId;
+    // Colleagues changed through the control route, with their new time.
+    QHash<QString, QJsonObject> changed;
+    int clock = 0;
 };
 
 namespace {
@@ -26,6 +33,37 @@ QJsonObject publicProfile(const QJsonObject &member)
         if (member.contains(name))
             out.insert(name, member.value(name));
     }
+    return out;
+}
+
+const QString kBaseTime = QStringLiteral("2026-01-01 00:00:00");
+
+// One page of `list` ("page" from 1, "size" rows), with the full count.
+QJsonObject page(const GatewayRequest &request, const QJsonArray &list)
+{
+    const int size = std::max(1, request.value(QStringLiteral("size")).toInt());
+    const int number = std::max(1, request.value(QStringLiteral("page")).toInt());
+    QJsonArray out;
+    for (qsizetype i = qsizetype(number - 1) * size; i < list.size() && i < qsizetype(number) * size; ++i)
+        out.append(list.at(i));
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("list"), out},
+                       {QStringLiteral("total"), list.size()}};
+}
+
+QJsonObject stamped(QJsonObject object)
+{
+    if (!object.contains(QStringLiteral("modifyTime")))
+        object.insert(QStringLiteral("modifyTime"), kBaseTime);
+    return object;
+}
+
+// Rows changed after the time asked for (times compare as text).
+QJsonArray changedSince(const QJsonArray &list, const QString &time)
+{
+    QJsonArray out;
+    for (const QJsonValue &value : list)
+        if (value.toObject().value(QStringLiteral("modifyTime")).toString() > time)
+            out.append(value);
     return out;
 }
 
@@ -57,6 +95,7 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         s.colleagues = WorldGenerator(seed).people(companyMembers);
         s.friends.clear();
         s.byId.clear();
+        s.changed.clear();
         for (const GeneratedPerson &p : s.colleagues)
             s.byId.insert(p.mid, p.toJson(s.coId));
         const QJsonArray members = world.value(QStringLiteral("members")).toArray();
@@ -85,6 +124,91 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("list"), list},
                            {QStringLiteral("total"), list.size()}};
     });
+    installSync();
+}
+
+void GatewayContacts::installSync()
+{
+    std::weak_ptr<State> weak = m_state;
+    const auto colleagues = [weak](const GatewayRequest &request) {
+        QJsonArray list;
+        const auto state = weak.lock();
+        if (!state)
+            return list;
+        std::lock_guard lock(state->mutex);
+        if (request.value(QStringLiteral("mCoId")) != state->coId)
+            return list;
+        for (const GeneratedPerson &p : state->colleagues)
+            list.append(state->changed.value(p.mid, stamped(p.toJson(state->coId))));
+        return list;
+    };
+    const auto friends = [weak](const GatewayRequest &request) {
+        QJsonArray list;
+        if (const auto state = weak.lock()) {
+            std::lock_guard lock(state->mutex);
+            for (const GeneratedPerson &p : state->friends.value(request.value(QStringLiteral("mid")))) {
+                QJsonObject o = stamped(p.toJson());
+                o.insert(QStringLiteral("fmid"), p.mid);
+                list.append(o);
+            }
+        }
+        return list;
+    };
+    const auto departments = [weak](const GatewayRequest &request) {
+        QJsonArray list;
+        const auto state = weak.lock();
+        if (!state || request.value(QStringLiteral("mCoId")) != state->coId)
+            return list;
+        for (const GeneratedDepartment &d : WorldGenerator::departments())
+            list.append(QJsonObject{{QStringLiteral("departmentId"), d.departmentId},
+                                    {QStringLiteral("parentId"), 0},
+                                    {QStringLiteral("departmentName"), d.name},
+                                    {QStringLiteral("status"), 1},
+                                    {QStringLiteral("coId"), state->coId},
+                                    {QStringLiteral("modifyTime"), kBaseTime}});
+        return list;
+    };
+    const auto since = [](const GatewayRequest &r) { return r.value(QStringLiteral("modifyTime")); };
+    m_gateway.on(kCompanyLoad, [colleagues](const GatewayRequest &r) { return page(r, colleagues(r)); });
+    m_gateway.on(kCompanyUpdate,
+                 [colleagues, since](const GatewayRequest &r) { return page(r, changedSince(colleagues(r), since(r))); });
+    m_gateway.on(kDepartmentLoad, [departments](const GatewayRequest &r) { return page(r, departments(r)); });
+    m_gateway.on(kDepartmentUpdate,
+                 [departments, since](const GatewayRequest &r) { return page(r, changedSince(departments(r), since(r))); });
+    m_gateway.on(kFriendLoad, [friends](const GatewayRequest &r) { return page(r, friends(r)); });
+    m_gateway.on(kFriendUpdate,
+                 [friends, since](const GatewayRequest &r) { return page(r, changedSince(friends(r), since(r))); });
+    // Labels are made on the device; the world holds none.
+    for (int code : {kLabelPeople, kLabels})
+        m_gateway.on(code, [](const GatewayRequest &r) { return page(r, QJsonArray()); });
+
+    // Control: renames a colleague ("mid", "mName") and advances his time.
+    m_gateway.onLocal(QStringLiteral("contact_change"), [this](const GatewayRequest &r) {
+        const bool ok = changeColleague(r.value(QStringLiteral("mid")), r.value(QStringLiteral("mName")),
+                                        r.value(QStringLiteral("status")).toInt());
+        return GatewayResponse::json(QJsonObject{{QStringLiteral("ret"), ok ? 0 : -1}}, ok ? 200 : 404);
+    });
+}
+
+bool GatewayContacts::changeColleague(const QString &mid, const QString &name, int status)
+{
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    for (const GeneratedPerson &p : s.colleagues) {
+        if (p.mid != mid)
+            continue;
+        QJsonObject o = s.changed.value(mid, p.toJson(s.coId));
+        if (!name.isEmpty())
+            o.insert(QStringLiteral("mName"), name);
+        if (status != 0)
+            o.insert(QStringLiteral("status"), status);
+        o.insert(QStringLiteral("modifyTime"),
+                 QStringLiteral("2026-06-01 %1").arg(QTime(0, 0).addSecs(++s.clock).toString(QStringLiteral("hh:mm:ss"))));
+        s.changed.insert(mid, o);
+        s.byId.insert(mid, o);
+        return true;
+    }
+    return false;
 }
 
 QString GatewayContacts::companyId() const

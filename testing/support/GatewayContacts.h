@@ -7,6 +7,12 @@
 //
 //   "generate": { "seed": 28, "companyMembers": 200, "friendsPerMember": 12 }
 //
+// It also answers the list syncs from the same world: colleagues (801 full,
+// 357 changed since "modifyTime"), departments (830, 832), each member's
+// friends (1250, 1251), in pages of "size" by "page" with "total"; labels
+// (1252, 1254) are empty. GET /local/contact_change?mid=..&mName=..
+// (or &status=..) changes a colleague and advances his modification time.
+//
 // Install after loadWorld(); ids nobody has are left out of the answer.
 
 #include "WorldGenerator.h"
@@ -22,6 +28,14 @@ class FakeGateway;
 class GatewayContacts {
 public:
     static constexpr int kMemberLookup = 320;
+    static constexpr int kCompanyLoad = 801;
+    static constexpr int kCompanyUpdate = 357;
+    static constexpr int kDepartmentLoad = 830;
+    static constexpr int kDepartmentUpdate = 832;
+    static constexpr int kFriendLoad = 1250;
+    static constexpr int kFriendUpdate = 1251;
+    static constexpr int kLabelPeople = 1252;
+    static constexpr int kLabels = 1254;
 
     explicit GatewayContacts(FakeGateway &gateway);
     ~GatewayContacts();
@@ -34,10 +48,14 @@ public:
     QString companyId() const;
     QList<GeneratedPerson> colleagues() const;
     QList<GeneratedPerson> friendsOf(const QString &mid) const;
+    // Changes a colleague's name (and status when not 0) and advances his
+    // modification time; false for an unknown id.
+    bool changeColleague(const QString &mid, const QString &name, int status = 0);
     // The member object the look-up answers for an id; empty when unknown.
     QJsonObject member(const QString &mid) const;
 
 private:
+    void installSync();
     struct State;
     FakeGateway &m_gateway;
     std::shared_ptr<State> m_state;

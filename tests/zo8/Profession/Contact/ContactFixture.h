@@ -14,6 +14,7 @@
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Model/CompanyContactData.h"
 #include "Profession/Contact/Model/ContactData.h"
+#include "Profession/Contact/Model/DepartmentData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Contact/Model/FriendLabelData.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
@@ -106,8 +107,10 @@ protected:
         db->createTableWithModelClass<LocalPhoneContactData>();
         db->createTableWithModelClass<NewFriendData>();
         db->createTableWithModelClass<CoInfoData>();
+        db->createTableWithModelClass<DepartmentData>();
         for (const char *table : {"CompanyContactData", "FriendContactData", "CachedContactData", "NewContactData",
-                                  "FriendLabelData", "LocalPhoneContactData", "NewFriendData", "CoInfoData"})
+                                  "FriendLabelData", "LocalPhoneContactData", "NewFriendData", "CoInfoData",
+                                  "DepartmentData"})
             db->executeSQL(QStringLiteral("delete from %1").arg(QLatin1String(table)), {}, QLatin1String(table));
         hub.login(QLatin1String(kMe));
         module = std::make_unique<ContactModule>(lookup.sender());

@@ -2,9 +2,14 @@
 
 // What the hub uses of the discussion module.
 
+#include <QString>
+
 class DiscussModuleProtocol {
 public:
     virtual ~DiscussModuleProtocol() = default;
     // Own discussion messages left sending (5) become failed (6).
     virtual void correctionLaunching() = 0;
+    // A member's name or picture changed: group pictures showing him are
+    // drawn again. Modules without group pictures ignore it.
+    virtual void refreshIconByMid(const QString &mid) { (void)mid; }
 };

@@ -12,6 +12,7 @@
 #include "Profession/Company/Model/CoInfoData.h"
 #include "Profession/Contact/ContactPinyin.h"
 #include "Profession/Contact/ContactSearchIndex.h"
+#include "Profession/Contact/ContactSyncState.h"
 #include "Profession/Contact/Model/CompanyContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "foundation/Dispatch.h"
@@ -80,6 +81,7 @@ ContactModule::ContactModule(SyncSender sender)
     : m_sender(std::move(sender))
     , m_cachedContacts(std::make_unique<QVRMemoryCache>())
     , m_cache(std::make_unique<QVRMemoryCache>())
+    , m_sync(std::make_shared<Sync>())
 {
     m_cachedContacts->setTotalCostLimit(kContactCacheCostLimit);
     // Each list costs 1, so the limit is a count.
@@ -95,6 +97,13 @@ ContactModule::ContactModule(SyncSender sender)
 
 ContactModule::~ContactModule()
 {
+    // Sync work queued from now on is dropped; work already storing on the
+    // serial queue ends before the module goes.
+    {
+        std::lock_guard guard(m_sync->lock);
+        m_sync->alive.reset();
+    }
+    serialQueue()->sync([] {});
     ContactModule *self = this;
     g_shared.compare_exchange_strong(self, nullptr);
 }
@@ -453,6 +462,8 @@ bool ContactModule::matchText(const QString &text, const QString &searchText)
 
 QVariantMap ContactModule::_group(const ContactList &records)
 {
+    // Grouping reads details of every record: complete them in bulk.
+    ContactData::getDetails(records);
     const QStringList titles = signs();
     QList<ContactList> sections(titles.size());
     for (const auto &record : records) {
@@ -737,40 +748,6 @@ std::optional<PelmoContactSummary> ContactModule::getContact(const QString &mid,
     if (!person)
         return std::nullopt;
     return PelmoContactSummary{person->displayName(), person->mLogoValue()};
-}
-
-void ContactModule::syncNotBuilt(const char *what, const Completion &complete) const
-{
-    // The contact sync lands separately; until then the start-up chain
-    // goes on at once and members come from the on-demand look-up.
-    Log::debug(QStringLiteral("contact store: %1 is not part of this build").arg(QLatin1String(what)));
-    if (complete)
-        complete();
-}
-
-void ContactModule::updateCompanyContactsFromServer(Completion complete, const QString &)
-{
-    syncNotBuilt("colleague update", complete);
-}
-
-void ContactModule::updateFriendContactsFromServer(Completion complete)
-{
-    syncNotBuilt("friend update", complete);
-}
-
-void ContactModule::loadLabels()
-{
-    syncNotBuilt("label load", nullptr);
-}
-
-void ContactModule::loadFriendContact(Completion complete)
-{
-    syncNotBuilt("friend load", complete);
-}
-
-void ContactModule::loadCompanyContact(const std::shared_ptr<CoInfoData> &, Completion complete)
-{
-    syncNotBuilt("colleague load", complete);
 }
 
 // ---- ContactNameLookupProtocol ----

@@ -29,7 +29,11 @@
 class ContactData;
 class CompanyContactData;
 class FriendContactData;
+class FriendLabelData;
+class DepartmentData;
 class DispatchQueue;
+class QVRNetworkProtocol;
+class QWidget;
 class QVRMemoryCache;
 class ServiceParam;
 
@@ -119,6 +123,72 @@ public:
     QStringList searchFriendKeys(const QString &text, const QList<quint64> &excludedStatus, int limit = 0);
     size_t searchIndexMemory();
 
+    // ---- sync with the server ----
+    struct Sync;  // the running syncs; private to the sync's sources
+    // A full load replaces the company's (or the friends') rows in one
+    // transaction once its last page has arrived; a failed page leaves the
+    // stored rows as they were. One sync per company, and one friend sync,
+    // runs at a time: a second request joins the running one.
+    using SuccessCallback = std::function<void(bool success)>;
+    using ProgressCallback = std::function<void(qint64 total, qint64 index)>;
+    static constexpr int kPageSize = 1000;
+    static constexpr int kCompanyLoadRequest = 801;
+    static constexpr int kCompanyUpdateRequest = 357;
+    static constexpr int kDepartmentLoadRequest = 830;
+    static constexpr int kDepartmentUpdateRequest = 832;
+    static constexpr int kFriendLoadRequest = 1250;
+    static constexpr int kFriendUpdateRequest = 1251;
+    static constexpr int kLabelPeopleRequest = 1252;
+    static constexpr int kLabelsRequest = 1254;
+
+    // The network of the sync requests; null: the hub's network module.
+    void setSyncNetwork(std::shared_ptr<QVRNetworkProtocol> network);
+
+    // Full load: progress and completion on the main thread.
+    void loadCompanyContactsFromServer(SuccessCallback complete, ProgressCallback progress, const QString &coId);
+    // Changes since the newest stored modification time; without one, a
+    // full load of the company. Completion on the serial queue.
+    void updateCompanyContactsFromServer(SuccessCallback complete, const QString &coId);
+    void deleteCompanyContact(const std::shared_ptr<CompanyContactData> &colleague);
+    bool _isLastCompanyContactLoadOperationSuccess(const QString &coId) const;
+    void _companyContactLoadOperationSuccess(bool success, const QString &coId);
+
+    void _loadOrUpdateDepart(const QString &coId);
+    void _loadDepart(const QString &coId);
+    void _updateDepart(const QString &coId);
+
+    void loadFriendContactsFromServer(SuccessCallback complete, ProgressCallback progress);
+    void updateFriendContactsFromServer(SuccessCallback complete);
+    bool _isLastFriendLoadOperationSuccess() const;
+    void _friendLoadOperationSuccess(bool success);
+    bool friendLoading() const;
+    bool shouldLoadFromDB() const;
+
+    // The label's people: the stored ones first (when its text parses),
+    // then the server's (request 1252).
+    using LabelPeopleCallback = std::function<void(const ContactList &people, const std::shared_ptr<FriendLabelData> &label)>;
+    void loadLabelFriends(const std::shared_ptr<FriendLabelData> &label, const LabelPeopleCallback &callback);
+    using LabelCreated = std::function<void(const QVariant &object)>;
+    void createFriendLabel(QWidget *presenter, const LabelCreated &complete, const QString &coId);
+
+    // ---- colleague and friend lists ----
+    using GroupedCallback = std::function<void(const ContactList &records, const QVariantMap &groups, const QStringList &signs)>;
+    using ListCondition = std::function<ContactList(const ContactList &)>;
+    using GroupSearchCallback = std::function<void(const ContactList &records, const QVariantMap &groups)>;
+    // Empty company id: the friend list.
+    std::optional<ContactList> companyContacts(const QString &coId);
+    void loadCompanyContactsFromCached(const GroupedCallback &callback, quint64 showType, const ListCondition &condition,
+                                       const QString &coId);
+    std::optional<ColleagueList> _contactsInMyDepart(const QString &coId);
+    void searchCompanyContacts(const GroupSearchCallback &callback, quint64 showType, const QString &searchText,
+                               const QString &coId);
+    void clearCacheForMid(const QString &mid, const QString &coId);
+    void updataCurrentCache();
+
+    void loadFriendContactsFromCached(const GroupedCallback &callback, quint64 showType, const ListCondition &condition);
+    void searchFriendContacts(const GroupSearchCallback &callback, quint64 showType, const std::optional<QString> &searchText);
+    void deleteFriendContact(const std::shared_ptr<FriendContactData> &person);
+
     // ---- ContactModuleProtocol ----
     std::optional<PelmoContactSummary> getContact(const QString &mid, const QString &coId) const override;
     void updateCompanyContactsFromServer(Completion complete, const QString &coId) override;
@@ -133,9 +203,13 @@ public:
 
 private:
     struct Index;
+    void _loadCompanyContacts(const GroupedCallback &callback, quint64 showType, const ListCondition &condition,
+                              const QString &coId);
+    void _loadFriendContacts(const GroupedCallback &callback, quint64 showType, const ListCondition &condition);
+    void fullCompanyLoad(const QString &coId, bool fallbackOfUpdate);
+    void fullFriendLoad();
     static QString me();
     void cacheContact(const QString &key, const ContactPtr &contact);
-    void syncNotBuilt(const char *what, const Completion &complete) const;
     // The index of the current login member, built from the tables when
     // the member changed; call with m_indexLock held.
     Index &currentIndex();
@@ -166,4 +240,5 @@ private:
     };
     std::mutex m_pendingLock;
     std::vector<Change> m_pending;
+    std::shared_ptr<Sync> m_sync;
 };

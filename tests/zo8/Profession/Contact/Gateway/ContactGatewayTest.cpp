@@ -13,6 +13,9 @@
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Contact/Model/ContactData.h"
+#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Profession/Contact/Model/DepartmentData.h"
+#include "Profession/Company/Model/CoInfoData.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 
@@ -166,4 +169,62 @@ TEST_F(ContactGatewayTest, PhoneEntryTakesItsStateFromTheLastAnswer)
         QVRDBWhere(QStringLiteral("recordId=?"), {31}));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->fStatus, quint64(LocalPhoneContactData::IsFriend));
+}
+
+TEST_F(ContactGatewayTest, GeneratedCompanyLoadsInFullThenOnlyInIncrements)
+{
+    contacts->install(28, 3500, 12);
+    auto *module = ContactModule::shared();
+    ASSERT_TRUE(module);
+    auto company = std::make_shared<CoInfoData>();
+    company->setCoId(contacts->companyId());
+    company->coName = QStringLiteral("示例科技有限公司");
+    UserDefaults::standardUserDefaults().removeObjectForKey(
+        QStringLiteral("companyContactLoadOperationSuccess-%1-%2").arg(hub()->mid(), company->coId()));
+    int done = 0;
+    module->loadCompanyContact(company, [&] { ++done; });
+    ASSERT_TRUE(waitUntil([&] { return done == 1; }, 60000));
+    EXPECT_EQ(gateway.requests(GatewayContacts::kCompanyLoad).size(), 4);
+    const auto listed = module->companyContacts(company->coId());
+    ASSERT_TRUE(listed);
+    int active = 0;
+    for (const GeneratedPerson &p : contacts->colleagues())
+        active += (p.status != 2 && p.status != 4) ? 1 : 0;
+    EXPECT_EQ(listed->size(), active);
+    ASSERT_TRUE(waitUntil([&] { return DepartmentData::departmentDataWithDpId(30001) != nullptr; }));
+
+    // A later start asks only for what changed; group pictures showing the
+    // changed member are drawn again.
+    struct Discuss : DiscussModuleProtocol {
+        void correctionLaunching() override {}
+        void refreshIconByMid(const QString &mid) override { refreshed.append(mid); }
+        QStringList refreshed;
+    };
+    auto discuss = std::make_shared<Discuss>();
+    const auto previous = hub()->discussModule();
+    hub()->setDiscussModule(discuss);
+    const QString changedMid = contacts->colleagues().first().mid;
+    contacts->changeColleague(changedMid, QStringLiteral("改名了"));
+    module->loadCompanyContact(company, [&] { ++done; });
+    ASSERT_TRUE(waitUntil([&] { return done == 2; }, 30000));
+    hub()->setDiscussModule(previous);
+    EXPECT_EQ(discuss->refreshed, QStringList{changedMid});
+    EXPECT_EQ(gateway.requests(GatewayContacts::kCompanyLoad).size(), 4);
+    EXPECT_EQ(gateway.requests(GatewayContacts::kCompanyUpdate).size(), 1);
+    EXPECT_EQ(gateway.requests(GatewayContacts::kDepartmentUpdate).size(), 1);
+    const auto renamed = module->companyContact(changedMid, company->coId());
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->mName, QStringLiteral("改名了"));
+}
+
+TEST_F(ContactGatewayTest, FriendsOfTheLoginMemberLoad)
+{
+    auto *module = ContactModule::shared();
+    UserDefaults::standardUserDefaults().removeObjectForKey(
+        QStringLiteral("lastFriendLoadOperationSuccess-%1").arg(hub()->mid()));
+    bool done = false;
+    module->loadFriendContact([&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+    EXPECT_EQ(module->friendContacts().size(), contacts->friendsOf(hub()->mid()).size());
+    EXPECT_TRUE(module->_isLastFriendLoadOperationSuccess());
 }

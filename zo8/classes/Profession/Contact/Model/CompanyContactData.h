@@ -30,6 +30,7 @@ class CompanyContactData : public ContactData {
 public:
     CompanyContactData();
     ~CompanyContactData() override;
+    bool takeRow(const ContactData &row) override { return takeRowOf(*this, row); }
 
     // 1 ordinary member, 2 department administrator, 3 super administrator,
     // 4 company administrator.

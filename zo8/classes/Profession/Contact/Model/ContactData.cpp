@@ -1,5 +1,7 @@
 #include "ContactData.h"
 
+#include <QHash>
+
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
@@ -82,6 +84,47 @@ void ContactData::installDetailLoader(const std::shared_ptr<ContactData> &record
         // complete (or stays light for good).
         self->setGetDetailCallback(nullptr);
     });
+}
+
+void ContactData::getDetails(const QList<std::shared_ptr<ContactData>> &records)
+{
+    QHash<const QVRRecordClass *, QList<std::shared_ptr<ContactData>>> light;
+    for (const auto &record : records)
+        if (record && !record->isGetDetail() && record->getDetailCallback())
+            if (const QVRRecordClass *cls = QVRRecordClass::forRecord(*record))
+                light[cls].append(record);
+    constexpr qsizetype kChunk = 500;
+    for (auto it = light.cbegin(); it != light.cend(); ++it) {
+        const QList<std::shared_ptr<ContactData>> &list = it.value();
+        QVRDBMapper *db = list.first()->getUsingQVRDBMapper();
+        if (!db)
+            continue;
+        for (qsizetype from = 0; from < list.size(); from += kChunk) {
+            const auto part = list.mid(from, kChunk);
+            QVariantList keys;
+            for (const auto &record : part)
+                keys.append(record->primaryKeyValue());
+            QString marks = QStringLiteral("?");
+            marks += QStringLiteral(",?").repeated(keys.size() - 1);
+            QHash<QString, std::shared_ptr<QVRJsonModel>> rows;
+            for (const auto &row : db->searchBase(*it.key(), QVRDBWhere(QStringLiteral("primaryKey in (%1)").arg(marks), keys),
+                                                  QString(), 0, 0, QString(), false))
+                if (auto model = std::dynamic_pointer_cast<ContactData>(row))
+                    rows.insert(model->primaryKeyValue(), model);
+            for (const auto &record : part) {
+                // A record completed meanwhile by its own reader is left alone.
+                if (record->m_isGetDetail.exchange(true))
+                    continue;
+                if (const auto row = rows.value(record->primaryKeyValue())) {
+                    const auto *full = dynamic_cast<const ContactData *>(row.get());
+                    if (!full || !record->takeRow(*full))
+                        record->copyData(*row);
+                }
+                record->m_isGetDetail.store(true);
+                record->setGetDetailCallback(nullptr);
+            }
+        }
+    }
 }
 
 ContactData::DisplayImage ContactData::displayImage() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeinfo>
+
 // Every person the program shows: a colleague, a friend, or a member fetched
 // on demand. A list loader may read only a few columns of each row (a light
 // record) and install a detail loader; the first read of a detail field then
@@ -123,6 +125,28 @@ public:
     // Installs on a light record the loader that completes it from the row
     // of its own class with the same primary key. Holds the record weakly.
     static void installDetailLoader(const std::shared_ptr<ContactData> &record);
+    // Completes the light records among `records` with one query per few
+    // hundred rows instead of one each (long lists about to read details).
+    static void getDetails(const QList<std::shared_ptr<ContactData>> &records);
+    // Takes every field of a full row of exactly its own class in one
+    // assignment (picker marks kept); false for another class.
+    virtual bool takeRow(const ContactData &row) { return false; }
+
+protected:
+    template <class T>
+    static bool takeRowOf(T &self, const ContactData &row)
+    {
+        if (typeid(row) != typeid(self))
+            return false;
+        const bool keepSelected = self.selected;
+        const bool keepUnSelect = self.isUnSelect;
+        self = static_cast<const T &>(row);
+        self.selected = keepSelected;
+        self.isUnSelect = keepUnSelect;
+        return true;
+    }
+
+public:
 
     // The first stored record of class T matching the condition, through
     // the identity map; null when none (or no database).
@@ -157,6 +181,7 @@ class CachedContactData : public ContactData {
     Q_GADGET
     QVR_MODEL(CachedContactData)
 public:
+    bool takeRow(const ContactData &row) override { return takeRowOf(*this, row); }
     CachedContactData();
     ~CachedContactData() override;
     quint64 source() const override { return Stranger; }

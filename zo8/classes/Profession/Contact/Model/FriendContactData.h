@@ -37,6 +37,7 @@ public:
 
     FriendContactData();
     ~FriendContactData() override;
+    bool takeRow(const ContactData &row) override { return takeRowOf(*this, row); }
 
     QString fmid;
     QString birthday;

@@ -2,11 +2,39 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Foundation/QVRJsonReader.h"
+#include "Profession/Contact/ContactModule.h"
 
 PELMO_DATABASE_TABLE(FriendLabelData)
 
 FriendLabelData::FriendLabelData() = default;
 FriendLabelData::~FriendLabelData() = default;
+
+FriendLabelData::FriendLabelData(const FriendLabelData &other)
+    : BaseData(other)
+    , title(other.title)
+    , lid(other.lid)
+    , fCount(other.fCount)
+    , selected(other.selected)
+    , friends(other.friends)
+    , m_friendDatas(other.friendDatas())
+{
+}
+
+FriendLabelData &FriendLabelData::operator=(const FriendLabelData &other)
+{
+    if (this == &other)
+        return *this;
+    BaseData::operator=(other);
+    title = other.title;
+    lid = other.lid;
+    fCount = other.fCount;
+    selected = other.selected;
+    friends = other.friends;
+    const auto people = other.friendDatas();
+    std::lock_guard<std::mutex> guard(m_peopleLock);
+    m_friendDatas = people;
+    return *this;
+}
 
 QString FriendLabelData::createPrimaryKey() const
 {
@@ -32,6 +60,25 @@ std::optional<FriendLabelList> FriendLabelData::labelsFromJson(const QString &te
         labels.append(QVRJsonModel::objectFromDictionary<FriendLabelData>(element.toMap()));
     }
     return labels;
+}
+
+std::optional<QList<std::shared_ptr<ContactData>>> FriendLabelData::friendDatas() const
+{
+    std::lock_guard<std::mutex> guard(m_peopleLock);
+    return m_friendDatas;
+}
+
+void FriendLabelData::setFriendDatas(const QList<std::shared_ptr<ContactData>> &people)
+{
+    std::lock_guard<std::mutex> guard(m_peopleLock);
+    m_friendDatas = people;
+}
+
+void FriendLabelData::loadFriends(const std::function<void(const QList<std::shared_ptr<ContactData>> &,
+                                                           const std::shared_ptr<FriendLabelData> &)> &callback)
+{
+    if (ContactModule *module = ContactModule::shared())
+        module->loadLabelFriends(std::static_pointer_cast<FriendLabelData>(shared_from_this()), callback);
 }
 
 ContactLabels::ContactLabels(const ContactLabels &other)

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <optional>
 
+class ContactData;
+
 class FriendLabelData : public BaseData {
     Q_GADGET
     QVR_MODEL(FriendLabelData)
@@ -25,6 +27,8 @@ class FriendLabelData : public BaseData {
 public:
     FriendLabelData();
     ~FriendLabelData() override;
+    FriendLabelData(const FriendLabelData &other);
+    FriendLabelData &operator=(const FriendLabelData &other);
 
     QString title;
     qint64 lid = 0;
@@ -45,6 +49,18 @@ public:
     // The label objects of a JSON array text; objects only, other elements
     // skipped; nothing (nullopt) when the text is empty or not an array.
     static std::optional<QList<std::shared_ptr<FriendLabelData>>> labelsFromJson(const QString &text);
+
+    // The label's people as records (colleagues when a company id is set,
+    // else friends); in memory only. Nothing until first read.
+    std::optional<QList<std::shared_ptr<ContactData>>> friendDatas() const;
+    void setFriendDatas(const QList<std::shared_ptr<ContactData>> &people);
+    // Stored people first (when `friends` parses), then the server's.
+    void loadFriends(const std::function<void(const QList<std::shared_ptr<ContactData>> &,
+                                              const std::shared_ptr<FriendLabelData> &)> &callback);
+
+private:
+    mutable std::mutex m_peopleLock;
+    std::optional<QList<std::shared_ptr<ContactData>>> m_friendDatas;
 };
 
 using FriendLabelDataPtr = std::shared_ptr<FriendLabelData>;

@@ -1,0 +1,121 @@
+// A company's colleague list as the contacts tab opens it: the light list
+// read (six columns a row) and the grouping by initial, against one query
+// reading the same 10,000 full rows. Goal: at most 3x the full read.
+
+#include "BenchRatio.h"
+
+#include "BenchContactHub.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Profession/Contact/Model/DepartmentData.h"
+#include "Profession/Contact/Model/FriendContactData.h"
+#include "WorldGenerator.h"
+#include "foundation/AppFolders.h"
+#include "foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kColleagues = 10000;
+const QString kMe = QStringLiteral("b0000000000000000000000000000001");
+const QString kCompany = QStringLiteral("20001");
+
+struct Fixture {
+    BenchContactHub hub{kMe, kCompany};
+    std::unique_ptr<ContactModule> module;
+
+    Fixture()
+    {
+        PelmoMainModuleProtocol::setMainModule(&hub);
+        QVRDBHelper *db = QVRDBHelper::shareDBHelper();
+        db->createTableWithModelClass<CompanyContactData>();
+        db->createTableWithModelClass<FriendContactData>();
+        db->createTableWithModelClass<DepartmentData>();
+        QVRDBMapper::Records rows;
+        for (const GeneratedPerson &p : WorldGenerator(51).people(kColleagues, false)) {
+            auto c = std::make_shared<CompanyContactData>();
+            c->setUserMid(kMe);
+            c->mid = p.mid;
+            c->setCoId(kCompany);
+            c->mName = p.mName;
+            c->pinyin = p.pinyin;
+            c->name_acronym = p.name_acronym;
+            c->mobile = p.mobile;
+            c->email = p.email;
+            c->departmentId = p.departmentId;
+            c->departmentName = p.departmentName;
+            c->orderNum = p.orderNum;
+            c->status = quint64(p.status);
+            rows.append(c);
+        }
+        db->insertToDB(rows);
+        module = std::make_unique<ContactModule>([](const auto &) { return nullptr; });
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_LightListAndGroup(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const auto list = f.module->readLightCompanyContacts(kCompany);
+        ContactModule::ContactList contacts(list.begin(), list.end());
+        benchmark::DoNotOptimize(ContactModule::_group(contacts));
+    }
+}
+
+void BM_LightListOnly(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.module->readLightCompanyContacts(kCompany));
+}
+
+void BM_FullRowsQuery(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QVRDBHelper *db = QVRDBHelper::shareDBHelper();
+    for (auto _ : state) {
+        const auto rows = db->search<CompanyContactData>(
+            QVRDBWhere(QStringLiteral("userMid=? and coId=? and status not in (2,4)"), {kMe, kCompany}), QString(), 0,
+            1000000);
+        benchmark::DoNotOptimize(rows);
+    }
+    (void)f;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LightListAndGroup)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_LightListOnly)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_FullRowsQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir root;
+    AppFolders::setDataRoot(root.path());
+    UserDefaults::resetStandardUserDefaults();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.goal("contacts: 10,000 light colleagues read and grouped / one query of the full rows",
+                  "BM_LightListAndGroup", "BM_FullRowsQuery", 3.0);
+    reporter.note("contacts: 10,000 light colleagues read / one query of the full rows", "BM_LightListOnly",
+                  "BM_FullRowsQuery");
+    benchmark::Shutdown();
+    return 0;
+}
