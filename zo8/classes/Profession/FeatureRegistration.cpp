@@ -9,6 +9,7 @@
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
+#include "Profession/Setting/SettingRegistration.h"
 
 void FeatureRegistration::registerAll()
 {
@@ -26,4 +27,5 @@ void FeatureRegistration::registerAll()
     ContactRegistration::registerWithHub();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
+    SettingRegistration::registerScreens();
 }
