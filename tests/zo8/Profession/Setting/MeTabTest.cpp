@@ -47,8 +47,8 @@ TEST_F(MeTabTest, HeaderFallsBackToTheLoginMember)
 {
     auto *me = open<SettingViewController>(SettingViewController::kIdentifier);
     ASSERT_TRUE(me);
-    EXPECT_EQ(me->nameLabel()->text(), QStringLiteral("张伟"));
-    EXPECT_EQ(me->numberLabel()->text(), QStringLiteral("佩莫号：886001"));
+    EXPECT_EQ(me->nameText(), QStringLiteral("张伟"));
+    EXPECT_EQ(me->numberText(), QStringLiteral("佩莫号：886001"));
     EXPECT_TRUE(me->lastAvatarAddress().isEmpty());  // no logo anywhere: the placeholder
     PelmoMainModule::mainModule()->loginUser()->mLogo = QStringLiteral("http://files.example/a?fk=1");
     me->settingViewTopUpdate();

@@ -96,7 +96,7 @@ void AboutPelmoViewController::viewDidLoad()
     agreement->setGeometry(0, 134, 375, 24);
     agreement->setTextAlignment(Qt::AlignCenter);
     agreement->setTextColor(QColor(0x44, 0xAD, 0xFF));
-    agreement->setText(QStringLiteral("<a href=\"agreement\">用户协议</a>"));
+    agreement->setAttributedText(QStringLiteral("<a href=\"agreement\">用户协议</a>"));
     QPointer<AboutPelmoViewController> self(this);
     agreement->setLinkHandler([self](const QString &) {
         if (!self || agreementUrl().isEmpty())

@@ -22,7 +22,7 @@ void SettingCooperationViewController::viewDidLoad()
     auto *footer = new Label();
     footer->setFixedHeight(40);
     footer->setTextAlignment(Qt::AlignCenter);
-    footer->setText(QStringLiteral("<a href=\"what\">什么是【我的协作】</a>"));
+    footer->setAttributedText(QStringLiteral("<a href=\"what\">什么是【我的协作】</a>"));
     footer->setLinkHandler([this](const QString &) { whatCooperationAction(); });
     tableView()->setTableFooterView(footer);
 }

@@ -12,6 +12,7 @@
 #include "Core/Screens/PelmoViewController.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Account/Model/LoginUserData.h"
+#include "Profession/FileTransfer/PelmoFileURLConvert.h"
 #include "Profession/Public/PublicImages.h"
 
 #include "Image/CacheImageView.h"
@@ -55,11 +56,6 @@ QString SettingViewController::businessLookupUrl()
 
 void SettingViewController::viewDidLoad()
 {
-    m_headportrait = new ImageView(this);
-    m_headportrait->setFixedSize(60, 60);
-    m_name = new Label(this);
-    m_pelmoNumber = new Label(this);
-    m_pelmoNumber->setTextColor(QColor(0x88, 0x88, 0x88));
     SettingTableScreen::viewDidLoad();
     m_shortCutTool = std::make_unique<MainShortcutTool>(this, nullptr);
     PelmoViewController::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
@@ -125,17 +121,19 @@ TableViewCell *SettingViewController::cellForRow(TableView *tableView, const Ind
     TableViewCell *cell = SettingTableScreen::cellForRow(tableView, indexPath);
     const QString name = cell->objectName();
     if (name == QStringLiteral("profile")) {
-        // The header's views live with the screen; the cell only shows them.
         auto *avatar = new ImageView(cell->contentView());
+        avatar->setObjectName(QStringLiteral("HeadportraitImg"));
         avatar->setGeometry(15, 13, 60, 60);
-        avatar->setImage(m_headportrait->image());
+        const QImage placeholder = publicImage(QStringLiteral("people"));
+        avatar->setImage(placeholder);
+        showAvatar(avatar, m_lastAvatarAddress);
         auto *title = new Label(cell->contentView());
         title->setGeometry(90, 18, 220, 26);
-        title->setText(m_name->text());
+        title->setText(m_nameText);
         auto *number = new Label(cell->contentView());
         number->setGeometry(90, 48, 220, 22);
         number->setTextColor(QColor(0x88, 0x88, 0x88));
-        number->setText(m_pelmoNumber->text());
+        number->setText(m_numberText);
     } else if (name == QStringLiteral("workCircle")) {
         if (m_cycleBadgeValue > 0)
             cell->detailTextLabel()->setText(QString::number(m_cycleBadgeValue));
@@ -145,6 +143,24 @@ TableViewCell *SettingViewController::cellForRow(TableView *tableView, const Ind
         cell->detailTextLabel()->setText(QStringLiteral("new"));
     }
     return cell;
+}
+
+void SettingViewController::showAvatar(ImageView *view, const QString &keyOrAddress)
+{
+    if (keyOrAddress.isEmpty())
+        return;
+    const QImage placeholder = publicImage(QStringLiteral("people"));
+    if (keyOrAddress.startsWith(QLatin1String("http://")) || keyOrAddress.startsWith(QLatin1String("https://"))) {
+        CacheImageView::setImageWithURL(view, keyOrAddress, placeholder);
+        return;
+    }
+    // A file key: its address comes from the server's lookup.
+    QPointer<ImageView> target(view);
+    auto convert = std::make_shared<PelmoFileURLConvert>();
+    convert->converFileKeyToURL(keyOrAddress, [target, placeholder, convert](const QUrl &url, const QVRJsonModelPtr &) {
+        if (target && url.isValid() && !url.isEmpty())
+            CacheImageView::setImageWithURL(target, url.toString(), placeholder);
+    });
 }
 
 void SettingViewController::settingViewTopUpdate()
@@ -157,19 +173,12 @@ void SettingViewController::settingViewTopUpdate()
     QString logo = contact ? contact->mLogo : QString();
     if (logo.isEmpty() && user)
         logo = user->mLogo;
-    const QImage placeholder = publicImage(QStringLiteral("people"));
-    if (!logo.isEmpty()) {
-        m_lastAvatarAddress = logo + QStringLiteral("&th=%1").arg(4);
-        CacheImageView::setImageWithURL(m_headportrait, m_lastAvatarAddress, placeholder);
-    } else {
-        m_lastAvatarAddress.clear();
-        m_headportrait->setImage(placeholder);
-    }
+    m_lastAvatarAddress = logo.isEmpty() ? QString() : logo + QStringLiteral("&th=%1").arg(4);
     QString name = contact ? contact->displayName : QString();
     if (name.isEmpty() && user)
         name = user->mName;
-    m_name->setText(name);
-    m_pelmoNumber->setText(QStringLiteral("佩莫号：%1").arg(user ? user->mNo : QString()));
+    m_nameText = name;
+    m_numberText = QStringLiteral("佩莫号：%1").arg(user ? user->mNo : QString());
 }
 
 void SettingViewController::update()

@@ -10,7 +10,6 @@
 #include <memory>
 
 class ImageView;
-class Label;
 class MainShortcutTool;
 
 class SettingViewController : public SettingTableScreen {
@@ -28,9 +27,8 @@ public:
     void rightBtnClickAction();
 
     // What the header and marks show now.
-    Label *nameLabel() const { return m_name; }
-    Label *numberLabel() const { return m_pelmoNumber; }
-    ImageView *avatarView() const { return m_headportrait; }
+    QString nameText() const { return m_nameText; }
+    QString numberText() const { return m_numberText; }
     int cycleBadgeValue() const { return m_cycleBadgeValue; }
     bool cycleAvatarShown() const { return m_cycleAvatarShown; }
     bool newVersionShown() const { return m_newVersionShown; }
@@ -50,13 +48,13 @@ protected:
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
 
 private:
+    static void showAvatar(ImageView *view, const QString &keyOrAddress);
     void openWallet();
     bool walletOn() const;
 
     std::unique_ptr<MainShortcutTool> m_shortCutTool;
-    ImageView *m_headportrait = nullptr;
-    Label *m_name = nullptr;
-    Label *m_pelmoNumber = nullptr;
+    QString m_nameText;
+    QString m_numberText;
     int m_cycleBadgeValue = 0;
     bool m_cycleAvatarShown = false;
     bool m_newVersionShown = false;
