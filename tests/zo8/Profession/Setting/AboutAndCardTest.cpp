@@ -60,7 +60,7 @@ protected:
         remindKey = UserDefaultsKeyManager::getCheckUpdateRemindVersion(kMid);
         UserDefaults::standardUserDefaults().removeObjectForKey(remindKey);
         AboutPelmoViewController::setUrlOpener([this](const QUrl &url) {
-            opened << url;
+            openedOutside << url;
             return true;
         });
     }
@@ -78,7 +78,7 @@ protected:
     CLAlertView *prompt() const { return window ? window->findChild<CLAlertView *>() : nullptr; }
 
     QString remindKey;
-    QList<QUrl> opened;
+    QList<QUrl> openedOutside;
 };
 
 TEST_F(AboutTest, UpToDateToastAndOneRequestPerCheck)
@@ -114,7 +114,7 @@ TEST_F(AboutTest, OptionalPromptPutOffAndUpdate)
     ASSERT_TRUE(tap(about, QStringLiteral("update")));
     ASSERT_TRUE(waitUntil([&] { return prompt() != nullptr; }));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(prompt(), QStringLiteral("立即更新")));
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("http://dl.example/pelmo"))});
+    EXPECT_EQ(openedOutside, QList<QUrl>{QUrl(QStringLiteral("http://dl.example/pelmo"))});
     EXPECT_FALSE(about->clickUpdate());
 }
 

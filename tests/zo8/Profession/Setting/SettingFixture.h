@@ -1,10 +1,10 @@
 #pragma once
 
-// The settings screens against the fake gateway: the program's hub with its
-// tables, the private server pointing at the gateway, zhangwei logged in,
-// the settings screens registered, and a window holding a navigation stack.
+// The settings screens on the browser tests' fixture (hub, gateway, zhangwei
+// logged in, a window), with the program's tables, the settings screens
+// registered and the work-circle marks set by the test.
 
-#include "../../../platform/ui/ScreenTestFixture.h"
+#include "../Public/PublicFixture.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -41,15 +41,12 @@ public:
     }
 };
 
-class SettingTest : public ScreenTestFixture {
+class SettingTest : public PublicGatewayTest {
 protected:
-    static inline const QString kMid = QStringLiteral("10001");
-    static inline const QString kSessionKey = QStringLiteral("5f1d0c0a3b6e4a2f9c1e7d8b2a4c6e10");
-
     static void SetUpTestSuite()
     {
+        PublicGatewayTest::SetUpTestSuite();
         static bool once = [] {
-            PelmoMainModule::mainModule()->nobusinessConfig();
             DatabaseConfiguration::baseConfiguration();
             SettingRegistration::registerScreens();
             return true;
@@ -59,34 +56,18 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(gateway.start());
-        QString error;
-        ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
-        gateway.setSessionKey(kMid, kSessionKey);
-        UserDefaults &defaults = UserDefaults::standardUserDefaults();
-        defaults.setBool(UserDefaultsKeyManager::getServerSelectkey(), true);
-        defaults.setString(UserDefaultsKeyManager::getPriviteServerkey(), gateway.baseUrl());
-        NetworkUtil::setStatusOverride([] { return true; });
-        auto user = std::make_shared<LoginUserData>();
-        user->mid = kMid;
-        user->key = kSessionKey;
+        PublicGatewayTest::SetUp();
+        const auto user = PelmoMainModule::mainModule()->loginUser();
         user->mName = QStringLiteral("张伟");
         user->mNo = QStringLiteral("886001");
-        PelmoMainModule::mainModule()->setLoginUser(user);
         marks = std::make_shared<FakeMarks>();
         SettingMarksSource::setShared(marks);
     }
 
     void TearDown() override
     {
-        ScreenTestFixture::TearDown();
         SettingMarksSource::setShared(nullptr);
-        NetworkUtil::setStatusOverride({});
-        PelmoMainModule::mainModule()->setLoginUser(nullptr);
-        UserDefaults &defaults = UserDefaults::standardUserDefaults();
-        defaults.removeObjectForKey(UserDefaultsKeyManager::getServerSelectkey());
-        defaults.removeObjectForKey(UserDefaultsKeyManager::getPriviteServerkey());
-        gateway.stop();
+        PublicGatewayTest::TearDown();
     }
 
     template <typename T>
@@ -118,6 +99,5 @@ protected:
         return ok;
     }
 
-    FakeGateway gateway;
     std::shared_ptr<FakeMarks> marks;
 };

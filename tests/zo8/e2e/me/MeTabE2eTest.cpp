@@ -14,6 +14,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayVersion.h"
 #include "TestSupport.h"
 
 #include "component/control/CLAlertView.h"
@@ -86,14 +87,9 @@ TEST(MeTabE2e, CardSettingsAboutAndDownloadCard)
     ASSERT_TRUE(tapRow(settings, QStringLiteral("about")));
     auto *about = qobject_cast<AboutPelmoViewController *>(main->navSetting()->topViewController());
     ASSERT_NE(about, nullptr);
-    gateway.on(1551, [](const GatewayRequest &) {
-        return QJsonObject{{"ret", 0},
-                           {"object", QJsonObject{{"versionCode", "999999"},
-                                                  {"versionName", "9.9.9"},
-                                                  {"versionContent", "更快更稳"},
-                                                  {"size", "32"},
-                                                  {"downloadUrl", "dl.example/pelmo"}}}};
-    });
+    GatewayVersion version(gateway);
+    version.install();
+    ASSERT_TRUE(version.setMode(QStringLiteral("optional")));
     ASSERT_TRUE(tapRow(about, QStringLiteral("update")));
     ASSERT_TRUE(waitUntil([&] { return window->findChild<CLAlertView *>() != nullptr; }));
     E2eLaunch::saveScreenshot(window, QStringLiteral("me-about-update"));

@@ -12,14 +12,11 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/PelmoViewController.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Public/CardAlbumSave.h"
 #include "Profession/Public/PelmoQRCodeTool.h"
 #include "Profession/Public/PublicImages.h"
 
-#include "Image/QVRPhotoAlbum.h"
-#include "UIKit/QVREventBlockActionSheet.h"
-#include "foundation/Dispatch.h"
 #include "foundation/UserDefaults.h"
-#include "ui/ActionSheet.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -275,29 +272,6 @@ bool DownloadPelmoAppViewController::eventFilter(QObject *watched, QEvent *event
 
 void DownloadPelmoAppViewController::longPress(bool began)
 {
-    if (!began)
-        return;
-    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {QStringLiteral("保存图片")});
-    QPointer<DownloadPelmoAppViewController> self(this);
-    QVREventBlockActionSheet::showInView(sheet, this, [self](int, const QString &title) {
-        if (self && title == QStringLiteral("保存图片"))
-            self->saveCard();
-    });
-}
-
-void DownloadPelmoAppViewController::saveCard()
-{
-    const QImage card = PelmoQRCodeTool::convertViewToImage(m_backView);
-    ProgressHUD *hud = ProgressHUD::showHUDAddedTo(this, true);
-    hud->setLabelText(QStringLiteral("保存中..."));
-    QPointer<DownloadPelmoAppViewController> self(this);
-    DispatchQueue::globalQueue()->async([self, card] {
-        const bool saved = !QVRPhotoAlbum::saveImage(card).isEmpty();
-        DispatchQueue::mainQueue()->async([self, saved] {
-            if (!self)
-                return;
-            ProgressHUD::hideAllHUDsForView(self, true);
-            ProgressHUD::showToast(self, saved ? QStringLiteral("图片保存成功") : QStringLiteral("图片保存失败"));
-        });
-    });
+    if (began)
+        CardAlbumSave::offer(this, m_backView);
 }

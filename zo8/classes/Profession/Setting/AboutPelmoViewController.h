@@ -80,8 +80,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void saveCard();
-
     QString m_isDown;
     QWidget *m_backView = nullptr;
     ImageView *m_image = nullptr;

@@ -127,9 +127,15 @@ void PrivicyViewController::viewDidLoad()
     PelmoViewController::setBackButton(this);
     m_webView = new WebView(this);
     m_webView->setGeometry(rect());
-    m_webView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     const QUrl url(m_url.trimmed());
     const QString scheme = url.scheme().toLower();
     if (!m_url.trimmed().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
         m_webView->loadUrl(url);
+}
+
+void PrivicyViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    if (m_webView)
+        m_webView->setGeometry(rect());
 }
