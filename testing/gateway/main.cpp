@@ -8,6 +8,7 @@
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayOutbox.h"
+#include "GatewayVersion.h"
 #include "GatewayWeb.h"
 
 #include <QString>
@@ -81,6 +82,8 @@ int main(int argc, char **argv)
     web.install();
     GatewayChat chat(gateway, messages);
     chat.install();
+    GatewayVersion version(gateway);
+    version.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,

@@ -11,6 +11,7 @@
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "component/control/attach/ImageViewers.h"
+#include "Profession/Setting/SettingRegistration.h"
 
 void FeatureRegistration::registerAll()
 {
@@ -30,4 +31,5 @@ void FeatureRegistration::registerAll()
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
     AttachmentScreens::registerScreens();
+    SettingRegistration::registerScreens();
 }

@@ -163,28 +163,51 @@ QUrl PelmoVersionCheck::downloadAddress(const QString &downloadUrl)
     return QUrl(QStringLiteral("http://%1").arg(trimmed));
 }
 
-void PelmoVersionCheck::showPrompt(const QVariantMap &answer, bool forced)
+PelmoVersionCheck::Outcome PelmoVersionCheck::manualDecision(const QVariantMap &answer, qint64 build,
+                                                             const QString &putOff)
+{
+    const QString forced = text(answer, "coercivenessUpgrade").trimmed();
+    if (!forced.isEmpty() && forced != kNoUpgrade && build <= text(answer, "coercivenessCode").toLongLong())
+        return Outcome::Forced;
+    const QString offered = text(answer, "versionCode").trimmed();
+    if (!putOff.isEmpty() && putOff == offered)
+        return Outcome::PutOff;
+    if (text(answer, "detectionUpgrade") == kNoUpgrade)
+        return Outcome::UpToDate;
+    if (offered.isEmpty() || build >= offered.toLongLong())
+        return Outcome::UpToDate;
+    return Outcome::Optional;
+}
+
+void PelmoVersionCheck::showPrompt(const QVariantMap &answer, bool forced, std::function<void()> done)
 {
     const QString mid = m_hub ? m_hub->mid() : QStringLiteral("0");
     const QString versionCode = text(answer, "versionCode");
     const QString downloadUrl = text(answer, "downloadUrl");
     UrlOpener opener = m_urlOpener;
-    auto update = [downloadUrl, opener](Button *button) {
+    auto update = [downloadUrl, opener, done](Button *button) {
         if (button)
             Log::info(button->currentTitle());
+        if (done)
+            done();
         const QUrl url = downloadAddress(downloadUrl);
         const QString scheme = url.scheme().toLower();
         if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && opener)
             opener(url);
     };
-    auto later = [mid, versionCode](Button *button) {
+    auto later = [mid, versionCode, done](Button *button) {
         if (button)
             Log::info(button->currentTitle());
+        if (done)
+            done();
         UserDefaults &defaults = UserDefaults::standardUserDefaults();
         defaults.setString(UserDefaultsKeyManager::getCheckUpdateRemindVersion(mid), versionCode);
         defaults.synchronize();
     };
-    auto *prompt = new CLAlertView(QStringLiteral("发现新版本"), text(answer, "versionContent"),
+    QString content = text(answer, "versionContent");
+    if (!forced && content.trimmed().isEmpty())
+        content = QStringLiteral("暂无");
+    auto *prompt = new CLAlertView(QStringLiteral("发现新版本"), content,
                                    QStringLiteral("立即更新"), forced ? QString() : QStringLiteral("以后再说"), update,
                                    forced ? CLAlertView::ButtonBlock() : CLAlertView::ButtonBlock(later));
     prompt->setUpDataSize(text(answer, "size"));

@@ -34,12 +34,18 @@ public:
     // "http://" in front of an address without scheme.
     static QUrl downloadAddress(const QString &downloadUrl);
 
+    // What a check the member asked for ends in; the put-off version is
+    // compared with the offered one, as at start-up.
+    enum class Outcome { Forced, Optional, UpToDate, PutOff };
+    static Outcome manualDecision(const QVariantMap &answer, qint64 build, const QString &putOff);
+    // The update prompt; `done` runs after either button.
+    void showPrompt(const QVariantMap &answer, bool forced, std::function<void()> done = {});
+
     // The prompt shown last (null once it is gone) and how many were shown.
     CLAlertView *lastPrompt() const { return m_lastPrompt; }
     int promptCount() const { return m_promptCount; }
 
 private:
-    void showPrompt(const QVariantMap &answer, bool forced);
     static QString text(const QVariantMap &answer, const char *field);
 
     PelmoMainModule *m_hub;

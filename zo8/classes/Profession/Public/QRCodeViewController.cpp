@@ -1,4 +1,5 @@
 #include "QRCodeViewController.h"
+#include "CardAlbumSave.h"
 
 #include "PelmoQRCodeTool.h"
 #include "PublicImages.h"
@@ -12,16 +13,12 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Image/CacheImageView.h"
-#include "Image/QVRPhotoAlbum.h"
 #include "Profession/Account/Model/UserInfoData.h"
 #include "Profession/Account/UserModule.h"
 #include "Profession/Company/Model/CoInfoData.h"
-#include "UIKit/QVREventBlockActionSheet.h"
 
-#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
-#include "ui/ActionSheet.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
@@ -216,30 +213,7 @@ void QRCodeViewController::loogTap(bool began)
         ProgressHUD::showToast(this, QStringLiteral("二维码加载失败无法保存图片~"));
         return;
     }
-    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), {QStringLiteral("保存图片")});
-    QPointer<QRCodeViewController> self(this);
-    QVREventBlockActionSheet::showInView(sheet, this, [self](int index, const QString &title) {
-        Q_UNUSED(index)
-        if (self && title == QStringLiteral("保存图片"))
-            self->saveCard();
-    });
-}
-
-void QRCodeViewController::saveCard()
-{
-    const QImage card = PelmoQRCodeTool::convertViewToImage(m_backView);
-    ProgressHUD *hud = ProgressHUD::showHUDAddedTo(this, true);
-    hud->setLabelText(QStringLiteral("保存中..."));
-    QPointer<QRCodeViewController> self(this);
-    DispatchQueue::globalQueue()->async([self, card] {
-        const bool saved = !QVRPhotoAlbum::saveImage(card).isEmpty();
-        DispatchQueue::mainQueue()->async([self, saved] {
-            if (!self)
-                return;
-            ProgressHUD::hideAllHUDsForView(self, true);
-            ProgressHUD::showToast(self, saved ? QStringLiteral("图片保存成功") : QStringLiteral("图片保存失败"));
-        });
-    });
+    CardAlbumSave::offer(this, m_backView);
 }
 
 void QRCodeViewController::shareExternal()

@@ -45,7 +45,6 @@ protected:
 private:
     void askCode(int itype, bool company);
     void showCode(const QImage &code);
-    void saveCard();
 
     QString m_mCoId;
     QString m_isCo;

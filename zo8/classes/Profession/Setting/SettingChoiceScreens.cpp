@@ -1,0 +1,138 @@
+#include "SettingChoiceScreens.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoPositionReport.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoViewController.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+
+#include "foundation/UserDefaults.h"
+#include "services/UserNotificationCenter.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+
+namespace {
+QString fontKey()
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    return UserDefaultsKeyManager::getFontSelect(hub->mid(), hub->coId());
+}
+}
+
+FontSelectViewController::FontSelectViewController(QWidget *parent) : SettingTableScreen(parent) {}
+
+void FontSelectViewController::viewDidLoad()
+{
+    const QVariant stored = UserDefaults::standardUserDefaults().objectForKey(fontKey());
+    m_back = stored.isValid() && !stored.isNull() ? stored : QVariant();
+    m_current = m_back.isValid() ? m_back.toULongLong() : 16;
+    SettingTableScreen::viewDidLoad();
+    PelmoViewController::setBackButton(this);
+    navigationItem()->setTitle(QStringLiteral("字体大小"));
+}
+
+QList<QList<SettingTableScreen::Row>> FontSelectViewController::rebuildRows()
+{
+    const QStringList titles{QStringLiteral("小"), QStringLiteral("标准"), QStringLiteral("大"), QStringLiteral("超大"),
+                             QStringLiteral("特大")};
+    QList<Row> rows;
+    for (int i = 0; i < 5; ++i)
+        rows << Row{QString::number(kSizes[i]), titles[i], QString(), false, kSizes[i] == m_current};
+    return {rows};
+}
+
+void FontSelectViewController::didTapRow(const QString &name, const IndexPath &)
+{
+    m_current = name.toULongLong();
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(fontKey(), qint64(m_current));
+    defaults.synchronize();
+    reloadRows();
+}
+
+bool FontSelectViewController::needsRebuild() const
+{
+    // Compared as text, so nothing stored differs from every size.
+    return QString::number(m_current) != (m_back.isValid() ? m_back.toString() : QString());
+}
+
+void FontSelectViewController::backAction()
+{
+    if (!needsRebuild()) {
+        SettingTableScreen::backAction();
+        return;
+    }
+    PelmoAppDelegate *app = PelmoAppDelegate::App();
+    ViewController *main = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("MainViewController"));
+    if (!app || !main) {
+        delete main;
+        SettingTableScreen::backAction();
+        return;
+    }
+    if (app->positionReport())
+        app->positionReport()->closeLocation();
+    app->setRootViewController(main);
+}
+
+NewMessageViewController::NewMessageViewController(QWidget *parent) : BaseViewController(parent) {}
+
+void NewMessageViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    PelmoViewController::setBackButton(this);
+    navigationItem()->setTitle(QStringLiteral("新消息提醒"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xF8, 0xF8, 0xF8));
+    setPalette(palette);
+
+    auto *frame = new QWidget(this);
+    frame->setGeometry(10, 10, 355, 44);
+    frame->setStyleSheet(QStringLiteral("background:white;border:1px solid #E1E1E1;border-radius:5px;"));
+    auto *caption = new Label(frame);
+    caption->setGeometry(10, 0, 200, 44);
+    caption->setText(QStringLiteral("接收新消息通知"));
+    m_open = new Label(frame);
+    m_open->setGeometry(245, 0, 100, 44);
+    m_open->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UserNotificationCenter *center = UserNotificationCenter::current();
+    const bool on = center && center->enabledTypes() != 0 && UserNotificationCenter::desktopServiceAvailable();
+    m_open->setText(on ? QStringLiteral("已开启") : QStringLiteral("已关闭"));
+
+    auto *hint = new Label(this);
+    hint->setGeometry(10, 61, width() - 20, 65);
+    hint->setWordWrap(true);
+    hint->setTextColor(QColor(0x99, 0x99, 0x99));
+    QFont font = hint->font();
+    font.setPixelSize(14);
+    hint->setTextFont(font);
+    hint->setText(QStringLiteral("如果你要关闭或开启%1的新消息,请在设备的“设置”－“通知”功能中,找到应用程序“%2”进行更改。")
+                      .arg(QStringLiteral("佩莫"), QStringLiteral("佩莫")));
+}
+
+SettingGeneralSelectViewController::SettingGeneralSelectViewController(QWidget *parent) : SettingTableScreen(parent) {}
+
+void SettingGeneralSelectViewController::viewDidLoad()
+{
+    SettingTableScreen::viewDidLoad();
+    PelmoViewController::setBackButton(this);
+    navigationItem()->setTitle(QStringLiteral("摇一摇截屏分享"));
+}
+
+QList<QList<SettingTableScreen::Row>> SettingGeneralSelectViewController::rebuildRows()
+{
+    const bool on = m_select == QStringLiteral("开启");
+    return {{{QStringLiteral("开启"), QStringLiteral("开启"), QString(), false, on},
+             {QStringLiteral("关闭"), QStringLiteral("关闭"), QString(), false, !on}}};
+}
+
+void SettingGeneralSelectViewController::didTapRow(const QString &, const IndexPath &indexPath)
+{
+    const QString choice = indexPath.row == 0 ? QStringLiteral("开启") : QStringLiteral("关闭");
+    if (finishActionCallback)
+        finishActionCallback(choice);
+    if (navigationController())
+        navigationController()->popViewController(true);
+}

@@ -1,0 +1,93 @@
+#include "SettingTableScreen.h"
+
+#include "Core/Screens/ControllerManager.h"
+
+#include "foundation/Log.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/TableViewCell.h"
+
+SettingTableScreen::SettingTableScreen(QWidget *parent) : BaseTableViewController(TableView::Style::Grouped, parent) {}
+
+void SettingTableScreen::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    tableView()->setSeparatorColor(QColor(0xE1, 0xE1, 0xE1));
+    tableView()->setBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
+    reloadRows();
+}
+
+void SettingTableScreen::reloadRows()
+{
+    m_sections = rebuildRows();
+    tableView()->reloadData();
+}
+
+IndexPath SettingTableScreen::indexOf(const QString &name) const
+{
+    for (int s = 0; s < m_sections.size(); ++s)
+        for (int r = 0; r < m_sections[s].size(); ++r)
+            if (m_sections[s][r].name == name)
+                return IndexPath{s, r};
+    return IndexPath{-1, -1};
+}
+
+int SettingTableScreen::numberOfSections(TableView *)
+{
+    return int(m_sections.size());
+}
+
+int SettingTableScreen::numberOfRowsInSection(TableView *, int section)
+{
+    return section >= 0 && section < m_sections.size() ? int(m_sections[section].size()) : 0;
+}
+
+TableViewCell *SettingTableScreen::cellForRow(TableView *, const IndexPath &indexPath)
+{
+    const Row &row = m_sections[indexPath.section][indexPath.row];
+    auto *cell = new TableViewCell(TableViewCell::CellStyle::Value1);
+    cell->setObjectName(row.name);
+    cell->textLabel()->setText(row.title);
+    cell->detailTextLabel()->setText(row.detail);
+    if (row.checked)
+        cell->setAccessoryType(TableViewCell::AccessoryType::Checkmark);
+    else if (row.chevron)
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    return cell;
+}
+
+int SettingTableScreen::rowHeight(const IndexPath &) const
+{
+    return 44;
+}
+
+int SettingTableScreen::heightForRow(TableView *, const IndexPath &indexPath)
+{
+    return rowHeight(indexPath);
+}
+
+int SettingTableScreen::heightForHeaderInSection(TableView *, int)
+{
+    return 18;
+}
+
+void SettingTableScreen::didSelectRow(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRow(indexPath, true);
+    if (indexPath.section < 0 || indexPath.section >= m_sections.size() || indexPath.row < 0
+        || indexPath.row >= m_sections[indexPath.section].size())
+        return;
+    didTapRow(m_sections[indexPath.section][indexPath.row].name, indexPath);
+}
+
+ViewController *SettingTableScreen::pushScreen(const QString &identifier)
+{
+    if (!ControllerManager::contains(identifier)) {
+        Log::info(QStringLiteral("Settings: %1 is not part of this build; nothing opened").arg(identifier));
+        return nullptr;
+    }
+    ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
+    if (screen && navigationController())
+        navigationController()->pushViewController(screen, true);
+    return screen;
+}
