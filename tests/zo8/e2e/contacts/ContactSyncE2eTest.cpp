@@ -13,7 +13,6 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Contact/Model/CompanyContactData.h"
 #include "Profession/Contact/Model/DepartmentData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
@@ -39,7 +38,7 @@ TEST(ContactSyncE2e, LoginLoadsTheCompanyAndFriendsThenUpdatesOnly)
     GatewayContacts contacts(gateway);
     contacts.install(28, 2500, 12);
 
-    E2eLaunch::prepare(gateway.baseUrl(), [] { ContactRegistration::registerWithHub(); });
+    E2eLaunch::prepare(gateway.baseUrl());
 
     QList<float> progress;
     NotificationCenter &center = NotificationCenter::defaultCenter();
