@@ -9,6 +9,7 @@
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
+#include "Profession/WorkBench/WorkBenchRegistration.h"
 
 void FeatureRegistration::registerAll()
 {
@@ -26,4 +27,6 @@ void FeatureRegistration::registerAll()
     ContactRegistration::registerWithHub();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
+    WorkBenchRegistration::registerWithHub();
+    WorkBenchRegistration::registerScreens();
 }
