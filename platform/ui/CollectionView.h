@@ -76,6 +76,8 @@ private:
         int itemHeight = 0;
         int spacing = 0;
         int height = 0;
+        int headerHeight = 0;
+        QVector<QRect> rects;  // flow layout: every item's frame
     };
 
     void computeLayout();
@@ -92,6 +94,8 @@ private:
     QVector<SectionLayout> m_sections;
     int m_contentHeight = 0;
     QHash<IndexPath, QPointer<CollectionViewCell>> m_visible;
+    QList<QPointer<QWidget>> m_headers;
+    void layoutHeaders();
     QHash<QString, QList<QPointer<CollectionViewCell>>> m_pool;
     QHash<QString, std::function<CollectionViewCell *()>> m_factories;
     QSet<IndexPath> m_selected;

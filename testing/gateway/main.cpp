@@ -8,6 +8,7 @@
 #include "GatewayContacts.h"
 #include "GatewayOutbox.h"
 #include "GatewayWeb.h"
+#include "GatewayWorkBench.h"
 
 #include <QString>
 
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
     outbox.install();
     GatewayWeb web(gateway);
     web.install();
+    GatewayWorkBench workBench(gateway);
+    workBench.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,

@@ -1,8 +1,11 @@
 #include "WorkBenchRegistration.h"
 
 #include "PelmoPlugManager.h"
+#include "WorkViewController.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/NavWorkViewController.h"
 
 namespace WorkBenchRegistration {
 
@@ -13,6 +16,11 @@ void registerWithHub()
     });
 }
 
-void registerScreens() {}
+void registerScreens()
+{
+    ControllerManager::registerScreen<WorkViewController>(WorkViewController::kIdentifier);
+    ControllerManager::registerNavigationScreen<NavWorkViewController>(QStringLiteral("NavWorkViewController"),
+                                                                       WorkViewController::kIdentifier);
+}
 
 }
