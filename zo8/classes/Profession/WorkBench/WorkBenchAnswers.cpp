@@ -1,5 +1,6 @@
 #include "WorkBenchAnswers.h"
 
+#include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 
 #include <QJsonArray>
@@ -26,6 +27,11 @@ QString objectText(const QVRResponsePtr &response)
 QString errorText(const QVRResponsePtr &response)
 {
     return response ? response->getErrorObject().toString() : QString();
+}
+
+PelmoMainModule *hub()
+{
+    return dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
 }
 
 }

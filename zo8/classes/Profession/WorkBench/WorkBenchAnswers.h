@@ -6,6 +6,8 @@
 
 #include <QVariantList>
 
+class PelmoMainModule;
+
 namespace WorkBenchAnswers {
 // The answer's "list" (an array or a text holding one) as plain values.
 QVariantList list(const QVRResponsePtr &response);
@@ -13,4 +15,6 @@ QVariantList list(const QVRResponsePtr &response);
 QString objectText(const QVRResponsePtr &response);
 // The failure text to show, empty when there is none.
 QString errorText(const QVRResponsePtr &response);
+// The process's hub as the rest of the program set it; null when none is.
+PelmoMainModule *hub();
 }

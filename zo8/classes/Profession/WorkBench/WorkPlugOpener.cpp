@@ -32,7 +32,7 @@ void alert(const QString &message)
 
 void markRead(int which)
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
     auto *receive = hub ? dynamic_cast<PelmoMsgReceiveModule *>(hub->msgReceiveModule().get()) : nullptr;
     if (!receive)
         return;
@@ -50,7 +50,7 @@ void markRead(int which)
 
 void openWeb(ViewController *screen, const std::shared_ptr<PelmoModulePlugData> &plug)
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
     const auto network = hub ? hub->networkModule() : nullptr;
     if (!network || g_webRunning)
         return;
@@ -112,7 +112,7 @@ Target targetFor(qint64 moduleType)
 
 bool passesCompanyChecks()
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
     if (!hub || hub->coId().toLongLong() == 0) {
         alert(QStringLiteral("请先加入或创建你的企业"));
         return false;
@@ -157,7 +157,7 @@ void open(ViewController *screen, const std::shared_ptr<PelmoModulePlugData> &pl
     if (!target.title.isEmpty())
         next->setTitle(target.title);
     if (plug->moduleType() == 14)
-        next->setProperty("coId", PelmoMainModule::mainModule()->coId());
+        next->setProperty("coId", WorkBenchAnswers::hub()->coId());
     if (plug->moduleType() == 20)
         next->setProperty("type", true);
     if (target.hidesTabBar)

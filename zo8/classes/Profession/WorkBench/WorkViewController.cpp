@@ -177,7 +177,7 @@ bool WorkViewController::shouldUpdateForPushData(qint64 kinds)
 
 bool WorkViewController::hasCompany() const
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
     return hub && !hub->coId().isEmpty();
 }
 
@@ -307,7 +307,7 @@ void WorkViewController::functionSettingBut(WorkPlugAssistCenterViewCell *)
 QWidget *WorkViewController::makeCompanyHeader()
 {
     auto *header = band(nullptr, Qt::white);
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
     const qreal scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
     if (!hasCompany()) {
         auto *hint = new Label(QStringLiteral("你还没有加入企业"), header);
@@ -369,7 +369,7 @@ QWidget *WorkViewController::makeCompanyHeader()
 
 void WorkViewController::loadCompanyDetail()
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
     const auto network = hub ? hub->networkModule() : nullptr;
     if (!network || m_detailAsked)
         return;
