@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 CollectionView::CollectionView(QWidget *parent) : QAbstractScrollArea(parent)
@@ -335,10 +336,30 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
         m_pressOffset = verticalScrollBar()->value();
         m_dragging = false;
         cell->setHighlighted(true);
+        if (m_reorderEnabled) {
+            m_pressed = cell->indexPath();
+            if (!m_longPress) {
+                m_longPress = new QTimer(this);
+                m_longPress->setSingleShot(true);
+                m_longPress->setInterval(500);
+                connect(m_longPress, &QTimer::timeout, this, [this] {
+                    if (m_dragging || m_pressed.section < 0)
+                        return;
+                    // A long press is no tap.
+                    m_dragging = true;
+                    longPressItem(m_pressed);
+                });
+            }
+            m_longPress->start();
+        }
         return true;
     case QEvent::MouseMove: {
         const QPoint delta = mouse->globalPosition().toPoint() - m_pressGlobal;
+        if (m_moving.section >= 0)
+            return true;
         if (!m_dragging && qAbs(delta.y()) > 6) {
+            if (m_longPress)
+                m_longPress->stop();
             m_dragging = true;
             cell->setHighlighted(false);
         }
@@ -348,6 +369,13 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonRelease:
         cell->setHighlighted(false);
+        if (m_longPress)
+            m_longPress->stop();
+        m_pressed = IndexPath{-1, -1};
+        if (m_moving.section >= 0) {
+            dropMovingItem(indexPathForPoint(viewport()->mapFromGlobal(mouse->globalPosition().toPoint())));
+            return true;
+        }
         if (!m_dragging && cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition().toPoint())))
             tapItem(cell->indexPath());
         m_dragging = false;
@@ -355,6 +383,35 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
     default:
         return QAbstractScrollArea::eventFilter(watched, event);
     }
+}
+
+void CollectionView::longPressItem(const IndexPath &indexPath)
+{
+    emit longPressBegan(indexPath);
+    if (!m_delegate || !m_delegate->canMoveItem(this, indexPath))
+        return;
+    m_moving = indexPath;
+    m_delegate->willMoveItem(this, indexPath);
+}
+
+void CollectionView::dropMovingItem(const IndexPath &target)
+{
+    const IndexPath from = m_moving;
+    m_moving = IndexPath{-1, -1};
+    if (from.section < 0 || target.section < 0 || from == target || !m_delegate)
+        return;
+    if (m_delegate->canMoveItemTo(this, from, target))
+        m_delegate->moveItem(this, from, target);
+}
+
+IndexPath CollectionView::indexPathForPoint(const QPoint &viewportPoint) const
+{
+    const QPoint content = viewportPoint + QPoint(0, verticalScrollBar()->value());
+    for (int s = 0; s < m_sections.size(); ++s)
+        for (int i = 0; i < m_sections.at(s).count; ++i)
+            if (rectForItem(IndexPath{s, i}).contains(content))
+                return IndexPath{s, i};
+    return IndexPath{-1, -1};
 }
 
 void CollectionView::resizeEvent(QResizeEvent *event)

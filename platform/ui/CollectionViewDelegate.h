@@ -38,4 +38,22 @@ public:
     {
         Q_UNUSED(collectionView) Q_UNUSED(section) return nullptr;
     }
+    // Long-press reordering (setReorderEnabled): whether the pressed item
+    // may move and where it may go; the move itself is the delegate's.
+    virtual bool canMoveItem(CollectionView *collectionView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(collectionView) Q_UNUSED(indexPath) return false;
+    }
+    virtual bool canMoveItemTo(CollectionView *collectionView, const IndexPath &from, const IndexPath &to)
+    {
+        Q_UNUSED(collectionView) Q_UNUSED(from) Q_UNUSED(to) return false;
+    }
+    virtual void willMoveItem(CollectionView *collectionView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(collectionView) Q_UNUSED(indexPath)
+    }
+    virtual void moveItem(CollectionView *collectionView, const IndexPath &from, const IndexPath &to)
+    {
+        Q_UNUSED(collectionView) Q_UNUSED(from) Q_UNUSED(to)
+    }
 };

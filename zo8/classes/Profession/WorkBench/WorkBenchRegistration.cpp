@@ -1,6 +1,7 @@
 #include "WorkBenchRegistration.h"
 
 #include "PelmoPlugManager.h"
+#include "PlugManageViewController.h"
 #include "WorkViewController.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -19,6 +20,7 @@ void registerWithHub()
 void registerScreens()
 {
     ControllerManager::registerScreen<WorkViewController>(WorkViewController::kIdentifier);
+    ControllerManager::registerScreen<PlugManageViewController>(PlugManageViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<NavWorkViewController>(QStringLiteral("NavWorkViewController"),
                                                                        WorkViewController::kIdentifier);
 }

@@ -389,10 +389,15 @@ void WorkViewController::loadCompanyDetail()
                 hub->addCos(fresh);
             }
             // Asked once per screen: an answer without a number must not ask again.
-            if (self) {
-                if (self->m_collectionView)
-                    self->m_collectionView->reloadData();
-            }
+            // The header shows the number at its next layout, outside this answer.
+            if (self)
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self] {
+                        if (self && self->m_collectionView)
+                            self->m_collectionView->reloadData();
+                    },
+                    Qt::QueuedConnection);
         },
         [self](const QVRResponsePtr &error) {
             if (!self)
