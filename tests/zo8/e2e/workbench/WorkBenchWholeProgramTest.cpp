@@ -10,6 +10,7 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/Public/BrowseViewController.h"
+#include "Profession/WorkBench/PlugManageViewController.h"
 #include "Profession/WorkBench/WorkViewController.h"
 
 #include "../E2eLaunch.h"
@@ -95,4 +96,24 @@ TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication
         << qPrintable(browser->url());
     QTest::qWait(2500);
     save(window, QStringLiteral("workbench-webapp"));
+
+    // Plug management: hide the first entry and save; the bench follows.
+    work->navigationController()->popToRootViewController(false);
+    work->functionSettingBut(nullptr);
+    PlugManageViewController *manage = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        manage = qobject_cast<PlugManageViewController *>(ScreenTestHelpers::topScreen(window));
+        return manage != nullptr;
+    }));
+    ScreenTestHelpers::settle();
+    manage->edit();
+    manage->collectionView()->tapItem(IndexPath{0, 0});
+    save(window, QStringLiteral("workbench-manage"));
+    manage->save();
+    EXPECT_EQ(manage->hiddenPlugs().size(), 1);
+    manage->navigationController()->popToRootViewController(false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(work->plugs().size(), 10);
+    EXPECT_EQ(indexOf(work, QStringLiteral("任务")), -1);
+    save(window, QStringLiteral("workbench-after"));
 }
