@@ -33,11 +33,7 @@ void save(QWidget *window, const QString &name)
 {
     QTest::qWait(600);
     ScreenTestHelpers::settle();
-    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !window)
-        return;
-    QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    E2eLaunch::saveScreenshot(window, name);
 }
 
 int indexOf(const WorkViewController *work, const QString &name)

@@ -32,16 +32,8 @@ int screenWidth(const QWidget *view)
 
 QWidget *sectionHeader(const QString &title, int width, int height)
 {
-    auto *header = new QWidget();
-    header->setAutoFillBackground(true);
-    QPalette p = header->palette();
-    p.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
-    header->setPalette(p);
-    auto *white = new QWidget(header);
-    white->setAutoFillBackground(true);
-    QPalette w = white->palette();
-    w.setColor(QPalette::Window, Qt::white);
-    white->setPalette(w);
+    QWidget *header = workBenchColouredView(nullptr, QColor(0xF5, 0xF5, 0xF5));
+    QWidget *white = workBenchColouredView(header, Qt::white);
     white->setGeometry(0, height - 35, width, 35);
     auto *label = new Label(title, white);
     label->setObjectName(QStringLiteral("PlugHeadTitle"));
@@ -112,8 +104,7 @@ void PlugManageViewController::resizeEvent(QResizeEvent *event)
         BaseViewController::resizeEvent(event);
     if (!m_collectionView)
         return;
-    const int w = width() == 320 ? 320 : 4 * int(80.0 * width() / 320 + 1);
-    m_collectionView->setGeometry(0, 0, qMax(w, width()), height());
+    m_collectionView->setGeometry(0, 0, workBenchGridWidth(width()), height());
 }
 
 void PlugManageViewController::setEditButton()

@@ -30,6 +30,18 @@ const QColor kFrameColor(0x4A, 0x90, 0xE2);
 
 QWidget *line(QWidget *parent, const QColor &color)
 {
+    return workBenchColouredView(parent, color);
+}
+
+void applyBadge(BadgeView *badge, BadgeView *redBadge, int value)
+{
+    redBadge->setBadgeValue(value == -1 ? -1 : 0);
+    badge->setBadgeValue(value == -1 ? 0 : value);
+}
+}
+
+QWidget *workBenchColouredView(QWidget *parent, const QColor &color)
+{
     auto *view = new QWidget(parent);
     view->setAutoFillBackground(true);
     QPalette p = view->palette();
@@ -38,11 +50,9 @@ QWidget *line(QWidget *parent, const QColor &color)
     return view;
 }
 
-void applyBadge(BadgeView *badge, BadgeView *redBadge, int value)
+int workBenchGridWidth(int screenWidth)
 {
-    redBadge->setBadgeValue(value == -1 ? -1 : 0);
-    badge->setBadgeValue(value == -1 ? 0 : value);
-}
+    return qMax(screenWidth, screenWidth == 320 ? 320 : 4 * int(80.0 * screenWidth / 320 + 1));
 }
 
 void setWorkPlugIcon(ImageView *view, const PelmoModulePlugData &plug)

@@ -21,6 +21,11 @@ inline constexpr const char *kList = "WorkPlugInLessQuantityCollectionViewCell";
 inline constexpr const char *kAssist = "WorkPlugAssistCenterViewCell";
 }
 
+// A plain view filled with one colour (separators, bands, headers).
+QWidget *workBenchColouredView(QWidget *parent, const QColor &color);
+// Width of the entry grid for a screen width: four cells edge to edge.
+int workBenchGridWidth(int screenWidth);
+
 // The icon of an entry: the built-in image of its feature, else the picture
 // at its logo address.
 void setWorkPlugIcon(ImageView *view, const PelmoModulePlugData &plug);

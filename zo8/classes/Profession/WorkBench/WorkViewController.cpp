@@ -3,6 +3,7 @@
 #include "PlugCustomManager.h"
 #include "WorkBenchAnswers.h"
 #include "WorkPlugOpener.h"
+#include "WorkOptionLists.h"
 
 #include "Core/Company/PelmoModulePlugData.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -17,6 +18,7 @@
 #include "Profession/Public/BrowseViewController.h"
 
 #include "Image/CacheImageView.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
@@ -40,12 +42,7 @@ int screenWidth(const QWidget *view)
 
 QWidget *band(QWidget *parent, const QColor &color)
 {
-    auto *view = new QWidget(parent);
-    view->setAutoFillBackground(true);
-    QPalette p = view->palette();
-    p.setColor(QPalette::Window, color);
-    view->setPalette(p);
-    return view;
+    return workBenchColouredView(parent, color);
 }
 }
 
@@ -114,10 +111,19 @@ WorkViewController::WorkViewController(QWidget *parent) : BaseViewController(par
     setTitle(QStringLiteral("工作"));
 }
 
-WorkViewController::~WorkViewController() = default;
+WorkViewController::~WorkViewController()
+{
+    if (m_reloadToken)
+        NotificationCenter::defaultCenter().removeObserver(m_reloadToken);
+}
 
 void WorkViewController::viewDidLoad()
 {
+    m_optionLists = std::make_unique<WorkOptionLists>(this);
+    WorkOptionLists *lists = m_optionLists.get();
+    m_reloadToken = NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(WorkOptionLists::kReloadNotification),
+        [lists](const Notification &) { lists->loadEnableDataFromService(); });
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("工作"));
     m_shortCutTool = std::make_unique<MainShortcutTool>(this, nullptr);
@@ -138,6 +144,7 @@ void WorkViewController::viewDidLoad()
     m_collectionView->setDelegate(this);
     m_collectionView->setDataSource(this);
     resizeEvent(nullptr);
+    m_optionLists->informationData();
 }
 
 void WorkViewController::resizeEvent(QResizeEvent *event)
@@ -146,9 +153,7 @@ void WorkViewController::resizeEvent(QResizeEvent *event)
         BaseViewController::resizeEvent(event);
     if (!m_collectionView)
         return;
-    // Exactly four grid cells fill a row, edge to edge.
-    const int w = width() == 320 ? 320 : 4 * int(80.0 * width() / 320 + 1);
-    m_collectionView->setGeometry(0, 0, qMax(w, width()), height());
+    m_collectionView->setGeometry(0, 0, workBenchGridWidth(width()), height());
 }
 
 void WorkViewController::viewWillAppear(bool animated)

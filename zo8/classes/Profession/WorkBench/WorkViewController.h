@@ -19,6 +19,7 @@
 class CollectionView;
 class MainShortcutTool;
 class PelmoModulePlugData;
+class WorkOptionLists;
 
 // Where the entries sit for a number of entries (pure arithmetic).
 namespace WorkBenchLayout {
@@ -48,6 +49,7 @@ public:
 
     QList<std::shared_ptr<PelmoModulePlugData>> plugs() const { return m_plugs; }
     CollectionView *collectionView() const { return m_collectionView; }
+    WorkOptionLists *optionLists() const { return m_optionLists.get(); }
     void rightBtnClickAction();
 
     // CollectionViewDataSource / Delegate.
@@ -78,4 +80,6 @@ private:
     std::unique_ptr<MainShortcutTool> m_shortCutTool;
     QList<std::shared_ptr<PelmoModulePlugData>> m_plugs;
     bool m_detailAsked = false;
+    std::unique_ptr<WorkOptionLists> m_optionLists;
+    quint64 m_reloadToken = 0;
 };
