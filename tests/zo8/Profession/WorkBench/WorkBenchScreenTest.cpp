@@ -5,6 +5,7 @@
 
 #include "Core/Company/PelmoModulePlugData.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Public/BrowseViewController.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "Profession/WorkBench/PlugCustomManager.h"
@@ -232,6 +233,32 @@ TEST_F(WorkBenchScreenTest, BuiltInEntriesOpenTheirScreensAndBlankCellsNothing)
     ScreenTestHelpers::settle();
     ASSERT_TRUE(ScreenTestHelpers::topScreen(window.get()));
     EXPECT_EQ(ScreenTestHelpers::topScreen(window.get())->objectName(), QStringLiteral("StatisticsViewController"));
+}
+
+TEST_F(WorkBenchScreenTest, ReadMarkingStaysInTheCurrentCompany)
+{
+    logIn();
+    hub.dbModule()->createTableWithModelClass<PelmoMsgReceivedModel>();
+    hub.dbModule()->deleteWithClass(QVRRecordClass::of<PelmoMsgReceivedModel>(), QVRDBWhere());
+    int sendNo = 0;
+    for (const QString &coId : {kCoId, QStringLiteral("elsewhere")})
+        for (int kind : {1, 23}) {
+            auto m = std::make_shared<PelmoMsgReceivedModel>();
+            m->send_no = QString::number(++sendNo);
+            m->msgType = kind;
+            m->setUserMid(kMid);
+            m->setCoId(coId);
+            ASSERT_TRUE(hub.dbModule()->insertToDB(QVRDBMapper::Records{m}));
+        }
+    for (int which : {1, 19}) {
+        const auto where = WorkPlugOpener::readMarking(which);
+        ASSERT_TRUE(where);
+        const auto rows = hub.dbModule()->search<PelmoMsgReceivedModel>(*where);
+        ASSERT_EQ(rows.size(), 1) << which;
+        EXPECT_EQ(rows.first()->coId(), kCoId);
+        EXPECT_EQ(rows.first()->msgType, which == 1 ? 1 : 23);
+    }
+    EXPECT_FALSE(WorkPlugOpener::readMarking(3));
 }
 
 TEST_F(WorkBenchScreenTest, AWebApplicationOpensOnceItsTicketArrives)

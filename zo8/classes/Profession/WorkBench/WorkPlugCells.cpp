@@ -61,8 +61,10 @@ void setWorkPlugIcon(ImageView *view, const PelmoModulePlugData &plug)
     const QString builtIn = PelmoModulePlugData::builtInIconName(plug.moduleType());
     if (!builtIn.isEmpty())
         view->setImage(PelmoImage::imageNamed(builtIn));
-    else
+    else if (!plug.plugLogo.isEmpty())
         CacheImageView::setImageWithURL(view, plug.plugLogo);
+    else
+        view->setImage(QImage());
 }
 
 // ---- list row ----
@@ -103,7 +105,7 @@ void WorkPlugInLessQuantityCollectionViewCell::resizeEvent(QResizeEvent *event)
 
 // ---- grid cell ----
 
-WorkPlugInCollectionViewCell::WorkPlugInCollectionViewCell(QWidget *parent) : CollectionViewCell(QString::fromLatin1(WorkPlugCellIdentifiers::kList), parent)
+WorkPlugInCollectionViewCell::WorkPlugInCollectionViewCell(QWidget *parent) : CollectionViewCell(QString::fromLatin1(WorkPlugCellIdentifiers::kGrid), parent)
 {
     initWorkBenchImages();
     mLogo = new ImageView(contentView());
@@ -177,7 +179,7 @@ void WorkPlugInCollectionViewCell::resizeEvent(QResizeEvent *event)
 
 // ---- last row ----
 
-WorkPlugAssistCenterViewCell::WorkPlugAssistCenterViewCell(QWidget *parent) : CollectionViewCell(QString::fromLatin1(WorkPlugCellIdentifiers::kList), parent)
+WorkPlugAssistCenterViewCell::WorkPlugAssistCenterViewCell(QWidget *parent) : CollectionViewCell(QString::fromLatin1(WorkPlugCellIdentifiers::kAssist), parent)
 {
     initWorkBenchImages();
     assistButton = new Button(QStringLiteral("帮助中心"), contentView());

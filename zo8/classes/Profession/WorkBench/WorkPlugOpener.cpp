@@ -34,18 +34,9 @@ void markRead(int which)
 {
     PelmoMainModule *hub = WorkBenchAnswers::hub();
     auto *receive = hub ? dynamic_cast<PelmoMsgReceiveModule *>(hub->msgReceiveModule().get()) : nullptr;
-    if (!receive)
-        return;
-    // Colleague-circle marking stays within the current company: other
-    // companies' messages were not shown here.
-    if (which == 1)
-        receive->readMessagesForWhere(
-            QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=0 and msgType=? and coId=?"),
-                       {hub->mid(), 1, hub->coId()}));
-    else if (which == 19)
-        receive->readMessagesForWhere(
-            QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=0 and msgType=? and coId=?"),
-                       {hub->mid(), 23, hub->coId()}));
+    const auto where = readMarking(which);
+    if (receive && where)
+        receive->readMessagesForWhere(*where);
 }
 
 void openWeb(ViewController *screen, const std::shared_ptr<PelmoModulePlugData> &plug)
@@ -84,6 +75,20 @@ void openWeb(ViewController *screen, const std::shared_ptr<PelmoModulePlugData> 
                 ProgressHUD::showToast(from, WorkBenchAnswers::errorText(error));
         });
 }
+}
+
+std::optional<QVRDBWhere> readMarking(int which)
+{
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
+    if (!hub)
+        return std::nullopt;
+    // Colleague-circle marking stays within the current company too: other
+    // companies' messages were not shown here.
+    const int kind = which == 1 ? 1 : which == 19 ? 23 : 0;
+    if (!kind)
+        return std::nullopt;
+    return QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=0 and msgType=? and coId=?"),
+                      {hub->mid(), kind, hub->coId()});
 }
 
 Target targetFor(qint64 moduleType)

@@ -5,7 +5,10 @@
 // the entry's feature number, or a company web application in the in-app
 // browser at the address the server completes with a ticket (request 364).
 
+#include "Database/datastorage/db/QVRDBWhere.h"
+
 #include <QString>
+#include <optional>
 #include <memory>
 
 class PelmoModulePlugData;
@@ -26,6 +29,10 @@ struct Target {
     int readMarking = 0;
 };
 Target targetFor(qint64 moduleType);
+
+// The stored messages an opening marks read (1 colleague circle, 19 client
+// visits), always of the current company; null for other features.
+std::optional<QVRDBWhere> readMarking(int which);
 
 // No company, or an application pending: the alert is shown and false
 // returned.
