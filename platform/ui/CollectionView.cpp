@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 CollectionView::CollectionView(QWidget *parent) : QAbstractScrollArea(parent)
@@ -72,10 +73,41 @@ void CollectionView::computeLayout()
     int y = 0;
     const int sections = m_dataSource ? qMax(0, m_dataSource->numberOfSections(this)) : 0;
     const int available = qMax(1, viewport()->width() - m_inset.left() - m_inset.right());
+    for (QPointer<QWidget> &header : m_headers)
+        if (header)
+            header->deleteLater();
+    m_headers.clear();
     for (int s = 0; s < sections; ++s) {
         SectionLayout section;
+        section.headerHeight = m_delegate ? qMax(0, m_delegate->heightForHeaderInSection(this, s)) : 0;
+        QWidget *header = section.headerHeight > 0 && m_delegate ? m_delegate->viewForHeaderInSection(this, s) : nullptr;
+        if (header)
+            header->setParent(viewport());
+        m_headers.append(header);
+        y += section.headerHeight;
         section.top = y;
         section.count = qMax(0, m_dataSource->numberOfItemsInSection(this, s));
+        const QSize first = m_delegate && section.count > 0 ? m_delegate->sizeForItem(this, IndexPath{s, 0}) : QSize();
+        if (first.isValid()) {
+            // Flow: rows of items by their own sizes.
+            int x = 0, rowTop = m_inset.top(), rowHeight = 0;
+            for (int i = 0; i < section.count; ++i) {
+                const QSize size = i == 0 ? first : m_delegate->sizeForItem(this, IndexPath{s, i});
+                if (x > 0 && x + size.width() > available) {
+                    x = 0;
+                    rowTop += rowHeight + m_lineSpacing;
+                    rowHeight = 0;
+                }
+                section.rects.append(QRect(m_inset.left() + x, section.top + rowTop, size.width(), size.height()));
+                x += size.width() + m_interitemSpacing;
+                rowHeight = qMax(rowHeight, size.height());
+            }
+            section.height = rowTop + rowHeight + m_inset.bottom();
+            section.itemHeight = qMax(1, rowHeight);
+            y += section.height;
+            m_sections.append(section);
+            continue;
+        }
         if (m_itemsPerRow > 0) {
             section.columns = m_itemsPerRow;
             section.itemWidth = qMax(1, (available - (m_itemsPerRow - 1) * m_interitemSpacing) / m_itemsPerRow);
@@ -106,6 +138,8 @@ QRect CollectionView::rectForItem(const IndexPath &indexPath) const
     const SectionLayout &s = m_sections.at(indexPath.section);
     if (indexPath.row < 0 || indexPath.row >= s.count)
         return QRect();
+    if (!s.rects.isEmpty())
+        return s.rects.at(indexPath.row);
     const int row = indexPath.row / s.columns;
     const int column = indexPath.row % s.columns;
     return QRect(m_inset.left() + column * (s.itemWidth + s.spacing),
@@ -136,6 +170,16 @@ void CollectionView::updateVisible()
         const SectionLayout &section = m_sections.at(s);
         if (section.top + section.height <= top)
             continue;
+        if (section.top - section.headerHeight >= bottom)
+            break;
+        if (!section.rects.isEmpty()) {
+            for (int i = 0; i < section.count; ++i) {
+                const QRect r = section.rects.at(i);
+                if (r.bottom() >= top && r.top() < bottom)
+                    wanted.append(IndexPath{s, i});
+            }
+            continue;
+        }
         if (section.top >= bottom)
             break;
         const int rowPitch = section.itemHeight + m_lineSpacing;
@@ -180,7 +224,19 @@ void CollectionView::updateVisible()
         cell->setGeometry(rectForItem(path).translated(0, -offset));
         cell->show();
     }
+    layoutHeaders();
     m_updating = false;
+}
+
+void CollectionView::layoutHeaders()
+{
+    const int offset = verticalScrollBar()->value();
+    for (int s = 0; s < m_sections.size() && s < m_headers.size(); ++s)
+        if (QWidget *header = m_headers.at(s)) {
+            const SectionLayout &section = m_sections.at(s);
+            header->setGeometry(0, section.top - section.headerHeight - offset, viewport()->width(), section.headerHeight);
+            header->show();
+        }
 }
 
 void CollectionView::reloadData()
@@ -280,10 +336,30 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
         m_pressOffset = verticalScrollBar()->value();
         m_dragging = false;
         cell->setHighlighted(true);
+        if (m_reorderEnabled) {
+            m_pressed = cell->indexPath();
+            if (!m_longPress) {
+                m_longPress = new QTimer(this);
+                m_longPress->setSingleShot(true);
+                m_longPress->setInterval(500);
+                connect(m_longPress, &QTimer::timeout, this, [this] {
+                    if (m_dragging || m_pressed.section < 0)
+                        return;
+                    // A long press is no tap.
+                    m_dragging = true;
+                    longPressItem(m_pressed);
+                });
+            }
+            m_longPress->start();
+        }
         return true;
     case QEvent::MouseMove: {
         const QPoint delta = mouse->globalPosition().toPoint() - m_pressGlobal;
+        if (m_moving.section >= 0)
+            return true;
         if (!m_dragging && qAbs(delta.y()) > 6) {
+            if (m_longPress)
+                m_longPress->stop();
             m_dragging = true;
             cell->setHighlighted(false);
         }
@@ -293,6 +369,13 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonRelease:
         cell->setHighlighted(false);
+        if (m_longPress)
+            m_longPress->stop();
+        m_pressed = IndexPath{-1, -1};
+        if (m_moving.section >= 0) {
+            dropMovingItem(indexPathForPoint(viewport()->mapFromGlobal(mouse->globalPosition().toPoint())));
+            return true;
+        }
         if (!m_dragging && cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition().toPoint())))
             tapItem(cell->indexPath());
         m_dragging = false;
@@ -300,6 +383,35 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
     default:
         return QAbstractScrollArea::eventFilter(watched, event);
     }
+}
+
+void CollectionView::longPressItem(const IndexPath &indexPath)
+{
+    emit longPressBegan(indexPath);
+    if (!m_delegate || !m_delegate->canMoveItem(this, indexPath))
+        return;
+    m_moving = indexPath;
+    m_delegate->willMoveItem(this, indexPath);
+}
+
+void CollectionView::dropMovingItem(const IndexPath &target)
+{
+    const IndexPath from = m_moving;
+    m_moving = IndexPath{-1, -1};
+    if (from.section < 0 || target.section < 0 || from == target || !m_delegate)
+        return;
+    if (m_delegate->canMoveItemTo(this, from, target))
+        m_delegate->moveItem(this, from, target);
+}
+
+IndexPath CollectionView::indexPathForPoint(const QPoint &viewportPoint) const
+{
+    const QPoint content = viewportPoint + QPoint(0, verticalScrollBar()->value());
+    for (int s = 0; s < m_sections.size(); ++s)
+        for (int i = 0; i < m_sections.at(s).count; ++i)
+            if (rectForItem(IndexPath{s, i}).contains(content))
+                return IndexPath{s, i};
+    return IndexPath{-1, -1};
 }
 
 void CollectionView::resizeEvent(QResizeEvent *event)

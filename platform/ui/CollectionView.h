@@ -16,6 +16,7 @@
 #include <functional>
 
 class CollectionViewCell;
+class QTimer;
 class CollectionViewDataSource;
 class CollectionViewDelegate;
 
@@ -58,9 +59,19 @@ public:
     QList<IndexPath> indexPathsForSelectedItems() const;
     // Taps an item as the user would.
     void tapItem(const IndexPath &indexPath);
+    // Long-press reordering: a press held still for half a second reports
+    // longPressBegan, then asks the delegate whether the item may move; the
+    // release over another item asks whether it may go there and moves it.
+    void setReorderEnabled(bool enabled) { m_reorderEnabled = enabled; }
+    // The two halves of a long-press move, as the user would make them.
+    void longPressItem(const IndexPath &indexPath);
+    void dropMovingItem(const IndexPath &target);
+    IndexPath movingItem() const { return m_moving; }
+    IndexPath indexPathForPoint(const QPoint &viewportPoint) const;
 
 signals:
     void didScroll();
+    void longPressBegan(const IndexPath &indexPath);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -76,6 +87,8 @@ private:
         int itemHeight = 0;
         int spacing = 0;
         int height = 0;
+        int headerHeight = 0;
+        QVector<QRect> rects;  // flow layout: every item's frame
     };
 
     void computeLayout();
@@ -92,6 +105,8 @@ private:
     QVector<SectionLayout> m_sections;
     int m_contentHeight = 0;
     QHash<IndexPath, QPointer<CollectionViewCell>> m_visible;
+    QList<QPointer<QWidget>> m_headers;
+    void layoutHeaders();
     QHash<QString, QList<QPointer<CollectionViewCell>>> m_pool;
     QHash<QString, std::function<CollectionViewCell *()>> m_factories;
     QSet<IndexPath> m_selected;
@@ -100,4 +115,8 @@ private:
     QPoint m_pressGlobal;
     int m_pressOffset = 0;
     bool m_dragging = false;
+    bool m_reorderEnabled = false;
+    IndexPath m_pressed{-1, -1};
+    IndexPath m_moving{-1, -1};
+    QTimer *m_longPress = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
+#include "GatewayWorkBench.h"
 
 #include <QString>
 
@@ -84,6 +85,8 @@ int main(int argc, char **argv)
     chat.install();
     GatewayVersion version(gateway);
     version.install();
+    GatewayWorkBench workBench(gateway);
+    workBench.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,

@@ -12,6 +12,7 @@
 #include "Profession/Public/PublicRegistration.h"
 #include "component/control/attach/ImageViewers.h"
 #include "Profession/Setting/SettingRegistration.h"
+#include "Profession/WorkBench/WorkBenchRegistration.h"
 
 void FeatureRegistration::registerAll()
 {
@@ -32,4 +33,6 @@ void FeatureRegistration::registerAll()
     PublicRegistration::registerScreens();
     AttachmentScreens::registerScreens();
     SettingRegistration::registerScreens();
+    WorkBenchRegistration::registerWithHub();
+    WorkBenchRegistration::registerScreens();
 }

@@ -32,7 +32,7 @@ protected:
         auto p = std::make_shared<PelmoModulePlugData>();
         p->setUserMid(kMid);
         p->setCoId(coId);
-        p->plugNo = no;
+        p->setPlugNo(no);
         p->plugSource = source;
         ASSERT_TRUE(hub.dbModule()->insertToDB(QVRDBMapper::Records{p}));
     }
@@ -40,7 +40,7 @@ protected:
     {
         QStringList out;
         for (const auto &p : hub.dbModule()->search<PelmoModulePlugData>(QVRDBWhere(QStringLiteral("userMid=?"), {kMid})))
-            out.append(p->coId() + '/' + p->plugNo);
+            out.append(p->coId() + '/' + p->plugNo());
         out.sort();
         return out;
     }
@@ -74,7 +74,7 @@ TEST_F(WorkPlugsTest, StoredEntriesOfTheCompanyWinExceptWhileTheApplicationIsPen
     store(kCoId, QStringLiteral("webapp"), 2);
     auto list = plugs.workPlugs(kCoId);
     ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list.first()->plugNo, QStringLiteral("task"));
+    EXPECT_EQ(list.first()->plugNo(), QStringLiteral("task"));
     EXPECT_EQ(list.first()->moduleType(), 3);
 
     hub.loginUser()->joinStatus = LoginUserData::kJoinPending;

@@ -1,0 +1,289 @@
+// The work-bench tab: where entries sit, the cells, the company checks and
+// opening each kind of entry.
+
+#include "../../Core/App/AppTestFixture.h"
+
+#include "Core/Company/PelmoModulePlugData.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Public/BrowseViewController.h"
+#include "Profession/Public/PublicRegistration.h"
+#include "Profession/WorkBench/PlugCustomManager.h"
+#include "Profession/WorkBench/WorkPlugCells.h"
+#include "Profession/WorkBench/WorkPlugOpener.h"
+#include "Profession/WorkBench/WorkViewController.h"
+#include "component/control/BadgeView.h"
+
+#include "ui/AlertView.h"
+#include "ui/CollectionView.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+
+namespace {
+
+TEST(WorkBenchLayoutTest, SectionsItemsAndEntriesByNumberOfEntries)
+{
+    struct Case {
+        int n;
+        int sections;
+        QList<int> items;
+        QList<QList<int>> entries;  // entry index per item, section by section
+    };
+    const Case cases[] = {
+        {0, 1, {1}, {{-1}}},
+        {1, 2, {1, 1}, {{0}, {-1}}},
+        {3, 3, {2, 1, 1}, {{0, 1}, {2}, {-1}}},
+        {6, 4, {2, 2, 2, 1}, {{0, 1}, {2, 3}, {4, 5}, {-1}}},
+        {7, 2, {8, 1}, {{0, 1, 2, 3, 4, 5, 6, -1}, {-1}}},
+        {8, 2, {8, 1}, {{0, 1, 2, 3, 4, 5, 6, 7}, {-1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.n);
+        ASSERT_EQ(WorkBenchLayout::sections(c.n, true), c.sections);
+        for (int s = 0; s < c.sections; ++s) {
+            ASSERT_EQ(WorkBenchLayout::items(c.n, true, s), c.items.at(s));
+            for (int i = 0; i < c.items.at(s); ++i)
+                EXPECT_EQ(WorkBenchLayout::entryAt(c.n, s, i), c.entries.at(s).at(i));
+        }
+    }
+    EXPECT_EQ(WorkBenchLayout::sections(9, false), 1);
+    EXPECT_EQ(WorkBenchLayout::items(9, false, 0), 0);
+}
+
+TEST(WorkBenchLayoutTest, SizesAndHeaders)
+{
+    EXPECT_EQ(WorkBenchLayout::itemSize(7, 0, 320), QSize(80, 90));
+    EXPECT_EQ(WorkBenchLayout::itemSize(7, 0, 375), QSize(94, 105));
+    EXPECT_EQ(WorkBenchLayout::itemSize(7, 0, 414), QSize(104, 116));
+    EXPECT_EQ(WorkBenchLayout::itemSize(6, 2, 375), QSize(375, 44));
+    EXPECT_EQ(WorkBenchLayout::itemSize(6, 3, 375), QSize(375, 58));
+    EXPECT_EQ(WorkBenchLayout::itemSize(7, 1, 375), QSize(375, 58));
+    EXPECT_EQ(WorkBenchLayout::headerHeight(3, 0, true, 16), 100);
+    EXPECT_EQ(WorkBenchLayout::headerHeight(3, 0, true, 20), 125);
+    EXPECT_EQ(WorkBenchLayout::headerHeight(0, 0, false, 16), 440);
+    EXPECT_EQ(WorkBenchLayout::headerHeight(6, 2, true, 16), 20);
+    EXPECT_EQ(WorkBenchLayout::headerHeight(7, 1, true, 16), 0);
+}
+
+TEST(WorkBenchCellsTest, BadgesAndReuse)
+{
+    WorkPlugInCollectionViewCell grid;
+    WorkPlugInLessQuantityCollectionViewCell row;
+    const struct {
+        int value, number, dot;
+    } cases[] = {{-1, 0, -1}, {5, 5, 0}, {0, 0, 0}};
+    for (const auto &c : cases) {
+        grid.setBadgeValue(c.value);
+        row.setBadgeValue(c.value);
+        EXPECT_EQ(grid.badge->badgeValue(), c.number);
+        EXPECT_EQ(grid.redBadge->badgeValue(), c.dot);
+        EXPECT_EQ(row.badge->badgeValue(), c.number);
+        EXPECT_EQ(row.redBadge->badgeValue(), c.dot);
+    }
+    grid.setBadgeValue(3);
+    grid.setTag(WorkPlugInCollectionViewCell::kFillerTag);
+    grid.editBtn->show();
+    grid.setShowEditRect(true);
+    EXPECT_FALSE(grid.topLine->isHidden());
+    grid.prepareForReuse();
+    EXPECT_EQ(grid.tag(), 0);
+    EXPECT_TRUE(grid.editBtn->isHidden());
+    EXPECT_FALSE(grid.showEditRect());
+    EXPECT_TRUE(grid.topLine->isHidden());
+    EXPECT_EQ(grid.badge->badgeValue(), 0);
+    EXPECT_EQ(grid.logoY, 10);
+    EXPECT_EQ(grid.nameTop, 5);
+}
+
+TEST(WorkPlugOpenerTest, FeatureScreensAndWebAddresses)
+{
+    EXPECT_EQ(WorkPlugOpener::targetFor(3).title, QStringLiteral("任务"));
+    EXPECT_EQ(WorkPlugOpener::targetFor(16).identifier, WorkPlugOpener::targetFor(21).identifier);
+    EXPECT_EQ(WorkPlugOpener::targetFor(22).identifier, QStringLiteral("AttendanceIndexViewController"));
+    EXPECT_EQ(WorkPlugOpener::targetFor(22).title, QStringLiteral("考勤"));
+    EXPECT_TRUE(WorkPlugOpener::targetFor(14).modal);
+    EXPECT_FALSE(WorkPlugOpener::targetFor(3).modal);
+    EXPECT_TRUE(WorkPlugOpener::targetFor(6).hidesTabBar);
+    for (qint64 none : {8, 13, 15, 17, 18, 0})
+        EXPECT_TRUE(WorkPlugOpener::targetFor(none).identifier.isEmpty()) << none;
+
+    const struct {
+        const char *url, *ticket, *expected;
+    } cases[] = {
+        {"http://a.example/app", "t=1", "http://a.example/app?t=1"},
+        {"https://a.example/app?x=2", "t=1\n", "https://a.example/app?x=2&t=1"},
+        {"", "t=1", ""},
+        {"javascript:alert(1)", "t=1", ""},
+        {"file:///etc/passwd", "t=1", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WorkPlugOpener::webAddress(QString::fromLatin1(c.url), QString::fromLatin1(c.ticket)),
+                  QString::fromLatin1(c.expected))
+            << c.url;
+}
+
+class WorkBenchScreenTest : public AppTestFixture {
+protected:
+    void SetUp() override
+    {
+        // The font size is read from the process's own hub, made on first
+        // use; make it before the fixture installs the test hub.
+        PelmoMainModule::mainModule();
+        AppTestFixture::SetUp();
+        PublicRegistration::registerScreens();
+        ControllerManager::registerScreen(QStringLiteral("TaskListViewController"), [] {
+            auto *screen = new ViewController();
+            screen->setObjectName(QStringLiteral("TaskListViewController"));
+            return screen;
+        });
+        ControllerManager::registerScreen(QStringLiteral("StatisticsViewController"), [] {
+            auto *screen = new ViewController();
+            screen->setObjectName(QStringLiteral("StatisticsViewController"));
+            return screen;
+        });
+        PlugCustomManager::setSource([this](const QString &) { return entries; });
+        UserDefaults::standardUserDefaults().removeObjectForKey(UserDefaultsKeyManager::getVisiblePlugs(kMid, kCoId));
+        gateway.on(364, [](const GatewayRequest &r) {
+            return ok({{QStringLiteral("object"), QStringLiteral("ticket=") + r.value(QStringLiteral("plugNo"))}});
+        });
+        gateway.on(350, [](const GatewayRequest &) { return ok({{QStringLiteral("object"), QJsonObject()}}); });
+        makeWindow();
+    }
+    void TearDown() override
+    {
+        PlugCustomManager::setSource(nullptr);
+        if (AlertView *alert = ScreenTestHelpers::visibleAlert(window.get()))
+            alert->dismiss();
+        window->setRootViewController(nullptr);
+        AppTestFixture::TearDown();
+    }
+    std::shared_ptr<PelmoModulePlugData> entry(const QString &no, const QString &name, qint64 type = 1,
+                                               const QString &url = {})
+    {
+        auto plug = std::make_shared<PelmoModulePlugData>();
+        plug->plugType = type;
+        plug->setPlugNo(no);
+        plug->plugName = name;
+        plug->plugUrl = url;
+        entries.append(plug);
+        return plug;
+    }
+    WorkViewController *host()
+    {
+        auto *work = new WorkViewController();
+        nav = new NavigationController(work);
+        window->setRootViewController(nav);
+        ScreenTestHelpers::settle();
+        work->update();
+        return work;
+    }
+    QString alertMessage()
+    {
+        ScreenTestHelpers::settle();
+        AlertView *alert = ScreenTestHelpers::visibleAlert(window.get());
+        return alert ? alert->message() : QString();
+    }
+
+    PlugCustomManager::Plugs entries;
+    NavigationController *nav = nullptr;
+};
+
+TEST_F(WorkBenchScreenTest, CompanyChecksComeFirst)
+{
+    entry(QStringLiteral("task"), QStringLiteral("任务"));
+    logIn(QString());
+    WorkViewController *work = host();
+    EXPECT_EQ(work->collectionView()->numberOfSections(), 1);
+    EXPECT_EQ(work->collectionView()->numberOfItemsInSection(0), 0);
+    EXPECT_FALSE(WorkPlugOpener::passesCompanyChecks());
+    EXPECT_EQ(alertMessage(), QStringLiteral("请先加入或创建你的企业"));
+    ScreenTestHelpers::visibleAlert(window.get())->dismiss();
+
+    logIn()->joinStatus = LoginUserData::kJoinPending;
+    work->update();
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(work->plugs().size(), 1) << qPrintable(hub.coId());
+    ASSERT_EQ(work->collectionView()->numberOfSections(), 2);
+    // The last row beside its buttons: the pending alert still comes.
+    work->collectionView()->tapItem(IndexPath{0, 0});
+    EXPECT_EQ(alertMessage(), QStringLiteral("你申请正在审核中，请耐心等候"));
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(WorkBenchScreenTest, BuiltInEntriesOpenTheirScreensAndBlankCellsNothing)
+{
+    logIn();
+    entry(QStringLiteral("task"), QStringLiteral("任务"));
+    entry(QStringLiteral("stats"), QStringLiteral("统计"));
+    entry(QStringLiteral("talk"), QStringLiteral("聊天"));
+    for (const char *name : {"a", "b", "c", "d", "e"})
+        entry(QStringLiteral("x"), QString::fromLatin1(name), 1);
+    WorkViewController *work = host();
+    // "统计" leaves the bench: seven entries, a grid of eight.
+    ASSERT_EQ(work->plugs().size(), 7);
+    EXPECT_EQ(work->collectionView()->numberOfItemsInSection(0), 8);
+    work->collectionView()->tapItem(IndexPath{0, 7});
+    work->collectionView()->tapItem(IndexPath{0, 1});
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    work->collectionView()->tapItem(IndexPath{0, 0});
+    ASSERT_EQ(nav->viewControllers().size(), 2);
+    EXPECT_EQ(nav->viewControllers().last()->title(), QStringLiteral("任务"));
+
+    WorkPlugOpener::open(work, entries.at(1));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::topScreen(window.get()));
+    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get())->objectName(), QStringLiteral("StatisticsViewController"));
+}
+
+TEST_F(WorkBenchScreenTest, ReadMarkingStaysInTheCurrentCompany)
+{
+    logIn();
+    hub.dbModule()->createTableWithModelClass<PelmoMsgReceivedModel>();
+    hub.dbModule()->deleteWithClass(QVRRecordClass::of<PelmoMsgReceivedModel>(), QVRDBWhere());
+    int sendNo = 0;
+    for (const QString &coId : {kCoId, QStringLiteral("elsewhere")})
+        for (int kind : {1, 23}) {
+            auto m = std::make_shared<PelmoMsgReceivedModel>();
+            m->send_no = QString::number(++sendNo);
+            m->msgType = kind;
+            m->setUserMid(kMid);
+            m->setCoId(coId);
+            ASSERT_TRUE(hub.dbModule()->insertToDB(QVRDBMapper::Records{m}));
+        }
+    for (int which : {1, 19}) {
+        const auto where = WorkPlugOpener::readMarking(which);
+        ASSERT_TRUE(where);
+        const auto rows = hub.dbModule()->search<PelmoMsgReceivedModel>(*where);
+        ASSERT_EQ(rows.size(), 1) << which;
+        EXPECT_EQ(rows.first()->coId(), kCoId);
+        EXPECT_EQ(rows.first()->msgType, which == 1 ? 1 : 23);
+    }
+    EXPECT_FALSE(WorkPlugOpener::readMarking(3));
+}
+
+TEST_F(WorkBenchScreenTest, AWebApplicationOpensOnceItsTicketArrives)
+{
+    logIn();
+    entry(QStringLiteral("reimburse"), QStringLiteral("报销"), 2, QStringLiteral("http://127.0.0.1:1/app?x=1"));
+    entry(QStringLiteral("evil"), QStringLiteral("坏"), 2, QStringLiteral("javascript:alert(1)"));
+    WorkViewController *work = host();
+    work->collectionView()->tapItem(IndexPath{0, 0});
+    work->collectionView()->tapItem(IndexPath{0, 0});
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    ASSERT_TRUE(waitUntil([this] { return nav->viewControllers().size() == 2; }));
+    auto *browser = qobject_cast<BrowseViewController *>(nav->viewControllers().last());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->url(), QStringLiteral("http://127.0.0.1:1/app?x=1&ticket=reimburse"));
+    EXPECT_TRUE(browser->hideRightButton());
+    settle();
+    EXPECT_EQ(count(364), 1);
+    EXPECT_EQ(gateway.lastRequest(364)->value(QStringLiteral("mCoId")), kCoId);
+
+    nav->popToRootViewController(false);
+    work->collectionView()->tapItem(IndexPath{0, 1});
+    ASSERT_TRUE(waitForRequests(364, 2));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "WorkPlugCells.h"
+
+#include "Core/Company/PelmoModulePlugData.h"
+#include "Core/Screens/PelmoImage.h"
+#include "component/control/BadgeView.h"
+
+#include "Image/CacheImageView.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+// Outside any namespace: the resource's initialiser is a global function.
+static void initWorkBenchImages()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(WorkBenchImages);
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+namespace {
+const QColor kNameColor(0x73, 0x73, 0x73);
+const QColor kLineColor(0xE5, 0xE5, 0xE5);
+const QColor kFrameColor(0x4A, 0x90, 0xE2);
+
+QWidget *line(QWidget *parent, const QColor &color)
+{
+    return workBenchColouredView(parent, color);
+}
+
+void applyBadge(BadgeView *badge, BadgeView *redBadge, int value)
+{
+    redBadge->setBadgeValue(value == -1 ? -1 : 0);
+    badge->setBadgeValue(value == -1 ? 0 : value);
+}
+}
+
+QWidget *workBenchColouredView(QWidget *parent, const QColor &color)
+{
+    auto *view = new QWidget(parent);
+    view->setAutoFillBackground(true);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Window, color);
+    view->setPalette(p);
+    return view;
+}
+
+int workBenchGridWidth(int screenWidth)
+{
+    return qMax(screenWidth, screenWidth == 320 ? 320 : 4 * int(80.0 * screenWidth / 320 + 1));
+}
+
+void setWorkPlugIcon(ImageView *view, const PelmoModulePlugData &plug)
+{
+    initWorkBenchImages();
+    const QString builtIn = PelmoModulePlugData::builtInIconName(plug.moduleType());
+    if (!builtIn.isEmpty())
+        view->setImage(PelmoImage::imageNamed(builtIn));
+    else if (!plug.plugLogo.isEmpty())
+        CacheImageView::setImageWithURL(view, plug.plugLogo);
+    else
+        view->setImage(QImage());
+}
+
+// ---- list row ----
+
+WorkPlugInLessQuantityCollectionViewCell::WorkPlugInLessQuantityCollectionViewCell(QWidget *parent)
+    : CollectionViewCell(QString::fromLatin1(WorkPlugCellIdentifiers::kList), parent)
+{
+    initWorkBenchImages();
+    mLogo = new ImageView(contentView());
+    mLogo->setContentMode(ImageView::ContentMode::AspectFit);
+    name = new Label(contentView());
+    name->setTextFont(UIStyle::font(16));
+    badge = BadgeView::initWithPosition(QPoint(0, 0), contentView());
+    redBadge = BadgeView::initWithPosition(QPoint(0, 0), contentView());
+    setBadgeValue(0);
+}
+
+void WorkPlugInLessQuantityCollectionViewCell::setBadgeValue(int value)
+{
+    applyBadge(badge, redBadge, value);
+}
+
+void WorkPlugInLessQuantityCollectionViewCell::prepareForReuse()
+{
+    CollectionViewCell::prepareForReuse();
+    setBadgeValue(0);
+}
+
+void WorkPlugInLessQuantityCollectionViewCell::resizeEvent(QResizeEvent *event)
+{
+    CollectionViewCell::resizeEvent(event);
+    const int h = height();
+    mLogo->setGeometry(15, (h - 30) / 2, 30, 30);
+    name->setGeometry(58, 0, width() - 120, h);
+    badge->move(width() - 50, (h - 18) / 2);
+    redBadge->move(width() - 40, (h - 10) / 2);
+}
+
+// ---- grid cell ----
+
+WorkPlugInCollectionViewCell::WorkPlugInCollectionViewCell(QWidget *parent) : CollectionViewCell(QString::fromLatin1(WorkPlugCellIdentifiers::kGrid), parent)
+{
+    initWorkBenchImages();
+    mLogo = new ImageView(contentView());
+    mLogo->setContentMode(ImageView::ContentMode::AspectFit);
+    name = new Label(contentView());
+    name->setTextColor(kNameColor);
+    name->setTextFont(UIStyle::font(13));
+    name->setTextAlignment(Qt::AlignCenter);
+    topView = line(contentView(), kLineColor);
+    leftView = line(contentView(), kLineColor);
+    bottomView = line(contentView(), kLineColor);
+    topLine = line(contentView(), kFrameColor);
+    leftLine = line(contentView(), kFrameColor);
+    bottomLine = line(contentView(), kFrameColor);
+    rightLine = line(contentView(), kFrameColor);
+    editBtn = new ImageView(contentView());
+    badge = BadgeView::initWithPosition(QPoint(0, 0), contentView());
+    redBadge = BadgeView::initWithPosition(QPoint(0, 0), contentView());
+    editBtn->hide();
+    setShowEditRect(false);
+    setBadgeValue(0);
+}
+
+void WorkPlugInCollectionViewCell::setBadgeValue(int value)
+{
+    applyBadge(badge, redBadge, value);
+}
+
+void WorkPlugInCollectionViewCell::setShowEditRect(bool show)
+{
+    m_showEditRect = show;
+    logoY = 10;
+    nameTop = 5;
+    for (QWidget *edge : {topLine, leftLine, bottomLine, rightLine})
+        edge->setVisible(show);
+    resizeEvent(nullptr);
+}
+
+void WorkPlugInCollectionViewCell::prepareForReuse()
+{
+    CollectionViewCell::prepareForReuse();
+    setBadgeValue(0);
+    editBtn->hide();
+    setShowEditRect(false);
+    m_tag = 0;
+}
+
+void WorkPlugInCollectionViewCell::resizeEvent(QResizeEvent *event)
+{
+    if (event)
+        CollectionViewCell::resizeEvent(event);
+    const int w = width(), h = height();
+    // One physical pixel.
+    const qreal scale = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1;
+    const int px = qMax(1, qRound(1.0 / scale));
+    const int logo = qMin(40, w / 2);
+    mLogo->setGeometry((w - logo) / 2, logoY + 6, logo, logo);
+    name->setGeometry(2, logoY + 6 + logo + nameTop, w - 4, 20);
+    topView->setGeometry(0, 0, w, px);
+    leftView->setGeometry(w - px, 0, px, h);
+    bottomView->setGeometry(0, h - px, w, px);
+    topLine->setGeometry(0, 0, w, px);
+    bottomLine->setGeometry(0, h - px, w, px);
+    leftLine->setGeometry(0, 0, px, h);
+    rightLine->setGeometry(w - px, 0, px, h);
+    const int edit = w <= 80 ? 10 : 6;
+    editBtn->setGeometry(w - 20 - edit, edit, 20, 20);
+    badge->move((w + logo) / 2 - 8, logoY);
+    redBadge->move((w + logo) / 2 - 4, logoY + 2);
+}
+
+// ---- last row ----
+
+WorkPlugAssistCenterViewCell::WorkPlugAssistCenterViewCell(QWidget *parent) : CollectionViewCell(QString::fromLatin1(WorkPlugCellIdentifiers::kAssist), parent)
+{
+    initWorkBenchImages();
+    assistButton = new Button(QStringLiteral("帮助中心"), contentView());
+    assistButton->setImage(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("work_help_centre"))));
+    settingButton = new Button(QStringLiteral("应用设置"), contentView());
+    settingButton->setImage(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("work_plug_settings"))));
+    for (Button *b : {assistButton, settingButton}) {
+        b->setTitleColor(kNameColor);
+        b->setTitleFont(UIStyle::font(14));
+        b->setImageTitleSpacing(6);
+    }
+    assistButton->setAction([this] { assistCenterAction(); });
+    settingButton->setAction([this] { functionSetting(); });
+}
+
+void WorkPlugAssistCenterViewCell::setAssistCenterDelete(WorkPlugAssistCenterViewCellDelete *target, QObject *owner)
+{
+    m_target = target;
+    m_owner = owner;
+}
+
+void WorkPlugAssistCenterViewCell::assistCenterAction()
+{
+    if (m_target && m_owner)
+        m_target->assistCenterBut(this);
+}
+
+void WorkPlugAssistCenterViewCell::functionSetting()
+{
+    if (m_target && m_owner)
+        m_target->functionSettingBut(this);
+}
+
+void WorkPlugAssistCenterViewCell::resizeEvent(QResizeEvent *event)
+{
+    CollectionViewCell::resizeEvent(event);
+    const int half = width() / 2;
+    assistButton->setGeometry(0, 0, half, height());
+    settingButton->setGeometry(half, 0, width() - half, height());
+}

@@ -1,0 +1,413 @@
+#include "WorkViewController.h"
+
+#include "PlugCustomManager.h"
+#include "WorkBenchAnswers.h"
+#include "WorkPlugOpener.h"
+#include "WorkOptionLists.h"
+
+#include "Core/Company/PelmoModulePlugData.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/MainTab/MainShortcutTool.h"
+#include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Screens/PelmoViewController.h"
+#include "Profession/Company/Model/CoInfoData.h"
+#include "Profession/Public/BrowseViewController.h"
+
+#include "Image/CacheImageView.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/UIStyle.h"
+#include "ui/Window.h"
+
+#include <QResizeEvent>
+
+namespace {
+const QString kStatistics = QStringLiteral("统计");
+
+int screenWidth(const QWidget *view)
+{
+    Window *window = Window::keyWindow();
+    const int w = view && view->width() > 0 ? view->width() : (window ? window->width() : Window::kPhoneWidth);
+    return w;
+}
+
+QWidget *band(QWidget *parent, const QColor &color)
+{
+    return workBenchColouredView(parent, color);
+}
+}
+
+namespace WorkBenchLayout {
+
+int sections(int entries, bool hasCompany)
+{
+    if (!hasCompany)
+        return 1;
+    if (entries == 0)
+        return 1;
+    if (entries <= 6)
+        return (entries + 1) / 2 + 1;
+    return 2;
+}
+
+bool isLastRow(int entries, int section)
+{
+    return section == sections(entries, true) - 1;
+}
+
+int items(int entries, bool hasCompany, int section)
+{
+    if (!hasCompany)
+        return 0;
+    if (isLastRow(entries, section))
+        return 1;
+    if (entries > 6)
+        return entries % 4 ? (entries / 4 + 1) * 4 : entries;
+    return qMin(2, entries - section * 2);
+}
+
+int entryAt(int entries, int section, int item)
+{
+    if (entries <= 0 || isLastRow(entries, section))
+        return -1;
+    const int index = entries > 6 ? item : section * 2 + item;
+    return index < entries ? index : -1;
+}
+
+QSize itemSize(int entries, int section, int width)
+{
+    if (isLastRow(entries, section))
+        return QSize(width, 58);
+    if (entries <= 6)
+        return QSize(width, 44);
+    if (width == 320)
+        return QSize(80, 90);
+    return QSize(int(80.0 * width / 320 + 1), int(90.0 * width / 320));
+}
+
+int headerHeight(int entries, int section, bool hasCompany, quint64 fontSize)
+{
+    if (section == 0)
+        return hasCompany ? int(100.0 * double(fontSize) / 16.0) : 440;
+    if (entries <= 6)
+        return 20;
+    return 0;
+}
+
+}
+
+WorkViewController::WorkViewController(QWidget *parent) : BaseViewController(parent)
+{
+    setObjectName(kIdentifier);
+    setTitle(QStringLiteral("工作"));
+}
+
+WorkViewController::~WorkViewController()
+{
+    if (m_reloadToken)
+        NotificationCenter::defaultCenter().removeObserver(m_reloadToken);
+}
+
+void WorkViewController::viewDidLoad()
+{
+    m_optionLists = std::make_unique<WorkOptionLists>(this);
+    WorkOptionLists *lists = m_optionLists.get();
+    m_reloadToken = NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(WorkOptionLists::kReloadNotification),
+        [lists](const Notification &) { lists->loadEnableDataFromService(); });
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("工作"));
+    m_shortCutTool = std::make_unique<MainShortcutTool>(this, nullptr);
+    MainShortcutTool *tool = m_shortCutTool.get();
+    PelmoViewController::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
+                                          [tool] { tool->showOrHide(); });
+    PelmoViewController::setRightBtnType(this, 1);
+    m_collectionView = new CollectionView(this);
+    m_collectionView->setItemsPerRow(0);
+    m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_collectionView->setBackgroundColor(Qt::white);
+    m_collectionView->registerCell(QString::fromLatin1(WorkPlugCellIdentifiers::kGrid),
+                                   [] { return new WorkPlugInCollectionViewCell(); });
+    m_collectionView->registerCell(QString::fromLatin1(WorkPlugCellIdentifiers::kList),
+                                   [] { return new WorkPlugInLessQuantityCollectionViewCell(); });
+    m_collectionView->registerCell(QString::fromLatin1(WorkPlugCellIdentifiers::kAssist),
+                                   [] { return new WorkPlugAssistCenterViewCell(); });
+    m_collectionView->setDelegate(this);
+    m_collectionView->setDataSource(this);
+    resizeEvent(nullptr);
+    m_optionLists->informationData();
+}
+
+void WorkViewController::resizeEvent(QResizeEvent *event)
+{
+    if (event)
+        BaseViewController::resizeEvent(event);
+    if (!m_collectionView)
+        return;
+    m_collectionView->setGeometry(0, 0, workBenchGridWidth(width()), height());
+}
+
+void WorkViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    update();
+}
+
+void WorkViewController::viewWillDisappear(bool animated)
+{
+    if (m_shortCutTool)
+        m_shortCutTool->hide();
+    BaseViewController::viewWillDisappear(animated);
+}
+
+void WorkViewController::rightBtnClickAction()
+{
+    if (m_shortCutTool)
+        m_shortCutTool->showOrHide();
+}
+
+bool WorkViewController::shouldUpdateForPushData(qint64 kinds)
+{
+    return (kinds & (1 | 2 | 128)) != 0;
+}
+
+bool WorkViewController::hasCompany() const
+{
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
+    return hub && !hub->coId().isEmpty();
+}
+
+void WorkViewController::update()
+{
+    auto visible = PlugCustomManager::visiblePlugs();
+    for (int i = 0; i < visible.size(); ++i)
+        if (visible.at(i)->plugName == kStatistics) {
+            visible.removeAt(i);
+            break;
+        }
+    for (const auto &plug : visible)
+        plug->calculateUnReadCount();
+    m_plugs = visible;
+    if (m_collectionView)
+        m_collectionView->reloadData();
+}
+
+int WorkViewController::numberOfSections(CollectionView *)
+{
+    return WorkBenchLayout::sections(m_plugs.size(), hasCompany());
+}
+
+int WorkViewController::numberOfItemsInSection(CollectionView *, int section)
+{
+    return WorkBenchLayout::items(m_plugs.size(), hasCompany(), section);
+}
+
+QSize WorkViewController::sizeForItem(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    return WorkBenchLayout::itemSize(m_plugs.size(), indexPath.section, screenWidth(this));
+    Q_UNUSED(collectionView)
+}
+
+int WorkViewController::heightForHeaderInSection(CollectionView *, int section)
+{
+    return WorkBenchLayout::headerHeight(m_plugs.size(), section, hasCompany(), PelmoTabBadges::currentFontSize());
+}
+
+QWidget *WorkViewController::viewForHeaderInSection(CollectionView *, int section)
+{
+    if (section == 0)
+        return makeCompanyHeader();
+    return band(nullptr, QColor(0xF8, 0xF8, 0xF8));
+}
+
+CollectionViewCell *WorkViewController::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    const int n = m_plugs.size();
+    if (WorkBenchLayout::isLastRow(n, indexPath.section)) {
+        auto *cell = static_cast<WorkPlugAssistCenterViewCell *>(
+            collectionView->dequeueReusableCell(QString::fromLatin1(WorkPlugCellIdentifiers::kAssist)));
+        cell->setAssistCenterDelete(this, this);
+        return cell;
+    }
+    const int index = WorkBenchLayout::entryAt(n, indexPath.section, indexPath.row);
+    const auto plug = index >= 0 ? m_plugs.at(index) : nullptr;
+    if (n > 6) {
+        auto *cell = static_cast<WorkPlugInCollectionViewCell *>(
+            collectionView->dequeueReusableCell(QString::fromLatin1(WorkPlugCellIdentifiers::kGrid)));
+        cell->topView->setVisible(indexPath.row < 4);
+        cell->leftView->setVisible(true);
+        cell->bottomView->setVisible(true);
+        if (plug) {
+            setWorkPlugIcon(cell->mLogo, *plug);
+            cell->name->setText(plug->plugName);
+            cell->setBadgeValue(int(plug->unReadCount()));
+        } else {
+            cell->mLogo->setImage(QImage());
+            cell->name->setText(QString());
+        }
+        return cell;
+    }
+    auto *cell = static_cast<WorkPlugInLessQuantityCollectionViewCell *>(
+        collectionView->dequeueReusableCell(QString::fromLatin1(WorkPlugCellIdentifiers::kList)));
+    if (plug) {
+        setWorkPlugIcon(cell->mLogo, *plug);
+        cell->name->setText(plug->plugName);
+        cell->setBadgeValue(int(plug->unReadCount()));
+    }
+    return cell;
+}
+
+void WorkViewController::didSelectItem(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    collectionView->deselectItem(indexPath);
+    const int n = m_plugs.size();
+    // Blank cells and the last row of an empty bench are ignored before the
+    // company checks.
+    if (indexPath.row >= n)
+        return;
+    if (!WorkPlugOpener::passesCompanyChecks())
+        return;
+    const int index = WorkBenchLayout::entryAt(n, indexPath.section, indexPath.row);
+    if (index < 0)
+        return;
+    // The checks ran already; open() runs them again, harmlessly.
+    WorkPlugOpener::open(this, m_plugs.at(index));
+}
+
+void WorkViewController::scrollViewDidScroll(CollectionView *)
+{
+    if (m_shortCutTool)
+        m_shortCutTool->hide();
+}
+
+void WorkViewController::assistCenterBut(WorkPlugAssistCenterViewCell *)
+{
+    ViewController *browser =
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BrowseViewController"));
+    if (!browser || !navigationController())
+        return;
+    browser->setProperty("url", BrowseViewController::helpCentreUrl());
+    navigationController()->pushViewController(browser, true);
+}
+
+void WorkViewController::functionSettingBut(WorkPlugAssistCenterViewCell *)
+{
+    ViewController *next =
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PlugManageViewController"));
+    if (!next || !navigationController())
+        return;
+    next->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(next, true);
+}
+
+QWidget *WorkViewController::makeCompanyHeader()
+{
+    auto *header = band(nullptr, Qt::white);
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
+    const qreal scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    if (!hasCompany()) {
+        auto *hint = new Label(QStringLiteral("你还没有加入企业"), header);
+        hint->setTextAlignment(Qt::AlignCenter);
+        hint->setTextColor(QColor(0x73, 0x73, 0x73));
+        hint->setGeometry(0, 120, screenWidth(this), 30);
+        const QList<QPair<QString, QString>> buttons = {{QStringLiteral("加入企业"), QStringLiteral("JoinCoViewController")},
+                                                        {QStringLiteral("创建企业"), QStringLiteral("NewCoViewController")}};
+        int y = 180;
+        for (const auto &[title, identifier] : buttons) {
+            auto *button = new Button(title, header);
+            button->setBackgroundColor(UIStyle::tintColor());
+            button->setTitleColor(Qt::white);
+            button->setCornerRadius(4);
+            button->setGeometry(40, y, screenWidth(this) - 80, 44);
+            const QString id = identifier;
+            button->setAction([this, id] {
+                ViewController *next = ControllerManager::instantiateViewControllerWithIdentifier(id);
+                if (next)
+                    presentViewController(new NavigationController(next), true);
+            });
+            y += 64;
+        }
+        return header;
+    }
+    const auto company = hub->getCoInfoByCoId(hub->coId());
+    auto *logo = new ImageView(header);
+    logo->setGeometry(15, int(20 * scale), int(60 * scale), int(60 * scale));
+    logo->setCornerRadius(6);
+    logo->setImage(PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
+    auto *name = new Label(header);
+    name->setTextFont(UIStyle::font(17 * scale, true));
+    name->setGeometry(int(90 * scale), int(24 * scale), screenWidth(this) - int(170 * scale), int(26 * scale));
+    auto *number = new Label(header);
+    number->setTextFont(UIStyle::font(13 * scale));
+    number->setTextColor(QColor(0x73, 0x73, 0x73));
+    number->setGeometry(int(90 * scale), int(54 * scale), screenWidth(this) - int(170 * scale), int(20 * scale));
+    if (!company || company->coNo.isEmpty())
+        loadCompanyDetail();
+    if (company) {
+        if (!company->coLogo.isEmpty())
+            CacheImageView::setImageWithURL(logo, company->coLogo,
+                                            PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
+        name->setText(company->coName + (company->status == 2 ? QStringLiteral("(待审核)") : QString()));
+        if (!company->coNo.isEmpty())
+            number->setText(QStringLiteral("企业佩莫号:%1").arg(company->coNo));
+    }
+    auto *switchButton = new Button(QStringLiteral("切换"), header);
+    switchButton->setTitleColor(UIStyle::tintColor());
+    switchButton->setGeometry(screenWidth(this) - int(70 * scale), int(35 * scale), int(60 * scale), int(30 * scale));
+    switchButton->setAction([this] {
+        ViewController *next =
+            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("CompanyListViewController"));
+        if (next && navigationController())
+            navigationController()->pushViewController(next, true);
+    });
+    return header;
+}
+
+void WorkViewController::loadCompanyDetail()
+{
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network || m_detailAsked)
+        return;
+    m_detailAsked = true;
+    QPointer<WorkViewController> self = this;
+    const QString coId = hub->coId();
+    auto request = network->baseNetworkTask(
+        ServiceParam::param(kCompanyDetail, coId),
+        [self, hub, coId](const QVRResponsePtr &response) {
+            auto fresh = std::dynamic_pointer_cast<CoInfoData>(response->getSingleObject(&CoInfoData::staticMetaObject));
+            const auto stored = hub->getCoInfoByCoId(coId);
+            if (fresh && stored) {
+                stored->copyData(*fresh);
+                hub->addCos(stored);
+            } else if (fresh && !fresh->storedCoId().isEmpty()) {
+                fresh->setUserMid(hub->mid());
+                hub->addCos(fresh);
+            }
+            // Asked once per screen: an answer without a number must not ask again.
+            // The header shows the number at its next layout, outside this answer.
+            if (self)
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self] {
+                        if (self && self->m_collectionView)
+                            self->m_collectionView->reloadData();
+                    },
+                    Qt::QueuedConnection);
+        },
+        [self](const QVRResponsePtr &error) {
+            if (!self)
+                return;
+            ProgressHUD::showToast(self, WorkBenchAnswers::errorText(error));
+        });
+    PelmoViewController::setRequest(this, request);
+}
