@@ -43,14 +43,16 @@ TEST_F(PlaceScreenshotTest, PickersAndDisplayOverTheShippedPlaces)
     ASSERT_TRUE(ScreenTestHelpers::typeText(search->searchBar()->textField(), QStringLiteral("书店")));
     ASSERT_TRUE(waitFor([&] { return !search->searchDatas().isEmpty(); }));
     shoot(QStringLiteral("place_search_results"));
+    // The screen is deleted once it leaves the stack: take the result first.
+    const auto found = search->searchDatas().value(0);
     navigation->popToRootViewController(false);
     ScreenTestHelpers::settle();
 
     auto place = std::make_shared<PelmoAddressModel>();
-    place->adName = search->searchDatas().value(0).name;
-    place->addr = search->searchDatas().value(0).address;
-    place->pointx = QString::asprintf("%f", search->searchDatas().value(0).coordinate.latitude());
-    place->pointy = QString::asprintf("%f", search->searchDatas().value(0).coordinate.longitude());
+    place->adName = found.name;
+    place->addr = found.address;
+    place->pointx = QString::asprintf("%f", found.coordinate.latitude());
+    place->pointy = QString::asprintf("%f", found.coordinate.longitude());
     auto *display = new ShowPlaceMapViewController();
     display->setAddress(place);
     open(display);
