@@ -156,9 +156,10 @@ void CacheImageView::setImageWithURL(ImageView *view, const QVariant &url, const
                 completed(image, data, error, finished, imageFrom, urlKey);
         });
     };
-    auto showPlaceholder = [weak, placeholder] {
-        auto show = [weak, placeholder] {
-            if (weak)
+    auto showPlaceholder = [weak, placeholder, key] {
+        auto show = [weak, placeholder, key] {
+            // The view may show something else by now (a reused cell).
+            if (weak && absoluteString(currentURL(weak)) == key)
                 weak->setImage(placeholder);
         };
         if (isMainThread())

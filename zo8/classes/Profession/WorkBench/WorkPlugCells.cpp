@@ -59,12 +59,14 @@ void setWorkPlugIcon(ImageView *view, const PelmoModulePlugData &plug)
 {
     initWorkBenchImages();
     const QString builtIn = PelmoModulePlugData::builtInIconName(plug.moduleType());
-    if (!builtIn.isEmpty())
-        view->setImage(PelmoImage::imageNamed(builtIn));
-    else if (!plug.plugLogo.isEmpty())
+    if (!plug.plugLogo.isEmpty() && builtIn.isEmpty()) {
         CacheImageView::setImageWithURL(view, plug.plugLogo);
-    else
-        view->setImage(QImage());
+        return;
+    }
+    // A reused cell may still wait for another entry's logo: forgetting the
+    // address keeps its late answer off this entry's icon.
+    CacheImageView::setCurrentURL(view, QVariant());
+    view->setImage(builtIn.isEmpty() ? QImage() : PelmoImage::imageNamed(builtIn));
 }
 
 // ---- list row ----
