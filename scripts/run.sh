@@ -33,11 +33,12 @@ GATEWAY_PID=$!
 trap 'kill $GATEWAY_PID 2>/dev/null || true' EXIT
 
 # The local push stand-in long-polls the gateway, which wakes it when a
-# message is queued (a services.ini of one's own is left alone).
+# message is queued, and the local map client gets its key (a services.ini of
+# one's own is left alone).
 SERVICES="$DATA_ROOT/services.ini"
 if [ ! -f "$SERVICES" ] || grep -q '^; written by scripts/run.sh' "$SERVICES"; then
   mkdir -p "$DATA_ROOT"
-  printf '; written by scripts/run.sh\n[push]\nappId=local\nappKey=local\nappSecret=local\nwakeAddress=http://127.0.0.1:%s/local/wake\n' \
+  printf '; written by scripts/run.sh\n[push]\nappId=local\nappKey=local\nappSecret=local\nwakeAddress=http://127.0.0.1:%s/local/wake\n[map]\nkey=local\n' \
     "$PORT" > "$SERVICES"
 fi
 
