@@ -4,11 +4,16 @@
 // the client starts, the program's feature registrations, a password login
 // typed on the login screen, and screenshots on request.
 
+#include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoAppSettings.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/MainTab/MainViewController.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/FeatureRegistration.h"
 
 #include "FakeGateway.h"
+#include "TestSupport.h"
 
 #include "Network/NetworkUtil.h"
 #include "foundation/UserDefaults.h"
@@ -60,6 +65,24 @@ inline bool typeLogin(QWidget *login, const QString &name, const QString &passwo
     return ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")), name)
            && ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")), password)
            && ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin"));
+}
+
+// Starts the client, logs in on the login screen and waits for the main tabs.
+inline ::testing::AssertionResult logInToMainTabs(PelmoAppDelegate &delegate, const QString &name,
+                                                  const QString &password)
+{
+    if (!delegate.didFinishLaunching() || !delegate.window())
+        return ::testing::AssertionFailure() << "the client did not start";
+    PelmoWindow *window = delegate.window();
+    ScreenTestHelpers::settle();
+    auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
+    if (!login)
+        return ::testing::AssertionFailure() << "the first screen is not the login screen";
+    if (!typeLogin(login, name, password))
+        return ::testing::AssertionFailure() << "the login screen could not be filled";
+    if (!waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; }, 30000))
+        return ::testing::AssertionFailure() << "the main tabs did not open";
+    return ::testing::AssertionSuccess();
 }
 
 // Saves the window into ZO_E2E_SCREENSHOT_DIR when that is set.

@@ -282,8 +282,10 @@ TEST_F(ChatTest, StatusChangeFromAnotherThreadIsStoredFirstAndAnnouncedOnMain)
     int storedAtPost = -1;
     const auto token = NotificationCenter::defaultCenter().addObserver(
         PelmoIMModel::kStatuChangeNotification, [&](const Notification &n) {
+            // Late announcements of earlier tests' messages are not this one's.
+            if (std::dynamic_pointer_cast<TalkData>(n.object.value<QVRJsonModelPtr>()) != talk)
+                return;
             onMain.append(isMainThread());
-            EXPECT_EQ(std::dynamic_pointer_cast<TalkData>(n.object.value<QVRJsonModelPtr>()), talk);
             storedAtPost = storedTalk(talk->talkId)->dataStatu;
         });
     std::atomic<bool> returned = false;

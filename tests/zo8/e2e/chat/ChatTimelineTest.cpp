@@ -40,15 +40,7 @@ TEST(ChatTimeline, ASeededColleaguesLineIsStoredWithItsConversationRow)
     E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;
-    ASSERT_TRUE(delegate.didFinishLaunching());
-    PelmoWindow *window = delegate.window();
-    ASSERT_NE(window, nullptr);
-    ScreenTestHelpers::settle();
-    auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
-    ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
-                          30000));
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
 
     const QString me = QStringLiteral("10001");
     const QString colleague = QStringLiteral("10002");

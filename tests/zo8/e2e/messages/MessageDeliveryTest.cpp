@@ -61,15 +61,7 @@ TEST(MessageDelivery, QueuedAndTimelineMessagesReachTheRunningClient)
     E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;
-    ASSERT_TRUE(delegate.didFinishLaunching());
-    PelmoWindow *window = delegate.window();
-    ASSERT_NE(window, nullptr);
-    ScreenTestHelpers::settle();
-    auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
-    ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
-                          30000));
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     // The first pull of the session arms the timeline.
     ASSERT_TRUE(waitUntil([&] { return !gateway.requests(371).isEmpty(); }, 30000));
 

@@ -40,15 +40,8 @@ TEST(PlacesInTheProgram, PickersAndDisplayOverTheSeededPosition)
     defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLongitudeKey), 120.1551);
 
     PelmoAppDelegate delegate;
-    ASSERT_TRUE(delegate.didFinishLaunching());
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoWindow *window = delegate.window();
-    ASSERT_NE(window, nullptr);
-    ScreenTestHelpers::settle();
-    auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
-    ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
-                          30000));
     ScreenTestHelpers::settle();
     NavigationController *navigation = ScreenTestHelpers::topScreen(window)->navigationController();
     ASSERT_NE(navigation, nullptr);

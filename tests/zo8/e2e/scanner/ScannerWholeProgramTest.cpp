@@ -89,13 +89,8 @@ TEST(ScannerWholeProgram, SeededQRPicturesOpenThePageAndTheMember)
     E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;
-    ASSERT_TRUE(delegate.didFinishLaunching());
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoWindow *window = delegate.window();
-    ScreenTestHelpers::settle();
-    auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
-    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
-                          30000));
     ScreenTestHelpers::settle();
 
     // "扫一扫" of the "+" menu.
