@@ -85,6 +85,22 @@ inline ::testing::AssertionResult logInToMainTabs(PelmoAppDelegate &delegate, co
     return ::testing::AssertionSuccess();
 }
 
+// Lets the running client finish what it started (a contact sync, late
+// timeline lines) before the test ends: returns once no request reached the
+// gateway for two seconds, or after 30 seconds.
+inline void waitForQuiet(const FakeGateway &gateway)
+{
+    qsizetype seen = -1;
+    for (int waited = 0; waited < 30000; waited += 2000) {
+        const qsizetype now = gateway.requests().size();
+        if (now == seen)
+            break;
+        seen = now;
+        waitUntil([] { return false; }, 2000);
+    }
+    ScreenTestHelpers::settle();
+}
+
 // Saves the window into ZO_E2E_SCREENSHOT_DIR when that is set.
 inline void saveScreenshot(QWidget *window, const QString &name)
 {

@@ -62,5 +62,6 @@ TEST(ChatTimeline, ASeededColleaguesLineIsStoredWithItsConversationRow)
         },
         10000));
     EXPECT_EQ(row->lastMessage, QStringLiteral("下午的会议改到三点"));
+    E2eLaunch::waitForQuiet(gateway);
     NetworkUtil::setStatusOverride({});
 }

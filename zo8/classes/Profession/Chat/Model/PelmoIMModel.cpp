@@ -20,15 +20,17 @@ void PelmoIMModel::announce(const QString &name)
 void PelmoIMModel::setDataStatuWithKVO(int value)
 {
     dataStatu = value;
-    announce(kStatuChangeNotification);
+    // Stored before it is announced: observers read the row.
     updateToStorage();
+    announce(kStatuChangeNotification);
 }
 
 void PelmoIMModel::setReachStatuWithKVO(int value)
 {
     reachStatu = value;
-    announce(kReachStatuChangeNotification);
+    // Stored before it is announced: observers read the row.
     updateToStorage();
+    announce(kReachStatuChangeNotification);
 }
 
 bool PelmoIMModel::couldInsertToDb(const QString &name) const
