@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 
 #include <QHash>
@@ -149,17 +148,6 @@ QString QVRFileCache::filePath(const QVRFileCacheData &row) const
     return inside(path, root) ? path : QString();
 }
 
-// The file is complete on disk before its index row exists (or is replaced
-// whole under an existing row): a look-up on another thread that finds a row
-// without its file drops the row, so a row must never precede its file.
-static bool writeWhole(const QString &path, const QByteArray &data)
-{
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-}
-
 std::shared_ptr<QVRFileCacheData> QVRFileCache::store(const QByteArray &data, const QString &key, bool toMemory)
 {
     if (data.isNull() || NSStrUtil::isEmptyOrNull(key))
@@ -167,22 +155,19 @@ std::shared_ptr<QVRFileCacheData> QVRFileCache::store(const QByteArray &data, co
     std::shared_ptr<QVRFileCacheData> row;
     if (db().rowCount<QVRFileCacheData>(keyWhere(key)) != 0)
         row = indexRow(key);
-    if (row) {
-        if (!writeWhole(filePath(*row), data)) {
-            db().deleteToDB(row);
-            return nullptr;
-        }
-    } else {
+    if (!row) {
         row = newRow(md5(key));
-        if (!row)
+        if (!row || !db().insertToDB(row))
             return nullptr;
-        const QString path = filePath(*row);
-        if (!writeWhole(path, data))
-            return nullptr;
-        if (!db().insertToDB(row)) {
-            QFile::remove(path);
-            return nullptr;
-        }
+    }
+    const QString path = filePath(*row);
+    QFile file(path);
+    const bool written = !path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(data) == data.size();
+    file.close();
+    if (!written) {
+        db().deleteToDB(row);
+        return nullptr;
     }
     if (toMemory)
         storeFileToMemory(data, key);
@@ -204,13 +189,13 @@ QString QVRFileCache::storeFileToDisk(const QByteArray &data)
     if (data.isNull())
         return QString();
     auto row = newRow(QString());
-    if (!row)
+    if (!row || !db().insertToDB(row))
         return QString();
-    const QString path = filePath(*row);
-    if (!writeWhole(path, data))
-        return QString();
-    if (!db().insertToDB(row)) {
-        QFile::remove(path);
+    QFile file(filePath(*row));
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+    file.close();
+    if (!written) {
+        db().deleteToDB(row);
         return QString();
     }
     return QStringLiteral("fileCache-%1").arg(row->cacheId);
