@@ -69,7 +69,8 @@ TEST_F(PlayAudioTest, NewPlayReplacesTheOldOneSilentlyAndDropsALateDownload)
     EXPECT_TRUE(first->playing);
     player.play(QStringLiteral("cached"), nullptr);
     EXPECT_EQ(fetcher->cancelled, QStringList({"slow"}));
-    EXPECT_FALSE(first->playing);
+    // The first player is gone (replaced), not read again.
+    EXPECT_EQ(playback->created, 2);
     EXPECT_EQ(log.events, QStringList({"status:0", "status:0"}));
     FakeAudioPlayer *second = current();
     fetcher->deliver(QStringLiteral("slow"), note);
