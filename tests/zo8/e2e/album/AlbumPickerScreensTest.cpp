@@ -52,12 +52,7 @@ namespace {
 void save(QWidget *window, const QString &name)
 {
     QTest::qWait(600);
-    ScreenTestHelpers::settle();
-    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !window)
-        return;
-    QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    E2eLaunch::saveScreenshot(window, name);
 }
 
 NavigationController *topNavigation(PelmoWindow *window)
