@@ -26,6 +26,8 @@ public:
     static constexpr const char *kPushWakeIntervalSeconds = "push/wakeIntervalSeconds";
     // Address the local push stand-in long-polls for wake-ups (optional).
     static constexpr const char *kPushWakeAddress = "push/wakeAddress";
+    // The vCard file the address book reads (optional).
+    static constexpr const char *kAddressBookFile = "addressBook/file";
 
     static QString value(const QString &name);
 

@@ -104,6 +104,7 @@ ContactModule::~ContactModule()
         m_sync->alive.reset();
     }
     serialQueue()->sync([] {});
+    waitForPhoneBook();
     ContactModule *self = this;
     g_shared.compare_exchange_strong(self, nullptr);
 }

@@ -14,6 +14,7 @@
 #include "Profession/Contact/ContactSearchIndex.h"
 #include "component/text/ContactNameLookupProtocol.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -31,6 +32,8 @@ class CompanyContactData;
 class FriendContactData;
 class FriendLabelData;
 class DepartmentData;
+class LocalPhoneContactData;
+struct AddressBookPerson;
 class DispatchQueue;
 class QVRNetworkProtocol;
 class QWidget;
@@ -189,6 +192,34 @@ public:
     void searchFriendContacts(const GroupSearchCallback &callback, quint64 showType, const std::optional<QString> &searchText);
     void deleteFriendContact(const std::shared_ptr<FriendContactData> &person);
 
+    // ---- the phone's address book ----
+    // Mirrors the address book into LocalPhoneContactData rows of the login
+    // member and asks the server (request 1306) which new or changed numbers
+    // belong to members. Both callbacks run on the main thread, `loaded`
+    // first (entries, their sections, the index titles, always true), then
+    // `changed` (the new entries and those whose number changed).
+    using PhoneEntry = std::shared_ptr<LocalPhoneContactData>;
+    using PhoneList = QList<PhoneEntry>;
+    using PhoneLoadedCallback =
+        std::function<void(const PhoneList &entries, const QVariantMap &groups, const QStringList &signs, bool finished)>;
+    using PhoneChangedCallback = std::function<void(const PhoneList &changed)>;
+    using PhoneSearchCallback = std::function<void(const PhoneList &found, const QVariantMap &groups)>;
+    static constexpr int kPhoneLookupRequest = 1306;
+    static constexpr int kPhoneRowLimit = 100000;
+    void loadLocalPhoneRecords(PhoneLoadedCallback loaded, PhoneChangedCallback changed);
+    // Entries whose name, else e-mail, else number matches; none for no text.
+    void searchPhoneContacts(const PhoneSearchCallback &callback, const PhoneList &contacts, const QString &searchText);
+    // The newest modification date the last read saw (invalid: none).
+    QDateTime phoneContactLastChangeDate();
+    // An invalid date changes nothing.
+    void setPhoneContactLastChangeDate(const QDateTime &date);
+    static PhoneEntry _contactForRecord(const AddressBookPerson &person);
+    // Sections as _group makes them, by the entries' names.
+    static QVariantMap _groupPhoneContacts(const PhoneList &entries);
+    // The batch look-up of the changed entries, up to the first one without
+    // a name or a number; the answer is applied on the network thread.
+    void lookUpPhoneNumbers(const PhoneList &changed);
+
     // ---- ContactModuleProtocol ----
     std::optional<PelmoContactSummary> getContact(const QString &mid, const QString &coId) const override;
     void updateCompanyContactsFromServer(Completion complete, const QString &coId) override;
@@ -208,6 +239,10 @@ private:
     void _loadFriendContacts(const GroupedCallback &callback, quint64 showType, const ListCondition &condition);
     void fullCompanyLoad(const QString &coId, bool fallbackOfUpdate);
     void fullFriendLoad();
+    // The sync network when set, else the hub's network module.
+    std::shared_ptr<QVRNetworkProtocol> requestNetwork() const;
+    // Waits for a running address-book read.
+    static void waitForPhoneBook();
     static QString me();
     void cacheContact(const QString &key, const ContactPtr &contact);
     // The index of the current login member, built from the tables when
@@ -241,4 +276,7 @@ private:
     std::mutex m_pendingLock;
     std::vector<Change> m_pending;
     std::shared_ptr<Sync> m_sync;
+    std::mutex m_phoneLock;
+    QString m_phoneDateOwner;
+    QDateTime m_phoneContactLastChangeDate;
 };

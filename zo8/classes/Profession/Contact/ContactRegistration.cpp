@@ -1,8 +1,11 @@
 #include "ContactRegistration.h"
 
+#include "Core/App/PelmoAppSettings.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Profession/Contact/ContactMessageHandle.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/LoadContactPreHandle.h"
+#include "services/VCardAddressBook.h"
 
 void ContactRegistration::registerWithHub()
 {
@@ -13,4 +16,9 @@ void ContactRegistration::registerWithHub()
     });
     PelmoMainModule::registerNetworkHandleFactory(PelmoMainModule::NetworkHandleSlot::LoadContactPre,
                                                   [] { return std::make_shared<LoadContactPreHandle>(); });
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Contact,
+                                                  [] { return std::make_shared<ContactMessageHandle>(); });
+    // The vCard file of the setting, else the one under the data root.
+    AddressBook::setShared(std::make_shared<VCardAddressBook>(
+        [] { return PelmoAppSettings::value(QLatin1String(PelmoAppSettings::kAddressBookFile)); }));
 }

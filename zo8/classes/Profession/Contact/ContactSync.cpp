@@ -318,6 +318,11 @@ std::shared_ptr<QVRNetworkProtocol> networkOf(ContactModule::Sync &sync)
 
 }  // namespace
 
+std::shared_ptr<QVRNetworkProtocol> ContactModule::requestNetwork() const
+{
+    return networkOf(*m_sync);
+}
+
 // ---- colleagues ----
 
 bool ContactModule::_isLastCompanyContactLoadOperationSuccess(const QString &coId) const
