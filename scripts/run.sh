@@ -17,6 +17,14 @@ PORT="${ZO8_GATEWAY_PORT:-18080}"
 ALBUM="$DATA_ROOT/PhotoAlbum"
 bash scripts/seed-album.sh "$ALBUM"
 
+# The address book: a copy of the sample vCard (seeded members' numbers and
+# some strangers) under the data root; a book of one's own is left alone.
+BOOK="$DATA_ROOT/AddressBook/contacts.vcf"
+if [ ! -f "$BOOK" ]; then
+  mkdir -p "$(dirname "$BOOK")"
+  cp testing/addressbook.vcf "$BOOK"
+fi
+
 # The position the map screens use when no device answers: inside the
 # shipped places (Hangzhou), unless the preferences already hold one.
 PREFS="$DATA_ROOT/preferences.json"
@@ -38,8 +46,8 @@ trap 'kill $GATEWAY_PID 2>/dev/null || true' EXIT
 SERVICES="$DATA_ROOT/services.ini"
 if [ ! -f "$SERVICES" ] || grep -q '^; written by scripts/run.sh' "$SERVICES"; then
   mkdir -p "$DATA_ROOT"
-  printf '; written by scripts/run.sh\n[push]\nappId=local\nappKey=local\nappSecret=local\nwakeAddress=http://127.0.0.1:%s/local/wake\n[map]\nkey=local\n' \
-    "$PORT" > "$SERVICES"
+  printf '; written by scripts/run.sh\n[push]\nappId=local\nappKey=local\nappSecret=local\nwakeAddress=http://127.0.0.1:%s/local/wake\n[map]\nkey=local\n[addressBook]\nfile=%s\n' \
+    "$PORT" "$BOOK" > "$SERVICES"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

@@ -6,7 +6,6 @@
 #include "foundation/UserDefaults.h"
 #include "ui/AlertView.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -288,9 +287,7 @@ void VCardAddressBook::forgetAccess(const QString &account)
 void VCardAddressBook::askOnMain(const AccessCallback &answer)
 {
     dispatchMainAsync([answer] {
-        const QString app = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("zo8")
-                                                                          : QCoreApplication::applicationName();
-        auto *alert = new AlertView(QStringLiteral("“%1”想访问您的通讯录").arg(app),
+        auto *alert = new AlertView(QStringLiteral("允许访问通讯录？"),
                                     QStringLiteral("通讯录中的姓名和号码会发送到服务器，用于找出已注册的同事和好友。"),
                                     QStringLiteral("不允许"), {QStringLiteral("好")},
                                     [answer](int index, const QString &) { answer(index != 0); });

@@ -5,6 +5,7 @@
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayChat.h"
+#include "GatewayContactMessages.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayOutbox.h"
@@ -87,6 +88,8 @@ int main(int argc, char **argv)
     version.install();
     GatewayWorkBench workBench(gateway);
     workBench.install();
+    GatewayContactMessages contactMessages(gateway, contacts, messages);
+    contactMessages.install();
     gateway.setObserver([](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,

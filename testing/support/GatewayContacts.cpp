@@ -18,7 +18,14 @@ struct GatewayContacts::State {
     QHash<QString, QJsonObject> byId;
     // Colleagues changed through the control route, with their new time.
     QHash<QString, QJsonObject> changed;
+    // Friendships made while running: owner -> friend id -> friend row.
+    QHash<QString, QHash<QString, QJsonObject>> madeFriends;
     int clock = 0;
+
+    QString nextTimeLocked()
+    {
+        return QStringLiteral("2026-06-01 %1").arg(QTime(0, 0).addSecs(++clock).toString(QStringLiteral("hh:mm:ss")));
+    }
 };
 
 namespace {
@@ -96,6 +103,7 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         s.friends.clear();
         s.byId.clear();
         s.changed.clear();
+        s.madeFriends.clear();
         for (const GeneratedPerson &p : s.colleagues)
             s.byId.insert(p.mid, p.toJson(s.coId));
         const QJsonArray members = world.value(QStringLiteral("members")).toArray();
@@ -151,6 +159,8 @@ void GatewayContacts::installSync()
                 o.insert(QStringLiteral("fmid"), p.mid);
                 list.append(o);
             }
+            for (const QJsonObject &o : state->madeFriends.value(request.value(QStringLiteral("mid"))))
+                list.append(o);
         }
         return list;
     };
@@ -202,8 +212,7 @@ bool GatewayContacts::changeColleague(const QString &mid, const QString &name, i
             o.insert(QStringLiteral("mName"), name);
         if (status != 0)
             o.insert(QStringLiteral("status"), status);
-        o.insert(QStringLiteral("modifyTime"),
-                 QStringLiteral("2026-06-01 %1").arg(QTime(0, 0).addSecs(++s.clock).toString(QStringLiteral("hh:mm:ss"))));
+        o.insert(QStringLiteral("modifyTime"), s.nextTimeLocked());
         s.changed.insert(mid, o);
         s.byId.insert(mid, o);
         return true;
@@ -233,4 +242,43 @@ QJsonObject GatewayContacts::member(const QString &mid) const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->byId.value(mid);
+}
+
+bool GatewayContacts::addFriendship(const QString &a, const QString &b)
+{
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    if (a == b || !s.byId.contains(a) || !s.byId.contains(b))
+        return false;
+    for (const auto &[owner, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        QJsonObject row = s.byId.value(other);
+        row.remove(QStringLiteral("coId"));
+        row.insert(QStringLiteral("fmid"), other);
+        row.insert(QStringLiteral("status"), 1);
+        row.insert(QStringLiteral("modifyTime"), s.nextTimeLocked());
+        s.madeFriends[owner].insert(other, row);
+    }
+    return true;
+}
+
+bool GatewayContacts::isFriend(const QString &owner, const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->madeFriends.value(owner).contains(mid))
+        return true;
+    for (const GeneratedPerson &p : m_state->friends.value(owner))
+        if (p.mid == mid)
+            return true;
+    return false;
+}
+
+QString GatewayContacts::memberWithMobile(const QString &mobile) const
+{
+    std::lock_guard lock(m_state->mutex);
+    if (mobile.isEmpty())
+        return QString();
+    for (auto it = m_state->byId.constBegin(); it != m_state->byId.constEnd(); ++it)
+        if (it->value(QStringLiteral("mobile")).toString() == mobile)
+            return it.key();
+    return QString();
 }

@@ -12,6 +12,7 @@
 // friends (1250, 1251), in pages of "size" by "page" with "total"; labels
 // (1252, 1254) are empty. GET /local/contact_change?mid=..&mName=..
 // (or &status=..) changes a colleague and advances his modification time.
+// Friendships made here (addFriendship) join both friend lists.
 //
 // Install after loadWorld(); ids nobody has are left out of the answer.
 
@@ -53,6 +54,12 @@ public:
     bool changeColleague(const QString &mid, const QString &name, int status = 0);
     // The member object the look-up answers for an id; empty when unknown.
     QJsonObject member(const QString &mid) const;
+    // Makes two known people friends of each other (both friend lists, with
+    // a new modification time); false when either is unknown.
+    bool addFriendship(const QString &a, const QString &b);
+    bool isFriend(const QString &owner, const QString &mid) const;
+    // The member whose mobile is exactly `mobile`; empty when none.
+    QString memberWithMobile(const QString &mobile) const;
 
 private:
     void installSync();

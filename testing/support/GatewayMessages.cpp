@@ -19,6 +19,7 @@ struct GatewayMessages::State {
     QHash<QString, QStringList> reads;           // member -> send numbers reported read
     QList<QJsonObject> timeline;                 // entries not yet delivered
     QHash<QString, qint64> armedAt;              // member -> first pull of this run (ms)
+    GatewayMessages::EntryFilter timelineFilter;
 
     // Under the lock.
     qint64 queueLocked(const QString &to, const QJsonObject &message)
@@ -51,7 +52,8 @@ struct GatewayMessages::State {
         for (auto it = timeline.begin(); it != timeline.end();) {
             const qint64 due = dueOf(*it);
             if (due >= 0 && due <= now) {
-                queueLocked(it->value(QStringLiteral("to")).toVariant().toString(), *it);
+                queueLocked(it->value(QStringLiteral("to")).toVariant().toString(),
+                            timelineFilter ? timelineFilter(*it) : *it);
                 it = timeline.erase(it);
                 released = true;
             } else {
@@ -233,6 +235,12 @@ QStringList GatewayMessages::readReports(const QString &mid) const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->reads.value(mid);
+}
+
+void GatewayMessages::setTimelineFilter(EntryFilter filter)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->timelineFilter = std::move(filter);
 }
 
 qint64 GatewayMessages::wakeGeneration() const

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -48,6 +49,10 @@ public:
     QStringList readReports(const QString &mid) const;
     // How often something was queued since start.
     qint64 wakeGeneration() const;
+    // Completes a timeline entry as it becomes due (e.g. builds its content
+    // from the world); runs under the inbox lock, so it must not call back.
+    using EntryFilter = std::function<QJsonObject(const QJsonObject &entry)>;
+    void setTimelineFilter(EntryFilter filter);
 
 private:
     struct State;

@@ -1,0 +1,244 @@
+#include "GatewayContactMessages.h"
+
+#include "FakeGateway.h"
+#include "GatewayContacts.h"
+#include "GatewayMessages.h"
+#include "GatewayRequest.h"
+#include "GatewayResponse.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <mutex>
+
+struct GatewayContactMessages::State {
+    std::mutex mutex;
+    QSet<QPair<QString, QString>> pending;  // (asker, asked) friend requests
+    QHash<QString, QJsonObject> applications;  // applicant -> his application
+    int serial = 0;
+};
+
+namespace {
+
+QJsonObject ok()
+{
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
+}
+
+QString text(const QJsonObject &entry, const char *key)
+{
+    return entry.value(QLatin1String(key)).toVariant().toString();
+}
+
+// The fields of a person others see.
+QJsonObject personOf(const QJsonObject &member)
+{
+    QJsonObject out;
+    for (const char *key : {"mid", "mName", "mobile", "mLogo", "email", "pinyin"}) {
+        const QString name = QLatin1String(key);
+        if (member.contains(name))
+            out.insert(name, member.value(name));
+    }
+    return out;
+}
+
+}  // namespace
+
+GatewayContactMessages::GatewayContactMessages(FakeGateway &gateway, GatewayContacts &contacts, GatewayMessages &messages)
+    : m_gateway(gateway), m_contacts(contacts), m_messages(messages), m_state(std::make_shared<State>())
+{
+}
+
+GatewayContactMessages::~GatewayContactMessages()
+{
+    m_messages.setTimelineFilter(nullptr);
+}
+
+QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return QJsonObject();
+    };
+    const int btype = text(entry, "btype").toInt();
+    const QString from = text(entry, "from");
+    const QString to = text(entry, "to");
+    const QJsonObject member = m_contacts.member(from);
+    if (to.isEmpty() || member.isEmpty())
+        return fail(QStringLiteral("unknown person"));
+    const QString name = member.value(QStringLiteral("mName")).toString();
+    const QString coId = entry.contains(QStringLiteral("coId")) ? text(entry, "coId") : m_contacts.companyId();
+    QJsonObject content;
+    QString warn;
+    switch (btype) {
+    case 302:
+    case 323:
+    case 802:
+        if (!text(entry, "mName").isEmpty())
+            m_contacts.changeColleague(from, text(entry, "mName"));
+        content = {{QStringLiteral("mid"), from}, {QStringLiteral("coId"), coId}};
+        warn = QStringLiteral("%1的资料有更新").arg(name);
+        break;
+    case 320:
+    case 321:
+        content = {{QStringLiteral("coId"), coId},
+                   {QStringLiteral("departmentId"), entry.value(QStringLiteral("departmentId")).toVariant().toLongLong()}};
+        warn = QStringLiteral("部门有变动");
+        break;
+    case 361: {
+        std::lock_guard lock(m_state->mutex);
+        content = {{QStringLiteral("id"), QStringLiteral("apply%1").arg(++m_state->serial)},
+                   {QStringLiteral("mid"), from},
+                   {QStringLiteral("mName"), name},
+                   {QStringLiteral("mobile"), member.value(QStringLiteral("mobile"))},
+                   {QStringLiteral("joinReason"), text(entry, "reason")},
+                   {QStringLiteral("coId"), coId},
+                   {QStringLiteral("status"), 0}};
+        m_state->applications.insert(from, content);
+        warn = QStringLiteral("%1申请加入企业").arg(name);
+        break;
+    }
+    case 803: {
+        const int status = entry.contains(QStringLiteral("status")) ? text(entry, "status").toInt() : 1;
+        std::lock_guard lock(m_state->mutex);
+        QJsonObject application = m_state->applications.value(from);
+        if (application.isEmpty())
+            application = {{QStringLiteral("id"), QStringLiteral("apply%1").arg(++m_state->serial)},
+                           {QStringLiteral("mid"), from},
+                           {QStringLiteral("mName"), name},
+                           {QStringLiteral("coId"), coId}};
+        application.insert(QStringLiteral("status"), status);
+        application.insert(QStringLiteral("refuseReason"), text(entry, "refuseReason"));
+        m_state->applications.insert(from, application);
+        content = application;
+        warn = status == 1 ? QStringLiteral("%1已加入企业").arg(name) : QStringLiteral("加入企业的申请有了结果");
+        break;
+    }
+    case 1301: {
+        content = personOf(member);
+        content.insert(QStringLiteral("reason"), text(entry, "reason"));
+        std::lock_guard lock(m_state->mutex);
+        m_state->pending.insert({from, to});
+        warn = QStringLiteral("%1请求添加你为好友").arg(name);
+        break;
+    }
+    case 1303: {
+        m_contacts.addFriendship(from, to);
+        std::lock_guard lock(m_state->mutex);
+        m_state->pending.remove({to, from});
+        m_state->pending.remove({from, to});
+        content = personOf(member);
+        warn = QStringLiteral("%1通过了你的好友请求").arg(name);
+        break;
+    }
+    case 1306:
+        content = personOf(member);
+        warn = QStringLiteral("你可能认识%1").arg(name);
+        break;
+    case 1307:
+        content = {{QStringLiteral("mid"), from}};
+        warn = QStringLiteral("好友%1的资料有更新").arg(name);
+        break;
+    default:
+        return fail(QStringLiteral("not a contact message type"));
+    }
+    QJsonObject message{{QStringLiteral("btype"), QString::number(btype)},
+                        {QStringLiteral("to"), to},
+                        {QStringLiteral("content"), content},
+                        {QStringLiteral("coId"), coId},
+                        {QStringLiteral("warn_type"), entry.contains(QStringLiteral("warn_type")) ? text(entry, "warn_type").toInt() : 1},
+                        {QStringLiteral("voiceType"), text(entry, "voiceType").toInt()},
+                        {QStringLiteral("warn_content"), entry.contains(QStringLiteral("warn_content")) ? text(entry, "warn_content") : warn}};
+    return message;
+}
+
+qint64 GatewayContactMessages::send(const QJsonObject &entry, QString *error)
+{
+    const QJsonObject message = compose(entry, error);
+    if (message.isEmpty())
+        return -1;
+    return m_messages.queue(text(message, "to"), message);
+}
+
+void GatewayContactMessages::install()
+{
+    const std::shared_ptr<State> state = m_state;
+    m_messages.setTimelineFilter([this](const QJsonObject &entry) {
+        if (!entry.contains(QStringLiteral("from")) || entry.contains(QStringLiteral("content")))
+            return entry;
+        const QJsonObject message = compose(entry);
+        return message.isEmpty() ? entry : message;
+    });
+
+    m_gateway.on(1306, [this, state](const GatewayRequest &r) {
+        const QString asker = r.value(QStringLiteral("mid"));
+        const QJsonArray asked = QJsonDocument::fromJson(r.value(QStringLiteral("manMsg")).toUtf8()).array();
+        QJsonArray list;
+        for (const QJsonValue &value : asked) {
+            const QString mobile = value.toObject().value(QStringLiteral("mobile")).toString();
+            if (mobile.isEmpty())
+                continue;
+            const QString mid = m_contacts.memberWithMobile(mobile);
+            QJsonObject answer{{QStringLiteral("mobile"), mobile}};
+            if (mid.isEmpty() || mid == asker) {
+                answer.insert(QStringLiteral("fStatus"), 1);
+                list.append(answer);
+                continue;
+            }
+            int status = 2;
+            if (m_contacts.isFriend(asker, mid)) {
+                status = 5;
+            } else {
+                std::lock_guard lock(state->mutex);
+                if (state->pending.contains({asker, mid}))
+                    status = 3;
+                else if (state->pending.contains({mid, asker}))
+                    status = 4;
+            }
+            answer.insert(QStringLiteral("fStatus"), status);
+            answer.insert(QStringLiteral("mobileMid"), mid);
+            answer.insert(QStringLiteral("mName"), m_contacts.member(mid).value(QStringLiteral("mName")));
+            list.append(answer);
+        }
+        QJsonObject out = ok();
+        out.insert(QStringLiteral("list"), list);
+        out.insert(QStringLiteral("total"), list.size());
+        return out;
+    });
+    m_gateway.on(1301, [this](const GatewayRequest &r) {
+        QString error;
+        const qint64 sent = send({{QStringLiteral("btype"), 1301},
+                                  {QStringLiteral("from"), r.value(QStringLiteral("mid"))},
+                                  {QStringLiteral("to"), r.value(QStringLiteral("friendMemberId"))},
+                                  {QStringLiteral("reason"), r.value(QStringLiteral("joinReason"))}},
+                                 &error);
+        return sent < 0 ? QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("用户不存在")}} : ok();
+    });
+    m_gateway.on(1303, [this](const GatewayRequest &r) {
+        if (r.value(QStringLiteral("status")) != QLatin1String("2"))
+            return ok();
+        const qint64 sent = send({{QStringLiteral("btype"), 1303},
+                                  {QStringLiteral("from"), r.value(QStringLiteral("mid"))},
+                                  {QStringLiteral("to"), r.value(QStringLiteral("friendMemberId"))}});
+        return sent < 0 ? QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("用户不存在")}} : ok();
+    });
+
+    m_gateway.onLocal(QStringLiteral("contact_message"), [this](const GatewayRequest &r) {
+        QJsonObject entry;
+        const QJsonDocument body = QJsonDocument::fromJson(r.body);
+        if (body.isObject()) {
+            entry = body.object();
+        } else {
+            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+                entry.insert(it.key(), it.value());
+        }
+        QString error;
+        const qint64 sendNo = send(entry, &error);
+        if (sendNo < 0)
+            return GatewayResponse::json(QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), error}}, 400);
+        QJsonObject answer = ok();
+        answer.insert(QStringLiteral("send_no"), QString::number(sendNo));
+        return GatewayResponse::json(answer);
+    });
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Contact messages of the fake gateway: what other members do to the user
+// reaches him as messages built from the world, and changes the world.
+//
+//   1301 request  a friend request to "friendMemberId" ("joinReason"): the
+//                 person gets message 1301 from the asker.
+//   1303 request  "status" 2 accepts the request of "friendMemberId": both
+//                 become friends (their friend lists grow) and the asker
+//                 gets message 1303.
+//   1306 request  the numbers of "manMsg" matched against the world's
+//                 people: 5 friend, 3 asked by the user, 4 asking the user,
+//                 2 member, 1 nobody's number.
+//
+// Loopback control (form, query or JSON body):
+//   POST /local/contact_message  {"btype", "from", "to", and by type:
+//        "reason" (1301, 361), "mName" (302, 323, 802: renames "from"),
+//        "status" and "refuseReason" (803), "departmentId" (320, 321),
+//        "coId", "warn_content"}
+// Types: 302, 320, 321, 323, 361, 802, 803, 1301, 1303, 1306, 1307. The
+// world's "timeline" may hold the same entries (with "from" instead of a
+// "content"); they are built when they become due.
+// Install after GatewayContacts and GatewayMessages.
+
+#include <QJsonObject>
+#include <QString>
+#include <memory>
+
+class FakeGateway;
+class GatewayContacts;
+class GatewayMessages;
+
+class GatewayContactMessages {
+public:
+    GatewayContactMessages(FakeGateway &gateway, GatewayContacts &contacts, GatewayMessages &messages);
+    ~GatewayContactMessages();
+
+    void install();
+    // Builds the message `entry` describes ("btype", "from", "to", extras),
+    // applies its effect on the world and queues it; its send number, or -1
+    // (and the reason in *error) for an unknown type or person.
+    qint64 send(const QJsonObject &entry, QString *error = nullptr);
+    // The message without queueing it (effects applied); empty on error.
+    QJsonObject compose(const QJsonObject &entry, QString *error = nullptr);
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    GatewayContacts &m_contacts;
+    GatewayMessages &m_messages;
+    std::shared_ptr<State> m_state;
+};
