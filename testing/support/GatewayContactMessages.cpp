@@ -65,7 +65,7 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
     const QString from = text(entry, "from");
     const QString to = text(entry, "to");
     const QJsonObject member = m_contacts.member(from);
-    if (to.isEmpty() || member.isEmpty())
+    if (member.isEmpty() || m_contacts.member(to).isEmpty())
         return fail(QStringLiteral("unknown person"));
     const QString name = member.value(QStringLiteral("mName")).toString();
     const QString coId = entry.contains(QStringLiteral("coId")) ? text(entry, "coId") : m_contacts.companyId();
