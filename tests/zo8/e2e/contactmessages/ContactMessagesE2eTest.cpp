@@ -3,7 +3,8 @@
 // to the gateway's control endpoint becomes a new-friend entry in the
 // running store; the sample address book is read after the user agreed in
 // the consent alert, its numbers are matched through request 1306, and an
-// acceptance moves the matching entry on. With ZO_E2E_SCREENSHOT_DIR set the
+// acceptance moves the matching entry on; the world's timeline renames a
+// colleague through a member-change message. With ZO_E2E_SCREENSHOT_DIR set the
 // consent alert is saved as a picture there.
 
 #include "../E2eLaunch.h"
@@ -13,6 +14,7 @@
 #include "Profession/Chat/Model/TalkData.h"
 #include "Profession/Contact/ContactMessageHandle.h"
 #include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Model/CompanyContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -190,6 +192,17 @@ TEST(ContactMessagesE2e, FriendRequestReachesTheStoreAndTheAddressBookIsMatchedA
     ASSERT_TRUE(waitUntil([&] {
         return db()->rowCount<FriendContactData>(QVRDBWhere(QStringLiteral("userMid=? and fmid=?"), {kMe, "10003"})) > 0;
     }, 30000)) << "the friend sync brought the new friend";
+
+    // The world's timeline renames a colleague some seconds after the first
+    // pull: the member-change message brings the new name into the store.
+    const QString renamed = QStringLiteral("3803cc0ef2e3b0db7500afd6d09a7123");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto row = db()->searchSingle<CompanyContactData>(
+                QVRDBWhere(QStringLiteral("userMid=? and mid=?"), {kMe, renamed}));
+            return row && row->mName == QStringLiteral("赵睿宏（市场部）");
+        },
+        60000));
 
     E2eLaunch::waitForQuiet(gateway);
     NetworkUtil::setStatusOverride({});

@@ -19,6 +19,7 @@
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 
+#include "../ContactGatewayLogin.h"
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayContacts.h"
@@ -47,19 +48,7 @@ protected:
         account->install();
         contacts = std::make_unique<GatewayContacts>(gateway);
         contacts->install();
-        UserDefaults &defaults = UserDefaults::standardUserDefaults();
-        defaults.setBool(UserDefaultsKeyManager::getServerSelectkey(), true);
-        defaults.setString(UserDefaultsKeyManager::getPriviteServerkey(), gateway.baseUrl());
-        NetworkUtil::setStatusOverride([] { return true; });
-        bool done = false;
-        bool ok = false;
-        hub()->userModule()->login(QStringLiteral("zhangwei"), UserModule::loginDigest(QStringLiteral("zhang123")),
-                                   [&](bool success, const QVRResponsePtr &) {
-                                       done = true;
-                                       ok = success;
-                                   },
-                                   nullptr);
-        ASSERT_TRUE(waitUntil([&] { return done; }, 30000) && ok);
+        ASSERT_TRUE(logInAsZhangwei(gateway));
     }
 
     void TearDown() override

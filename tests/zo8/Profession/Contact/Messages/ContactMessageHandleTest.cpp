@@ -21,6 +21,7 @@
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 
+#include "../ContactGatewayLogin.h"
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayContacts.h"
@@ -85,19 +86,7 @@ protected:
         contacts->install();
         bench = std::make_unique<GatewayWorkBench>(gateway);
         bench->install();
-        UserDefaults &defaults = UserDefaults::standardUserDefaults();
-        defaults.setBool(UserDefaultsKeyManager::getServerSelectkey(), true);
-        defaults.setString(UserDefaultsKeyManager::getPriviteServerkey(), gateway.baseUrl());
-        NetworkUtil::setStatusOverride([] { return true; });
-        bool done = false;
-        bool ok = false;
-        hub()->userModule()->login(QStringLiteral("zhangwei"), UserModule::loginDigest(QStringLiteral("zhang123")),
-                                   [&](bool success, const QVRResponsePtr &) {
-                                       done = true;
-                                       ok = success;
-                                   },
-                                   nullptr);
-        ASSERT_TRUE(waitUntil([&] { return done; }, 30000) && ok);
+        ASSERT_TRUE(logInAsZhangwei(gateway));
         plugs = std::make_shared<RecordingPlugs>();
         hub()->setPlugManager(plugs);
         ContactMessageHandle::setAlertPresenter(
