@@ -223,8 +223,8 @@ TEST_F(ContactMessageTest, MemberAndFriendChangesStartTheirSyncs)
     const auto companyBefore = companyRequests();
     handle.handle(message(802, json({{QStringLiteral("mid"), kLina}})));
     ASSERT_TRUE(waitUntil([&] { return companyRequests() > companyBefore; }, 20000));
-    const auto sent = gateway.requests().last();
-    EXPECT_TRUE(sent.itype == GatewayContacts::kCompanyLoad || sent.itype == GatewayContacts::kCompanyUpdate);
+    QList<GatewayRequest> sent = gateway.requests(GatewayContacts::kCompanyLoad) + gateway.requests(GatewayContacts::kCompanyUpdate);
+    EXPECT_EQ(sent.last().value(QStringLiteral("mCoId")), kCompany);
 
     const auto friendsBefore = friendRequests();
     handle.handle(message(1307, QString()));
