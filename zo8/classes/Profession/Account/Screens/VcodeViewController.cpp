@@ -95,10 +95,7 @@ void VcodeViewController::btNextClick()
             if (!self)
                 return;
             // Whatever the server said, the user is told to check the code.
-            auto *alert = new AlertView(QStringLiteral("验证码不正确"),
-                                        QStringLiteral("请检查你填写的验证码是否与你收到的短信中的数字相符合。"),
-                                        QStringLiteral("确定"));
-            alert->show(self->window());
+            AccountScreenSupport::showWrongCodeAlert(self);
         });
 }
 
