@@ -8,6 +8,7 @@
 
 #include "Profession/Profile/ProfileEditors.h"
 #include "Profession/Profile/RegionPickers.h"
+#include "Profession/Public/PublicImages.h"
 
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
@@ -29,7 +30,7 @@ TEST_F(ProfileTest, RowsComeFromTheProfileAndShowTheBindingStates)
     for (const auto &[row, text] : expected)
         EXPECT_EQ(profile->labelText(row), text) << int(row);
     // The avatar replaces the placeholder once the key's picture arrives.
-    const QImage placeholder = profile->imgHead()->image();
+    const QImage placeholder = publicImage(QStringLiteral("people"));
     EXPECT_TRUE(waitUntil([&] { return profile->imgHead()->image() != placeholder; }, 30000));
 
     // Sex 0 is a single blank; only status 1 counts as bound; an empty name keeps the row.
