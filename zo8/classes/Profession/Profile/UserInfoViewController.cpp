@@ -47,6 +47,25 @@ const RowInfo kRows[] = {
 
 constexpr int kSectionRows[] = {4, 3, 3, 1};
 
+// A row that lays its value out again when it changes, and the avatar row
+// with the picture at the right.
+class ProfileCell : public TableViewCell {
+public:
+    using TableViewCell::TableViewCell;
+    QPointer<QWidget> avatar;
+    void relayout() { layoutSubviews(); }
+
+protected:
+    void layoutSubviews() override
+    {
+        TableViewCell::layoutSubviews();
+        if (avatar) {
+            const QSize s = avatar->size();
+            avatar->setGeometry(contentView()->width() - s.width() - 4, (height() - s.height()) / 2, s.width(), s.height());
+        }
+    }
+};
+
 UserModule *users()
 {
     return AccountScreenSupport::userModule();
@@ -68,6 +87,7 @@ UserInfoViewController::UserInfoViewController(QWidget *parent)
     : BaseTableViewController(TableView::Style::Grouped, parent)
 {
     setScreenIdentifier(QStringLiteral("UserInfoViewController"));
+    setHidesBottomBarWhenPushed(true);
 }
 
 UserInfoViewController::~UserInfoViewController() = default;
@@ -140,7 +160,7 @@ void UserInfoViewController::buildCells()
     const int side = int(kAvatarSide * fontScale());
     for (int row = 0; row < RowCount; ++row) {
         // Each row keeps its own cell: the labels are the screen's state.
-        auto *cell = new TableViewCell(TableViewCell::CellStyle::Value1,
+        auto *cell = new ProfileCell(TableViewCell::CellStyle::Value1,
                                        QStringLiteral("profile.") + QString::fromLatin1(kRows[row].name));
         cell->setObjectName(QString::fromLatin1(kRows[row].name));
         cell->textLabel()->setText(QString::fromUtf8(kRows[row].caption));
@@ -149,13 +169,23 @@ void UserInfoViewController::buildCells()
         cell->hide();
         m_cells[row] = cell;
     }
-    m_imgHead = new ImageView();
+    auto *avatarCell = static_cast<ProfileCell *>(m_cells[Avatar].data());
+    m_imgHead = new ImageView(avatarCell->contentView());
     m_imgHead->setObjectName(QStringLiteral("imgHead"));
     m_imgHead->setFixedSize(side, side);
     m_imgHead->setCornerRadius(1);
     m_imgHead->setContentMode(ImageView::ContentMode::AspectFill);
     m_imgHead->setImage(placeholder());
-    m_cells[Avatar]->setAccessoryView(m_imgHead);
+    avatarCell->avatar = m_imgHead;
+}
+
+void UserInfoViewController::setLabelText(Row row, const QString &text)
+{
+    Label *l = label(row);
+    if (!l)
+        return;
+    l->setText(text);
+    static_cast<ProfileCell *>(m_cells[row].data())->relayout();
 }
 
 void UserInfoViewController::setAvatar(const QString &address)
@@ -172,10 +202,8 @@ void UserInfoViewController::setAvatar(const QString &address)
 
 void UserInfoViewController::setBindingRows(const UserInfoData &record)
 {
-    if (Label *l = label(Mobile))
-        l->setText(record.mobileStatus == 1 ? record.mobile : kUnbound);
-    if (Label *l = label(Email))
-        l->setText(record.emailStatus == 1 ? record.email : kUnbound);
+    setLabelText(Mobile, record.mobileStatus == 1 ? record.mobile : kUnbound);
+    setLabelText(Email, record.emailStatus == 1 ? record.email : kUnbound);
 }
 
 void UserInfoViewController::setUserView(const std::shared_ptr<UserInfoData> &record)
@@ -183,12 +211,11 @@ void UserInfoViewController::setUserView(const std::shared_ptr<UserInfoData> &re
     if (!record || !isViewLoaded())
         return;
     auto setIfAny = [this](Row row, const QString &text) {
-        if (NSStrUtil::notEmptyOrNull(text) && label(row))
-            label(row)->setText(text);
+        if (NSStrUtil::notEmptyOrNull(text))
+            setLabelText(row, text);
     };
     setIfAny(Name, record->displayName());
-    if (Label *l = label(Sex))
-        l->setText(record->sex == 1 ? QStringLiteral("男") : record->sex == 2 ? QStringLiteral("女") : QStringLiteral(" "));
+    setLabelText(Sex, record->sex == 1 ? QStringLiteral("男") : record->sex == 2 ? QStringLiteral("女") : QStringLiteral(" "));
     setIfAny(Sign, record->mSign);
     setIfAny(PelmoNo, record->mNo);
     setIfAny(City, record->cityName);
@@ -213,15 +240,13 @@ void UserInfoViewController::update()
 
 void UserInfoViewController::setSexText(const QString &text)
 {
-    if (Label *l = label(Sex))
-        l->setText(text);
+    setLabelText(Sex, text);
 }
 
 void UserInfoViewController::changeCityViewController(ViewController *, int selectId, const QString &selectText)
 {
     m_selectCityID = selectId;
-    if (Label *l = label(City))
-        l->setText(selectText);
+    setLabelText(City, selectText);
 }
 
 // ------------------------------------------------------------------ table
@@ -332,8 +357,8 @@ void UserInfoViewController::sendChange(const QString &key, const QString &value
     module->changeUserInfo([key, value](const std::shared_ptr<ServiceParam> &param) { param->put(key, value); },
                            [self, row, previous](bool success, const QVRResponsePtr &) {
                                // The user module shows the refusal; the row shows what the server kept.
-                               if (!success && self && self->label(row))
-                                   self->label(row)->setText(previous);
+                               if (!success && self)
+                                   self->setLabelText(row, previous);
                            });
 }
 
@@ -360,8 +385,8 @@ void UserInfoViewController::openLineEditor(const QString &identifier, Row row, 
         QPointer<UserInfoViewController> guarded = self;
         module->changeUserInfo([key, text](const std::shared_ptr<ServiceParam> &param) { param->put(key, text); },
                                [guarded, row, text](bool success, const QVRResponsePtr &) {
-                                   if (success && guarded && guarded->label(row))
-                                       guarded->label(row)->setText(text);
+                                   if (success && guarded)
+                                       guarded->setLabelText(row, text);
                                });
     });
     pushIdentifier(editor);
@@ -394,7 +419,7 @@ void UserInfoViewController::changeShortCode()
         if (!self)
             return;
         const QString previous = self->labelText(ShortCode);
-        self->label(ShortCode)->setText(value.toString());
+        self->setLabelText(ShortCode, value.toString());
         self->sendChange(QStringLiteral("shortCode"), value.toString(), ShortCode, previous);
     });
     pushIdentifier(editor);
@@ -415,7 +440,7 @@ void UserInfoViewController::changeSign()
         if (!self)
             return;
         const QString previous = self->labelText(Sign);
-        self->label(Sign)->setText(value.toString());
+        self->setLabelText(Sign, value.toString());
         self->sendChange(QStringLiteral("mSign"), value.toString(), Sign, previous);
     });
     pushIdentifier(editor);

@@ -84,6 +84,7 @@ private:
     void buildCells();
     void setAvatar(const QString &address);
     void setBindingRows(const UserInfoData &record);
+    void setLabelText(Row row, const QString &text);
     // Request 302 with one pair; on failure the row goes back to `previous`.
     void sendChange(const QString &key, const QString &value, Row row, const QString &previous);
     // Opens the generic editor for the name or the member number.
