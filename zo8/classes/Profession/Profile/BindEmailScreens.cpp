@@ -3,7 +3,6 @@
 #include "BindingSupport.h"
 
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoViewController.h"
 #include "Profession/Account/Model/UserInfoData.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
@@ -26,33 +25,14 @@ const QList<const QMetaObject *> &statusClasses()
     return classes;
 }
 
-QVBoxLayout *pageLayout(QWidget *screen)
-{
-    auto *root = new QVBoxLayout(screen);
-    root->setContentsMargins(15, 30, 15, 20);
-    root->setSpacing(0);
-    AccountScreenSupport::setBackground(screen);
-    return root;
-}
-
 void pushCodeEntry(ViewController *from, qint64 type, const QString &email)
 {
-    ViewController *next =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BindEmailVcodeViewController"));
-    if (next) {
-        next->setProperty("type", type);
-        next->setProperty("email", email);
-    }
-    AccountScreenSupport::push(from, next);
+    BindingSupport::pushScreen(from, QStringLiteral("BindEmailVcodeViewController"), {{"type", type}, {"email", email}});
 }
 
 void pushAddressEntry(ViewController *from, qint64 type)
 {
-    ViewController *next =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BindInputEmailViewController"));
-    if (next)
-        next->setProperty("type", type);
-    AccountScreenSupport::push(from, next);
+    BindingSupport::pushScreen(from, QStringLiteral("BindInputEmailViewController"), {{"type", type}});
 }
 
 }  // namespace
@@ -68,17 +48,10 @@ void BindEmailHaveNoViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("绑定邮箱"));
-    QVBoxLayout *root = pageLayout(this);
-    auto *note = AccountScreenSupport::makeLabel(this, QStringLiteral("你还没有绑定邮箱，绑定后可以用邮箱找回密码。"), 15);
-    note->setNumberOfLines(0);
-    root->addWidget(note);
-    root->addSpacing(24);
-    m_btnNext = AccountScreenSupport::makeBigButton(this, QStringLiteral("绑定邮箱"), QStringLiteral("btnNext"));
+    m_btnNext = BindingSupport::buildStatus(this, QStringLiteral("你还没有绑定邮箱，绑定后可以用邮箱找回密码。"), QString(),
+                                            QStringLiteral("绑定邮箱"), [this] { btnNextAction(); })
+                    .primary;
     m_btnNext->setCornerRadius(2);
-    m_btnNext->setAction([this] { btnNextAction(); });
-    root->addWidget(m_btnNext);
-    root->addStretch(1);
-    PelmoViewController::setBackButton(this);
     PelmoViewController::setRightBtn(this, QStringLiteral("绑定"), [this] { btnNextAction(); });
 }
 
@@ -104,28 +77,10 @@ void BindEmailHaveAlreadViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("更换邮箱"));
-    QVBoxLayout *root = pageLayout(this);
-    root->addWidget(AccountScreenSupport::makeLabel(this, QStringLiteral("你已绑定邮箱"), 14));
-    root->addSpacing(8);
-    m_email = AccountScreenSupport::makeLabel(this, QString(), 20, QColor(0x33, 0x33, 0x33));
-    m_email->setObjectName(QStringLiteral("email"));
-    root->addWidget(m_email);
-    root->addSpacing(24);
-    auto *change = AccountScreenSupport::makeBigButton(this, QStringLiteral("更换邮箱"), QStringLiteral("btnNext"));
-    change->setAction([this] { btnNextAction(); });
-    root->addWidget(change);
-    root->addSpacing(12);
-    auto *unbind = new Button(QStringLiteral("解除绑定"), this);
-    unbind->setObjectName(QStringLiteral("btnUnbind"));
-    unbind->setFixedHeight(44);
-    unbind->setCornerRadius(2);
-    unbind->setTitleColor(QColor(0xE0, 0x4B, 0x4B));
-    unbind->setBackgroundColor(Qt::white);
-    unbind->setAction([this] { btnUnbindAction(); });
-    root->addWidget(unbind);
-    root->addStretch(1);
-    PelmoViewController::setBackButton(this);
-
+    m_email = BindingSupport::buildStatus(this, QStringLiteral("你已绑定邮箱"), QStringLiteral("email"),
+                                          QStringLiteral("更换邮箱"), [this] { btnNextAction(); },
+                                          QStringLiteral("btnUnbind"), [this] { btnUnbindAction(); })
+                  .value;
     UserModule *users = AccountScreenSupport::userModule();
     if (!users)
         return;
@@ -154,10 +109,7 @@ void BindEmailHaveAlreadViewController::btnUnbindAction()
             if (self)
                 pushCodeEntry(self, 3, address);
         },
-        [self](const QVRResponsePtr &result) {
-            if (self)
-                AccountScreenSupport::toast(self, AccountScreenSupport::failureMessage(result));
-        });
+        BindingSupport::toastOn(this));
 }
 
 void BindEmailHaveAlreadViewController::update()
@@ -182,18 +134,12 @@ void BindInputEmailViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("输入邮箱"));
-    QVBoxLayout *root = pageLayout(this);
-    m_email = AccountScreenSupport::makeField(this, QStringLiteral("请输入邮箱地址"), QStringLiteral("email"));
+    BindingSupport::EntryPage page =
+        BindingSupport::buildEntry(this, QString(), QString(), QString(), QStringLiteral("请输入邮箱地址"),
+                                   QStringLiteral("email"), QStringLiteral("下一步"), [this] { btnNextAction(); });
+    m_email = page.field;
     m_email->setKeyboardType(TextField::KeyboardType::EmailAddress);
-    m_email->setReturnHandler([this] { m_email->resignFirstResponder(); });
-    root->addWidget(m_email);
-    root->addSpacing(20);
-    auto *next = AccountScreenSupport::makeBigButton(this, QStringLiteral("下一步"), QStringLiteral("btnNext"));
-    next->setAction([this] { btnNextAction(); });
-    root->addWidget(next);
-    root->addStretch(1);
-    PelmoViewController::setBackButton(this);
-    AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { m_email->resignFirstResponder(); });
+    page.root->addStretch(1);
 }
 
 void BindInputEmailViewController::btnNextAction()
@@ -233,23 +179,12 @@ void BindEmailVcodeViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("邮箱验证"));
-    QVBoxLayout *root = pageLayout(this);
-    root->addWidget(AccountScreenSupport::makeLabel(this, QStringLiteral("验证码已发送到邮箱"), 14));
-    root->addSpacing(6);
-    m_emailLabel = AccountScreenSupport::makeLabel(this, email, 18, QColor(0x33, 0x33, 0x33));
-    m_emailLabel->setObjectName(QStringLiteral("emailLabel"));
-    root->addWidget(m_emailLabel);
-    root->addSpacing(14);
-    m_vcodeField = AccountScreenSupport::makeField(this, QStringLiteral("邮件中的验证码"), QStringLiteral("vcodeField"));
-    m_vcodeField->setReturnHandler([this] { m_vcodeField->resignFirstResponder(); });
-    root->addWidget(m_vcodeField);
-    root->addSpacing(20);
-    auto *next = AccountScreenSupport::makeBigButton(this, QStringLiteral("提交"), QStringLiteral("btnNext"));
-    next->setAction([this] { btnNextAction(); });
-    root->addWidget(next);
-    root->addStretch(1);
-    PelmoViewController::setBackButton(this);
-    AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { m_vcodeField->resignFirstResponder(); });
+    BindingSupport::EntryPage page = BindingSupport::buildEntry(
+        this, QStringLiteral("验证码已发送到邮箱"), QStringLiteral("emailLabel"), email, QStringLiteral("邮件中的验证码"),
+        QStringLiteral("vcodeField"), QStringLiteral("提交"), [this] { btnNextAction(); });
+    m_emailLabel = page.shown;
+    m_vcodeField = page.field;
+    page.root->addStretch(1);
 }
 
 void BindEmailVcodeViewController::btnNextAction()

@@ -3,7 +3,6 @@
 #include "BindingSupport.h"
 
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoViewController.h"
 #include "Profession/Account/Model/UserInfoData.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
@@ -26,15 +25,6 @@ const QList<const QMetaObject *> &statusClasses()
     return classes;
 }
 
-QVBoxLayout *pageLayout(QWidget *screen)
-{
-    auto *root = new QVBoxLayout(screen);
-    root->setContentsMargins(15, 30, 15, 20);
-    root->setSpacing(0);
-    AccountScreenSupport::setBackground(screen);
-    return root;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ not bound
@@ -48,23 +38,15 @@ void BindMobileHaveNoViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("手机号绑定"));
-    QVBoxLayout *root = pageLayout(this);
-    auto *note = AccountScreenSupport::makeLabel(this, QStringLiteral("你还没有绑定手机号，绑定后可以用手机号登录和找回密码。"), 15);
-    note->setNumberOfLines(0);
-    root->addWidget(note);
-    root->addSpacing(24);
-    m_btnNext = AccountScreenSupport::makeBigButton(this, QStringLiteral("绑定手机号"), QStringLiteral("btnNext"));
-    m_btnNext->setAction([this] { btnNextAction(); });
-    root->addWidget(m_btnNext);
-    root->addStretch(1);
-    PelmoViewController::setBackButton(this);
+    m_btnNext = BindingSupport::buildStatus(this, QStringLiteral("你还没有绑定手机号，绑定后可以用手机号登录和找回密码。"),
+                                            QString(), QStringLiteral("绑定手机号"), [this] { btnNextAction(); })
+                    .primary;
     PelmoViewController::setRightBtn(this, QStringLiteral("绑定"), [this] { btnNextAction(); });
 }
 
 void BindMobileHaveNoViewController::btnNextAction()
 {
-    AccountScreenSupport::push(this, ControllerManager::instantiateViewControllerWithIdentifier(
-                                         QStringLiteral("BindMobieInputPhoneViewController")));
+    BindingSupport::pushScreen(this, QStringLiteral("BindMobieInputPhoneViewController"), {});
 }
 
 void BindMobileHaveNoViewController::update()
@@ -84,36 +66,16 @@ void BindMobieHaveAlreadyViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("手机号绑定"));
-    QVBoxLayout *root = pageLayout(this);
-    root->addWidget(AccountScreenSupport::makeLabel(this, QStringLiteral("你已绑定手机号"), 14));
-    root->addSpacing(8);
-    m_mobie = AccountScreenSupport::makeLabel(this, phoneNumber, 20, QColor(0x33, 0x33, 0x33));
-    m_mobie->setObjectName(QStringLiteral("mobie"));
-    root->addWidget(m_mobie);
-    root->addSpacing(24);
-    auto *change = AccountScreenSupport::makeBigButton(this, QStringLiteral("更换手机号"), QStringLiteral("btnNext"));
-    change->setAction([this] { btnNextAction(); });
-    root->addWidget(change);
-    root->addSpacing(12);
-    auto *unbind = new Button(QStringLiteral("解除绑定"), this);
-    unbind->setObjectName(QStringLiteral("Unbind"));
-    unbind->setFixedHeight(44);
-    unbind->setCornerRadius(2);
-    unbind->setTitleColor(QColor(0xE0, 0x4B, 0x4B));
-    unbind->setBackgroundColor(Qt::white);
-    unbind->setAction([this] { btnUnbindAction(); });
-    root->addWidget(unbind);
-    root->addStretch(1);
-    PelmoViewController::setBackButton(this);
+    m_mobie = BindingSupport::buildStatus(this, QStringLiteral("你已绑定手机号"), QStringLiteral("mobie"),
+                                          QStringLiteral("更换手机号"), [this] { btnNextAction(); },
+                                          QStringLiteral("Unbind"), [this] { btnUnbindAction(); })
+                  .value;
+    m_mobie->setText(phoneNumber);
 }
 
 void BindMobieHaveAlreadyViewController::btnNextAction()
 {
-    ViewController *next =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BindMobieInputPhoneViewController"));
-    if (next)
-        next->setProperty("phoneNumber", phoneNumber);
-    AccountScreenSupport::push(this, next);
+    BindingSupport::pushScreen(this, QStringLiteral("BindMobieInputPhoneViewController"), {{"phoneNumber", phoneNumber}});
 }
 
 void BindMobieHaveAlreadyViewController::btnUnbindAction()
@@ -124,20 +86,11 @@ void BindMobieHaveAlreadyViewController::btnUnbindAction()
     AccountScreenSupport::send(
         param, nullptr,
         [self](const QVRResponsePtr &) {
-            if (!self)
-                return;
-            ViewController *next =
-                ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BindMobieVcodeViewController"));
-            if (next) {
-                next->setProperty("type", qint64(1));
-                next->setProperty("phoneNumber", self->phoneNumber);
-            }
-            AccountScreenSupport::push(self, next);
-        },
-        [self](const QVRResponsePtr &result) {
             if (self)
-                AccountScreenSupport::toast(self, AccountScreenSupport::failureMessage(result));
-        });
+                BindingSupport::pushScreen(self, QStringLiteral("BindMobieVcodeViewController"),
+                                           {{"type", qint64(1)}, {"phoneNumber", self->phoneNumber}});
+        },
+        BindingSupport::toastOn(this));
 }
 
 void BindMobieHaveAlreadyViewController::update()
@@ -165,18 +118,12 @@ void BindMobieInputPhoneViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("填写手机号"));
-    QVBoxLayout *root = pageLayout(this);
-    m_phoneField = AccountScreenSupport::makeField(this, QStringLiteral("请输入手机号"), QStringLiteral("phoneField"));
+    BindingSupport::EntryPage page =
+        BindingSupport::buildEntry(this, QString(), QString(), QString(), QStringLiteral("请输入手机号"),
+                                   QStringLiteral("phoneField"), QStringLiteral("下一步"), [this] { btnNextActon(); });
+    m_phoneField = page.field;
     m_phoneField->setKeyboardType(TextField::KeyboardType::PhonePad);
-    m_phoneField->setReturnHandler([this] { m_phoneField->resignFirstResponder(); });
-    root->addWidget(m_phoneField);
-    root->addSpacing(20);
-    auto *next = AccountScreenSupport::makeBigButton(this, QStringLiteral("下一步"), QStringLiteral("btnNext"));
-    next->setAction([this] { btnNextActon(); });
-    root->addWidget(next);
-    root->addStretch(1);
-    PelmoViewController::setBackButton(this);
-    AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { m_phoneField->resignFirstResponder(); });
+    page.root->addStretch(1);
 }
 
 void BindMobieInputPhoneViewController::btnNextActon()
@@ -189,18 +136,10 @@ void BindMobieInputPhoneViewController::btnNextActon()
     AccountScreenSupport::send(
         param, nullptr,
         [self, number](const QVRResponsePtr &) {
-            if (!self)
-                return;
-            ViewController *next =
-                ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BindMobieVcodeViewController"));
-            if (next)
-                next->setProperty("phoneNumber", number);
-            AccountScreenSupport::push(self, next);
-        },
-        [self](const QVRResponsePtr &result) {
             if (self)
-                AccountScreenSupport::toast(self, AccountScreenSupport::failureMessage(result));
-        });
+                BindingSupport::pushScreen(self, QStringLiteral("BindMobieVcodeViewController"), {{"phoneNumber", number}});
+        },
+        BindingSupport::toastOn(this));
 }
 
 // ------------------------------------------------------------------ code entry
@@ -216,28 +155,17 @@ void BindMobieVcodeViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("填写验证码"));
-    QVBoxLayout *root = pageLayout(this);
-    root->addWidget(AccountScreenSupport::makeLabel(this, QStringLiteral("验证码已发送到"), 14));
-    root->addSpacing(6);
-    m_mobie = AccountScreenSupport::makeLabel(this, phoneNumber, 18, QColor(0x33, 0x33, 0x33));
-    m_mobie->setObjectName(QStringLiteral("mobie"));
-    root->addWidget(m_mobie);
-    root->addSpacing(14);
-    m_vcodeField = AccountScreenSupport::makeField(this, QStringLiteral("短信验证码"), QStringLiteral("vcodeField"));
+    BindingSupport::EntryPage page = BindingSupport::buildEntry(
+        this, QStringLiteral("验证码已发送到"), QStringLiteral("mobie"), phoneNumber, QStringLiteral("短信验证码"),
+        QStringLiteral("vcodeField"), QStringLiteral("提交"), [this] { btnNextAction(); });
+    m_mobie = page.shown;
+    m_vcodeField = page.field;
     m_vcodeField->setKeyboardType(TextField::KeyboardType::NumberPad);
-    m_vcodeField->setReturnHandler([this] { m_vcodeField->resignFirstResponder(); });
-    root->addWidget(m_vcodeField);
-    root->addSpacing(20);
-    auto *next = AccountScreenSupport::makeBigButton(this, QStringLiteral("提交"), QStringLiteral("btnNext"));
-    next->setAction([this] { btnNextAction(); });
-    root->addWidget(next);
-    root->addSpacing(14);
+    page.root->addSpacing(14);
     m_btnNotReceiveSms = new VoiceCodeButton(this);
     m_btnNotReceiveSms->setAction([this] { btnNotReceiveAction(); });
-    root->addWidget(m_btnNotReceiveSms, 0, Qt::AlignHCenter);
-    root->addStretch(1);
-    PelmoViewController::setBackButton(this);
-    AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { m_vcodeField->resignFirstResponder(); });
+    page.root->addWidget(m_btnNotReceiveSms, 0, Qt::AlignHCenter);
+    page.root->addStretch(1);
 
     m_btnNotReceiveSms->setEnabled(false);
     m_timeSurplus = kCountdownSeconds;
