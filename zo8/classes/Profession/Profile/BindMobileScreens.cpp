@@ -190,13 +190,7 @@ void BindMobieVcodeViewController::clear()
 
 void BindMobieVcodeViewController::_timeUpdate()
 {
-    if (m_timeSurplus >= 1) {
-        --m_timeSurplus;
-        m_btnNotReceiveSms->showSecondsLeft(m_timeSurplus);
-        return;
-    }
-    m_btnNotReceiveSms->showExpired();
-    m_btnNotReceiveSms->setEnabled(true);
+    m_btnNotReceiveSms->tick(m_timeSurplus);
 }
 
 void BindMobieVcodeViewController::btnNotReceiveAction()

@@ -65,13 +65,7 @@ void VcodeViewController::viewDidLoad()
 
 void VcodeViewController::_timeUpdate()
 {
-    if (m_timeSurplus < 1) {
-        m_btnNotReceiveSms->showExpired();
-        m_btnNotReceiveSms->setEnabled(true);
-        return;
-    }
-    --m_timeSurplus;
-    m_btnNotReceiveSms->showSecondsLeft(m_timeSurplus);
+    m_btnNotReceiveSms->tick(m_timeSurplus);
 }
 
 void VcodeViewController::bgClick()
