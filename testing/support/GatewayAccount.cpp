@@ -1,4 +1,5 @@
 #include "GatewayAccount.h"
+#include "GatewayAccountState.h"
 
 #include "FakeGateway.h"
 #include "GatewayRequest.h"
@@ -10,14 +11,6 @@
 #include <QSet>
 #include <mutex>
 
-struct GatewayAccount::State {
-    std::mutex mutex;
-    QHash<QString, QString> openIds;  // open id -> member id
-    QString smsCode = QStringLiteral("123456");
-    QSet<QString> kicked;
-    QHash<QString, QJsonObject> registered;  // phone -> member made by 223/108
-    int nextMid = 20001;
-};
 
 namespace {
 
@@ -57,6 +50,74 @@ void GatewayAccount::setSmsCode(const QString &code)
     m_state->smsCode = code;
 }
 
+QString GatewayAccount::smsCode() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->smsCode;
+}
+
+QJsonObject GatewayAccount::member(const QString &mid) const
+{
+    return memberIn(*m_state, mid);
+}
+
+QJsonObject GatewayAccount::memberIn(State &state, const QString &mid)
+{
+    std::lock_guard lock(state.mutex);
+    QJsonObject found = state.world ? state.world->memberById(mid) : QJsonObject();
+    if (found.isEmpty()) {
+        for (const QJsonObject &m : std::as_const(state.registered)) {
+            if (m.value(QStringLiteral("mid")).toString() == mid)
+                found = m;
+        }
+    }
+    if (found.isEmpty() || mid.isEmpty())
+        return QJsonObject();
+    const QJsonObject changes = state.changed.value(mid);
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        found.insert(it.key(), it.value());
+    return found;
+}
+
+void GatewayAccount::changeMember(const QString &mid, const QJsonObject &fields)
+{
+    changeIn(*m_state, mid, fields);
+}
+
+void GatewayAccount::changeIn(State &state, const QString &mid, const QJsonObject &fields)
+{
+    std::lock_guard lock(state.mutex);
+    QJsonObject &changes = state.changed[mid];
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        changes.insert(it.key(), it.value());
+}
+
+QString GatewayAccount::memberWith(const QString &field, const QString &value, const QString &exceptMid) const
+{
+    return memberWithIn(*m_state, field, value, exceptMid);
+}
+
+QString GatewayAccount::memberWithIn(State &state, const QString &field, const QString &value, const QString &exceptMid)
+{
+    if (value.isEmpty())
+        return QString();
+    QStringList mids;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.world) {
+            for (const QJsonValue &m : state.world->json().value(QStringLiteral("members")).toArray())
+                mids << m.toObject().value(QStringLiteral("mid")).toString();
+        }
+        for (const QJsonObject &m : std::as_const(state.registered))
+            mids << m.value(QStringLiteral("mid")).toString();
+    }
+    for (const QString &mid : std::as_const(mids)) {
+        if (mid != exceptMid && memberIn(state, mid).value(field).toVariant().toString() == value)
+            return mid;
+    }
+    return QString();
+}
+
 void GatewayAccount::kickOut(const QString &mid)
 {
     std::lock_guard lock(m_state->mutex);
@@ -69,6 +130,10 @@ void GatewayAccount::install()
     std::shared_ptr<State> state = m_state;
     auto world = std::make_shared<GatewayWorld>();
     world->loadJson(gw->world());
+    {
+        std::lock_guard lock(state->mutex);
+        state->world = world;
+    }
 
     // A session answer as `member`; its key signs that member's requests.
     auto session = [gw, world, state](const QJsonObject &member, const GatewayRequest &r) {
@@ -152,16 +217,8 @@ void GatewayAccount::install()
         return session(member, r);
     });
 
-    signedIn(301, [world, state](const GatewayRequest &r) {
-        const QString mid = r.value(QStringLiteral("mid"));
-        QJsonObject member = world->memberById(mid);
-        if (member.isEmpty()) {
-            std::lock_guard lock(state->mutex);
-            for (const QJsonObject &m : std::as_const(state->registered)) {
-                if (m.value(QStringLiteral("mid")).toString() == mid)
-                    member = m;
-            }
-        }
+    signedIn(301, [state](const GatewayRequest &r) {
+        const QJsonObject member = memberIn(*state, r.value(QStringLiteral("mid")));
         if (member.isEmpty())
             return refused(-1, QStringLiteral("用户不存在"));
         QJsonObject profile;
@@ -172,6 +229,7 @@ void GatewayAccount::install()
         }
         return ok(profile);
     });
-    for (int itype : {205, 302, 313, 1301})
+    for (int itype : {205, 313, 1301})
         signedIn(itype, [](const GatewayRequest &) { return ok(); });
+    installProfile(signedIn);
 }

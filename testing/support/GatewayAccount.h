@@ -6,15 +6,23 @@
 // its change (302), the company switch (205), logout (313) and the friend
 // request (1301). Install after loadWorld(); handlers set by on() later win.
 //
+// Profile: 302 keeps the changed fields for 301 (a name, member number,
+// sex, city, signature, short number or avatar key, each checked); phone
+// binding 314-317 and e-mail binding 208, 206 and 319 take the SMS code and
+// change "mobile", "email" and their statuses.
+//
 // Refusals: an unbound open id, a wrong SMS code, a phone number already
 // registered (223, 108) and an unknown member (301) answer a negative "ret"
 // with a message. kickOut() makes every request from a member answer -19
 // until the member logs in again.
 
+#include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
+struct GatewayRequest;
 
 class GatewayAccount {
 public:
@@ -32,11 +40,28 @@ public:
     void bindOpenId(const QString &openId, const QString &mid);
     // The SMS code every number accepts ("123456" by default).
     void setSmsCode(const QString &code);
+    QString smsCode() const;
     // Requests from this member (codes other than the logins) answer -19.
     void kickOut(const QString &mid);
 
+    // The member's profile as 301 answers it: the world's (or a registered)
+    // member with the changes made since; empty for an unknown member.
+    QJsonObject member(const QString &mid) const;
+    // Keeps changed profile fields for 301 (GatewayProfile's 302 and bindings).
+    void changeMember(const QString &mid, const QJsonObject &fields);
+    // The member, other than `exceptMid`, whose field holds the value; empty
+    // when none.
+    QString memberWith(const QString &field, const QString &value, const QString &exceptMid) const;
+
 private:
     struct State;
+    static QJsonObject memberIn(State &state, const QString &mid);
+    static void changeIn(State &state, const QString &mid, const QJsonObject &fields);
+    static QString memberWithIn(State &state, const QString &field, const QString &value, const QString &exceptMid);
+    using SignedIn = std::function<void(int itype, std::function<QJsonObject(const GatewayRequest &)>)>;
+    // Profile changes (302) and the phone and e-mail bindings (314-317, 208,
+    // 206, 319), in GatewayAccountProfile.cpp.
+    void installProfile(const SignedIn &signedIn);
     FakeGateway &m_gateway;
     std::shared_ptr<State> m_state;
 };

@@ -8,6 +8,7 @@
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
+#include "Profession/Profile/ProfileRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "component/control/attach/ImageViewers.h"
@@ -33,6 +34,7 @@ void FeatureRegistration::registerAll()
     PublicRegistration::registerScreens();
     AttachmentScreens::registerScreens();
     SettingRegistration::registerScreens();
+    ProfileRegistration::registerScreens();
     WorkBenchRegistration::registerWithHub();
     WorkBenchRegistration::registerScreens();
 }

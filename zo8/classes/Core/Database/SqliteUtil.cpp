@@ -26,12 +26,28 @@ SqliteUtil::~SqliteUtil()
 
 std::optional<QVariantList> SqliteUtil::fetch(const QString &query)
 {
+    return fetch(query, {});
+}
+
+std::optional<QVariantList> SqliteUtil::fetch(const QString &query, const QVariantList &values)
+{
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = query.toUtf8();
     if (!m_db || sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
         Log::error(QStringLiteral("查询出错！ %1").arg(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString()));
         sqlite3_finalize(statement);
         return std::nullopt;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        const auto type = value.typeId();
+        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+            || type == QMetaType::ULongLong) {
+            sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        } else {
+            const QByteArray bytes = value.toString().toUtf8();
+            sqlite3_bind_text(statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        }
     }
     QVariantList list;
     int rc = SQLITE_ROW;

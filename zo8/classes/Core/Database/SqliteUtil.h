@@ -32,6 +32,9 @@ public:
     // without rows); nullopt when the query cannot be prepared ("查询出错！").
     // A step error ends the rows early and answers what was read until then.
     std::optional<QVariantList> fetch(const QString &query);
+    // The same with "?" placeholders bound in order (numbers as integers,
+    // everything else as text).
+    std::optional<QVariantList> fetch(const QString &query, const QVariantList &values);
 
 private:
     sqlite3 *m_db = nullptr;

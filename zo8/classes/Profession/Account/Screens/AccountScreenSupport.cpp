@@ -17,6 +17,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -121,6 +122,14 @@ void AccountScreenSupport::toast(QWidget *view, const QString &text)
 {
     if (view && !text.isNull())
         DialogUtil::sharedInstance()->showDlgTextOnly(view, text);
+}
+
+void AccountScreenSupport::showWrongCodeAlert(QWidget *view)
+{
+    auto *alert = new AlertView(QStringLiteral("验证码不正确"),
+                                QStringLiteral("请检查你填写的验证码是否与你收到的短信中的数字相符合。"),
+                                QStringLiteral("确定"));
+    alert->show(view ? view->window() : nullptr);
 }
 
 QVRHttpRequestPtr AccountScreenSupport::send(const std::shared_ptr<ServiceParam> &param, QWidget *view,

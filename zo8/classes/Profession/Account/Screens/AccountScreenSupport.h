@@ -64,6 +64,8 @@ public:
     // The server's message of a failure result; null for none.
     static QString failureMessage(const QVRResponsePtr &result);
     static void toast(QWidget *view, const QString &text);
+    // The alert of a refused code, whatever the server said.
+    static void showWrongCodeAlert(QWidget *view);
 
     // --- look
     // One of our drawings under ":/zo8/login/" rendered at the size (points,

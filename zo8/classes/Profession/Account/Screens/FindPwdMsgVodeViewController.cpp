@@ -69,13 +69,7 @@ void FindPwdMsgVodeViewController::viewDidLoad()
 
 void FindPwdMsgVodeViewController::_timeUpdate()
 {
-    if (m_timeSurplus >= 1) {
-        --m_timeSurplus;
-        m_btnNotReceiveSms->showSecondsLeft(m_timeSurplus);
-        return;
-    }
-    m_btnNotReceiveSms->showExpired();
-    m_btnNotReceiveSms->setEnabled(true);
+    m_btnNotReceiveSms->tick(m_timeSurplus);
 }
 
 void FindPwdMsgVodeViewController::btnNextAction()

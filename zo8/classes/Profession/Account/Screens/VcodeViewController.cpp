@@ -65,13 +65,7 @@ void VcodeViewController::viewDidLoad()
 
 void VcodeViewController::_timeUpdate()
 {
-    if (m_timeSurplus < 1) {
-        m_btnNotReceiveSms->showExpired();
-        m_btnNotReceiveSms->setEnabled(true);
-        return;
-    }
-    --m_timeSurplus;
-    m_btnNotReceiveSms->showSecondsLeft(m_timeSurplus);
+    m_btnNotReceiveSms->tick(m_timeSurplus);
 }
 
 void VcodeViewController::bgClick()
@@ -95,10 +89,7 @@ void VcodeViewController::btNextClick()
             if (!self)
                 return;
             // Whatever the server said, the user is told to check the code.
-            auto *alert = new AlertView(QStringLiteral("验证码不正确"),
-                                        QStringLiteral("请检查你填写的验证码是否与你收到的短信中的数字相符合。"),
-                                        QStringLiteral("确定"));
-            alert->show(self->window());
+            AccountScreenSupport::showWrongCodeAlert(self);
         });
 }
 

@@ -36,6 +36,17 @@ void VoiceCodeButton::showExpired()
     updateGeometry();
 }
 
+void VoiceCodeButton::tick(qint64 &secondsLeft)
+{
+    if (secondsLeft >= 1) {
+        --secondsLeft;
+        showSecondsLeft(secondsLeft);
+        return;
+    }
+    showExpired();
+    setEnabled(true);
+}
+
 QString VoiceCodeButton::attributedTitle() const
 {
     // The left part dims while the button is disabled; the right part keeps its colour.

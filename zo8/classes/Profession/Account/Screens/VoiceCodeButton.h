@@ -17,6 +17,9 @@ public:
     void showSecondsLeft(qint64 seconds);
     // The title once the voice code may be asked for.
     void showExpired();
+    // One second of the countdown: counts `secondsLeft` down and shows it,
+    // or, once it reached 0, shows the expired title and enables the button.
+    void tick(qint64 &secondsLeft);
     static QString countingText(qint64 seconds);
     static QString expiredText() { return QStringLiteral("没收到短信？点此获取"); }
     static QString rightText() { return QStringLiteral("语音验证码"); }

@@ -1,0 +1,237 @@
+// GatewayAccount's profile answers: changes (302) and the phone and e-mail
+// bindings. They check what a server would: formats, values taken by other
+// members, the code, and that a code was asked for the same number or
+// address first.
+
+#include "GatewayAccount.h"
+#include "GatewayAccountState.h"
+
+#include "FakeGateway.h"
+#include "GatewayRequest.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+QJsonObject ok()
+{
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
+}
+
+QJsonObject refused(const QString &msg)
+{
+    return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), msg}};
+}
+
+const QString kWrongCode = QStringLiteral("验证码错误");
+
+// The region text of a city as the client shows it: the province, followed
+// by the city when the province has several; empty for an unknown city.
+QString cityText(int cityId)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(ZO_REGION_DB, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QString();
+    }
+    QString text;
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "select p.name, c.name, (select count(*) from city_data where province_i = c.province_i) "
+                      "from city_data c join province_data p on p.id = c.province_i where c.id = ?";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(st, 1, cityId);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            if (sqlite3_column_int(st, 2) > 1)
+                text += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return text;
+}
+
+bool isPhone(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("\\A1[0-9]{10}\\z"));
+    return re.match(text).hasMatch();
+}
+
+bool isEmail(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("\\A[^@\\s]+@[^@\\s]+\\.[^@\\s]+\\z"));
+    return re.match(text).hasMatch();
+}
+
+}  // namespace
+
+void GatewayAccount::installProfile(const SignedIn &signedIn)
+{
+    FakeGateway *gw = &m_gateway;
+    std::shared_ptr<State> state = m_state;
+    auto codeOk = [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return !r.value(QStringLiteral("checkCode")).isEmpty() && r.value(QStringLiteral("checkCode")) == state->smsCode;
+    };
+
+    signedIn(302, [gw, state](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        if (memberIn(*state, mid).isEmpty())
+            return refused(QStringLiteral("用户不存在"));
+        QJsonObject fields;
+        for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it) {
+            const QString &key = it.key();
+            const QString &value = it.value();
+            if (key == QLatin1String("mName")) {
+                if (value.trimmed().isEmpty() || value.size() > 20)
+                    return refused(QStringLiteral("名字格式不正确"));
+                fields.insert(key, value);
+            } else if (key == QLatin1String("mNo")) {
+                if (value.size() < 4 || value.size() > 51)
+                    return refused(QStringLiteral("佩莫号格式不正确"));
+                if (!memberWithIn(*state, key, value, mid).isEmpty())
+                    return refused(QStringLiteral("该佩莫号已被使用"));
+                fields.insert(key, value);
+            } else if (key == QLatin1String("sex")) {
+                if (value != QLatin1String("1") && value != QLatin1String("2"))
+                    return refused(QStringLiteral("性别不正确"));
+                fields.insert(key, value.toInt());
+            } else if (key == QLatin1String("cityId")) {
+                const QString city = cityText(value.toInt());
+                if (city.isEmpty())
+                    return refused(QStringLiteral("城市不存在"));
+                fields.insert(key, value.toInt());
+                fields.insert(QStringLiteral("cityName"), city);
+            } else if (key == QLatin1String("mSign")) {
+                if (value.size() > 30)
+                    return refused(QStringLiteral("签名不能超过30个字"));
+                fields.insert(key, value);
+            } else if (key == QLatin1String("shortCode")) {
+                if (value.size() > 20)
+                    return refused(QStringLiteral("短号太长"));
+                fields.insert(key, value);
+            } else if (key == QLatin1String("mLogo")) {
+                // Only a key an upload (310) stored.
+                if (!gw->hasFile(value))
+                    return refused(QStringLiteral("头像文件不存在"));
+                fields.insert(key, value);
+            }
+        }
+        if (fields.isEmpty())
+            return refused(QStringLiteral("没有修改的资料"));
+        changeIn(*state, mid, fields);
+        return ok();
+    });
+
+    // --- phone
+    signedIn(314, [state](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        const QString number = r.value(QStringLiteral("phoneNo"));
+        if (!isPhone(number))
+            return refused(QStringLiteral("手机号格式不正确"));
+        if (!memberWithIn(*state, QStringLiteral("mobile"), number, mid).isEmpty())
+            return refused(QStringLiteral("该手机号已被绑定"));
+        std::lock_guard lock(state->mutex);
+        // A voice code for an unbind goes to the bound number; it opens no bind.
+        if (r.value(QStringLiteral("codeType")) != QLatin1String("2") || !state->phoneUnbindAsked.contains(mid))
+            state->phoneCodeTo.insert(mid, number);
+        return ok();
+    });
+    signedIn(315, [state, codeOk](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        const QString number = r.value(QStringLiteral("phoneNo"));
+        {
+            std::lock_guard lock(state->mutex);
+            if (number.isEmpty() || state->phoneCodeTo.value(mid) != number)
+                return refused(QStringLiteral("请先获取验证码"));
+        }
+        if (!codeOk(r))
+            return refused(kWrongCode);
+        {
+            std::lock_guard lock(state->mutex);
+            state->phoneCodeTo.remove(mid);
+            state->phoneUnbindAsked.remove(mid);
+        }
+        changeIn(*state, mid, QJsonObject{{QStringLiteral("mobile"), number}, {QStringLiteral("mobileStatus"), 1}});
+        return ok();
+    });
+    signedIn(316, [state](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        if (memberIn(*state, mid).value(QStringLiteral("mobileStatus")).toInt() == 2)
+            return refused(QStringLiteral("未绑定手机号"));
+        std::lock_guard lock(state->mutex);
+        state->phoneUnbindAsked.insert(mid);
+        return ok();
+    });
+    signedIn(317, [state, codeOk](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->phoneUnbindAsked.contains(mid))
+                return refused(QStringLiteral("请先获取验证码"));
+        }
+        if (!codeOk(r))
+            return refused(kWrongCode);
+        {
+            std::lock_guard lock(state->mutex);
+            state->phoneUnbindAsked.remove(mid);
+        }
+        changeIn(*state, mid, QJsonObject{{QStringLiteral("mobile"), QString()}, {QStringLiteral("mobileStatus"), 2}});
+        return ok();
+    });
+
+    // --- e-mail
+    signedIn(208, [state](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        const QString address = r.value(QStringLiteral("email"));
+        const QString op = r.value(QStringLiteral("optype"));
+        if (op != QLatin1String("1") && op != QLatin1String("2"))
+            return refused(QStringLiteral("操作类型不正确"));
+        if (!isEmail(address))
+            return refused(QStringLiteral("邮箱格式不正确"));
+        if (!memberWithIn(*state, QStringLiteral("email"), address, mid).isEmpty())
+            return refused(QStringLiteral("该邮箱已被绑定"));
+        std::lock_guard lock(state->mutex);
+        state->emailCodeTo.insert(mid, op + QLatin1Char(':') + address);
+        return ok();
+    });
+    // Also the recovery's code request, which comes without a session.
+    gw->on(206, [state](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        const QString address = r.value(QStringLiteral("email"));
+        if (r.value(QStringLiteral("optype")) == QLatin1String("3")) {
+            const QJsonObject member = memberIn(*state, mid);
+            if (member.isEmpty() || member.value(QStringLiteral("emailStatus")).toInt() != 1
+                || member.value(QStringLiteral("email")).toString() != address)
+                return refused(QStringLiteral("未绑定该邮箱"));
+            std::lock_guard lock(state->mutex);
+            state->emailCodeTo.insert(mid, QStringLiteral("3:") + address);
+            return ok();
+        }
+        if (memberWithIn(*state, QStringLiteral("email"), address, QString()).isEmpty())
+            return refused(QStringLiteral("该邮箱未绑定帐号"));
+        return ok();
+    });
+    signedIn(319, [state, codeOk](const GatewayRequest &r) {
+        const QString mid = r.value(QStringLiteral("mid"));
+        const QString address = r.value(QStringLiteral("email"));
+        const QString op = r.value(QStringLiteral("optype"));
+        {
+            std::lock_guard lock(state->mutex);
+            if (address.isEmpty() || state->emailCodeTo.value(mid) != op + QLatin1Char(':') + address)
+                return refused(QStringLiteral("请先获取验证码"));
+        }
+        if (!codeOk(r))
+            return refused(kWrongCode);
+        {
+            std::lock_guard lock(state->mutex);
+            state->emailCodeTo.remove(mid);
+        }
+        const bool unbind = op == QLatin1String("3");
+        changeIn(*state, mid,
+                 QJsonObject{{QStringLiteral("email"), unbind ? QString() : address},
+                             {QStringLiteral("emailStatus"), unbind ? 2 : 1}});
+        return ok();
+    });
+}

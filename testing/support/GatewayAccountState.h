@@ -1,0 +1,28 @@
+#pragma once
+
+// The state GatewayAccount's handlers share (they may outlive the object).
+
+#include "GatewayAccount.h"
+#include "GatewayWorld.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <mutex>
+
+struct GatewayAccount::State {
+    std::mutex mutex;
+    QHash<QString, QString> openIds;  // open id -> member id
+    QString smsCode = QStringLiteral("123456");
+    QSet<QString> kicked;
+    QHash<QString, QJsonObject> registered;  // phone -> member made by 223/108
+    QHash<QString, QJsonObject> changed;     // mid -> profile fields changed since
+    std::shared_ptr<GatewayWorld> world;
+    QHash<QString, QString> phoneCodeTo;    // mid -> number a bind code went to
+    QSet<QString> phoneUnbindAsked;         // mids that asked for an unbind code
+    QHash<QString, QString> emailCodeTo;    // mid -> "optype:address" a code went to
+    int nextMid = 20001;
+};
+
