@@ -1,6 +1,10 @@
 #include "ContactRegistration.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/NavContactViewController.h"
+#include "Profession/Contact/Screens/ContactViewController.h"
+#include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/LoadContactPreHandle.h"
 
@@ -13,4 +17,12 @@ void ContactRegistration::registerWithHub()
     });
     PelmoMainModule::registerNetworkHandleFactory(PelmoMainModule::NetworkHandleSlot::LoadContactPre,
                                                   [] { return std::make_shared<LoadContactPreHandle>(); });
+}
+
+void ContactRegistration::registerScreens()
+{
+    ControllerManager::registerScreen<FriendContactsViewController>(FriendContactsViewController::kIdentifier);
+    ControllerManager::registerScreen<ContactViewController>(ContactViewController::kIdentifier);
+    ControllerManager::registerNavigationScreen<NavContactViewController>(QStringLiteral("NavContactViewController"),
+                                                                          FriendContactsViewController::kIdentifier);
 }

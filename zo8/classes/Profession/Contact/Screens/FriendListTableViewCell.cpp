@@ -1,0 +1,49 @@
+#include "FriendListTableViewCell.h"
+
+#include "ContactRowSupport.h"
+
+#include "Profession/Contact/Model/ContactData.h"
+#include "component/control/attach/AvatarImageView.h"
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+#include "ui/ViewController.h"
+
+FriendListTableViewCell::FriendListTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(CellStyle::Default, reuseIdentifier, parent)
+    , m_logo(new ImageView(contentView()))
+    , m_name(new Label(contentView()))
+    , m_btnSelect(ContactRowSupport::makeTickButton(contentView()))
+{
+    m_logo->setObjectName(QStringLiteral("mlogo"));
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setTextFont(UIStyle::font(16));
+    m_btnSelect->hide();
+}
+
+void FriendListTableViewCell::configuration(const std::shared_ptr<ContactData> &person)
+{
+    ContactRowSupport::showThumbnail(m_logo, person ? person->mLogoValue() : QString(), AvatarImageView::placeholder());
+    m_name->setText(person ? person->displayName() : QString());
+}
+
+float FriendListTableViewCell::calculate(const std::shared_ptr<ContactData> &person)
+{
+    Q_UNUSED(person)
+    return 55.0F;
+}
+
+void FriendListTableViewCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    const int h = contentView()->height();
+    int x = 10;
+    if (!m_btnSelect->isHidden()) {
+        m_btnSelect->setGeometry(x, (h - 30) / 2, 30, 30);
+        x += 36;
+    }
+    m_logo->setGeometry(x, (h - 40) / 2, 40, 40);
+    m_name->setGeometry(x + 50, 0, contentView()->width() - x - 60, h);
+}
