@@ -13,6 +13,10 @@
 // (1252, 1254) are empty. GET /local/contact_change?mid=..&mName=..
 // (or &status=..) changes a colleague and advances his modification time.
 //
+// The world's "otherCompanies" entries ({"coId", "colleagues", "seed"}) are
+// further companies of the seeded members with generated colleagues of
+// their own, answered by the same requests.
+//
 // Install after loadWorld(); ids nobody has are left out of the answer.
 
 #include "WorldGenerator.h"

@@ -44,6 +44,7 @@ ContactCompanyListTableViewCell::ContactCompanyListTableViewCell(const QString &
     , m_name(new Label(contentView()))
     , m_mark(new ImageView(contentView()))
 {
+    ContactRowSupport::initImages();
     m_logo->setObjectName(QStringLiteral("mlogo"));
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setTextFont(UIStyle::font(16));

@@ -6,9 +6,16 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
+#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+
+// Outside any namespace: the resource's initialiser is a global function.
+static void initContactImages()
+{
+    Q_INIT_RESOURCE(ContactImages);
+}
 
 namespace ContactRowSupport {
 
@@ -44,6 +51,15 @@ QPixmap tick(bool on)
 }
 
 }  // namespace
+
+void initImages()
+{
+    static const bool done = [] {
+        initContactImages();
+        return true;
+    }();
+    Q_UNUSED(done)
+}
 
 Button *makeTickButton(QWidget *parent)
 {

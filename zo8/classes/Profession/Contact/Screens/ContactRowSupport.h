@@ -16,6 +16,10 @@ namespace ContactRowSupport {
 
 constexpr int kThumbnailSize = 4;
 
+// Registers the contact screens' pictures (company logo placeholder, menu
+// icons) with the named pictures; once.
+void initImages();
+
 // A 22-point tick box; `selected` shows the tick.
 Button *makeTickButton(QWidget *parent);
 // Alpha of a view (1 opaque); kept on the view so it can be read back.

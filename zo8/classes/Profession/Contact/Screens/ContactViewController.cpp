@@ -48,6 +48,10 @@ ContactViewController::ContactViewController(QWidget *parent)
     : PelmoBaseContactViewController(parent)
 {
     setObjectName(kIdentifier);
+    // Made here: a refresh may reach the screen before its view loads.
+    m_contactFootView = makeCountFooter(QStringLiteral("contactFootView"), &m_contactCount);
+    m_contactFootView->setParent(this);
+    m_contactFootView->hide();
 }
 
 ContactViewController::~ContactViewController()
@@ -115,7 +119,7 @@ void ContactViewController::viewDidLoad()
         store->clear(coId());
     tableView()->registerCell(ContactBaseTableViewCell::kIdentifier, [] { return new ContactBaseTableViewCell(); });
     if (TableView *results = searchResultsTableView())
-        results->registerCell(ContactBaseTableViewCell::kIdentifier, [] { return new ContactBaseTableViewCell(); });
+        results->setTableFooterView(new QWidget());
     loadCompanyContacts();
     setTitle(n && !n->title().isEmpty() ? n->title() : (m_coInfo ? m_coInfo->coName : QString()));
     // A company with nothing stored is loaded in full by the update; its
@@ -130,8 +134,8 @@ void ContactViewController::viewDidLoad()
                                                })
                                                      : ContactModule::SuccessCallback(),
                                                coId());
-    m_contactFootView = makeCountFooter(QStringLiteral("contactFootView"), &m_contactCount);
     tableView()->setTableFooterView(m_contactFootView);
+    m_contactFootView->show();
 }
 
 void ContactViewController::viewWillAppear(bool animated)
@@ -243,10 +247,8 @@ void ContactViewController::askAction()
 
 int ContactViewController::numberOfSections(TableView *tableView)
 {
-    if (isSearchResults(tableView)) {
-        tableView->setTableFooterView(new QWidget());
+    if (isSearchResults(tableView))
         return int(signs().size());
-    }
     return 1 + int(signs().size());
 }
 

@@ -77,6 +77,11 @@ FriendContactsViewController::FriendContactsViewController(QWidget *parent)
     : PelmoBaseContactViewController(parent)
 {
     setObjectName(kIdentifier);
+    ContactRowSupport::initImages();
+    // Made here: a refresh may reach the screen before its view loads.
+    m_friendFootView = makeCountFooter(QStringLiteral("friendFootView"), &m_friendCount);
+    m_friendFootView->setParent(this);
+    m_friendFootView->hide();
 }
 
 FriendContactsViewController::~FriendContactsViewController()
@@ -165,8 +170,8 @@ void FriendContactsViewController::viewDidLoad()
     results->setDelegate(m_searchDataSource.get());
     results->setTableFooterView(new QWidget());
 
-    m_friendFootView = makeCountFooter(QStringLiteral("friendFootView"), &m_friendCount);
     tableView()->setTableFooterView(m_friendFootView);
+    m_friendFootView->show();
 
     // The store has no grouping of its own that changes under the screen:
     // the list is read once here and again on every change it posts.
