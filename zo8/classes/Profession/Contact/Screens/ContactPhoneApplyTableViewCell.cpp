@@ -30,8 +30,12 @@ void ContactPhoneApplyTableViewCell::configuration(const std::shared_ptr<LocalPh
     m_name->setText(entry ? entry->displayName() : QString());
     // The address book's own picture address, taken as it is.
     const QString address = entry ? entry->mLogo() : QString();
-    CacheImageView::setImageWithURL(m_logo, address.isEmpty() ? QVariant() : QVariant(address),
-                                    AvatarImageView::placeholder(), 0, {}, false);
+    if (address.isEmpty()) {
+        CacheImageView::setCurrentURL(m_logo, QVariant());
+        m_logo->setImage(AvatarImageView::placeholder());
+    } else {
+        CacheImageView::setImageWithURL(m_logo, address, AvatarImageView::placeholder());
+    }
     m_btnSelect->setSelected(entry && entry->selected);
 }
 

@@ -96,7 +96,10 @@ void showThumbnail(ImageView *view, const QString &address, const QImage &placeh
     if (!view)
         return;
     if (!NSStrUtil::notEmptyOrNull(address)) {
-        CacheImageView::setImageWithURL(view, QVariant(), placeholder, 0, {}, false);
+        // Nothing to load: the placeholder at once, and a late picture of a
+        // reused view's earlier address is dropped.
+        CacheImageView::setCurrentURL(view, QVariant());
+        view->setImage(placeholder);
         return;
     }
     CacheImageView::setImageWithURL(view, address + QStringLiteral("&th=%1").arg(kThumbnailSize), placeholder);
