@@ -9,6 +9,8 @@
 #include "Profession/Contact/Screens/ContactViewController.h"
 #include "Profession/Contact/Screens/FriendAndCompanyLocalSearchDataSource.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
 #include "component/control/BadgeView.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
@@ -316,4 +318,44 @@ TEST_F(ContactListsTest, BadgesCountAndOpeningMarksReadAtTheGateway)
     EXPECT_EQ(hub.dbModule()->rowCount(QVRRecordClass::of<PelmoMsgReceivedModel>(),
                                        QVRDBWhere(QStringLiteral("send_no=? and readed=0"), {QStringLiteral("106")})),
               1);
+}
+
+TEST_F(ContactListsTest, PullsEndTheirHeaderAndOverlayWhateverTheStoreDid)
+{
+    // An update that finds no stored time becomes a full load: the header
+    // still ends and the list is read again.
+    QVRDBHelper *db = hub.dbModule();
+    db->executeSQL(QStringLiteral("update CompanyContactData set modifyTime=''"), {}, QStringLiteral("CompanyContactData"));
+    gateway.on(801, [](const GatewayRequest &) {
+        QJsonArray list;
+        list.append(QJsonObject{{QStringLiteral("mid"), QStringLiteral("n1")}, {QStringLiteral("mName"), QStringLiteral("宁静")},
+                                {QStringLiteral("pinyin"), QStringLiteral("ningjing")}, {QStringLiteral("status"), 1},
+                                {QStringLiteral("modifyTime"), QStringLiteral("2026-02-01 00:00:00")}});
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("list"), list}, {QStringLiteral("total"), 1}};
+    });
+    FriendContactsViewController *tab = openTab();
+    ASSERT_TRUE(loaded(tab, 5));
+    ASSERT_TRUE(tab->headView()->refresh());
+    EXPECT_NE(tab->currentHUD(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !tab->headView()->loading(); }, 10000));
+    EXPECT_TRUE(loaded(tab, 1));
+    EXPECT_EQ(tab->currentHUD(), nullptr);
+    EXPECT_EQ(gateway.requests(801).size(), 1);
+
+    // A refresh after which no colleague of the company is stored: the
+    // overlay goes all the same.
+    auto companyRecord = std::make_shared<CoInfoData>();
+    companyRecord->setCoId(kCompany);
+    auto *list = new ContactViewController();
+    list->setCoInfo(companyRecord);
+    host(list, 0);
+    ASSERT_TRUE(loaded(list, 1));
+    gateway.on(357, [db](const GatewayRequest &) {
+        db->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere(QStringLiteral("coId=?"), {kCompany}));
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("list"), QJsonArray()}, {QStringLiteral("total"), 0}};
+    });
+    ASSERT_TRUE(list->headView()->refresh());
+    EXPECT_NE(list->currentHUD(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !list->headView()->loading(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return list->currentHUD() == nullptr; }, 2000));
 }
