@@ -6,6 +6,8 @@
 
 #include "BenchRatio.h"
 
+#include "BenchContactHub.h"
+
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/NavContactViewController.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -18,7 +20,6 @@
 #include "Profession/Contact/Screens/ContactBaseTableViewCell.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
-#include "WorldGenerator.h"
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
 
@@ -65,22 +66,7 @@ struct Fixture {
         company->coName = QStringLiteral("示例科技有限公司");
         company->status = 1;
         company->inserToStorage();
-        QVRDBMapper::Records rows;
-        for (const GeneratedPerson &p : WorldGenerator(61).people(kColleagues, false)) {
-            auto c = std::make_shared<CompanyContactData>();
-            c->setUserMid(kMe);
-            c->mid = p.mid;
-            c->setCoId(kCompany);
-            c->mName = p.mName;
-            c->pinyin = p.pinyin;
-            c->name_acronym = p.name_acronym;
-            c->departmentId = p.departmentId;
-            c->departmentName = p.departmentName;
-            c->orderNum = p.orderNum;
-            c->status = quint64(p.status);
-            rows.append(c);
-        }
-        db->insertToDB(rows);
+        storeGeneratedColleagues(kMe, kCompany, kColleagues, 61);
         store = std::make_shared<ContactModule>([](const auto &) { return nullptr; });
         hub.setContactModule(store);
         window = std::make_unique<Window>();

@@ -75,13 +75,7 @@ void ContactBaseTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
     const int h = contentView()->height();
-    int x = 10;
-    if (!m_btnSelect->isHidden()) {
-        m_btnSelect->setGeometry(x, (h - 30) / 2, 30, 30);
-        x += 36;
-    }
-    m_logo->setGeometry(x, (h - 40) / 2, 40, 40);
-    const int textX = x + 50;
+    const int textX = ContactRowSupport::layoutTickAndLogo(m_btnSelect, m_logo, h);
     const int width = contentView()->width() - textX - 30;
     const bool twoLines = !m_detail->text().isEmpty();
     const int nameWidth = std::min(width, m_name->sizeHint().width());

@@ -71,6 +71,17 @@ Button *makeTickButton(QWidget *parent)
     return button;
 }
 
+int layoutTickAndLogo(Button *tick, ImageView *logo, int rowHeight)
+{
+    int x = 10;
+    if (tick && !tick->isHidden()) {
+        tick->setGeometry(x, (rowHeight - 30) / 2, 30, 30);
+        x += 36;
+    }
+    logo->setGeometry(x, (rowHeight - 40) / 2, 40, 40);
+    return x + 50;
+}
+
 void setAlpha(QWidget *view, double alpha)
 {
     if (!view)

@@ -22,6 +22,9 @@ void initImages();
 
 // A 22-point tick box; `selected` shows the tick.
 Button *makeTickButton(QWidget *parent);
+// Places a row's tick (when shown) and 40-point avatar from the left edge;
+// answers where the text starts.
+int layoutTickAndLogo(Button *tick, ImageView *logo, int rowHeight);
 // Alpha of a view (1 opaque); kept on the view so it can be read back.
 void setAlpha(QWidget *view, double alpha);
 double alpha(const QWidget *view);

@@ -34,12 +34,6 @@ PelmoMainModule *hub()
     return dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
 }
 
-QString memberId()
-{
-    const auto *h = PelmoMainModuleProtocol::mainModule();
-    return h ? h->mid() : QStringLiteral("0");
-}
-
 const QString kJoinApplicationWhere = QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=11");
 
 }  // namespace
@@ -54,25 +48,9 @@ ContactViewController::ContactViewController(QWidget *parent)
     m_contactFootView->hide();
 }
 
-ContactViewController::~ContactViewController()
-{
-    *m_alive = false;
-}
-
 QString ContactViewController::coId() const
 {
     return m_coInfo ? m_coInfo->coId() : QString();
-}
-
-NavContactViewController *ContactViewController::nav() const
-{
-    return NavContactViewController::of(this);
-}
-
-int ContactViewController::pickerType() const
-{
-    const auto *n = nav();
-    return n ? n->type() : 0;
 }
 
 QStringList ContactViewController::fixedRows() const
@@ -157,34 +135,7 @@ void ContactViewController::loadCompanyContacts()
         onMain([this] { removeLoadingHUD(); });
         return;
     }
-    ContactModule *store = ContactModule::shared();
-    if (!store)
-        return;
-    const quint64 token = ++m_loadToken;
-    QPointer<ContactViewController> self(this);
-    const std::weak_ptr<bool> alive = m_alive;
-    store->loadCompanyContactsFromCached(
-        [self, alive, token](const People &list, const QVariantMap &groups, const QStringList &signs) {
-            if (alive.expired())
-                return;
-            dispatchMainAsync([self, token, list, groups, signs] {
-                if (self && token == self->m_loadToken)
-                    self->applyAnswer(list, groups, signs);
-            });
-        },
-        m_showType, m_searchCondition, coId());
-}
-
-void ContactViewController::applyAnswer(const People &list, const QVariantMap &groups, const QStringList &signs)
-{
-    setSigns(signs);
-    setGroups(groups);
-    removeLoadingHUD();
-    m_contacts = list;
-    selectMid(m_contacts, nav());
-    tableView()->reloadData();
-    if (m_contactCount)
-        m_contactCount->setText(countText(m_contacts.size()));
+    loadList(coId(), m_showType, m_searchCondition, false);
 }
 
 void ContactViewController::uploadCompanyContact()
@@ -335,30 +286,22 @@ void ContactViewController::didSelectPerson(TableView *tableView, const Person &
     if (!person)
         return;
     NavContactViewController *n = nav();
-    const int type = pickerType();
-    if (n && n->isMultiple()) {
-        if (n->isFixed(person->mid)) {
-            if (m_showAttendRemind)
-                ProgressHUD::showToast(this, QStringLiteral("该用户已被设置规则或者不参与考勤"));
-            return;
-        }
-        // A result shown ticked because he is in the selection is unticked too.
-        const bool ticked = person->selected || (isSearchResults(tableView) && n->isSelected(person->mid));
-        person->selected = !ticked;
-        if (person->selected)
-            n->selectContact(person);
-        else
-            n->unSelectContact(person);
-        tableView->reloadData();
-    } else if (n && (type == 2 || type == 8)) {
-        n->singleSelectContact(person);
-    } else {
-        QPointer<ContactViewController> self(this);
-        ContactRowSupport::openProfile(this, person, coId(), [self] {
-            if (self)
-                self->loadCompanyContacts();
-        });
+    if (n && n->isMultiple() && n->isFixed(person->mid)) {
+        if (m_showAttendRemind)
+            ProgressHUD::showToast(this, QStringLiteral("该用户已被设置规则或者不参与考勤"));
+        return;
     }
+    // A result shown ticked because he is in the selection is unticked too.
+    const bool ticked = person->selected || (isSearchResults(tableView) && n && n->isSelected(person->mid));
+    const int type = pickerType();
+    QPointer<ContactViewController> self(this);
+    if (tapPerson(person, ticked, type == 2 || type == 8, coId(),
+                  [self] {
+                      if (self)
+                          self->loadCompanyContacts();
+                  })
+        && n && n->isMultiple())
+        tableView->reloadData();
 }
 
 void ContactViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

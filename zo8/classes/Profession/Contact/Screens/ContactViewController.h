@@ -28,7 +28,6 @@ public:
     static constexpr int kJoinApplications = 11;
 
     explicit ContactViewController(QWidget *parent = nullptr);
-    ~ContactViewController() override;
 
     std::shared_ptr<CoInfoData> coInfo() const { return m_coInfo; }
     void setCoInfo(const std::shared_ptr<CoInfoData> &company) { m_coInfo = company; }
@@ -44,9 +43,6 @@ public:
     void setShowAttendRemind(bool show) { m_showAttendRemind = show; }
 
     QString coId() const;
-    NavContactViewController *nav() const;
-    int pickerType() const;
-    People contacts() const { return m_contacts; }
     QWidget *contactFootView() const { return m_contactFootView; }
     Label *contactCount() const { return m_contactCount; }
 
@@ -76,7 +72,6 @@ protected:
     void searchBarCancelButtonClicked() override;
 
 private:
-    void applyAnswer(const People &list, const QVariantMap &groups, const QStringList &signs);
     void didSelectFixed(const QString &row);
     void didSelectPerson(TableView *tableView, const Person &person);
 
@@ -86,9 +81,6 @@ private:
     QString m_having;
     bool m_hideLabel = false;
     bool m_showAttendRemind = false;
-    People m_contacts;
     QWidget *m_contactFootView = nullptr;
     Label *m_contactCount = nullptr;
-    quint64 m_loadToken = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

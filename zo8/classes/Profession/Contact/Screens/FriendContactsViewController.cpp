@@ -47,12 +47,6 @@ PelmoMainModule *hub()
     return dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
 }
 
-QString memberId()
-{
-    const auto *h = PelmoMainModuleProtocol::mainModule();
-    return h ? h->mid() : QStringLiteral("0");
-}
-
 std::shared_ptr<LoginUserData> loginUser()
 {
     PelmoMainModule *h = hub();
@@ -86,22 +80,10 @@ FriendContactsViewController::FriendContactsViewController(QWidget *parent)
 
 FriendContactsViewController::~FriendContactsViewController()
 {
-    *m_alive = false;
     for (const auto token : m_tokens)
         NotificationCenter::defaultCenter().removeObserver(token);
     if (m_serverToken)
         NotificationCenter::defaultCenter().removeObserver(m_serverToken);
-}
-
-NavContactViewController *FriendContactsViewController::nav() const
-{
-    return NavContactViewController::of(this);
-}
-
-int FriendContactsViewController::pickerType() const
-{
-    const auto *n = nav();
-    return n ? n->type() : 0;
 }
 
 bool FriendContactsViewController::isTab() const
@@ -239,54 +221,15 @@ void FriendContactsViewController::loadFriendContacts()
     const int stored = storedColleagues(coId);
     if (m_coInfos.isEmpty())
         m_coInfos = readCompanies(10000);
-    ContactModule *store = ContactModule::shared();
-    if (status == 1 && store) {
-        const quint64 token = ++m_loadToken;
-        QPointer<FriendContactsViewController> self(this);
-        const std::weak_ptr<bool> alive = m_alive;
-        store->loadCompanyContactsFromCached(
-            [self, alive, stored, token](const People &list, const QVariantMap &groups, const QStringList &signs) {
-                if (alive.expired())
-                    return;
-                if (stored >= 1 && list.isEmpty()) {
-                    if (ContactModule *s = ContactModule::shared())
-                        s->updataCurrentCache();
-                    dispatchMainAsync([self] {
-                        if (self)
-                            self->removeLoadingHUD();
-                    });
-                    return;
-                }
-                dispatchMainAsync([self, token, list, groups, signs] {
-                    // A later load supersedes an answer still on its way.
-                    if (self && token == self->m_loadToken)
-                        self->applyAnswer(list, groups, signs);
-                });
-            },
-            m_showType, m_searchCondition, coId);
+    if (status == 1 && ContactModule::shared()) {
+        loadList(coId, m_showType, m_searchCondition, stored >= 1);
         return;
     }
     onMain([this, stored] {
         removeLoadingHUD();
-        if (stored >= 1)
-            return;
-        setSigns({});
-        setGroups({});
-        m_contacts.clear();
-        tableView()->reloadData();
-        m_friendCount->setText(QStringLiteral("0位同事"));
+        if (stored < 1)
+            clearList();
     });
-}
-
-void FriendContactsViewController::applyAnswer(const People &list, const QVariantMap &groups, const QStringList &signs)
-{
-    setSigns(signs);
-    setGroups(groups);
-    removeLoadingHUD();
-    m_contacts = list;
-    selectMid(m_contacts, nav());
-    tableView()->reloadData();
-    m_friendCount->setText(countText(m_contacts.size()));
 }
 
 void FriendContactsViewController::update()
@@ -551,25 +494,14 @@ void FriendContactsViewController::didSelectRow(TableView *tableView, const Inde
     const Person person = datasOf(groupsFor(tableView), signs().value(indexPath.section - 2)).value(indexPath.row);
     if (!person)
         return;
-    NavContactViewController *n = nav();
-    if (n && n->isMultiple()) {
-        if (n->isFixed(person->mid))
-            return;
-        person->selected = !person->selected;
-        if (person->selected)
-            n->selectContact(person);
-        else
-            n->unSelectContact(person);
+    QPointer<FriendContactsViewController> self(this);
+    if (tapPerson(person, person->selected, pickerType() == NavContactViewController::kSingleChoice, currentCoId(),
+                  [self] {
+                      if (self)
+                          self->loadFriendContacts();
+                  })
+        && nav() && nav()->isMultiple())
         tableView->reloadData();
-    } else if (n && n->isSingle()) {
-        n->singleSelectContact(person);
-    } else {
-        QPointer<FriendContactsViewController> self(this);
-        ContactRowSupport::openProfile(this, person, currentCoId(), [self] {
-            if (self)
-                self->loadFriendContacts();
-        });
-    }
 }
 
 // ---- search ----

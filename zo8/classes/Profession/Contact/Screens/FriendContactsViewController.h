@@ -49,15 +49,12 @@ public:
     void setSearchCondition(Condition condition) { m_searchCondition = std::move(condition); }
     // Read once when the member belongs to his current company and none is held.
     Companies coInfos();
-    People contacts() const { return m_contacts; }
     BadgeView *badgeFriend() const;
     QWidget *friendFootView() const { return m_friendFootView; }
     Label *friendCount() const { return m_friendCount; }
     FriendAndCompanyLocalSearchDataSource *searchDataSource() const { return m_searchDataSource.get(); }
     QVRShortcutsPupopViewController *pupopView() const;
-    NavContactViewController *nav() const;
     bool isTab() const;
-    int pickerType() const;
 
     int extraSection() const override { return 2; }
 
@@ -88,7 +85,6 @@ protected:
 
 private:
     void setPelmoSearchBar();
-    void applyAnswer(const People &list, const QVariantMap &groups, const QStringList &signs);
     Companies companyRows() const;
     TableViewCell *fixedCell(TableView *tableView, int row);
     void didSelectFixed(int row);
@@ -97,7 +93,6 @@ private:
     std::shared_ptr<CoInfoData> m_singleCoInfo;
     Condition m_searchCondition;
     Companies m_coInfos;
-    People m_contacts;
     std::unique_ptr<FriendAndCompanyLocalSearchDataSource> m_searchDataSource;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
     QPointer<BadgeView> m_badgeFriend;
@@ -105,6 +100,4 @@ private:
     Label *m_friendCount = nullptr;
     QList<NotificationCenter::Token> m_tokens;
     NotificationCenter::Token m_serverToken = 0;
-    quint64 m_loadToken = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

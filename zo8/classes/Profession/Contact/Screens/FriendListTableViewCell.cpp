@@ -39,11 +39,6 @@ void FriendListTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
     const int h = contentView()->height();
-    int x = 10;
-    if (!m_btnSelect->isHidden()) {
-        m_btnSelect->setGeometry(x, (h - 30) / 2, 30, 30);
-        x += 36;
-    }
-    m_logo->setGeometry(x, (h - 40) / 2, 40, 40);
-    m_name->setGeometry(x + 50, 0, contentView()->width() - x - 60, h);
+    const int x = ContactRowSupport::layoutTickAndLogo(m_btnSelect, m_logo, h);
+    m_name->setGeometry(x, 0, contentView()->width() - x - 10, h);
 }

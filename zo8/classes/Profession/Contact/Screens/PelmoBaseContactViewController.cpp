@@ -1,6 +1,8 @@
 #include "PelmoBaseContactViewController.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "ContactRowSupport.h"
+#include "Profession/Contact/ContactModule.h"
 #include "Core/Screens/NavContactViewController.h"
 #include "Profession/Contact/Model/CompanyContactData.h"
 #include "Profession/Contact/Model/ContactData.h"
@@ -23,6 +25,7 @@ PelmoBaseContactViewController::PelmoBaseContactViewController(QWidget *parent)
 
 PelmoBaseContactViewController::~PelmoBaseContactViewController()
 {
+    *m_alive = false;
     if (TableView *results = searchResultsTableView()) {
         results->setDataSource(nullptr);
         results->setDelegate(nullptr);
@@ -236,6 +239,7 @@ QWidget *PelmoBaseContactViewController::makeCountFooter(const QString &name, La
     count->setTextFont(UIStyle::font(15));
     if (label)
         *label = count;
+    m_countLabel = count;
     return footer;
 }
 
@@ -257,4 +261,94 @@ CustomSearchDisplayController *PelmoBaseContactViewController::displayViewContro
 ProgressHUD *PelmoBaseContactViewController::currentHUD() const
 {
     return m_currentHUD;
+}
+
+NavContactViewController *PelmoBaseContactViewController::nav() const
+{
+    return NavContactViewController::of(this);
+}
+
+int PelmoBaseContactViewController::pickerType() const
+{
+    const auto *n = nav();
+    return n ? n->type() : 0;
+}
+
+QString PelmoBaseContactViewController::memberId()
+{
+    const auto *hub = PelmoMainModuleProtocol::mainModule();
+    return hub ? hub->mid() : QStringLiteral("0");
+}
+
+void PelmoBaseContactViewController::loadList(const QString &coId, quint64 showType,
+                                              const std::function<People(const People &)> &condition, bool keepOnEmpty)
+{
+    ContactModule *store = ContactModule::shared();
+    if (!store)
+        return;
+    const quint64 token = ++m_loadToken;
+    QPointer<PelmoBaseContactViewController> self(this);
+    const std::weak_ptr<bool> alive = m_alive;
+    store->loadCompanyContactsFromCached(
+        [self, alive, token, keepOnEmpty](const People &list, const QVariantMap &groups, const QStringList &signs) {
+            if (alive.expired())
+                return;
+            if (keepOnEmpty && list.isEmpty()) {
+                if (ContactModule *s = ContactModule::shared())
+                    s->updataCurrentCache();
+                dispatchMainAsync([self] {
+                    if (self)
+                        self->removeLoadingHUD();
+                });
+                return;
+            }
+            dispatchMainAsync([self, token, list, groups, signs] {
+                // A later load supersedes an answer still on its way.
+                if (!self || token != self->m_loadToken)
+                    return;
+                self->setSigns(signs);
+                self->setGroups(groups);
+                self->removeLoadingHUD();
+                self->m_contacts = list;
+                selectMid(self->m_contacts, self->nav());
+                self->tableView()->reloadData();
+                if (self->m_countLabel)
+                    self->m_countLabel->setText(countText(self->m_contacts.size()));
+            });
+        },
+        showType, condition, coId);
+}
+
+void PelmoBaseContactViewController::clearList()
+{
+    setSigns({});
+    setGroups({});
+    m_contacts.clear();
+    tableView()->reloadData();
+    if (m_countLabel)
+        m_countLabel->setText(countText(0));
+}
+
+bool PelmoBaseContactViewController::tapPerson(const Person &person, bool shownTicked, bool single,
+                                               const QString &coId, std::function<void()> profileUpdated)
+{
+    if (!person)
+        return false;
+    NavContactViewController *n = nav();
+    if (n && n->isMultiple()) {
+        if (n->isFixed(person->mid))
+            return false;
+        person->selected = !shownTicked;
+        if (person->selected)
+            n->selectContact(person);
+        else
+            n->unSelectContact(person);
+        return true;
+    }
+    if (n && single) {
+        n->singleSelectContact(person);
+        return true;
+    }
+    ContactRowSupport::openProfile(this, person, coId, std::move(profileUpdated));
+    return true;
 }

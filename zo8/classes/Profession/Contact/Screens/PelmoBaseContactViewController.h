@@ -52,6 +52,13 @@ public:
 
     virtual int extraSection() const { return 0; }
 
+    // The container and its picker type (0: the contacts tab).
+    NavContactViewController *nav() const;
+    int pickerType() const;
+    // The list shown now, as the last applied load delivered it.
+    People contacts() const { return m_contacts; }
+    static QString memberId();
+
     // The contacts under a sign of a grouping.
     static People datasOf(const QVariantMap &groups, const QString &sign);
     // The grouping of the table: searchGroups for the result table.
@@ -80,12 +87,26 @@ public:
     // (1 leaves out status 3, 2 the login member).
     static People memberFilter(const People &people, const std::function<People(const People &)> &condition,
                                quint64 showType);
+    // Asks the store for a company's list; the answer is applied on the
+    // main thread unless a later load was asked for meanwhile. With
+    // `keepOnEmpty` an empty answer empties the store's list cache, only
+    // removes the overlay and keeps what is shown.
+    void loadList(const QString &coId, quint64 showType, const std::function<People(const People &)> &condition,
+                  bool keepOnEmpty);
+    // The person tapped in a list: in multiple choice ticks or unticks him
+    // (a fixed person: nothing, false), with `single` set hands him over, else
+    // opens his profile. `shownTicked` is how the row shows him.
+    // No list: no letters, no people, "0位同事".
+    void clearList();
+    bool tapPerson(const Person &person, bool shownTicked, bool single, const QString &coId,
+                   std::function<void()> profileUpdated);
     // Runs on the main thread while the screen lives: at once when already
     // there, else queued.
     void onMain(std::function<void()> block);
 
     // The footer with the number of colleagues shown ("%1位同事").
-    static QWidget *makeCountFooter(const QString &name, Label **label);
+    // The screen keeps the label and sets it after every applied load.
+    QWidget *makeCountFooter(const QString &name, Label **label);
     static QString countText(qsizetype count);
 
     // The letter headers' look: a light strip with a grey title at the left.
@@ -106,4 +127,8 @@ private:
     QPointer<CustomSearchBar> m_searchBar;
     QPointer<CustomSearchDisplayController> m_displayViewController;
     QPointer<ProgressHUD> m_currentHUD;
+    People m_contacts;
+    Label *m_countLabel = nullptr;
+    quint64 m_loadToken = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
