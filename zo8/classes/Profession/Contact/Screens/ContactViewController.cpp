@@ -42,6 +42,7 @@ ContactViewController::ContactViewController(QWidget *parent)
     : PelmoBaseContactViewController(parent)
 {
     setObjectName(kIdentifier);
+    tableView()->registerCell(ContactBaseTableViewCell::kIdentifier, [] { return new ContactBaseTableViewCell(); });
     // Made here: a refresh may reach the screen before its view loads.
     m_contactFootView = makeCountFooter(QStringLiteral("contactFootView"), &m_contactCount);
     m_contactFootView->setParent(this);
@@ -95,7 +96,6 @@ void ContactViewController::viewDidLoad()
     }
     if (ContactModule *store = ContactModule::shared())
         store->clear(coId());
-    tableView()->registerCell(ContactBaseTableViewCell::kIdentifier, [] { return new ContactBaseTableViewCell(); });
     if (TableView *results = searchResultsTableView())
         results->setTableFooterView(new QWidget());
     loadCompanyContacts();

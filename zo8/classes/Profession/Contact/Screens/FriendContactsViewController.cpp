@@ -72,6 +72,10 @@ FriendContactsViewController::FriendContactsViewController(QWidget *parent)
 {
     setObjectName(kIdentifier);
     ContactRowSupport::initImages();
+    // Registered here: a refresh may lay the list out before its view loads.
+    tableView()->registerCell(ContactCompanyListTableViewCell::kIdentifier,
+                              [] { return new ContactCompanyListTableViewCell(); });
+    tableView()->registerCell(ContactBaseTableViewCell::kIdentifier, [] { return new ContactBaseTableViewCell(); });
     // Made here: a refresh may reach the screen before its view loads.
     m_friendFootView = makeCountFooter(QStringLiteral("friendFootView"), &m_friendCount);
     m_friendFootView->setParent(this);
@@ -118,9 +122,6 @@ int FriendContactsViewController::friendNoticeCount(const QString &mid)
 void FriendContactsViewController::viewDidLoad()
 {
     PelmoBaseContactViewController::viewDidLoad();
-    tableView()->registerCell(ContactCompanyListTableViewCell::kIdentifier,
-                              [] { return new ContactCompanyListTableViewCell(); });
-    tableView()->registerCell(ContactBaseTableViewCell::kIdentifier, [] { return new ContactBaseTableViewCell(); });
     if (footView())
         footView()->setHasMore(false);
     const auto *n = nav();
