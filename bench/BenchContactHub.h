@@ -5,6 +5,8 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Profession/Contact/Model/CompanyContactData.h"
+#include "WorldGenerator.h"
 
 #include <QString>
 
@@ -27,3 +29,27 @@ private:
     QString m_mid;
     QString m_coId;
 };
+
+// Stores `count` generated colleagues (no leavers) of the member in the
+// company, in one transaction.
+inline void storeGeneratedColleagues(const QString &mid, const QString &coId, int count, quint64 seed)
+{
+    QVRDBMapper::Records rows;
+    for (const GeneratedPerson &p : WorldGenerator(seed).people(count, false)) {
+        auto c = std::make_shared<CompanyContactData>();
+        c->setUserMid(mid);
+        c->mid = p.mid;
+        c->setCoId(coId);
+        c->mName = p.mName;
+        c->pinyin = p.pinyin;
+        c->name_acronym = p.name_acronym;
+        c->mobile = p.mobile;
+        c->email = p.email;
+        c->departmentId = p.departmentId;
+        c->departmentName = p.departmentName;
+        c->orderNum = p.orderNum;
+        c->status = quint64(p.status);
+        rows.append(c);
+    }
+    QVRDBHelper::shareDBHelper()->insertToDB(rows);
+}

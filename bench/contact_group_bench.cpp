@@ -10,7 +10,6 @@
 #include "Profession/Contact/Model/CompanyContactData.h"
 #include "Profession/Contact/Model/DepartmentData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
-#include "WorldGenerator.h"
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
 
@@ -36,24 +35,7 @@ struct Fixture {
         db->createTableWithModelClass<CompanyContactData>();
         db->createTableWithModelClass<FriendContactData>();
         db->createTableWithModelClass<DepartmentData>();
-        QVRDBMapper::Records rows;
-        for (const GeneratedPerson &p : WorldGenerator(51).people(kColleagues, false)) {
-            auto c = std::make_shared<CompanyContactData>();
-            c->setUserMid(kMe);
-            c->mid = p.mid;
-            c->setCoId(kCompany);
-            c->mName = p.mName;
-            c->pinyin = p.pinyin;
-            c->name_acronym = p.name_acronym;
-            c->mobile = p.mobile;
-            c->email = p.email;
-            c->departmentId = p.departmentId;
-            c->departmentName = p.departmentName;
-            c->orderNum = p.orderNum;
-            c->status = quint64(p.status);
-            rows.append(c);
-        }
-        db->insertToDB(rows);
+        storeGeneratedColleagues(kMe, kCompany, kColleagues, 51);
         module = std::make_unique<ContactModule>([](const auto &) { return nullptr; });
     }
 };

@@ -14,6 +14,8 @@ struct GatewayContacts::State {
     std::mutex mutex;
     QString coId;
     QList<GeneratedPerson> colleagues;
+    // The login member's further companies: company id -> colleagues.
+    QHash<QString, QList<GeneratedPerson>> otherCompanies;
     QHash<QString, QList<GeneratedPerson>> friends;
     QHash<QString, QJsonObject> byId;
     // Colleagues changed through the control route, with their new time.
@@ -106,6 +108,16 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         s.madeFriends.clear();
         for (const GeneratedPerson &p : s.colleagues)
             s.byId.insert(p.mid, p.toJson(s.coId));
+        s.otherCompanies.clear();
+        for (const QJsonValue &value : world.value(QStringLiteral("otherCompanies")).toArray()) {
+            const QJsonObject company = value.toObject();
+            const QString coId = company.value(QStringLiteral("coId")).toString();
+            const auto people = WorldGenerator(quint64(company.value(QStringLiteral("seed")).toInteger(seed + 500)))
+                                    .people(company.value(QStringLiteral("colleagues")).toInt(0), false);
+            s.otherCompanies.insert(coId, people);
+            for (const GeneratedPerson &p : people)
+                s.byId.insert(p.mid, p.toJson(coId));
+        }
         const QJsonArray members = world.value(QStringLiteral("members")).toArray();
         for (qsizetype i = 0; i < members.size(); ++i) {
             const QJsonObject member = members.at(i).toObject();
@@ -144,8 +156,12 @@ void GatewayContacts::installSync()
         if (!state)
             return list;
         std::lock_guard lock(state->mutex);
-        if (request.value(QStringLiteral("mCoId")) != state->coId)
+        const QString coId = request.value(QStringLiteral("mCoId"));
+        if (coId != state->coId) {
+            for (const GeneratedPerson &p : state->otherCompanies.value(coId))
+                list.append(stamped(p.toJson(coId)));
             return list;
+        }
         for (const GeneratedPerson &p : state->colleagues)
             list.append(state->changed.value(p.mid, stamped(p.toJson(state->coId))));
         return list;
@@ -167,14 +183,17 @@ void GatewayContacts::installSync()
     const auto departments = [weak](const GatewayRequest &request) {
         QJsonArray list;
         const auto state = weak.lock();
-        if (!state || request.value(QStringLiteral("mCoId")) != state->coId)
+        if (!state)
+            return list;
+        const QString coId = request.value(QStringLiteral("mCoId"));
+        if (coId != state->coId && !state->otherCompanies.contains(coId))
             return list;
         for (const GeneratedDepartment &d : WorldGenerator::departments())
             list.append(QJsonObject{{QStringLiteral("departmentId"), d.departmentId},
                                     {QStringLiteral("parentId"), 0},
                                     {QStringLiteral("departmentName"), d.name},
                                     {QStringLiteral("status"), 1},
-                                    {QStringLiteral("coId"), state->coId},
+                                    {QStringLiteral("coId"), coId},
                                     {QStringLiteral("modifyTime"), kBaseTime}});
         return list;
     };

@@ -14,6 +14,10 @@
 // (or &status=..) changes a colleague and advances his modification time.
 // Friendships made here (addFriendship) join both friend lists.
 //
+// The world's "otherCompanies" entries ({"coId", "colleagues", "seed"}) are
+// further companies of the seeded members with generated colleagues of
+// their own, answered by the same requests.
+//
 // Install after loadWorld(); ids nobody has are left out of the answer.
 
 #include "WorldGenerator.h"

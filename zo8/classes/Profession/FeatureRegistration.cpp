@@ -29,6 +29,7 @@ void FeatureRegistration::registerAll()
     ControllerManager::registerComponentScreens();
     FileTransferRegistration::registerWithHub();
     ContactRegistration::registerWithHub();
+    ContactRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();

@@ -37,6 +37,11 @@ QVRRefreshBaseViewController::~QVRRefreshBaseViewController()
     m_tableView->setDelegate(nullptr);
 }
 
+QVRAutoRefreshFootControl *QVRRefreshBaseViewController::footView() const
+{
+    return m_footView;
+}
+
 void QVRRefreshBaseViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -120,19 +125,20 @@ void QVRRefreshBaseViewController::refreshControlBeginLoad(QVRRefreshControlProt
         loadDataFromService(QVariant(), [self](const QVariant &records) {
             if (!self)
                 return;
-            self->m_footView->setHasMore(self->mayHaveMore(records));
+            if (self->m_footView)
+                self->m_footView->setHasMore(self->mayHaveMore(records));
             self->m_headView->loadFinish();
         });
         return;
     }
-    if (control && control == static_cast<QVRRefreshControlProtocol *>(m_footView)) {
+    if (control && control == static_cast<QVRRefreshControlProtocol *>(m_footView.data())) {
         const QVariant key = nextId();
         if (!key.isValid() || key.isNull()) {
             m_footView->loadFinish();
             return;
         }
         Completion complete = [self](const QVariant &records) {
-            if (!self)
+            if (!self || !self->m_footView)
                 return;
             self->m_footView->setHasMore(self->mayHaveMore(records));
             self->m_footView->loadFinish();

@@ -27,6 +27,7 @@
 #include "ui/TableViewDelegate.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QVariant>
 #include <functional>
 
@@ -49,7 +50,8 @@ public:
     bool loading() const { return m_loading; }
     void setLoading(bool loading) { m_loading = loading; }
     // Made when the view loads; null before.
-    QVRAutoRefreshFootControl *footView() const { return m_footView; }
+    // Null once a screen replaced it as the table's footer.
+    QVRAutoRefreshFootControl *footView() const;
     QVRPullRefreshHeadControl *headView() const { return m_headView; }
 
     // --- the paging contract; the base loads nothing
@@ -94,7 +96,7 @@ private:
 
     TableView *m_tableView;
     bool m_loading = false;
-    QVRAutoRefreshFootControl *m_footView = nullptr;
+    QPointer<QVRAutoRefreshFootControl> m_footView;
     QVRPullRefreshHeadControl *m_headView = nullptr;
     // Pull measurement.
     bool m_pressed = false;

@@ -3,6 +3,11 @@
 #include "Core/App/PelmoAppSettings.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Profession/Contact/ContactMessageHandle.h"
+
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/NavContactViewController.h"
+#include "Profession/Contact/Screens/ContactViewController.h"
+#include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/LoadContactPreHandle.h"
 #include "services/VCardAddressBook.h"
@@ -21,4 +26,12 @@ void ContactRegistration::registerWithHub()
     // The vCard file of the setting, else the one under the data root.
     AddressBook::setShared(std::make_shared<VCardAddressBook>(
         [] { return PelmoAppSettings::value(QLatin1String(PelmoAppSettings::kAddressBookFile)); }));
+}
+
+void ContactRegistration::registerScreens()
+{
+    ControllerManager::registerScreen<FriendContactsViewController>(FriendContactsViewController::kIdentifier);
+    ControllerManager::registerScreen<ContactViewController>(ContactViewController::kIdentifier);
+    ControllerManager::registerNavigationScreen<NavContactViewController>(QStringLiteral("NavContactViewController"),
+                                                                          FriendContactsViewController::kIdentifier);
 }

@@ -7,4 +7,8 @@
 class ContactRegistration {
 public:
     static void registerWithHub();
+    // The contacts tab ("NavContactViewController", type 0, with its root
+    // "FriendContactsViewController") and the colleague list
+    // ("ContactViewController").
+    static void registerScreens();
 };

@@ -1,0 +1,361 @@
+// The contacts tab root and a company's colleague list, in the tab and in
+// the pickers: sections, headers, the footer count, ticks and choices, the
+// picker search, and the badges with their read marking.
+
+#include "ContactScreensFixture.h"
+
+#include "Profession/Contact/Screens/ContactBaseTableViewCell.h"
+#include "Profession/Contact/Screens/ContactRowSupport.h"
+#include "Profession/Contact/Screens/ContactViewController.h"
+#include "Profession/Contact/Screens/FriendAndCompanyLocalSearchDataSource.h"
+#include "Profession/Contact/Screens/FriendContactsViewController.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
+#include "component/control/BadgeView.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
+
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TableSectionIndexBar.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+namespace {
+
+ContactBaseTableViewCell *colleagueCell(TableView *table, const IndexPath &path)
+{
+    table->scrollToRow(path);
+    ScreenTestHelpers::settle();
+    return qobject_cast<ContactBaseTableViewCell *>(table->cellForRow(path));
+}
+
+int sectionOf(const QStringList &signs, const QString &sign, int extra)
+{
+    return int(signs.indexOf(sign)) + extra;
+}
+
+}  // namespace
+
+class ContactListsTest : public ContactScreensTest {
+protected:
+    void SetUp() override
+    {
+        ContactScreensTest::SetUp();
+        company(kCompany, QStringLiteral("示例科技"), 1);
+        company(kOtherCompany, QStringLiteral("示例设计"), 3);
+        company(QStringLiteral("20003"), QStringLiteral("申请中的企业"), 2);
+        me = colleague(kMe, QStringLiteral("张伟"), QStringLiteral("zhangwei"));
+        an = colleague(QStringLiteral("m1"), QStringLiteral("安然"), QStringLiteral("anran"));
+        ai = colleague(QStringLiteral("m2"), QStringLiteral("艾米"), QStringLiteral("aimi"));
+        cao = colleague(QStringLiteral("m3"), QStringLiteral("曹操"), QStringLiteral("caocao"));
+        hidden = colleague(QStringLiteral("m4"), QStringLiteral("陈隐"), QStringLiteral("chenyin"), 3);
+        colleague(QStringLiteral("m5"), QStringLiteral("邓离"), QStringLiteral("denli"), 2);
+        colleague(QStringLiteral("m6"), QStringLiteral("范外"), QStringLiteral("fanwai"), 1, kOtherCompany);
+    }
+
+    FriendContactsViewController *openTab(int type = 0, quint64 showType = 0)
+    {
+        auto *root = new FriendContactsViewController();
+        root->setShowType(showType);
+        host(root, type);
+        return root;
+    }
+
+    std::shared_ptr<CompanyContactData> me, an, ai, cao, hidden;
+};
+
+TEST_F(ContactListsTest, TabRootShowsEntriesCompaniesAndLettersWithTheCount)
+{
+    FriendContactsViewController *tab = openTab();
+    ASSERT_TRUE(loaded(tab, 5));  // the leaver stays out
+    TableView *table = tab->tableView();
+    const QStringList signs = tab->signs();
+    EXPECT_EQ(table->numberOfSections(), 29);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2);  // joined companies only
+    EXPECT_EQ(tab->titleForHeaderInSection(table, 1), QStringLiteral("我的企业"));
+    EXPECT_EQ(table->numberOfRowsInSection(sectionOf(signs, QStringLiteral("A"), 2)), 2);
+    EXPECT_EQ(tab->friendCount()->text(), QStringLiteral("5位同事"));
+    EXPECT_EQ(table->sectionIndexBar()->titles(),
+              (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("Z")}));
+    EXPECT_EQ(tab->title(), QStringLiteral("通讯录"));
+
+    // A colleague opens his profile in the current company.
+    table->tapRow(IndexPath{sectionOf(signs, QStringLiteral("C"), 2), 0});
+    ScreenTestHelpers::settle();
+    ViewController *top = nav->topViewController();
+    ASSERT_EQ(top->objectName(), QStringLiteral("ContactInfoViewController"));
+    EXPECT_EQ(top->property("friendMid").toString(), QStringLiteral("m3"));
+    EXPECT_EQ(top->property("coId").toString(), kCompany);
+}
+
+TEST_F(ContactListsTest, MultiplePickerTicksOthersAndNeverTheFixedPeople)
+{
+    auto *root = new FriendContactsViewController();
+    root->setShowType(3);  // no status 3, not the member himself
+    nav = new NavContactViewController(root);
+    nav->setType(4);
+    nav->setScope(1);  // one company, none given
+    nav->setUnDeSelectContacts({an});
+    nav->setSelectContacts({cao});
+    window->setRootViewController(nav);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(loaded(root, 3));
+    TableView *table = root->tableView();
+    const QStringList signs = root->signs();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 0);
+    EXPECT_EQ(root->titleForHeaderInSection(table, 1), QStringLiteral("我的企业"));
+    EXPECT_EQ(root->friendCount()->text(), QStringLiteral("3位同事"));
+
+    const int a = sectionOf(signs, QStringLiteral("A"), 2);
+    const auto people = root->datasOf(root->groups(), QStringLiteral("A"));
+    ASSERT_EQ(people.size(), 2);
+    const int anRow = people.at(0)->mid == an->mid ? 0 : 1;
+    const auto shownAi = people.at(1 - anRow);
+    ContactBaseTableViewCell *fixedCell = colleagueCell(table, IndexPath{a, anRow});
+    ASSERT_NE(fixedCell, nullptr);
+    EXPECT_FALSE(fixedCell->btnSelect()->isEnabled());
+    EXPECT_FALSE(fixedCell->btnSelect()->isSelected());
+    EXPECT_DOUBLE_EQ(ContactRowSupport::alpha(fixedCell->btnSelect()), 0.5);
+    // Chosen on another page: ticked here.
+    EXPECT_TRUE(colleagueCell(table, IndexPath{sectionOf(signs, QStringLiteral("C"), 2), 0})->btnSelect()->isSelected());
+
+    table->tapRow(IndexPath{a, anRow});
+    EXPECT_FALSE(people.at(anRow)->selected);
+    EXPECT_FALSE(nav->isSelected(an->mid));
+    table->tapRow(IndexPath{a, 1 - anRow});
+    EXPECT_TRUE(shownAi->selected);
+    EXPECT_TRUE(nav->isSelected(ai->mid));
+    EXPECT_TRUE(colleagueCell(table, IndexPath{a, 1 - anRow})->btnSelect()->isSelected());
+    table->tapRow(IndexPath{a, 1 - anRow});
+    EXPECT_FALSE(nav->isSelected(ai->mid));
+}
+
+TEST_F(ContactListsTest, SinglePickerHandsTheColleagueOverAndStays)
+{
+    FriendContactsViewController *root = openTab(2);
+    ASSERT_TRUE(loaded(root, 5));
+    root->tableView()->tapRow(IndexPath{sectionOf(root->signs(), QStringLiteral("C"), 2), 0});
+    ASSERT_EQ(owner.chosen.size(), 1);
+    EXPECT_EQ(owner.chosen.first()->mid, QStringLiteral("m3"));
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(ContactListsTest, MemberWithoutCompanyLosesHisStoredColleagues)
+{
+    logIn(3);
+    FriendContactsViewController *tab = openTab();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(hub.dbModule()->rowCount(QVRRecordClass::of<CompanyContactData>(),
+                                       QVRDBWhere(QStringLiteral("userMid=?"), {kMe})),
+              0);
+    EXPECT_EQ(tab->tableView()->numberOfSections(), 2);
+    EXPECT_EQ(tab->friendCount()->text(), QStringLiteral("0位同事"));
+}
+
+TEST_F(ContactListsTest, ColleagueListFixedRowsFollowTheMode)
+{
+    const struct {
+        int type;
+        const char *having;
+        bool hideLabel;
+        bool condition;
+        QStringList rows;
+    } cases[] = {
+        {0, "", false, false, {QStringLiteral("static"), QStringLiteral("departmentCell"), QStringLiteral("labelCell")}},
+        {4, "所有同事", false, false,
+         {QStringLiteral("havingCell"), QStringLiteral("departmentCell"), QStringLiteral("labelCell")}},
+        {4, "所有同事", true, false, {QStringLiteral("havingCell"), QStringLiteral("departmentCell")}},
+        {4, "", true, false, {QStringLiteral("departmentCell"), QStringLiteral("labelCell")}},
+        {4, "所有同事", false, true, {}},
+    };
+    for (const auto &c : cases) {
+        auto *list = new ContactViewController();
+        list->setHaving(QString::fromUtf8(c.having));
+        list->setHideLabel(c.hideLabel);
+        if (c.condition)
+            list->setSearchCondition([](const ContactViewController::People &people) { return people; });
+        host(list, c.type);
+        EXPECT_EQ(list->fixedRows(), c.rows) << c.type << c.having;
+        EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), c.rows.size());
+    }
+}
+
+TEST_F(ContactListsTest, ColleagueListLoadsFiltersSearchesAndChooses)
+{
+    auto companyRecord = std::make_shared<CoInfoData>();
+    companyRecord->setCoId(kCompany);
+    companyRecord->coName = QStringLiteral("示例科技");
+    auto *list = new ContactViewController();
+    list->setCoInfo(companyRecord);
+    list->setShowType(2);
+    list->setSearchCondition([this](const ContactViewController::People &people) {
+        ContactViewController::People out = people;
+        out.removeIf([this](const ContactViewController::Person &p) { return p->mid == cao->mid; });
+        return out;
+    });
+    host(list, 8);
+    ASSERT_TRUE(loaded(list, 3));  // an, ai and the hidden one
+    EXPECT_EQ(list->title(), QStringLiteral("示例科技"));
+    EXPECT_EQ(list->contactCount()->text(), QStringLiteral("3位同事"));
+
+    // The search: status 2 and 3 never, and the picker's filter holds.
+    list->displayViewController()->setActive(true, false);
+    list->searchBar()->setText(QStringLiteral("c"));
+    TableView *results = list->searchResultsTableView();
+    EXPECT_EQ(results->numberOfSections(), 27);
+    int found = 0;
+    for (int s = 0; s < results->numberOfSections(); ++s)
+        found += results->numberOfRowsInSection(s);
+    EXPECT_EQ(found, 0);  // only 曹操 and 陈隐 match "c"
+    list->searchBar()->setText(QStringLiteral("a"));
+    const int a = int(ContactModule::signs().indexOf(QStringLiteral("A")));
+    EXPECT_EQ(results->numberOfRowsInSection(a), 2);
+    EXPECT_EQ(list->titleForHeaderInSection(results, a), QStringLiteral("A"));
+    // Type 8 chooses.
+    results->tapRow(IndexPath{a, 0});
+    ASSERT_EQ(owner.chosen.size(), 1);
+    EXPECT_EQ(owner.chosen.first()->coIdValue(), kCompany);
+}
+
+TEST_F(ContactListsTest, ColleagueSearchResultInTheSelectionShowsTickedAndUnticks)
+{
+    auto companyRecord = std::make_shared<CoInfoData>();
+    companyRecord->setCoId(kCompany);
+    auto *list = new ContactViewController();
+    list->setCoInfo(companyRecord);
+    host(list, 4);
+    nav->setSelectContacts({ai});
+    ASSERT_TRUE(loaded(list, 5));
+    list->displayViewController()->setActive(true, false);
+    list->searchBar()->setText(QStringLiteral("aimi"));
+    TableView *results = list->searchResultsTableView();
+    const int a = int(ContactModule::signs().indexOf(QStringLiteral("A")));
+    ASSERT_EQ(results->numberOfRowsInSection(a), 1);
+    ContactBaseTableViewCell *cell = colleagueCell(results, IndexPath{a, 0});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->btnSelect()->isSelected());
+    results->tapRow(IndexPath{a, 0});
+    EXPECT_FALSE(nav->isSelected(ai->mid));
+}
+
+TEST_F(ContactListsTest, PickerSearchSectionsMoreRowsAndTheMemberFilter)
+{
+    for (int i = 0; i < 6; ++i)
+        colleague(QStringLiteral("z%1").arg(i), QStringLiteral("赵%1").arg(i), QStringLiteral("zhao%1").arg(i));
+    auto *root = new FriendContactsViewController();
+    root->setShowType(2);
+    root->setSearchCondition([](const FriendContactsViewController::People &people) {
+        FriendContactsViewController::People out = people;
+        out.removeIf([](const FriendContactsViewController::Person &p) { return p->mid == QLatin1String("z0"); });
+        return out;
+    });
+    host(root, 4);
+    root->displayViewController()->setActive(true, false);
+    root->searchBar()->setText(QStringLiteral("zhao"));
+    FriendAndCompanyLocalSearchDataSource *search = root->searchDataSource();
+    TableView *results = root->searchResultsTableView();
+    // Five colleagues at most; the filter leaves four: no more-results row.
+    ASSERT_EQ(results->numberOfSections(), 2);
+    EXPECT_EQ(results->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(search->titleForHeaderInSection(results, 0), QString());
+    EXPECT_EQ(search->titleForHeaderInSection(results, 1), QStringLiteral("示例科技"));
+    EXPECT_EQ(results->numberOfRowsInSection(1), 4);
+
+    // Five in a section: five people and the more-results row, whose list
+    // keeps the filter too.
+    search->setResults(QStringLiteral("zhao"), {}, {{QStringLiteral("99999"), root->datasOf(root->groups(), QStringLiteral("Z"))}});
+    results->reloadData();
+    ASSERT_EQ(results->numberOfRowsInSection(1), 6);
+    EXPECT_EQ(search->titleForHeaderInSection(results, 1), QString());
+    EXPECT_TRUE(search->isLoadMoreRow(IndexPath{1, 5}));
+    search->companyContacts[0].first = kCompany;
+    results->tapRow(IndexPath{1, 5});
+    EXPECT_TRUE(search->searchDetail);
+    ASSERT_EQ(results->numberOfSections(), 1);
+    EXPECT_EQ(results->numberOfRowsInSection(0), 5);
+    for (const auto &person : search->contacts)
+        EXPECT_NE(person->mid, QStringLiteral("z0"));
+
+    // A tap ticks and reports to the container.
+    results->tapRow(IndexPath{0, 0});
+    EXPECT_TRUE(nav->isSelected(search->contacts.first()->mid));
+}
+
+TEST_F(ContactListsTest, BadgesCountAndOpeningMarksReadAtTheGateway)
+{
+    notice(QStringLiteral("101"), 20);
+    notice(QStringLiteral("102"), 21);
+    notice(QStringLiteral("103"), 22);
+    notice(QStringLiteral("104"), 20, 1);
+    notice(QStringLiteral("105"), 11);
+    notice(QStringLiteral("106"), 11, 0, kOtherCompany);
+    FriendContactsViewController *tab = openTab();
+    ASSERT_TRUE(loaded(tab, 5));
+    tab->tableView()->scrollToRow(IndexPath{0, 3});
+    ScreenTestHelpers::settle();
+    ASSERT_NE(tab->badgeFriend(), nullptr);
+    EXPECT_EQ(tab->badgeFriend()->badgeValue(), 3);
+    tab->tableView()->tapRow(IndexPath{0, 3});
+    ASSERT_TRUE(waitUntil([&] { return readReports() >= 1; }, 10000));
+    QStringList reported = gateway.lastRequest(373)->value(QStringLiteral("sendNos")).split(QLatin1Char(','));
+    reported.sort();
+    EXPECT_EQ(reported, (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")}));
+    EXPECT_EQ(FriendContactsViewController::friendNoticeCount(kMe), 0);
+
+    // The colleague list counts and marks only its own company's applications.
+    nav->popToRootViewController(false);
+    tab->tableView()->tapRow(IndexPath{1, 0});
+    ScreenTestHelpers::settle();
+    auto *list = qobject_cast<ContactViewController *>(nav->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->joinApplicationCount(), 1);
+    list->tableView()->tapRow(IndexPath{0, 0});
+    ASSERT_TRUE(waitUntil([&] { return readReports() >= 2; }, 10000));
+    EXPECT_EQ(gateway.lastRequest(373)->value(QStringLiteral("sendNos")), QStringLiteral("105"));
+    EXPECT_EQ(hub.dbModule()->rowCount(QVRRecordClass::of<PelmoMsgReceivedModel>(),
+                                       QVRDBWhere(QStringLiteral("send_no=? and readed=0"), {QStringLiteral("106")})),
+              1);
+}
+
+TEST_F(ContactListsTest, PullsEndTheirHeaderAndOverlayWhateverTheStoreDid)
+{
+    // An update that finds no stored time becomes a full load: the header
+    // still ends and the list is read again.
+    QVRDBHelper *db = hub.dbModule();
+    db->executeSQL(QStringLiteral("update CompanyContactData set modifyTime=''"), {}, QStringLiteral("CompanyContactData"));
+    gateway.on(801, [](const GatewayRequest &) {
+        QJsonArray list;
+        list.append(QJsonObject{{QStringLiteral("mid"), QStringLiteral("n1")}, {QStringLiteral("mName"), QStringLiteral("宁静")},
+                                {QStringLiteral("pinyin"), QStringLiteral("ningjing")}, {QStringLiteral("status"), 1},
+                                {QStringLiteral("modifyTime"), QStringLiteral("2026-02-01 00:00:00")}});
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("list"), list}, {QStringLiteral("total"), 1}};
+    });
+    FriendContactsViewController *tab = openTab();
+    ASSERT_TRUE(loaded(tab, 5));
+    ASSERT_TRUE(tab->headView()->refresh());
+    EXPECT_NE(tab->currentHUD(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !tab->headView()->loading(); }, 10000));
+    EXPECT_TRUE(loaded(tab, 1));
+    EXPECT_EQ(tab->currentHUD(), nullptr);
+    EXPECT_EQ(gateway.requests(801).size(), 1);
+
+    // A refresh after which no colleague of the company is stored: the
+    // overlay goes all the same.
+    auto companyRecord = std::make_shared<CoInfoData>();
+    companyRecord->setCoId(kCompany);
+    auto *list = new ContactViewController();
+    list->setCoInfo(companyRecord);
+    host(list, 0);
+    ASSERT_TRUE(loaded(list, 1));
+    gateway.on(357, [db](const GatewayRequest &) {
+        db->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere(QStringLiteral("coId=?"), {kCompany}));
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("list"), QJsonArray()}, {QStringLiteral("total"), 0}};
+    });
+    ASSERT_TRUE(list->headView()->refresh());
+    EXPECT_NE(list->currentHUD(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !list->headView()->loading(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return list->currentHUD() == nullptr; }, 2000));
+}

@@ -1,0 +1,161 @@
+// The indexed list base (titles, index, jumps, header look) and the rows
+// (company name width and current mark, ticks of pickers, phone-book ticks).
+
+#include "ContactScreensFixture.h"
+
+#include "Profession/Contact/Model/LocalPhoneContactData.h"
+#include "Profession/Contact/Screens/ContactCompanyListTableViewCell.h"
+#include "Profession/Contact/Screens/ContactPhoneApplyTableViewCell.h"
+#include "Profession/Contact/Screens/ContactRowSupport.h"
+#include "Profession/Contact/Screens/PelmoBaseContactViewController.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+namespace {
+
+class Letters : public PelmoBaseContactViewController {
+public:
+    explicit Letters(int extra)
+        : m_extra(extra)
+    {
+    }
+    int extraSection() const override { return m_extra; }
+    int numberOfSections(TableView *) override { return int(signs().size()) + m_extra; }
+    int numberOfRowsInSection(TableView *, int) override { return 0; }
+    TableViewCell *cellForRow(TableView *, const IndexPath &) override { return nullptr; }
+
+private:
+    int m_extra;
+};
+
+// Sign -> people, in the store's shape.
+QVariantMap grouping(const QHash<QString, int> &counts)
+{
+    const QStringList signs = ContactModule::signs();
+    QVariantMap groups;
+    for (int i = 0; i < signs.size(); ++i) {
+        PelmoBaseContactViewController::People people;
+        for (int n = 0; n < counts.value(signs.at(i)); ++n)
+            people.append(std::make_shared<CompanyContactData>());
+        groups.insert(signs.at(i), QVariantMap{{QStringLiteral("datas"), QVariant::fromValue(people)},
+                                               {QStringLiteral("index"), i}});
+    }
+    return groups;
+}
+
+}  // namespace
+
+TEST_F(ContactScreensTest, LetterTitlesIndexAndJumpsOfTheMainAndTheResultTable)
+{
+    Letters list(2);
+    list.setSigns(ContactModule::signs());
+    list.loadViewIfNeeded();
+    list.setTableViewAndSearchBar();
+    TableView *main = list.tableView();
+    TableView *results = list.searchResultsTableView();
+    ASSERT_NE(results, nullptr);
+
+    // Nothing grouped yet: no title, no index.
+    EXPECT_TRUE(list.sectionIndexTitles(main).isEmpty());
+    EXPECT_TRUE(list.titleForHeaderInSection(main, 4).isEmpty());
+
+    list.setGroups(grouping({{QStringLiteral("A"), 2}, {QStringLiteral("C"), 1}, {QStringLiteral("#"), 1}}));
+    list.setSearchGroups(grouping({{QStringLiteral("A"), 1}, {QStringLiteral("C"), 3}}));
+    EXPECT_EQ(list.sectionIndexTitles(main), (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("#")}));
+    EXPECT_EQ(list.sectionIndexTitles(results), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    const struct {
+        TableView *table;
+        int section;
+        const char *title;
+    } titles[] = {{main, 0, ""}, {main, 1, ""}, {main, 2, "A"}, {main, 3, ""}, {main, 4, "C"}, {main, 28, "#"},
+                  {results, 0, "A"}, {results, 1, ""}, {results, 2, "C"}};
+    for (const auto &t : titles)
+        EXPECT_EQ(list.titleForHeaderInSection(t.table, t.section), QString::fromLatin1(t.title)) << t.section;
+    EXPECT_EQ(list.sectionForSectionIndexTitle(main, QStringLiteral("C"), 1), 4);
+    EXPECT_EQ(list.sectionForSectionIndexTitle(results, QStringLiteral("C"), 1), 2);
+    EXPECT_EQ(list.heightForRow(results, IndexPath{0, 0}), 55);
+
+    // The header look: one grey title label, tagged 203.
+    QWidget *header = list.viewForHeaderInSection(main, 2);
+    ASSERT_NE(header, nullptr);
+    const auto labels = header->findChildren<Label *>(QStringLiteral("203"));
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first()->text(), QStringLiteral("A"));
+    EXPECT_EQ(list.viewForHeaderInSection(main, 3), nullptr);
+    delete header;
+
+    // Shown again, an open search closes.
+    list.displayViewController()->setActive(true, false);
+    list.beginAppearanceTransition(true, false);
+    list.endAppearanceTransition();
+    EXPECT_FALSE(list.displayViewController()->isActive());
+}
+
+TEST_F(ContactScreensTest, CompanyRowsMarkTheCurrentCompanyAndSizeTheName)
+{
+    const struct {
+        int measured, screen, width;
+    } widths[] = {{299, 375, 304}, {300, 375, 280}, {224, 320, 229}, {225, 320, 225}, {500, 414, 505}};
+    for (const auto &w : widths)
+        EXPECT_EQ(ContactCompanyListTableViewCell::nameWidthFor(w.measured, w.screen), w.width) << w.measured;
+
+    ContactCompanyListTableViewCell cell;
+    auto current = std::make_shared<CoInfoData>();
+    current->setCoId(kCompany);
+    current->coName = QStringLiteral("示例科技");
+    auto other = std::make_shared<CoInfoData>();
+    other->setCoId(kOtherCompany);
+    other->coName = QStringLiteral("示例设计");
+    cell.configuration(current);
+    EXPECT_FALSE(cell.currentCompanyMarkView()->isHidden());
+    EXPECT_EQ(cell.name()->text(), QStringLiteral("示例科技"));
+    EXPECT_FALSE(cell.mlogo()->image().isNull());
+    cell.configuration(other);
+    EXPECT_TRUE(cell.currentCompanyMarkView()->isHidden());
+    EXPECT_EQ(ContactCompanyListTableViewCell::calculate(other), 55.0F);
+}
+
+TEST_F(ContactScreensTest, PickerTicksOfFixedAndChosenPeople)
+{
+    auto fixed = colleague(QStringLiteral("m1"), QStringLiteral("甲"), QStringLiteral("jia"));
+    auto chosen = colleague(QStringLiteral("m2"), QStringLiteral("乙"), QStringLiteral("yi"));
+    NavContactViewController picker;
+    picker.setType(4);
+    picker.setUnDeSelectContacts({fixed});
+    Button tick;
+    ContactRowSupport::showPickerTick(&tick, &picker, fixed, true);
+    EXPECT_FALSE(tick.isEnabled());
+    EXPECT_FALSE(tick.isSelected());
+    EXPECT_DOUBLE_EQ(ContactRowSupport::alpha(&tick), 0.5);
+    ContactRowSupport::showPickerTick(&tick, &picker, chosen, true);
+    EXPECT_TRUE(tick.isEnabled());
+    EXPECT_TRUE(tick.isSelected());
+    EXPECT_DOUBLE_EQ(ContactRowSupport::alpha(&tick), 1.0);
+}
+
+TEST_F(ContactScreensTest, PhoneBookTickBelongsToTheEntry)
+{
+    auto first = std::make_shared<LocalPhoneContactData>();
+    first->name = QStringLiteral("王一");
+    auto second = std::make_shared<LocalPhoneContactData>();
+    second->name = QStringLiteral("王二");
+    ContactPhoneApplyTableViewCell cell;
+    cell.configuration(first);
+    EXPECT_FALSE(cell.mLogo()->image().isNull());  // the placeholder without a picture address
+    cell.btnSelect()->click();
+    EXPECT_TRUE(first->selected);
+    EXPECT_TRUE(cell.btnSelect()->isSelected());
+    // The same cell for another entry shows that entry's own mark.
+    cell.configuration(second);
+    EXPECT_FALSE(cell.btnSelect()->isSelected());
+    cell.configuration(first);
+    EXPECT_TRUE(cell.btnSelect()->isSelected());
+    cell.btnSelectAction();
+    EXPECT_FALSE(first->selected);
+    EXPECT_EQ(ContactPhoneApplyTableViewCell::calculate(first), 55.0F);
+}

@@ -1,0 +1,111 @@
+// The whole program against the seeded world: after a login the contacts
+// tab shows the member's two companies and the current company's
+// colleagues by letter; a company opens its colleague list, whose search
+// finds colleagues by pinyin. With ZO_E2E_SCREENSHOT_DIR set, the screens
+// are saved there.
+
+#include "../E2eLaunch.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/MainTab/MainViewController.h"
+#include "Profession/Contact/Screens/ContactViewController.h"
+#include "Profession/Contact/Screens/FriendContactsViewController.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
+
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayContacts.h"
+#include "TestSupport.h"
+
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableSectionIndexBar.h"
+#include "ui/TableView.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void save(QWidget *window, const QString &name)
+{
+    QTest::qWait(400);
+    ScreenTestHelpers::settle();
+    E2eLaunch::saveScreenshot(window, name);
+}
+
+int rowsIn(TableView *table)
+{
+    int rows = 0;
+    for (int s = 0; s < table->numberOfSections(); ++s)
+        rows += table->numberOfRowsInSection(s);
+    return rows;
+}
+
+}  // namespace
+
+TEST(ContactsTabWholeProgram, CompaniesColleaguesByLetterAndTheColleagueSearch)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
+    GatewayAccount account(gateway);
+    account.install();
+    GatewayContacts contacts(gateway);
+    contacts.install();
+    E2eLaunch::prepare(gateway.baseUrl());
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = delegate.window();
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    E2eLaunch::waitForQuiet(gateway);
+    main->setSelectedIndex(1);
+
+    FriendContactsViewController *tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
+        if (tab)
+            tab->update();
+        return tab && tab->contacts().size() > 150;
+    }, 30000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(tab->coInfos().size(), 2);
+    EXPECT_EQ(tab->tableView()->numberOfRowsInSection(1), 2);
+    EXPECT_EQ(tab->tableView()->numberOfSections(), 29);
+    EXPECT_EQ(tab->friendCount()->text(), QStringLiteral("%1位同事").arg(tab->contacts().size()));
+    EXPECT_FALSE(tab->tableView()->sectionIndexBar()->titles().isEmpty());
+    save(window, QStringLiteral("contacts-tab"));
+
+    // The second company: its own few colleagues.
+    tab->tableView()->tapRow(IndexPath{1, 1});
+    ContactViewController *second = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        second = qobject_cast<ContactViewController *>(ScreenTestHelpers::topScreen(window));
+        return second && second->contacts().size() == 8;
+    }, 20000));
+    EXPECT_EQ(second->title(), QStringLiteral("示例设计工作室"));
+    save(window, QStringLiteral("contacts-second-company"));
+    second->navigationController()->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    tab->tableView()->tapRow(IndexPath{1, 0});
+    ContactViewController *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = qobject_cast<ContactViewController *>(ScreenTestHelpers::topScreen(window));
+        return list && list->contacts().size() == tab->contacts().size();
+    }, 20000));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(list->contactCount()->text(), tab->friendCount()->text());
+    save(window, QStringLiteral("contacts-colleagues"));
+
+    list->displayViewController()->setActive(true, false);
+    list->searchBar()->setText(QStringLiteral("zh"));
+    TableView *results = list->displayViewController()->searchResultsTableView();
+    ASSERT_TRUE(waitUntil([&] { return rowsIn(results) > 0; }, 5000));
+    EXPECT_LT(rowsIn(results), int(list->contacts().size()));
+    save(window, QStringLiteral("contacts-search"));
+    E2eLaunch::waitForQuiet(gateway);
+}

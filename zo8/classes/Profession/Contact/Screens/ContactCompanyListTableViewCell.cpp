@@ -1,0 +1,94 @@
+#include "ContactCompanyListTableViewCell.h"
+
+#include "ContactRowSupport.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Profession/Company/Model/CoInfoData.h"
+#include "UIKit/QVRScreen.h"
+#include "utils/ChangeFontLabel.h"
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+#include "ui/ViewController.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+QImage currentMark()
+{
+    QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0x95, 0x00));
+    p.drawRoundedRect(QRectF(1, 4, 16, 10), 3, 3);
+    p.setPen(Qt::white);
+    QFont font = UIStyle::font(7);
+    p.setFont(font);
+    p.drawText(QRectF(1, 4, 16, 10), Qt::AlignCenter, QStringLiteral("当前"));
+    return image;
+}
+
+}  // namespace
+
+ContactCompanyListTableViewCell::ContactCompanyListTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent)
+    , m_logo(new ImageView(contentView()))
+    , m_name(new Label(contentView()))
+    , m_mark(new ImageView(contentView()))
+{
+    ContactRowSupport::initImages();
+    m_logo->setObjectName(QStringLiteral("mlogo"));
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setTextFont(UIStyle::font(16));
+    m_mark->setObjectName(QStringLiteral("currentCompanyMarkView"));
+    m_mark->setImage(currentMark());
+    m_mark->hide();
+}
+
+int ContactCompanyListTableViewCell::nameWidthFor(int measured, int screenWidth)
+{
+    if (screenWidth == 320 && measured > 224)
+        return 225;
+    if (screenWidth == 375 && measured > 299)
+        return 280;
+    return measured + 5;
+}
+
+void ContactCompanyListTableViewCell::configuration(const std::shared_ptr<CoInfoData> &company)
+{
+    ContactRowSupport::showThumbnail(m_logo, company ? company->coLogo : QString(),
+                                     PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
+    const auto *hub = PelmoMainModuleProtocol::mainModule();
+    m_mark->setVisible(company && hub && !company->coId().isEmpty() && company->coId() == hub->coId());
+    const QString name = company ? company->coName : QString();
+    m_name->setText(name);
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(int(ChangeFontLabel::currentSelectFontSize()));
+    const int measured = int(std::ceil(float(QFontMetricsF(font).horizontalAdvance(name))));
+    m_nameWidth = nameWidthFor(measured, QVRScreen::width());
+    layoutSubviews();
+}
+
+float ContactCompanyListTableViewCell::calculate(const std::shared_ptr<CoInfoData> &company)
+{
+    Q_UNUSED(company)
+    return 55.0F;
+}
+
+void ContactCompanyListTableViewCell::layoutSubviews()
+{
+    QVRCustomSeparatorCell::layoutSubviews();
+    const int h = contentView()->height();
+    m_logo->setGeometry(10, (h - 40) / 2, 40, 40);
+    const int room = std::max(0, contentView()->width() - 60 - 30);
+    m_name->setGeometry(60, 0, std::min(m_nameWidth, room), h);
+    m_mark->setGeometry(m_name->geometry().right() + 4, (h - 18) / 2, 18, 18);
+}
