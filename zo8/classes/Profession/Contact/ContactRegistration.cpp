@@ -2,10 +2,9 @@
 
 #include "Core/App/PelmoAppSettings.h"
 #include "Core/Hub/PelmoMainModule.h"
-#include "Profession/Contact/ContactMessageHandle.h"
-
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/NavContactViewController.h"
+#include "Profession/Contact/ContactMessageHandle.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Profession/Contact/ContactModule.h"
