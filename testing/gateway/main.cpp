@@ -7,6 +7,7 @@
 #include "GatewayChat.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
+#include "GatewayFiles.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -79,6 +80,8 @@ int main(int argc, char **argv)
     contacts.install();
     GatewayOutbox outbox(gateway);
     outbox.install();
+    GatewayFiles files(gateway, outbox);
+    files.install();
     GatewayWeb web(gateway);
     web.install();
     GatewayChat chat(gateway, messages);

@@ -184,15 +184,15 @@ void DownLoadCell::btnOperation()
         };
     };
     for (const QString &title : menuTitles()) {
-        if (title == QLatin1String("打开"))
+        if (title == QStringLiteral("打开"))
             items.append({title, run(&DownLoadCell::openAction)});
-        else if (title == QLatin1String("发送给"))
+        else if (title == QStringLiteral("发送给"))
             items.append({title, run(&DownLoadCell::sendToAction)});
-        else if (title == QLatin1String("重新下载"))
+        else if (title == QStringLiteral("重新下载"))
             items.append({title, run(&DownLoadCell::downloadAgainAction)});
-        else if (title == QLatin1String("删除"))
+        else if (title == QStringLiteral("删除"))
             items.append({title, run(&DownLoadCell::deleteAction)});
-        else if (title == QLatin1String("暂停"))
+        else if (title == QStringLiteral("暂停"))
             items.append({title, run(&DownLoadCell::pauseAction)});
         else
             items.append({title, run(&DownLoadCell::downloadAction)});

@@ -392,19 +392,19 @@ void FilePreviewViewController::setContentByUrl(const std::shared_ptr<PelmoFileM
 void FilePreviewViewController::buttonClick()
 {
     const QString title = m_downloadBtn->titleForState(Button::Normal);
-    if (title == QLatin1String("下载") || title == QLatin1String("继续下载")) {
+    if (title == QStringLiteral("下载") || title == QStringLiteral("继续下载")) {
         downloadAction();
-    } else if (title == QLatin1String("预览")) {
+    } else if (title == QStringLiteral("预览")) {
         if (m_hasDownAuth || cachedFile(m_url.get()))
             previewFile(m_url);
         else
             downloadAction();
-    } else if (title == QLatin1String("重新下载")) {
+    } else if (title == QStringLiteral("重新下载")) {
         // The same checks and right memory as a first download.
         checkAndDownload(true);
-    } else if (title == QLatin1String("暂停")) {
+    } else if (title == QStringLiteral("暂停")) {
         pauseAction();
-    } else if (title == QLatin1String("用其他应用打开")) {
+    } else if (title == QStringLiteral("用其他应用打开")) {
         openInOtherApp(m_url);
     }
 }
@@ -443,7 +443,7 @@ void FilePreviewViewController::checkAndDownload(bool fresh)
             QStringLiteral("取消"), {QStringLiteral("继续预览")}, [self, fresh](int, const QString &title) {
                 if (!self)
                     return;
-                if (title == QLatin1String("继续预览"))
+                if (title == QStringLiteral("继续预览"))
                     self->startDownload(fresh);
                 else
                     self->pauseAction();
