@@ -16,6 +16,7 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 
+#include "ui/UIStyle.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -39,13 +40,13 @@ DownLoadCell::DownLoadCell(QWidget *parent)
 {
     m_mLogo = new ImageView(contentView());
     m_name = new Label(contentView());
-    m_name->setTextFont(QFont(QString(), 15));
+    m_name->setTextFont(UIStyle::font(15));
     m_fileSize = new Label(contentView());
     m_fileSize->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_fileSize->setTextFont(QFont(QString(), 12));
+    m_fileSize->setTextFont(UIStyle::font(12));
     m_progress = new Label(contentView());
     m_progress->setTextColor(QColor(0x3A, 0x8E, 0xE6));
-    m_progress->setTextFont(QFont(QString(), 12));
+    m_progress->setTextFont(UIStyle::font(12));
     m_progress->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_operation = new Button(contentView());
     m_operation->setObjectName(QStringLiteral("operation"));

@@ -24,6 +24,7 @@
 
 #include "services/DocumentOpener.h"
 #include "foundation/Log.h"
+#include "ui/UIStyle.h"
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -175,7 +176,7 @@ void FilePreviewViewController::viewDidLoad()
     m_name = new Label(this);
     m_name->setTextAlignment(Qt::AlignCenter);
     m_name->setNumberOfLines(2);
-    m_name->setTextFont(QFont(QString(), 16));
+    m_name->setTextFont(UIStyle::font(16));
     m_size = new Label(this);
     m_size->setTextAlignment(Qt::AlignCenter);
     m_size->setTextColor(QColor(0x99, 0x99, 0x99));
@@ -192,6 +193,8 @@ void FilePreviewViewController::viewDidLoad()
     m_progress = new QProgressBar(m_progressBackView);
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar{border:none;border-radius:3px;background:#DDDDDD;}"
+                                             "QProgressBar::chunk{border-radius:3px;background:#3A8EE6;}"));
     m_progressLabel = new Label(m_progressBackView);
     m_progressLabel->setTextAlignment(Qt::AlignCenter);
     m_progressLabel->setTextColor(QColor(0x66, 0x66, 0x66));
@@ -214,6 +217,7 @@ void FilePreviewViewController::viewDidLoad()
     PelmoViewController::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("文件预览"));
     ViewUtil::setBtnBigBg(m_downloadBtn);
+    m_downloadBtn->setTitleColor(Qt::white);
     if (autoDownLoad && !FileScreenSupport::isMobileNetwork() && !(m_url && cachedFile(m_url.get()))) {
         m_progressBackView->show();
         downloadAction();

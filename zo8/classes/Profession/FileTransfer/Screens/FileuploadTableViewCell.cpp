@@ -11,6 +11,7 @@
 #include "utils/QVRTimeUtil.h"
 
 #include "foundation/Dispatch.h"
+#include "ui/UIStyle.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
@@ -44,13 +45,13 @@ FileuploadTableViewCell::FileuploadTableViewCell(QWidget *parent)
 {
     m_logo = new ImageView(contentView());
     m_name = new Label(contentView());
-    m_name->setTextFont(QFont(QString(), 15));
+    m_name->setTextFont(UIStyle::font(15));
     m_detail = new Label(contentView());
     m_detail->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_detail->setTextFont(QFont(QString(), 12));
+    m_detail->setTextFont(UIStyle::font(12));
     m_progress = new Label(contentView());
     m_progress->setTextColor(QColor(0x3A, 0x8E, 0xE6));
-    m_progress->setTextFont(QFont(QString(), 12));
+    m_progress->setTextFont(UIStyle::font(12));
     m_progress->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPointer<FileuploadTableViewCell> self(this);
     auto observe = [self](const Notification &n) {

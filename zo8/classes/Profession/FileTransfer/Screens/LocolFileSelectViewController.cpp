@@ -13,6 +13,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "UIKit/DialogUtil.h"
 
+#include "ui/UIStyle.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -30,10 +31,10 @@ public:
     {
         logo = new ImageView(contentView());
         name = new Label(contentView());
-        name->setTextFont(QFont(QString(), 15));
+        name->setTextFont(UIStyle::font(15));
         size = new Label(contentView());
         size->setTextColor(QColor(0x99, 0x99, 0x99));
-        size->setTextFont(QFont(QString(), 12));
+        size->setTextFont(UIStyle::font(12));
         check = new ImageView(contentView());
         check->setObjectName(QStringLiteral("check"));
     }
