@@ -32,6 +32,16 @@ FileSystemFileManagerViewController::FileSystemFileManagerViewController(QWidget
 
 FileSystemFileManagerViewController::~FileSystemFileManagerViewController() = default;
 
+FileUpLoadViewController *FileSystemFileManagerViewController::fileUploadView() const
+{
+    return m_fileUploadView;
+}
+
+DownLoadViewController *FileSystemFileManagerViewController::fileDownloadView() const
+{
+    return m_fileDownloadView;
+}
+
 QList<std::shared_ptr<PelmoDownloadFileModel>> FileSystemFileManagerViewController::storedDownloads(const QString &mid,
                                                                                                    const QString &coId)
 {

@@ -25,8 +25,8 @@ public:
     explicit FileSystemFileManagerViewController(QWidget *parent = nullptr);
     ~FileSystemFileManagerViewController() override;
 
-    FileUpLoadViewController *fileUploadView() const { return m_fileUploadView; }
-    DownLoadViewController *fileDownloadView() const { return m_fileDownloadView; }
+    FileUpLoadViewController *fileUploadView() const;
+    DownLoadViewController *fileDownloadView() const;
     Button *btnUpload() const { return m_btnUpload; }
     Button *btnUploadLine() const { return m_btnUploadLine; }
     Button *btnDownload() const { return m_btnDownload; }
