@@ -116,16 +116,20 @@ TEST_F(FilePreviewTest, RendersEachStateOfAFile)
             record(*file, quint64(c.status), c.progress);
         FilePreviewViewController *screen = open(file);
         EXPECT_EQ(screen->downloadBtn()->isVisible(), !c.title.isEmpty());
-        if (!c.title.isEmpty())
+        if (!c.title.isEmpty()) {
             EXPECT_EQ(title(screen), c.title);
+        }
         EXPECT_EQ(screen->progressBackView()->isVisible(), c.progressShown);
-        if (c.progressShown)
+        if (c.progressShown) {
             EXPECT_TRUE(screen->progressLabel()->text().startsWith(c.progressText)) << qPrintable(screen->progressLabel()->text());
+        }
         EXPECT_EQ(screen->promptLabel()->isVisible(), !c.prompt.isEmpty());
-        if (!c.prompt.isEmpty())
+        if (!c.prompt.isEmpty()) {
             EXPECT_EQ(screen->promptLabel()->text(), c.prompt);
-        if (c.status == 2)
+        }
+        if (c.status == 2) {
             EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("下载失败，请重试"));
+        }
         if (QString::fromUtf8(c.what) == QLatin1String("not stored, neither")) {
             EXPECT_FALSE(screen->hasRightButton());
             EXPECT_EQ(screen->promptTop(), -80);
@@ -211,8 +215,9 @@ TEST_F(FilePreviewTest, SpaceAndMobileNetworkChecksBeforeADownload)
         if (alert)
             ScreenTestHelpers::chooseAlertButton(c.choose, window.get());
         EXPECT_EQ(screen->downloadData() != nullptr, c.started);
-        if (c.choose == QStringLiteral("取消") && c.onMobile)
+        if (c.choose == QStringLiteral("取消") && c.onMobile) {
             EXPECT_EQ(title(screen), QStringLiteral("继续下载"));
+        }
     }
 }
 

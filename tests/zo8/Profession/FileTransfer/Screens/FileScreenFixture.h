@@ -118,9 +118,9 @@ protected:
         hub->setChatModule(nullptr);
         hub->setDiscussModule(nullptr);
         hub->setMsgSenderMoudle(nullptr);
-        for (const QString &table : {"PelmoDownloadFileModel", "PelmoMsgSenderModel", "FileUploadRequest",
+        for (const char *table : {"PelmoDownloadFileModel", "PelmoMsgSenderModel", "FileUploadRequest",
                                      "PelmoUploadFileModel"})
-            db()->executeSQL(QStringLiteral("delete from %1").arg(table), {}, table);
+            db()->executeSQL(QStringLiteral("delete from %1").arg(QLatin1String(table)), {}, QLatin1String(table));
         QVRFileCache::shareCache().clearCache();
         TransferGatewayTest::TearDown();
     }

@@ -99,9 +99,10 @@ TEST_F(UploadListTest, StateTextOfARow)
         {1, 0.5f, 1, true, "上传中...50%"}, {0, 0, 1, true, "等待上传"}, {3, 1, 1, true, "等待上传"},
         {3, 1, 3, false, "等待上传"},    {0, 0, 2, false, "上传失败"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(FileuploadTableViewCell::statusText(c.upload, c.progress, c.msg, c.hasUpload), QString::fromUtf8(c.text))
             << c.text;
+    }
 }
 
 TEST_F(UploadListTest, PickResultsBecomeItems)
@@ -137,8 +138,9 @@ TEST_F(UploadListTest, ThreeFilesBecomeThreeSendsNewestOnTop)
     EXPECT_FALSE(PelmoViewController::noDataView(screen)->isVisible());
     EXPECT_EQ(row(screen, 0)->nameLabel()->text(), QStringLiteral("minutes.docx"));
     EXPECT_EQ(row(screen, 2)->nameLabel()->text(), QStringLiteral("notes.txt"));
-    for (const auto &e : screen->uploadFiles())
+    for (const auto &e : screen->uploadFiles()) {
         EXPECT_EQ(e->msgType, 17);
+    }
 
     ASSERT_TRUE(waitFor([&] {
         return status(screen, 0) == QStringLiteral("上传成功") && status(screen, 1) == QStringLiteral("上传成功")

@@ -2,6 +2,7 @@
 
 #include "DownLoadViewController.h"
 #include "FileArrowMenu.h"
+#include "FilePreviewViewController.h"
 #include "FileScreenImages.h"
 #include "FileScreenSupport.h"
 
@@ -10,7 +11,6 @@
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
 #include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
 #include "Profession/FileTransfer/PelmoFileDownloadModule.h"
-#include "Profession/Voice/PlayAudio.h"
 
 #include "Cache/QVRFileCache.h"
 #include "Core/Screens/BaseNavViewController.h"
@@ -20,11 +20,8 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/MoviePlayerViewController.h"
 #include "ui/NavigationController.h"
-#include "ui/NavigationItem.h"
 
-#include <QUrl>
 
 namespace {
 
@@ -248,33 +245,8 @@ void DownLoadCell::openAction()
     DownLoadViewController *list = m_containerVC;
     if (!list || !m_file)
         return;
-    const QString path = QVRFileCache::shareCache().filePathForKey(m_file->url);
-    switch (m_file->fileType()) {
-    case 3: {
-        auto *player = new MoviePlayerViewController(QUrl::fromLocalFile(path));
-        player->prepareToPlay();
-        list->presentViewController(player, true);
-        return;
-    }
-    case 1: {
-        ViewController *viewer =
-            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("KDImageLookViewController"));
-        if (!viewer)
-            return;
-        viewer->setProperty("bigUrl", m_file->url);
-        viewer->navigationItem()->setTitle(m_file->name);
-        if (NavigationController *navigation = list->navigationController())
-            navigation->pushViewController(viewer, true);
-        else
-            delete viewer;
-        return;
-    }
-    case 2:
-        PlayAudio::sharePlayAudio()->play(path, {});
-        return;
-    default:
+    if (!FilePreviewViewController::openStoredMedia(m_file, list))
         list->previewFile(m_file);
-    }
 }
 
 void DownLoadCell::sendToAction()

@@ -157,16 +157,7 @@ void DownLoadViewController::previewFile(const std::shared_ptr<PelmoFileModel> &
     }
     const QString path = QVRFileCache::shareCache().filePathForKey(file->url);
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        ViewController *browser =
-            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BrowseViewController"));
-        if (!browser)
-            return;
-        browser->setProperty("fileUrl", QFileInfo(path).absoluteFilePath());
-        browser->setProperty("file", QVariant::fromValue(file));
-        if (NavigationController *navigation = navigationController())
-            navigation->pushViewController(browser, true);
-        else
-            delete browser;
+        FilePreviewViewController::openStoredDocument(file, this, QString(), false, true);
         return;
     }
     ProgressHUD::showToast(this, QStringLiteral("无法预览当前文件，请下载后打开"));

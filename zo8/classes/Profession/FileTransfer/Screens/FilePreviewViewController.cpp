@@ -98,47 +98,62 @@ void FilePreviewViewController::previewFile(const std::shared_ptr<PelmoFileModel
         ProgressHUD::showToast(Window::keyWindow(), QStringLiteral("未选择文件"));
         return;
     }
+    if (openStoredMedia(file, host))
+        return;
+    const auto rights = FileScreenSupport::fileSystemRights(*file);
+    openStoredDocument(file, host, file->name, rights && rights->isDown.toInt() == 2, false);
+}
+
+bool FilePreviewViewController::openStoredMedia(const std::shared_ptr<PelmoFileModel> &file, ViewController *host)
+{
+    if (!file || !host)
+        return false;
     const QString path = cachedPath(*file);
-    NavigationController *navigation = host->navigationController();
     switch (file->fileType()) {
     case 3: {
         auto *player = new MoviePlayerViewController(QUrl::fromLocalFile(path));
         player->prepareToPlay();
         player->setGeometry(host->rect());
         host->presentViewController(player, true);
-        return;
+        return true;
     }
     case 1: {
         ViewController *viewer =
             ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("KDImageLookViewController"));
         if (!viewer)
-            return;
+            return true;
         viewer->setProperty("bigUrl", file->url);
         viewer->navigationItem()->setTitle(file->name);
-        if (navigation)
+        if (NavigationController *navigation = host->navigationController())
             navigation->pushViewController(viewer, true);
         else
             host->presentViewController(viewer, true);
-        return;
+        return true;
     }
     case 2:
         PlayAudio::sharePlayAudio()->play(path, {});
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+void FilePreviewViewController::openStoredDocument(const std::shared_ptr<PelmoFileModel> &file, ViewController *host,
+                                                   const QString &title, bool hideMenu, bool animated)
+{
+    if (!file || !host)
+        return;
     ViewController *browser =
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BrowseViewController"));
     if (!browser)
         return;
-    browser->setProperty("labelTitle", file->name);
-    browser->setProperty("fileUrl", QFileInfo(path).absoluteFilePath());
-    browser->setProperty("file", QVariant::fromValue(file));
-    const auto rights = FileScreenSupport::fileSystemRights(*file);
-    if (rights && rights->isDown.toInt() == 2)
+    if (hideMenu)
         browser->setProperty("hideRightButton", true);
-    if (navigation)
-        navigation->pushViewController(browser, false);
+    browser->setProperty("labelTitle", title);
+    browser->setProperty("fileUrl", QFileInfo(cachedPath(*file)).absoluteFilePath());
+    browser->setProperty("file", QVariant::fromValue(file));
+    if (NavigationController *navigation = host->navigationController())
+        navigation->pushViewController(browser, animated);
     else
         host->presentViewController(browser, true);
 }
@@ -492,37 +507,9 @@ void FilePreviewViewController::previewFile(const std::shared_ptr<PelmoFileModel
         m_downloadBtn->setTitle(QStringLiteral("重新下载"));
         return;
     }
-    const QString path = cachedPath(*file);
-    switch (file->fileType()) {
-    case 3: {
-        auto *player = new MoviePlayerViewController(QUrl::fromLocalFile(path));
-        player->prepareToPlay();
-        player->setGeometry(rect());
-        presentViewController(player, true);
+    if (openStoredMedia(file, this))
         return;
-    }
-    case 1:
-        previewFile(file, this);
-        return;
-    case 2:
-        PlayAudio::sharePlayAudio()->play(path, {});
-        return;
-    default:
-        break;
-    }
-    ViewController *browser =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BrowseViewController"));
-    if (!browser)
-        return;
-    if (!m_hasDownAuth)
-        browser->setProperty("hideRightButton", true);
-    browser->setProperty("labelTitle", m_downloadData ? m_downloadData->name : QString());
-    browser->setProperty("fileUrl", QFileInfo(path).absoluteFilePath());
-    browser->setProperty("file", QVariant::fromValue(file));
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(browser, false);
-    else
-        presentViewController(browser, true);
+    openStoredDocument(file, this, m_downloadData ? m_downloadData->name : QString(), !m_hasDownAuth, false);
 }
 
 void FilePreviewViewController::openInOtherApp(const std::shared_ptr<PelmoFileModel> &file)

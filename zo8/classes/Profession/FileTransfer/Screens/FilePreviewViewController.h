@@ -48,6 +48,13 @@ public:
     static bool canPreviewFile(const PelmoFileModel *file);
     // Opens a stored file from the host screen.
     static void previewFile(const std::shared_ptr<PelmoFileModel> &file, ViewController *host);
+    // Plays a stored video, shows a stored picture or plays a stored voice
+    // from the host; false for any other kind of file.
+    static bool openStoredMedia(const std::shared_ptr<PelmoFileModel> &file, ViewController *host);
+    // The in-app browser on the stored file, pushed on the host's stack (else
+    // presented by the host). An empty title lets the page name itself.
+    static void openStoredDocument(const std::shared_ptr<PelmoFileModel> &file, ViewController *host,
+                                   const QString &title, bool hideMenu, bool animated);
 
     // --- inputs
     std::shared_ptr<PelmoFileModel> url() const { return m_url; }
