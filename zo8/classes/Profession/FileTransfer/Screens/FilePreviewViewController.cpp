@@ -320,7 +320,9 @@ void FilePreviewViewController::setContentByUrl(const std::shared_ptr<PelmoFileM
             m_hasDownAuth = true;
         m_downloadBtn->setTitle(QStringLiteral("下载"));
     }
-    setRightButton();
+    // Progress renders come often; the one menu button stays.
+    if (!hasRightButton())
+        setRightButton();
     FileLogo::setFileLogoImage(m_logo, *file, 0);
 
     if (cachedFile(file.get())) {
