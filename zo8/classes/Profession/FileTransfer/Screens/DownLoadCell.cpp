@@ -115,14 +115,7 @@ void DownLoadCell::setContentByUrl(const std::shared_ptr<PelmoFileModel> &file, 
         FileScreenSupport::markMessage(m_containerVC, talkId, dId, true, false);
         return;
     }
-    const auto module = downloads();
-    m_downloadRecord = module ? module->fileDownloading(file->url) : nullptr;
-    // A new record announces its start before the module lists it.
-    if (!m_downloadRecord) {
-        const auto announced = std::dynamic_pointer_cast<PelmoDownloadFileModel>(file);
-        if (announced && announced->transportStatus() == 1)
-            m_downloadRecord = announced;
-    }
+    m_downloadRecord = FileScreenSupport::downloadOf(file);
     if (!m_downloadRecord) {
         m_progress->setText(QStringLiteral("未下载"));
         return;

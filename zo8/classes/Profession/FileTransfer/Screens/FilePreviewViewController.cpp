@@ -344,14 +344,7 @@ void FilePreviewViewController::setContentByUrl(const std::shared_ptr<PelmoFileM
         return;
     }
 
-    const auto module = downloads();
-    m_downloadData = module ? module->fileDownloading(file->url) : nullptr;
-    // A new record announces its start before the module lists it.
-    if (!m_downloadData) {
-        const auto announced = std::dynamic_pointer_cast<PelmoDownloadFileModel>(file);
-        if (announced && announced->transportStatus() == 1)
-            m_downloadData = announced;
-    }
+    m_downloadData = FileScreenSupport::downloadOf(file);
     if (!m_downloadData) {
         m_progressBackView->hide();
         if (m_hasDownAuth) {

@@ -1,6 +1,8 @@
 #include "FileScreenSupport.h"
 
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Profession/FileTransfer/FileTransferRegistration.h"
+#include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
+#include "Profession/FileTransfer/PelmoFileDownloadModule.h"
 
 #include "Core/Hub/ChatModuleProtocol.h"
 #include "Core/Hub/DiscussModuleProtocol.h"
@@ -112,6 +114,17 @@ void markMessage(ViewController *screen, const QString &talkId, const QString &d
         if (stack.size() > 1)
             PelmoViewController::update(stack.at(1));
     }
+}
+
+std::shared_ptr<PelmoDownloadFileModel> downloadOf(const std::shared_ptr<PelmoFileModel> &file)
+{
+    if (!file)
+        return nullptr;
+    const auto module = FileTransferRegistration::downloadModule();
+    if (auto record = module ? module->fileDownloading(file->url) : nullptr)
+        return record;
+    auto announced = std::dynamic_pointer_cast<PelmoDownloadFileModel>(file);
+    return announced && announced->transportStatus() == 1 ? announced : nullptr;
 }
 
 QList<std::shared_ptr<PelmoFileModel>> filesFromVariant(const QVariant &value)

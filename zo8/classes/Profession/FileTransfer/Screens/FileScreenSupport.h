@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class PelmoDownloadFileModel;
 class PelmoFileModel;
 class ViewController;
 
@@ -45,6 +46,11 @@ QString discussReadProgressName();
 // stack of `screen`) reloads. Nothing without a talkId.
 void markMessage(ViewController *screen, const QString &talkId, const QString &dId, bool downloaded,
                  bool delayDiscussNotice);
+
+// The download of the file: the download module's running or stored record
+// of its url, else the file itself when it is a download just announcing
+// its start (the module lists a new record only after that).
+std::shared_ptr<PelmoDownloadFileModel> downloadOf(const std::shared_ptr<PelmoFileModel> &file);
 
 // The file records of a value set by key: a list of records in a QVariant
 // list or a QList of shared pointers.
