@@ -8,6 +8,7 @@
 #include "GatewayContactMessages.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
+#include "GatewayFiles.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
     contacts.install();
     GatewayOutbox outbox(gateway);
     outbox.install();
+    GatewayFiles files(gateway, outbox);
+    files.install();
     GatewayWeb web(gateway);
     web.install();
     GatewayChat chat(gateway, messages);

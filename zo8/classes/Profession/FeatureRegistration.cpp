@@ -7,6 +7,7 @@
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
+#include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Profile/ProfileRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
@@ -28,6 +29,7 @@ void FeatureRegistration::registerAll()
     MainViewController::registerScreens();
     ControllerManager::registerComponentScreens();
     FileTransferRegistration::registerWithHub();
+    FileTransferScreens::registerScreens();
     ContactRegistration::registerWithHub();
     ContactRegistration::registerScreens();
     ChatRegistration::registerWithHub();

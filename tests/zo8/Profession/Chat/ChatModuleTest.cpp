@@ -167,6 +167,24 @@ TEST_F(ChatTest, LaunchRepairFailsOnlyOwnSendingMessages)
     EXPECT_EQ(statuses, (QList<int>{6, 5, 0}));
 }
 
+TEST_F(ChatTest, FileDownloadMarkChangesOnlyTheMembersMessage)
+{
+    const qint64 own = 4611686018427387905LL;
+    const qint64 others = own + 1;
+    for (const auto &[id, owner] : {std::pair{own, kMid}, {others, kFriend}}) {
+        auto t = std::make_shared<TalkData>();
+        t->talkId = id;
+        t->friendId = owner == kMid ? kFriend : kMid;
+        t->isDownload = QStringLiteral("1");
+        t->setUserMid(owner);
+        t->inserToStorage();
+    }
+    module->setFileDownloadMark(own, QStringLiteral("2"));
+    module->setFileDownloadMark(others, QStringLiteral("2"));
+    EXPECT_EQ(talks(kMid).first()->isDownload, QStringLiteral("2"));
+    EXPECT_EQ(talks(kFriend).first()->isDownload, QStringLiteral("1"));
+}
+
 TEST_F(ChatTest, LocalPagesReportUnreadReceivedMessagesOnce)
 {
     ChatMessageHandle handle;

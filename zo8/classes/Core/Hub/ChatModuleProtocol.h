@@ -12,4 +12,11 @@ public:
     // Stores a local incoming message from that friend and updates the
     // conversation list.
     virtual void simulateChatMsg(const QString &text, const QString &friendId) = 0;
+    // Sets the login member's message's file flag: "1" not downloaded, "2"
+    // downloaded.
+    virtual void setFileDownloadMark(qint64 talkId, const QString &isDownload)
+    {
+        (void)talkId;
+        (void)isDownload;
+    }
 };

@@ -178,6 +178,13 @@ void ChatModule::correctionLaunching()
                       QVRDBWhere(QStringLiteral("dataStatu=? and fromSelf=?"), {5, 1}));
 }
 
+void ChatModule::setFileDownloadMark(qint64 talkId, const QString &isDownload)
+{
+    if (QVRDBHelper *d = db())
+        d->executeSQL(QStringLiteral("update TalkData set isDownload=? where userMid=? and talkId=?"),
+                      {isDownload, mid(), talkId}, QStringLiteral("TalkData"));
+}
+
 void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page complete)
 {
     QVRDBHelper *d = db();

@@ -48,6 +48,7 @@ public:
     // ChatModuleProtocol.
     void correctionLaunching() override;
     void simulateChatMsg(const QString &text, const QString &friendId) override;
+    void setFileDownloadMark(qint64 talkId, const QString &isDownload) override;
 
     // Ten messages from the offset (newest first in the table), delivered
     // oldest first on the main thread; unread received ones are reported.
