@@ -6,6 +6,7 @@
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
+#include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
@@ -29,6 +30,7 @@ void FeatureRegistration::registerAll()
     FileTransferRegistration::registerWithHub();
     ContactRegistration::registerWithHub();
     ChatRegistration::registerWithHub();
+    DiscussRegistration::registerWithHub();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
     AttachmentScreens::registerScreens();
