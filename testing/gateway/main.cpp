@@ -7,6 +7,7 @@
 #include "GatewayChat.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
+#include "GatewayDiscussion.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -83,6 +84,8 @@ int main(int argc, char **argv)
     web.install();
     GatewayChat chat(gateway, messages);
     chat.install();
+    GatewayDiscussion discussion(gateway, messages);
+    discussion.install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

@@ -47,6 +47,19 @@ QVariantList list(const QVariant &value)
     return parsed.typeId() == QMetaType::QVariantList ? parsed.toList() : QVariantList();
 }
 
+QList<std::shared_ptr<PelmoFileModel>> fileModels(const QVariant &files)
+{
+    QList<std::shared_ptr<PelmoFileModel>> out;
+    for (const QVariant &item : list(files)) {
+        if (item.typeId() != QMetaType::QVariantMap)
+            continue;
+        auto file = std::make_shared<PelmoFileModel>();
+        file->initWithDictionary(item.toMap());
+        out.append(file);
+    }
+    return out;
+}
+
 QVRJsonModelPtr decode(const QMetaObject *cls, const QVariant &value, const QStringList &jsonKeys)
 {
     QVariant json = value;
@@ -138,7 +151,7 @@ QString DiscussData::createPrimaryKey() const
 
 QList<std::shared_ptr<PelmoFileModel>> DiscussData::displayFiles() const
 {
-    return PelmoFileModel::filesIn(DiscussJson::list(files));
+    return DiscussJson::fileModels(files);
 }
 
 QStringList DiscussData::memberIds() const

@@ -24,6 +24,8 @@ namespace DiscussJson {
 QString text(const QVariant &value);
 // A JSON text or an already parsed list; empty for anything else.
 QVariantList list(const QVariant &value);
+// The file objects of a JSON array (text or list).
+QList<std::shared_ptr<PelmoFileModel>> fileModels(const QVariant &files);
 // The record of `cls` from a JSON text or map; the keys in `jsonKeys` that
 // hold a list or object are stored as their JSON text. Ids keep every digit.
 QVRJsonModelPtr decode(const QMetaObject *cls, const QVariant &value, const QStringList &jsonKeys);

@@ -80,7 +80,7 @@ void DiscussProgressData::configureContentType()
         contentType = kind == 3 ? ReadNotice : kind == 4 ? RedEnvelope : Text;
         return;
     }
-    const auto attached = PelmoFileModel::filesIn(DiscussJson::list(files));
+    const auto attached = DiscussJson::fileModels(files);
     if (!attached.isEmpty()) {
         const auto &file = attached.first();
         int kind = -1;
