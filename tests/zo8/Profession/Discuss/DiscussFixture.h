@@ -124,7 +124,7 @@ protected:
     // The gateway's discussion as the client decodes it.
     std::shared_ptr<DiscussData> serverDiscussion(const QString &dId) const
     {
-        return DiscussJson::decode<DiscussData>(discussGateway->discussion(dId));
+        return DiscussJson::decode<DiscussData>(discussGateway->discussion(dId).toVariantMap());
     }
     static std::shared_ptr<PelmoMsgGroupData> entry(const QString &dId)
     {
@@ -148,6 +148,10 @@ protected:
         copy->temp = true;
         copy->setPrimaryKey(QString());
         ASSERT_TRUE(copy->inserToStorage());
+    }
+    static std::shared_ptr<DiscussData> conversationCopyOf(const QString &dId)
+    {
+        return DiscussModule::conversationCopy(dId);
     }
     // A 906 as the engine hands it over.
     static Messages::value_type discussMessage(const QString &sendNo, const QString &dId, const QString &rpId,

@@ -248,13 +248,11 @@ void DiscussProgressData::uploadComplete(const std::shared_ptr<PelmoResponseMode
     const auto network = hub->networkModule();
     if (!network)
         return;
-    const std::weak_ptr<DiscussProgressData> weak = talkData;
     network->baseNetworkTask(
         param,
-        [weak](const QVRResponsePtr &response) {
-            const auto talk = weak.lock();
+        [talk = talkData](const QVRResponsePtr &response) {
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
-            if (!talk || !answer)
+            if (!answer)
                 return;
             const auto rows = answer->getArrayObjects(&DiscussProgressData::staticMetaObject);
             if (!rows || rows->isEmpty())
