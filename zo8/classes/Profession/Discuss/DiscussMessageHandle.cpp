@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -125,30 +126,75 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
     QVRDBHelper *d = db();
     const auto discuss = module();
     const QString me = PelmoMainModuleProtocol::currentMid();
-    QVariantList fresh;
-    QVRDBMapper::Records rows;
-    QSet<QString> seen;  // server copies of this batch
+    const QString table = QStringLiteral("DiscussProgressData");
+
+    QList<std::shared_ptr<DiscussProgressData>> decoded;
+    decoded.reserve(messages.size());
+    QVariantList rpIds;
     for (const Message &message : messages) {
-        const auto progress = entityOf<DiscussProgressData>(*message);
+        decoded.append(entityOf<DiscussProgressData>(*message));
+        if (decoded.last())
+            rpIds.append(decoded.last()->rpId);
+    }
+    // Server copies stored already (one query per chunk of ids) and those
+    // repeated within the pull count as known.
+    QSet<QString> known;
+    for (qsizetype from = 0; d && from < rpIds.size(); from += kQueryChunk) {
+        const QVariantMap where{{QStringLiteral("userMid"), me},
+                                {QStringLiteral("local"), 0},
+                                {QStringLiteral("rpId"), rpIds.mid(from, kQueryChunk)}};
+        for (const auto &row : d->search<DiscussProgressData>(QVRDBWhere(where)))
+            known.insert(row->dId + QLatin1Char('+') + row->rpId);
+    }
+
+    // The latest message and mute text of each discussion, for its entry.
+    struct Latest {
+        std::shared_ptr<DiscussProgressData> message;
+        QString remind;
+    };
+    QHash<QString, Latest> latest;
+    QStringList order;
+    QVariantList fresh;
+    bool storedAll = true;
+    // The whole pull is one transaction: its messages and their list entries.
+    if (d)
+        d->beginTransaction(table);
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const Message &message = messages.at(i);
+        const auto &progress = decoded.at(i);
         if (!progress)
             continue;
         progress->isDownload = QStringLiteral("1");
         const QString key = progress->dId + QLatin1Char('+') + progress->rpId;
-        if (d && !seen.contains(key) && !stored(d, *progress, me)) {
-            seen.insert(key);
+        if (d && !known.contains(key)) {
+            known.insert(key);
             prepare(d, *progress, message->gmtCreate, me);
-            rows.append(progress);
+            storedAll = d->insertToDB(progress) && storedAll;
             fresh.append(objectOf(progress));
         }
         message->belongId = progress->dId;
         const QString remind = remindOf(*message);
         message->msgType = 6;
-        if (discuss)
-            discuss->discussProgressPublish(progress, remind);
+        if (!latest.contains(progress->dId))
+            order.append(progress->dId);
+        Latest &last = latest[progress->dId];
+        last.message = progress;
+        if (!remind.isEmpty())
+            last.remind = remind;
     }
-    if (d && !rows.isEmpty() && !d->insertArrayToDB(rows)) {
-        Log::warning(QStringLiteral("discuss: %1 pulled messages not stored").arg(rows.size()));
-        fresh.clear();
+    // One entry update per discussion: the end state of one per message.
+    if (discuss) {
+        for (const QString &dId : std::as_const(order))
+            discuss->discussProgressPublish(latest.value(dId).message, latest.value(dId).remind);
+    }
+    if (d) {
+        if (storedAll) {
+            d->commit(table);
+        } else {
+            d->rollback(table);
+            Log::warning(QStringLiteral("discuss: %1 pulled messages not stored").arg(fresh.size()));
+            fresh.clear();
+        }
     }
     DiscussModule::postOnMain(DiscussModule::kProgressNotification, fresh);
 }

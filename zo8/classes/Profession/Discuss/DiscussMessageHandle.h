@@ -16,6 +16,7 @@ class DiscussMessageHandle : public PelmoBaseMessageHandle {
 public:
     static constexpr int kModuleType = 2;
     static constexpr int kRefreshBit = 8;
+    static constexpr int kQueryChunk = 400;  // ids bound in one duplicate query
     static inline const QString kWithdrawnText = QStringLiteral("撤回了一条消息");
 
     DiscussMessageHandle() : PelmoBaseMessageHandle(kModuleType) {}
