@@ -155,6 +155,7 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
     QHash<QString, Latest> latest;
     QStringList order;
     QVariantList fresh;
+    QVRDBMapper::Records rows;
     bool storedAll = true;
     // The whole pull is one transaction: its messages and their list entries.
     if (d)
@@ -169,7 +170,7 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
         if (d && !known.contains(key)) {
             known.insert(key);
             prepare(d, *progress, message->gmtCreate, me);
-            storedAll = d->insertToDB(progress) && storedAll;
+            rows.append(progress);
             fresh.append(objectOf(progress));
         }
         message->belongId = progress->dId;
@@ -181,6 +182,13 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
         last.message = progress;
         if (!remind.isEmpty())
             last.remind = remind;
+    }
+    if (d && !rows.isEmpty()) {
+        d->executeDB(
+            [&](QVRDatabase *connection) {
+                storedAll = connection && !d->insertEachOn(connection, rows).contains(false);
+            },
+            table);
     }
     // One entry update per discussion: the end state of one per message.
     if (discuss) {
