@@ -22,9 +22,9 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchRatio.h"
+#include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -121,14 +121,7 @@ struct Fixture {
         QVRDBMapper rawSchema(QStringLiteral("raw"));
         rawSchema.createTableWithModelClass<DiscussProgressData>();
         rawPath = rawSchema.databasePath();
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_stmt *info = nullptr;
-        sqlite3_prepare_v2(db, "pragma table_info(DiscussProgressData)", -1, &info, nullptr);
-        while (sqlite3_step(info) == SQLITE_ROW)
-            columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1))));
-        sqlite3_finalize(info);
-        sqlite3_close(db);
+        columns = rawTableColumns(rawPath, QStringLiteral("DiscussProgressData"));
         engine->handleMessages(*PelmoMsgReceiveModule::messagesFromList(list));
         QCoreApplication::processEvents();
         for (const auto &row : helper->search<DiscussProgressData>()) {
@@ -173,32 +166,7 @@ void BM_RawInsert500(benchmark::State &state)
         state.SkipWithError("the handler did not store every message");
         return;
     }
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(f.rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    QStringList marks;
-    for (qsizetype i = 0; i < f.columns.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    const QByteArray sql = QStringLiteral("replace into DiscussProgressData(%1) values(%2)")
-                               .arg(f.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                               .toUtf8();
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "delete from DiscussProgressData", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        for (const QStringList &row : f.rawRows) {
-            for (int i = 0; i < row.size(); ++i)
-                sqlite3_bind_text16(stmt, i + 1, row.at(i).utf16(), int(row.at(i).size() * 2), SQLITE_TRANSIENT);
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kMessages);
+    rawInsertRows(state, f.rawPath, QStringLiteral("DiscussProgressData"), f.columns, f.rawRows);
 }
 BENCHMARK(BM_RawInsert500)->Unit(benchmark::kMillisecond);
 

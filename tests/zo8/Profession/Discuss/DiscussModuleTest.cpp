@@ -87,8 +87,9 @@ TEST_F(DiscussTest, EachContentTypeGoesOutWithItsKeys)
         for (auto it = c.pairs.cbegin(); it != c.pairs.cend(); ++it)
             EXPECT_EQ(sent.value(it.key()), it.value()) << c.name << " " << qPrintable(it.key());
         for (const char *key : {"content", "locusContent", "link", "universal", "fiIds", "fiUrls"}) {
-            if (!c.pairs.contains(key))
+            if (!c.pairs.contains(key)) {
                 EXPECT_FALSE(sent.pairs.contains(key)) << c.name << " " << key;
+            }
         }
         const auto row = storedProgress(message->talkId);
         ASSERT_TRUE(row) << c.name;

@@ -149,17 +149,26 @@ void storeCopy(const std::shared_ptr<DiscussData> &discussion)
 
 }  // namespace
 
-void DiscussModule::discussHavePublish(const std::shared_ptr<DiscussData> &discussion)
+namespace {
+
+// A new list entry for a discussion, and its conversation copy.
+void listDiscussion(const std::shared_ptr<DiscussData> &discussion, const QString &line)
 {
-    if (!discussion || talkListEntry(discussion->dId))
-        return;
     auto entry = newEntry(discussion->dId);
     entry->setCoId(discussion->coId());
     entry->currentTime = discussion->cDate;
-    entry->lastMessage = QStringLiteral("发起了会议");
+    entry->lastMessage = line;
     entry->title = meetingTitle(*discussion);
     entry->inserToStorage();
     storeCopy(discussion);
+}
+
+}  // namespace
+
+void DiscussModule::discussHavePublish(const std::shared_ptr<DiscussData> &discussion)
+{
+    if (discussion && !talkListEntry(discussion->dId))
+        listDiscussion(discussion, QStringLiteral("发起了会议"));
 }
 
 void DiscussModule::discussHaveEdit(const std::shared_ptr<DiscussData> &discussion)
@@ -174,13 +183,7 @@ void DiscussModule::discussHaveEdit(const std::shared_ptr<DiscussData> &discussi
         entry->updateToStorage();
         return;
     }
-    auto entry = newEntry(discussion->dId);
-    entry->setCoId(discussion->coId());
-    entry->currentTime = discussion->cDate;
-    entry->lastMessage = QStringLiteral("编辑微会议");
-    entry->title = meetingTitle(*discussion);
-    entry->inserToStorage();
-    storeCopy(discussion);
+    listDiscussion(discussion, QStringLiteral("编辑微会议"));
 }
 
 void DiscussModule::discussProgressPublish(const std::shared_ptr<DiscussProgressData> &message, const QString &remind)
@@ -689,15 +692,11 @@ void DiscussModule::sendMessageRead(const std::shared_ptr<PelmoIMModel> &message
     param->put(QStringLiteral("dId"), talk->dId);
     const auto network = PelmoMainModule::mainModule()->networkModule();
     const std::weak_ptr<bool> alive = aliveToken();
-    const auto updateRow = [](const std::shared_ptr<DiscussProgressData> &row) {
-        if (QVRDBHelper *d = db())
-            d->updateToDB(row, QVRDBWhere(QStringLiteral("talkId=?"), {row->talkId}));
-    };
-    const auto onFailed = [this, alive, talk, updateRow](const QVRResponsePtr &error) {
+    const auto onFailed = [this, alive, talk](const QVRResponsePtr &error) {
         if (alive.lock() && error)
             showText(error->getErrorObject().toString());
         talk->setDataStatuWithKVO(PelmoIMModel::StatuFailed);
-        updateRow(talk);
+        storeRow(talk);
     };
     if (!network) {
         onFailed(nullptr);
@@ -705,28 +704,11 @@ void DiscussModule::sendMessageRead(const std::shared_ptr<PelmoIMModel> &message
     }
     network->uploadDataToServer(
         param,
-        [talk, updateRow](const QVRResponsePtr &response) {
-            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
-            QVariantMap object;
-            if (answer) {
-                object = answer->object.typeId() == QMetaType::QString
-                    ? QVRJsonReader::parse(QStringView(answer->object.toString())).toMap()
-                    : answer->object.toMap();
-            }
-            auto record = std::make_shared<PelmoMsgReceivedModel>();
-            record->msgType = 6;
-            record->send_no = object.value(QStringLiteral("rpId")).toString();
-            record->belongId = talk->dId;
-            record->setUserMid(talk->userMid());
-            record->mid = talk->mid;
-            record->content = talk->param;
-            record->readed = 1;
-            record->warn_type = 1;
-            if (!record->send_no.trimmed().isEmpty())
-                record->inserToStorage();
+        [talk](const QVRResponsePtr &response) {
+            recordSent(talk, response);
             talk->setDataStatuWithKVO(PelmoIMModel::StatuDone);
-            updateRow(talk);
-            DiscussProgressData::uploadComplete(answer, talk);
+            storeRow(talk);
+            DiscussProgressData::uploadComplete(std::dynamic_pointer_cast<PelmoResponseModel>(response), talk);
         },
         onFailed, nullptr, nullptr);
 }
