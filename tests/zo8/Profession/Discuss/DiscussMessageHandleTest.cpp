@@ -1,5 +1,7 @@
 #include "DiscussFixture.h"
 
+#include "Core/Network/PelmoNetModule.h"
+
 namespace {
 
 QString json(const QJsonObject &object)
@@ -254,4 +256,42 @@ TEST_F(DiscussTest, AnotherMembersMessageAndTheEchoOfOursArriveThroughThePull)
     EXPECT_TRUE(after[1]->fromSelf);
     EXPECT_EQ(after[2]->content, QStringLiteral("收到，周五见。"));
     EXPECT_EQ(entry(kWeekly)->lastMessage, QStringLiteral("李娜:收到，周五见。"));
+}
+
+TEST_F(DiscussTest, AWithdrawalThroughTheServerReachesTheSender)
+{
+    storeCopy(kWeekly);
+    auto mine = discuss->createIMModel(kWeekly, PelmoIMModel::Text);
+    mine->content = QStringLiteral("发错了");
+    int done = 0;
+    discuss->sendMessage(mine, QVariant(), [&] { ++done; });
+    ASSERT_TRUE(waitUntil([&] { return done == 1; }, 20000));
+    pull(kMid);  // the echo
+
+    const auto ask = [&](const QString &dId, const QString &rpId) {
+        auto param = ServiceParam::param(DiscussModule::kWithdrawCode);
+        param->put(QStringLiteral("rpId"), rpId);
+        param->put(QStringLiteral("dId"), dId);
+        std::optional<QString> answer;
+        PelmoMainModule::mainModule()->networkModule()->baseNetworkTask(
+            param, [&](const QVRResponsePtr &) { answer = QString(); },
+            [&](const QVRResponsePtr &error) { answer = error ? error->getErrorObject().toString() : QStringLiteral("?"); });
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }, 20000));
+        return answer.value_or(QStringLiteral("?"));
+    };
+    EXPECT_EQ(ask(kWeekly, storedProgress(mine->talkId)->rpId), QString());
+    pull(kMid);
+    const auto row = storedProgress(mine->talkId);
+    EXPECT_EQ(row->content, QStringLiteral("撤回了一条消息"));
+    EXPECT_EQ(row->displayText(), QStringLiteral("你撤回了一条消息"));
+
+    // Too old to withdraw: the seeded messages are days old.
+    const QJsonObject seededOwn = discussGateway->messages(kWeekly).first();
+    EXPECT_EQ(ask(kWeekly, seededOwn.value("rpId").toString()), QStringLiteral("发送时间超过两分钟不能撤回"));
+    // An administrator deletes another member's message; nothing is queued.
+    const QString linas = discussGateway->messages(kProduct).first().value("rpId").toString();
+    const int before = discussGateway->messages(kProduct).size();
+    EXPECT_EQ(ask(kProduct, linas), QString());
+    EXPECT_EQ(discussGateway->messages(kProduct).size(), before - 1);
+    EXPECT_TRUE(inbox->inbox(kMid).isEmpty());
 }
