@@ -314,7 +314,10 @@ void DiscussData::addMans(const QList<std::shared_ptr<ContactData>> &contacts)
     for (const auto &contact : contacts) {
         if (!contact || contact->mid.isEmpty() || ids.size() >= kIconMembers + 1)
             continue;
-        if (!ids.contains(QVariant(contact->mid)))
+        bool listed = false;
+        for (const QVariant &element : std::as_const(ids))
+            listed = listed || memberIdOf(element) == contact->mid;
+        if (!listed)
             ids.append(contact->mid);
     }
     manIds = DiscussJson::text(ids);
