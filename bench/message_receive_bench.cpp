@@ -16,9 +16,9 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchRatio.h"
+#include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -100,14 +100,7 @@ struct Fixture {
         rawPath = rawSchema.databasePath();
         const auto messages = *PelmoMsgReceiveModule::messagesFromList(list);
         TakeAll take;
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_stmt *info = nullptr;
-        sqlite3_prepare_v2(db, "pragma table_info(PelmoMsgReceivedModel)", -1, &info, nullptr);
-        while (sqlite3_step(info) == SQLITE_ROW)
-            columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1))));
-        sqlite3_finalize(info);
-        sqlite3_close(db);
+        columns = rawTableColumns(rawPath, QStringLiteral("PelmoMsgReceivedModel"));
         for (const auto &m : messages) {
             take.handle(m);
             QStringList row;
@@ -145,33 +138,7 @@ BENCHMARK(BM_EngineAnswer200)->Unit(benchmark::kMillisecond);
 void BM_RawInsert200(benchmark::State &state)
 {
     Fixture &f = fixture();
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(f.rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    // The same file settings as the mapper's connections (SQLite's defaults).
-    QStringList marks;
-    for (qsizetype i = 0; i < f.columns.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    const QByteArray sql = QStringLiteral("replace into PelmoMsgReceivedModel(%1) values(%2)")
-                               .arg(f.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                               .toUtf8();
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "delete from PelmoMsgReceivedModel", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        for (const QStringList &row : f.rawRows) {
-            for (int i = 0; i < row.size(); ++i)
-                sqlite3_bind_text16(stmt, i + 1, row.at(i).utf16(), int(row.at(i).size() * 2), SQLITE_TRANSIENT);
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kMessages);
+    rawInsertRows(state, f.rawPath, QStringLiteral("PelmoMsgReceivedModel"), f.columns, f.rawRows);
 }
 BENCHMARK(BM_RawInsert200)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayFiles.h"
+#include "GatewayDiscussion.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -87,6 +88,8 @@ int main(int argc, char **argv)
     web.install();
     GatewayChat chat(gateway, messages);
     chat.install();
+    GatewayDiscussion discussion(gateway, messages);
+    discussion.install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

@@ -6,6 +6,7 @@
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
+#include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Message/MessageRegistration.h"
@@ -33,6 +34,7 @@ void FeatureRegistration::registerAll()
     ContactRegistration::registerWithHub();
     ContactRegistration::registerScreens();
     ChatRegistration::registerWithHub();
+    DiscussRegistration::registerWithHub();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
     AttachmentScreens::registerScreens();

@@ -185,35 +185,45 @@ void PelmoIMModule::_sendMessage(const std::shared_ptr<PelmoIMModel> &message,
                 complete(answer, message);
             if (!alive.lock())
                 return;
-            QVariantMap object;
-            if (const auto response = std::dynamic_pointer_cast<PelmoResponseModel>(answer)) {
-                object = response->object.typeId() == QMetaType::QString
-                    ? QJsonDocument::fromJson(response->object.toString().toUtf8()).object().toVariantMap()
-                    : response->object.toMap();
-            }
-            auto record = std::make_shared<PelmoMsgReceivedModel>();
-            if (const auto talk = std::dynamic_pointer_cast<TalkData>(message)) {
-                record->msgType = PelmoMsgReceivedModel::kCategoryChat;
-                record->send_no = object.value(QStringLiteral("sendNo")).toString();
-                record->belongId = talk->friendId;
-            } else {
-                record->msgType = 6;
-                record->send_no = object.value(QStringLiteral("rpId")).toString();
-                record->belongId = message->valueForKey(QStringLiteral("dId")).toString();
-            }
-            record->setUserMid(message->userMid());
-            record->mid = message->mid;
-            record->content = message->param;
-            record->readed = 1;
-            record->warn_type = 1;
-            // Without a server number there is nothing to recognise later.
-            if (!record->send_no.trimmed().isEmpty())
-                record->inserToStorage();
+            recordSent(message, answer);
             m_uploadDatas.remove(key);
             message->setDataStatuWithKVO(PelmoIMModel::StatuDone);
             updateRow(message);
         },
         onFailed, nullptr, nullptr);
+}
+
+void PelmoIMModule::recordSent(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &answer)
+{
+    QVariantMap object;
+    if (const auto response = std::dynamic_pointer_cast<PelmoResponseModel>(answer)) {
+        object = response->object.typeId() == QMetaType::QString
+            ? QJsonDocument::fromJson(response->object.toString().toUtf8()).object().toVariantMap()
+            : response->object.toMap();
+    }
+    auto record = std::make_shared<PelmoMsgReceivedModel>();
+    if (const auto talk = std::dynamic_pointer_cast<TalkData>(message)) {
+        record->msgType = PelmoMsgReceivedModel::kCategoryChat;
+        record->send_no = object.value(QStringLiteral("sendNo")).toString();
+        record->belongId = talk->friendId;
+    } else {
+        record->msgType = 6;
+        record->send_no = object.value(QStringLiteral("rpId")).toString();
+        record->belongId = message->valueForKey(QStringLiteral("dId")).toString();
+    }
+    record->setUserMid(message->userMid());
+    record->mid = message->mid;
+    record->content = message->param;
+    record->readed = 1;
+    record->warn_type = 1;
+    // Without a server number there is nothing to recognise later.
+    if (!record->send_no.trimmed().isEmpty())
+        record->inserToStorage();
+}
+
+void PelmoIMModule::storeRow(const std::shared_ptr<PelmoIMModel> &message)
+{
+    updateRow(message);
 }
 
 void PelmoIMModule::sendMessageRetry(const std::shared_ptr<PelmoIMModel> &message,

@@ -56,6 +56,11 @@ public:
 
 protected:
     void showText(const QString &text) const;
+    // Stores the received-message record of a sent message (its server
+    // number), so that the server's delivery of it is recognised.
+    static void recordSent(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &answer);
+    // Rewrites the message's row, found by talkId.
+    static void storeRow(const std::shared_ptr<PelmoIMModel> &message);
     std::weak_ptr<bool> aliveToken() const { return m_alive; }
 
 private:

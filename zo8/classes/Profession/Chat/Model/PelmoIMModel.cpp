@@ -35,5 +35,8 @@ void PelmoIMModel::setReachStatuWithKVO(int value)
 
 bool PelmoIMModel::couldInsertToDb(const QString &name) const
 {
-    return BaseData::couldInsertToDb(name);
+    // The display answers are derived (a system line's text asks the
+    // contact store, which must not be read while a row is being written).
+    return name != QLatin1String("displayText") && name != QLatin1String("displayType")
+        && BaseData::couldInsertToDb(name);
 }

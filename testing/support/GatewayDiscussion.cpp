@@ -1,0 +1,452 @@
+#include "GatewayDiscussion.h"
+
+#include "FakeGateway.h"
+#include "GatewayMessages.h"
+#include "GatewayRequest.h"
+#include "GatewayResponse.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QJsonObject failure(int ret, const QString &msg)
+{
+    return QJsonObject{{"ret", ret}, {"msg", msg}};
+}
+
+QString text(const QJsonValue &value)
+{
+    return value.toVariant().toString();
+}
+
+// Attachment type of a file by its MIME type or name: 1 picture, 2 voice,
+// 3 video, 4 other.
+QString typeFor(const QString &mime, const QString &name)
+{
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (mime.startsWith(QLatin1String("image/")) || suffix == "png" || suffix == "jpg" || suffix == "jpeg")
+        return QStringLiteral("1");
+    if (mime.startsWith(QLatin1String("audio/")) || suffix == "amr")
+        return QStringLiteral("2");
+    if (mime.startsWith(QLatin1String("video/")) || suffix == "mp4" || suffix == "mov")
+        return QStringLiteral("3");
+    return QStringLiteral("4");
+}
+
+}  // namespace
+
+struct GatewayDiscussion::State {
+    struct Discussion {
+        QString dId, coId, title, prinId, cId, cDate, mdId, delName;
+        QStringList members;
+        int addMan = 1;
+    };
+    struct Reply {
+        QString dId, from, when, text;
+        double after = 3;
+    };
+
+    mutable std::mutex mutex;
+    GatewayMessages *messages = nullptr;  // null once the gateway side is gone
+    FakeGateway *gateway = nullptr;
+    qint64 nextRpId = kFirstRpId;
+    qint64 nextDId = 30101;
+    QString coId;
+    QString coName;
+    QHash<QString, Discussion> discussions;
+    QHash<QString, QList<QJsonObject>> rows;  // by dId, oldest first
+    QHash<QString, int> roles;
+    QHash<QString, QString> names;
+    QHash<QString, QString> worldFiles;  // key -> MIME type
+    QList<Reply> replies;
+
+    QJsonObject objectLocked(const Discussion &d) const
+    {
+        QJsonArray mans, ids;
+        QStringList shown;
+        for (const QString &m : d.members) {
+            mans.append(QJsonObject{{"mid", m}, {"mName", names.value(m)}});
+            if (ids.size() < 9)
+                ids.append(m);
+            shown.append(names.value(m));
+        }
+        return QJsonObject{{"dId", d.dId},        {"coId", d.coId},       {"coName", coName},
+                           {"title", d.title},    {"prinId", d.prinId},   {"cId", d.cId},
+                           {"cDate", d.cDate},    {"mdId", d.mdId},       {"delName", d.delName},
+                           {"addMan", d.addMan},  {"tMans", mans},        {"manIds", ids},
+                           {"tManNames", shown.join(QLatin1Char(','))}, {"remind", "1"}};
+    }
+
+    static QString preview(const QJsonObject &m)
+    {
+        const QString content = text(m.value("content"));
+        return content.isEmpty() ? QStringLiteral("[消息]") : content;
+    }
+
+    // Queues to every member; the sender gets his copy silently.
+    void queueLocked(const Discussion &d, int btype, const QJsonObject &content, const QString &from,
+                     const QStringList &extra = {})
+    {
+        if (!messages)
+            return;
+        QStringList to = d.members;
+        for (const QString &m : extra) {
+            if (!to.contains(m))
+                to.append(m);
+        }
+        for (const QString &m : std::as_const(to)) {
+            messages->queue(m, {{"btype", btype},
+                                {"warn_type", m == from ? 0 : 1},
+                                {"voiceType", 1},
+                                {"warn_content", btype == 906 ? preview(content) : d.title},
+                                {"belongId", d.dId},
+                                {"coId", d.coId},
+                                {"content", content}});
+        }
+    }
+
+    QJsonObject postLocked(const QString &dId, const QString &from, QJsonObject message)
+    {
+        message.insert("rpId", QString::number(nextRpId++));
+        message.insert("dId", dId);
+        message.insert("mid", from);
+        message.insert("cDate", QString::number(nowMs()));
+        rows[dId].append(message);
+        queueLocked(discussions.value(dId), 906, message, from);
+        return message;
+    }
+
+    void scheduleReplies(const QString &dId, const QString &from, const std::shared_ptr<State> &self)
+    {
+        for (const Reply &reply : std::as_const(replies)) {
+            if (reply.dId != dId || reply.when != from || reply.from == from)
+                continue;
+            std::thread([self, reply] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(qint64(reply.after * 1000)));
+                std::lock_guard lock(self->mutex);
+                if (self->messages && self->discussions.contains(reply.dId))
+                    self->postLocked(reply.dId, reply.from, {{"content", reply.text}});
+            }).detach();
+        }
+    }
+};
+
+GatewayDiscussion::GatewayDiscussion(FakeGateway &gateway, GatewayMessages &messages)
+    : m_gateway(gateway), m_state(std::make_shared<State>())
+{
+    m_state->messages = &messages;
+    m_state->gateway = &gateway;
+}
+
+GatewayDiscussion::~GatewayDiscussion()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->messages = nullptr;
+    m_state->gateway = nullptr;
+}
+
+QList<QJsonObject> GatewayDiscussion::messages(const QString &dId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->rows.value(dId);
+}
+
+QJsonObject GatewayDiscussion::discussion(const QString &dId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto it = m_state->discussions.constFind(dId);
+    return it == m_state->discussions.cend() ? QJsonObject() : m_state->objectLocked(*it);
+}
+
+QString GatewayDiscussion::post(const QString &from, const QString &dId, const QString &content)
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto it = m_state->discussions.constFind(dId);
+    if (it == m_state->discussions.cend() || !it->members.contains(from))
+        return {};
+    return text(m_state->postLocked(dId, from, {{"content", content}}).value("rpId"));
+}
+
+void GatewayDiscussion::install()
+{
+    const auto state = m_state;
+    const QJsonObject world = m_gateway.world();
+    {
+        std::lock_guard lock(state->mutex);
+        const QJsonObject company = world.value("company").toObject();
+        state->coId = text(company.value("coId"));
+        state->coName = company.value("coName").toString();
+        for (const QJsonValue &v : world.value("members").toArray()) {
+            const QJsonObject m = v.toObject();
+            state->roles.insert(text(m.value("mid")), m.value("roleId").toInt(1));
+            state->names.insert(text(m.value("mid")), m.value("mName").toString());
+        }
+        for (const QJsonValue &v : world.value("files").toArray()) {
+            const QJsonObject f = v.toObject();
+            state->worldFiles.insert(f.value("key").toString(), f.value("mime").toString());
+        }
+        const QJsonObject section = world.value("discussions").toObject();
+        const qint64 start = nowMs() - 3 * 24 * 3600 * 1000LL;
+        for (const QJsonValue &v : section.value("list").toArray()) {
+            const QJsonObject o = v.toObject();
+            State::Discussion d;
+            d.dId = text(o.value("dId"));
+            d.coId = state->coId;
+            d.title = o.value("title").toString();
+            d.prinId = text(o.value("prinId"));
+            d.cId = text(o.value("cId"));
+            d.mdId = d.cId;
+            d.addMan = o.value("addMan").toInt(1);
+            d.cDate = QString::number(start);
+            for (const QJsonValue &m : o.value("members").toArray())
+                d.members.append(text(m));
+            state->discussions.insert(d.dId, d);
+            // Seeded messages are the server's record only: nothing is queued.
+            qint64 when = start;
+            for (const QJsonValue &mv : o.value("messages").toArray()) {
+                QJsonObject m = mv.toObject();
+                const QString from = text(m.take("from"));
+                when += 11 * 60 * 1000;
+                m.insert("rpId", QString::number(state->nextRpId++));
+                m.insert("dId", d.dId);
+                m.insert("mid", from);
+                m.insert("cDate", QString::number(when));
+                state->rows[d.dId].append(m);
+            }
+        }
+        for (const QJsonValue &v : section.value("autoReply").toArray()) {
+            const QJsonObject o = v.toObject();
+            state->replies.append({text(o.value("dId")), text(o.value("from")), text(o.value("when")),
+                                   o.value("text").toString(), o.value("afterSeconds").toDouble(3)});
+        }
+    }
+
+    // The file objects a post names by id or address.
+    const auto filesFor = [state](const GatewayRequest &r) {
+        QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (keys.isEmpty())
+            keys = r.value("fiUrls").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QJsonArray files;
+        const QList<GatewayRequest> seen = state->gateway ? state->gateway->requests() : QList<GatewayRequest>();
+        for (const QString &key : std::as_const(keys)) {
+            const QString name = QFileInfo(key).fileName();
+            QJsonObject file{{"id", key}, {"url", key}, {"name", name}};
+            if (state->worldFiles.contains(key)) {
+                file.insert("mime", state->worldFiles.value(key));
+                file.insert("type", typeFor(state->worldFiles.value(key), name));
+            } else {
+                file.insert("type", typeFor(QString(), name));
+                // The upload that made it tells the attachment type.
+                for (auto it = seen.crbegin(); it != seen.crend(); ++it) {
+                    if (it->endpoint != QLatin1String("fileUpload.do"))
+                        continue;
+                    bool match = false;
+                    for (const GatewayUploadPart &part : it->parts)
+                        match = match || (!part.fileName.isEmpty() && QFileInfo(part.fileName).fileName() == name);
+                    if (!match)
+                        continue;
+                    if (!it->value("fileType").isEmpty())
+                        file.insert("type", it->value("fileType"));
+                    if (!it->value("playTime").isEmpty())
+                        file.insert("playTime", it->value("playTime").toInt());
+                    break;
+                }
+            }
+            files.append(file);
+        }
+        return files;
+    };
+
+    // The discussion of the request when the member belongs to it.
+    const auto memberOf = [state](const GatewayRequest &r, State::Discussion *out) {
+        const auto it = state->discussions.constFind(r.value("dId"));
+        if (it == state->discussions.cend() || !it->members.contains(r.value("mid")))
+            return false;
+        *out = *it;
+        return true;
+    };
+
+    m_gateway.on(902, [state, memberOf](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        State::Discussion d;
+        if (!memberOf(r, &d))
+            return failure(-1, QStringLiteral("你不是会议参与人"));
+        return QJsonObject{{"ret", 0}, {"object", state->objectLocked(d)}};
+    });
+
+    m_gateway.on(930, [state, memberOf](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        State::Discussion d;
+        if (!memberOf(r, &d))
+            return failure(kGoneRet, QStringLiteral("会议已不存在"));
+        return QJsonObject{{"ret", 0}, {"object", state->objectLocked(d)}};
+    });
+
+    m_gateway.on(903, [state, memberOf](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        State::Discussion d;
+        if (!memberOf(r, &d))
+            return failure(-1, QStringLiteral("你不是会议参与人"));
+        const qint64 prevId = r.value("prevId").toLongLong();
+        const qint64 nextId = r.value("nextId").toLongLong();
+        const int size = qBound(1, r.value("size").isEmpty() ? 20 : r.value("size").toInt(), 200);
+        const QString keyword = r.value("keyword");
+        QList<QJsonObject> matching;
+        for (const QJsonObject &m : state->rows.value(d.dId)) {
+            const qint64 id = text(m.value("rpId")).toLongLong();
+            if ((prevId > 0 && id >= prevId) || (nextId > 0 && id <= nextId))
+                continue;
+            if (!keyword.isEmpty() && !m.value("content").toString().contains(keyword))
+                continue;
+            matching.append(m);
+        }
+        // Older pages take the newest rows below prevId.
+        matching = nextId <= 0 && matching.size() > size ? matching.mid(matching.size() - size) : matching.mid(0, size);
+        QJsonArray list;
+        for (const QJsonObject &m : std::as_const(matching))
+            list.append(m);
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", list.size()}};
+    });
+
+    m_gateway.on(904, [state](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        std::lock_guard lock(state->mutex);
+        QStringList members{from};
+        for (const QString &m : r.value("tmans").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (!state->names.contains(m))
+                return failure(-1, QStringLiteral("参与人不存在"));
+            if (!members.contains(m))
+                members.append(m);
+        }
+        if (members.size() < 2)
+            return failure(-1, QStringLiteral("没有选中参与人"));
+        State::Discussion d;
+        d.dId = QString::number(state->nextDId++);
+        d.coId = r.value("mCoId").isEmpty() ? state->coId : r.value("mCoId");
+        d.title = QStringLiteral("未命名");
+        d.prinId = d.cId = d.mdId = from;
+        d.cDate = QString::number(nowMs());
+        d.members = members;
+        state->discussions.insert(d.dId, d);
+        const QJsonObject object = state->objectLocked(d);
+        state->queueLocked(d, 904, object, from);
+        return QJsonObject{{"ret", 0}, {"object", object}};
+    });
+
+    m_gateway.on(906, [state, memberOf, filesFor](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        const QJsonArray files = filesFor(r);
+        std::lock_guard lock(state->mutex);
+        State::Discussion d;
+        if (!memberOf(r, &d))
+            return failure(-1, QStringLiteral("你不是会议参与人"));
+        QJsonObject message;
+        for (const char *key : {"content", "msgType", "universal"}) {
+            if (!r.value(key).isEmpty())
+                message.insert(key, r.value(key));
+        }
+        for (const char *key : {"locusContent", "link"}) {
+            const QJsonDocument doc = QJsonDocument::fromJson(r.value(key).toUtf8());
+            if (doc.isObject())
+                message.insert(key, doc.object());
+        }
+        if (!files.isEmpty())
+            message.insert("files", files);
+        if (message.isEmpty())
+            return failure(-1, QStringLiteral("消息内容为空"));
+        const QJsonObject stored = state->postLocked(d.dId, from, message);
+        state->scheduleReplies(d.dId, from, state);
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"rpId", stored.value("rpId")}}}};
+    });
+
+    m_gateway.on(940, [state, memberOf](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        std::lock_guard lock(state->mutex);
+        State::Discussion d;
+        if (!memberOf(r, &d) || r.value("readId").isEmpty())
+            return failure(-1, QStringLiteral("通告不存在"));
+        const QJsonObject stored = state->postLocked(
+            d.dId, from, {{"content", QStringLiteral("通告")}, {"msgType", "3"}, {"readId", r.value("readId")}});
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"rpId", stored.value("rpId")}}}};
+    });
+
+    m_gateway.on(907, [state](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        std::lock_guard lock(state->mutex);
+        const auto it = state->discussions.constFind(r.value("dId"));
+        if (it == state->discussions.cend())
+            return failure(kGoneRet, QStringLiteral("会议已不存在"));
+        if (it->prinId != from)
+            return failure(-1, QStringLiteral("只有管理员可以删除会议"));
+        const State::Discussion d = *it;
+        state->discussions.remove(d.dId);
+        state->rows.remove(d.dId);
+        state->queueLocked(d, 907, state->objectLocked(d), from);
+        return QJsonObject{{"ret", 0}};
+    });
+
+    m_gateway.on(925, [state, memberOf](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        std::lock_guard lock(state->mutex);
+        State::Discussion d;
+        if (!memberOf(r, &d))
+            return failure(-1, QStringLiteral("你不是会议参与人"));
+        if (d.prinId == from)
+            return failure(-1, QStringLiteral("管理员不能退出会议"));
+        State::Discussion &live = state->discussions[d.dId];
+        live.members.removeAll(from);
+        live.mdId = from;
+        state->queueLocked(live, 918, state->objectLocked(live), from, {from});
+        return QJsonObject{{"ret", 0}};
+    });
+
+    m_gateway.on(908, [state, memberOf](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        std::lock_guard lock(state->mutex);
+        State::Discussion d;
+        if (!memberOf(r, &d))
+            return failure(-1, QStringLiteral("你不是会议参与人"));
+        QList<QJsonObject> &rows = state->rows[d.dId];
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (text(rows[i].value("rpId")) != r.value("rpId"))
+                continue;
+            const bool own = text(rows[i].value("mid")) == from;
+            if (own) {
+                if (nowMs() - text(rows[i].value("cDate")).toLongLong() > kWithdrawMs)
+                    return failure(-1, QStringLiteral("发送时间超过两分钟不能撤回"));
+                const QJsonObject withdrawn = rows.takeAt(i);
+                state->queueLocked(d, 908, withdrawn, from);
+                return QJsonObject{{"ret", 0}};
+            }
+            if (d.prinId != from && state->roles.value(from, 1) <= 1)
+                return failure(-1, QStringLiteral("没有删除权限"));
+            rows.removeAt(i);
+            return QJsonObject{{"ret", 0}};
+        }
+        return failure(-1, QStringLiteral("消息不存在"));
+    });
+
+    m_gateway.onLocal(QStringLiteral("discuss"), [this](const GatewayRequest &r) {
+        QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        if (body.isEmpty()) {
+            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+                body.insert(it.key(), it.value());
+        }
+        const QString rpId = post(text(body.value("from")), text(body.value("dId")), body.value("text").toString());
+        if (rpId.isEmpty())
+            return GatewayResponse::json(failure(-1, QStringLiteral("from must be a member of dId")), 400);
+        return GatewayResponse::json(QJsonObject{{"ret", 0}, {"rpId", rpId}});
+    });
+}

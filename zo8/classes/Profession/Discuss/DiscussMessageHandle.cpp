@@ -1,0 +1,310 @@
+#include "DiscussMessageHandle.h"
+
+#include "DiscussModule.h"
+#include "Model/DiscussData.h"
+#include "Model/DiscussProgressData.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "foundation/Log.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+QVRDBHelper *db()
+{
+    return PelmoMainModule::mainModule()->dbModule();
+}
+
+std::shared_ptr<DiscussModule> module()
+{
+    return std::dynamic_pointer_cast<DiscussModule>(PelmoMainModule::mainModule()->discussModule());
+}
+
+// The entity of the message, in the message's company.
+template <class T>
+std::shared_ptr<T> entityOf(const PelmoMsgReceivedModel &message)
+{
+    auto entity = DiscussJson::decode<T>(message.content);
+    if (entity && !message.coId().isEmpty())
+        entity->setCoId(message.coId());
+    return entity;
+}
+
+QVariant objectOf(const std::shared_ptr<DiscussProgressData> &message)
+{
+    return QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(message));
+}
+
+// Whether the server copy of this message is stored for the login member.
+bool stored(QVRDBHelper *d, const DiscussProgressData &message, const QString &me)
+{
+    return d->rowCount<DiscussProgressData>(QVRDBWhere(QStringLiteral("rpId=? and dId=? and local=? and userMid=?"),
+                                                       {message.rpId, message.dId, 0, me}))
+        > 0;
+}
+
+// Completes a new incoming message for storing.
+void prepare(QVRDBHelper *d, DiscussProgressData &message, const QString &time, const QString &me)
+{
+    message.configureContentType();
+    message.talkId = d->newIdforTable(QStringLiteral("DiscussProgressData"));
+    message.local = false;
+    message.time = time;
+    message.fromSelf = message.mid == me;
+    message.setUserMid(me);
+    message.setPrimaryKey(QString());
+}
+
+}  // namespace
+
+QString DiscussMessageHandle::remindOf(const PelmoMsgReceivedModel &message)
+{
+    if (message.msgType == 0 || message.warn_type == 2)
+        return {};
+    return message.voiceType == 1 ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+bool DiscussMessageHandle::handle(const Message &message)
+{
+    if (!message)
+        return false;
+    switch (btypeOf(message)) {
+    case 904:
+        receiveCreated(message);
+        break;
+    case 905:
+    case 909:
+    case 910:
+    case 916:
+        receiveChanged(message);
+        break;
+    case 906:
+        receiveProgress(message);
+        break;
+    case 907:
+        receiveDeleted(message);
+        break;
+    case 908:
+        receiveWithdraw(message);
+        break;
+    case 917:
+        if (const auto m = module())
+            m->simulateDeleteMsg(message);
+        break;
+    case 918:
+        if (const auto m = module())
+            m->simulateQuitMsg(message);
+        break;
+    case 919:
+        receiveApply(message);
+        break;
+    case 920:
+        receiveDecided(message);
+        break;
+    default:
+        return false;
+    }
+    message->updateType = kRefreshBit;
+    return true;
+}
+
+bool DiscussMessageHandle::groupHandle(const Messages &group)
+{
+    if (group.isEmpty() || btypeOf(group.last()) != 906)
+        return false;
+    receiveProgresses(group);
+    return true;
+}
+
+void DiscussMessageHandle::receiveProgresses(const Messages &messages)
+{
+    QVRDBHelper *d = db();
+    const auto discuss = module();
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    const QString table = QStringLiteral("DiscussProgressData");
+
+    QList<std::shared_ptr<DiscussProgressData>> decoded;
+    decoded.reserve(messages.size());
+    QVariantList rpIds;
+    for (const Message &message : messages) {
+        decoded.append(entityOf<DiscussProgressData>(*message));
+        if (decoded.last())
+            rpIds.append(decoded.last()->rpId);
+    }
+    // Server copies stored already (one query per chunk of ids) and those
+    // repeated within the pull count as known.
+    QSet<QString> known;
+    for (qsizetype from = 0; d && from < rpIds.size(); from += kQueryChunk) {
+        const QVariantMap where{{QStringLiteral("userMid"), me},
+                                {QStringLiteral("local"), 0},
+                                {QStringLiteral("rpId"), rpIds.mid(from, kQueryChunk)}};
+        for (const auto &row : d->search<DiscussProgressData>(QVRDBWhere(where)))
+            known.insert(row->dId + QLatin1Char('+') + row->rpId);
+    }
+
+    // The latest message and mute text of each discussion, for its entry.
+    struct Latest {
+        std::shared_ptr<DiscussProgressData> message;
+        QString remind;
+    };
+    QHash<QString, Latest> latest;
+    QStringList order;
+    QVariantList fresh;
+    QVRDBMapper::Records rows;
+    bool storedAll = true;
+    // The whole pull is one transaction: its messages and their list entries.
+    if (d)
+        d->beginTransaction(table);
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const Message &message = messages.at(i);
+        const auto &progress = decoded.at(i);
+        if (!progress)
+            continue;
+        progress->isDownload = QStringLiteral("1");
+        const QString key = progress->dId + QLatin1Char('+') + progress->rpId;
+        if (d && !known.contains(key)) {
+            known.insert(key);
+            prepare(d, *progress, message->gmtCreate, me);
+            rows.append(progress);
+            fresh.append(objectOf(progress));
+        }
+        message->belongId = progress->dId;
+        const QString remind = remindOf(*message);
+        message->msgType = 6;
+        if (!latest.contains(progress->dId))
+            order.append(progress->dId);
+        Latest &last = latest[progress->dId];
+        last.message = progress;
+        if (!remind.isEmpty())
+            last.remind = remind;
+    }
+    if (d && !rows.isEmpty()) {
+        d->executeDB(
+            [&](QVRDatabase *connection) {
+                storedAll = connection && !d->insertEachOn(connection, rows).contains(false);
+            },
+            table);
+    }
+    // One entry update per discussion: the end state of one per message.
+    if (discuss) {
+        for (const QString &dId : std::as_const(order))
+            discuss->discussProgressPublish(latest.value(dId).message, latest.value(dId).remind);
+    }
+    if (d) {
+        if (storedAll) {
+            d->commit(table);
+        } else {
+            d->rollback(table);
+            Log::warning(QStringLiteral("discuss: %1 pulled messages not stored").arg(fresh.size()));
+            fresh.clear();
+        }
+    }
+    DiscussModule::postOnMain(DiscussModule::kProgressNotification, fresh);
+}
+
+void DiscussMessageHandle::receiveProgress(const Message &message)
+{
+    QVRDBHelper *d = db();
+    const auto progress = entityOf<DiscussProgressData>(*message);
+    if (progress) {
+        progress->isDownload = QStringLiteral("1");
+        const QString me = PelmoMainModuleProtocol::currentMid();
+        if (d && !stored(d, *progress, me)) {
+            prepare(d, *progress, QString::number(progress->cDate.toLongLong()), me);
+            const QString remind = remindOf(*message);
+            progress->inserToStorage();
+            if (const auto discuss = module())
+                discuss->discussProgressPublish(progress, remind);
+            DiscussModule::postOnMain(DiscussModule::kProgressNotification, objectOf(progress));
+        }
+        message->belongId = progress->dId;
+    }
+    message->msgType = 6;
+    message->msgContentFromObject = true;
+}
+
+void DiscussMessageHandle::receiveWithdraw(const Message &message)
+{
+    const auto progress = entityOf<DiscussProgressData>(*message);
+    if (!progress)
+        return;
+    progress->type = DiscussProgressData::kSystemLine;
+    progress->contentType = PelmoIMModel::Text;
+    if (QVRDBHelper *d = db()) {
+        // Only this discussion's copies of the login member.
+        const QVariantList where{progress->rpId, progress->dId, PelmoMainModuleProtocol::currentMid()};
+        d->executeSQL(QStringLiteral("update DiscussProgressData set content=? where rpId=? and dId=? and userMid=?"),
+                      QVariantList{kWithdrawnText} + where, QStringLiteral("DiscussProgressData"));
+        d->executeSQL(QStringLiteral("update DiscussProgressData set type=? where rpId=? and dId=? and userMid=?"),
+                      QVariantList{DiscussProgressData::kSystemLine} + where, QStringLiteral("DiscussProgressData"));
+    }
+    progress->time = QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (const auto discuss = module())
+        discuss->discussProgressPublish(progress);
+    DiscussModule::postOnMain(DiscussModule::kWithdrawNotification, objectOf(progress));
+}
+
+void DiscussMessageHandle::receiveCreated(const Message &message)
+{
+    const auto discussion = entityOf<DiscussData>(*message);
+    if (!discussion)
+        return;
+    discussion->temp = true;
+    discussion->setPrimaryKey(QString());
+    discussion->inserToStorage();
+    if (const auto discuss = module())
+        discuss->discussHavePublish(discussion);
+    message->msgType = 5;
+    message->belongId = discussion->dId;
+}
+
+void DiscussMessageHandle::receiveChanged(const Message &message)
+{
+    const auto discussion = entityOf<DiscussData>(*message);
+    if (!discussion)
+        return;
+    discussion->updateToStorage();
+    // The conversation copy takes the same values.
+    discussion->temp = true;
+    discussion->setPrimaryKey(QString());
+    discussion->updateToStorage();
+    if (const auto discuss = module())
+        discuss->changeDiscussRemind(discussion->remind.toLongLong(), discussion->dId);
+    message->msgType = 5;
+    message->belongId = discussion->dId;
+}
+
+void DiscussMessageHandle::receiveDeleted(const Message &message)
+{
+    const auto discussion = entityOf<DiscussData>(*message);
+    message->msgType = 15;
+    if (!discussion)
+        return;
+    if (const auto discuss = module())
+        discuss->deleteDiscussForTalkList(discussion->dId);
+}
+
+void DiscussMessageHandle::receiveApply(const Message &message)
+{
+    const auto apply = entityOf<DiscussApplyData>(*message);
+    message->msgType = 16;
+    if (apply)
+        message->belongId = apply->dId;
+    message->couldInterMsgCenter = true;
+}
+
+void DiscussMessageHandle::receiveDecided(const Message &message)
+{
+    const auto apply = entityOf<DiscussApplyData>(*message);
+    message->msgType = 17;
+    if (apply && apply->status == 2)
+        message->setAlert(QStringLiteral("同意你加入会议"));
+    else if (apply && apply->status == 3)
+        message->setAlert(QStringLiteral("拒绝你加入会议"));
+    message->couldInterMsgCenter = true;
+}
