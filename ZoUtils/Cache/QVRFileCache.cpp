@@ -1,6 +1,7 @@
 #include "Cache/QVRFileCache.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRDatabaseReadWriteQueue.h"
 #include "Foundation/BaseTimeUtil.h"
 #include "Foundation/NSStrUtil.h"
@@ -441,7 +442,7 @@ void QVRFileCache::forwardDataFromKey(const QString &fromKey, const QString &toK
     forwardDataFromKeys({{fromKey, toKey}});
 }
 
-void QVRFileCache::forwardDataFromKeys(const QList<QPair<QString, QString>> &pairs)
+void QVRFileCache::forwardDataFromKeys(const QList<QPair<QString, QString>> &pairs, const QString &thenRemove)
 {
     QList<std::pair<std::shared_ptr<QVRFileCacheData>, QString>> forwards;
     for (const auto &[fromKey, toKey] : pairs) {
@@ -455,17 +456,34 @@ void QVRFileCache::forwardDataFromKeys(const QList<QPair<QString, QString>> &pai
             continue;
         forwards.append({from, md5(toKey)});
     }
-    if (forwards.isEmpty())
+    // The removed key's row goes in the same commit; its file after it.
+    std::shared_ptr<QVRFileCacheData> removed;
+    if (!NSStrUtil::isEmptyOrNull(thenRemove)) {
+        logRemoval(QStringLiteral("移除key = %1").arg(thenRemove));
+        m_memory.removeObjectForKey(md5(thenRemove));
+        removed = indexRow(thenRemove);
+    }
+    if (forwards.isEmpty() && !removed)
         return;
-    insertNewRows([&](QVRDatabase *connection, const std::function<int()> &nextId) {
+    const bool committed = insertNewRows([&](QVRDatabase *connection, const std::function<int()> &nextId) {
         for (const auto &[from, filekey] : std::as_const(forwards)) {
             auto row = rowWithId(nextId(), filekey);
             row->cacheFilePath = from->cacheFilePath;
             row->cacheFileName = from->cacheFileName;
             db().insertSingleBase(connection, row);
         }
-        return true;
+        return !removed
+            || connection->executeUpdate(QStringLiteral("delete from QVRFileCacheData where filekey=?"),
+                                         {removed->filekey});
     });
+    if (!removed)
+        return;
+    logRemoval(QStringLiteral("移除成功key = %1").arg(thenRemove));
+    const QString path = filePath(*removed);
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        QFile::remove(path);
+    if (!committed)
+        db().deleteToDB(removed);
 }
 
 void QVRFileCache::clearCache()

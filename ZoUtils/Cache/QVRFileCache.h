@@ -75,8 +75,9 @@ public:
     void unStoreDataForKey(const QString &key);
     // The second key shares the first key's file.
     void forwardDataFromKey(const QString &fromKey, const QString &toKey);
-    // Several (from, to) forwards whose new rows commit together.
-    void forwardDataFromKeys(const QList<QPair<QString, QString>> &pairs);
+    // Several (from, to) forwards whose new rows commit together, and in the
+    // same commit the removal of a key (as unStoreDataForKey) when given.
+    void forwardDataFromKeys(const QList<QPair<QString, QString>> &pairs, const QString &thenRemove = QString());
     void clearCache() override;
     void clearMemCache();
     // Size of the cache folder's own entry.

@@ -138,6 +138,16 @@ TEST_F(FileCacheTest, SeveralEntriesStoredAtOnce)
     EXPECT_EQ(cache.getDataFromDisk(QStringLiteral("many-c")), QByteArray("c"));
     EXPECT_EQ(rows(QStringLiteral("many-b")), 1);
     EXPECT_EQ(rows(QStringLiteral("many-none")), 0);
+
+    // Forwards and a removal in one step.
+    const QString removedPath = cache.filePath(*stored[3]);
+    cache.forwardDataFromKeys({{QStringLiteral("many-a"), QStringLiteral("to-a")},
+                               {QStringLiteral("missing"), QStringLiteral("to-missing")}},
+                              QStringLiteral("many-c"));
+    EXPECT_EQ(cache.getDataFromDisk(QStringLiteral("to-a")), QByteArray("a"));
+    EXPECT_EQ(rows(QStringLiteral("to-missing")), 0);
+    EXPECT_EQ(rows(QStringLiteral("many-c")), 0);
+    EXPECT_FALSE(QFileInfo::exists(removedPath));
 }
 
 TEST_F(FileCacheTest, ReadsFollowIndexChangesMadeElsewhere)

@@ -262,9 +262,8 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadImage(const QImage &image,
                  inBackground([=] {
                      QVRFileCache &c = QVRFileCache::shareCache();
                      const QString serverSmall = thumbnailKey(file->url, smallTag);
-                     c.forwardDataFromKeys({{small, serverSmall}, {big, thumbnailKey(file->url, bigTag)}});
                      c.storeImageToMemory(QVariant::fromValue(thumbnail), serverSmall);
-                     c.unStoreDataForKey(key);
+                     c.forwardDataFromKeys({{small, serverSmall}, {big, thumbnailKey(file->url, bigTag)}}, key);
                  });
              },
              complete);
