@@ -1,6 +1,7 @@
 #include "Cache/QVRFileCache.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRDatabaseReadWriteQueue.h"
 #include "Foundation/BaseTimeUtil.h"
 #include "Foundation/NSStrUtil.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <QHash>
 
@@ -123,11 +125,8 @@ std::shared_ptr<QVRFileCacheData> QVRFileCache::indexRow(const QString &key) con
     return row;
 }
 
-std::shared_ptr<QVRFileCacheData> QVRFileCache::newRow(const QString &filekey)
+std::shared_ptr<QVRFileCacheData> QVRFileCache::rowWithId(int id, const QString &filekey)
 {
-    const int id = db().newIdforTable(kTable);
-    if (id <= 0)
-        return nullptr;
     auto row = std::make_shared<QVRFileCacheData>();
     row->cacheId = id;
     row->filekey = filekey.isNull() ? md5(QStringLiteral("fileCache-%1").arg(id)) : filekey;
@@ -135,6 +134,13 @@ std::shared_ptr<QVRFileCacheData> QVRFileCache::newRow(const QString &filekey)
     row->cacheFilePath = QStringLiteral("%1/%2").arg(kFolderName, name);
     row->cacheFileName = name;
     return row;
+}
+
+bool QVRFileCache::insertNewRows(const std::function<bool(QVRDatabase *db, const std::function<int()> &nextId)> &make)
+{
+    // The id is taken and its row inserted in one transaction under the id
+    // lock, so that an id is never seen (or taken again) without its row.
+    return db().newIdsInTransaction(kTable, make);
 }
 
 QString QVRFileCache::filePath(const QVRFileCacheData &row) const
@@ -148,30 +154,71 @@ QString QVRFileCache::filePath(const QVRFileCacheData &row) const
     return inside(path, root) ? path : QString();
 }
 
+// The file is complete on disk before its index row exists (or is replaced
+// whole under an existing row): a look-up on another thread that finds a row
+// without its file drops the row, so a row must never precede its file.
+static bool writeWhole(const QString &path, const QByteArray &data)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
 std::shared_ptr<QVRFileCacheData> QVRFileCache::store(const QByteArray &data, const QString &key, bool toMemory)
 {
-    if (data.isNull() || NSStrUtil::isEmptyOrNull(key))
-        return nullptr;
-    std::shared_ptr<QVRFileCacheData> row;
-    if (db().rowCount<QVRFileCacheData>(keyWhere(key)) != 0)
-        row = indexRow(key);
-    if (!row) {
-        row = newRow(md5(key));
-        if (!row || !db().insertToDB(row))
-            return nullptr;
-    }
-    const QString path = filePath(*row);
-    QFile file(path);
-    const bool written = !path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(data) == data.size();
-    file.close();
-    if (!written) {
-        db().deleteToDB(row);
-        return nullptr;
-    }
-    if (toMemory)
+    const auto rows = storeFilesToDisk({{data, key}});
+    const auto row = rows.value(0);
+    if (row && toMemory)
         storeFileToMemory(data, key);
     return row;
+}
+
+QList<std::shared_ptr<QVRFileCacheData>> QVRFileCache::storeFilesToDisk(const QList<QPair<QByteArray, QString>> &entries)
+{
+    QList<std::shared_ptr<QVRFileCacheData>> rows(entries.size());
+    QList<int> fresh;
+    for (int i = 0; i < entries.size(); ++i) {
+        const auto &[data, key] = entries.at(i);
+        if (data.isNull() || NSStrUtil::isEmptyOrNull(key))
+            continue;
+        std::shared_ptr<QVRFileCacheData> row;
+        if (db().rowCount<QVRFileCacheData>(keyWhere(key)) != 0)
+            row = indexRow(key);
+        if (!row) {
+            fresh.append(i);
+            continue;
+        }
+        if (writeWhole(filePath(*row), data))
+            rows[i] = row;
+        else
+            db().deleteToDB(row);
+    }
+    if (fresh.isEmpty())
+        return rows;
+    QList<std::shared_ptr<QVRFileCacheData>> made;
+    QStringList written;
+    const bool committed = insertNewRows([&](QVRDatabase *connection, const std::function<int()> &nextId) {
+        for (int i : std::as_const(fresh)) {
+            const auto &[data, key] = entries.at(i);
+            auto row = rowWithId(nextId(), md5(key));
+            const QString path = filePath(*row);
+            if (!writeWhole(path, data))
+                continue;
+            written.append(path);
+            if (!db().insertSingleBase(connection, row))
+                return false;
+            rows[i] = row;
+        }
+        return true;
+    });
+    if (!committed) {
+        for (const QString &path : std::as_const(written))
+            QFile::remove(path);
+        for (int i : std::as_const(fresh))
+            rows[i] = nullptr;
+    }
+    return rows;
 }
 
 std::shared_ptr<QVRFileCacheData> QVRFileCache::storeFile(const QByteArray &data, const QString &key)
@@ -188,14 +235,16 @@ QString QVRFileCache::storeFileToDisk(const QByteArray &data)
 {
     if (data.isNull())
         return QString();
-    auto row = newRow(QString());
-    if (!row || !db().insertToDB(row))
-        return QString();
-    QFile file(filePath(*row));
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-    file.close();
-    if (!written) {
-        db().deleteToDB(row);
+    std::shared_ptr<QVRFileCacheData> row;
+    QString path;
+    const bool committed = insertNewRows([&](QVRDatabase *connection, const std::function<int()> &nextId) {
+        row = rowWithId(nextId(), QString());
+        path = filePath(*row);
+        return writeWhole(path, data) && db().insertSingleBase(connection, row);
+    });
+    if (!committed) {
+        if (!path.isEmpty())
+            QFile::remove(path);
         return QString();
     }
     return QStringLiteral("fileCache-%1").arg(row->cacheId);
@@ -227,34 +276,30 @@ bool QVRFileCache::storeImageToMemory(const QVariant &image, const QString &key)
 
 bool QVRFileCache::insertRow(const QString &relativePath, const QString &key, const QString &fileName)
 {
+    return !insertPathRow(relativePath, key.isNull() ? QString() : md5(key), fileName).isEmpty();
+}
+
+QString QVRFileCache::insertPathRow(const QString &relativePath, const QString &filekey, const QString &fileName)
+{
     const QString &root = m_documents;
     if (!inside(QDir::cleanPath(root + QLatin1Char('/') + relativePath), root))
-        return false;
-    auto row = newRow(key.isNull() ? QString() : md5(key));
-    if (!row)
-        return false;
-    row->cacheFilePath = relativePath;
-    row->cacheFileName = fileName;
-    if (!db().insertToDB(row))
-        return false;
-    return true;
+        return QString();
+    int id = 0;
+    const bool committed = insertNewRows([&](QVRDatabase *connection, const std::function<int()> &nextId) {
+        auto row = rowWithId(nextId(), filekey);
+        row->cacheFilePath = relativePath;
+        row->cacheFileName = fileName;
+        id = row->cacheId;
+        return db().insertSingleBase(connection, row);
+    });
+    return committed ? QStringLiteral("fileCache-%1").arg(id) : QString();
 }
 
 QString QVRFileCache::storeIndirectFilePath(const QString &relativePath)
 {
     if (relativePath.isNull())
         return QString();
-    const QString &root = m_documents;
-    if (!inside(QDir::cleanPath(root + QLatin1Char('/') + relativePath), root))
-        return QString();
-    auto row = newRow(QString());
-    if (!row)
-        return QString();
-    row->cacheFilePath = relativePath;
-    row->cacheFileName.clear();
-    if (!db().insertToDB(row))
-        return QString();
-    return QStringLiteral("fileCache-%1").arg(row->cacheId);
+    return insertPathRow(relativePath, QString(), QString());
 }
 
 QString QVRFileCache::storeFilePath(const QString &absolutePath)
@@ -394,20 +439,51 @@ void QVRFileCache::unStoreDataForKey(const QString &key)
 
 void QVRFileCache::forwardDataFromKey(const QString &fromKey, const QString &toKey)
 {
-    if (NSStrUtil::isEmptyOrNull(fromKey) || toKey.isNull())
+    forwardDataFromKeys({{fromKey, toKey}});
+}
+
+void QVRFileCache::forwardDataFromKeys(const QList<QPair<QString, QString>> &pairs, const QString &thenRemove)
+{
+    QList<std::pair<std::shared_ptr<QVRFileCacheData>, QString>> forwards;
+    for (const auto &[fromKey, toKey] : pairs) {
+        if (NSStrUtil::isEmptyOrNull(fromKey) || toKey.isNull())
+            continue;
+        auto from = indexRow(fromKey);
+        if (!from)
+            continue;
+        const QString path = filePath(*from);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            continue;
+        forwards.append({from, md5(toKey)});
+    }
+    // The removed key's row goes in the same commit; its file after it.
+    std::shared_ptr<QVRFileCacheData> removed;
+    if (!NSStrUtil::isEmptyOrNull(thenRemove)) {
+        logRemoval(QStringLiteral("移除key = %1").arg(thenRemove));
+        m_memory.removeObjectForKey(md5(thenRemove));
+        removed = indexRow(thenRemove);
+    }
+    if (forwards.isEmpty() && !removed)
         return;
-    auto from = indexRow(fromKey);
-    if (!from)
+    const bool committed = insertNewRows([&](QVRDatabase *connection, const std::function<int()> &nextId) {
+        for (const auto &[from, filekey] : std::as_const(forwards)) {
+            auto row = rowWithId(nextId(), filekey);
+            row->cacheFilePath = from->cacheFilePath;
+            row->cacheFileName = from->cacheFileName;
+            db().insertSingleBase(connection, row);
+        }
+        return !removed
+            || connection->executeUpdate(QStringLiteral("delete from QVRFileCacheData where filekey=?"),
+                                         {removed->filekey});
+    });
+    if (!removed)
         return;
-    const QString path = filePath(*from);
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
-    auto row = newRow(md5(toKey));
-    if (!row)
-        return;
-    row->cacheFilePath = from->cacheFilePath;
-    row->cacheFileName = from->cacheFileName;
-    db().insertToDB(row);
+    logRemoval(QStringLiteral("移除成功key = %1").arg(thenRemove));
+    const QString path = filePath(*removed);
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        QFile::remove(path);
+    if (!committed)
+        db().deleteToDB(removed);
 }
 
 void QVRFileCache::clearCache()

@@ -13,10 +13,14 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
+
+class QVRDatabase;
 
 class QVRFileCache : public QVRCacheProtocol {
 public:
@@ -38,6 +42,9 @@ public:
     // Stores the data for the key (and in memory); the index row, or null.
     std::shared_ptr<QVRFileCacheData> storeFile(const QByteArray &data, const QString &key);
     std::shared_ptr<QVRFileCacheData> storeFileToDisk(const QByteArray &data, const QString &key);
+    // Several (data, key) entries at once: the new index rows commit in one
+    // transaction. The rows in the entries' order, null where one failed.
+    QList<std::shared_ptr<QVRFileCacheData>> storeFilesToDisk(const QList<QPair<QByteArray, QString>> &entries);
     // Stores data under a generated key "fileCache-<id>"; the key, or null.
     QString storeFile(const QByteArray &data);
     QString storeFileToDisk(const QByteArray &data);
@@ -68,6 +75,9 @@ public:
     void unStoreDataForKey(const QString &key);
     // The second key shares the first key's file.
     void forwardDataFromKey(const QString &fromKey, const QString &toKey);
+    // Several (from, to) forwards whose new rows commit together, and in the
+    // same commit the removal of a key (as unStoreDataForKey) when given.
+    void forwardDataFromKeys(const QList<QPair<QString, QString>> &pairs, const QString &thenRemove = QString());
     void clearCache() override;
     void clearMemCache();
     // Size of the cache folder's own entry.
@@ -92,9 +102,12 @@ public:
 
 private:
     std::shared_ptr<QVRFileCacheData> indexRow(const QString &key) const;
-    std::shared_ptr<QVRFileCacheData> newRow(const QString &filekey);
+    static std::shared_ptr<QVRFileCacheData> rowWithId(int id, const QString &filekey);
+    bool insertNewRows(const std::function<bool(QVRDatabase *db, const std::function<int()> &nextId)> &make);
     std::shared_ptr<QVRFileCacheData> store(const QByteArray &data, const QString &key, bool toMemory);
     bool insertRow(const QString &relativePath, const QString &key, const QString &fileName);
+    // A row naming a file under the documents folder; its key "fileCache-<id>", or null.
+    QString insertPathRow(const QString &relativePath, const QString &filekey, const QString &fileName);
 
     struct IndexMemo;
 

@@ -133,24 +133,11 @@ QByteArray NSImageUtil::jpegData(const QImage &image, float quality)
     return bytes;
 }
 
-QImage NSImageUtil::limitSizeImage(const QImage &image, qint64 size)
-{
-    Q_UNUSED(size)
-    if (image.isNull())
-        return {};
-    const QSizeF points = pointSize(image);
-    const float w = static_cast<float>(points.width());
-    const float h = static_cast<float>(points.height());
-    if (isHuge(w, h)) {
-        QImage crushed = imageWithData(jpegData(image, 0.01f), image.devicePixelRatio());
-        if (crushed.isNull())
-            crushed = image;
-        return limitSizeImageWithGSize(crushed, QSizeF(w / 2.0f, h / 2.0f));
-    }
-    return limitSizeImageWithGSize(image, QSizeF(720, 1280));
-}
+namespace {
 
-QImage NSImageUtil::limitSizeImageWithGSize(const QImage &image, const QSizeF &size)
+// Fits the picture into the size, draws it on white and answers the drawing
+// decoded from JPEG at quality 0.5 (and those bytes when asked).
+QImage fitAndRecompress(const QImage &image, const QSizeF &size, QByteArray *jpeg)
 {
     if (image.isNull())
         return {};
@@ -165,8 +152,42 @@ QImage NSImageUtil::limitSizeImageWithGSize(const QImage &image, const QSizeF &s
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
     painter.end();
-    QImage out = imageWithData(jpegData(canvas, 0.5f));
-    return out.isNull() ? canvas : out;
+    QByteArray bytes = NSImageUtil::jpegData(canvas, 0.5f);
+    QImage out = NSImageUtil::imageWithData(bytes);
+    if (out.isNull())
+        return canvas;
+    if (jpeg)
+        *jpeg = std::move(bytes);
+    return out;
+}
+
+}  // namespace
+
+QImage NSImageUtil::limitSizeImage(const QImage &image, qint64 size)
+{
+    Q_UNUSED(size)
+    return limitSizeImageWithJpeg(image, nullptr);
+}
+
+QImage NSImageUtil::limitSizeImageWithJpeg(const QImage &image, QByteArray *jpeg)
+{
+    if (image.isNull())
+        return {};
+    const QSizeF points = pointSize(image);
+    const float w = static_cast<float>(points.width());
+    const float h = static_cast<float>(points.height());
+    if (isHuge(w, h)) {
+        QImage crushed = imageWithData(jpegData(image, 0.01f), image.devicePixelRatio());
+        if (crushed.isNull())
+            crushed = image;
+        return fitAndRecompress(crushed, QSizeF(w / 2.0f, h / 2.0f), jpeg);
+    }
+    return fitAndRecompress(image, QSizeF(720, 1280), jpeg);
+}
+
+QImage NSImageUtil::limitSizeImageWithGSize(const QImage &image, const QSizeF &size)
+{
+    return fitAndRecompress(image, size, nullptr);
 }
 
 QSize NSImageUtil::limitedSize(const QSizeF &points)

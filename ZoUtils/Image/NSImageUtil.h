@@ -39,6 +39,11 @@ public:
     static QImage limitSizeImage(const QImage &image, qint64 size);
     // Fitted into the bounding size and recompressed as JPEG at quality 0.5.
     static QImage limitSizeImageWithGSize(const QImage &image, const QSizeF &size);
+    // limitSizeImage, also handing out the JPEG bytes (quality 0.5) the
+    // answer was decoded from: they hold exactly the limited picture, so an
+    // upload needs no second encoding. Empty when the answer is the undecoded
+    // drawing.
+    static QImage limitSizeImageWithJpeg(const QImage &image, QByteArray *jpeg);
     // The pixel size the size limit gives a picture of this size in points.
     static QSize limitedSize(const QSizeF &points);
     // The size limit without the recompression, for the image loader: a

@@ -16,6 +16,9 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 QByteArray pngBytes()
@@ -91,6 +94,60 @@ TEST_F(FileCacheTest, FileDeletedBehindTheCacheDropsItsRow)
     QFile::remove(cache.filePath(*again));
     EXPECT_TRUE(cache.getDataFromDisk(key).isNull());
     EXPECT_EQ(rows(key), 0);
+}
+
+TEST_F(FileCacheTest, LookUpOnAnotherThreadNeverDropsAFreshEntry)
+{
+    // A look-up drops a row whose file is missing; a store must therefore
+    // never show its row before the file is there.
+    const QByteArray data(64 * 1024, 'x');
+    std::atomic<int> current{-1};
+    std::atomic<bool> done{false};
+    std::thread prober([&] {
+        while (!done.load()) {
+            const int n = current.load();
+            if (n >= 0)
+                cache.fileCached(QStringLiteral("race-%1").arg(n));
+        }
+    });
+    int lost = 0;
+    for (int n = 0; n < 200; ++n) {
+        current = n;
+        const QString key = QStringLiteral("race-%1").arg(n);
+        if (!cache.storeFileToDisk(data, key) || rows(key) != 1)
+            ++lost;
+    }
+    done = true;
+    prober.join();
+    EXPECT_EQ(lost, 0);
+}
+
+TEST_F(FileCacheTest, SeveralEntriesStoredAtOnce)
+{
+    ASSERT_TRUE(cache.storeFileToDisk(QByteArray("old"), QStringLiteral("many-b")));
+    const auto stored = cache.storeFilesToDisk({{QByteArray("a"), QStringLiteral("many-a")},
+                                                {QByteArray("b"), QStringLiteral("many-b")},
+                                                {QByteArray(), QStringLiteral("many-none")},
+                                                {QByteArray("c"), QStringLiteral("many-c")}});
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_TRUE(stored[0] && stored[1] && stored[3]);
+    EXPECT_FALSE(stored[2]);
+    EXPECT_NE(stored[0]->cacheId, stored[3]->cacheId);
+    EXPECT_EQ(cache.getDataFromDisk(QStringLiteral("many-a")), QByteArray("a"));
+    EXPECT_EQ(cache.getDataFromDisk(QStringLiteral("many-b")), QByteArray("b"));
+    EXPECT_EQ(cache.getDataFromDisk(QStringLiteral("many-c")), QByteArray("c"));
+    EXPECT_EQ(rows(QStringLiteral("many-b")), 1);
+    EXPECT_EQ(rows(QStringLiteral("many-none")), 0);
+
+    // Forwards and a removal in one step.
+    const QString removedPath = cache.filePath(*stored[3]);
+    cache.forwardDataFromKeys({{QStringLiteral("many-a"), QStringLiteral("to-a")},
+                               {QStringLiteral("missing"), QStringLiteral("to-missing")}},
+                              QStringLiteral("many-c"));
+    EXPECT_EQ(cache.getDataFromDisk(QStringLiteral("to-a")), QByteArray("a"));
+    EXPECT_EQ(rows(QStringLiteral("to-missing")), 0);
+    EXPECT_EQ(rows(QStringLiteral("many-c")), 0);
+    EXPECT_FALSE(QFileInfo::exists(removedPath));
 }
 
 TEST_F(FileCacheTest, ReadsFollowIndexChangesMadeElsewhere)

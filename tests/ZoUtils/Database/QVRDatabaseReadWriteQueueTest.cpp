@@ -316,6 +316,35 @@ TEST_F(ReadWriteQueueTest, TransactionAndSavePointRollback)
     EXPECT_EQ(QVRDatabaseReadWriteQueue::nextSavePointNumber(), before + 1);
 }
 
+TEST_F(ReadWriteQueueTest, TransactionAnswersWhetherItCommitted)
+{
+    // A deferred foreign key is checked at commit, so this commit fails.
+    queue->writeDatabase([](QVRDatabase *db) {
+        ASSERT_TRUE(db->executeUpdate(QStringLiteral("pragma foreign_keys=on")));
+        ASSERT_TRUE(db->executeUpdate(QStringLiteral("create table parent(id integer primary key)")));
+        ASSERT_TRUE(db->executeUpdate(QStringLiteral(
+            "create table child(p integer references parent(id) deferrable initially deferred)")));
+    });
+    const bool orphan = queue->inTransaction([](QVRDatabase *db, bool *) {
+        ASSERT_NE(db, nullptr);
+        EXPECT_TRUE(db->executeUpdate(QStringLiteral("insert into t values('orphan', 1)")));
+        EXPECT_TRUE(db->executeUpdate(QStringLiteral("insert into child values(7)")));
+    });
+    EXPECT_FALSE(orphan);
+    EXPECT_EQ(rowCount(), 0);
+
+    const bool rolledBack = queue->inTransaction([](QVRDatabase *db, bool *rollback) {
+        db->executeUpdate(QStringLiteral("insert into t values('undone', 1)"));
+        *rollback = true;
+    });
+    EXPECT_FALSE(rolledBack);
+
+    // The failed commit left no transaction open.
+    EXPECT_TRUE(queue->inTransaction(
+        [](QVRDatabase *db, bool *) { db->executeUpdate(QStringLiteral("insert into t values('kept', 1)")); }));
+    EXPECT_EQ(rowCount(), 1);
+}
+
 TEST_F(ReadWriteQueueTest, CloseThenWriteAndReadReopen)
 {
     queue->readDatabase([](QVRDatabase *) {});

@@ -61,9 +61,22 @@ void QVRDBHelper::clearTableData(const QVRRecordClass &cls)
 
 int QVRDBHelper::newIdforTable(const QString &name)
 {
+    int id = 0;
+    if (!newIdsInTransaction(name, [&](QVRDatabase *, const std::function<int()> &nextId) {
+            id = nextId();
+            return true;
+        }))
+        Log::warning(QStringLiteral("Could not store the id counter of %1").arg(name));
+    // The cache keeps counting for this process even when the write failed,
+    // so that no id is handed out twice.
+    return id;
+}
+
+bool QVRDBHelper::newIdsInTransaction(const QString &name, const IdsBlock &use)
+{
     if (!bindingQueue() || bindingQueue()->isInsideBlock()) {
         Log::warning(QStringLiteral("newIdforTable refused: no database, or called from inside a database block"));
-        return 0;
+        return false;
     }
     const QVRRecordClass &cls = QVRRecordClass::of<NewIdData>();
     std::lock_guard<std::mutex> guard(idMutex);
@@ -72,22 +85,35 @@ int QVRDBHelper::newIdforTable(const QString &name)
     std::shared_ptr<NewIdData> counter = cache.value(cacheKey);
     if (!counter)
         counter = std::dynamic_pointer_cast<NewIdData>(searchSingle(cls, QVRDBWhere(QStringLiteral("tableName=?"), {name})));
-    bool ok = false;
-    if (counter) {
-        counter->tableId += 1;
-        ok = updateToDBBase(counter, QVRDBWhere(QStringLiteral("tableName=?"), {name}));
-    } else {
+    const bool stored = counter != nullptr;
+    if (!counter) {
         counter = std::make_shared<NewIdData>();
         counter->tableName = name;
-        counter->tableId = 1;
-        ok = insertBase(counter);
     }
-    // The cache keeps counting for this process even when the write failed,
-    // so that no id is handed out twice.
     cache.insert(cacheKey, counter);
-    if (!ok)
-        Log::warning(QStringLiteral("Could not store the id counter of %1").arg(name));
-    return counter->tableId;
+    const int first = counter->tableId;
+    bool ok = false;
+    const bool committed = inTransaction(
+        [&](QVRDatabase *db, bool *rollback) {
+            if (!db)
+                return;
+            const auto nextId = [&] { return ++counter->tableId; };
+            if (!use(db, nextId)) {
+                *rollback = true;
+                return;
+            }
+            if (counter->tableId == first) {
+                ok = true;
+                return;
+            }
+            ok = stored ? db->executeUpdate(QStringLiteral("update NewIdData set tableId=? where tableName=?"),
+                                            {counter->tableId, name})
+                        : insertSingleBase(db, counter);
+            if (!ok)
+                *rollback = true;
+        },
+        cls.tableName());
+    return committed && ok;
 }
 
 void QVRDBHelper::calibrationId(const QVRRecordClass &cls, const QString &primaryKey)
@@ -96,6 +122,9 @@ void QVRDBHelper::calibrationId(const QVRRecordClass &cls, const QString &primar
         Log::warning(QStringLiteral("calibrationId refused: no database, or called from inside a database block"));
         return;
     }
+    // The largest key is read under the id lock: ids taken by
+    // newIdsInTransaction are stored with their rows before it is released.
+    std::lock_guard<std::mutex> guard(idMutex);
     int value = 1;
     if (QVRRecordPtr last = searchSingle(cls, QVRDBWhere(), primaryKey + QLatin1String(" desc"))) {
         const QVariant key = last->valueForProperty(primaryKey);
@@ -106,7 +135,6 @@ void QVRDBHelper::calibrationId(const QVRRecordClass &cls, const QString &primar
     }
     const QString table = cls.tableName();
     const QVRRecordClass &counters = QVRRecordClass::of<NewIdData>();
-    std::lock_guard<std::mutex> guard(idMutex);
     counterCache().remove(databasePath() + QLatin1Char('\n') + table);
     auto counter =
         std::dynamic_pointer_cast<NewIdData>(searchSingle(counters, QVRDBWhere(QStringLiteral("tableName=?"), {table})));

@@ -29,6 +29,13 @@ public:
     // refused (called from inside a block of this helper's queue) or when
     // the counter cannot be stored.
     int newIdforTable(const QString &name);
+    // Runs `use` inside one write transaction, where each call of nextId
+    // takes the next id of the name; the ids and what `use` writes on the
+    // connection commit together (answers whether they did). The id lock is
+    // held throughout, so no calibration sees an id without its row. `use`
+    // answering false rolls back; ids taken are not handed out again.
+    using IdsBlock = std::function<bool(QVRDatabase *db, const std::function<int()> &nextId)>;
+    bool newIdsInTransaction(const QString &name, const IdsBlock &use);
     // Sets the counter of the class's table to the class's largest stored
     // value of the integer key property; stores nothing without a counter row.
     void calibrationId(const QVRRecordClass &cls, const QString &primaryKey);

@@ -229,23 +229,28 @@ bool QVRDatabaseReadWriteQueue::inDeferredTransaction(const TransactionBlock &bl
 
 bool QVRDatabaseReadWriteQueue::beginTransaction(bool deferred, const TransactionBlock &block)
 {
-    return writeDatabase([&](QVRDatabase *db) {
-        if (!db) {
+    bool committed = false;
+    const bool ran = writeDatabase([&](QVRDatabase *db) {
+        // A transaction that cannot begin gives the block no connection, as
+        // when none could be opened: its writes would not be one unit.
+        if (!db || !(deferred ? db->beginDeferredTransaction() : db->beginTransaction())) {
             bool rollback = false;
             block(nullptr, &rollback);
             return;
         }
-        if (deferred)
-            db->beginDeferredTransaction();
-        else
-            db->beginTransaction();
         bool rollback = false;
         block(db, &rollback);
-        if (rollback)
+        if (rollback) {
             db->rollback();
-        else
-            db->commit();
+            return;
+        }
+        committed = db->commit();
+        // A failed commit (a deferred constraint, a full disk) leaves the
+        // transaction open: undo it so the next one can begin.
+        if (!committed)
+            db->rollback();
     });
+    return ran && committed;
 }
 
 qint64 QVRDatabaseReadWriteQueue::nextSavePointNumber()

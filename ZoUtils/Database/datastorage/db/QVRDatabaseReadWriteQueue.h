@@ -44,6 +44,8 @@ public:
     // gets a null connection when none could be opened.
     bool writeDatabase(const Block &block);
     bool readDatabase(const Block &block);
+    // The transaction forms answer true only when the block's work was
+    // committed: false also when it was rolled back or the commit failed.
     bool inTransaction(const TransactionBlock &block);
     bool inDeferredTransaction(const TransactionBlock &block);
     bool beginTransaction(bool deferred, const TransactionBlock &block);

@@ -69,6 +69,13 @@ TEST_F(UploadModuleTest, PictureGoesUpAndIsShownFromTheCacheUnderTheServerAddres
     EXPECT_TRUE(waitUntil([&] { return !cache.fileCached(localKey); }, 10000));
     EXPECT_FALSE(cache.getImageFromCache(thumb).isNull());
     EXPECT_TRUE(cache.fileCached(PelmoFileUploadModule::thumbnailKey(server, 1)));
+
+    // One lossy pass: the bytes sent are the limited picture itself, the
+    // thumbnail shown from memory is exactly what they decode to.
+    EXPECT_EQ(file->data.size(), record->totalSize());
+    const QImage sentPicture = QImage::fromData(file->data).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(sentPicture.size(), QSize(400, 300));
+    EXPECT_EQ(cache.getImageFromMemory(thumb).convertToFormat(QImage::Format_RGB32), sentPicture);
 }
 
 TEST_F(UploadModuleTest, FilesAndVideosGoWithTheirOwnTypeAndAreReFiled)

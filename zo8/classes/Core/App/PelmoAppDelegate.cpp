@@ -20,6 +20,7 @@
 #include "Profession/Account/AccountHooks.h"
 #include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/Account/Screens/LoginRegNavViewController.h"
+#include "component/control/BadgeView.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "foundation/Log.h"
@@ -84,6 +85,10 @@ PelmoAppDelegate::~PelmoAppDelegate()
         m_window->hide();
         delete m_window;
     }
+    // The badges pass from one tab screen to the next and leave the last one
+    // when it goes (above): from then on nothing but this object owns them.
+    for (QPointer<BadgeView> *badge : {&m_pelmoBadge, &m_workBadge, &m_contactBadge, &m_settingBadge})
+        delete badge->data();
     if (g_app == this)
         g_app = nullptr;
 }

@@ -170,6 +170,10 @@ bool replaceRows(const QString &table, const QString &condition, const QVariantL
     bool ok = true;
     const bool committed = db->inTransaction(
         [&](QVRDatabase *connection, bool *rollback) {
+            if (!connection) {
+                ok = false;
+                return;
+            }
             if (!connection->executeUpdate(QStringLiteral("delete from %1 where %2").arg(table, condition), values)) {
                 ok = false;
                 *rollback = true;

@@ -140,16 +140,35 @@ void PelmoFileUploadModule::setUploadFiles(const QHash<QString, PelmoUploadFileM
 }
 
 PelmoUploadFileModelPtr PelmoFileUploadModule::newRecord(const std::shared_ptr<ServiceParam> &param, quint64 source,
-                                                         qint64 relateTransportId) const
+                                                         qint64 relateTransportId, bool withId) const
 {
     auto record = std::make_shared<PelmoUploadFileModel>();
     record->relateTransportId = quint64(qMax<qint64>(relateTransportId, 0));
     record->mid = PelmoMainModuleProtocol::currentMid();
-    record->setTransportId(PelmoFileUploadModule::newTransportId());
+    if (withId)
+        record->setTransportId(PelmoFileUploadModule::newTransportId());
     record->cdate = BaseTimeUtil::now();
     record->source = source;
     record->param = jsonText(param->getParams());
     return record;
+}
+
+bool PelmoFileUploadModule::insertWithNewTransportId(const PelmoUploadFileModelPtr &record,
+                                                     const std::function<void()> &fill)
+{
+    QVRDBHelper *ids = QVRDBHelper::shareDBHelper();
+    QVRDBMapper *storage = record->getUsingQVRDBMapper();
+    if (!ids || storage != ids) {
+        record->setTransportId(newTransportId());
+        fill();
+        return record->inserToStorage();
+    }
+    return ids->newIdsInTransaction(QStringLiteral("QVRTransportProtocol"),
+                                    [&](QVRDatabase *db, const std::function<int()> &nextId) {
+                                        record->setTransportId(nextId());
+                                        fill();
+                                        return ids->insertSingleBase(db, record);
+                                    });
 }
 
 // ---- core send ----
@@ -206,28 +225,34 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadImage(const QImage &image,
 {
     if (image.isNull() || !param)
         return nullptr;
-    const QImage limited = NSImageUtil::limitSizeImage(image, 0);
+    // The limiter's own JPEG bytes are the picture sent: they decode to
+    // exactly the limited picture, so encoding it again would only lose more.
+    QByteArray data;
+    const QImage limited = NSImageUtil::limitSizeImageWithJpeg(image, &data);
+    if (data.isEmpty())
+        data = NSImageUtil::jpegData(limited, 0.5f);
     param->put(QStringLiteral("fileType"), QStringLiteral("1"));
-    PelmoUploadFileModelPtr record = newRecord(param, source, relateTransportId);
+    PelmoUploadFileModelPtr record = newRecord(param, source, relateTransportId, false);
     record->type = QStringLiteral("1");
     record->setPicRadio(limited.height() > 0 ? float(limited.width()) / float(limited.height()) : 0);
     record->uploadType = 0;
-    const QString key = pictureKey(record->transportId());
-    record->url = key;
-    const QByteArray data = NSImageUtil::jpegData(limited, 0.5f);
     record->setFileSize(QString::number(data.size() / 1024));
     record->setTotalSize(data.size());
-    record->inserToStorage();
+    insertWithNewTransportId(record, [&record] { record->url = pictureKey(record->transportId()); });
+    const QString key = record->url;
 
     const QString small = thumbnailKey(key, smallCode(param));
     const QString big = thumbnailKey(key, bigCode(param));
     inBackground([this, limited, data, key, small, big, param, record, complete = std::move(complete)] {
         QVRFileCache &cache = QVRFileCache::shareCache();
-        const QImage thumbnail = NSImageUtil::limitSizeImage(limited, 0);
+        // The limited picture already fits the limit, and limiting it again
+        // would only recompress it at the same size; its JPEG bytes hold it
+        // without loss, so they also serve as the small thumbnail's file.
+        const QImage &thumbnail = limited;
         cache.storeImageToMemory(QVariant::fromValue(thumbnail), small);
-        cache.storeFileToDisk(data, big);
-        cache.storeFileToDisk(NSImageUtil::jpegData(thumbnail, 1.0f), small);
-        if (const auto row = cache.storeFileToDisk(data, key))
+        // The three entries' index rows commit together.
+        const auto rows = cache.storeFilesToDisk({{data, big}, {data, small}, {data, key}});
+        if (const auto row = rows.value(2))
             record->name = row->cacheFileName;
         param->putFilePath(cache.filePathForKey(key), record->name, QString(), kPartName);
         const uint smallTag = smallCode(param);
@@ -237,10 +262,8 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadImage(const QImage &image,
                  inBackground([=] {
                      QVRFileCache &c = QVRFileCache::shareCache();
                      const QString serverSmall = thumbnailKey(file->url, smallTag);
-                     c.forwardDataFromKey(small, serverSmall);
-                     c.forwardDataFromKey(big, thumbnailKey(file->url, bigTag));
                      c.storeImageToMemory(QVariant::fromValue(thumbnail), serverSmall);
-                     c.unStoreDataForKey(key);
+                     c.forwardDataFromKeys({{small, serverSmall}, {big, thumbnailKey(file->url, bigTag)}}, key);
                  });
              },
              complete);

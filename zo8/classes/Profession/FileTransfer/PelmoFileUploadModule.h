@@ -94,7 +94,11 @@ private:
     void sendVideo(const QString &path, const PelmoUploadFileModelPtr &record, Complete complete,
                    const std::shared_ptr<ServiceParam> &param);
     PelmoUploadFileModelPtr newRecord(const std::shared_ptr<ServiceParam> &param, quint64 source,
-                                      qint64 relateTransportId) const;
+                                      qint64 relateTransportId, bool withId = true) const;
+    // Gives the record its transport id and inserts it, in one commit when
+    // the records live in the file of the id sequence; `fill` sets what
+    // depends on the id first.
+    static bool insertWithNewTransportId(const PelmoUploadFileModelPtr &record, const std::function<void()> &fill);
 
     struct Running;
     std::shared_ptr<QVRUploadFileModule> m_transport;

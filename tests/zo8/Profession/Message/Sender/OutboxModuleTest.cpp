@@ -1,5 +1,9 @@
 #include "OutboxFixture.h"
 
+#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -120,7 +124,7 @@ TEST_F(OutboxTest, ARefusedEntryIsResentWithoutUploadingItsFilesAgain)
 
     outbox.publish(kCode);
     Completions again;
-    const auto entry = module->sendMsgRetry(id, again.block());
+    auto entry = module->sendMsgRetry(id, again.block());
     ASSERT_TRUE(entry);
     ASSERT_TRUE(waitUntil([&] { return !again.results.isEmpty(); }, 30000));
     EXPECT_EQ(again.results, QList<bool>{true});
@@ -133,6 +137,17 @@ TEST_F(OutboxTest, ARefusedEntryIsResentWithoutUploadingItsFilesAgain)
     const auto entity = std::dynamic_pointer_cast<OutboxNote>(entry->entityObject());
     ASSERT_TRUE(entity);
     EXPECT_EQ(entity->id, outbox.lastServerId());
+
+    // The resent set's files are the upload records themselves; once the
+    // attempt is over nothing keeps them (nor the set) alive.
+    QList<std::weak_ptr<PelmoUploadFileModel>> files;
+    for (const auto &record : entry->fileUploadModels())
+        files.append(record);
+    ASSERT_EQ(files.size(), 2);
+    entry.reset();
+    EXPECT_TRUE(waitUntil([&] {
+        return std::all_of(files.cbegin(), files.cend(), [](const auto &file) { return file.expired(); });
+    }, 5000));
 }
 
 TEST_F(OutboxTest, RefusalsAndTransportFailures)

@@ -89,8 +89,12 @@ TEST_F(GroupLogoTest, CompositeIsStoredOnlyOnceEveryMemberIsCached)
         EXPECT_EQ(store->rows[QStringLiteral("d1")].manIds, QStringLiteral("20000,20001,20002,20003"));
 
         loader.answerAll(Qt::red);
+        // The rounded copies are stored in the background, in no fixed order.
         ASSERT_TRUE(waitUntil([] {
-            return !RadiusImageView::roundImage(QStringLiteral("http://img/m3&th=4")).isNull();
+            for (int i = 0; i < 4; ++i)
+                if (RadiusImageView::roundImage(QStringLiteral("http://img/m%1&th=4").arg(i)).isNull())
+                    return false;
+            return true;
         }));
     }
     // The next showing finds every member and stores the composite.

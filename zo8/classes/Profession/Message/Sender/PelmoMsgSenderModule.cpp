@@ -130,9 +130,14 @@ void PelmoMsgSenderModule::observeProgress(const std::shared_ptr<PelmoMsgSenderM
                                            const std::shared_ptr<FileUploadRequest> &fileRequest)
 {
     std::weak_ptr<PelmoMsgSenderModel> weakEntry = entry;
-    const auto update = [weakEntry, fileRequest](bool) {
+    // Weak: the observer lives in each upload record, and a retried set's
+    // files are those very records (set -> record -> observer -> set). The
+    // batch holds the set while its uploads run.
+    std::weak_ptr<FileUploadRequest> weakSet = fileRequest;
+    const auto update = [weakEntry, weakSet](bool) {
         const auto entry = weakEntry.lock();
-        if (!entry)
+        const auto fileRequest = weakSet.lock();
+        if (!entry || !fileRequest)
             return;
         const float progress = progressOf(entry->fileUploadModels());
         entry->setTransportProgressWithKVO(progress);
