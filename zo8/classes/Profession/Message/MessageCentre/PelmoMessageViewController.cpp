@@ -126,6 +126,10 @@ PelmoMessageViewController::PelmoMessageViewController(QWidget *parent)
     : BaseTableViewController(TableView::Style::Plain, parent), m_player(PlayAudio::sharePlayAudio())
 {
     setObjectName(QStringLiteral("PelmoMessageViewController"));
+    // Before the table first lays out its rows.
+    tableView()->registerCell(QStringLiteral("PelmoMsgWithDetailTableViewCell"),
+                              [] { return new PelmoMsgWithDetailTableViewCell(); });
+    tableView()->registerCell(QStringLiteral("PelmoMsgTableViewCell"), [] { return new PelmoMsgTableViewCell(); });
 }
 
 PelmoMessageViewController::~PelmoMessageViewController() = default;
@@ -153,9 +157,6 @@ void PelmoMessageViewController::viewDidLoad()
     PelmoViewController::setBackButton(this);
     setTitle(QStringLiteral("消息"));
     tableView()->setTableFooterView(new QWidget());
-    tableView()->registerCell(QStringLiteral("PelmoMsgWithDetailTableViewCell"),
-                              [] { return new PelmoMsgWithDetailTableViewCell(); });
-    tableView()->registerCell(QStringLiteral("PelmoMsgTableViewCell"), [] { return new PelmoMsgTableViewCell(); });
     QPointer<PelmoMessageViewController> self(this);
     PelmoViewController::setRightBtn(this, QStringLiteral("清空"), Qt::white, Qt::white, [self] {
         if (self)
@@ -182,7 +183,7 @@ void PelmoMessageViewController::clearAction()
     auto *alert = new AlertView(QStringLiteral("清空消息列表"), QStringLiteral("清空之后历史消息将会消失，是否确定要清空?"),
                                 QStringLiteral("取消"), {QStringLiteral("确定")},
                                 [self](int, const QString &title) {
-                                    if (!self || title != QLatin1String("确定"))
+                                    if (!self || title != QStringLiteral("确定"))
                                         return;
                                     for (const Message &m : std::as_const(self->m_datas))
                                         m->deleteToStorage();
@@ -199,7 +200,7 @@ void PelmoMessageViewController::longPressBegan(const Message &message)
     QPointer<PelmoMessageViewController> self(this);
     auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QStringLiteral("删除"), {},
                                   [self, message](int, const QString &title) {
-                                      if (self && title == QLatin1String("删除"))
+                                      if (self && title == QStringLiteral("删除"))
                                           self->deleteMessage(message);
                                   });
     sheet->show();

@@ -207,11 +207,15 @@ void PelmoMsgTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     m_mlogo->setGeometry(10, 10, 40, 40);
     const int left = 60;
-    m_time->setGeometry(w - 170, 10, 160, kTitleRowHeight);
     m_title->setGeometry(left, 10, qMax(0, w - left - 175), m_titleHeight);
     const int textTop = 10 + m_titleHeight + (m_titleHeight ? 6 : 0);
     const double textH = m_message ? textHeight(rowText(*m_message), textWidth()) : 0;
     m_content->setGeometry(left, textTop, int(textWidth()), qCeil(textH));
+    // Without a title row the time goes below the text, clear of it.
+    if (m_titleHeight)
+        m_time->setGeometry(w - 170, 10, 160, kTitleRowHeight);
+    else
+        m_time->setGeometry(w - 170, textTop + qCeil(textH) + 2, 160, 16);
     const double grid = m_imageControl->instanceHeightForFiles(m_imageControl->files() + m_imageControl->attachments()
                                                                + m_imageControl->voiceDatas());
     m_imageControl->setGeometry(left, textTop + qCeil(textH) + 8, int(textWidth()), qCeil(grid));

@@ -13,7 +13,12 @@
 
 #include <algorithm>
 
-BaseNewMsgGroupViewController::BaseNewMsgGroupViewController(QWidget *parent) : BaseTableViewController(TableView::Style::Plain, parent) {}
+BaseNewMsgGroupViewController::BaseNewMsgGroupViewController(QWidget *parent)
+    : BaseTableViewController(TableView::Style::Plain, parent)
+{
+    // Before the table first lays out its rows.
+    tableView()->registerCell(QStringLiteral("PelmoMsgGroupTableViewCell"), [] { return new PelmoMsgGroupTableViewCell(); });
+}
 
 BaseNewMsgGroupViewController::~BaseNewMsgGroupViewController() = default;
 
@@ -35,7 +40,6 @@ void BaseNewMsgGroupViewController::viewDidLoad()
             }
         }
     }
-    tableView()->registerCell(QStringLiteral("PelmoMsgGroupTableViewCell"), [] { return new PelmoMsgGroupTableViewCell(); });
     // No separator lines below the last row.
     tableView()->setTableFooterView(new QWidget());
     tableView()->reloadData();
@@ -119,11 +123,11 @@ void BaseNewMsgGroupViewController::didTriggerRightUtilityButton(const IndexPath
     if (index < 0 || index >= titles.size())
         return;
     const QString title = titles.at(index);
-    if (title == QLatin1String("删除")) {
+    if (title == QStringLiteral("删除")) {
         row->deleteMessages();
         m_datas.removeAt(indexPath.row);
         tableView()->deleteRows({indexPath});
-    } else if (title == QLatin1String("标记已读")) {
+    } else if (title == QStringLiteral("标记已读")) {
         row->markReadedAlready();
         tableView()->reloadData();
     }

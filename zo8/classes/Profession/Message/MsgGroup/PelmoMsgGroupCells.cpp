@@ -24,9 +24,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
-
-void initImages()
+// The library is static: its pictures register only when asked.
+static void initImages()
 {
     static const bool once = [] {
         Q_INIT_RESOURCE(MessageImages);
@@ -34,6 +33,8 @@ void initImages()
     }();
     Q_UNUSED(once)
 }
+
+namespace {
 
 void setBackground(QWidget *view, const QColor &color)
 {
@@ -151,10 +152,10 @@ QList<TableViewRowAction> PelmoBaseMsgGroupTableViewCell::rightButtons(const Mod
     for (const QString &title : titles) {
         TableViewRowAction action;
         action.title = title;
-        if (title == QLatin1String("删除")) {
+        if (title == QStringLiteral("删除")) {
             action.color = QColor(Qt::red);
             action.destructive = true;
-        } else if (title == QLatin1String("标记已读") || title == QLatin1String("标为未读")) {
+        } else if (title == QStringLiteral("标记已读") || title == QStringLiteral("标为未读")) {
             action.color = QVRTimeUtil::colorWithIntegerValue(kMarkColor, 1);
         } else {
             action.color = QColor(Qt::lightGray);
