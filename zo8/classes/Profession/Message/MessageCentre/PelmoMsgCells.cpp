@@ -97,6 +97,7 @@ QVRCoreLabel *makeContent(QWidget *parent, double width)
     auto *label = new QVRCoreLabel(parent);
     label->setObjectName(QStringLiteral("content"));
     label->setPreferredMaxLayoutWidth(width);
+    label->setNumberOfLines(0);
     label->setParserDelegate(BaseTextParserHandle::shareHandle());
     return label;
 }
