@@ -347,3 +347,35 @@ TEST_F(ConversationTest, ChatRowsLoadTheirMuteRecord)
     ASSERT_TRUE(chat->remindData());
     EXPECT_TRUE(chat->remindData()->mute());
 }
+
+TEST_F(ConversationTest, RecountingManyRowsGivesWhatEachRowCounts)
+{
+    store(13, 0, 1, kFriend);
+    store(13, 0, 1, kFriend);
+    store(13, 1, 1, kFriend);
+    store(13, 0, 1, QStringLiteral("10003"), QString(), false, QStringLiteral("10009"));
+    store(6, 0, 1, QStringLiteral("d1"));
+    store(12);
+    auto remind = std::make_shared<ChatRemindData>();
+    remind->friendId = kFriend;
+    remind->remind = 2;
+    ASSERT_TRUE(remind->inserToStorage());
+
+    const QList<std::shared_ptr<PelmoMsgGroupData>> rows{row(Row::kTypeChat, kFriend),
+                                                         row(Row::kTypeChat, QStringLiteral("10003")),
+                                                         row(Row::kTypeDiscuss, QStringLiteral("d1")),
+                                                         row(Row::kTypeDiscuss, QStringLiteral("d9")),
+                                                         row(Row::kTypeNotice), row(Row::kTypeInvite)};
+    for (const auto &r : rows)
+        r->unReadCount = 42;
+    Row::calculateUnReadCounts(rows);
+    for (const auto &r : rows) {
+        auto single = row(r->dataType, r->dataType == Row::kTypeChat ? r->friendId : r->entityId);
+        single->calculateUnReadCount();
+        EXPECT_EQ(r->unReadCount, single->unReadCount) << r->primaryKeyValue().toStdString();
+    }
+    EXPECT_EQ(rows[0]->unReadCount, 2);
+    ASSERT_TRUE(rows[0]->remindData());
+    EXPECT_TRUE(rows[0]->remindData()->mute());
+    EXPECT_FALSE(rows[1]->remindData());
+}

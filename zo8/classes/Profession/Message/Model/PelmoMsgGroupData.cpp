@@ -112,9 +112,9 @@ static std::optional<QVRDBWhere> filterFor(const PelmoMsgGroupData &row, Filter 
         return std::nullopt;
     switch (row.dataType) {
     case PelmoMsgGroupData::kTypeChat:
-        return conversation(13, row.friendId);
+        return conversation(PelmoMsgGroupData::kChatCategory, row.friendId);
     case PelmoMsgGroupData::kTypeDiscuss:
-        return conversation(6, row.entityId);
+        return conversation(PelmoMsgGroupData::kDiscussCategory, row.entityId);
     case PelmoMsgGroupData::kTypeTask:
         return categories({3, 4});
     case PelmoMsgGroupData::kTypeProject:
@@ -157,4 +157,12 @@ std::optional<QVRDBWhere> PelmoMsgGroupData::whereForDataType() const
 std::optional<QVRDBWhere> PelmoMsgGroupData::_unreadNotWhereForDataType() const
 {
     return filterFor(*this, Filter::Read);
+}
+
+QString PelmoMsgGroupData::unreadCountsByConversationSql()
+{
+    // The unread filter of a chat or discussion row without its id, counted
+    // per id.
+    return QStringLiteral("select belongId, count(*) from PelmoMsgReceivedModel where userMid=? and readed=0 and "
+                          "warn_type=1 and msgType=? group by belongId");
 }

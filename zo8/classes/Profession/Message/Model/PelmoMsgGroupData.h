@@ -48,6 +48,13 @@ public:
     static constexpr quint64 kTypeAttendance = 13;
     static constexpr quint64 kTypeWallet = 14;
 
+    // The received-message categories of the two conversation kinds.
+    static constexpr int kChatCategory = 13;
+    static constexpr int kDiscussCategory = 6;
+    // Unread messages per conversation id of one category (member and
+    // category bound, in that order).
+    static QString unreadCountsByConversationSql();
+
     static inline const QString kAddNotification = QStringLiteral("PelmoAddPelmoMsgGroupNotification");
     // Request 930: one discussion by id.
     static constexpr qint64 kDiscussionRequest = 930;
@@ -115,6 +122,11 @@ public:
     void setSortIndexValue(qint64 value) override { sortIndex = value; }
     bool shouldCalculateAgainValue() const override { return shouldCalculateAgain; }
     void setShouldCalculateAgainValue(bool value) override { shouldCalculateAgain = value; }
+
+    // Recounts many rows as calculateUnReadCount does each, with one
+    // grouped count per conversation kind (chats, discussions) and one read
+    // of the chat mute records instead of a query or two per row.
+    static void calculateUnReadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows);
 
     // Chat rows: marks the partner's unread chat messages read and reports
     // each to the partner.

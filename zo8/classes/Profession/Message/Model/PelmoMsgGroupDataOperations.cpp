@@ -11,6 +11,8 @@
 #include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRResultSet.h"
 #include "Profession/Chat/ChatMessageHandle.h"
 #include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/Model/ChatRemindData.h"
@@ -18,6 +20,8 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 
 #include "foundation/UserDefaults.h"
+
+#include <QHash>
 
 namespace {
 
@@ -158,6 +162,55 @@ void PelmoMsgGroupData::loadDiscussion()
         if (const auto coalescer = h ? h->notificationModule() : nullptr)
             coalescer->willPostNotification(PelmoMainModule::kViewControllerUpdateNotification, kDiscussRefreshBit);
     });
+}
+
+void PelmoMsgGroupData::calculateUnReadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows)
+{
+    QVRDBMapper *d = db();
+    if (!d)
+        return;
+    const QString member = PelmoMainModuleProtocol::currentMid();
+    const auto countsOf = [&](int category) {
+        QHash<QString, int> counts;
+        d->readExecuteDB(
+            [&](QVRDatabase *connection) {
+                auto rs = connection ? connection->executeQuery(unreadCountsByConversationSql(), {member, category})
+                                     : nullptr;
+                while (rs && rs->next())
+                    counts.insert(rs->stringForColumnIndex(0), rs->intForColumnIndex(1));
+            },
+            QStringLiteral("PelmoMsgReceivedModel"));
+        return counts;
+    };
+    bool chats = false;
+    bool discussions = false;
+    for (const auto &row : rows) {
+        chats = chats || row->dataType == kTypeChat;
+        discussions = discussions || row->dataType == kTypeDiscuss;
+    }
+    const QHash<QString, int> chatCounts = chats ? countsOf(kChatCategory) : QHash<QString, int>();
+    const QHash<QString, int> discussCounts = discussions ? countsOf(kDiscussCategory) : QHash<QString, int>();
+    QHash<QString, std::shared_ptr<ChatRemindData>> reminds;
+    if (chats) {
+        for (const auto &remind : d->search<ChatRemindData>(QVRDBWhere(QStringLiteral("userMid=?"), {member}), QString(),
+                                                             0, 0, true)) {
+            // The first of a partner's records, as a single look-up finds it.
+            if (!reminds.contains(remind->friendId))
+                reminds.insert(remind->friendId, remind);
+        }
+    }
+    for (const auto &row : rows) {
+        if (row->dataType == kTypeChat) {
+            row->unReadCount = chatCounts.value(row->friendId);
+            if (!std::dynamic_pointer_cast<ChatRemindData>(row->m_remindData))
+                row->m_remindData = reminds.value(row->friendId);
+        } else if (row->dataType == kTypeDiscuss) {
+            row->unReadCount = discussCounts.value(row->entityId);
+            row->loadDiscussion();
+        } else {
+            row->calculateUnReadCount();
+        }
+    }
 }
 
 // ---- marking ----
