@@ -17,6 +17,7 @@
 #include "Profession/Message/Exterior/ExteriorMsgData.h"
 #include "Profession/Message/Model/PelmoMessageDisplayProtocol.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Public/BrowseViewController.h"
 #include "Profession/Voice/PlayAudio.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -232,30 +233,23 @@ void PelmoMessageViewController::bindLongPress(QWidget *cell, const Message &mes
     static_cast<LongPressFilter *>(filter)->bind(message);
 }
 
-TableViewCell *PelmoMessageViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+template <class Cell>
+Cell *PelmoMessageViewController::dequeueCell(TableView *table, const QString &identifier, const Message &message)
 {
-    const Message message = m_datas.value(indexPath.row);
-    if (message && message->objectRedundancy()) {
-        auto *cell = static_cast<PelmoMsgWithDetailTableViewCell *>(
-            table->dequeueReusableCell(QStringLiteral("PelmoMsgWithDetailTableViewCell")));
-        cell->containerViewController = this;
-        cell->voiceController = this;
-        cell->tableView = table;
-        cell->palyaudio = m_player;
-        cell->playData = m_playData;
-        cell->configuration(message);
-        bindLongPress(cell, message);
-        return cell;
-    }
-    auto *cell = static_cast<PelmoMsgTableViewCell *>(table->dequeueReusableCell(QStringLiteral("PelmoMsgTableViewCell")));
-    cell->containerViewController = this;
-    cell->voiceController = this;
-    cell->tableView = table;
-    cell->palyaudio = m_player;
-    cell->playData = m_playData;
+    auto *cell = static_cast<Cell *>(table->dequeueReusableCell(identifier));
+    cell->context = {this, table, this, m_player, m_playData};
     cell->configuration(message);
     bindLongPress(cell, message);
     return cell;
+}
+
+TableViewCell *PelmoMessageViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    const Message message = m_datas.value(indexPath.row);
+    if (message && message->objectRedundancy())
+        return dequeueCell<PelmoMsgWithDetailTableViewCell>(table, QStringLiteral("PelmoMsgWithDetailTableViewCell"),
+                                                            message);
+    return dequeueCell<PelmoMsgTableViewCell>(table, QStringLiteral("PelmoMsgTableViewCell"), message);
 }
 
 int PelmoMessageViewController::heightForRow(TableView *, const IndexPath &indexPath)
@@ -432,15 +426,8 @@ void PelmoMessageViewController::openExternal(const Message &message)
     }
     QPointer<PelmoMessageViewController> self(this);
     const auto open = [self](const QString &address) {
-        if (!self || address.isEmpty())
-            return;
-        ViewController *browser =
-            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BrowseViewController"));
-        if (!browser)
-            return;
-        browser->setProperty("hideRightButton", true);
-        browser->setProperty("url", address);
-        self->push(browser);
+        if (self && !address.isEmpty())
+            BrowseViewController::pushWithoutMenu(self, address);
     };
     if (!isTrusted(clickUrl, hosts)) {
         // The ticket is the member's credential: it never goes to another host.

@@ -82,6 +82,8 @@ private:
     void push(ViewController *screen);
     void deleteMessage(const Message &message);
     void bindLongPress(QWidget *cell, const Message &message);
+    template <class Cell>
+    Cell *dequeueCell(TableView *table, const QString &identifier, const Message &message);
 
     QList<Message> m_datas;
     std::shared_ptr<WorkProgressData> m_playData;

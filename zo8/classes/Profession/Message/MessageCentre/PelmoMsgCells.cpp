@@ -74,20 +74,19 @@ void showNamed(ImageView *view, const QString &name)
 }
 
 // The attachment grid with the entry's inline voice when it has one.
-template <class Cell>
-void fillAttachments(Cell *cell, QVRShowImageControl *grid, const Shown &shown)
+void fillAttachments(const PelmoMsgCellContext &context, QVRShowImageControl *grid, const Shown &shown)
 {
-    grid->controller = cell->containerViewController;
+    grid->controller = context.containerViewController;
     grid->data.reset();
     grid->tableView = nullptr;
     grid->player = nullptr;
     grid->voiceController = nullptr;
     const auto progress = std::dynamic_pointer_cast<WorkProgressData>(shown.entity);
     if (progress && !progress->voiceKeyFilesDescription().isEmpty()) {
-        grid->tableView = cell->tableView;
-        grid->player = cell->palyaudio;
+        grid->tableView = context.tableView;
+        grid->player = context.palyaudio;
         grid->data = progress;
-        grid->voiceController = cell->voiceController;
+        grid->voiceController = context.voiceController;
     }
     grid->setImagesFileStr(filesOf(shown));
 }
@@ -198,7 +197,7 @@ void PelmoMsgTableViewCell::configuration(const Message &message)
     m_time->setText(message->timeString());
     m_content->setTextFont(textFont());
     m_content->setText(rowText(*message));
-    fillAttachments(this, m_imageControl, shown);
+    fillAttachments(context, m_imageControl, shown);
     layoutSubviews();
 }
 
@@ -284,7 +283,7 @@ void PelmoMsgWithDetailTableViewCell::configuration(const Message &message)
     m_content->setTextFont(textFont());
     if (!praise)
         m_content->setText(PelmoMsgTableViewCell::rowText(*message));
-    fillAttachments(this, m_imageControl, shown);
+    fillAttachments(context, m_imageControl, shown);
 
     const QVRRecordPtr referred = message->objectRedundancy();
     const auto *detail = dynamic_cast<const PelmoMessageDisplayProtocol *>(referred.get());

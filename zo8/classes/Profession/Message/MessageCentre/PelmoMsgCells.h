@@ -22,6 +22,17 @@ class TableView;
 class ViewController;
 class WorkProgressData;
 
+// What the message centre hands a cell: the screen holding it, the table,
+// the owner of inline voice views, the shared voice player and the entry
+// whose voice plays.
+struct PelmoMsgCellContext {
+    QPointer<ViewController> containerViewController;
+    QPointer<TableView> tableView;
+    QPointer<QObject> voiceController;
+    PlayAudio *palyaudio = nullptr;
+    std::shared_ptr<WorkProgressData> playData;
+};
+
 class PelmoMsgTableViewCell : public QVRCustomSeparatorCell {
     Q_OBJECT
 public:
@@ -48,11 +59,7 @@ public:
     int titleHeight() const { return m_titleHeight; }
 
     // What the screen hands over before configuring.
-    QPointer<ViewController> containerViewController;
-    QPointer<TableView> tableView;
-    QPointer<QObject> voiceController;
-    PlayAudio *palyaudio = nullptr;
-    std::shared_ptr<WorkProgressData> playData;
+    PelmoMsgCellContext context;
 
 protected:
     void layoutSubviews() override;
@@ -89,11 +96,7 @@ public:
     ImageView *imageFavour() const { return m_imageFavour; }
     QVRShowImageControl *imageControl() const { return m_imageControl; }
 
-    QPointer<ViewController> containerViewController;
-    QPointer<TableView> tableView;
-    QPointer<QObject> voiceController;
-    PlayAudio *palyaudio = nullptr;
-    std::shared_ptr<WorkProgressData> playData;
+    PelmoMsgCellContext context;
 
 protected:
     void layoutSubviews() override;

@@ -111,11 +111,7 @@ void SearchDiscussMsgGroupTableViewCell::layoutSubviews()
 
 QString searchMsgGroupCellIdentifier(quint64 dataType)
 {
-    if (dataType == PelmoMsgGroupData::kTypeChat)
-        return QStringLiteral("SearchChatMsgGroupTableViewCell");
-    if (dataType == PelmoMsgGroupData::kTypeDiscuss)
-        return QStringLiteral("SearchDiscussMsgGroupTableViewCell");
-    return QStringLiteral("SearchPelmoMsgGroupTableViewCell");
+    return QStringLiteral("Search") + msgGroupCellIdentifier(dataType);
 }
 
 void registerSearchMsgGroupCells(TableView *tableView)
