@@ -70,6 +70,22 @@ QString recordClass(const PelmoBaseMsgGroupTableViewCell::Model &model)
 
 }  // namespace
 
+void setUpMsgGroupViews(Label *title, Label *content, Label *time, ImageView *mlogo, BadgeView *unreadView)
+{
+    title->setObjectName(QStringLiteral("title"));
+    content->setObjectName(QStringLiteral("content"));
+    time->setObjectName(QStringLiteral("time"));
+    mlogo->setObjectName(QStringLiteral("mlogo"));
+    unreadView->setObjectName(QStringLiteral("unreadView"));
+    title->setTextColor(QColor(0x33, 0x33, 0x33));
+    content->setTextColor(QColor(0x99, 0x99, 0x99));
+    time->setTextColor(QColor(0xAA, 0xAA, 0xAA));
+    time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mlogo->setContentMode(ImageView::ContentMode::AspectFill);
+    mlogo->setCornerRadius(4);
+    unreadView->raise();
+}
+
 // ---- base ----
 
 PelmoBaseMsgGroupTableViewCell::PelmoBaseMsgGroupTableViewCell(const QString &reuseIdentifier, QWidget *parent)
@@ -81,18 +97,7 @@ PelmoBaseMsgGroupTableViewCell::PelmoBaseMsgGroupTableViewCell(const QString &re
       m_unreadView(BadgeView::initWithLayoutOrigin(QPoint(0, 0), contentView()))
 {
     initImages();
-    m_title->setObjectName(QStringLiteral("title"));
-    m_content->setObjectName(QStringLiteral("content"));
-    m_time->setObjectName(QStringLiteral("time"));
-    m_mlogo->setObjectName(QStringLiteral("mlogo"));
-    m_unreadView->setObjectName(QStringLiteral("unreadView"));
-    m_title->setTextColor(QColor(0x33, 0x33, 0x33));
-    m_content->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_time->setTextColor(QColor(0xAA, 0xAA, 0xAA));
-    m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_mlogo->setContentMode(ImageView::ContentMode::AspectFill);
-    m_mlogo->setCornerRadius(4);
-    m_unreadView->raise();
+    setUpMsgGroupViews(m_title, m_content, m_time, m_mlogo, m_unreadView);
 }
 
 double PelmoBaseMsgGroupTableViewCell::fontScale()

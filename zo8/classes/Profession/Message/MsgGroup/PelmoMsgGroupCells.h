@@ -149,6 +149,8 @@ private:
 
 // The cell of a row by kind: 1 chat, 3 discussion, else the general cell.
 QString msgGroupCellIdentifier(quint64 dataType);
+// Names and styles the views every list and search cell has.
+void setUpMsgGroupViews(Label *title, Label *content, Label *time, ImageView *mlogo, BadgeView *unreadView);
 // Registers the three cells on a table under their identifiers.
 class TableView;
 void registerMsgGroupCells(TableView *tableView);

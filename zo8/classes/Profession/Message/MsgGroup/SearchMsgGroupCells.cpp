@@ -24,22 +24,11 @@ SearchPelmoBaseMsgGroupTableViewCell::SearchPelmoBaseMsgGroupTableViewCell(const
       m_mlogo(new ImageView(contentView())),
       m_unreadView(BadgeView::initWithLayoutOrigin(QPoint(0, 0), contentView()))
 {
-    m_title->setObjectName(QStringLiteral("title"));
-    m_content->setObjectName(QStringLiteral("content"));
-    m_time->setObjectName(QStringLiteral("time"));
-    m_mlogo->setObjectName(QStringLiteral("mlogo"));
-    m_unreadView->setObjectName(QStringLiteral("unreadView"));
+    setUpMsgGroupViews(m_title, m_content, m_time, m_mlogo, m_unreadView);
     // The layout's sizes: search results do not follow the font size.
     m_title->setTextFont(UIStyle::font(16));
     m_content->setTextFont(UIStyle::font(13));
     m_time->setTextFont(UIStyle::font(12));
-    m_title->setTextColor(QColor(0x33, 0x33, 0x33));
-    m_content->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_time->setTextColor(QColor(0xAA, 0xAA, 0xAA));
-    m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_mlogo->setContentMode(ImageView::ContentMode::AspectFill);
-    m_mlogo->setCornerRadius(4);
-    m_unreadView->raise();
 }
 
 void SearchPelmoBaseMsgGroupTableViewCell::configuration(const Model &model)
