@@ -45,15 +45,21 @@ struct GatewayMessages::State {
         return sendNo;
     }
 
-    // Moves the timeline entries that are due into the inboxes; true when any moved.
-    bool releaseDueLocked(qint64 now)
+    // Moves the timeline entries that are due into the inboxes; true when any
+    // moved. "{base}" in an entry stands for the gateway's own address.
+    bool releaseDueLocked(qint64 now, QString base)
     {
+        if (base.endsWith(QLatin1Char('/')))
+            base.chop(1);
         bool released = false;
         for (auto it = timeline.begin(); it != timeline.end();) {
             const qint64 due = dueOf(*it);
             if (due >= 0 && due <= now) {
-                queueLocked(it->value(QStringLiteral("to")).toVariant().toString(),
-                            timelineFilter ? timelineFilter(*it) : *it);
+                const QString text = QString::fromUtf8(QJsonDocument(*it).toJson(QJsonDocument::Compact));
+                const QJsonObject entry =
+                    QJsonDocument::fromJson(QString(text).replace(QStringLiteral("{base}"), base).toUtf8()).object();
+                queueLocked(entry.value(QStringLiteral("to")).toVariant().toString(),
+                            timelineFilter ? timelineFilter(entry) : entry);
                 it = timeline.erase(it);
                 released = true;
             } else {
@@ -123,7 +129,7 @@ void GatewayMessages::install()
             std::lock_guard lock(state->mutex);
             if (!state->armedAt.contains(mid))
                 state->armedAt.insert(mid, now());
-            released = state->releaseDueLocked(now());
+            released = state->releaseDueLocked(now(), gw->baseUrl());
             const QList<QJsonObject> waiting = state->inboxes.value(mid);
             for (qsizetype i = 0; i < waiting.size() && i < kPageSize; ++i)
                 list.append(waiting.at(i));
@@ -194,7 +200,7 @@ void GatewayMessages::install()
             bool released = false;
             {
                 std::lock_guard lock(state->mutex);
-                released = state->releaseDueLocked(now());
+                released = state->releaseDueLocked(now(), gw->baseUrl());
                 next = state->nextDueLocked();
             }
             if (released)

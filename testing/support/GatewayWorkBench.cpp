@@ -55,8 +55,12 @@ void GatewayWorkBench::install()
         return ok({{QStringLiteral("list"), list}});
     });
     m_gateway.on(364, [bench](const GatewayRequest &r) {
-        return ok({{QStringLiteral("object"), bench.value(QStringLiteral("ticket")).toString() + QStringLiteral("&plugNo=")
-                                                  + r.value(QStringLiteral("plugNo"))}});
+        // The message centre asks without an entry.
+        const QString plugNo = r.value(QStringLiteral("plugNo"));
+        QString ticket = bench.value(QStringLiteral("ticket")).toString();
+        if (!plugNo.isEmpty())
+            ticket += QStringLiteral("&plugNo=") + plugNo;
+        return ok({{QStringLiteral("object"), ticket}});
     });
     m_gateway.on(350, [company](const GatewayRequest &) {
         QJsonObject object = company;

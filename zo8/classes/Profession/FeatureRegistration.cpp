@@ -25,6 +25,7 @@ void FeatureRegistration::registerAll()
     done = true;
     AccountRegistration::registerWithHub();
     MessageRegistration::registerWithHub();
+    MessageRegistration::registerScreens();
     AccountRegistration::registerScreens();
     AccountScreens::registerScreens();
     MainViewController::registerScreens();

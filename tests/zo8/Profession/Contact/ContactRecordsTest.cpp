@@ -77,7 +77,7 @@ TEST_F(ContactTest, DisplayImageAndDictionaryForm)
     auto c = colleague(QStringLiteral("m3"), QStringLiteral("赵六"));
     c->mLogo = QStringLiteral("logo-key");
     c->setGetDetailCallback([] {});
-    EXPECT_EQ(c->displayImage().key, QStringLiteral("logo-key&th=4"));
+    EXPECT_EQ(c->displayImage().image, QStringLiteral("logo-key&th=4"));
     EXPECT_EQ(c->displayImage().source, 0);
     EXPECT_EQ(c->displayTitle(), QStringLiteral("赵六"));
     const QVariantMap dict = c->toDictionary();

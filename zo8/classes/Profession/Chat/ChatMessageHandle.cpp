@@ -40,25 +40,14 @@ QVariant objectOf(const std::shared_ptr<TalkData> &talk)
 // or the send number is stored already for the login member.
 std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &message, bool single)
 {
-    auto talk = std::dynamic_pointer_cast<TalkData>(message->object(&TalkData::staticMetaObject));
+    auto talk = ChatMessageHandle::talkOf(message);
     if (!talk)
         return nullptr;
     const QString me = PelmoMainModuleProtocol::currentMid();
-    talk->sendNo = message->send_no;
-    talk->isDownload = QStringLiteral("1");
     message->msgType = PelmoMsgReceivedModel::kCategoryChat;
-    if (talk->friend_id == me) {
-        talk->readed = true;
-        talk->friendId = talk->me_id;
-        talk->fromSelf = true;
-    } else {
-        talk->friendId = talk->friend_id;
-        talk->fromSelf = false;
-    }
     message->belongId = talk->friendId;
-    talk->mid = me;
-    talk->time = single ? QString::number(QDateTime::currentSecsSinceEpoch() * 1000) : message->gmtCreate;
-    talk->configureContentType();
+    if (single)
+        talk->time = QString::number(QDateTime::currentSecsSinceEpoch() * 1000);
     QVRDBMapper *d = db();
     if (!d)
         return nullptr;
@@ -76,6 +65,28 @@ std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &m
 }
 
 }  // namespace
+
+std::shared_ptr<TalkData> ChatMessageHandle::talkOf(const Message &message)
+{
+    auto talk = message ? std::dynamic_pointer_cast<TalkData>(message->object(&TalkData::staticMetaObject)) : nullptr;
+    if (!talk)
+        return nullptr;
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    talk->sendNo = message->send_no;
+    talk->isDownload = QStringLiteral("1");
+    if (talk->friend_id == me) {
+        talk->readed = true;
+        talk->friendId = talk->me_id;
+        talk->fromSelf = true;
+    } else {
+        talk->friendId = talk->friend_id;
+        talk->fromSelf = false;
+    }
+    talk->mid = me;
+    talk->time = message->gmtCreate;
+    talk->configureContentType();
+    return talk;
+}
 
 bool ChatMessageHandle::handle(const Message &message)
 {

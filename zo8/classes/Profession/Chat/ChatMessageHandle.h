@@ -11,6 +11,9 @@
 #include "Profession/Message/PelmoBaseMessageHandle.h"
 
 #include <QString>
+#include <memory>
+
+class TalkData;
 
 class ChatMessageHandle : public PelmoBaseMessageHandle {
 public:
@@ -31,4 +34,9 @@ public:
     void receiveTalkMsgs(const Messages &messages);
     void receiveTalkReachMsg(const Message &message);
     void receiveTalkwithdrawMsg(const Message &message);
+
+    // The chat record a pushed 601 carries, its partner and side decided
+    // for the login member, timed by the message's creation; null when the
+    // content is no chat message.
+    static std::shared_ptr<TalkData> talkOf(const Message &message);
 };

@@ -367,7 +367,7 @@ void ChatModule::changeChatRemind(qint64 remind, const QString &member, const QS
             QVRDBWhere(QStringLiteral("userMid=? and friendId=? and dataType=?"),
                        {member, friendId, PelmoMsgGroupData::kTypeChat}),
             QString(), true))
-        row->remindData = record;
+        row->setRemindData(record);
 }
 
 void ChatModule::simulate(const QString &text, const QString &friendId, int warnType, const QString &type,

@@ -2,6 +2,10 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Contact/Model/ContactData.h"
+#include "Profession/Contact/Model/FriendContactData.h"
+#include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Message/Exterior/ExteriorMessageHandle.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
@@ -22,4 +26,12 @@ void MessageRegistration::registerWithHub()
     });
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Exterior,
                                                   [] { return std::make_shared<ExteriorMessageHandle>(); });
+}
+
+void MessageRegistration::registerScreens()
+{
+    // Entities of the friend and colleague categories, found by name.
+    QVRRecordClass::of<ContactData>();
+    QVRRecordClass::of<FriendWaitCheckData>();
+    ControllerManager::registerScreen<PelmoMessageViewController>(QStringLiteral("PelmoMessageViewController"));
 }

@@ -7,4 +7,6 @@
 class MessageRegistration {
 public:
     static void registerWithHub();
+    // The message centre screen ("PelmoMessageViewController").
+    static void registerScreens();
 };

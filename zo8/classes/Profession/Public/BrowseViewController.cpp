@@ -110,6 +110,19 @@ BrowseViewController::BrowseViewController(QWidget *parent) : BaseViewController
 
 BrowseViewController::~BrowseViewController() = default;
 
+void BrowseViewController::pushWithoutMenu(ViewController *from, const QString &address)
+{
+    if (!from || !from->navigationController())
+        return;
+    ViewController *browser =
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BrowseViewController"));
+    if (!browser)
+        return;
+    browser->setProperty("hideRightButton", true);
+    browser->setProperty("url", address);
+    from->navigationController()->pushViewController(browser, true);
+}
+
 QString BrowseViewController::helpCentreUrl()
 {
     return QStringLiteral("%1/m/g.html?%2")

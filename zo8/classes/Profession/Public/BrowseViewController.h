@@ -66,6 +66,9 @@ public:
     void setHideRightButton(bool hide);
 
     // "%1/m/g.html?%2": the service base and the app version.
+    // A new browser without its menu at the address, pushed on the screen's
+    // stack; nothing without a stack or a registered browser.
+    static void pushWithoutMenu(ViewController *from, const QString &address);
     static QString helpCentreUrl();
     // What the screen does with an address; `ownFile` is the screen's file.
     static SchemeDecision decide(const QUrl &url, const QString &ownFile);

@@ -9,6 +9,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Profession/Public/BrowseViewController.h"
 
 #include "foundation/Log.h"
 #include "ui/AlertView.h"
@@ -59,15 +60,7 @@ void openWeb(ViewController *screen, const std::shared_ptr<PelmoModulePlugData> 
                 Log::info(QStringLiteral("work bench: a web application without an http address is not opened"));
                 return;
             }
-            if (!from || !from->navigationController())
-                return;
-            ViewController *browser =
-                ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BrowseViewController"));
-            if (!browser)
-                return;
-            browser->setProperty("hideRightButton", true);
-            browser->setProperty("url", address);
-            from->navigationController()->pushViewController(browser, true);
+            BrowseViewController::pushWithoutMenu(from, address);
         },
         [from](const QVRResponsePtr &error) {
             g_webRunning = false;

@@ -3,8 +3,9 @@
 // Per-friend mute setting of one-to-one chat: remind 1 alerts on, 2 muted.
 
 #include "Core/Model/BaseData.h"
+#include "Profession/Message/Model/PelmoMsgRemindProtocol.h"
 
-class ChatRemindData : public BaseData {
+class ChatRemindData : public BaseData, public PelmoMsgRemindProtocol {
     Q_GADGET
     QVR_MODEL(ChatRemindData)
     Q_PROPERTY(qint64 remind MEMBER remind)
@@ -13,7 +14,7 @@ public:
     qint64 remind = 0;
     QString friendId;
 
-    bool mute() const { return remind == 2; }
+    bool mute() const override { return remind == 2; }
     // userMid + coId + friendId.
     QString createPrimaryKey() const override;
 };

@@ -127,9 +127,9 @@ void ContactData::getDetails(const QList<std::shared_ptr<ContactData>> &records)
     }
 }
 
-ContactData::DisplayImage ContactData::displayImage() const
+PelmoImageStruct ContactData::displayImage() const
 {
-    return DisplayImage{0, QStringLiteral("%1&th=%2").arg(mLogoValue()).arg(4)};
+    return PelmoImageStruct::imageStruct(0, QStringLiteral("%1&th=%2").arg(mLogoValue()).arg(4));
 }
 
 QVariantMap ContactData::toDictionary() const

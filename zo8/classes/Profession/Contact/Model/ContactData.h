@@ -11,6 +11,7 @@
 // the plain members of UserInfoData answer what is held without loading.
 
 #include "Profession/Account/Model/UserInfoData.h"
+#include "Profession/Message/Model/PelmoMessageDisplayProtocol.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -32,7 +33,7 @@ public:                                                                         
                                                                                                                        \
 private:
 
-class ContactData : public UserInfoData {
+class ContactData : public UserInfoData, public PelmoMessageDisplayProtocol {
     Q_GADGET
     QVR_MODEL(ContactData)
     Q_PROPERTY(QString coId READ coIdValue WRITE setCoId)
@@ -73,11 +74,6 @@ public:
     enum Source : quint64 { Friend = 0, Colleague = 1, Stranger = 2 };
     using DetailCallback = std::function<void()>;
 
-    // The image a display cell shows: source 0 is a server image key.
-    struct DisplayImage {
-        int source = 0;
-        QString key;
-    };
 
     ContactData();
     ~ContactData() override;
@@ -105,9 +101,14 @@ public:
     virtual quint64 source() const { return Friend; }
     QString displayName() const override { return mName; }
 
-    // The display contract of message-centre entities.
-    QString displayTitle() const { return displayName(); }
-    DisplayImage displayImage() const;
+    // The display contract of message-centre entities: the name and the
+    // avatar key with its size code; no keys, text or files.
+    QString displayTitle() const override { return displayName(); }
+    PelmoImageStruct displayImage() const override;
+    QString displayMainKey() const override { return {}; }
+    QString displayChildKey() const override { return {}; }
+    QString displayContent() const override { return {}; }
+    QVariantList displayFiles() const override { return {}; }
 
     // Every field, primaryKey included.
     QVariantMap toDictionary() const;

@@ -6,9 +6,14 @@
 
 #include <QString>
 
+class ImageView;
+
 struct PelmoImageStruct {
     int source = 0;
     QString image;
 
     static PelmoImageStruct imageStruct(int source, const QString &image) { return PelmoImageStruct{source, image}; }
+    // Shows the reference in the view: the resource, the avatar-sized
+    // picture of the key, or "people.png" for an empty key.
+    void showIn(ImageView *view) const;
 };

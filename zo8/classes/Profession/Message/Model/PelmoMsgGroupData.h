@@ -1,15 +1,26 @@
 #pragma once
 
 // One row of the conversation list: a chat with one person (dataType 1), a
-// discussion (3) or a feature's summary row. Features create and refresh
-// their row when they receive or publish something. Key: userMid, the
-// partner (chat) or entityId, and dataType joined by "+".
+// discussion (3) or a feature's summary row (tasks, projects, notices, the
+// message centre ...). Features create and refresh their row when they
+// receive or publish something. Key: userMid, the partner (chat) or
+// entityId, and dataType joined by "+".
+//
+// Every unread count is read from the stored received messages through the
+// row's filters (the values bound); nothing is kept as a running total.
 
 #include "Core/Model/BaseData.h"
+#include "Database/datastorage/db/QVRDBWhere.h"
+#include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
 
 #include <QString>
+#include <memory>
+#include <optional>
 
-class PelmoMsgGroupData : public BaseData {
+class ConversationDiscussion;
+class PelmoMsgRemindProtocol;
+
+class PelmoMsgGroupData : public BaseData, public PelmoMessageGroupDisplayProtocol {
     Q_GADGET
     QVR_MODEL(PelmoMsgGroupData)
     Q_PROPERTY(QString friendId MEMBER friendId)
@@ -23,20 +34,120 @@ class PelmoMsgGroupData : public BaseData {
     Q_PROPERTY(qint64 sortIndex MEMBER sortIndex)
     Q_PROPERTY(bool shouldCalculateAgain MEMBER shouldCalculateAgain)
 public:
+    // Kinds of row.
     static constexpr quint64 kTypeChat = 1;
+    static constexpr quint64 kTypeTask = 2;
+    static constexpr quint64 kTypeDiscuss = 3;
+    static constexpr quint64 kTypeProject = 4;
+    static constexpr quint64 kTypeCostProject = 5;
+    static constexpr quint64 kTypeNotice = 6;
+    static constexpr quint64 kTypeMessageCentre = 7;
+    static constexpr quint64 kTypeInvite = 8;
+    static constexpr quint64 kTypeCRM = 11;
+    static constexpr quint64 kTypeApproval = 12;
+    static constexpr quint64 kTypeAttendance = 13;
+    static constexpr quint64 kTypeWallet = 14;
 
-    QString friendId;
-    QString entityId;
+    // The received-message categories of the two conversation kinds.
+    static constexpr int kChatCategory = 13;
+    static constexpr int kDiscussCategory = 6;
+    // Unread messages per conversation id of one category (member and
+    // category bound, in that order).
+    static QString unreadCountsByConversationSql();
+
+    static inline const QString kAddNotification = QStringLiteral("PelmoAddPelmoMsgGroupNotification");
+    // Request 930: one discussion by id.
+    static constexpr qint64 kDiscussionRequest = 930;
+    // The discussion refresh bit.
+    static constexpr int kDiscussRefreshBit = 8;
+
+    PelmoMsgGroupData();
+    ~PelmoMsgGroupData() override;
+    PelmoMsgGroupData(const PelmoMsgGroupData &other);
+    PelmoMsgGroupData &operator=(const PelmoMsgGroupData &other);
+
+    QString friendId;      // chat rows: the partner
+    QString entityId;      // discussion rows: the discussion id
     QString title;
     quint64 dataType = 0;
     QString lastMessage;
-    QString currentTime;
-    int unReadCount = 0;
-    bool fixed = false;
-    qint64 sortIndex = 0;
+    QString currentTime;   // milliseconds since 1970 as text
+    int unReadCount = 0;   // set by the row's own operations only
+    bool fixed = false;    // offers no delete
+    qint64 sortIndex = 0;  // pin number; below 1 not pinned
     bool shouldCalculateAgain = false;
-    // The mute record of the conversation; memory only.
-    std::shared_ptr<BaseData> remindData;
+
+    // The mute record (chat or discussion); memory only, loaded by
+    // calculateUnReadCount.
+    std::shared_ptr<PelmoMsgRemindProtocol> remindData() const { return m_remindData; }
+    void setRemindData(std::shared_ptr<PelmoMsgRemindProtocol> remind) { m_remindData = std::move(remind); }
+    // Discussion rows: the discussion; memory only.
+    std::shared_ptr<ConversationDiscussion> entity() const { return m_entity; }
+    void setEntity(std::shared_ptr<ConversationDiscussion> discussion) { m_entity = std::move(discussion); }
 
     QString createPrimaryKey() const override;
+    bool couldInsertToDb(const QString &name) const override;
+
+    // Storing: every insert and update flags the count as stale. The add
+    // notification is posted on the main thread after a successful insert.
+    bool inserToStorage() override;
+    void inserToStorageAsync(Completion complete) override;
+    bool updateToStorage() override;
+    void updateToStorageAsync(Completion complete) override;
+
+    // The received messages of the row: unread (counting, marking read,
+    // deleting), all (lists and the message-centre preview) and read
+    // (marking unread). None for kinds that have no messages.
+    std::optional<QVRDBWhere> _unreadWhereForDataType() const;
+    std::optional<QVRDBWhere> whereForDataType() const;
+    std::optional<QVRDBWhere> _unreadNotWhereForDataType() const;
+
+    // PelmoMessageGroupDisplayProtocol.
+    QString displayTitle() const override;
+    quint64 badgeType() const override;
+    PelmoImageStruct displayImage() const override;
+    void calculateUnReadCount() override;
+    void calculateNotReadCount() override;
+    void markReadedAlready() override;
+    void deleteMessages() override;
+    QStringList rightButtons() const override;
+    QString lastMessageValue() const override { return lastMessage; }
+    void setLastMessageValue(const QString &value) override { lastMessage = value; }
+    QString currentTimeValue() const override { return currentTime; }
+    void setCurrentTimeValue(const QString &value) override { currentTime = value; }
+    int unReadCountValue() const override { return unReadCount; }
+    bool fixedValue() const override { return fixed; }
+    void setFixedValue(bool value) override { fixed = value; }
+    qint64 sortIndexValue() const override { return sortIndex; }
+    void setSortIndexValue(qint64 value) override { sortIndex = value; }
+    bool shouldCalculateAgainValue() const override { return shouldCalculateAgain; }
+    void setShouldCalculateAgainValue(bool value) override { shouldCalculateAgain = value; }
+
+    // Recounts many rows as calculateUnReadCount does each, with one
+    // grouped count per conversation kind (chats, discussions) and one read
+    // of the chat mute records instead of a query or two per row.
+    static void calculateUnReadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows);
+
+    // Chat rows: marks the partner's unread chat messages read and reports
+    // each to the partner.
+    void readTalkData();
+    // Whether the title, the preview or the partner's name holds the text,
+    // ignoring case.
+    bool isMatchForText(const QString &text) const;
+
+    // The message-centre and invitations rows of the login member, made
+    // once.
+    static void createModel();
+    // The default previews of the built-in rows (private server or not).
+    static QString messageCentreDefaultPreview();
+    static QString inviteDefaultPreview();
+
+private:
+    void loadDiscussion();
+    void postAdded();
+
+    std::shared_ptr<PelmoMsgRemindProtocol> m_remindData;
+    std::shared_ptr<ConversationDiscussion> m_entity;
 };
+
+using PelmoMsgGroupDataPtr = std::shared_ptr<PelmoMsgGroupData>;

@@ -10,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -108,7 +109,14 @@ QImage AvatarImageView::placeholder()
 
 QString AvatarImageView::avatarAddress(const QString &mLogo)
 {
-    return NSStrUtil::notEmptyOrNull(mLogo) ? QStringLiteral("%1&th=%2").arg(mLogo).arg(4) : QString();
+    if (!NSStrUtil::notEmptyOrNull(mLogo))
+        return QString();
+    // A key that carries its size code already (contact display images)
+    // would not resolve with a second one.
+    static const QRegularExpression sized(QStringLiteral("&th=\\d+$"));
+    if (sized.match(mLogo).hasMatch())
+        return mLogo;
+    return QStringLiteral("%1&th=%2").arg(mLogo).arg(4);
 }
 
 void AvatarImageView::setMlogo(ImageView *view, const QVRJsonModelPtr &person)

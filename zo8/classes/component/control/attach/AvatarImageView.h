@@ -8,24 +8,13 @@
 // code 4 and the placeholder "people.png".
 
 #include "Foundation/QVRJsonModel.h"
+#include "Profession/Message/Model/PelmoImageStruct.h"
 
 #include <QImage>
 #include <QString>
 
 class ImageView;
 class ViewController;
-
-// A picture on the server (source 0, `image` its address without a size
-// code) or a resource picture of the program (source 1, `image` its name).
-class PelmoImageStruct {
-public:
-    quint64 source = 0;
-    QString image;
-
-    static PelmoImageStruct imageStruct(quint64 source, const QString &image) { return {source, image}; }
-    // Shows the reference in the view.
-    void showIn(ImageView *view) const;
-};
 
 class AvatarImageView {
 public:

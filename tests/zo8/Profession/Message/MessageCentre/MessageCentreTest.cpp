@@ -1,0 +1,334 @@
+// The message centre on the offscreen platform: rows by category, heights,
+// clearing, long-press deletion, the category dispatch, inline voice and
+// the rules for external messages' addresses and the ticket.
+
+#include "../Model/ConversationFixture.h"
+#include "../../Voice/VoiceFakes.h"
+
+#include "Core/Model/WorkProgressData.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Screens/PelmoViewController.h"
+#include "UIKit/QVRScreen.h"
+#include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
+#include "Profession/Message/MessageCentre/PelmoMsgCells.h"
+#include "Profession/Message/MessageRegistration.h"
+#include "Profession/Voice/PlayAudio.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
+
+#include "ui/ActionSheet.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+
+namespace {
+
+// A screen that stands in for another feature's and keeps what it was given.
+class StandIn : public ViewController {
+public:
+    explicit StandIn(QString id) { setObjectName(id); }
+};
+
+void registerStandIn(const QString &id)
+{
+    ControllerManager::registerScreen(id, [id] { return new StandIn(id); });
+}
+
+QString json(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+class VoiceEntry : public WorkProgressData {
+public:
+    explicit VoiceEntry(QString key) : key(std::move(key)) {}
+    QString voiceKeyFilesDescription() const override { return key; }
+    QString key;
+};
+
+}  // namespace
+
+class MessageCentreTest : public ConversationTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ConversationTest::SetUpTestSuite();
+        MessageRegistration::registerScreens();
+        for (const char *id : {"BrowseViewController", "FriendNewsViewController", "FriendDetailInfoViewController",
+                               "NewContactViewController"})
+            registerStandIn(QString::fromLatin1(id));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        ScreenTestHelpers::settle();
+        ConversationTest::TearDown();
+    }
+
+    std::shared_ptr<PelmoMsgReceivedModel> message(int category, const QString &btype, const QString &alert,
+                                                   const QJsonObject &content)
+    {
+        auto m = store(category, 0, 1, QString(), btype, true);
+        m->warn_content = alert;
+        m->setAlert(QString());
+        m->content = json(content);
+        m->setCoId(QStringLiteral("20001"));
+        EXPECT_TRUE(m->updateToStorage());
+        return m;
+    }
+
+    // The seeded kinds: external (with and without sender), friend and colleague.
+    QList<PelmoMessageViewController::Message> seeded()
+    {
+        return {
+            message(14, QStringLiteral("3001"), QStringLiteral("系统通知：本周五下午进行服务器维护"),
+                    {{"title", "系统通知"}, {"content", "维护"}, {"clickUrl", gateway.baseUrl() + "web/notice.html"}}),
+            message(14, QStringLiteral("3001"), QStringLiteral("王强给你发来一条消息"),
+                    {{"fromId", "10003"}, {"title", ""}, {"content", "季度报表已上传到共享盘"}}),
+            message(20, QStringLiteral("1301"), QStringLiteral("李娜 请求添加你为好友"),
+                    {{"mid", "10002"}, {"mName", "李娜"}, {"mLogo", "zo/avatar/lina.png"}, {"reason", "我是李娜"}}),
+            message(11, QStringLiteral("361"), QStringLiteral("王强 申请加入 示例科技"),
+                    {{"mid", "10003"}, {"mName", "王强"}, {"mLogo", "zo/avatar/wangqiang.png"}}),
+            message(21, QStringLiteral("1303"), QStringLiteral("已同意添加你为好友!"),
+                    {{"mid", "10002"}, {"mName", "李娜"}, {"mLogo", "zo/avatar/lina.png"}}),
+        };
+    }
+
+    PelmoMessageViewController *open(const QList<PelmoMessageViewController::Message> &rows)
+    {
+        auto *screen = qobject_cast<PelmoMessageViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController")));
+        EXPECT_TRUE(screen);
+        QVariantList handed;
+        for (const auto &m : rows)
+            handed.append(QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(m)));
+        screen->setProperty("datas", handed);
+        window = std::make_unique<Window>();
+        navigation = new NavigationController(screen);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        ScreenTestHelpers::settle();
+        return screen;
+    }
+
+    void screenshot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        ScreenTestHelpers::settle();
+        window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    ViewController *top() const { return ScreenTestHelpers::topScreen(window.get()); }
+
+    std::unique_ptr<Window> window;
+    QPointer<NavigationController> navigation;
+};
+
+TEST_F(MessageCentreTest, ShowsTheSeededMessagesByCategory)
+{
+    contacts->people.insert(QStringLiteral("10003"), PelmoContactSummary{QStringLiteral("王强"), QStringLiteral("zo/avatar/wangqiang.png")});
+    auto *screen = open(seeded());
+    EXPECT_EQ(screen->title(), QStringLiteral("消息"));
+    TableView *table = screen->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 5);
+    screenshot(QStringLiteral("message_centre"));
+
+    // An outside application's message without a sender: its own logo, no title row.
+    auto *external = qobject_cast<PelmoMsgTableViewCell *>(table->cellForRow({0, 0}));
+    ASSERT_TRUE(external);
+    EXPECT_EQ(external->titleHeight(), 0);
+    EXPECT_EQ(PelmoImage::imageName(external->mlogo()), QStringLiteral("external_msg_logo.png"));
+    EXPECT_EQ(external->content()->text(), QStringLiteral("系统通知：本周五下午进行服务器维护"));
+    // With a sender: his name as title.
+    auto *fromMember = qobject_cast<PelmoMsgTableViewCell *>(table->cellForRow({0, 1}));
+    ASSERT_TRUE(fromMember);
+    EXPECT_EQ(fromMember->titleHeight(), PelmoMsgTableViewCell::kTitleRowHeight);
+    EXPECT_EQ(fromMember->title()->text(), QStringLiteral("王强"));
+    // Friend and colleague messages carry the person.
+    auto *friendRequest = qobject_cast<PelmoMsgTableViewCell *>(table->cellForRow({0, 2}));
+    ASSERT_TRUE(friendRequest);
+    EXPECT_EQ(friendRequest->title()->text(), QStringLiteral("李娜"));
+    EXPECT_TRUE(friendRequest->time()->text().contains(QStringLiteral("好友申请")));
+    auto *colleague = qobject_cast<PelmoMsgTableViewCell *>(table->cellForRow({0, 3}));
+    ASSERT_TRUE(colleague);
+    EXPECT_EQ(colleague->title()->text(), QStringLiteral("王强"));
+}
+
+TEST_F(MessageCentreTest, HeightsFollowTheTitleAndTheText)
+{
+    const auto rows = seeded();
+    const double width = PelmoMsgTableViewCell::textWidth();
+    const double noTitle = PelmoMsgTableViewCell::textHeight(rows[0]->alert(), width);
+    EXPECT_DOUBLE_EQ(PelmoMsgTableViewCell::calculate(rows[0]), qMax(noTitle + 32, 58.0) + 5);
+    const double titled = PelmoMsgTableViewCell::textHeight(rows[2]->alert(), width);
+    EXPECT_DOUBLE_EQ(PelmoMsgTableViewCell::calculate(rows[2]), qMax(titled + 56, 75.0) + 5);
+    // The detail cell with no text and no files.
+    auto empty = message(2, QStringLiteral("522"), QString(), {{"msgId", "w1"}});
+    EXPECT_DOUBLE_EQ(PelmoMsgWithDetailTableViewCell::calculate(empty), 80.0);
+    EXPECT_EQ(PelmoMsgTableViewCell::textWidth(), 247 + QVRScreen::width() - 320);
+}
+
+TEST_F(MessageCentreTest, ClearingAsksThenDeletesEverythingOnce)
+{
+    const auto rows = seeded();
+    auto *screen = open(rows);
+    int finished = 0;
+    screen->setFinishActionCallback([&](const QVariant &) { ++finished; });
+
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("清空")));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消")));
+    EXPECT_EQ(screen->datas().size(), 5);
+
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("清空")));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(screen->datas().isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("couldInterMsgCenter=1")), 0);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(PelmoViewController::noDataView(screen)->isVisible());
+}
+
+TEST_F(MessageCentreTest, LongPressDeletesTheMessageTheRowShowsNow)
+{
+    const auto rows = seeded();
+    auto *screen = open(rows);
+    TableView *table = screen->tableView();
+    // Reuse the first row's cell for another message, as scrolling does.
+    screen->setDatas({rows[3], rows[4]});
+    table->reloadData();
+    ScreenTestHelpers::settle();
+    TableViewCell *row = table->cellForRow({0, 0});
+    ASSERT_TRUE(row);
+    // A press lands on the row's content, as a finger does.
+    QWidget *cell = row->contentView();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), cell->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cell, &press);
+    ASSERT_TRUE(waitUntil([] { return ScreenTestHelpers::visibleActionSheet() != nullptr; }, 3000));
+    EXPECT_EQ(ScreenTestHelpers::visibleActionSheet()->buttonTitles(), (QStringList{"删除", "取消"}));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), cell->mapToGlobal(QPointF(20, 20)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cell, &release);
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("删除")));
+    EXPECT_EQ(screen->datas(), QList<PelmoMessageViewController::Message>{rows[4]});
+    EXPECT_EQ(stored(QStringLiteral("send_no=?"), {rows[3]->send_no}), 0);
+    EXPECT_EQ(stored(QStringLiteral("send_no=?"), {rows[0]->send_no}), 1) << "only the shown message goes";
+}
+
+TEST_F(MessageCentreTest, TapsOpenTheCategorysScreen)
+{
+    const auto rows = seeded();
+    auto *screen = open(rows);
+    TableView *table = screen->tableView();
+
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 2}));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(top()->objectName(), QStringLiteral("FriendNewsViewController"));
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 4}));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(top()->objectName(), QStringLiteral("FriendDetailInfoViewController"));
+    EXPECT_EQ(top()->property("friendMid").toString(), QStringLiteral("10002"));
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 3}));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(top()->objectName(), QStringLiteral("NewContactViewController"));
+    EXPECT_EQ(PelmoViewController::coId(top()), QStringLiteral("20001"));
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    // A task that is not stored: a toast, nothing opens; category 30 does nothing.
+    screen->setDatas({message(3, QStringLiteral("701"), QStringLiteral("新任务"), {{"tkId", "t1"}}),
+                      message(30, QStringLiteral("705"), QStringLiteral("任务已删除"), {{"tkId", "t2"}})});
+    table->reloadData();
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 0}));
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(), QStringLiteral("任务不存在或已被删除~"));
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 1}));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(MessageCentreTest, ExternalAddressesOpenOnlyOverHttpAndTheTicketStaysHome)
+{
+    const QSet<QString> trusted{QStringLiteral("127.0.0.1"), QStringLiteral("apps.example.com")};
+    const struct {
+        QString clickUrl;
+        QString expected;
+    } cases[] = {
+        {"http://127.0.0.1:8080/page", "http://127.0.0.1:8080/page?t=1"},
+        {" http://127.0.0.1/page?a=b \n", "http://127.0.0.1/page?a=b&t=1"},
+        {"https://APPS.example.com/x", "https://APPS.example.com/x?t=1"},
+        {"https://elsewhere.example.org/x?y=1", "https://elsewhere.example.org/x?y=1"},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"ftp://127.0.0.1/x", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PelmoMessageViewController::externalAddress(c.clickUrl, QStringLiteral("t=1"), trusted), c.expected)
+            << qPrintable(c.clickUrl);
+
+    // The service's own page: ticket asked and joined.
+    gateway.on(364, [](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"object", "ticket=abc"}};
+    });
+    const auto rows = seeded();
+    auto *screen = open(rows);
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), {0, 0}));
+    ASSERT_TRUE(waitUntil([&] { return top()->objectName() == QLatin1String("BrowseViewController"); }, 10000));
+    EXPECT_EQ(top()->property("url").toString(), gateway.baseUrl() + QStringLiteral("web/notice.html?ticket=abc"));
+    EXPECT_TRUE(top()->property("hideRightButton").toBool());
+    EXPECT_EQ(gateway.requests(364).size(), 1);
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    // Another host: opened without asking for the ticket.
+    auto foreign = message(14, QStringLiteral("3001"), QStringLiteral("外部"),
+                           {{"title", "外部"}, {"clickUrl", "https://elsewhere.example.org/news"}});
+    screen->setDatas({foreign});
+    screen->tableView()->reloadData();
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), {0, 0}));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(top()->property("url").toString(), QStringLiteral("https://elsewhere.example.org/news"));
+    EXPECT_EQ(gateway.requests(364).size(), 1);
+}
+
+TEST_F(MessageCentreTest, ASecondVoiceResetsTheFirstAndLeavingStops)
+{
+    auto playback = std::make_shared<FakeAudioPlayback>();
+    auto session = std::make_shared<FakeAudioSession>();
+    auto fetcher = std::make_shared<FakeVoiceFetcher>();
+    PlayAudio player(nullptr, playback, session, fetcher);
+    auto *screen = open({});
+    screen->setPlayer(&player);
+    auto first = std::make_shared<VoiceEntry>(QStringLiteral("v1"));
+    auto second = std::make_shared<VoiceEntry>(QStringLiteral("v2"));
+    screen->voicePlayViewPalySoundAction(nullptr, first, {});
+    first->soundStatu = 1;
+    screen->voicePlayViewPalySoundAction(nullptr, second, {});
+    EXPECT_EQ(first->soundStatu, 0);
+    EXPECT_EQ(screen->playData(), second);
+    EXPECT_EQ(player.delegate(), screen);
+    screen->voicePlayViewStopPalySoundAction(nullptr, second);
+    EXPECT_FALSE(screen->playData());
+    screen->setPlayer(nullptr);
+}

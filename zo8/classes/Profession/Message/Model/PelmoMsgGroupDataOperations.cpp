@@ -1,0 +1,389 @@
+// What a conversation-list row does: counting, marking read and unread,
+// deleting, swipe titles, display and search, and the built-in rows.
+
+#include "ConversationDiscussion.h"
+#include "PelmoMsgGroupData.h"
+#include "PelmoMsgReceivedModel.h"
+#include "PelmoMsgRemindProtocol.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRResultSet.h"
+#include "Profession/Chat/ChatMessageHandle.h"
+#include "Profession/Chat/ChatModule.h"
+#include "Profession/Chat/Model/ChatRemindData.h"
+#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+
+#include "foundation/UserDefaults.h"
+
+#include <QHash>
+
+namespace {
+
+PelmoMainModule *hub()
+{
+    return dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+}
+
+QVRDBMapper *db()
+{
+    PelmoMainModuleProtocol *h = PelmoMainModuleProtocol::mainModule();
+    return h ? h->dbModule() : nullptr;
+}
+
+PelmoMsgReceiveModule *receiveModule()
+{
+    PelmoMainModule *h = hub();
+    return h ? dynamic_cast<PelmoMsgReceiveModule *>(h->msgReceiveModule().get()) : nullptr;
+}
+
+std::optional<PelmoContactSummary> contactOf(const QString &member, const QString &company)
+{
+    PelmoMainModuleProtocol *h = PelmoMainModuleProtocol::mainModule();
+    if (!h || member.isEmpty())
+        return std::nullopt;
+    return h->contact(member, company);
+}
+
+bool countsMessages(quint64 kind)
+{
+    return (kind >= 1 && kind <= 7) || (kind >= 11 && kind <= 14);
+}
+
+bool onPrivateServer()
+{
+    return UserDefaults::standardUserDefaults().boolForKey(UserDefaultsKeyManager::getServerSelectkey());
+}
+
+// The icon resource of each summary kind.
+QString summaryIcon(quint64 kind)
+{
+    switch (kind) {
+    case PelmoMsgGroupData::kTypeTask: return QStringLiteral("icon_assignment_132");
+    case PelmoMsgGroupData::kTypeProject: return QStringLiteral("icon_project_132");
+    case PelmoMsgGroupData::kTypeCostProject: return QStringLiteral("icon_ccproject");
+    case PelmoMsgGroupData::kTypeNotice: return QStringLiteral("icon_announcement_132");
+    case PelmoMsgGroupData::kTypeMessageCentre: return QStringLiteral("icon_message_132");
+    case PelmoMsgGroupData::kTypeInvite: return QStringLiteral("icon_invite_132");
+    case PelmoMsgGroupData::kTypeCRM: return QStringLiteral("icon_crm");
+    case PelmoMsgGroupData::kTypeApproval: return QStringLiteral("icon_shenpi_132");
+    case PelmoMsgGroupData::kTypeAttendance: return QStringLiteral("icon_dkph");
+    case PelmoMsgGroupData::kTypeWallet: return QStringLiteral("icon_wdqb_group");
+    default: return QString();
+    }
+}
+
+// The module list a summary row stands for; its rows go with the row.
+const char *moduleListTable(quint64 kind)
+{
+    switch (kind) {
+    case PelmoMsgGroupData::kTypeTask: return "TaskMsgGroupData";
+    case PelmoMsgGroupData::kTypeProject: return "ProjectMsgGroupData";
+    case PelmoMsgGroupData::kTypeCostProject: return "CostProjectMsgGroupData";
+    default: return nullptr;
+    }
+}
+
+void updateBadgesAfterChange()
+{
+    PelmoMsgReceiveModule *receive = receiveModule();
+    const int total = receive ? receive->unreadCountAll() : 0;
+    if (total < 1)
+        PelmoTabBadges::resetBadge();
+    else
+        PelmoTabBadges::setBadge(total);
+}
+
+}  // namespace
+
+// ---- counting ----
+
+void PelmoMsgGroupData::calculateUnReadCount()
+{
+    if (dataType == kTypeInvite) {
+        unReadCount = 0;
+        return;
+    }
+    if (!countsMessages(dataType))
+        return;
+    QVRDBMapper *d = db();
+    if (!d)
+        return;
+    if (const auto unread = _unreadWhereForDataType())
+        unReadCount = d->rowCount<PelmoMsgReceivedModel>(*unread);
+
+    if (dataType == kTypeChat) {
+        if (!std::dynamic_pointer_cast<ChatRemindData>(m_remindData)) {
+            m_remindData = d->searchSingle<ChatRemindData>(
+                QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {PelmoMainModuleProtocol::currentMid(), friendId}),
+                QString(), true);
+        }
+    } else if (dataType == kTypeDiscuss) {
+        loadDiscussion();
+    } else if (dataType == kTypeMessageCentre) {
+        const auto all = whereForDataType();
+        const auto newest =
+            all ? d->searchSingle<PelmoMsgReceivedModel>(*all, QStringLiteral("gmtCreate desc")) : nullptr;
+        if (newest) {
+            lastMessage = newest->alert();
+            currentTime = newest->gmtCreate;
+        } else {
+            lastMessage = messageCentreDefaultPreview();
+        }
+    }
+}
+
+void PelmoMsgGroupData::loadDiscussion()
+{
+    ConversationDiscussionSource *source = ConversationDiscussionSource::current();
+    if (!source)
+        return;
+    m_remindData = source->remindData(entityId);
+    if (const auto stored = source->storedDiscussion(entityId)) {
+        // The logo's member pictures are kept with the discussion.
+        stored->getJoinManUrls();
+        m_entity = stored;
+        return;
+    }
+    const std::weak_ptr<QVRDBRecord> weak = weak_from_this();
+    source->requestDiscussion(entityId, [weak](const std::shared_ptr<ConversationDiscussion> &discussion) {
+        const auto self = std::dynamic_pointer_cast<PelmoMsgGroupData>(weak.lock());
+        if (!self || !discussion)
+            return;
+        self->m_entity = discussion;
+        // Shown at once; the row is stored by its feature.
+        self->title = QStringLiteral("[会议]") + discussion->getFullTitle();
+        PelmoMainModule *h = hub();
+        if (const auto coalescer = h ? h->notificationModule() : nullptr)
+            coalescer->willPostNotification(PelmoMainModule::kViewControllerUpdateNotification, kDiscussRefreshBit);
+    });
+}
+
+void PelmoMsgGroupData::calculateUnReadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows)
+{
+    QVRDBMapper *d = db();
+    if (!d)
+        return;
+    const QString member = PelmoMainModuleProtocol::currentMid();
+    const auto countsOf = [&](int category) {
+        QHash<QString, int> counts;
+        d->readExecuteDB(
+            [&](QVRDatabase *connection) {
+                auto rs = connection ? connection->executeQuery(unreadCountsByConversationSql(), {member, category})
+                                     : nullptr;
+                while (rs && rs->next())
+                    counts.insert(rs->stringForColumnIndex(0), rs->intForColumnIndex(1));
+            },
+            QStringLiteral("PelmoMsgReceivedModel"));
+        return counts;
+    };
+    bool chats = false;
+    bool discussions = false;
+    for (const auto &row : rows) {
+        chats = chats || row->dataType == kTypeChat;
+        discussions = discussions || row->dataType == kTypeDiscuss;
+    }
+    const QHash<QString, int> chatCounts = chats ? countsOf(kChatCategory) : QHash<QString, int>();
+    const QHash<QString, int> discussCounts = discussions ? countsOf(kDiscussCategory) : QHash<QString, int>();
+    QHash<QString, std::shared_ptr<ChatRemindData>> reminds;
+    if (chats) {
+        for (const auto &remind : d->search<ChatRemindData>(QVRDBWhere(QStringLiteral("userMid=?"), {member}), QString(),
+                                                             0, 0, true)) {
+            // The first of a partner's records, as a single look-up finds it.
+            if (!reminds.contains(remind->friendId))
+                reminds.insert(remind->friendId, remind);
+        }
+    }
+    for (const auto &row : rows) {
+        if (row->dataType == kTypeChat) {
+            row->unReadCount = chatCounts.value(row->friendId);
+            if (!std::dynamic_pointer_cast<ChatRemindData>(row->m_remindData))
+                row->m_remindData = reminds.value(row->friendId);
+        } else if (row->dataType == kTypeDiscuss) {
+            row->unReadCount = discussCounts.value(row->entityId);
+            row->loadDiscussion();
+        } else {
+            row->calculateUnReadCount();
+        }
+    }
+}
+
+// ---- marking ----
+
+void PelmoMsgGroupData::calculateNotReadCount()
+{
+    if (dataType != kTypeChat && dataType != kTypeDiscuss)
+        return;
+    unReadCount = 1;
+    QVRDBMapper *d = db();
+    const auto read = _unreadNotWhereForDataType();
+    if (d && read) {
+        const auto found = d->search<PelmoMsgReceivedModel>(*read, QString(), 0, 10000);
+        if (!found.isEmpty()) {
+            found.last()->readed = 0;
+            found.last()->updateToStorage();
+        }
+    }
+    updateBadgesAfterChange();
+}
+
+void PelmoMsgGroupData::markReadedAlready()
+{
+    if (dataType == kTypeInvite) {
+        unReadCount = 0;
+        return;
+    }
+    if (!countsMessages(dataType))
+        return;
+    if (dataType == kTypeChat)
+        readTalkData();
+    unReadCount = 0;
+    PelmoMsgReceiveModule *receive = receiveModule();
+    if (const auto unread = _unreadWhereForDataType(); receive && unread)
+        receive->readMessagesForWhere(*unread);
+}
+
+void PelmoMsgGroupData::readTalkData()
+{
+    QVRDBMapper *d = db();
+    if (!d || dataType != kTypeChat)
+        return;
+    const auto found = d->search<PelmoMsgReceivedModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"),
+                   {PelmoMainModuleProtocol::currentMid(), PelmoMsgReceivedModel::kCategoryChat, friendId}),
+        QString(), 0, 10000);
+    PelmoMainModule *h = hub();
+    const auto chat = h ? std::dynamic_pointer_cast<ChatModule>(h->chatModule()) : nullptr;
+    for (const auto &message : found) {
+        message->readed = 1;
+        message->updateToStorage();
+    }
+    for (const auto &message : found) {
+        const auto talk = ChatMessageHandle::talkOf(message);
+        if (!talk)
+            continue;
+        talk->updateToStorage();
+        if (chat)
+            chat->readTalk(talk);
+    }
+}
+
+// ---- deleting ----
+
+void PelmoMsgGroupData::deleteMessages()
+{
+    QVRDBMapper *d = db();
+    if (!d)
+        return;
+    if (dataType == kTypeInvite)
+        unReadCount = 0;
+    // Unread messages go with the row so that no badge keeps counting them;
+    // read ones stay.
+    if (const auto unread = _unreadWhereForDataType())
+        d->deleteWithClass(QVRRecordClass::of<PelmoMsgReceivedModel>(), *unread);
+    if (const char *table = moduleListTable(dataType)) {
+        // The list's feature may not be part of this build.
+        if (const QVRRecordClass *cls = DatabaseConfiguration::recordClass(QString::fromLatin1(table)))
+            d->deleteWithClass(*cls, QVRDBWhere(QStringLiteral("userMid=?"), {PelmoMainModuleProtocol::currentMid()}));
+    }
+    deleteToStorage();
+}
+
+// ---- swipe titles, display, search ----
+
+QStringList PelmoMsgGroupData::rightButtons() const
+{
+    QStringList titles;
+    titles.append(sortIndex < 1 ? QStringLiteral("置顶") : QStringLiteral("取消置顶"));
+    if (unReadCount > 0)
+        titles.append(QStringLiteral("标记已读"));
+    if (unReadCount < 1 && (dataType == kTypeChat || dataType == kTypeDiscuss))
+        titles.append(QStringLiteral("标为未读"));
+    if (!fixed)
+        titles.append(QStringLiteral("删除"));
+    return titles;
+}
+
+quint64 PelmoMsgGroupData::badgeType() const
+{
+    return dataType == kTypeMessageCentre ? 1 : 0;
+}
+
+QString PelmoMsgGroupData::displayTitle() const
+{
+    if (dataType != kTypeChat)
+        return title;
+    const auto contact = contactOf(friendId, PelmoMainModuleProtocol::currentCoId());
+    return contact ? contact->displayName : QString();
+}
+
+PelmoImageStruct PelmoMsgGroupData::displayImage() const
+{
+    if (dataType == kTypeChat) {
+        const auto contact = contactOf(friendId, PelmoMainModuleProtocol::currentCoId());
+        return PelmoImageStruct::imageStruct(0, contact ? contact->mLogo : QString());
+    }
+    const QString icon = summaryIcon(dataType);
+    return icon.isEmpty() ? PelmoImageStruct() : PelmoImageStruct::imageStruct(1, icon);
+}
+
+bool PelmoMsgGroupData::isMatchForText(const QString &text) const
+{
+    if (!title.isEmpty() && title.contains(text, Qt::CaseInsensitive))
+        return true;
+    if (!lastMessage.isEmpty() && lastMessage.contains(text, Qt::CaseInsensitive))
+        return true;
+    if (!friendId.isEmpty()) {
+        const auto contact = contactOf(friendId, coId());
+        return contact && contact->displayName.contains(text, Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+// ---- built-in rows ----
+
+QString PelmoMsgGroupData::messageCentreDefaultPreview()
+{
+    return onPrivateServer() ? QStringLiteral("你的消息助手，重要信息不漏看") : QStringLiteral("同事约你吃饭，约吗?");
+}
+
+QString PelmoMsgGroupData::inviteDefaultPreview()
+{
+    return onPrivateServer() ? QStringLiteral("邀请你的同事，提升工作效率")
+                             : QStringLiteral("一个人太孤单，快去召唤基友三千！");
+}
+
+void PelmoMsgGroupData::createModel()
+{
+    QVRDBMapper *d = db();
+    if (!d)
+        return;
+    const QString member = PelmoMainModuleProtocol::currentMid();
+    if (d->rowCount<PelmoMsgGroupData>(QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {member, kTypeMessageCentre})) > 0)
+        return;
+    auto centre = std::make_shared<PelmoMsgGroupData>();
+    centre->title = QStringLiteral("消息");
+    centre->fixed = true;
+    centre->dataType = kTypeMessageCentre;
+    centre->lastMessage = messageCentreDefaultPreview();
+    centre->inserToStorage();
+    auto invite = std::make_shared<PelmoMsgGroupData>();
+    invite->title = QStringLiteral("邀请");
+    invite->fixed = false;
+    invite->dataType = kTypeInvite;
+    invite->lastMessage = inviteDefaultPreview();
+    invite->inserToStorage();
+}
+
+// ---- the discussion feature's side ----
+
+ConversationDiscussionSource *ConversationDiscussionSource::current()
+{
+    PelmoMainModule *h = hub();
+    return h ? dynamic_cast<ConversationDiscussionSource *>(h->discussModule().get()) : nullptr;
+}

@@ -1,0 +1,134 @@
+#include "BaseNewMsgGroupViewController.h"
+
+#include "PelmoMsgGroupCells.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Screens/PelmoViewController.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
+
+#include "ui/ImageView.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+
+#include <algorithm>
+
+BaseNewMsgGroupViewController::BaseNewMsgGroupViewController(QWidget *parent)
+    : BaseTableViewController(TableView::Style::Plain, parent)
+{
+    // Before the table first lays out its rows.
+    tableView()->registerCell(QStringLiteral("PelmoMsgGroupTableViewCell"), [] { return new PelmoMsgGroupTableViewCell(); });
+}
+
+BaseNewMsgGroupViewController::~BaseNewMsgGroupViewController() = default;
+
+void BaseNewMsgGroupViewController::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    PelmoViewController::setBackButton(this);
+    m_datas.clear();
+    const QVRRecordClass *cls = classForMsgGroup();
+    PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+    if (cls && db) {
+        const auto records = db->search(*cls, QVRDBWhere(QStringLiteral("userMid=?"), {hub->mid()}),
+                                        QStringLiteral("currentTime desc"), 0, kMaxRows);
+        for (const auto &record : records) {
+            if (auto row = std::dynamic_pointer_cast<PelmoMessageGroupDisplayProtocol>(record)) {
+                row->calculateUnReadCount();
+                m_datas.append(row);
+            }
+        }
+    }
+    // No separator lines below the last row.
+    tableView()->setTableFooterView(new QWidget());
+    tableView()->reloadData();
+}
+
+void BaseNewMsgGroupViewController::sortRows(QList<Row> &rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a->sortIndexValue() != b->sortIndexValue())
+            return a->sortIndexValue() > b->sortIndexValue();
+        return a->currentTimeValue().toLongLong() > b->currentTimeValue().toLongLong();
+    });
+}
+
+void BaseNewMsgGroupViewController::update()
+{
+    for (const Row &row : std::as_const(m_datas)) {
+        if (row->shouldCalculateAgainValue())
+            row->calculateUnReadCount();
+    }
+    sortRows(m_datas);
+    tableView()->reloadData();
+}
+
+void BaseNewMsgGroupViewController::backAction()
+{
+    if (const auto callback = backActionCallback())
+        callback(QVariant());
+    BaseTableViewController::backAction();
+}
+
+int BaseNewMsgGroupViewController::numberOfRowsInSection(TableView *, int)
+{
+    if (ImageView *empty = PelmoViewController::noDataView(this))
+        empty->setVisible(m_datas.isEmpty());
+    return int(m_datas.size());
+}
+
+TableViewCell *BaseNewMsgGroupViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    auto *cell = static_cast<PelmoMsgGroupTableViewCell *>(table->dequeueReusableCell(QStringLiteral("PelmoMsgGroupTableViewCell")));
+    cell->setContainerViewController(this);
+    if (indexPath.row >= 0 && indexPath.row < m_datas.size())
+        cell->configuration(m_datas.at(indexPath.row));
+    return cell;
+}
+
+int BaseNewMsgGroupViewController::heightForRow(TableView *, const IndexPath &indexPath)
+{
+    const Row row = indexPath.row < m_datas.size() ? m_datas.at(indexPath.row) : nullptr;
+    return qRound(PelmoBaseMsgGroupTableViewCell::calculate(row));
+}
+
+QList<TableViewRowAction> BaseNewMsgGroupViewController::trailingSwipeActions(TableView *table, const IndexPath &indexPath)
+{
+    auto *cell = dynamic_cast<PelmoBaseMsgGroupTableViewCell *>(table->cellForRow(indexPath));
+    if (!cell)
+        return {};
+    QList<TableViewRowAction> actions = cell->rightUtilityButtons();
+    for (int i = 0; i < actions.size(); ++i) {
+        QPointer<BaseNewMsgGroupViewController> self(this);
+        actions[i].handler = [self, i](const IndexPath &path) {
+            if (self)
+                self->didTriggerRightUtilityButton(path, i);
+        };
+    }
+    return actions;
+}
+
+void BaseNewMsgGroupViewController::didTriggerRightUtilityButton(const IndexPath &indexPath, int index)
+{
+    if (m_datas.isEmpty()) {
+        ProgressHUD::showToast(this, QStringLiteral("该消息不存在或已被删除"));
+        tableView()->reloadData();
+        return;
+    }
+    if (indexPath.row < 0 || indexPath.row >= m_datas.size())
+        return;
+    const Row row = m_datas.at(indexPath.row);
+    const QStringList titles = row->rightButtons();
+    if (index < 0 || index >= titles.size())
+        return;
+    const QString title = titles.at(index);
+    if (title == QStringLiteral("删除")) {
+        row->deleteMessages();
+        m_datas.removeAt(indexPath.row);
+        tableView()->deleteRows({indexPath});
+    } else if (title == QStringLiteral("标记已读")) {
+        row->markReadedAlready();
+        tableView()->reloadData();
+    }
+}

@@ -1,0 +1,384 @@
+#include "PelmoMsgGroupCells.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Foundation/QVRJsonModel.h"
+#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/ConversationDiscussion.h"
+#include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "Profession/Message/Model/PelmoMsgRemindProtocol.h"
+#include "component/control/BadgeView.h"
+#include "component/control/attach/QVRGrouplogoImageView.h"
+#include "utils/QVRTimeUtil.h"
+
+#include "foundation/Dispatch.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/UIStyle.h"
+#include "ui/ViewController.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+// The library is static: its pictures register only when asked.
+static void initImages()
+{
+    static const bool once = [] {
+        Q_INIT_RESOURCE(MessageImages);
+        return true;
+    }();
+    Q_UNUSED(once)
+}
+
+namespace {
+
+void setBackground(QWidget *view, const QColor &color)
+{
+    view->setAutoFillBackground(color.alpha() > 0);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+}
+
+ImageView *markView(QWidget *parent, const QString &name)
+{
+    initImages();
+    auto *view = new ImageView(parent);
+    view->setContentMode(ImageView::ContentMode::AspectFit);
+    view->setImage(PelmoImage::imageNamed(name));
+    PelmoImage::setImageName(view, name);
+    view->hide();
+    return view;
+}
+
+// A stored property of a module list's record (task and project rows).
+QString recordValue(const PelmoBaseMsgGroupTableViewCell::Model &model, const char *name)
+{
+    const auto *record = dynamic_cast<const QVRJsonModel *>(model.get());
+    return record ? record->valueForKey(QString::fromLatin1(name)).toString() : QString();
+}
+
+QString recordClass(const PelmoBaseMsgGroupTableViewCell::Model &model)
+{
+    const auto *record = dynamic_cast<const QVRJsonModel *>(model.get());
+    return record ? QString::fromLatin1(record->metaObject()->className()) : QString();
+}
+
+}  // namespace
+
+void setUpMsgGroupViews(Label *title, Label *content, Label *time, ImageView *mlogo, BadgeView *unreadView)
+{
+    title->setObjectName(QStringLiteral("title"));
+    content->setObjectName(QStringLiteral("content"));
+    time->setObjectName(QStringLiteral("time"));
+    mlogo->setObjectName(QStringLiteral("mlogo"));
+    unreadView->setObjectName(QStringLiteral("unreadView"));
+    title->setTextColor(QColor(0x33, 0x33, 0x33));
+    content->setTextColor(QColor(0x99, 0x99, 0x99));
+    time->setTextColor(QColor(0xAA, 0xAA, 0xAA));
+    time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mlogo->setContentMode(ImageView::ContentMode::AspectFill);
+    mlogo->setCornerRadius(4);
+    unreadView->raise();
+}
+
+// ---- base ----
+
+PelmoBaseMsgGroupTableViewCell::PelmoBaseMsgGroupTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(CellStyle::Default, reuseIdentifier, parent),
+      m_title(new Label(contentView())),
+      m_content(new Label(contentView())),
+      m_time(new Label(contentView())),
+      m_mlogo(new ImageView(contentView())),
+      m_unreadView(BadgeView::initWithLayoutOrigin(QPoint(0, 0), contentView()))
+{
+    initImages();
+    setUpMsgGroupViews(m_title, m_content, m_time, m_mlogo, m_unreadView);
+}
+
+double PelmoBaseMsgGroupTableViewCell::fontScale()
+{
+    return double(PelmoTabBadges::currentFontSize()) / 16.0;
+}
+
+double PelmoBaseMsgGroupTableViewCell::calculate(const Model &)
+{
+    return 61.0 * fontScale();
+}
+
+ViewController *PelmoBaseMsgGroupTableViewCell::containerViewController() const
+{
+    return m_container;
+}
+
+void PelmoBaseMsgGroupTableViewCell::setContainerViewController(ViewController *screen)
+{
+    m_container = screen;
+}
+
+void PelmoBaseMsgGroupTableViewCell::configuration(const Model &model)
+{
+    const double s = fontScale();
+    m_content->setTextFont(UIStyle::font(13 * s));
+    m_time->setTextFont(UIStyle::font(12 * s));
+    m_title->setTextFont(UIStyle::font(16 * s));
+    m_logoSide = qRound(44 * s);
+
+    m_model = model;
+    if (!model)
+        return;
+    m_unreadView->setBadgeType(model->badgeType());
+    m_unreadView->setBadgeValue(model->unReadCountValue());
+    m_content->setText(model->lastMessageValue());
+    const QString when = model->currentTimeValue();
+    m_time->setText(when.isEmpty() ? QString() : QVRTimeUtil::timeString(when.toLongLong()));
+    m_title->setText(model->displayTitle());
+    model->displayImage().showIn(m_mlogo);
+    m_rightButtons = rightButtons(model);
+    m_contentBackground = model->sortIndexValue() >= 1 ? QVRTimeUtil::colorWithIntegerValue(kPinnedColor, 1)
+                                                       : QColor(Qt::transparent);
+    setBackground(contentView(), m_contentBackground);
+    layoutSubviews();
+}
+
+QList<TableViewRowAction> PelmoBaseMsgGroupTableViewCell::rightButtons(const Model &model)
+{
+    const QStringList titles = model ? model->rightButtons() : QStringList();
+    if (titles.isEmpty())
+        return {};
+    const QString key = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(titles)).toJson(QJsonDocument::Compact));
+    if (m_dic.contains(key))
+        return m_dic.value(key);
+    QList<TableViewRowAction> buttons;
+    for (const QString &title : titles) {
+        TableViewRowAction action;
+        action.title = title;
+        if (title == QStringLiteral("删除")) {
+            action.color = QColor(Qt::red);
+            action.destructive = true;
+        } else if (title == QStringLiteral("标记已读") || title == QStringLiteral("标为未读")) {
+            action.color = QVRTimeUtil::colorWithIntegerValue(kMarkColor, 1);
+        } else {
+            action.color = QColor(Qt::lightGray);
+        }
+        buttons.append(action);
+    }
+    m_dic.insert(key, buttons);
+    return buttons;
+}
+
+ImageView *PelmoBaseMsgGroupTableViewCell::addMark(const QString &imageName)
+{
+    return markView(contentView(), imageName);
+}
+
+void PelmoBaseMsgGroupTableViewCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    const double s = fontScale();
+    const int side = m_logoSide;
+    m_mlogo->setGeometry(10, (h - side) / 2, side, side);
+    m_unreadView->move(10 + side - 14, qMax(0, (h - side) / 2 - 6));
+    const int left = 10 + side + 10;
+    const int timeWidth = qRound(90 * s);
+    const int line = qRound(22 * s);
+    m_time->setGeometry(w - timeWidth - 10, qRound(9 * s), timeWidth, line);
+    m_title->setGeometry(left, qRound(8 * s), qMax(0, w - left - timeWidth - 14), line);
+    // The preview widens with the screen beyond the 320-point design.
+    m_content->setGeometry(left, h / 2 + qRound(3 * s), qMax(0, w - left - 40), qRound(20 * s));
+}
+
+// ---- summary and module-list rows ----
+
+PelmoMsgGroupTableViewCell::PelmoMsgGroupTableViewCell(QWidget *parent)
+    : PelmoBaseMsgGroupTableViewCell(QStringLiteral("PelmoMsgGroupTableViewCell"), parent),
+      m_muteView(addMark(QStringLiteral("msg_mute"))),
+      m_imageJinji(addMark(QStringLiteral("icon_jirenwu")))
+{
+    m_muteView->setObjectName(QStringLiteral("muteView"));
+    m_imageJinji->setObjectName(QStringLiteral("ImageJinji"));
+}
+
+void PelmoMsgGroupTableViewCell::configuration(const Model &model)
+{
+    PelmoBaseMsgGroupTableViewCell::configuration(model);
+    m_imageJinji->hide();
+    const QString cls = recordClass(model);
+    if (cls == QLatin1String("TaskMsgGroupData")) {
+        m_muteView->setVisible(recordValue(model, "tmRemind") == QLatin1String("2"));
+        const QString status = recordValue(model, "status");
+        if (recordValue(model, "tType") == QLatin1String("2") && status != QLatin1String("0") && !status.isEmpty()) {
+            const QString name = status == QLatin1String("7") ? QStringLiteral("icon_jirenwu_hui") : QStringLiteral("icon_jirenwu");
+            m_imageJinji->setImage(PelmoImage::imageNamed(name));
+            PelmoImage::setImageName(m_imageJinji, name);
+            m_imageJinji->show();
+        }
+    } else if (cls == QLatin1String("ProjectMsgGroupData")) {
+        m_muteView->setVisible(recordValue(model, "pjRemind") == QLatin1String("2"));
+    }
+}
+
+void PelmoMsgGroupTableViewCell::layoutSubviews()
+{
+    PelmoBaseMsgGroupTableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    m_muteView->setGeometry(w - 26, h / 2 + 5, 14, 14);
+    m_imageJinji->setGeometry(w - 46, h / 2 + 4, 16, 16);
+}
+
+// ---- chat rows ----
+
+ChatMsgGroupTableViewCell::ChatMsgGroupTableViewCell(QWidget *parent)
+    : PelmoBaseMsgGroupTableViewCell(QStringLiteral("ChatMsgGroupTableViewCell"), parent),
+      m_muteView(addMark(QStringLiteral("msg_mute"))),
+      m_failedView(addMark(QStringLiteral("msg_failed"))),
+      m_contentFailed(new Label(contentView()))
+{
+    m_muteView->setObjectName(QStringLiteral("muteView"));
+    m_failedView->setObjectName(QStringLiteral("failedView"));
+    m_contentFailed->setObjectName(QStringLiteral("contentFailed"));
+    m_contentFailed->setTextColor(QColor(0x99, 0x99, 0x99));
+    m_contentFailed->hide();
+}
+
+void ChatMsgGroupTableViewCell::configuration(const Model &model)
+{
+    PelmoBaseMsgGroupTableViewCell::configuration(model);
+    m_contentFailed->setTextFont(m_content->font());
+    const auto row = std::dynamic_pointer_cast<PelmoMsgGroupData>(model);
+    const auto remind = row ? row->remindData() : nullptr;
+    m_muteView->setVisible(remind && remind->mute());
+
+    const quint64 generation = ++m_generation;
+    m_newestApplied = false;
+    const QString friendId = row ? row->friendId : QString();
+    const QString member = PelmoMainModuleProtocol::currentMid();
+    QPointer<ChatMsgGroupTableViewCell> self(this);
+    DispatchQueue::globalQueue()->async([self, generation, friendId, member] {
+        PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+        QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+        const auto newest = db ? db->searchSingle<TalkData>(QVRDBWhere(QStringLiteral("friendId=? and userMid=?"),
+                                                                       {friendId, member}),
+                                                            QStringLiteral("talkId+0 desc"))
+                               : nullptr;
+        const QString preview = newest ? newest->contentDescription() : QString();
+        const bool ownFailed = newest && newest->fromSelf && newest->dataStatu == PelmoIMModel::StatuFailed;
+        dispatchMainAsync([self, generation, preview, ownFailed] {
+            if (self)
+                self->applyNewest(generation, preview, ownFailed);
+        });
+    });
+}
+
+void ChatMsgGroupTableViewCell::applyNewest(quint64 generation, const QString &preview, bool ownFailed)
+{
+    // The cell shows another row by now.
+    if (generation != m_generation)
+        return;
+    m_newestApplied = true;
+    if (ownFailed) {
+        m_contentFailed->setText(preview);
+        m_contentFailed->show();
+        m_failedView->show();
+        m_content->hide();
+    } else {
+        m_content->setText(preview);
+        m_content->show();
+        m_contentFailed->hide();
+        m_failedView->hide();
+    }
+}
+
+void ChatMsgGroupTableViewCell::layoutSubviews()
+{
+    PelmoBaseMsgGroupTableViewCell::layoutSubviews();
+    const QRect line = m_content->geometry();
+    m_failedView->setGeometry(line.x(), line.y() + (line.height() - 14) / 2, 14, 14);
+    m_contentFailed->setGeometry(line.adjusted(18, 0, 0, 0));
+    const int w = contentView()->width();
+    m_muteView->setGeometry(w - 26, line.y() + (line.height() - 14) / 2, 14, 14);
+}
+
+// ---- discussion rows ----
+
+DiscussMsgGroupTableViewCell::DiscussMsgGroupTableViewCell(QWidget *parent)
+    : PelmoBaseMsgGroupTableViewCell(QStringLiteral("DiscussMsgGroupTableViewCell"), parent),
+      m_muteView(addMark(QStringLiteral("msg_mute"))),
+      m_failedView(addMark(QStringLiteral("msg_failed"))),
+      m_contentFailed(new Label(contentView())),
+      m_logo(new QVRGrouplogoImageView(QSize(44, 44), contentView()))
+{
+    m_muteView->setObjectName(QStringLiteral("muteView"));
+    m_failedView->setObjectName(QStringLiteral("failedView"));
+    m_contentFailed->setObjectName(QStringLiteral("contentFailed"));
+    m_contentFailed->setTextColor(QColor(0x99, 0x99, 0x99));
+    m_contentFailed->hide();
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->hide();
+}
+
+void DiscussMsgGroupTableViewCell::configuration(const Model &model)
+{
+    PelmoBaseMsgGroupTableViewCell::configuration(model);
+    m_contentFailed->setTextFont(m_content->font());
+    const auto row = std::dynamic_pointer_cast<PelmoMsgGroupData>(model);
+    m_muteView->hide();
+    if (const auto remind = row ? row->remindData() : nullptr)
+        m_muteView->setVisible(remind->mute());
+    const auto discussion = row ? row->entity() : nullptr;
+    m_logo->setVisible(bool(discussion));
+    m_mlogo->setVisible(!discussion);
+    m_contentFailed->hide();
+    m_failedView->hide();
+    m_content->show();
+    if (!discussion)
+        return;
+    m_logo->showIcon(discussion);
+    m_title->setText(discussion->getFullTitle());
+    ConversationDiscussionSource *source = ConversationDiscussionSource::current();
+    const auto newest = source ? source->newestEntry(discussion->dId()) : std::nullopt;
+    m_contentFailed->setText(newest ? newest->contentDescription : QString());
+    if (newest && newest->fromSelf && newest->dataStatu == PelmoIMModel::StatuFailed) {
+        m_contentFailed->show();
+        m_failedView->show();
+        m_content->hide();
+    }
+}
+
+void DiscussMsgGroupTableViewCell::layoutSubviews()
+{
+    PelmoBaseMsgGroupTableViewCell::layoutSubviews();
+    if (m_logo)
+        m_logo->setGeometry(m_mlogo->geometry());
+    const QRect line = m_content->geometry();
+    m_failedView->setGeometry(line.x(), line.y() + (line.height() - 14) / 2, 14, 14);
+    m_contentFailed->setGeometry(line.adjusted(18, 0, 0, 0));
+    const int w = contentView()->width();
+    m_muteView->setGeometry(w - 26, line.y() + (line.height() - 14) / 2, 14, 14);
+}
+
+// ---- choosing and registering ----
+
+QString msgGroupCellIdentifier(quint64 dataType)
+{
+    if (dataType == PelmoMsgGroupData::kTypeChat)
+        return QStringLiteral("ChatMsgGroupTableViewCell");
+    if (dataType == PelmoMsgGroupData::kTypeDiscuss)
+        return QStringLiteral("DiscussMsgGroupTableViewCell");
+    return QStringLiteral("PelmoMsgGroupTableViewCell");
+}
+
+void registerMsgGroupCells(TableView *tableView)
+{
+    tableView->registerCell(QStringLiteral("PelmoMsgGroupTableViewCell"), [] { return new PelmoMsgGroupTableViewCell(); });
+    tableView->registerCell(QStringLiteral("ChatMsgGroupTableViewCell"), [] { return new ChatMsgGroupTableViewCell(); });
+    tableView->registerCell(QStringLiteral("DiscussMsgGroupTableViewCell"),
+                            [] { return new DiscussMsgGroupTableViewCell(); });
+}
