@@ -84,6 +84,7 @@ public:
         return place;
     }
     float getPicRadio() const override { return picRadio; }
+    QString smallImageKeyDescription() const override { return content.isEmpty() ? QString() : content + "&th=3"; }
 };
 
 inline QString jsonText(const QVariantMap &map)

@@ -26,8 +26,11 @@ KDTalkURLContent::KDTalkURLContent(KDTalkTableViewCell *cell, bool sent) : m_cel
 {
     const int width = KDTalkTableViewCell::wideContentWidth();
     const int inset = sent ? 10 : 0;
-    auto *area = new QWidget(cell->backView());
-    area->setGeometry(0, 0, width, 100);
+    // The area sizes the bubble; the card's views lie in the bubble itself,
+    // which is 20 points wider, so the summary is not cut at the area's edge.
+    m_area = new QWidget(cell->backView());
+    m_area->setGeometry(0, 0, width, 100);
+    QWidget *area = cell->backView();
     m_title = new Label(area);
     m_title->setGeometry(inset, 10, width, 20);
     m_title->setTextFont(UIStyle::font(17));
@@ -109,8 +112,8 @@ KDTalkTableViewURLLeftCell::KDTalkTableViewURLLeftCell(const QString &reuseIdent
     : KDTalkTableViewLeftCell(reuseIdentifier, talkType, parent), m_card(std::make_unique<KDTalkURLContent>(this, false))
 {
     backView()->setImageName(QStringLiteral("ReceiverURLNodeBkg"));
-    setContent(m_card->title()->parentWidget());
-    addTap(content(), [this] { m_card->tap(); });
+    setContent(m_card->area());
+    addTap(backView(), [this] { m_card->tap(); });
 }
 
 KDTalkTableViewURLLeftCell::~KDTalkTableViewURLLeftCell() = default;
@@ -138,8 +141,8 @@ KDTalkTableViewURLRightCell::KDTalkTableViewURLRightCell(const QString &reuseIde
     : KDTalkTableViewRightCell(reuseIdentifier, parent), m_card(std::make_unique<KDTalkURLContent>(this, true))
 {
     backView()->setImageName(QStringLiteral("SenderURLNodeBkg"));
-    setContent(m_card->title()->parentWidget());
-    addTap(content(), [this] { m_card->tap(); });
+    setContent(m_card->area());
+    addTap(backView(), [this] { m_card->tap(); });
 }
 
 KDTalkTableViewURLRightCell::~KDTalkTableViewURLRightCell() = default;

@@ -15,6 +15,8 @@ class KDTalkURLContent {
 public:
     KDTalkURLContent(KDTalkTableViewCell *cell, bool sent);
 
+    // Sizes the bubble; taps land on the whole bubble.
+    QWidget *area() const { return m_area; }
     Label *title() const { return m_title; }
     ImageView *contentImageView() const { return m_contentImageView; }
     Label *contentLabel() const { return m_contentLabel; }
@@ -26,6 +28,7 @@ public:
 private:
     KDTalkTableViewCell *m_cell;
     bool m_sent;
+    QWidget *m_area;
     Label *m_title;
     ImageView *m_contentImageView;
     Label *m_contentLabel;

@@ -45,6 +45,7 @@ KDTalkVedioContent::KDTalkVedioContent(KDTalkTableViewCell *cell, const QRect &f
     m_sizeLabel->setTextFont(UIStyle::font(13));
     m_sizeLabel->setTextColor(Qt::white);
     m_sizeLabel->setTextAlignment(Qt::AlignCenter);
+    m_sizeLabel->setStyleSheet(QStringLiteral("background: transparent;"));
 }
 
 void KDTalkVedioContent::configure(const QRect &frame)

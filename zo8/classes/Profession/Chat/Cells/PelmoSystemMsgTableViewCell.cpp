@@ -48,11 +48,11 @@ PelmoSystemMsgTableViewCell::PelmoSystemMsgTableViewCell(const QString &reuseIde
     m_labelBackView = backing(contentView());
     m_timeLabel = new Label(contentView());
     m_timeLabel->setTextFont(UIStyle::font(12));
-    m_timeLabel->setTextColor(Qt::white);
+    m_timeLabel->setTextColor(QColor(0x66, 0x66, 0x66));
     m_timeLabel->setTextAlignment(Qt::AlignCenter);
     m_label = new Label(contentView());
     m_label->setTextFont(UIStyle::font(12));
-    m_label->setTextColor(Qt::white);
+    m_label->setTextColor(QColor(0x66, 0x66, 0x66));
     m_label->setTextAlignment(Qt::AlignCenter);
     m_label->setNumberOfLines(0);
 }
@@ -97,11 +97,12 @@ void PelmoSystemMsgTableViewCell::layoutSubviews()
         const QRect time(qRound((rowWidth - m_timeWidth) / 2), 5, qCeil(m_timeWidth), kTimeBackHeight);
         m_timeBackView->setGeometry(time);
         m_timeLabel->setGeometry(time);
+        m_timeLabel->raise();
         top += kTimeShare;
     }
     const QRect line(qRound((rowWidth - m_width) / 2), top, qCeil(m_width), qCeil(m_height));
     m_labelBackView->setGeometry(line);
-    m_label->setGeometry(line.adjusted(5, 5, -5, -5));
+    m_label->setGeometry(line);
 }
 
 float PelmoSystemMsgTableViewCell::calculate(const PelmoDisplayDataProtocol &record)
