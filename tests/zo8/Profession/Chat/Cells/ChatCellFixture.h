@@ -65,15 +65,7 @@ public:
     QString locusContent;
     float picRadio = 0;
 
-    std::shared_ptr<PelmoURLModel> urlModel() const override
-    {
-        const QJsonDocument json = QJsonDocument::fromJson(link.toUtf8());
-        if (!json.isObject())
-            return nullptr;
-        auto model = std::make_shared<PelmoURLModel>();
-        model->initWithDictionary(json.object().toVariantMap());
-        return model;
-    }
+    QString urlModelText() const override { return link; }
     std::shared_ptr<PelmoAddressModel> address() const override
     {
         const QJsonDocument json = QJsonDocument::fromJson(locusContent.toUtf8());

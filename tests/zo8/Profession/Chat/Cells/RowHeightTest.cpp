@@ -63,15 +63,19 @@ TEST_F(ChatCellTest, TextHeightsFollowTheChosenFontSize)
     // One line under 21 points (a small font) counts 51.
     const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
     UserDefaults::standardUserDefaults().setString(key, QStringLiteral("12"));
+    ScreenTestHelpers::settle();
     auto line = talk(PelmoIMModel::Text, false, QStringLiteral("好"));
     EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 51);
     line->showTime = true;
     EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 86);
     EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*talk(PelmoIMModel::Text, false, QString())), 51);
-    // A larger size applies at once: the cache key holds the font.
+    // A larger size applies from the next turn of the event loop: the cache
+    // key holds the font.
     UserDefaults::standardUserDefaults().setString(key, QStringLiteral("30"));
+    ScreenTestHelpers::settle();
     EXPECT_GT(KDTalkTableViewCell::calculate(*line), 86);
     UserDefaults::standardUserDefaults().removeObjectForKey(key);
+    ScreenTestHelpers::settle();
 }
 
 TEST_F(ChatCellTest, LongTextAndLinkHeightsFollowTheLayoutAndTheBoxWidth)

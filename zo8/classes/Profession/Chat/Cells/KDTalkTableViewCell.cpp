@@ -12,11 +12,13 @@
 #include "Profession/Public/ShareUtil.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRScreen.h"
+#include "Cache/QVRMemoryCache.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "component/text/BaseTextParserHandle.h"
 #include "utils/ChangeFontLabel.h"
 #include "utils/QVRTimeUtil.h"
 
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "services/ShareClient.h"
 #include "ui/ActionSheet.h"
@@ -84,17 +86,22 @@ const QString kCancel = QStringLiteral("取消");
 
 float linkHeight(const PelmoIMModel &message)
 {
-    const auto link = message.urlModel();
+    // Kept by the link's text (a discussion's link lies beside the content).
     const int box = KDTalkTableViewCell::wideContentWidth();
+    const QString key = QStringLiteral("link|%1|%2").arg(box).arg(message.urlModelText());
+    QVRMemoryCache &cache = QVRCoreLabelString::shareHegihtCache();
+    if (const QVariant cached = cache.objectForKey(key); cached.isValid())
+        return cached.toFloat();
+    const auto link = message.urlModel();
     const QString title = link ? link->title : QString();
     const QString summary = link ? link->content : QString();
-    const qreal titleHeight = title.isEmpty() ? 0
-        : std::min<qreal>(45, QFontMetricsF(UIStyle::font(17))
-                                  .boundingRect(QRectF(0, 0, box, 45), Qt::TextWordWrap, title).height());
-    const qreal summaryHeight = summary.isEmpty() ? 0
-        : std::min<qreal>(80, QFontMetricsF(UIStyle::font(14))
-                                  .boundingRect(QRectF(0, 0, box - 65, 80), Qt::TextWordWrap, summary).height());
-    return float(30 + titleHeight + std::max<qreal>(summaryHeight, 60));
+    static const QFont titleFont = UIStyle::font(17);
+    static const QFont summaryFont = UIStyle::font(14);
+    const qreal titleHeight = KDTalkTableViewCell::plainTextHeight(title, titleFont, QSizeF(box, 45));
+    const qreal summaryHeight = KDTalkTableViewCell::plainTextHeight(summary, summaryFont, QSizeF(box - 65, 80));
+    const float height = float(30 + titleHeight + std::max<qreal>(summaryHeight, 60));
+    cache.setObject(height, key, 16);
+    return height;
 }
 
 }  // namespace
@@ -153,7 +160,48 @@ int KDTalkTableViewCell::wideContentWidth()
 
 QFont KDTalkTableViewCell::messageFont()
 {
-    return UIStyle::font(qreal(ChangeFontLabel::currentSelectFontSize()));
+    static quint64 size = 0;
+    static QFont font;
+    // A screen asks for many rows in one pass: the preference is read once
+    // per turn of the event loop (a changed size applies from the next one).
+    static bool fresh = false;
+    if (!isMainThread())
+        return UIStyle::font(qreal(ChangeFontLabel::currentSelectFontSize()));
+    if (fresh)
+        return font;
+    fresh = true;
+    QTimer::singleShot(0, qApp, [] { fresh = false; });
+    const quint64 chosen = ChangeFontLabel::currentSelectFontSize();
+    if (chosen != size) {
+        font = UIStyle::font(qreal(chosen));
+        size = chosen;
+    }
+    return font;
+}
+
+QSizeF KDTalkTableViewCell::plainTextSize(const QString &text, const QFont &font, const QSizeF &box)
+{
+    if (text.isEmpty())
+        return QSizeF(0, 0);
+    const QString key = QStringLiteral("plain|%1|%2|%3x%4|%5")
+                            .arg(font.family())
+                            .arg(font.pointSizeF())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(text);
+    QVRMemoryCache &cache = QVRCoreLabelString::shareHegihtCache();
+    const QVariant cached = cache.objectForKey(key);
+    if (cached.canConvert<QSizeF>())
+        return cached.toSizeF();
+    const QRectF used = QFontMetricsF(font).boundingRect(QRectF(QPointF(0, 0), box), Qt::TextWordWrap, text);
+    const QSizeF size(std::min(used.width(), box.width()), std::min(used.height(), box.height()));
+    cache.setObject(QVariant::fromValue(size), key, 16);
+    return size;
+}
+
+double KDTalkTableViewCell::plainTextHeight(const QString &text, const QFont &font, const QSizeF &box)
+{
+    return plainTextSize(text, font, box).height();
 }
 
 double KDTalkTableViewCell::messageTextWidth()

@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -55,6 +56,11 @@ public:
     static QFont messageFont();
     // Layout width of message texts: 190 + W - 320.
     static double messageTextWidth();
+    // The height of a plain word-wrapped text in a box (at most the box's
+    // height), kept in the shared rich-text height cache.
+    static double plainTextHeight(const QString &text, const QFont &font, const QSizeF &box);
+    // The same measure, width and height.
+    static QSizeF plainTextSize(const QString &text, const QFont &font, const QSizeF &box);
 
     Message talkData() const { return m_talkData; }
     qint64 talkType() const { return m_talkType; }

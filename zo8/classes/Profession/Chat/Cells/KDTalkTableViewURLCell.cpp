@@ -58,9 +58,7 @@ void KDTalkURLContent::configure()
     const auto link = message->urlModel();
     const QString title = link ? link->title : QString();
     const QString summary = link ? link->content : QString();
-    const qreal titleHeight = title.isEmpty() ? 0
-        : std::min<qreal>(45, QFontMetricsF(UIStyle::font(17))
-                                  .boundingRect(QRectF(0, 0, width, 45), Qt::TextWordWrap, title).height());
+    const qreal titleHeight = KDTalkTableViewCell::plainTextHeight(title, UIStyle::font(17), QSizeF(width, 45));
     QWidget *area = m_cell->content();
     KDTalkTableViewCell::setFrame(area, QRect(0, 0, width, qCeil(titleHeight) + 65));
     m_title->setText(title);

@@ -2,6 +2,7 @@
 
 #include "ChatCellImages.h"
 #include "KDTalkBubbleView.h"
+#include "KDTalkTableViewCell.h"
 
 #include "Core/Model/PelmoDisplayDataProtocol.h"
 #include "UIKit/QVRScreen.h"
@@ -23,11 +24,7 @@ constexpr int kTimeBackHeight = 24;
 
 QSizeF measure(const QString &text, const QFont &font)
 {
-    if (text.isEmpty())
-        return QSizeF(0, 0);
-    const QRectF box(0, 0, QVRScreen::width() - 80, 1000);
-    const QRectF used = QFontMetricsF(font).boundingRect(box, Qt::TextWordWrap, text);
-    return QSizeF(std::min(used.width(), box.width()), std::min(used.height(), box.height()));
+    return KDTalkTableViewCell::plainTextSize(text, font, QSizeF(QVRScreen::width() - 80, 1000));
 }
 
 ImageView *backing(QWidget *parent)
@@ -107,6 +104,7 @@ void PelmoSystemMsgTableViewCell::layoutSubviews()
 
 float PelmoSystemMsgTableViewCell::calculate(const PelmoDisplayDataProtocol &record)
 {
-    const float height = float(measure(record.displayText(), UIStyle::font(12)).height()) + 18;
+    static const QFont font = UIStyle::font(12);
+    const float height = float(measure(record.displayText(), font).height()) + 18;
     return record.shouldShowTime() ? height + kTimeShare : height;
 }

@@ -63,7 +63,7 @@ std::shared_ptr<T> recordFromJSON(const QString &text)
 
 std::shared_ptr<PelmoURLModel> PelmoIMModel::urlModel() const
 {
-    return recordFromJSON<PelmoURLModel>(content);
+    return recordFromJSON<PelmoURLModel>(urlModelText());
 }
 
 std::shared_ptr<PelmoFileModel> PelmoIMModel::fileFileModel() const

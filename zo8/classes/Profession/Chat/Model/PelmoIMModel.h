@@ -121,8 +121,11 @@ public:
     // Row height of a picture: 150, or 200 / ratio for a landscape one.
     float getImageHeight() const;
     virtual QString vedioScreenshotsKey() const { return {}; }
-    // The content's JSON object as a link record; null when it is not one.
-    virtual std::shared_ptr<PelmoURLModel> urlModel() const;
+    // The JSON text of the link record: the content here (a discussion keeps
+    // its link apart).
+    virtual QString urlModelText() const { return content; }
+    // That text as a link record; null when it is not a JSON object.
+    std::shared_ptr<PelmoURLModel> urlModel() const;
     // The place; null when the message carries none.
     virtual std::shared_ptr<PelmoAddressModel> address() const { return nullptr; }
     // The content's JSON object as a file record; null when it is not one.
