@@ -8,6 +8,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Chat/Model/PelmoIMModel.h"
 #include "Profession/Chat/Model/TalkData.h"
+#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/ShareUtil.h"
 #include "UIKit/DialogUtil.h"
@@ -150,6 +151,24 @@ KDTalkTableViewCell::~KDTalkTableViewCell()
     auto &center = NotificationCenter::defaultCenter();
     center.removeObserver(m_statuToken);
     center.removeObserver(m_reachToken);
+    for (NotificationCenter::Token token : std::as_const(m_transferTokens))
+        center.removeObserver(token);
+}
+
+void KDTalkTableViewCell::observeTransfers(std::function<void(const Notification &, bool status)> handler)
+{
+    QPointer<KDTalkTableViewCell> self(this);
+    auto &center = NotificationCenter::defaultCenter();
+    m_transferTokens << center.addObserver(PelmoTransportNotification::progressName(),
+                                           [self, handler](const Notification &note) {
+                                               if (self)
+                                                   handler(note, false);
+                                           });
+    m_transferTokens << center.addObserver(PelmoTransportNotification::statusName(),
+                                           [self, handler](const Notification &note) {
+                                               if (self)
+                                                   handler(note, true);
+                                           });
 }
 
 int KDTalkTableViewCell::wideContentWidth()

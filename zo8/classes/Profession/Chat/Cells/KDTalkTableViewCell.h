@@ -123,6 +123,9 @@ protected:
     void statuChange(const Notification &notification);
     void reachStatuChange(const Notification &notification);
     void reconfigureInPlace();
+    // Hears both transfer notifications (status: true for a state change)
+    // from now until the row goes; the handler runs only while it exists.
+    void observeTransfers(std::function<void(const Notification &, bool status)> handler);
     bool isOwnMessage(const Notification &notification) const;
     void setActionState(bool value) { m_actionState = value; }
     // The bubble top with and without a time header.
@@ -154,4 +157,5 @@ private:
     bool m_actionState = false;
     NotificationCenter::Token m_statuToken = 0;
     NotificationCenter::Token m_reachToken = 0;
+    QList<NotificationCenter::Token> m_transferTokens;
 };

@@ -86,24 +86,10 @@ KDTalkTableViewFileRightCell::KDTalkTableViewFileRightCell(const QString &reuseI
     m_nameLabel = views.name;
     m_sizeLabel = views.size;
     addTap(area, [this] { lookFile(this); });
-    QPointer<KDTalkTableViewFileRightCell> self(this);
-    auto &center = NotificationCenter::defaultCenter();
-    m_progressToken = center.addObserver(PelmoTransportNotification::progressName(), [self](const Notification &note) {
-        if (self)
-            self->uploadChange(note, false);
-    });
-    m_statusToken = center.addObserver(PelmoTransportNotification::statusName(), [self](const Notification &note) {
-        if (self)
-            self->uploadChange(note, true);
-    });
+    observeTransfers([this](const Notification &note, bool status) { uploadChange(note, status); });
 }
 
-KDTalkTableViewFileRightCell::~KDTalkTableViewFileRightCell()
-{
-    auto &center = NotificationCenter::defaultCenter();
-    center.removeObserver(m_progressToken);
-    center.removeObserver(m_statusToken);
-}
+KDTalkTableViewFileRightCell::~KDTalkTableViewFileRightCell() = default;
 
 QString KDTalkTableViewFileRightCell::backViewImageNormal() const
 {

@@ -37,8 +37,6 @@ private:
     Label *m_sizeLabel;
     QPointer<QProgressBar> m_progressView;
     const PelmoIMModel *m_progressMessage = nullptr;
-    NotificationCenter::Token m_progressToken = 0;
-    NotificationCenter::Token m_statusToken = 0;
 };
 
 class KDTalkTableViewFileLeftCell : public KDTalkTableViewLeftCell {

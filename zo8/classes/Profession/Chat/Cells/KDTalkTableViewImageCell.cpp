@@ -178,21 +178,16 @@ KDTalkTableViewImageRightCell::KDTalkTableViewImageRightCell(const QString &reus
     backView()->hide();
     timeView()->raise();
 
-    QPointer<KDTalkTableViewImageRightCell> self(this);
-    m_uploadToken = NotificationCenter::defaultCenter().addObserver(
-        PelmoTransportNotification::statusName(), [self](const Notification &note) {
-            const auto record = PelmoTransportNotification::recordOf<PelmoUploadFileModel>(note.object);
-            if (!self || !record || !self->talkData()
-                || quint64(record->transportId()) != self->talkData()->relateTransportId)
-                return;
-            self->configuration(self->talkData());
-        });
+    // The upload's state changes redraw the row; its progress is not shown.
+    observeTransfers([this](const Notification &note, bool status) {
+        const auto record = PelmoTransportNotification::recordOf<PelmoUploadFileModel>(note.object);
+        if (!status || !record || !talkData() || quint64(record->transportId()) != talkData()->relateTransportId)
+            return;
+        configuration(talkData());
+    });
 }
 
-KDTalkTableViewImageRightCell::~KDTalkTableViewImageRightCell()
-{
-    NotificationCenter::defaultCenter().removeObserver(m_uploadToken);
-}
+KDTalkTableViewImageRightCell::~KDTalkTableViewImageRightCell() = default;
 
 void KDTalkTableViewImageRightCell::configuration(const Message &message)
 {

@@ -77,5 +77,4 @@ public:
 
 private:
     std::unique_ptr<KDTalkImageContent> m_image;
-    NotificationCenter::Token m_uploadToken = 0;
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-Label *buildPlace(KDTalkTableViewCell *cell, QWidget *bubble, int left, std::function<void(QWidget *)> addTap)
+Label *buildPlace(QWidget *bubble, int left, std::function<void(QWidget *)> addTap)
 {
     auto *picture = new ImageView(bubble);
     picture->setGeometry(left, 6, 100, 100);
@@ -34,7 +34,6 @@ Label *buildPlace(KDTalkTableViewCell *cell, QWidget *bubble, int left, std::fun
     auto *opacity = new QGraphicsOpacityEffect(label);
     opacity->setOpacity(0.7);
     label->setGraphicsEffect(opacity);
-    (void)cell;
     addTap(picture);
     return label;
 }
@@ -59,7 +58,7 @@ KDTalkTableViewPlaceLeftCell::KDTalkTableViewPlaceLeftCell(const QString &reuseI
                                                            QWidget *parent)
     : KDTalkTableViewLeftCell(reuseIdentifier, talkType, parent)
 {
-    m_placeLabel = buildPlace(this, backView(), 13, [this](QWidget *picture) {
+    m_placeLabel = buildPlace(backView(), 13, [this](QWidget *picture) {
         setContent(picture);
         addTap(picture, [this] { lookPlace(this); });
     });
@@ -75,7 +74,7 @@ void KDTalkTableViewPlaceLeftCell::configuration(const Message &message)
 KDTalkTableViewPlaceRightCell::KDTalkTableViewPlaceRightCell(const QString &reuseIdentifier, QWidget *parent)
     : KDTalkTableViewRightCell(reuseIdentifier, parent)
 {
-    m_placeLabel = buildPlace(this, backView(), 6, [this](QWidget *picture) {
+    m_placeLabel = buildPlace(backView(), 6, [this](QWidget *picture) {
         setContent(picture);
         addTap(picture, [this] { lookPlace(this); });
     });

@@ -96,22 +96,10 @@ KDTalkTableViewVedioLeftCell::KDTalkTableViewVedioLeftCell(const QString &reuseI
     addTap(m_vedio->thumbnail(), [this] { m_vedio->tap(); });
     backView()->hide();
     timeView()->raise();
-    QPointer<KDTalkTableViewVedioLeftCell> self(this);
-    auto observer = [self](const Notification &note) {
-        if (self)
-            self->downloadStatuChange(note);
-    };
-    auto &center = NotificationCenter::defaultCenter();
-    m_progressToken = center.addObserver(PelmoTransportNotification::progressName(), observer);
-    m_statusToken = center.addObserver(PelmoTransportNotification::statusName(), observer);
+    observeTransfers([this](const Notification &note, bool) { downloadStatuChange(note); });
 }
 
-KDTalkTableViewVedioLeftCell::~KDTalkTableViewVedioLeftCell()
-{
-    auto &center = NotificationCenter::defaultCenter();
-    center.removeObserver(m_progressToken);
-    center.removeObserver(m_statusToken);
-}
+KDTalkTableViewVedioLeftCell::~KDTalkTableViewVedioLeftCell() = default;
 
 void KDTalkTableViewVedioLeftCell::downloadStatuChange(const Notification &notification)
 {
@@ -158,24 +146,10 @@ KDTalkTableViewVedioRightCell::KDTalkTableViewVedioRightCell(const QString &reus
     addTap(m_vedio->thumbnail(), [this] { m_vedio->tap(); });
     backView()->hide();
     timeView()->raise();
-    QPointer<KDTalkTableViewVedioRightCell> self(this);
-    auto &center = NotificationCenter::defaultCenter();
-    m_progressToken = center.addObserver(PelmoTransportNotification::progressName(), [self](const Notification &note) {
-        if (self)
-            self->uploadChange(note, false);
-    });
-    m_statusToken = center.addObserver(PelmoTransportNotification::statusName(), [self](const Notification &note) {
-        if (self)
-            self->uploadChange(note, true);
-    });
+    observeTransfers([this](const Notification &note, bool status) { uploadChange(note, status); });
 }
 
-KDTalkTableViewVedioRightCell::~KDTalkTableViewVedioRightCell()
-{
-    auto &center = NotificationCenter::defaultCenter();
-    center.removeObserver(m_progressToken);
-    center.removeObserver(m_statusToken);
-}
+KDTalkTableViewVedioRightCell::~KDTalkTableViewVedioRightCell() = default;
 
 QProgressBar *KDTalkTableViewVedioRightCell::progressView() const
 {

@@ -52,8 +52,6 @@ private:
     void downloadStatuChange(const Notification &notification);
 
     std::unique_ptr<KDTalkVedioContent> m_vedio;
-    NotificationCenter::Token m_progressToken = 0;
-    NotificationCenter::Token m_statusToken = 0;
 };
 
 class KDTalkTableViewVedioRightCell : public KDTalkTableViewRightCell {
@@ -76,6 +74,4 @@ private:
     QPointer<QProgressBar> m_progressView;
     // The message whose upload the bar shows.
     const PelmoIMModel *m_progressMessage = nullptr;
-    NotificationCenter::Token m_progressToken = 0;
-    NotificationCenter::Token m_statusToken = 0;
 };
