@@ -1,5 +1,9 @@
 #include "PelmoIMModel.h"
 
+#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Profession/Public/PelmoURLModel.h"
+
+#include "Foundation/QVRJSONDeserializingString.h"
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
 
@@ -39,4 +43,33 @@ bool PelmoIMModel::couldInsertToDb(const QString &name) const
     // contact store, which must not be read while a row is being written).
     return name != QLatin1String("displayText") && name != QLatin1String("displayType")
         && BaseData::couldInsertToDb(name);
+}
+
+float PelmoIMModel::getImageHeight() const
+{
+    const float ratio = getPicRadio();
+    return ratio <= 1 ? 150.0f : 200.0f / ratio;
+}
+
+namespace {
+template <class T>
+std::shared_ptr<T> recordFromJSON(const QString &text)
+{
+    const QVariant object = QVRJSONDeserializingString::objectFromJSONString(text);
+    if (object.typeId() != QMetaType::QVariantMap)
+        return nullptr;
+    auto record = std::make_shared<T>();
+    record->initWithDictionary(object.toMap());
+    return record;
+}
+}  // namespace
+
+std::shared_ptr<PelmoURLModel> PelmoIMModel::urlModel() const
+{
+    return recordFromJSON<PelmoURLModel>(urlModelText());
+}
+
+std::shared_ptr<PelmoFileModel> PelmoIMModel::fileFileModel() const
+{
+    return recordFromJSON<PelmoFileModel>(content);
 }

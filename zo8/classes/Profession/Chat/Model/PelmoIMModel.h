@@ -9,14 +9,17 @@
 // (reachStatu): 0 none, 1 delivered, 2 read.
 
 #include "Core/Model/BaseData.h"
+#include "Core/Model/PelmoDisplayDataProtocol.h"
 
 #include <QString>
 #include <memory>
 
+class PelmoAddressModel;
 class PelmoFileModel;
+class PelmoURLModel;
 class PelmoUploadFileModel;
 
-class PelmoIMModel : public BaseData {
+class PelmoIMModel : public BaseData, public PelmoDisplayDataProtocol {
     Q_GADGET
     QVR_MODEL(PelmoIMModel)
     Q_PROPERTY(QString time MEMBER time)
@@ -96,12 +99,12 @@ public:
     void setReachStatuWithKVO(int value);
 
     // Display protocol.
-    virtual bool shouldShowTime() const { return false; }
-    virtual qint64 displayTime() const { return time.toLongLong(); }
-    virtual quint64 displayType() const { return m_displayType; }
-    void setDisplayType(quint64 value) { m_displayType = value; }
-    virtual QString displayText() const { return m_displayText; }
-    void setDisplayText(const QString &value) { m_displayText = value; }
+    bool shouldShowTime() const override { return false; }
+    qint64 displayTime() const override { return time.toLongLong(); }
+    quint64 displayType() const override { return m_displayType; }
+    void setDisplayType(quint64 value) override { m_displayType = value; }
+    QString displayText() const override { return m_displayText; }
+    void setDisplayText(const QString &value) override { m_displayText = value; }
 
     // Hooks of the concrete classes; empty here.
     virtual QString contentDescription() const { return {}; }
@@ -111,6 +114,23 @@ public:
     virtual QString smallImageKeyDescription() const { return {}; }
     virtual QString bigImageKeyDescription() const { return {}; }
     virtual QString soundKeyDescription() const { return {}; }
+
+    // What the message rows read of an attachment; the concrete classes say
+    // where it lies (a discussion keeps its link and place apart).
+    virtual float getPicRadio() const { return 0; }
+    // Row height of a picture: 150, or 200 / ratio for a landscape one.
+    float getImageHeight() const;
+    virtual QString vedioScreenshotsKey() const { return {}; }
+    // The JSON text of the link record: the content here (a discussion keeps
+    // its link apart).
+    virtual QString urlModelText() const { return content; }
+    // That text as a link record; null when it is not a JSON object.
+    std::shared_ptr<PelmoURLModel> urlModel() const;
+    // The place; null when the message carries none.
+    virtual std::shared_ptr<PelmoAddressModel> address() const { return nullptr; }
+    // The content's JSON object as a file record; null when it is not one.
+    std::shared_ptr<PelmoFileModel> fileFileModel() const;
+    std::shared_ptr<PelmoFileModel> vedioFileModel() const { return fileFileModel(); }
 
     bool couldInsertToDb(const QString &name) const override;
 

@@ -8,6 +8,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Profession/Chat/ChatModule.h"
 #include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Profession/Public/Place/PelmoAddressModel.h"
 #include "foundation/UserDefaults.h"
 
 #include <QJsonDocument>
@@ -217,26 +218,20 @@ QVariantMap TalkData::contentObject() const
     return objectOf(content);
 }
 
-QVariantMap TalkData::address() const
+std::shared_ptr<PelmoAddressModel> TalkData::address() const
 {
     const QVariantMap object = contentObject();
-    return {
-        {QStringLiteral("addr"), object.value(QStringLiteral("addr")).toString()},
-        {QStringLiteral("adName"), object.value(QStringLiteral("adName")).toString()},
-        {QStringLiteral("pointx"), object.value(QStringLiteral("lat")).toString()},
-        {QStringLiteral("pointy"), object.value(QStringLiteral("lon")).toString()},
-    };
+    auto place = std::make_shared<PelmoAddressModel>();
+    place->addr = object.value(QStringLiteral("addr")).toString();
+    place->adName = object.value(QStringLiteral("adName")).toString();
+    place->pointx = object.value(QStringLiteral("lat")).toString();
+    place->pointy = object.value(QStringLiteral("lon")).toString();
+    return place;
 }
 
 float TalkData::getPicRadio() const
 {
     return picRadio.toFloat();
-}
-
-float TalkData::getImageHeight() const
-{
-    const float ratio = getPicRadio();
-    return ratio <= 1 ? 150.0f : 200.0f / ratio;
 }
 
 QString TalkData::vedioScreenshotsKey() const

@@ -83,14 +83,13 @@ public:
     static void uploadComplete(const std::shared_ptr<PelmoResponseModel> &answer,
                                const std::shared_ptr<TalkData> &talk);
 
-    // Place content as {addr, adName, pointx, pointy}.
-    QVariantMap address() const;
+    // Place content: "addr", "adName", "lat" as pointx, "lon" as pointy.
+    std::shared_ptr<PelmoAddressModel> address() const override;
     // Content parsed as a JSON object (link preview, file record); empty
     // when it is not one.
     QVariantMap contentObject() const;
-    float getImageHeight() const;
-    float getPicRadio() const;
-    QString vedioScreenshotsKey() const;
+    float getPicRadio() const override;
+    QString vedioScreenshotsKey() const override;
     // The sender's member id: the login member for own messages.
     QString ownerUser() const;
 

@@ -1,0 +1,140 @@
+// Chat rows: the heights of 10,000 mixed rows (texts of every length,
+// pictures, videos, files, places, links, read notices and system lines),
+// warm (the text layouts cached, as while a conversation scrolls) against
+// cold (every text parsed and laid out) in the same run. Goal: warm at
+// least 20x as fast.
+
+#include "BenchRatio.h"
+
+#include "Cache/QVRMemoryCache.h"
+#include "Profession/Chat/Cells/KDTalkCellFactory.h"
+#include "Profession/Chat/Model/TalkData.h"
+#include "UIKit/RichText/QVRCoreLabelString.h"
+#include "foundation/AppFolders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+QString json(const QVariantMap &map)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact));
+}
+
+const QList<std::shared_ptr<TalkData>> &rows()
+{
+    static const QList<std::shared_ptr<TalkData>> all = [] {
+        const QStringList parts{QStringLiteral("好的，我下午三点到会议室"),
+                                QStringLiteral("[微笑]"),
+                                QStringLiteral("方案见 www.example.com/doc/123"),
+                                QStringLiteral("有事打 13812345678"),
+                                QStringLiteral("@李娜 请确认一下"),
+                                QStringLiteral("收到[大哭][得意]"),
+                                QStringLiteral("https://zo8.example.cn/task?id=42 这个任务今天要完成，辛苦大家"),
+                                QStringLiteral("明天上午九点在三楼开会，记得带上电脑和上周的数据")};
+        QList<std::shared_ptr<TalkData>> list;
+        for (int i = 0; i < 10000; ++i) {
+            auto row = std::make_shared<TalkData>();
+            row->fromSelf = i % 3 == 0;
+            row->showTime = i % 17 == 0;
+            row->time = QString::number(1700000000000LL + i * 60000LL);
+            switch (i % 20) {
+            case 0:
+                row->contentType = PelmoIMModel::Image;
+                row->content = QStringLiteral("https://f.example/%1.png").arg(i);
+                row->picRadio = QString::number(0.5 + (i % 7) * 0.25);
+                break;
+            case 1:
+                row->contentType = PelmoIMModel::File;
+                row->content = json({{"name", "report.pdf"}, {"fileSize", "120"}});
+                break;
+            case 2:
+                row->contentType = PelmoIMModel::Link;
+                row->content = json({{"title", QStringLiteral("季度计划 %1").arg(i)},
+                                     {"content", QStringLiteral("团队下一季度的重点工作与安排 %1").arg(i)},
+                                     {"url", "https://news.example/plan"}});
+                break;
+            case 3:
+                row->contentType = PelmoIMModel::Place;
+                row->content = json({{"addr", "建国门外大街1号"}});
+                break;
+            case 4:
+                row->contentType = PelmoIMModel::Video;
+                break;
+            case 5:
+                row->contentType = PelmoIMModel::DisplayText;
+                row->content = QStringLiteral("撤回了一条消息");
+                break;
+            default: {
+                row->contentType = PelmoIMModel::Text;
+                QString text = QString::number(i) + QLatin1Char(' ');
+                for (int j = 0; j <= i % 5; ++j)
+                    text += parts[(i * 7 + j * 3) % parts.size()] + QLatin1Char(' ');
+                row->content = text;
+            }
+            }
+            list << row;
+        }
+        return list;
+    }();
+    return all;
+}
+
+double heights()
+{
+    double total = 0;
+    for (const auto &row : rows())
+        total += KDTalkCellFactory::heightForMessage(*row);
+    return total;
+}
+
+void clearCaches()
+{
+    QVRCoreLabelString::shareCache().removeAllObjects();
+    QVRCoreLabelString::shareHegihtCache().removeAllObjects();
+}
+
+void BM_ChatRowHeightsCold(benchmark::State &state)
+{
+    rows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearCaches();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(heights());
+    }
+}
+BENCHMARK(BM_ChatRowHeightsCold)->Unit(benchmark::kMillisecond);
+
+void BM_ChatRowHeightsWarm(benchmark::State &state)
+{
+    clearCaches();
+    heights();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(heights());
+}
+BENCHMARK(BM_ChatRowHeightsWarm)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir root;
+    AppFolders::setDataRoot(root.path());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.speedGoal("chat rows: heights of 10,000 mixed rows, speed warm (cached) / cold (laid out)",
+                       "BM_ChatRowHeightsWarm", "BM_ChatRowHeightsCold", 20);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "ChatCellFixture.h"
+
+#include "Profession/Chat/Cells/KDTalkCellFactory.h"
+#include "Profession/Chat/Cells/KDTalkTableViewImageCell.h"
+#include "Profession/Chat/Cells/KDTalkTableViewVedioCell.h"
+#include "Profession/Chat/Cells/PelmoSystemMsgTableViewCell.h"
+#include "UIKit/RichText/QVRCoreLabelString.h"
+#include "component/text/BaseTextParserHandle.h"
+
+#include "Cache/QVRMemoryCache.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+#include <QFontMetricsF>
+
+namespace {
+const QString kLongText = QStringLiteral(
+    "这是一条很长的消息，它会在气泡里折成好几行，用来检查行高是否等于排版高度加三十点。"
+    "The quick brown fox jumps over the lazy dog, again and again, until the line wraps.");
+}
+
+TEST_F(ChatCellTest, RowHeightsByContentTypeAndScreenWidth)
+{
+    struct Case {
+        const char *name;
+        int width;
+        int type;
+        bool showTime;
+        QString content;
+        QString picRadio;
+        float height;
+    } cases[] = {
+        {"portrait picture", 375, PelmoIMModel::Image, false, "k", "0.5", 160},
+        {"picture without ratio, time", 375, PelmoIMModel::Image, true, "k", "", 195},
+        {"landscape picture", 414, PelmoIMModel::Image, false, "k", "2", 110},
+        {"voice", 375, PelmoIMModel::Voice, false, "", "", 50},
+        {"place", 375, PelmoIMModel::Place, false, "{}", "", 130},
+        {"place, time", 375, PelmoIMModel::Place, true, "{}", "", 165},
+        {"video", 320, PelmoIMModel::Video, false, "{}", "", 155},
+        {"file", 375, PelmoIMModel::File, false, "{}", "", 90},
+        {"file, time", 375, PelmoIMModel::File, true, "{}", "", 125},
+        {"read notice", 375, PelmoIMModel::ReadNotice, false, "n", "", 130},
+        {"read notice, time", 414, PelmoIMModel::ReadNotice, true, "n", "", 165},
+        {"envelope 414", 414, PelmoIMModel::RedEnvelope, false, "{}", "", 97},
+        {"envelope 375, time", 375, PelmoIMModel::RedEnvelope, true, "{}", "", 132},
+        {"envelope 320", 320, PelmoIMModel::RedEnvelope, false, "{}", "", 103},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        screenWidth(c.width);
+        auto message = talk(c.type, false, c.content);
+        message->showTime = c.showTime;
+        message->picRadio = c.picRadio;
+        EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*message), c.height);
+    }
+}
+
+TEST_F(ChatCellTest, TextHeightsFollowTheChosenFontSize)
+{
+    // One line under 21 points (a small font) counts 51.
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    UserDefaults::standardUserDefaults().setString(key, QStringLiteral("12"));
+    ScreenTestHelpers::settle();
+    auto line = talk(PelmoIMModel::Text, false, QStringLiteral("好"));
+    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 51);
+    line->showTime = true;
+    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 86);
+    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*talk(PelmoIMModel::Text, false, QString())), 51);
+    // A larger size applies from the next turn of the event loop: the cache
+    // key holds the font.
+    UserDefaults::standardUserDefaults().setString(key, QStringLiteral("30"));
+    ScreenTestHelpers::settle();
+    EXPECT_GT(KDTalkTableViewCell::calculate(*line), 86);
+    UserDefaults::standardUserDefaults().removeObjectForKey(key);
+    ScreenTestHelpers::settle();
+}
+
+TEST_F(ChatCellTest, LongTextAndLinkHeightsFollowTheLayoutAndTheBoxWidth)
+{
+    for (int width : {320, 375, 414}) {
+        SCOPED_TRACE(width);
+        screenWidth(width);
+        auto message = talk(PelmoIMModel::Text, true, kLongText);
+        const auto size = QVRCoreLabelString::calculateSize(kLongText, KDTalkTableViewCell::messageFont(), width - 130.0,
+                                                            0, BaseTextParserHandle::shareHandle(), QVariant());
+        ASSERT_GE(size->height, 21);
+        EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*message), float(30 + size->height));
+        // The row and the text row read one cache entry, which clearup drops.
+        const QString key = QVRCoreLabelString::cacheKey(kLongText, KDTalkTableViewCell::messageFont(), width - 130.0,
+                                                         0, BaseTextParserHandle::shareHandle(), QVariant(), false);
+        EXPECT_TRUE(QVRCoreLabelString::shareHegihtCache().objectForKey(key).isValid());
+        KDTalkTableViewCell::clearup({message});
+        EXPECT_FALSE(QVRCoreLabelString::shareHegihtCache().objectForKey(key).isValid());
+    }
+
+    // A link on a 320-point screen measures in a 197-point box; a short
+    // summary still counts 60.
+    screenWidth(320);
+    EXPECT_EQ(KDTalkTableViewCell::wideContentWidth(), 197);
+    auto link = talk(PelmoIMModel::Link, false, jsonText({{"title", "T"}, {"content", "s"}, {"url", "https://a.example"}}));
+    const qreal title = QFontMetricsF(UIStyle::font(17)).boundingRect(QRectF(0, 0, 197, 45), Qt::TextWordWrap, "T").height();
+    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*link), float(30 + title + 60));
+    link->showTime = true;
+    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*link), float(65 + title + 60));
+    screenWidth(414);
+    EXPECT_EQ(KDTalkTableViewCell::wideContentWidth(), 264);
+    screenWidth(375);
+    EXPECT_EQ(KDTalkTableViewCell::wideContentWidth(), 252);
+}
+
+TEST_F(ChatCellTest, ThumbnailSizesFollowTheRatio)
+{
+    struct Case {
+        float ratio;
+        QSizeF picture;
+        QSizeF video;
+    } cases[] = {
+        {0, {50, 50}, {112, 150}},        {0.5f, {75, 150}, {75, 150}},   {0.75f, {112.5, 150}, {112.5, 150}},
+        {1, {150, 150}, {150, 150}},      {1.25f, {200, 160}, {200, 160}}, {2, {200, 100}, {200, 100}},
+        {16.0f / 9, {200, 112.5}, {200, 112.5}}, {10, {200, 20}, {200, 20}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ratio);
+        EXPECT_EQ(KDTalkImageContent::imageSize(c.ratio), c.picture);
+        EXPECT_EQ(KDTalkVedioContent::imageSize(c.ratio), c.video);
+    }
+}
+
+TEST_F(ChatCellTest, SystemLineHeightsAndBacking)
+{
+    screenWidth(320);
+    auto line = talk(PelmoIMModel::DisplayText, false, QString());
+    EXPECT_FLOAT_EQ(PelmoSystemMsgTableViewCell::calculate(*line), 18);
+    line->showTime = true;
+    EXPECT_FLOAT_EQ(PelmoSystemMsgTableViewCell::calculate(*line), 52);
+    EXPECT_FLOAT_EQ(KDTalkCellFactory::heightForMessage(*line), 52);
+
+    PelmoSystemMsgTableViewCell cell;
+    cell.configuration(line);
+    const qreal timeWidth = cell.timeWidth();
+    EXPECT_GT(timeWidth, 10);
+    EXPECT_DOUBLE_EQ(cell.backWidth(), 10);
+    EXPECT_DOUBLE_EQ(cell.backHeight(), 10);
+    EXPECT_FALSE(cell.timeLabel()->isHidden());
+
+    // Wraps at W - 80 and stops measuring at 1000 points.
+    auto longLine = talk(PelmoIMModel::DisplayText, false, QString(4000, QChar(u'撤')));
+    EXPECT_FLOAT_EQ(PelmoSystemMsgTableViewCell::calculate(*longLine), 1018);
+    cell.configuration(longLine);
+    EXPECT_LE(cell.backWidth(), 250);
+    EXPECT_TRUE(cell.timeLabel()->isHidden());
+    EXPECT_DOUBLE_EQ(cell.timeWidth(), timeWidth);  // kept while hidden
+}

@@ -1,0 +1,594 @@
+#include "KDTalkTableViewCell.h"
+
+#include "KDTalkBubbleView.h"
+#include "KDTalkTableCellDelegate.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Screens/BaseNavViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
+#include "Profession/Public/PelmoURLModel.h"
+#include "Profession/Public/ShareUtil.h"
+#include "UIKit/DialogUtil.h"
+#include "UIKit/QVRScreen.h"
+#include "Cache/QVRMemoryCache.h"
+#include "UIKit/RichText/QVRCoreLabelString.h"
+#include "component/text/BaseTextParserHandle.h"
+#include "utils/ChangeFontLabel.h"
+#include "utils/QVRTimeUtil.h"
+
+#include "foundation/Dispatch.h"
+#include "foundation/Log.h"
+#include "services/ShareClient.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/UIStyle.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+// Press and release inside a view: a tap. The press also reaches the row,
+// which highlights its bubble and times the long press.
+class TapFilter : public QObject {
+public:
+    TapFilter(QWidget *view, std::function<void(QEvent::Type, const QPoint &)> touch, std::function<void()> action)
+        : QObject(view), m_touch(std::move(touch)), m_action(std::move(action))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *view = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed = true;
+            m_touch(QEvent::MouseButtonPress, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m_pressed) {
+            m_pressed = false;
+            const bool inside = view->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+            m_touch(QEvent::MouseButtonRelease, QPoint());
+            if (inside && m_action)
+                m_action();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QEvent::Type, const QPoint &)> m_touch;
+    std::function<void()> m_action;
+    bool m_pressed = false;
+};
+
+const QString kCopy = QStringLiteral("复制");
+const QString kForward = QStringLiteral("转发");
+const QString kShareCircle = QStringLiteral("分享到同事圈");
+const QString kNewTask = QStringLiteral("新建任务");
+const QString kShare = QStringLiteral("分享到");
+const QString kDelete = QStringLiteral("删除");
+const QString kWithdraw = QStringLiteral("撤回");
+const QString kResend = QStringLiteral("重发");
+const QString kCancel = QStringLiteral("取消");
+
+float linkHeight(const PelmoIMModel &message)
+{
+    // Kept by the link's text (a discussion's link lies beside the content).
+    const int box = KDTalkTableViewCell::wideContentWidth();
+    const QString key = QStringLiteral("link|%1|%2").arg(box).arg(message.urlModelText());
+    QVRMemoryCache &cache = QVRCoreLabelString::shareHegihtCache();
+    if (const QVariant cached = cache.objectForKey(key); cached.isValid())
+        return cached.toFloat();
+    const auto link = message.urlModel();
+    const QString title = link ? link->title : QString();
+    const QString summary = link ? link->content : QString();
+    static const QFont titleFont = UIStyle::font(17);
+    static const QFont summaryFont = UIStyle::font(14);
+    const qreal titleHeight = KDTalkTableViewCell::plainTextHeight(title, titleFont, QSizeF(box, 45));
+    const qreal summaryHeight = KDTalkTableViewCell::plainTextHeight(summary, summaryFont, QSizeF(box - 65, 80));
+    const float height = float(30 + titleHeight + std::max<qreal>(summaryHeight, 60));
+    cache.setObject(height, key, 16);
+    return height;
+}
+
+}  // namespace
+
+KDTalkTableViewCell::KDTalkTableViewCell(const QString &reuseIdentifier, qint64 talkType, QWidget *parent)
+    : QVRNoneSeparatorCell(CellStyle::Default, reuseIdentifier, parent), m_talkType(talkType)
+{
+    setBackgroundColor(Qt::transparent);
+    setSelectionStyle(SelectionStyle::None);
+    const int width = QVRScreen::width();
+
+    m_mLogo = new ImageView(contentView());
+    m_backView = new KDTalkBubbleView(contentView());
+
+    QPointer<KDTalkTableViewCell> self(this);
+    auto &center = NotificationCenter::defaultCenter();
+    m_statuToken = center.addObserver(PelmoIMModel::kStatuChangeNotification, [self](const Notification &note) {
+        if (self)
+            self->statuChange(note);
+    });
+    m_reachToken = center.addObserver(PelmoIMModel::kReachStatuChangeNotification, [self](const Notification &note) {
+        if (self)
+            self->reachStatuChange(note);
+    });
+
+    m_longPress = new QTimer(this);
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(500);
+    connect(m_longPress, &QTimer::timeout, this, [this] { longPressAction(1); });
+
+    m_timeView = new QWidget(contentView());
+    m_timeView->setGeometry(0, 0, width, 30);
+    m_timeBackView = new Label(m_timeView);
+    m_timeBackView->setGeometry(0, 5, 0, 23);
+    m_timeBackView->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 26); border-radius: 3px;"));
+    m_timeLabel = new Label(m_timeView);
+    m_timeLabel->setGeometry(0, 5, 0, 23);
+    m_timeLabel->setTextAlignment(Qt::AlignCenter);
+    m_timeLabel->setTextColor(Qt::white);
+    m_timeLabel->setTextFont(UIStyle::font(12));
+    m_timeView->raise();
+}
+
+KDTalkTableViewCell::~KDTalkTableViewCell()
+{
+    auto &center = NotificationCenter::defaultCenter();
+    center.removeObserver(m_statuToken);
+    center.removeObserver(m_reachToken);
+    for (NotificationCenter::Token token : std::as_const(m_transferTokens))
+        center.removeObserver(token);
+}
+
+void KDTalkTableViewCell::observeTransfers(std::function<void(const Notification &, bool status)> handler)
+{
+    QPointer<KDTalkTableViewCell> self(this);
+    auto &center = NotificationCenter::defaultCenter();
+    m_transferTokens << center.addObserver(PelmoTransportNotification::progressName(),
+                                           [self, handler](const Notification &note) {
+                                               if (self)
+                                                   handler(note, false);
+                                           });
+    m_transferTokens << center.addObserver(PelmoTransportNotification::statusName(),
+                                           [self, handler](const Notification &note) {
+                                               if (self)
+                                                   handler(note, true);
+                                           });
+}
+
+int KDTalkTableViewCell::wideContentWidth()
+{
+    const int width = QVRScreen::width();
+    return width == 414 ? 264 : (width == 375 ? 252 : 197);
+}
+
+QFont KDTalkTableViewCell::messageFont()
+{
+    static quint64 size = 0;
+    static QFont font;
+    // A screen asks for many rows in one pass: the preference is read once
+    // per turn of the event loop (a changed size applies from the next one).
+    static bool fresh = false;
+    if (!isMainThread())
+        return UIStyle::font(qreal(ChangeFontLabel::currentSelectFontSize()));
+    if (fresh)
+        return font;
+    fresh = true;
+    QTimer::singleShot(0, qApp, [] { fresh = false; });
+    const quint64 chosen = ChangeFontLabel::currentSelectFontSize();
+    if (chosen != size) {
+        font = UIStyle::font(qreal(chosen));
+        size = chosen;
+    }
+    return font;
+}
+
+QSizeF KDTalkTableViewCell::plainTextSize(const QString &text, const QFont &font, const QSizeF &box)
+{
+    if (text.isEmpty())
+        return QSizeF(0, 0);
+    const QString key = QStringLiteral("plain|%1|%2|%3x%4|%5")
+                            .arg(font.family())
+                            .arg(font.pointSizeF())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(text);
+    QVRMemoryCache &cache = QVRCoreLabelString::shareHegihtCache();
+    const QVariant cached = cache.objectForKey(key);
+    if (cached.canConvert<QSizeF>())
+        return cached.toSizeF();
+    const QRectF used = QFontMetricsF(font).boundingRect(QRectF(QPointF(0, 0), box), Qt::TextWordWrap, text);
+    const QSizeF size(std::min(used.width(), box.width()), std::min(used.height(), box.height()));
+    cache.setObject(QVariant::fromValue(size), key, 16);
+    return size;
+}
+
+double KDTalkTableViewCell::plainTextHeight(const QString &text, const QFont &font, const QSizeF &box)
+{
+    return plainTextSize(text, font, box).height();
+}
+
+double KDTalkTableViewCell::messageTextWidth()
+{
+    return 190.0 + QVRScreen::width() - 320;
+}
+
+ViewController *KDTalkTableViewCell::controller() const { return m_controller; }
+void KDTalkTableViewCell::setController(ViewController *screen) { m_controller = screen; }
+TableView *KDTalkTableViewCell::tableView() const { return m_tableView; }
+void KDTalkTableViewCell::setTableView(TableView *table) { m_tableView = table; }
+ViewController *KDTalkTableViewCell::containerViewController() const { return m_container; }
+void KDTalkTableViewCell::setContainerViewController(ViewController *screen) { m_container = screen; }
+
+KDTalkTableCellDelegate *KDTalkTableViewCell::delegate() const
+{
+    return dynamic_cast<KDTalkTableCellDelegate *>(m_controller.data());
+}
+
+void KDTalkTableViewCell::configuration(const Message &message)
+{
+    m_talkData = message;
+    if (!message)
+        return;
+    m_backView->setImageName(message->selected ? backViewImageHight() : backViewImageNormal());
+    if (message->showTime) {
+        setTime(message->time);
+        m_actionState = false;
+    }
+    placeBelowTime(message->showTime);
+}
+
+void KDTalkTableViewCell::placeBelowTime(bool showTime)
+{
+    m_timeView->setVisible(showTime);
+    m_backView->move(m_backView->x(), showTime ? 35 : 0);
+    m_mLogo->move(m_mLogo->x(), showTime ? 36 : 10);
+}
+
+void KDTalkTableViewCell::setTime(const QString &time)
+{
+    const QString text = QVRTimeUtil::getTimeStrStyle2(time.toLongLong());
+    const qreal w = QFontMetricsF(UIStyle::font(13)).horizontalAdvance(text);
+    const QRect frame(qRound((QVRScreen::width() - w - 8) / 2), 5, qCeil(w + 8), 23);
+    m_timeView->setGeometry(0, 0, QVRScreen::width(), 30);
+    m_timeBackView->setGeometry(frame);
+    m_timeLabel->setGeometry(frame);
+    m_timeLabel->setText(text);
+}
+
+void KDTalkTableViewCell::layout()
+{
+    if (!m_talkData || !m_content)
+        return;
+    const int type = m_talkData->contentType;
+    const bool framed = type == PelmoIMModel::Image || type == PelmoIMModel::Place || type == PelmoIMModel::Video
+        || type == PelmoIMModel::File;
+    const QSize grow = framed ? QSize(18, 12) : QSize(20, 20);
+    m_backView->resize(m_content->size() + grow);
+    m_mLogo->move(m_mLogo->x(), m_backView->y());
+}
+
+QString KDTalkTableViewCell::backViewImageNormal() const
+{
+    return m_talkData && m_talkData->fromSelf ? QStringLiteral("SenderTextNodeBkg") : QStringLiteral("ReceiverTextNodeBkg");
+}
+
+QString KDTalkTableViewCell::backViewImageHight() const
+{
+    return backViewImageNormal();
+}
+
+void KDTalkTableViewCell::prepareForReuse()
+{
+    QVRNoneSeparatorCell::prepareForReuse();
+}
+
+void KDTalkTableViewCell::clear()
+{
+    prepareForReuse();
+}
+
+float KDTalkTableViewCell::calculate(const PelmoIMModel &message)
+{
+    const float h0 = message.showTime ? 35 : 0;
+    switch (message.contentType) {
+    case PelmoIMModel::Text: {
+        const auto size = QVRCoreLabelString::calculateSize(message.content, messageFont(), messageTextWidth(), 0,
+                                                            BaseTextParserHandle::shareHandle(), QVariant());
+        const float height = size ? float(size->height) : 0;
+        return height < 21 ? 51 + h0 : 30 + h0 + height;
+    }
+    case PelmoIMModel::Image:
+        return message.getImageHeight() + h0 + 10;
+    case PelmoIMModel::Voice:
+        return 50 + h0;
+    case PelmoIMModel::Place:
+        return 100 + h0 + 30;
+    case PelmoIMModel::Video:
+        return 120 + h0 + 30 + 5;
+    case PelmoIMModel::File:
+        return 60 + h0 + 30;
+    case PelmoIMModel::Link:
+        return h0 + linkHeight(message);
+    case PelmoIMModel::ReadNotice:
+        return h0 + 20 + 110;
+    case PelmoIMModel::RedEnvelope: {
+        const int width = QVRScreen::width();
+        return h0 + (width == 414 || width == 375 ? 97 : 103);
+    }
+    default:
+        return 50 + h0;
+    }
+}
+
+void KDTalkTableViewCell::clearup(const QList<Message> &messages)
+{
+    const QFont font = messageFont();
+    const double width = messageTextWidth();
+    for (const Message &message : messages) {
+        if (message && message->contentType == PelmoIMModel::Text)
+            QVRCoreLabelString::clearup(message->content, font, width, 0, BaseTextParserHandle::shareHandle(), QVariant());
+    }
+}
+
+QStringList KDTalkTableViewCell::menuItems() const
+{
+    if (!m_talkData)
+        return {};
+    const PelmoIMModel &message = *m_talkData;
+    if (message.dataStatu == PelmoIMModel::StatuFailed)
+        return {kCopy, kResend, kDelete};
+    if (message.dataStatu != PelmoIMModel::StatuDone)
+        return {};
+    QStringList items;
+    switch (message.contentType) {
+    case PelmoIMModel::Text:
+        items = {kCopy, kForward, kShareCircle, kNewTask, kShare};
+        break;
+    case PelmoIMModel::Image:
+        items = {kForward, kShare};
+        break;
+    case PelmoIMModel::Place:
+    case PelmoIMModel::Video:
+    case PelmoIMModel::File:
+    case PelmoIMModel::Link:
+    case PelmoIMModel::ReadNotice:
+        items = {kForward};
+        break;
+    default:
+        return {};
+    }
+    if (m_couldDelete)
+        items << (message.fromSelf ? kWithdraw : kDelete);
+    if (m_couldDelete && message.fromSelf && dynamic_cast<const TalkData *>(&message))
+        items << kDelete;
+    return items;
+}
+
+void KDTalkTableViewCell::longPressAction(int state)
+{
+    // The keyboard closes, unless the chat screen itself holds the focus.
+    if (QWidget *focus = QApplication::focusWidget(); focus && !focus->inherits("ChatBaseViewController"))
+        focus->clearFocus();
+    if (!m_talkData
+        || (m_talkData->dataStatu != PelmoIMModel::StatuDone && m_talkData->dataStatu != PelmoIMModel::StatuFailed)) {
+        m_actionState = true;
+        return;
+    }
+    if (state != 1) {
+        m_actionState = true;
+        return;
+    }
+    const QStringList items = menuItems();
+    if (items.isEmpty())
+        return;
+    QPointer<KDTalkTableViewCell> self(this);
+    auto *sheet = new ActionSheet(QString(), kCancel, QString(), items, [self](int, const QString &title) {
+        if (self)
+            self->actionSheetClicked(title);
+    });
+    sheet->show(Window::keyWindow());
+    m_actionState = true;
+}
+
+void KDTalkTableViewCell::actionSheetClicked(const QString &title)
+{
+    m_backView->setImageName(backViewImageNormal());
+    if (title == kCopy) {
+        copyMessage();
+    } else if (title == kShareCircle) {
+        shareMessageToWeibo();
+    } else if (title == kNewTask) {
+        createTask();
+    } else if (title == kShare) {
+        shareToAction();
+    } else if (title == kDelete) {
+        QPointer<KDTalkTableViewCell> self(this);
+        auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("确定要删除吗?"), kCancel,
+                                    {QStringLiteral("确定")}, [self](int, const QString &button) {
+                                        if (self && button == QStringLiteral("确定"))
+                                            self->deleteMessage();
+                                    });
+        alert->show(Window::keyWindow());
+    } else if (title == kForward) {
+        forwardMessage();
+    } else if (title == kResend) {
+        if (auto *screen = delegate())
+            screen->talkTableCellSendRetry(this, m_talkData);
+    } else if (title == kWithdraw) {
+        if (!m_talkData)
+            return;
+        const qint64 elapsed = (QVRTimeUtil::nowMilliseconds() - m_talkData->time.toLongLong()) / 1000;
+        if (elapsed > kWithdrawLimitSeconds) {
+            DialogUtil::sharedInstance()->showDlgTextOnly(QVRScreen::keyWindow(),
+                                                          QStringLiteral("发送时间超过两分钟不能撤回"));
+            return;
+        }
+        if (auto *screen = delegate())
+            screen->talkTableCellChehuiAction(this, m_talkData);
+    }
+}
+
+void KDTalkTableViewCell::copyMessage()
+{
+    if (m_talkData)
+        QGuiApplication::clipboard()->setText(m_talkData->content);
+}
+
+void KDTalkTableViewCell::deleteMessage()
+{
+    if (auto *screen = delegate())
+        screen->talkTableCellDeleteAction(this, m_talkData);
+}
+
+void KDTalkTableViewCell::forwardMessage()
+{
+    if (auto *screen = delegate())
+        screen->talkTableCellForwardMessageAction(this, m_talkData);
+}
+
+void KDTalkTableViewCell::createTask()
+{
+    if (auto *screen = delegate())
+        screen->talkTableCellCreateTaskFor(this, m_talkData);
+}
+
+void KDTalkTableViewCell::shareMessageToWeibo()
+{
+    if (!m_controller || !m_talkData)
+        return;
+    ViewController *publish = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("WeiboPublishViewController"));
+    if (!publish)
+        return;
+    if (m_talkData->contentType == PelmoIMModel::Text && !m_talkData->content.isEmpty())
+        publish->setProperty("placeStr", m_talkData->content);
+    publish->setProperty("coId", PelmoMainModuleProtocol::currentCoId());
+    m_controller->presentViewController(new BaseNavViewController(publish), true);
+}
+
+void KDTalkTableViewCell::shareToAction()
+{
+    if (!m_talkData)
+        return;
+    QString title = QStringLiteral("Hi,给你一条分享!");
+    QString text;
+    QImage image;
+    if (m_talkData->contentType == PelmoIMModel::Image) {
+        title = QStringLiteral("hi，给你分享一张精彩的图片!");
+        if (auto *view = qobject_cast<ImageView *>(m_content))
+            image = view->image();
+    } else if (m_talkData->contentType == PelmoIMModel::Text) {
+        text = m_talkData->content;
+    }
+    if (ShareUtil *util = ShareUtil::instance()) {
+        util->shareToExtra(text, image, QUrl(), title, m_container);
+        return;
+    }
+    // No share panel: the platform client answers for itself.
+    QPointer<KDTalkTableViewCell> self(this);
+    ShareClient::shared()->share(ShareClient::WeChat, text, image, [self](const QString &error) {
+        if (self && !error.isEmpty())
+            DialogUtil::sharedInstance()->showDlgTextOnly(QVRScreen::keyWindow(), error);
+    });
+}
+
+bool KDTalkTableViewCell::isOwnMessage(const Notification &notification) const
+{
+    return m_talkData && notification.object.value<QVRJsonModelPtr>().get() == m_talkData.get();
+}
+
+void KDTalkTableViewCell::statuChange(const Notification &notification)
+{
+    if (!isOwnMessage(notification))
+        return;
+    if (m_talkData->showTime && m_tableView) {
+        m_tableView->reloadData();
+        const int sections = m_tableView->numberOfSections();
+        const int rows = sections > 0 ? m_tableView->numberOfRowsInSection(sections - 1) : 0;
+        if (rows > 0)
+            m_tableView->scrollToRow(IndexPath(sections - 1, rows - 1), TableView::ScrollPosition::Bottom, false);
+        return;
+    }
+    reconfigureInPlace();
+}
+
+void KDTalkTableViewCell::reachStatuChange(const Notification &notification)
+{
+    if (isOwnMessage(notification))
+        reconfigureInPlace();
+}
+
+void KDTalkTableViewCell::reconfigureInPlace()
+{
+    const QImage avatar = m_mLogo->image();
+    const Message message = m_talkData;
+    clear();
+    configuration(message);
+    m_mLogo->setImage(avatar);
+}
+
+void KDTalkTableViewCell::setFrame(QWidget *view, const QRect &frame)
+{
+    view->setMinimumSize(0, 0);
+    view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    view->setGeometry(frame);
+}
+
+void KDTalkTableViewCell::addTap(QWidget *view, std::function<void()> action)
+{
+    QPointer<KDTalkTableViewCell> self(this);
+    new TapFilter(
+        view,
+        [self](QEvent::Type type, const QPoint &global) {
+            if (!self)
+                return;
+            if (type == QEvent::MouseButtonPress)
+                self->touchesBegan(self->contentView()->mapFromGlobal(global));
+            else
+                self->touchesEnded();
+        },
+        std::move(action));
+}
+
+void KDTalkTableViewCell::touchesBegan(const QPoint &point)
+{
+    const QRect bubble = m_backView->geometry();
+    if (point.x() > bubble.left() && point.x() < bubble.left() + bubble.width() && point.y() > bubble.top()
+        && point.y() < bubble.top() + bubble.height())
+        m_backView->setImageName(backViewImageHight());
+    m_longPress->start();
+}
+
+void KDTalkTableViewCell::touchesEnded()
+{
+    m_longPress->stop();
+    if (!m_actionState)
+        m_backView->setImageName(backViewImageNormal());
+}
+
+void KDTalkTableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    touchesBegan(contentView()->mapFrom(this, event->position().toPoint()));
+    event->accept();
+}
+
+void KDTalkTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    touchesEnded();
+    event->accept();
+}

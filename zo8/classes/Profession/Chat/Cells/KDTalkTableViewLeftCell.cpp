@@ -1,0 +1,118 @@
+#include "KDTalkTableViewLeftCell.h"
+
+#include "KDTalkBubbleView.h"
+#include "KDTalkTableCellDelegate.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "component/control/attach/AvatarImageView.h"
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+// Times a press on the avatar; the avatar's own tap is left alone.
+class AvatarLongPress : public QObject {
+public:
+    AvatarLongPress(QWidget *view, std::function<void()> began) : QObject(view), m_timer(new QTimer(this))
+    {
+        m_timer->setSingleShot(true);
+        m_timer->setInterval(500);
+        connect(m_timer, &QTimer::timeout, this, std::move(began));
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_timer->start();
+        else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Leave)
+            m_timer->stop();
+        return false;
+    }
+
+private:
+    QTimer *m_timer;
+};
+}  // namespace
+
+KDTalkTableViewLeftCell::KDTalkTableViewLeftCell(const QString &reuseIdentifier, qint64 talkType, QWidget *parent)
+    : KDTalkTableViewCell(reuseIdentifier, talkType, parent)
+{
+    if (isDiscussion()) {
+        m_nameLabel = new Label(contentView());
+        m_nameLabel->setGeometry(63, 4, 200, 18);
+        m_nameLabel->setTextFont(UIStyle::font(12));
+        m_nameLabel->setTextColor(QColor(0x76, 0x76, 0x76));
+        backView()->setGeometry(55, 20, 30, 25);
+    } else {
+        backView()->setGeometry(55, 0, 30, 25);
+    }
+    mLogo()->setGeometry(10, 3, 40, 40);
+    backView()->setImageName(QStringLiteral("ReceiverTextNodeBkg"));
+    QPointer<KDTalkTableViewLeftCell> self(this);
+    new AvatarLongPress(mLogo(), [self] {
+        if (!self)
+            return;
+        if (auto *screen = self->delegate())
+            screen->talkTableCellLongPressMlogo(self, self->talkData());
+    });
+    timeView()->raise();
+}
+
+void KDTalkTableViewLeftCell::setReadView(QWidget *view, Label *back, Label *label)
+{
+    m_readView = view;
+    m_readBackView = back;
+    m_readLabel = label;
+}
+
+void KDTalkTableViewLeftCell::configuration(const Message &message)
+{
+    KDTalkTableViewCell::configuration(message);
+    if (!message || !isDiscussion())
+        return;
+    const bool showTime = message->showTime;
+    m_nameLabel->move(m_nameLabel->x(), showTime ? 40 : 4);
+    backView()->move(backView()->x(), showTime ? 60 : 24);
+    mLogo()->move(mLogo()->x(), showTime ? 40 : 4);
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    const auto person = hub ? hub->contact(message->mid, message->coId()) : std::nullopt;
+    m_nameLabel->setText(person ? person->displayName : QString());
+}
+
+void KDTalkTableViewLeftCell::layout()
+{
+    if (!isDiscussion()) {
+        KDTalkTableViewCell::layout();
+        backView()->move(55, backView()->y());
+        return;
+    }
+    if (!talkData() || !content())
+        return;
+    const int type = talkData()->contentType;
+    QSize grow(21, 20);
+    if (type == PelmoIMModel::Image || type == PelmoIMModel::Place || type == PelmoIMModel::File)
+        grow = QSize(21, 12);
+    else if (type == PelmoIMModel::RedEnvelope)
+        grow = QSize(-2, -2);
+    backView()->setGeometry(55, backView()->y(), content()->width() + grow.width(), content()->height() + grow.height());
+    mLogo()->move(mLogo()->x(), backView()->y() - 16);
+}
+
+void KDTalkTableViewLeftCell::prepareForReuse()
+{
+    if (isDiscussion())
+        mLogo()->setImage(AvatarImageView::placeholder());
+    else
+        KDTalkTableViewCell::prepareForReuse();
+    mLogo()->setGeometry(10, 4, 40, 40);
+    if (content())
+        setFrame(content(), QRect(15, 6, 10, 10));
+    backView()->setGeometry(55, isDiscussion() ? 24 : 4, 30, 25);
+}

@@ -1,0 +1,142 @@
+#include "KDTalkTableViewReadCell.h"
+
+#include "ChatCellImages.h"
+#include "KDTalkBubbleView.h"
+#include "KDTalkTableCellDelegate.h"
+
+#include "Core/Screens/PelmoImage.h"
+#include "Foundation/NSStrUtil.h"
+#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "UIKit/QVRScreen.h"
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+#include "ui/ViewController.h"
+
+#include <QGraphicsOpacityEffect>
+
+KDTalkReadContent::KDTalkReadContent(KDTalkTableViewCell *cell, int pictureLeft, int tagLeft) : m_cell(cell)
+{
+    const int width = KDTalkTableViewCell::wideContentWidth();
+    auto *area = new QWidget(cell->backView());
+    area->setGeometry(0, 0, width, 60);
+    m_contentImageView = new ImageView(area);
+    m_contentImageView->setGeometry(pictureLeft, 10, 60, 60);
+    m_contentImageView->setContentMode(ImageView::ContentMode::AspectFill);
+    m_contentLabel = new Label(area);
+    m_contentLabel->setGeometry(pictureLeft + 65, 10, width - 65, 60);
+    m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    m_readView = new QWidget(cell->contentView());
+    m_readView->setGeometry(tagLeft, 0, QVRScreen::width(), 30);
+    m_readBackView = new Label(m_readView);
+    m_readBackView->setGeometry(0, 5, 34, 23);
+    m_readBackView->setStyleSheet(QStringLiteral("background-color: rgb(170, 170, 170); border-radius: 3px;"));
+    auto *opacity = new QGraphicsOpacityEffect(m_readBackView);
+    opacity->setOpacity(0.4);
+    m_readBackView->setGraphicsEffect(opacity);
+    m_readLabel = new Label(m_readView);
+    m_readLabel->setGeometry(0, 5, 34, 23);
+    m_readLabel->setTextAlignment(Qt::AlignCenter);
+    m_readLabel->setTextColor(Qt::white);
+    m_readLabel->setTextFont(UIStyle::font(13));
+}
+
+void KDTalkReadContent::configure(int offset)
+{
+    const auto message = m_cell->talkData();
+    m_readLabel->setText(QStringLiteral("通告"));
+    m_contentLabel->setNumberOfLines(3);
+    m_contentLabel->setTextFont(UIStyle::font(16));
+    m_contentLabel->setTextColor(Qt::black);
+    m_contentLabel->setText(message->content);
+    m_contentImageView->setImage(ChatCellImages::image(QStringLiteral("image_message_duyixia")));
+    PelmoImage::setImageName(m_contentImageView, QStringLiteral("image_message_duyixia"));
+    KDTalkTableViewCell::setFrame(m_cell->content(), QRect(0, 0, KDTalkTableViewCell::wideContentWidth(), 60));
+    m_readView->move(m_readView->x(), 60 + offset);
+    m_cell->layout();
+}
+
+// ---- received ----
+
+KDTalkTableViewReadLeftCell::KDTalkTableViewReadLeftCell(const QString &reuseIdentifier, qint64 talkType,
+                                                         QWidget *parent)
+    : KDTalkTableViewLeftCell(reuseIdentifier, talkType, parent),
+      m_notice(std::make_unique<KDTalkReadContent>(this, QVRScreen::width() == 414 ? 14 : 17, 65))
+{
+    backView()->setImageName(QStringLiteral("ReceiverURLNodeBkg"));
+    setContent(m_notice->contentLabel()->parentWidget());
+    setReadView(m_notice->readView(), m_notice->readBackView(), m_notice->readLabel());
+    addTap(content(), [this] {
+        // Without a notice id there is nothing to open.
+        const auto message = talkData();
+        auto *screen = delegate();
+        if (!message || !screen || NSStrUtil::isEmptyOrNull(message->readId))
+            return;
+        screen->talkTableCellLookReadAction(this, message->readId);
+        backView()->setImageName(backViewImageNormal());
+    });
+}
+
+KDTalkTableViewReadLeftCell::~KDTalkTableViewReadLeftCell() = default;
+
+QString KDTalkTableViewReadLeftCell::backViewImageNormal() const
+{
+    return QStringLiteral("ReceiverURLNodeBkg");
+}
+
+QString KDTalkTableViewReadLeftCell::backViewImageHight() const
+{
+    return QStringLiteral("ReceiverURLNodeBkg");
+}
+
+void KDTalkTableViewReadLeftCell::configuration(const Message &message)
+{
+    KDTalkTableViewLeftCell::configuration(message);
+    if (!message)
+        return;
+    const bool showTime = message->showTime;
+    m_notice->configure(showTime ? (isDiscussion() ? 78 : 57) : (isDiscussion() ? 42 : 24));
+}
+
+// ---- sent ----
+
+KDTalkTableViewReadRightCell::KDTalkTableViewReadRightCell(const QString &reuseIdentifier, QWidget *parent)
+    : KDTalkTableViewRightCell(reuseIdentifier, parent),
+      m_notice(std::make_unique<KDTalkReadContent>(this, 10, QVRScreen::width() == 414 ? 80 : 50))
+{
+    backView()->setImageName(QStringLiteral("SenderURLNodeBkg"));
+    setContent(m_notice->contentLabel()->parentWidget());
+    addTap(content(), [this] {
+        const auto message = talkData();
+        auto *screen = delegate();
+        if (!message || !screen)
+            return;
+        if (NSStrUtil::notEmptyOrNull(message->readId)) {
+            screen->talkTableCellLookReadAction(this, message->readId);
+            backView()->setImageName(backViewImageNormal());
+        } else {
+            screen->talkTableCellLookURLAction(this, message->urlModel());
+        }
+    });
+}
+
+KDTalkTableViewReadRightCell::~KDTalkTableViewReadRightCell() = default;
+
+QString KDTalkTableViewReadRightCell::backViewImageNormal() const
+{
+    return QStringLiteral("SenderURLNodeBkg");
+}
+
+QString KDTalkTableViewReadRightCell::backViewImageHight() const
+{
+    return QStringLiteral("SenderURLNodeBkg");
+}
+
+void KDTalkTableViewReadRightCell::configuration(const Message &message)
+{
+    KDTalkTableViewRightCell::configuration(message);
+    if (message)
+        m_notice->configure(message->showTime ? 55 : 20);
+}
