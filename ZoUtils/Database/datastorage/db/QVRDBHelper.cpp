@@ -61,15 +61,35 @@ void QVRDBHelper::clearTableData(const QVRRecordClass &cls)
 
 int QVRDBHelper::newIdforTable(const QString &name)
 {
-    int id = 0;
-    if (!newIdsInTransaction(name, [&](QVRDatabase *, const std::function<int()> &nextId) {
-            id = nextId();
-            return true;
-        }))
-        Log::warning(QStringLiteral("Could not store the id counter of %1").arg(name));
+    // A plain write, not a transaction: callers may hold their own begin on
+    // the connection (the receive engine's batches).
+    if (!bindingQueue() || bindingQueue()->isInsideBlock()) {
+        Log::warning(QStringLiteral("newIdforTable refused: no database, or called from inside a database block"));
+        return 0;
+    }
+    const QVRRecordClass &cls = QVRRecordClass::of<NewIdData>();
+    std::lock_guard<std::mutex> guard(idMutex);
+    auto &cache = counterCache();
+    const QString cacheKey = databasePath() + QLatin1Char('\n') + name;
+    std::shared_ptr<NewIdData> counter = cache.value(cacheKey);
+    if (!counter)
+        counter = std::dynamic_pointer_cast<NewIdData>(searchSingle(cls, QVRDBWhere(QStringLiteral("tableName=?"), {name})));
+    bool ok = false;
+    if (counter) {
+        counter->tableId += 1;
+        ok = updateToDBBase(counter, QVRDBWhere(QStringLiteral("tableName=?"), {name}));
+    } else {
+        counter = std::make_shared<NewIdData>();
+        counter->tableName = name;
+        counter->tableId = 1;
+        ok = insertBase(counter);
+    }
     // The cache keeps counting for this process even when the write failed,
     // so that no id is handed out twice.
-    return id;
+    cache.insert(cacheKey, counter);
+    if (!ok)
+        Log::warning(QStringLiteral("Could not store the id counter of %1").arg(name));
+    return counter->tableId;
 }
 
 bool QVRDBHelper::newIdsInTransaction(const QString &name, const IdsBlock &use)

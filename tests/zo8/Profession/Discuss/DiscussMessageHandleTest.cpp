@@ -115,7 +115,7 @@ TEST_F(DiscussTest, MuteTextFollowsCategoryWarningAndSound)
     muted->voiceType = 2;
     DiscussMessageHandle handle;
     ASSERT_TRUE(handle.groupHandle({muted}));
-    EXPECT_TRUE(std::static_pointer_cast<DiscussRemindData>(live->remindData)->mute());
+    EXPECT_TRUE(live->remindData()->mute());
     EXPECT_EQ(db()->searchSingle<DiscussRemindData>(QVRDBWhere(QStringLiteral("dId=?"), {kWeekly}))->remind, 1);
 }
 

@@ -277,8 +277,8 @@ TEST_F(DiscussTest, MuteAndGroupIconRecords)
     EXPECT_EQ(mute->remind, 2);
     discuss->changeDiscussRemind(0, kWeekly);  // no value: the stored one stays
     EXPECT_EQ(db()->searchSingle<DiscussRemindData>(QVRDBWhere(QStringLiteral("dId=?"), {kWeekly}))->remind, 2);
-    ASSERT_TRUE(live && live->remindData);
-    EXPECT_TRUE(std::static_pointer_cast<DiscussRemindData>(live->remindData)->mute());
+    ASSERT_TRUE(live && live->remindData());
+    EXPECT_TRUE(live->remindData()->mute());
 
     // A member's new avatar drops exactly the icons that show him.
     const auto icon = [](const QString &dId, const QString &ids) {

@@ -220,11 +220,11 @@ void DiscussModule::publishLatest(const std::shared_ptr<DiscussProgressData> &me
     if (auto entry = talkListEntry(message->dId)) {
         entry->currentTime = message->time;
         entry->lastMessage = message->contentDescription();
-        if (!withdrawn && !remind.trimmed().isEmpty() && entry->remindData) {
+        if (!withdrawn && !remind.trimmed().isEmpty() && entry->remindData()) {
             auto mute = std::make_shared<DiscussRemindData>();
             mute->dId = message->dId;
             mute->remind = remind.toLongLong();
-            entry->remindData = mute;
+            entry->setRemindData(mute);
         }
         entry->shouldCalculateAgain = true;
         entry->updateToStorage();
@@ -319,7 +319,7 @@ void DiscussModule::changeDiscussRemind(qint64 remind, const QString &dId)
         record->inserToStorage();
     }
     if (const auto entry = talkListEntry(dId))
-        entry->remindData = record;
+        entry->setRemindData(record);
     requestRefresh();
     postOnMain(kMsgGroupNotification);
 }

@@ -11,6 +11,7 @@
 
 #include "Core/Model/WorkBaseData.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
+#include "Profession/Message/Model/PelmoMsgRemindProtocol.h"
 
 #include <QList>
 #include <QVariantList>
@@ -126,7 +127,7 @@ public:
     QString createPrimaryKey() const override;
 };
 
-class DiscussRemindData : public BaseData {
+class DiscussRemindData : public BaseData, public PelmoMsgRemindProtocol {
     Q_GADGET
     QVR_MODEL(DiscussRemindData)
     Q_PROPERTY(QString dId MEMBER dId)
@@ -135,7 +136,7 @@ public:
     QString dId;
     qint64 remind = 0;  // 1 alerts on, 2 muted
 
-    bool mute() const { return remind == 2; }
+    bool mute() const override { return remind == 2; }
     // userMid+coId+dId.
     QString createPrimaryKey() const override;
     // Through the identity map, so later cached searches hand out this object.
