@@ -13,6 +13,7 @@
 #include "Profession/Public/PublicRegistration.h"
 #include "component/control/attach/ImageViewers.h"
 #include "Profession/Setting/SettingRegistration.h"
+#include "Profession/Statistics/StatisticsRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
 
 void FeatureRegistration::registerAll()
@@ -37,4 +38,5 @@ void FeatureRegistration::registerAll()
     ProfileRegistration::registerScreens();
     WorkBenchRegistration::registerWithHub();
     WorkBenchRegistration::registerScreens();
+    StatisticsRegistration::registerScreens();
 }
