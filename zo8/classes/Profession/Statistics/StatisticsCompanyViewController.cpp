@@ -35,6 +35,7 @@ Button *tabButton(const QString &title, QWidget *parent)
     button->setTitleColor(Qt::white, Button::Selected);
     button->setBackgroundColor(QColor(255, 255, 255, 50), Button::Selected);
     button->setCornerRadius(4);
+    button->setContentEdgeInsets(QMargins());
     return button;
 }
 }
