@@ -1,7 +1,7 @@
 #include "ContactWeeklyChartTableViewCell.h"
 
 #include "StatisticsData.h"
-#include "StatisticsNames.h"
+#include "StatisticsPageSupport.h"
 
 #include "ui/Label.h"
 
@@ -58,7 +58,7 @@ void ContactWeeklyChartTableViewCell::configuration(const std::shared_ptr<WeiboC
         grow->start(QAbstractAnimation::DeleteWhenStopped);
         m_length = m_target;
     }
-    m_name->setText(StatisticsNames::displayName(chart->mid, chart->coId()));
+    m_name->setText(StatisticsPageSupport::displayName(chart->mid, chart->coId()));
 }
 
 bool ContactWeeklyChartTableViewCell::isGrowing() const

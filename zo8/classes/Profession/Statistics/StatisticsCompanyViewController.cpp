@@ -1,12 +1,11 @@
 #include "StatisticsCompanyViewController.h"
 
 #include "StatisticsData.h"
-#include "StatisticsNames.h"
+#include "StatisticsPageSupport.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
 #include "utils/QVRTimeUtil.h"
 
 #include "UIKit/QVRAnimationLabel.h"
@@ -16,72 +15,42 @@
 
 #include <QPointer>
 
-namespace {
-constexpr int kContentHeight = 640;
-
-Label *whiteLabel(QWidget *parent, int pixelSize, const QString &text = QString())
-{
-    auto *label = new Label(parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(pixelSize));
-    label->setText(text);
-    return label;
-}
-
-Button *tabButton(const QString &title, QWidget *parent)
-{
-    auto *button = new Button(title, parent);
-    button->setTitleColor(QColor(255, 255, 255, 170));
-    button->setTitleColor(Qt::white, Button::Selected);
-    button->setBackgroundColor(QColor(255, 255, 255, 50), Button::Selected);
-    button->setCornerRadius(4);
-    button->setContentEdgeInsets(QMargins());
-    return button;
-}
-}
-
 StatisticsCompanyViewController::StatisticsCompanyViewController(QWidget *parent) : BaseViewController(parent) {}
 
 StatisticsCompanyViewController::~StatisticsCompanyViewController() = default;
 
 QString StatisticsCompanyViewController::companyId() const
 {
-    const ViewController *parent = parentViewController();
-    return PelmoViewController::coId(parent ? parent : this);
+    return StatisticsPageSupport::companyOf(this);
 }
 
 void StatisticsCompanyViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("background: transparent;"));
-    m_scrollView = new ScrollView(this);
-    m_scrollView->setShowsScrollIndicators(false);
-    m_scrollView->viewport()->setAutoFillBackground(false);
+    m_scrollView = StatisticsPageSupport::clearScrollPage(this);
     QWidget *content = m_scrollView->contentView();
-    content->setAutoFillBackground(false);
 
-    m_employeeCount = whiteLabel(content, 26, QStringLiteral("0"));
-    m_dateCount = whiteLabel(content, 26, QStringLiteral("0"));
-    m_activeRadio = whiteLabel(content, 26, QStringLiteral("0%"));
+    m_employeeCount = StatisticsPageSupport::whiteLabel(content, 26, QStringLiteral("0"));
+    m_dateCount = StatisticsPageSupport::whiteLabel(content, 26, QStringLiteral("0"));
+    m_activeRadio = StatisticsPageSupport::whiteLabel(content, 26, QStringLiteral("0%"));
     int i = 0;
     for (const QString &caption : {QStringLiteral("员工人数"), QStringLiteral("成立天数"), QStringLiteral("活跃度")})
-        whiteLabel(content, 12, caption)->setObjectName(QStringLiteral("figure%1").arg(i++));
-    whiteLabel(content, 13, QStringLiteral("最活跃成员"))->setObjectName(QStringLiteral("maxManCaption"));
-    m_activeMaxMan = whiteLabel(content, 16);
-    m_activeCount = whiteLabel(content, 40, QStringLiteral("0"));
-    m_activeLabel = whiteLabel(content, 14);
-    m_activeMax = whiteLabel(content, 14);
+        StatisticsPageSupport::whiteLabel(content, 12, caption)->setObjectName(QStringLiteral("figure%1").arg(i++));
+    StatisticsPageSupport::whiteLabel(content, 13, QStringLiteral("最活跃成员"))->setObjectName(QStringLiteral("maxManCaption"));
+    m_activeMaxMan = StatisticsPageSupport::whiteLabel(content, 16);
+    m_activeCount = StatisticsPageSupport::whiteLabel(content, 40, QStringLiteral("0"));
+    m_activeLabel = StatisticsPageSupport::whiteLabel(content, 14);
+    m_activeMax = StatisticsPageSupport::whiteLabel(content, 14);
 
-    m_btnWeibo = tabButton(QStringLiteral("分享"), content);
+    m_btnWeibo = StatisticsPageSupport::choiceButton(QStringLiteral("分享"), content);
     m_btnWeibo->setAction([this] { WeiboAction(m_btnWeibo); });
-    m_btnDiscuss = tabButton(QStringLiteral("微会议"), content);
+    m_btnDiscuss = StatisticsPageSupport::choiceButton(QStringLiteral("微会议"), content);
     m_btnDiscuss->setAction([this] { DiscussAction(m_btnDiscuss); });
-    m_btnTask = tabButton(QStringLiteral("任务"), content);
+    m_btnTask = StatisticsPageSupport::choiceButton(QStringLiteral("任务"), content);
     m_btnTask->setAction([this] { TaskAction(m_btnTask); });
-    m_btnProject = tabButton(QStringLiteral("项目"), content);
+    m_btnProject = StatisticsPageSupport::choiceButton(QStringLiteral("项目"), content);
     m_btnProject->setAction([this] { ProjectAction(m_btnProject); });
-    m_btnSign = tabButton(QStringLiteral("签到"), content);
+    m_btnSign = StatisticsPageSupport::choiceButton(QStringLiteral("签到"), content);
     m_btnSign->setAction([this] { SignAction(m_btnSign); });
     m_selectBtn = m_btnTask;
     m_btnTask->setSelected(true);
@@ -93,8 +62,7 @@ void StatisticsCompanyViewController::resizeEvent(QResizeEvent *event)
     if (!m_scrollView)
         return;
     const int w = width();
-    m_scrollView->setGeometry(rect());
-    m_scrollView->setContentSize(QSize(w, kContentHeight));
+    StatisticsPageSupport::fillWithScrollPage(this, m_scrollView);
     QWidget *content = m_scrollView->contentView();
     const int block = (w - 40) / 3;
     const QList<Label *> figures{m_employeeCount, m_dateCount, m_activeRadio};
@@ -171,7 +139,7 @@ void StatisticsCompanyViewController::configuration()
 
 QString StatisticsCompanyViewController::memberName(const QString &mid) const
 {
-    return mid.trimmed().isEmpty() ? QString() : StatisticsNames::displayName(mid, companyId());
+    return mid.trimmed().isEmpty() ? QString() : StatisticsPageSupport::displayName(mid, companyId());
 }
 
 QString StatisticsCompanyViewController::mostActive(const QString &source, const QString &shown) const

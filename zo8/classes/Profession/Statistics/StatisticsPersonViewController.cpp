@@ -1,6 +1,7 @@
 #include "StatisticsPersonViewController.h"
 
 #include "StatisticsData.h"
+#include "StatisticsPageSupport.h"
 
 #include "Core/Company/PelmoWorkPlugs.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -9,7 +10,6 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
 #include "Profession/Contact/Model/ContactData.h"
 
 #include "UIKit/QVRAnimationLabel.h"
@@ -25,8 +25,6 @@
 #include <QPointer>
 
 namespace {
-constexpr int kContentHeight = 640;
-
 PelmoMainModule *hub()
 {
     return dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
@@ -42,14 +40,6 @@ QVariantMap objectMap(const QVRResponsePtr &response)
     return QJsonDocument::fromJson(answer->object.toString().toUtf8()).toVariant().toMap();
 }
 
-Label *whiteLabel(QWidget *parent, int pixelSize, const QString &text = QString())
-{
-    auto *label = new Label(parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(pixelSize));
-    label->setText(text);
-    return label;
-}
 
 void fillCounts(const QVariantMap &object, Label *past, Label *process, Label *complete)
 {
@@ -69,21 +59,14 @@ StatisticsPersonViewController::~StatisticsPersonViewController() = default;
 
 QString StatisticsPersonViewController::companyId() const
 {
-    const ViewController *parent = parentViewController();
-    return PelmoViewController::coId(parent ? parent : this);
+    return StatisticsPageSupport::companyOf(this);
 }
 
 void StatisticsPersonViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("background: transparent;"));
-    m_scrollView = new ScrollView(this);
-    m_scrollView->setShowsScrollIndicators(false);
-    m_scrollView->viewport()->setAutoFillBackground(false);
+    m_scrollView = StatisticsPageSupport::clearScrollPage(this);
     QWidget *content = m_scrollView->contentView();
-    content->setAutoFillBackground(false);
     content->installEventFilter(this);
 
     const auto section = [content](const QString &caption, const QStringList &states, QList<Label *> &counts,
@@ -93,8 +76,8 @@ void StatisticsPersonViewController::viewDidLoad()
         title->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
         title->setObjectName(caption);
         for (const QString &state : states) {
-            Label *count = whiteLabel(content, 26, QStringLiteral("0"));
-            Label *name = whiteLabel(content, 12, state);
+            Label *count = StatisticsPageSupport::whiteLabel(content, 26, QStringLiteral("0"));
+            Label *name = StatisticsPageSupport::whiteLabel(content, 12, state);
             name->setObjectName(caption + state);
             auto *button = new Button(content);
             button->setObjectName(caption + state + QStringLiteral("按钮"));
@@ -121,7 +104,7 @@ void StatisticsPersonViewController::viewDidLoad()
     m_chart = new QWidget(content);
     m_chart->setAttribute(Qt::WA_TranslucentBackground);
     m_chart->installEventFilter(this);
-    m_shareAlert = whiteLabel(content, 15);
+    m_shareAlert = StatisticsPageSupport::whiteLabel(content, 15);
     reloadChart();
 }
 
@@ -131,8 +114,7 @@ void StatisticsPersonViewController::resizeEvent(QResizeEvent *event)
     if (!m_scrollView)
         return;
     const int w = width();
-    m_scrollView->setGeometry(rect());
-    m_scrollView->setContentSize(QSize(w, kContentHeight));
+    StatisticsPageSupport::fillWithScrollPage(this, m_scrollView);
     QWidget *content = m_scrollView->contentView();
     const auto place = [content, w](const QString &caption, const QList<Label *> &counts, int top) {
         if (auto *title = content->findChild<Label *>(caption))

@@ -2,6 +2,7 @@
 
 #include "StatisticsCompanyViewController.h"
 #include "StatisticsData.h"
+#include "StatisticsPageSupport.h"
 #include "StatisticsPersonViewController.h"
 
 #include "Core/Screens/PelmoViewController.h"
@@ -21,16 +22,6 @@ constexpr int kBarHeight = 64;
 constexpr int kTabsHeight = 40;
 const QString kPersonTitle = QStringLiteral("我的统计");
 const QString kCompanyTitle = QStringLiteral("企业统计");
-
-Button *pageButton(const QString &title, QWidget *parent)
-{
-    auto *button = new Button(title, parent);
-    button->setTitleColor(QColor(255, 255, 255, 170));
-    button->setTitleColor(Qt::white, Button::Selected);
-    button->setBackgroundColor(QColor(255, 255, 255, 40), Button::Selected);
-    button->setCornerRadius(4);
-    return button;
-}
 }
 
 StatisticsViewController::StatisticsViewController(QWidget *parent) : BaseViewController(parent) {}
@@ -61,10 +52,10 @@ void StatisticsViewController::viewDidLoad()
     m_btnShare->setTitleColor(Qt::white);
     m_btnShare->setAction([this] { btnShareAction(); });
     m_btnShare->hide();
-    m_btnPerson = pageButton(kPersonTitle, this);
+    m_btnPerson = StatisticsPageSupport::choiceButton(kPersonTitle, this);
     m_btnPerson->setAction([this] { btnPersonAction(); });
     m_btnPerson->setSelected(true);
-    m_btnCompany = pageButton(kCompanyTitle, this);
+    m_btnCompany = StatisticsPageSupport::choiceButton(kCompanyTitle, this);
     m_btnCompany->setAction([this] { btnCompanyAction(); });
 
     m_scrollView = new ScrollView(this);
