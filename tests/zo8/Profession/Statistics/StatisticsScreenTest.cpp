@@ -257,3 +257,15 @@ TEST_F(StatisticsScreenTest, CompanyFailureStaysSilent)
 }
 
 }
+
+namespace {
+TEST_F(StatisticsScreenTest, TapOnMyPageBackgroundClosesTheScreen)
+{
+    StatisticsViewController *screen = open();
+    ASSERT_EQ(root->presentedViewController(), screen);
+    QWidget *content = screen->personPage()->scrollView()->contentView();
+    ScreenTestHelpers::click(content, QPoint(4, 600));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+}
