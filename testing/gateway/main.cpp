@@ -13,6 +13,7 @@
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
+#include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
 
 #include <QString>
@@ -94,6 +95,8 @@ int main(int argc, char **argv)
     version.install();
     GatewayWorkBench workBench(gateway);
     workBench.install();
+    GatewayStatistics statistics(gateway);
+    statistics.install();
     GatewayContactMessages contactMessages(gateway, contacts, messages);
     contactMessages.install();
     gateway.setObserver([](const GatewayRequest &r) {

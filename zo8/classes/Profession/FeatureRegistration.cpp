@@ -15,6 +15,7 @@
 #include "Profession/Public/PublicRegistration.h"
 #include "component/control/attach/ImageViewers.h"
 #include "Profession/Setting/SettingRegistration.h"
+#include "Profession/Statistics/StatisticsRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
 
 void FeatureRegistration::registerAll()
@@ -43,4 +44,5 @@ void FeatureRegistration::registerAll()
     ProfileRegistration::registerScreens();
     WorkBenchRegistration::registerWithHub();
     WorkBenchRegistration::registerScreens();
+    StatisticsRegistration::registerScreens();
 }

@@ -1,0 +1,94 @@
+#include "GatewayStatistics.h"
+
+#include "FakeGateway.h"
+#include "WorldGenerator.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+QJsonObject ok(const QJsonObject &fields)
+{
+    QJsonObject out = fields;
+    out.insert(QStringLiteral("ret"), 0);
+    out.insert(QStringLiteral("msg"), QString());
+    return out;
+}
+
+// A stable number per member and purpose, so every run shows the same figures.
+qint64 spread(const QString &mid, int salt, qint64 bound)
+{
+    quint64 h = 1469598103934665603ull ^ quint64(salt);
+    for (const QChar c : mid) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return qint64(h % quint64(bound));
+}
+
+QJsonObject counts(const QString &mid, int salt, qint64 finishedBase)
+{
+    return {{QStringLiteral("outCnt"), spread(mid, salt, 6)},
+            {QStringLiteral("norCnt"), 3 + spread(mid, salt + 1, 40)},
+            {QStringLiteral("finCnt"), finishedBase + spread(mid, salt + 2, 900)}};
+}
+}
+
+GatewayStatistics::GatewayStatistics(FakeGateway &gateway) : m_gateway(gateway) {}
+
+void GatewayStatistics::install()
+{
+    const QJsonObject world = m_gateway.world();
+    const QString coId = world.value(QStringLiteral("company")).toObject().value(QStringLiteral("coId")).toString();
+    const QJsonObject generate = world.value(QStringLiteral("generate")).toObject();
+    const int members = generate.value(QStringLiteral("companyMembers")).toInt(0);
+    QStringList colleagues;
+    for (const GeneratedPerson &p : WorldGenerator(quint64(generate.value(QStringLiteral("seed")).toInteger(28))).people(members)) {
+        if (p.status == 1)
+            colleagues.append(p.mid);
+    }
+
+    // Tens of thousands of finished tasks show the shortened form.
+    m_gateway.on(kTaskCounts, [](const GatewayRequest &r) {
+        return ok({{QStringLiteral("object"), counts(r.value(QStringLiteral("mid")), 1, 12000)}});
+    });
+    m_gateway.on(kProjectCounts, [](const GatewayRequest &r) {
+        return ok({{QStringLiteral("object"), counts(r.value(QStringLiteral("mid")), 7, 20)}});
+    });
+    m_gateway.on(kPostRanking, [colleagues, coId](const GatewayRequest &r) {
+        const QString own = r.value(QStringLiteral("mid"));
+        QJsonArray list;
+        QJsonObject ownEntry{{QStringLiteral("mid"), own}, {QStringLiteral("coId"), coId},
+                             {QStringLiteral("msgCnt"), 20 + spread(own, 3, 60)}};
+        const auto entry = [&coId](const QString &mid) {
+            return QJsonObject{{QStringLiteral("mid"), mid}, {QStringLiteral("coId"), coId},
+                               {QStringLiteral("msgCnt"), 5 + spread(mid, 3, 120)}};
+        };
+        for (const QString &mid : colleagues.mid(0, 6))
+            list.append(entry(mid));
+        list.insert(2, ownEntry);
+        return ok({{QStringLiteral("list"), list}, {QStringLiteral("object"), ownEntry}});
+    });
+    m_gateway.on(kCompanyFigures, [colleagues, coId, members](const GatewayRequest &) {
+        const auto pick = [&colleagues](int i) { return colleagues.isEmpty() ? QString() : colleagues.at(i % colleagues.size()); };
+        const qint64 registered = QDateTime(QDate(2023, 5, 8), QTime(9, 30)).toMSecsSinceEpoch();
+        return ok({{QStringLiteral("object"),
+                    QJsonObject{{QStringLiteral("company_id"), coId},
+                                {QStringLiteral("employee_count"), QString::number(members)},
+                                {QStringLiteral("reg_date"), QString::number(registered)},
+                                {QStringLiteral("report_date"), QString::number(QDateTime::currentMSecsSinceEpoch())},
+                                {QStringLiteral("active_radio"), QStringLiteral("0.86")},
+                                {QStringLiteral("active_rank"), QStringLiteral("12")},
+                                {QStringLiteral("weibo_count"), QString::number(members * 780 + 1234)},
+                                {QStringLiteral("discuss_count"), QString::number(members * 3 + 17)},
+                                {QStringLiteral("finish_task_count"), QString::number(members * 117 + 56)},
+                                {QStringLiteral("finish_project_count"), QString::number(members * 2 + 9)},
+                                {QStringLiteral("sign_count"), QString::number(members * 410)},
+                                {QStringLiteral("active_employee_mid"), pick(0)},
+                                {QStringLiteral("active_weibo_mid"), pick(1)},
+                                {QStringLiteral("active_task_mid"), pick(2)},
+                                {QStringLiteral("active_project_mid"), pick(3)},
+                                {QStringLiteral("active_discuss_title"), QStringLiteral("季度经营分析会")}}}});
+    });
+}
