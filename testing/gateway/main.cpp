@@ -12,6 +12,7 @@
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
 #include "GatewayWorkBench.h"
+#include "SourceTree.h"
 
 #include <QString>
 
@@ -33,7 +34,7 @@ void usage()
 int main(int argc, char **argv)
 {
     int port = 0;
-    QString worldPath = QStringLiteral(ZO_TESTING_DIR "/world.json");
+    QString worldPath = testingFile(QStringLiteral("world.json"));
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
         if ((!std::strcmp(arg, "--port") || !std::strcmp(arg, "--world")) && i + 1 < argc) {
