@@ -97,5 +97,8 @@ function(zo_unity target)
   set(_file ${_dir}/${target}.cpp)
   file(CONFIGURE OUTPUT ${_file} CONTENT "${_unit}" @ONLY)
   set_source_files_properties(${_srcs} PROPERTIES HEADER_FILE_ONLY ON)
+  # An included file is no main file to GCC: a test whose fixture sits in an
+  # anonymous namespace would warn once per test.
+  set_source_files_properties(${_file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   target_sources(${target} PRIVATE ${_file})
 endfunction()
