@@ -26,6 +26,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
+#include "SourceTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -184,7 +185,7 @@ int main(int argc, char **argv)
 
     FakeGateway gateway;
     g_gateway = &gateway;
-    if (!gateway.start() || !gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"))) {
+    if (!gateway.start() || !gateway.loadWorld(testingFile(QStringLiteral("world.json")))) {
         std::fprintf(stderr, "cannot start the fake gateway\n");
         return 1;
     }

@@ -73,3 +73,32 @@ function(zo_glob_sources out dir)
   endif()
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
+
+# Unity build: the .cpp files of `target` compile as one translation unit,
+# which parses the precompiled header, GoogleTest and the shared fixtures once
+# instead of once per file. The unit includes the files by relative paths, so
+# it reads the same in every clone and ccache shares it.
+# The files of a unit share one scope: names local to a file (anonymous
+# namespace, static) must differ between the files of the target.
+function(zo_unity target)
+  get_target_property(_srcs ${target} SOURCES)
+  list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
+  list(LENGTH _srcs _n)
+  if(_n LESS 2)
+    return()
+  endif()
+  list(SORT _srcs)
+  set(_dir ${CMAKE_BINARY_DIR}/unity)
+  set(_unit "// Generated: the sources of ${target} compiled as one unit.\n")
+  foreach(_src ${_srcs})
+    file(RELATIVE_PATH _rel ${_dir} ${_src})
+    string(APPEND _unit "#include \"${_rel}\"\n")
+  endforeach()
+  set(_file ${_dir}/${target}.cpp)
+  file(CONFIGURE OUTPUT ${_file} CONTENT "${_unit}" @ONLY)
+  set_source_files_properties(${_srcs} PROPERTIES HEADER_FILE_ONLY ON)
+  # An included file is no main file to GCC: a test whose fixture sits in an
+  # anonymous namespace would warn once per test.
+  set_source_files_properties(${_file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  target_sources(${target} PRIVATE ${_file})
+endfunction()

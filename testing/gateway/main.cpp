@@ -15,6 +15,7 @@
 #include "GatewayWeb.h"
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
+#include "SourceTree.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ void usage()
 int main(int argc, char **argv)
 {
     int port = 0;
-    QString worldPath = QStringLiteral(ZO_TESTING_DIR "/world.json");
+    QString worldPath = testingFile(QStringLiteral("world.json"));
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
         if ((!std::strcmp(arg, "--port") || !std::strcmp(arg, "--world")) && i + 1 < argc) {

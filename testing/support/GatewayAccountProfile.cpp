@@ -8,6 +8,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayRequest.h"
+#include "SourceTree.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -31,7 +32,8 @@ const QString kWrongCode = QStringLiteral("验证码错误");
 QString cityText(int cityId)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(ZO_REGION_DB, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    const QByteArray path = sourceFile(QStringLiteral("resources/region/peilmodb.db")).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return QString();
     }

@@ -1,6 +1,7 @@
 #include "GatewayWeb.h"
 
 #include "FakeGateway.h"
+#include "SourceTree.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -30,7 +31,7 @@ void GatewayWeb::install()
     const QJsonObject world = m_gateway.world();
     for (const QJsonValue &entry : world.value(QStringLiteral("web")).toArray()) {
         const QJsonObject page = entry.toObject();
-        QFile file(QStringLiteral(ZO_TESTING_DIR "/") + page.value(QStringLiteral("file")).toString());
+        QFile file(testingFile(page.value(QStringLiteral("file")).toString()));
         if (!file.open(QIODevice::ReadOnly))
             continue;
         m_gateway.addPage(page.value(QStringLiteral("path")).toString(), file.readAll(),

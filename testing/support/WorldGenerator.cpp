@@ -1,4 +1,5 @@
 #include "WorldGenerator.h"
+#include "SourceTree.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -34,7 +35,7 @@ const char *const kDepartments[] = {"总经办", "研发部", "产品部", "市�
 QList<WorldGenerator::Surname> loadSurnames()
 {
     QList<WorldGenerator::Surname> out;
-    QFile file(QStringLiteral(ZO_SURNAME_TABLE));
+    QFile file(sourceFile(QStringLiteral("zo8/classes/Profession/Contact/resources/surnames.txt")));
     if (!file.open(QIODevice::ReadOnly))
         return out;
     QTextStream in(&file);

@@ -9,6 +9,7 @@
 #include "GatewayMessages.h"
 #include "HttpProbe.h"
 #include "TestSupport.h"
+#include "SourceTree.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -20,7 +21,7 @@ using namespace EnvelopeBuilder;
 
 namespace {
 
-const QString kWorld = QStringLiteral(ZO_TESTING_DIR "/world.json");
+const QString kWorld = testingFile(QStringLiteral("world.json"));
 
 class GatewayContactMessagesTest : public ::testing::Test {
 protected:

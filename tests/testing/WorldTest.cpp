@@ -2,6 +2,7 @@
 #include "FakeGateway.h"
 #include "HttpProbe.h"
 #include "TestSupport.h"
+#include "SourceTree.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ using namespace EnvelopeBuilder;
 
 namespace {
 
-const QString kWorld = QStringLiteral(ZO_TESTING_DIR "/world.json");
+const QString kWorldFile = testingFile(QStringLiteral("world.json"));
 
 QString digest(const QString &password)
 {
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         QString error;
-        ASSERT_TRUE(gateway.loadWorld(kWorld, &error)) << error.toStdString();
+        ASSERT_TRUE(gateway.loadWorld(kWorldFile, &error)) << error.toStdString();
         ASSERT_TRUE(gateway.start());
     }
 
@@ -146,7 +147,7 @@ TEST(GatewayProgram, ServesTheWorldAndStopsOnSigterm)
     if (!QFileInfo(program).isExecutable())
         GTEST_SKIP() << "zo8-gateway not built next to the tests";
     QProcess process;
-    process.start(program, {"--port", "0", "--world", kWorld});
+    process.start(program, {"--port", "0", "--world", kWorldFile});
     ASSERT_TRUE(process.waitForStarted(30000));
     QByteArray out;
     QRegularExpression address(R"(listening on (http://127\.0\.0\.1:\d+/))");
@@ -158,7 +159,7 @@ TEST(GatewayProgram, ServesTheWorldAndStopsOnSigterm)
     }, 30000)) << out.toStdString();
 
     FakeGateway world;  // only to read the seeded members
-    ASSERT_TRUE(world.loadWorld(kWorld));
+    ASSERT_TRUE(world.loadWorld(kWorldFile));
     const QJsonObject member = world.world().value("members").toArray().at(2).toObject();
     HttpProbe http;
     const HttpResult reply = http.post(match.captured(1) + "gateWay.do",

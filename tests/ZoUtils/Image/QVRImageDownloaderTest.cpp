@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWait = 30000;
+constexpr int kDownloadWait = 30000;
 
 class QVRImageDownloaderTest : public ::testing::Test {
 protected:
@@ -72,7 +72,7 @@ TEST_F(QVRImageDownloaderTest, MemoryHitAnswersAtOnceWithoutPlaceholder)
     // Without the memory bit the store is not asked: the load goes on (and fails).
     AnswerRecorder second;
     EXPECT_NE(loader.downloadImageWithURL(key, {}, second.block(), QVRImageCacheDisk), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return second.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return second.count() > 0; }, kDownloadWait));
     EXPECT_TRUE(second.last().image.isNull());
 }
 
@@ -85,7 +85,7 @@ TEST_F(QVRImageDownloaderTest, FileHitReachesEveryCallerOnceAndFillsMemory)
     auto op1 = loader.downloadImageWithURL(url, {}, first.block(), QVRImageCacheDefault, 0, [&] { placeholder = true; });
     auto op2 = loader.downloadImageWithURL(url, {}, second.block(), QVRImageCacheDefault);
     EXPECT_TRUE(placeholder);
-    ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() == 1; }, kDownloadWait));
     EXPECT_EQ(first.last().imageFrom, QVRImageFromDisk);
     // The second caller joined the read, or came after it had filled the memory store.
     EXPECT_TRUE(second.last().imageFrom == QVRImageFromDisk || second.last().imageFrom == QVRImageFromMemory);
@@ -113,7 +113,7 @@ TEST_F(QVRImageDownloaderTest, NetworkLoadFillsBothStoresAndReportsProgress)
         url, [&](qint64 received, qint64 expected, const QString &) { progress.append({received, expected}); },
         answers.block(), QVRImageCacheDefault);
     ASSERT_NE(op, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kDownloadWait));
     const LoadAnswer a = answers.last();
     EXPECT_EQ(a.imageFrom, QVRImageFromNetwork);
     EXPECT_TRUE(a.finished);
@@ -145,9 +145,9 @@ TEST_F(QVRImageDownloaderTest, TwoCallersAtOnceShareOneDownload)
     auto op2 = loader.downloadImageWithURL(QUrl(url), {}, second.block(), QVRImageCacheDefault);
     EXPECT_EQ(op1, op2);
     EXPECT_EQ(loader.callbackCount(url), 2);
-    ASSERT_TRUE(waitUntil([&] { return downloads(QStringLiteral("shared.png")) == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return downloads(QStringLiteral("shared.png")) == 1; }, kDownloadWait));
     gateway.clearDownloadFault(QStringLiteral("shared.png"));
-    ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() == 1; }, kDownloadWait));
     EXPECT_EQ(first.last().imageFrom, QVRImageFromNetwork);
     EXPECT_EQ(second.last().image.size(), QSize(50, 50));
     EXPECT_EQ(downloads(QStringLiteral("shared.png")), 1);
@@ -178,7 +178,7 @@ TEST_F(QVRImageDownloaderTest, FailuresAreReportedAndNothingIsStored)
     for (const Case &c : cases) {
         AnswerRecorder answers;
         loader.downloadImageWithURL(c.url, {}, answers.block(), QVRImageCacheDefault);
-        ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kWait)) << c.url.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kDownloadWait)) << c.url.toStdString();
         const LoadAnswer a = answers.last();
         EXPECT_TRUE(a.image.isNull()) << c.url.toStdString();
         EXPECT_TRUE(a.finished) << c.url.toStdString();
@@ -207,9 +207,9 @@ TEST_F(QVRImageDownloaderTest, CancellingEndsTheAddressForEveryCaller)
     AnswerRecorder first, second;
     auto op = loader.downloadImageWithURL(url, {}, first.block(), QVRImageCacheDefault);
     loader.downloadImageWithURL(url, {}, second.block(), QVRImageCacheDefault);
-    ASSERT_TRUE(waitUntil([&] { return downloads(QStringLiteral("slow.png")) == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return downloads(QStringLiteral("slow.png")) == 1; }, kDownloadWait));
     op->cancel();
-    ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() == 1; }, kDownloadWait));
     for (const AnswerRecorder *rec : {&first, &second}) {
         EXPECT_TRUE(rec->last().image.isNull());
         EXPECT_FALSE(rec->last().finished);
@@ -231,7 +231,7 @@ TEST_F(QVRImageDownloaderTest, CacheTypeAndRefreshOptionDecideTheRoad)
     // Memory only: nothing is written to the files.
     AnswerRecorder memoryOnly;
     loader.downloadImageWithURL(url, {}, memoryOnly.block(), QVRImageCacheMemory);
-    ASSERT_TRUE(waitUntil([&] { return memoryOnly.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return memoryOnly.count() > 0; }, kDownloadWait));
     EXPECT_EQ(memoryOnly.last().imageFrom, QVRImageFromNetwork);
     waitUntil([&] { return false; }, 200);
     EXPECT_FALSE(cache->cached(url));
@@ -241,14 +241,14 @@ TEST_F(QVRImageDownloaderTest, CacheTypeAndRefreshOptionDecideTheRoad)
     putOnDisk(url, bytes);
     AnswerRecorder refreshed;
     loader.downloadImageWithURL(url, {}, refreshed.block(), QVRImageCacheDisk, QVRImageOptionRefreshCached, {});
-    ASSERT_TRUE(waitUntil([&] { return refreshed.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return refreshed.count() > 0; }, kDownloadWait));
     EXPECT_EQ(refreshed.last().imageFrom, QVRImageFromNetwork);
     EXPECT_EQ(downloads(QStringLiteral("opt.png")), 2);
 
     // Without it the file serves.
     AnswerRecorder fromFile;
     loader.downloadImageWithURL(url, {}, fromFile.block(), QVRImageCacheDisk);
-    ASSERT_TRUE(waitUntil([&] { return fromFile.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return fromFile.count() > 0; }, kDownloadWait));
     EXPECT_EQ(fromFile.last().imageFrom, QVRImageFromDisk);
     EXPECT_EQ(downloads(QStringLiteral("opt.png")), 2);
 }
@@ -259,7 +259,7 @@ TEST_F(QVRImageDownloaderTest, UnreadableCachedFileIsFetchedAgain)
     putOnDisk(url, QByteArray("truncated garbage"));
     AnswerRecorder answers;
     loader.downloadImageWithURL(url, {}, answers.block(), QVRImageCacheDefault);
-    ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kDownloadWait));
     EXPECT_EQ(answers.last().imageFrom, QVRImageFromNetwork);
     EXPECT_EQ(answers.last().image.size(), QSize(12, 12));
     EXPECT_EQ(answers.count(), 1);
@@ -270,7 +270,7 @@ TEST_F(QVRImageDownloaderTest, BigPictureArrivesHalved)
     const QString url = serve(QStringLiteral("big.jpg"), jpegBytes(makePicture(3000, 4000), 60));
     AnswerRecorder answers;
     loader.downloadImageWithURL(url, {}, answers.block(), QVRImageCacheDefault);
-    ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kDownloadWait));
     EXPECT_EQ(answers.last().image.size(), QSize(1500, 2000));
     EXPECT_EQ(cache->memoryCachedObject(url).value<QImage>().size(), QSize(1500, 2000));
 
@@ -278,7 +278,7 @@ TEST_F(QVRImageDownloaderTest, BigPictureArrivesHalved)
     // not halved once more.
     AnswerRecorder fromFile;
     loader.downloadImageWithURL(url, {}, fromFile.block(), QVRImageCacheDisk);
-    ASSERT_TRUE(waitUntil([&] { return fromFile.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return fromFile.count() > 0; }, kDownloadWait));
     EXPECT_EQ(fromFile.last().imageFrom, QVRImageFromDisk);
     EXPECT_EQ(fromFile.last().image.size(), QSize(1500, 2000));
 }
@@ -300,7 +300,7 @@ TEST_F(QVRImageDownloaderTest, FileKeysGoThroughTheConvertor)
     AnswerRecorder found;
     auto op = loader.downloadImageWithURL(QStringLiteral("FILEKEY1"), {}, found.block(), QVRImageCacheDefault);
     ASSERT_NE(op, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return found.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return found.count() > 0; }, kDownloadWait));
     EXPECT_EQ(found.last().imageFrom, QVRImageFromNetwork);
     EXPECT_EQ(found.last().key, QStringLiteral("FILEKEY1"));
     EXPECT_EQ(found.last().image.size(), QSize(9, 7));
@@ -308,7 +308,7 @@ TEST_F(QVRImageDownloaderTest, FileKeysGoThroughTheConvertor)
 
     AnswerRecorder missing;
     loader.downloadImageWithURL(QStringLiteral("NOSUCHKEY"), {}, missing.block(), QVRImageCacheDefault);
-    ASSERT_TRUE(waitUntil([&] { return missing.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return missing.count() > 0; }, kDownloadWait));
     EXPECT_TRUE(missing.last().image.isNull());
     EXPECT_FALSE(missing.last().finished);
     EXPECT_EQ(missing.last().imageFrom, QVRImageFromNone);
@@ -316,7 +316,7 @@ TEST_F(QVRImageDownloaderTest, FileKeysGoThroughTheConvertor)
     EXPECT_EQ(loader.pendingKeyCount(), 0);
     AnswerRecorder retry;
     loader.downloadImageWithURL(QStringLiteral("NOSUCHKEY"), {}, retry.block(), QVRImageCacheDefault);
-    ASSERT_TRUE(waitUntil([&] { return retry.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return retry.count() > 0; }, kDownloadWait));
     EXPECT_EQ(convertor->lookups, 3);
 }
 
@@ -331,14 +331,14 @@ TEST_F(QVRImageDownloaderTest, ProgressiveLoadDeliversPartsBeforeTheEnd)
     gateway.stallDownload(QStringLiteral("progressive.jpg"), bytes.size() / 2);
     AnswerRecorder answers;
     loader.downloadImageWithURL(url, {}, answers.block(), QVRImageCacheDefault, QVRImageOptionProgressive, {});
-    ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return answers.count() > 0; }, kDownloadWait));
     const LoadAnswer partial = answers.answers().first();
     EXPECT_FALSE(partial.finished);
     EXPECT_EQ(partial.imageFrom, QVRImageFromNetwork);
     EXPECT_FALSE(partial.image.isNull());
     EXPECT_EQ(loader.pendingKeyCount(), 1);  // a part does not end the address
     gateway.clearDownloadFault(QStringLiteral("progressive.jpg"));
-    ASSERT_TRUE(waitUntil([&] { return answers.last().finished; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return answers.last().finished; }, kDownloadWait));
     EXPECT_EQ(answers.last().image.size(), QSize(600, 800));
     EXPECT_EQ(loader.pendingKeyCount(), 0);
 }

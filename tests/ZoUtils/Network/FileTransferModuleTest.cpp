@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kWait = 30000;
+constexpr int kTransferWait = 30000;
 
 class FixedConvertor : public QVRFileURLConvertProtocol {
 public:
@@ -91,7 +91,7 @@ TEST_F(FileTransferTest, ConcurrentCallersShareOneDownload)
                                             nullptr);
     ASSERT_TRUE(r1);
     EXPECT_EQ(r1, r2);
-    ASSERT_TRUE(waitUntil([&] { return order.size() == 2; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 2; }, kTransferWait));
     EXPECT_EQ(order, (QStringList{"1", "2"}));
     EXPECT_EQ(first, data);
     EXPECT_EQ(second, data);
@@ -108,7 +108,7 @@ TEST_F(FileTransferTest, ConcurrentCallersShareOneDownload)
     bool again = false;
     module.downloadDataFromServer(TestFile::make(url, "report.pdf"), nullptr,
                                   [&](const QVRResponsePtr &, const QByteArray &) { again = true; }, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return again; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return again; }, kTransferWait));
     EXPECT_EQ(module.fileNameFor(url), QStringLiteral("report(1).pdf"));
     EXPECT_TRUE(QFileInfo::exists(module.downloadDestinationPath() + "/report.pdf"));
     EXPECT_TRUE(QFileInfo::exists(module.downloadDestinationPath() + "/report(1).pdf"));
@@ -139,12 +139,12 @@ TEST_F(FileTransferTest, InterruptedDownloadResumesFromItsPartialFile)
             failed = true;
         });
     const QString partial = module.temporaryFileDownloadPath() + "/movie.mp4";
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(partial).size() >= 100000; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(partial).size() >= 100000; }, kTransferWait));
     // Progress is the size of the partial file.
-    EXPECT_TRUE(waitUntil([&] { return lastProgress == 100000; }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return lastProgress == 100000; }, kTransferWait));
     // A cancelled download tells its waiters that it failed.
     module.cancle(url);
-    ASSERT_TRUE(waitUntil([&] { return failed; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return failed; }, kTransferWait));
     EXPECT_TRUE(module.downloadOperations().isEmpty());
     EXPECT_EQ(QFileInfo(partial).size(), 100000);
 
@@ -152,7 +152,7 @@ TEST_F(FileTransferTest, InterruptedDownloadResumesFromItsPartialFile)
     QByteArray got;
     module.downloadDataFromServer(TestFile::make(url, "movie.mp4"), nullptr,
                                   [&](const QVRResponsePtr &, const QByteArray &) { got = fileOf(url); }, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !got.isEmpty(); }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return !got.isEmpty(); }, kTransferWait));
     EXPECT_EQ(got, data);
     EXPECT_EQ(module.fileNameFor(url), QStringLiteral("movie.mp4"));
     EXPECT_FALSE(QFileInfo::exists(partial));
@@ -199,7 +199,7 @@ TEST_F(FileTransferTest, RefusalsBeforeAnyTransfer)
     module.downloadDataFromServer(TestFile::make("group1/M00/k", "k.txt"), nullptr,
                                   [&](const QVRResponsePtr &, const QByteArray &) { got = fileOf("group1/M00/k"); },
                                   nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !got.isEmpty(); }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return !got.isEmpty(); }, kTransferWait));
     EXPECT_EQ(got, QByteArray("key data"));
     EXPECT_EQ(module.fileNameFor("group1/M00/k"), QStringLiteral("k.txt"));
 }
@@ -211,7 +211,7 @@ TEST_F(FileTransferTest, ServerNamesStayInsideTheDownloadFolder)
     bool done = false;
     module.downloadDataFromServer(TestFile::make(url, "../../../escape..txt"), nullptr,
                                   [&](const QVRResponsePtr &, const QByteArray &) { done = true; }, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return done; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return done; }, kTransferWait));
     const QString name = module.fileNameFor(url);
     EXPECT_FALSE(name.contains('/'));
     EXPECT_FALSE(name.contains(QStringLiteral("..")));
@@ -243,7 +243,7 @@ TEST_F(FileTransferTest, TakenNamesAreNumberedAgainstCopiesAndOtherPartials)
     auto count = [&](const QVRResponsePtr &, const QByteArray &) { ++finished; };
     module.downloadDataFromServer(TestFile::make(n, "notes.txt"), nullptr, count, nullptr);
     module.downloadDataFromServer(TestFile::make(r, "README"), nullptr, count, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return finished == 2; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return finished == 2; }, kTransferWait));
     EXPECT_EQ(module.fileNameFor(n), QStringLiteral("notes(2).txt"));
     EXPECT_EQ(module.fileNameFor(r), QStringLiteral("README(1)"));
 }
@@ -257,7 +257,7 @@ TEST_F(FileTransferTest, FailedDownloadKeepsNoCopyAndTellsWaiters)
     module.downloadDataFromServer(TestFile::make(url, "gone.bin"), nullptr,
                                   [&](const QVRResponsePtr &, const QByteArray &) { ADD_FAILURE(); },
                                   [&](const QVRResponsePtr &) { ++failures; });
-    ASSERT_TRUE(waitUntil([&] { return failures == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return failures == 1; }, kTransferWait));
     EXPECT_FALSE(QFileInfo::exists(module.downloadDestinationPath() + "/gone.bin"));
 }
 
@@ -308,7 +308,7 @@ TEST_F(FileTransferTest, MultipartUploadSendsItsPartsOneAtATime)
                 }
             }));
     }
-    ASSERT_TRUE(waitUntil([&] { return done.size() == 2; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return done.size() == 2; }, kTransferWait));
     EXPECT_TRUE(started);
     ASSERT_TRUE(done[0]->isSuccess());
     ASSERT_FALSE(progress.isEmpty());
@@ -365,7 +365,7 @@ TEST_F(FileTransferTest, UploadFailuresReachTheBlockWithNothingOrTheResponse)
                                                got = e;
                                            },
                                            nullptr, nullptr));
-    ASSERT_TRUE(waitUntil([&] { return calls == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return calls == 1; }, kTransferWait));
     EXPECT_EQ(got, nullptr);
 
     // A JSON list, then a server failure.
@@ -386,7 +386,7 @@ TEST_F(FileTransferTest, UploadFailuresReachTheBlockWithNothingOrTheResponse)
         ++calls;
         got = e;
     }, nullptr, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return calls == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return calls == 1; }, kTransferWait));
     EXPECT_EQ(got, nullptr);
 
     gateway.onUpload([](const GatewayRequest &) { return QJsonObject{{"ret", -3}, {"msg", "too big"}}; });
@@ -395,7 +395,7 @@ TEST_F(FileTransferTest, UploadFailuresReachTheBlockWithNothingOrTheResponse)
         ++calls;
         got = e;
     }, nullptr, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return calls == 1; }, kWait));
+    ASSERT_TRUE(waitUntil([&] { return calls == 1; }, kTransferWait));
     ASSERT_TRUE(got);
     EXPECT_EQ(got->getErrorObject().toString(), QStringLiteral("too big"));
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-QImage picture(int w, int h, QColor colour = QColor(90, 140, 200))
+QImage shownPicture(int w, int h, QColor colour = QColor(90, 140, 200))
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
@@ -63,11 +63,11 @@ protected:
         window->makeKeyAndVisible();
         screen->loadViewIfNeeded();
         for (int i = 0; i < 3; ++i) {
-            auto *view = new ImageView(picture(60, 60, QColor(10 * i, 0, 0)), screen);
+            auto *view = new ImageView(shownPicture(60, 60, QColor(10 * i, 0, 0)), screen);
             view->setGeometry(10 + 70 * i, 100, 60, 60);
             view->show();
             views.append(view);
-            bigs.append(QVariant::fromValue(picture(300 + i, 1000)));
+            bigs.append(QVariant::fromValue(shownPicture(300 + i, 1000)));
         }
     }
     void TearDown() override
@@ -130,15 +130,15 @@ TEST(QVRFewImageShowToolLookUp, PictureThenMemoryThenFiles)
     const QString decoded = QStringLiteral("http://127.0.0.1:1/raw.png");
     const QString onDisk = QStringLiteral("http://127.0.0.1:1/disk.png");
     const QString kept = QStringLiteral("http://127.0.0.1:1/kept.png");
-    cache->storeToMemoryCache(QVariant::fromValue(picture(11, 12)), kept);
-    cache->storeToMemoryCache(QVariant::fromValue(png(picture(21, 22))), decoded);
+    cache->storeToMemoryCache(QVariant::fromValue(shownPicture(11, 12)), kept);
+    cache->storeToMemoryCache(QVariant::fromValue(png(shownPicture(21, 22))), decoded);
     // Written here: the cache writes its files off the main thread.
     QFile file(cache->filePath(onDisk));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(png(picture(31, 32)));
+    file.write(png(shownPicture(31, 32)));
     file.close();
 
-    EXPECT_EQ(QVRFewImageShowTool::lookUpImage(QVariant::fromValue(picture(5, 6))).size(), QSize(5, 6));
+    EXPECT_EQ(QVRFewImageShowTool::lookUpImage(QVariant::fromValue(shownPicture(5, 6))).size(), QSize(5, 6));
     EXPECT_EQ(QVRFewImageShowTool::lookUpImage(kept).size(), QSize(11, 12));
     EXPECT_EQ(QVRFewImageShowTool::lookUpImage(decoded).size(), QSize(21, 22));
     EXPECT_EQ(QVRFewImageShowTool::lookUpImage(onDisk).size(), QSize(31, 32));
@@ -195,7 +195,7 @@ TEST_F(ShowToolsTest, ViewsShowingFliesInAndBackToThePictureClosedOn)
 
 TEST_F(ShowToolsTest, NothingOpensForAnUnknownOrFlatThumbnail)
 {
-    auto *stranger = new ImageView(picture(10, 10), screen);
+    auto *stranger = new ImageView(shownPicture(10, 10), screen);
     stranger->show();
     views[0]->resize(0, 60);
     for (ImageView *tapped : {stranger, views[0]}) {

@@ -23,7 +23,7 @@
 
 namespace {
 
-QImage picture(int w, int h)
+QImage viewedPicture(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(90, 140, 200));
@@ -221,13 +221,13 @@ protected:
 TEST_F(ZoomImageViewTest, FittingNeverEnlargesAndShrinksOffscreenPages)
 {
     QVRZoomImageView view(QRect(0, 0, 320, 460), &host);
-    view.imageView()->setImage(picture(640, 480));
+    view.imageView()->setImage(viewedPicture(640, 480));
     EXPECT_EQ(view.getSizeForImageView(), QSizeF(320, 240));
     view.setImageFrameAndContentSize();
     EXPECT_EQ(view.imageView()->geometry(), QRect(0, 110, 320, 240));
-    view.imageView()->setImage(picture(100, 50));
+    view.imageView()->setImage(viewedPicture(100, 50));
     EXPECT_EQ(view.getSizeForImageView(), QSizeF(100, 50));
-    view.imageView()->setImage(picture(320, 2000));
+    view.imageView()->setImage(viewedPicture(320, 2000));
     EXPECT_EQ(view.getSizeForImageView().height(), 460);
     view.setShowing(false);
     EXPECT_EQ(view.getSizeForImageView().height(), 430);
@@ -236,7 +236,7 @@ TEST_F(ZoomImageViewTest, FittingNeverEnlargesAndShrinksOffscreenPages)
 TEST_F(ZoomImageViewTest, DoubleTapZoomsToCoverAndBack)
 {
     QVRZoomImageView view(QRect(0, 0, 320, 460), &host);
-    view.imageView()->setImage(picture(640, 480));
+    view.imageView()->setImage(viewedPicture(640, 480));
     view.setImageFrameAndContentSize();
     view.imageTapTwoAction(QPointF(160, 230));
     EXPECT_TRUE(view.max());
@@ -246,7 +246,7 @@ TEST_F(ZoomImageViewTest, DoubleTapZoomsToCoverAndBack)
     EXPECT_FLOAT_EQ(view.zoomScale(), 1.0f);
 
     // Same proportions as the frame: a real enlargement, never 0.
-    view.imageView()->setImage(picture(320, 460));
+    view.imageView()->setImage(viewedPicture(320, 460));
     view.setImageFrameAndContentSize();
     view.imageTapTwoAction(QPointF(160, 230));
     EXPECT_FLOAT_EQ(view.zoomScale(), QVRZoomImageView::kEqualRatioZoomScale);
@@ -261,7 +261,7 @@ TEST_F(ZoomImageViewTest, CornerTapEndsWithThatCornerInView)
     EXPECT_EQ(view.getLocationRegion(QPointF(310, 450)), 4);
     EXPECT_EQ(view.getLocationRegion(QPointF(160, 10)), 5);
 
-    view.imageView()->setImage(picture(640, 480));
+    view.imageView()->setImage(viewedPicture(640, 480));
     view.setImageFrameAndContentSize();
     view.imageTapTwoAction(QPointF(310, 450));
     const QSize content = view.contentSize();
@@ -295,7 +295,7 @@ TEST_F(ImageViewerTest, DotsOnlyForTwoToNinePicturesAndBadListsLeaveItEmpty)
     for (const auto &c : cases) {
         auto *viewer = new QVRLookImageViewController(&host);
         for (int i = 0; i < c.count; ++i) {
-            viewer->bigUrls.append(QVariant::fromValue(picture(50, 50)));
+            viewer->bigUrls.append(QVariant::fromValue(viewedPicture(50, 50)));
             viewer->smallUrls.append(QStringLiteral("s%1").arg(i));
         }
         viewer->currentIndex = c.index;
@@ -310,10 +310,10 @@ TEST_F(ImageViewerTest, DotsOnlyForTwoToNinePicturesAndBadListsLeaveItEmpty)
 
 TEST_F(ImageViewerTest, CachedPictureShowsAtOnceAndTapReportsPage)
 {
-    cache->storeToMemoryCache(QVariant::fromValue(picture(200, 100)), QStringLiteral("http://127.0.0.1:1/big1.png"));
+    cache->storeToMemoryCache(QVariant::fromValue(viewedPicture(200, 100)), QStringLiteral("http://127.0.0.1:1/big1.png"));
     auto *viewer = new QVRLookImageViewController(&host);
     viewer->bigUrls = {QStringLiteral("http://127.0.0.1:1/big0.png"), QStringLiteral("http://127.0.0.1:1/big1.png")};
-    viewer->setSmallImages({picture(20, 20), picture(21, 21)});
+    viewer->setSmallImages({viewedPicture(20, 20), viewedPicture(21, 21)});
     viewer->currentIndex = 1;
     quint64 dismissedAt = 99;
     viewer->dismissCallback = [&](quint64 index, ImageView *) { dismissedAt = index; };
@@ -341,7 +341,7 @@ TEST_F(ImageViewerTest, LongPressActionsAndSaving)
 {
     QTemporaryDir album;
     QVRPhotoAlbum::setPath(album.path());
-    QVRImageScroller page(picture(120, 90), QRect(0, 0, 320, 460), &host);
+    QVRImageScroller page(viewedPicture(120, 90), QRect(0, 0, 320, 460), &host);
     page.setUrl(QStringLiteral("u1"));
     QStringList calls;
     // Without a callback every button is ignored, saving included.

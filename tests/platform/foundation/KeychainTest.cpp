@@ -8,18 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include "FoundationTestSupport.h"
 
 namespace {
-
-QMutex g_mutex;
-QStringList g_lines;
-
-void capture(const QString &line)
-{
-    QMutexLocker locker(&g_mutex);
-    g_lines.append(line);
-}
 
 class KeychainTest : public ::testing::Test {
 protected:
@@ -41,14 +32,6 @@ protected:
     QTemporaryDir m_dir;
     QString m_previous;
 };
-
-int modeOf(const QString &path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-    return int(st.st_mode & 0777);
-}
 
 }  // namespace
 

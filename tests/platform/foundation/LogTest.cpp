@@ -4,19 +4,12 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "FoundationTestSupport.h"
+
 #include <thread>
 #include <vector>
 
 namespace {
-
-QMutex g_mutex;
-QStringList g_lines;
-
-void capture(const QString &line)
-{
-    QMutexLocker locker(&g_mutex);
-    g_lines.append(line);
-}
 
 class LogTest : public ::testing::Test {
 protected:

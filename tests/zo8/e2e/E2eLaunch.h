@@ -18,6 +18,7 @@
 #include "Network/NetworkUtil.h"
 #include "foundation/UserDefaults.h"
 #include "ui/ScreenTestHelpers.h"
+#include "SourceTree.h"
 
 #include <QDir>
 #include <QWidget>
@@ -31,7 +32,7 @@ inline ::testing::AssertionResult startSeeded(FakeGateway &gateway)
     if (!gateway.start())
         return ::testing::AssertionFailure() << "the gateway cannot listen";
     QString error;
-    if (!gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error))
+    if (!gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error))
         return ::testing::AssertionFailure() << qPrintable(error);
     return ::testing::AssertionSuccess();
 }

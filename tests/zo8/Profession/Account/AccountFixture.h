@@ -29,6 +29,7 @@
 #include "ui/ScreenTestHelpers.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
     {
         ASSERT_TRUE(gateway.start());
         QString error;
-        ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << qPrintable(error);
         account = std::make_unique<GatewayAccount>(gateway);
         account->install();
         pointAt(gateway.baseUrl());

@@ -12,6 +12,7 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "SourceTree.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(AccountTest, PrivateServerChoiceMovesTheNextRequest)
 {
     FakeGateway other;
     ASSERT_TRUE(other.start());
-    ASSERT_TRUE(other.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json")));
+    ASSERT_TRUE(other.loadWorld(testingFile(QStringLiteral("world.json"))));
 
     auto *screen = new ServerSelectViewController;
     auto *nav = new NavigationController(new AccountStandInScreen(QStringLiteral("login")));

@@ -2,6 +2,7 @@
 
 #include "Cache/QVRFileCache.h"
 #include "Network/QVRDownloadFileModule.h"
+#include "SourceTree.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -25,7 +26,7 @@ PelmoFileModelPtr worldFile(const QString &key, const QString &name, const QStri
 
 QByteArray worldBytes(const QString &name)
 {
-    QFile f(QStringLiteral(ZO_TESTING_DIR "/files/") + name);
+    QFile f(testingFile(QStringLiteral("files/")) + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -25,6 +25,7 @@
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ protected:
     {
         ASSERT_TRUE(gateway.start());
         QString error;
-        ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << qPrintable(error);
         gateway.setSessionKey(kMid, kSessionKey);
         UserDefaults &defaults = UserDefaults::standardUserDefaults();
         defaults.setBool(UserDefaultsKeyManager::getServerSelectkey(), true);
@@ -109,7 +110,7 @@ protected:
         const QString target = AppFolders::documentsSubfolder(QStringLiteral("picked")) + QLatin1Char('/')
             + (name.isEmpty() ? worldFile : name);
         QFile::remove(target);
-        QFile::copy(QStringLiteral(ZO_TESTING_DIR "/files/") + worldFile, target);
+        QFile::copy(testingFile(QStringLiteral("files/")) + worldFile, target);
         return target;
     }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-QImage picture(int w = 400, int h = 300)
+QImage uploadPicture(int w = 400, int h = 300)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(40, 120, 200));
@@ -26,7 +26,7 @@ TEST_F(UploadModuleTest, PictureGoesUpAndIsShownFromTheCacheUnderTheServerAddres
     TransferPosts posts;
     UploadResult result;
     auto param = ServiceParam::param(501);  // small thumbnails take code 3
-    const auto record = uploads()->uploadImage(picture(), param, 2, result.block());
+    const auto record = uploads()->uploadImage(uploadPicture(), param, 2, result.block());
     ASSERT_TRUE(record);
     const qint64 id = record->transportId();
     const QString localKey = PelmoFileUploadModule::pictureKey(id);
@@ -154,7 +154,7 @@ TEST_F(UploadModuleTest, RetrySendsTheSameRecordOrFailsWhenItsCopyIsGone)
 {
     offline();
     UploadResult first;
-    const auto record = uploads()->uploadImage(picture(), ServiceParam::param(1000), 2, first.block());
+    const auto record = uploads()->uploadImage(uploadPicture(), ServiceParam::param(1000), 2, first.block());
     ASSERT_TRUE(waitUntil([&] { return first.calls > 0; }, 10000));
     EXPECT_FALSE(first.ok);
     EXPECT_TRUE(first.onMain);  // refused on the background queue, reported on the main thread
@@ -183,7 +183,7 @@ TEST_F(UploadModuleTest, RetrySendsTheSameRecordOrFailsWhenItsCopyIsGone)
     // A failed record whose cached copy was removed fails at once.
     offline();
     UploadResult lost;
-    const auto gone = uploads()->uploadImage(picture(), ServiceParam::param(1000), 2, lost.block());
+    const auto gone = uploads()->uploadImage(uploadPicture(), ServiceParam::param(1000), 2, lost.block());
     ASSERT_TRUE(waitUntil([&] { return lost.calls > 0; }, 10000));
     online();
     QVRFileCache::shareCache().unStoreDataForKey(gone->url);
@@ -229,7 +229,7 @@ TEST_F(UploadModuleTest, AnyItemRoutes)
 
     // A picked picture the picker did not cache.
     auto picked = std::make_shared<QVRImageSelectResult>();
-    picked->setImage(picture(200, 100));
+    picked->setImage(uploadPicture(200, 100));
     picked->setFilename(QStringLiteral("IMG_0001.JPG"));
     UploadResult pickedResult;
     const auto pickedRecord = uploads()->uploadUnknownFile(QVariant::fromValue(picked), param, 1, pickedResult.block());

@@ -23,6 +23,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "SourceTree.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -95,7 +96,7 @@ protected:
     {
         ASSERT_TRUE(gateway.start());
         QString error;
-        ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << qPrintable(error);
         gateway.setSessionKey(QString::fromLatin1(kMid), QString::fromLatin1(kKey));
         inbox = std::make_unique<GatewayMessages>(gateway);
         inbox->install();

@@ -15,6 +15,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/WebView.h"
+#include "SourceTree.h"
 
 #include <QWebEngineView>
 
@@ -218,7 +219,7 @@ TEST_F(BrowseTest, MenuEntriesByModeAndLoading)
     // the desktop entry.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("notes.txt"));
-    QFile::copy(QStringLiteral(ZO_TESTING_DIR "/files/notes.txt"), path);
+    QFile::copy(testingFile(QStringLiteral("files/notes.txt")), path);
     auto *local = new BrowseViewController();
     local->setFileUrl(path);
     navigation->pushViewController(local, false);
@@ -295,7 +296,7 @@ TEST_F(BrowseTest, FilePanelDownloadAndBack)
 
 TEST_F(BrowseTest, APannedFileAlreadyCachedIsShownFromTheCache)
 {
-    QFile pdf(QStringLiteral(ZO_TESTING_DIR "/files/plan.pdf"));
+    QFile pdf(testingFile(QStringLiteral("files/plan.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     QVRFileCache::shareCache().storeFileToDisk(pdf.readAll(), page(QStringLiteral("/web/plan.pdf")));
     BrowseViewController *browser = open(page(QStringLiteral("/web/plan.pdf")));
@@ -312,7 +313,7 @@ TEST_F(BrowseTest, FirstPageBackReturnsToAMatchingScreen)
     navigation->pushViewController(task, false);
     navigation->pushViewController(new ViewController(), false);  // a preview between
     auto *browser = new BrowseViewController();
-    browser->setFileUrl(QStringLiteral(ZO_TESTING_DIR "/web/help.html"));
+    browser->setFileUrl(testingFile(QStringLiteral("web/help.html")));
     navigation->pushViewController(browser, false);
     ScreenTestHelpers::settle();
     browser->_backAction();
@@ -336,9 +337,9 @@ TEST_F(BrowseTest, SchemesOutsideTheWebAreRefused)
     using D = BrowseViewController::SchemeDecision;
     QTemporaryDir dir;
     const QString own = dir.filePath(QStringLiteral("own.html"));
-    QFile::copy(QStringLiteral(ZO_TESTING_DIR "/web/help.html"), own);
+    QFile::copy(testingFile(QStringLiteral("web/help.html")), own);
     const QString other = dir.filePath(QStringLiteral("other.html"));
-    QFile::copy(QStringLiteral(ZO_TESTING_DIR "/web/help.html"), other);
+    QFile::copy(testingFile(QStringLiteral("web/help.html")), other);
     const std::pair<QUrl, D> cases[] = {
         {QUrl(QStringLiteral("https://a.example/x")), D::Load},
         {QUrl(QStringLiteral("HTTP://a.example/x")), D::Load},

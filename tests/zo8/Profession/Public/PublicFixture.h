@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 
 #include "foundation/UserDefaults.h"
+#include "SourceTree.h"
 
 #include <QTest>
 #include <QUrl>
@@ -39,7 +40,7 @@ protected:
     {
         ASSERT_TRUE(gateway.start());
         QString error;
-        ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << qPrintable(error);
         web = std::make_unique<GatewayWeb>(gateway);
         web->install();
         gateway.setSessionKey(kMid, kSessionKey);

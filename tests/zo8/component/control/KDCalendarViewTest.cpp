@@ -16,18 +16,18 @@
 
 namespace {
 
-const QTimeZone kZone("Asia/Shanghai");
+const QTimeZone kCalendarZone("Asia/Shanghai");
 
 qint64 msAt(int y, int m, int d, int h, int mi, int s = 0)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, mi, s), kZone).toMSecsSinceEpoch();
+    return QDateTime(QDate(y, m, d), QTime(h, mi, s), kCalendarZone).toMSecsSinceEpoch();
 }
 
 class KDCalendarViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QVRTimeUtil::setTimeZone(kZone);
+        QVRTimeUtil::setTimeZone(kCalendarZone);
         QVRTimeUtil::setClock([] { return msAt(2016, 1, 20, 9, 41, 27) / 1000; });
     }
     void TearDown() override
@@ -92,7 +92,7 @@ TEST_F(KDCalendarViewTest, StartsAtNowToTheSecond)
 TEST_F(KDCalendarViewTest, GridPlacesDaysUnderTheirWeekdays)
 {
     // October 2016: 31 days from a Saturday fill the cells up to row 5.
-    auto view = make(QDateTime(QDate(2016, 10, 5), QTime(8, 0), kZone));
+    auto view = make(QDateTime(QDate(2016, 10, 5), QTime(8, 0), kCalendarZone));
     QStringList cells = grid(view.get());
     EXPECT_EQ(cells.mid(0, 7), QStringList({"", "", "", "", "", "", "1"}));
     EXPECT_EQ(cells.mid(35, 7), QStringList({"30", "31", "", "", "", "", ""}));
@@ -101,7 +101,7 @@ TEST_F(KDCalendarViewTest, GridPlacesDaysUnderTheirWeekdays)
     EXPECT_EQ(view->dayButtonForWeekCount(0, 7), nullptr);
 
     // February 2015: 28 days from a Sunday use rows 0 to 3 only.
-    auto february = make(QDateTime(QDate(2015, 2, 10), QTime(8, 0), kZone));
+    auto february = make(QDateTime(QDate(2015, 2, 10), QTime(8, 0), kCalendarZone));
     cells = grid(february.get());
     EXPECT_EQ(cells.mid(0, 7), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(cells.mid(21, 7), QStringList({"22", "23", "24", "25", "26", "27", "28"}));
@@ -161,7 +161,7 @@ TEST_F(KDCalendarViewTest, TappingADayAndTurningTheWheels)
 
 TEST_F(KDCalendarViewTest, DateOnlyHidesTheWheels)
 {
-    auto view = make(QDateTime(QDate(2016, 5, 9), QTime(7, 30, 15), kZone));
+    auto view = make(QDateTime(QDate(2016, 5, 9), QTime(7, 30, 15), kCalendarZone));
     view->setShowType(1);
     EXPECT_FALSE(view->timePanel()->isVisible());
     ScreenTestHelpers::click(buttonWithTitle(view.get(), "12"));

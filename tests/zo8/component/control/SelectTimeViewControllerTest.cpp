@@ -26,19 +26,19 @@
 
 namespace {
 
-const QTimeZone kZone("Asia/Shanghai");
+const QTimeZone kPickerZone("Asia/Shanghai");
 
-qint64 msAt(int y, int m, int d, int h, int mi, int s = 0)
+qint64 pickerMsAt(int y, int m, int d, int h, int mi, int s = 0)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, mi, s), kZone).toMSecsSinceEpoch();
+    return QDateTime(QDate(y, m, d), QTime(h, mi, s), kPickerZone).toMSecsSinceEpoch();
 }
 
 class SelectTimeViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QVRTimeUtil::setTimeZone(kZone);
-        QVRTimeUtil::setClock([] { return msAt(2024, 3, 13, 15, 30, 20) / 1000; });
+        QVRTimeUtil::setTimeZone(kPickerZone);
+        QVRTimeUtil::setClock([] { return pickerMsAt(2024, 3, 13, 15, 30, 20) / 1000; });
         window = new Window;
         root = new ViewController;
         navigation = new NavigationController(root);
@@ -85,12 +85,12 @@ protected:
 TEST_F(SelectTimeViewControllerTest, ConfirmingUntouchedReturnsTheStartingMomentAndPops)
 {
     // Milliseconds of the starting time are dropped.
-    auto *screen = open(new SelectTimeViewController, QString::number(msAt(2024, 5, 6, 7, 8, 9) + 999));
+    auto *screen = open(new SelectTimeViewController, QString::number(pickerMsAt(2024, 5, 6, 7, 8, 9) + 999));
     ASSERT_NE(screen->calendar(), nullptr);
     EXPECT_EQ(screen->calendar()->width(), window->width());
     confirm(screen);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(result.value("timestamp").toString(), QString::number(msAt(2024, 5, 6, 7, 8, 9)));
+    EXPECT_EQ(result.value("timestamp").toString(), QString::number(pickerMsAt(2024, 5, 6, 7, 8, 9)));
     EXPECT_EQ(result.value("year").toInt(), 2024);
     EXPECT_EQ(result.value("month").toInt(), 5);
     EXPECT_EQ(result.value("day").toInt(), 6);
@@ -106,7 +106,7 @@ TEST_F(SelectTimeViewControllerTest, EmptyOrUnreadableStartMeansNow)
         auto *screen = open(new SelectTimeViewController, start);
         confirm(screen);
         EXPECT_EQ(calls, 1);
-        EXPECT_EQ(result.value("timestamp").toString(), QString::number(msAt(2024, 3, 13, 15, 30, 20)));
+        EXPECT_EQ(result.value("timestamp").toString(), QString::number(pickerMsAt(2024, 3, 13, 15, 30, 20)));
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(SelectTimeViewControllerTest, ChosenDayAndTimeAfterPaging)
     // The user looks at the next month before confirming.
     ScreenTestHelpers::click(calendar->nextMonthButton());
     confirm(screen);
-    EXPECT_EQ(result.value("timestamp").toString(), QString::number(msAt(2024, 3, 28, 8, 0)));
+    EXPECT_EQ(result.value("timestamp").toString(), QString::number(pickerMsAt(2024, 3, 28, 8, 0)));
     // The reminder settings read the fields: they name the chosen day too.
     EXPECT_EQ(result.value("month").toInt(), 3);
     EXPECT_EQ(result.value("day").toInt(), 28);
@@ -164,10 +164,10 @@ TEST_F(SelectTimeViewControllerTest, OpenersMakeBothScreensByIdentifier)
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(qobject_cast<AlertTimeSettingViewController *>(made) != nullptr, c.alert);
         calls = 0;
-        open(screen, QString::number(msAt(2024, 7, 1, 9, 30)));
+        open(screen, QString::number(pickerMsAt(2024, 7, 1, 9, 30)));
         confirm(screen);
         EXPECT_EQ(calls, 1);
-        EXPECT_EQ(result.value("timestamp").toString(), QString::number(msAt(2024, 7, 1, 9, 30)));
+        EXPECT_EQ(result.value("timestamp").toString(), QString::number(pickerMsAt(2024, 7, 1, 9, 30)));
     }
 }
 

@@ -38,6 +38,7 @@
 #include "ui/ImageView.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "SourceTree.h"
 
 #include <QDir>
 #include <QLabel>
@@ -69,14 +70,14 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
         GTEST_SKIP() << "the demo album is drawn with ffmpeg";
     QTemporaryDir root;
     const QString album = root.filePath(QStringLiteral("PhotoAlbum"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZO_TESTING_DIR "/../scripts/seed-album.sh"), album}),
+    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {sourceFile(QStringLiteral("scripts/seed-album.sh")), album}),
               0);
     QVRPhotoAlbum::setPath(album);
 
     FakeGateway gateway;
     ASSERT_TRUE(gateway.start());
     QString error;
-    ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+    ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << qPrintable(error);
     GatewayAccount account(gateway);
     account.install();
     E2eLaunch::prepare(gateway.baseUrl());

@@ -33,6 +33,7 @@
 #include "foundation/UserDefaults.h"
 #include "ui/AlertView.h"
 #include "ui/ScreenTestHelpers.h"
+#include "SourceTree.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -96,7 +97,7 @@ TEST(ContactMessagesE2e, FriendRequestReachesTheStoreAndTheAddressBookIsMatchedA
     const QString book = QDir(AppFolders::dataRoot()).filePath(QStringLiteral("AddressBook/contacts.vcf"));
     QDir().mkpath(QFileInfo(book).path());
     QFile::remove(book);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZO_TESTING_DIR "/addressbook.vcf"), book));
+    ASSERT_TRUE(QFile::copy(testingFile(QStringLiteral("addressbook.vcf")), book));
 
     E2eLaunch::usePushWakeUp(gateway);
     E2eLaunch::prepare(gateway.baseUrl());

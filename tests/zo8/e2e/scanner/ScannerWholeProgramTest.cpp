@@ -26,6 +26,7 @@
 #include "services/LocalMediaPicker.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TabBarController.h"
+#include "SourceTree.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -70,7 +71,7 @@ TEST(ScannerWholeProgram, SeededQRPicturesOpenThePageAndTheMember)
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");  // the GStreamer one hangs offscreen
     QTemporaryDir root;
     const QString album = root.filePath(QStringLiteral("PhotoAlbum"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZO_TESTING_DIR "/../scripts/seed-album.sh"), album}),
+    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {sourceFile(QStringLiteral("scripts/seed-album.sh")), album}),
               0);
     ASSERT_TRUE(QFile::exists(album + QStringLiteral("/QR_news.png")));
     QVRPhotoAlbum::setPath(album);

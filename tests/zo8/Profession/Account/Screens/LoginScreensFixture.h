@@ -27,6 +27,7 @@
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
     {
         ASSERT_TRUE(gateway.start());
         QString error;
-        ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << qPrintable(error);
         UserDefaults &defaults = UserDefaults::standardUserDefaults();
         defaults.setBool(UserDefaultsKeyManager::getServerSelectkey(), true);
         defaults.setString(UserDefaultsKeyManager::getPriviteServerkey(), gateway.baseUrl());

@@ -14,7 +14,7 @@
 
 namespace {
 
-QJsonObject ok()
+QJsonObject okAnswer()
 {
     return QJsonObject{{"ret", 0}, {"msg", ""}};
 }
@@ -58,10 +58,10 @@ TEST_F(LoginScreensTest, StepOneChecksConsentThenNumberBeforeAskingForACode)
 
 TEST_F(LoginScreensTest, WrongCodeKeepsStepTwoAndAGoodOneLeadsToTheName)
 {
-    gateway.on(101, [](const GatewayRequest &) { return ok(); });
+    gateway.on(101, [](const GatewayRequest &) { return okAnswer(); });
     gateway.on(102, [](const GatewayRequest &r) {
         if (r.value(QStringLiteral("checkCode")) == QStringLiteral("1234"))
-            return ok();
+            return okAnswer();
         return QJsonObject{{"ret", -5}, {"msg", "code expired"}};
     });
     showFlow();
@@ -136,7 +136,7 @@ TEST_F(LoginScreensTest, RememberedMobileNumbersPrefillStepOne)
 
 TEST_F(LoginScreensTest, VoiceCodeButtonCountsDownSixtyTicksThenOffersTheVoiceCode)
 {
-    gateway.on(101, [](const GatewayRequest &) { return ok(); });
+    gateway.on(101, [](const GatewayRequest &) { return okAnswer(); });
     auto *flow = showFlow(QStringLiteral("VcodeViewController"));
     Q_UNUSED(flow)
     auto *step2 = top<VcodeViewController>();

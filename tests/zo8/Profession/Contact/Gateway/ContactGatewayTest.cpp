@@ -26,6 +26,7 @@
 #include "TestSupport.h"
 
 #include "foundation/UserDefaults.h"
+#include "SourceTree.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
     {
         ASSERT_TRUE(gateway.start());
         QString error;
-        ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << qPrintable(error);
         account = std::make_unique<GatewayAccount>(gateway);
         account->install();
         contacts = std::make_unique<GatewayContacts>(gateway);

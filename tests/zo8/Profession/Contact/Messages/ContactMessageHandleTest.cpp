@@ -30,6 +30,7 @@
 #include "TestSupport.h"
 
 #include "foundation/UserDefaults.h"
+#include "SourceTree.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,7 +78,7 @@ protected:
     {
         ASSERT_TRUE(gateway.start());
         QString error;
-        ASSERT_TRUE(gateway.loadWorld(QStringLiteral(ZO_TESTING_DIR "/world.json"), &error)) << qPrintable(error);
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << qPrintable(error);
         account = std::make_unique<GatewayAccount>(gateway);
         account->install();
         inbox = std::make_unique<GatewayMessages>(gateway);

@@ -18,6 +18,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Window.h"
+#include "SourceTree.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -101,7 +102,7 @@ TEST_F(AttachmentScreenshots, GridStripEditorViewersAndLogo)
     editor->controller = screen;
     editor->maxFileCount = 9;
     editor->emptyShow = true;
-    QImage office(QStringLiteral(ZO_TESTING_DIR "/files/office.jpg"));
+    QImage office(testingFile(QStringLiteral("files/office.jpg")));
     auto picked = std::make_shared<QVRImageSelectResult>();
     picked->setImage(office);
     auto doc = std::make_shared<PelmoFileModel>();
