@@ -4,7 +4,7 @@
 
 namespace {
 
-std::shared_ptr<ContactData> person(const QString &mid)
+std::shared_ptr<ContactData> invitedMember(const QString &mid)
 {
     auto c = std::make_shared<ContactData>();
     c->mid = mid;
@@ -19,7 +19,7 @@ TEST_F(DiscussTest, CreatingStoresTheCopyAndTheConversationEntry)
     EXPECT_EQ(alerts, QStringList{QStringLiteral("没有选中参与人")});
     EXPECT_TRUE(gateway.requests(904).isEmpty());
 
-    discuss->createDiscuss({person(QStringLiteral("10002")), person(QStringLiteral("10003"))}, kCoId, nullptr, nullptr);
+    discuss->createDiscuss({invitedMember(QStringLiteral("10002")), invitedMember(QStringLiteral("10003"))}, kCoId, nullptr, nullptr);
     ASSERT_TRUE(waitUntil([] { return db()->rowCount<DiscussData>() > 0; }, 20000));
     const auto request = *gateway.lastRequest(904);
     EXPECT_EQ(request.value("tmans"), QStringLiteral("10002,10003"));
@@ -41,7 +41,7 @@ TEST_F(DiscussTest, CreatingStoresTheCopyAndTheConversationEntry)
 
     // A refused creation shows the server's text and stores nothing.
     const int before = db()->rowCount<DiscussData>();
-    discuss->createDiscuss({person(QStringLiteral("99999"))}, kCoId, nullptr, nullptr);
+    discuss->createDiscuss({invitedMember(QStringLiteral("99999"))}, kCoId, nullptr, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }, 20000));
     EXPECT_EQ(toasts.last(), QStringLiteral("参与人不存在"));
     EXPECT_EQ(db()->rowCount<DiscussData>(), before);

@@ -26,6 +26,7 @@
 #include "GatewayAccount.h"
 #include "GatewayFiles.h"
 #include "GatewayOutbox.h"
+#include "SourceTree.h"
 #include "GatewayWeb.h"
 #include "../E2eLaunch.h"
 #include "TestSupport.h"
@@ -61,7 +62,7 @@ QString documentCopy(const QString &name)
 {
     const QString target = AppFolders::documentsSubfolder(QStringLiteral("picked")) + QLatin1Char('/') + name;
     QFile::remove(target);
-    QFile::copy(QStringLiteral(ZO_TESTING_DIR "/files/") + name, target);
+    QFile::copy(testingFile(QStringLiteral("files/") + name), target);
     return target;
 }
 
