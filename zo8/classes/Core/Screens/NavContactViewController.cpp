@@ -196,37 +196,33 @@ QList<std::shared_ptr<CompanyContactData>> NavContactViewController::membersOf(c
 void NavContactViewController::childrenDepartment(const Department &department)
 {
     QSet<qint64> seen{department ? department->departmentId : 0};
-    std::function<void(const Department &)> tick = [&](const Department &node) {
-        const auto found = subDepartments(node);
-        for (const auto &child : found) {
-            if (seen.contains(child->departmentId))
-                continue;
-            seen.insert(child->departmentId);
-            child->selected = true;
-            tick(child);
-        }
-        if (m_selectBar)
-            m_selectBar->addDepartments(found);
-    };
-    tick(department);
+    markDescendants(department, true, seen);
 }
 
 void NavContactViewController::removeChildrenDepartment(const Department &department)
 {
     QSet<qint64> seen{department ? department->departmentId : 0};
-    std::function<void(const Department &)> untick = [&](const Department &node) {
-        const auto found = subDepartments(node);
-        for (const auto &child : found) {
-            if (seen.contains(child->departmentId))
-                continue;
-            seen.insert(child->departmentId);
-            child->selected = false;
-            untick(child);
-        }
-        if (m_selectBar)
-            m_selectBar->deleteDepartments(found);
-    };
-    untick(department);
+    markDescendants(department, false, seen);
+}
+
+void NavContactViewController::markDescendants(const Department &department, bool selected, QSet<qint64> &seen)
+{
+    QList<Department> found;
+    for (const auto &child : subDepartments(department)) {
+        // A department met before (a loop in the stored links) ends there.
+        if (seen.contains(child->departmentId))
+            continue;
+        seen.insert(child->departmentId);
+        found.append(child);
+        child->selected = selected;
+        markDescendants(child, selected, seen);
+    }
+    if (!m_selectBar)
+        return;
+    if (selected)
+        m_selectBar->addDepartments(found);
+    else
+        m_selectBar->deleteDepartments(found);
 }
 
 void NavContactViewController::selectDepartAction(const Department &department)
@@ -252,9 +248,12 @@ void NavContactViewController::selectDepartAction(const Department &department)
     if (!(m_type & kDepartmentsOnly))
         return;
     const auto direct = subDepartments(department);
+    QSet<qint64> seen{department->departmentId};
+    for (const auto &child : direct)
+        seen.insert(child->departmentId);
     for (const auto &child : direct) {
         child->selected = true;
-        childrenDepartment(child);
+        markDescendants(child, true, seen);
     }
     department->selected = true;
     if (m_selectBar)
@@ -278,9 +277,12 @@ void NavContactViewController::unSelectDepartAction(const Department &department
     if (m_selectBar)
         m_selectBar->deleteContacts(members);
     const auto direct = subDepartments(department);
+    QSet<qint64> seen{department->departmentId};
+    for (const auto &child : direct)
+        seen.insert(child->departmentId);
     for (const auto &child : direct) {
         child->selected = false;
-        removeChildrenDepartment(child);
+        markDescendants(child, false, seen);
     }
     department->selected = false;
     if (m_selectBar)

@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -158,6 +159,7 @@ private:
     QList<Department> subDepartments(const Department &department);
     QList<std::shared_ptr<CompanyContactData>> membersOf(const Department &department);
     void reloadTables();
+    void markDescendants(const Department &department, bool selected, QSet<qint64> &seen);
 
     QVRContactSelectBarViewController *m_selectBar = nullptr;
     std::shared_ptr<CoInfoData> m_currentCoinfo;

@@ -228,7 +228,14 @@ protected:
         return nav;
     }
 
-    Person stored(const QString &mid) { return store->companyContact(mid, kCompany); }
+    // The store's shared record of a colleague.
+    Person stored(const QString &mid)
+    {
+        for (const auto &p : store->companyContacts(kCompany).value_or(QList<Person>()))
+            if (p && p->mid == mid)
+                return p;
+        return nullptr;
+    }
 
     Listener listener;
 };
@@ -371,6 +378,8 @@ TEST_F(ContactPickerTest, GivenListTicksAndGreysFixedPeople)
     nav = new NavContactViewController(page, 4);
     nav->setContactDelegate(&listener);
     nav->setUnDeSelectContacts({person(QStringLiteral("p11"))});
+    nav->setCurrentCoinfo(std::make_shared<CoInfoData>());
+    nav->currentCoinfo()->setCoId(kCompany);
     nav->setSelectContacts({a});
     nav->setupSelectBar();
     window->setRootViewController(nav);
@@ -449,6 +458,7 @@ TEST_F(ContactPickerTest, MultipleToolDeliversTheChoice)
     auto *presenter = new BaseViewController();
     window->setRootViewController(presenter);
     ScreenTestHelpers::settle();
+    company(kCompany, QStringLiteral("Company"), 1);
     const Person fixed = stored(QStringLiteral("p11"));
     fixed->selected = true;  // cleared before the picker opens
     int calls = 0;
@@ -460,6 +470,7 @@ TEST_F(ContactPickerTest, MultipleToolDeliversTheChoice)
         [&](SelectMutiContactsInitObject &o) {
             EXPECT_EQ(o.type, 4);
             EXPECT_EQ(o.showType, 1u);
+            EXPECT_FALSE(fixed->selected);
             o.scope = 4;
             o.title = QStringLiteral("Members");
             o.selectSource = {stored(QStringLiteral("p10")), fixed, stored(QStringLiteral("p12"))};
@@ -475,7 +486,6 @@ TEST_F(ContactPickerTest, MultipleToolDeliversTheChoice)
         });
     ScreenTestHelpers::settle();
     EXPECT_EQ(presenter->controlTool(), tool);
-    EXPECT_FALSE(fixed->selected);
     auto *nav = qobject_cast<NavContactViewController *>(presenter->presentedViewController());
     ASSERT_NE(nav, nullptr);
     auto *page = qobject_cast<ContactMutiSelectViewController *>(nav->topViewController());
