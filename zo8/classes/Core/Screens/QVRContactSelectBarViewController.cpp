@@ -287,6 +287,29 @@ QWidget *QVRContactSelectBarViewController::cellFor(const ContactSelectItem &ite
 
 void QVRContactSelectBarViewController::reloadData()
 {
+    // One rebuild of the strip for a burst of changes (a department tick
+    // adds level after level).
+    if (m_cellsDirty)
+        return;
+    m_cellsDirty = true;
+    QPointer<QVRContactSelectBarViewController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->rebuildCells();
+    });
+}
+
+QList<QWidget *> QVRContactSelectBarViewController::cells() const
+{
+    const_cast<QVRContactSelectBarViewController *>(this)->rebuildCells();
+    return m_cells;
+}
+
+void QVRContactSelectBarViewController::rebuildCells()
+{
+    if (!m_cellsDirty)
+        return;
+    m_cellsDirty = false;
     // Later: a reload may run inside a cell's own tap.
     for (QWidget *cell : std::as_const(m_cells)) {
         cell->hide();
@@ -294,10 +317,14 @@ void QVRContactSelectBarViewController::reloadData()
         cell->deleteLater();
     }
     m_cells.clear();
-    for (const auto &item : m_selects) {
+    for (const auto &item : std::as_const(m_selects)) {
         QWidget *cell = cellFor(item);
         m_stripLayout->insertWidget(m_cells.size(), cell);
         m_cells.append(cell);
+    }
+    if (QWidget *last = m_cells.value(m_scrolledItem)) {
+        m_stripContent->adjustSize();
+        m_strip->horizontalScrollBar()->setValue(last->x());
     }
 }
 
@@ -317,11 +344,8 @@ void QVRContactSelectBarViewController::selectCountChange()
         });
     });
     if (!m_selects.isEmpty()) {
+        // The strip shows its last item once it is rebuilt.
         m_scrolledItem = m_selects.size() - 1;
-        if (QWidget *last = m_cells.value(m_scrolledItem)) {
-            m_stripContent->adjustSize();
-            m_strip->horizontalScrollBar()->setValue(last->x());
-        }
         m_btnFinish->setEnabled(true);
         m_imageCount->show();
         m_labelCount->show();

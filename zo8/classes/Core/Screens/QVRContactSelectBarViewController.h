@@ -92,7 +92,7 @@ public:
     ImageView *imageCount() const { return m_imageCount; }
     Button *btnFinish() const { return m_btnFinish; }
     // The strip's cells, one per item of selects().
-    QList<QWidget *> cells() const { return m_cells; }
+    QList<QWidget *> cells() const;
     // The item last scrolled to; -1 before any.
     int scrolledItem() const { return m_scrolledItem; }
     // How many refreshes ran; ignored calls leave it.
@@ -103,6 +103,7 @@ protected:
 
 private:
     void refresh();
+    void rebuildCells();
     void setBadgeSize(int side);
     QWidget *cellFor(const ContactSelectItem &item);
 
@@ -114,6 +115,7 @@ private:
     QWidget *m_stripContent = nullptr;
     QHBoxLayout *m_stripLayout = nullptr;
     QList<QWidget *> m_cells;
+    bool m_cellsDirty = false;
     Label *m_labelCount = nullptr;
     ImageView *m_imageCount = nullptr;
     Button *m_btnFinish = nullptr;
