@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -152,13 +153,14 @@ void QVRContactSelectBarViewController::addDepartment(const Department &departme
 
 void QVRContactSelectBarViewController::addDepartments(const QList<Department> &departments)
 {
+    QSet<qint64> shown;
+    for (const auto &item : std::as_const(m_selects))
+        if (item.department)
+            shown.insert(item.department->departmentId);
     for (const Department &department : departments) {
-        if (!department)
+        if (!department || shown.contains(department->departmentId))
             continue;
-        if (firstIndex<DepartmentData>(m_selects, [&](const ContactSelectItem &i) {
-                return i.department && i.department->departmentId == department->departmentId;
-            }) >= 0)
-            continue;
+        shown.insert(department->departmentId);
         m_selects.append({nullptr, department, nullptr});
     }
     refresh();
@@ -332,17 +334,23 @@ void QVRContactSelectBarViewController::selectCountChange()
 {
     ++m_refreshCount;
     m_labelCount->setText(QString::number(m_selectCompant.size()));
-    // The badge pulses 27, 23, then rests at 25 points.
-    setBadgeSize(27);
-    QPointer<QVRContactSelectBarViewController> self(this);
-    QTimer::singleShot(kPulseMs, this, [self] {
-        if (self)
-            self->setBadgeSize(23);
-        QTimer::singleShot(kPulseMs, self, [self] {
+    // The badge pulses 27, 23, then rests at 25 points; a pulse under way
+    // is not started again.
+    if (!m_pulsing) {
+        m_pulsing = true;
+        setBadgeSize(27);
+        QPointer<QVRContactSelectBarViewController> self(this);
+        QTimer::singleShot(kPulseMs, this, [self] {
             if (self)
+                self->setBadgeSize(23);
+            QTimer::singleShot(kPulseMs, self, [self] {
+                if (!self)
+                    return;
                 self->setBadgeSize(kBadgeRest);
+                self->m_pulsing = false;
+            });
         });
-    });
+    }
     if (!m_selects.isEmpty()) {
         // The strip shows its last item once it is rebuilt.
         m_scrolledItem = m_selects.size() - 1;

@@ -116,6 +116,7 @@ private:
     QHBoxLayout *m_stripLayout = nullptr;
     QList<QWidget *> m_cells;
     bool m_cellsDirty = false;
+    bool m_pulsing = false;
     Label *m_labelCount = nullptr;
     ImageView *m_imageCount = nullptr;
     Button *m_btnFinish = nullptr;
