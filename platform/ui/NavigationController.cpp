@@ -11,6 +11,10 @@ NavigationController::NavigationController(ViewController *rootViewController, Q
     m_bar = new NavigationBar(this);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("navigationContent"));
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(QStringLiteral("navigationToolbar"));
+    m_toolbar->setAutoFillBackground(true);
+    m_toolbar->hide();
     m_bar->setBackAction([this] {
         if (ViewController *top = topViewController())
             top->backAction();
@@ -204,9 +208,20 @@ void NavigationController::layoutContent()
 {
     const int top = m_barHidden ? 0 : NavigationBar::kHeight;
     m_bar->setGeometry(0, 0, width(), NavigationBar::kHeight);
-    m_content->setGeometry(0, top, width(), qMax(0, height() - top));
+    const int bottom = m_toolbarHidden ? 0 : kToolbarHeight;
+    m_content->setGeometry(0, top, width(), qMax(0, height() - top - bottom));
+    m_toolbar->setGeometry(0, qMax(0, height() - bottom), width(), kToolbarHeight);
+    m_toolbar->raise();
     for (ViewController *s : viewControllers())
         s->setGeometry(m_content->rect());
+}
+
+void NavigationController::setToolbarHidden(bool hidden, bool animated)
+{
+    Q_UNUSED(animated)
+    m_toolbarHidden = hidden;
+    m_toolbar->setVisible(!hidden);
+    layoutContent();
 }
 
 void NavigationController::resizeEvent(QResizeEvent *event)

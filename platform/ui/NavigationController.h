@@ -33,6 +33,12 @@ public:
     NavigationBar *navigationBar() const { return m_bar; }
     bool isNavigationBarHidden() const { return m_barHidden; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
+    // A strip of kToolbarHeight points along the bottom edge, hidden at
+    // first; shown, it takes its height from the screens.
+    static constexpr int kToolbarHeight = 44;
+    QWidget *toolbar() const { return m_toolbar; }
+    bool isToolbarHidden() const { return m_toolbarHidden; }
+    void setToolbarHidden(bool hidden, bool animated = false);
 
 signals:
     // After every change of the stack.
@@ -54,4 +60,6 @@ private:
     NavigationBar *m_bar;
     QWidget *m_content;
     bool m_barHidden = false;
+    QWidget *m_toolbar;
+    bool m_toolbarHidden = true;
 };

@@ -5,17 +5,39 @@
 // from it and report ticks and choices to it; it keeps the chosen people
 // and tells the picker's delegate when the choice is made or abandoned.
 //
-// Type bits: exactly 2 single choice, bit value 4 multiple choice, bit
-// value 8 departments as units. Scope: 0 every company of the member, 1 one
-// given company, higher values other starting pages.
+// Type bits: exactly 2 single choice, bit value 4 multiple choice with the
+// selection bar, 8 departments as units, 16 labels, 32 departments only.
+// Scope: 0 every company of the member, 1 one given company, higher values
+// other starting pages.
+//
+// With the bar the choice lives in the bar (the order of choice) and in the
+// records' `selected` marks (the ticks the pages draw); without it the
+// screen keeps the chosen people itself.
 
 #include "BaseNavViewController.h"
+#include "QVRContactSelectBarViewController.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <memory>
 
+class CoInfoData;
+class CompanyContactData;
 class ContactData;
+class DepartmentData;
+class FriendLabelData;
 class NavContactViewController;
+
+// A department tree page on top of a picker: what the picker clears in it
+// when a department leaves the choice.
+class ContactPickerDepartmentPage {
+public:
+    virtual ~ContactPickerDepartmentPage() = default;
+    virtual QList<std::shared_ptr<DepartmentData>> showDepartment() const = 0;
+    virtual void setIsSelectAll(bool selectAll) = 0;
+};
 
 // The owner of a picker. Every answer has a default.
 class NavContactViewControllerDelegate {
@@ -31,20 +53,65 @@ public:
     {
         Q_UNUSED(nav) Q_UNUSED(people)
     }
+    virtual void contactViewControllerGetDepartMutilSelect(NavContactViewController *nav,
+                                                           const QList<std::shared_ptr<DepartmentData>> &departments)
+    {
+        Q_UNUSED(nav) Q_UNUSED(departments)
+    }
+    virtual void contactViewControllerGetLabelMutilSelect(NavContactViewController *nav,
+                                                          const QList<std::shared_ptr<FriendLabelData>> &labels)
+    {
+        Q_UNUSED(nav) Q_UNUSED(labels)
+    }
     virtual void contactViewControllerFinishAction(NavContactViewController *nav) { Q_UNUSED(nav) }
     virtual void contactViewControllerBackAction(NavContactViewController *nav) { Q_UNUSED(nav) }
 };
 
-class NavContactViewController : public BaseNavViewController {
+class NavContactViewController : public BaseNavViewController, public QVRContactSelectBarDelegate {
     Q_OBJECT
 public:
     using Person = std::shared_ptr<ContactData>;
+    using Department = std::shared_ptr<DepartmentData>;
+    using FriendLabel = std::shared_ptr<FriendLabelData>;
     static constexpr int kSingleChoice = 2;
     static constexpr int kMultipleChoice = 4;
     static constexpr int kDepartmentUnits = 8;
+    static constexpr int kLabels = 16;
+    static constexpr int kDepartmentsOnly = 32;
+    static constexpr int kSubDepartmentLimit = 10000;
 
     explicit NavContactViewController(ViewController *rootViewController = nullptr, QWidget *parent = nullptr);
+    // A picker: with bit 4 the selection bar sits in the bottom toolbar.
+    NavContactViewController(ViewController *rootViewController, int type, QWidget *parent = nullptr);
     ~NavContactViewController() override;
+
+    QVRContactSelectBarViewController *selectBar() const { return m_selectBar; }
+    std::shared_ptr<CoInfoData> currentCoinfo() const { return m_currentCoinfo; }
+    void setCurrentCoinfo(const std::shared_ptr<CoInfoData> &company) { m_currentCoinfo = company; }
+    // Written: the presets; read: what the bar holds (empty without a bar).
+    QList<Department> selectDepartment() const;
+    void setSelectDepartment(const QList<Department> &departments) { m_presetDepartments = departments; }
+    QList<FriendLabel> selectLabels() const;
+    void setSelectLabels(const QList<FriendLabel> &labels) { m_presetLabels = labels; }
+    QStringList selectContactMIds() const;
+    // Feeds the presets into the bar; preset people are shown as the
+    // company's own records and dropped when not among its members.
+    void setupSelectBar();
+    // Taps on chosen items in the bar then change nothing.
+    void disableSelectBar();
+
+    virtual void selectLabel(const FriendLabel &label);
+    virtual void unSelectLabel(const FriendLabel &label);
+    virtual void selectDepartAction(const Department &department);
+    virtual void unSelectDepartAction(const Department &department);
+    virtual void unSelectPartentDepartAction(const Department &department);
+    // Ticks or unticks every descendant department of `department`.
+    void childrenDepartment(const Department &department);
+    void removeChildrenDepartment(const Department &department);
+    void unSelectRootShowDeparts(const Department &department);
+
+    void QVRContactSelectBarDeleteData(QVRContactSelectBarViewController *bar, const ContactSelectItem &item) override;
+    void QVRContactSelectBarFinishAction(QVRContactSelectBarViewController *bar) override;
 
     int type() const { return m_type; }
     void setType(int type) { m_type = type; }
@@ -55,7 +122,7 @@ public:
     // The picker's title; null: none.
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
-    QList<Person> selectContacts() const { return m_selectContacts; }
+    QList<Person> selectContacts() const;
     void setSelectContacts(const QList<Person> &people) { m_selectContacts = people; }
     // Shown as chosen; never toggled.
     QList<Person> unDeSelectContacts() const { return m_unDeSelectContacts; }
@@ -83,8 +150,22 @@ public:
     // The container of a screen, when it is one of these.
     static NavContactViewController *of(const ViewController *screen);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void close();
+    // The company's active departments, read once per picker, by parent.
+    QList<Department> subDepartments(const Department &department);
+    QList<std::shared_ptr<CompanyContactData>> membersOf(const Department &department);
+    void reloadTables();
+    void markDescendants(const Department &department, bool selected, QSet<qint64> &seen);
+
+    QVRContactSelectBarViewController *m_selectBar = nullptr;
+    std::shared_ptr<CoInfoData> m_currentCoinfo;
+    QList<Department> m_presetDepartments;
+    QList<FriendLabel> m_presetLabels;
+    QHash<QString, QHash<qint64, QList<Department>>> m_departmentChildren;
 
     int m_type = 0;
     int m_scope = 0;

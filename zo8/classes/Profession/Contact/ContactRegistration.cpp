@@ -5,6 +5,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/NavContactViewController.h"
 #include "Profession/Contact/ContactMessageHandle.h"
+#include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Profession/Contact/ContactModule.h"
@@ -31,6 +32,7 @@ void ContactRegistration::registerScreens()
 {
     ControllerManager::registerScreen<FriendContactsViewController>(FriendContactsViewController::kIdentifier);
     ControllerManager::registerScreen<ContactViewController>(ContactViewController::kIdentifier);
+    ControllerManager::registerScreen<ContactMutiSelectViewController>(ContactMutiSelectViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<NavContactViewController>(QStringLiteral("NavContactViewController"),
                                                                           FriendContactsViewController::kIdentifier);
 }
