@@ -11,6 +11,7 @@
 #include "Image/QVRPhotoAlbum.h"
 
 #include "foundation/AppFolders.h"
+#include "foundation/Dispatch.h"
 #include "foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -59,5 +60,8 @@ int main(int argc, char *argv[])
         for (const QUrl &url : urls)
             delegate.openURL(url);
     });
-    return app.exec();
+    const int code = app.exec();
+    // Background work still running would meet the statics being destroyed.
+    dispatchWaitForBackground(5000);
+    return code;
 }

@@ -3,6 +3,7 @@
 #include "Log.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -577,4 +578,20 @@ int OperationQueue::operationCount() const
 {
     std::lock_guard<std::mutex> lock(d->state->mutex);
     return int(d->state->waiting.size()) + d->state->running;
+}
+
+bool dispatchWaitForBackground(int msec)
+{
+    QElapsedTimer waited;
+    waited.start();
+    const bool pump = QCoreApplication::instance() && isMainThread();
+    while (workerPool().activeThreadCount() > 0) {
+        if (waited.elapsed() >= msec)
+            return false;
+        // Running blocks may wait on the main queue.
+        if (pump)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }

@@ -45,6 +45,10 @@ bool isMainThread();
 void dispatchMainAsync(DispatchBlock block);
 void dispatchMainSync(DispatchBlock block);
 void dispatchAfter(int msec, const std::shared_ptr<DispatchQueue> &queue, DispatchBlock block);
+// For the end of a program: waits, at most `msec`, until no background block
+// runs, running the main queue meanwhile; true when none runs. A block still
+// running while the statics are destroyed would crash.
+bool dispatchWaitForBackground(int msec);
 
 // A queue of operations that runs at most `maxConcurrentOperationCount` at once
 // on worker threads, in the order they were added.

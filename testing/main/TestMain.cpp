@@ -3,6 +3,7 @@
 // files of another test program.
 
 #include "foundation/AppFolders.h"
+#include "foundation/Dispatch.h"
 #include "foundation/Keychain.h"
 #include "foundation/UserDefaults.h"
 
@@ -32,5 +33,8 @@ int main(int argc, char **argv)
     UserDefaults::resetStandardUserDefaults();
     Keychain::setUseFileStoreOnly(true);
 
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Work a test started (a sync, a grouping) must not run into the exit.
+    dispatchWaitForBackground(15000);
+    return result;
 }

@@ -391,3 +391,21 @@ TEST(DispatchTest, OperationQueueDestructorFinishesAddedOperations)
     }
     EXPECT_EQ(ran.load(), 10);
 }
+
+TEST(DispatchTest, WaitingForBackgroundLetsRunningBlocksFinishThroughTheMainQueue)
+{
+    std::atomic<bool> finished{false};
+    std::atomic<bool> release{false};
+    DispatchQueue::globalQueue()->async([&] {
+        while (!release.load())
+            QThread::msleep(5);
+        // A block that needs the main queue on its way out.
+        dispatchMainSync([] {});
+        finished = true;
+    });
+    // Still held: the wait gives up at its limit.
+    EXPECT_FALSE(dispatchWaitForBackground(100));
+    release = true;
+    EXPECT_TRUE(dispatchWaitForBackground(5000));
+    EXPECT_TRUE(finished.load());
+}

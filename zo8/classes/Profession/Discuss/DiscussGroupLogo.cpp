@@ -20,6 +20,11 @@ QStringList DiscussGroupLogo::getJoinManUrls()
     return m_discussion ? m_discussion->getJoinManUrls() : QStringList();
 }
 
+QString DiscussGroupLogo::getFullTitle() const
+{
+    return m_discussion ? m_discussion->getFullTitle() : QString();
+}
+
 bool DiscussShowStore::iconStrs(const QString &dId, const QString &userMid, QVariantList *out)
 {
     QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();

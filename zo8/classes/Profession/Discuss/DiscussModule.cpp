@@ -1,5 +1,7 @@
 #include "DiscussModule.h"
 
+#include "DiscussGroupLogo.h"
+
 #include "Model/DiscussData.h"
 #include "Model/DiscussProgressData.h"
 
@@ -718,4 +720,56 @@ void DiscussModule::correctionLaunching()
     if (QVRDBHelper *d = db())
         d->updateToDB(QVRRecordClass::of<DiscussProgressData>(), QStringLiteral("dataStatu=6"),
                       QVRDBWhere(QStringLiteral("dataStatu=? and fromSelf=?"), {5, 1}));
+}
+
+void DiscussModule::setFileDownloadMark(qint64 talkId, const QString &dId, const QString &isDownload)
+{
+    if (QVRDBHelper *d = db())
+        d->executeSQL(
+            QStringLiteral("update DiscussProgressData set isDownload=? where userMid=? and dId=? and talkId=?"),
+            {isDownload, me(), dId, talkId}, QStringLiteral("DiscussProgressData"));
+}
+
+// ---- the conversation list's side ----
+
+std::shared_ptr<ConversationDiscussion> DiscussModule::storedDiscussion(const QString &dId)
+{
+    const auto copy = conversationCopy(dId);
+    return copy ? std::make_shared<DiscussGroupLogo>(copy) : nullptr;
+}
+
+void DiscussModule::requestDiscussion(const QString &dId, ConversationDiscussionSource::Loaded loaded)
+{
+    const std::weak_ptr<bool> alive = aliveToken();
+    fetchDiscussForTalkList(dId, [alive, dId, loaded](const std::shared_ptr<DiscussData> &discussion,
+                                                      const std::shared_ptr<PelmoResponseModel> &failure) {
+        // A failure leaves the row as it is; a later count asks again.
+        if (!alive.lock() || failure || !discussion)
+            return;
+        discussion->dId = dId;
+        storeCopy(discussion);
+        if (loaded)
+            loaded(std::make_shared<DiscussGroupLogo>(discussion));
+    });
+}
+
+std::shared_ptr<PelmoMsgRemindProtocol> DiscussModule::remindData(const QString &dId)
+{
+    QVRDBHelper *d = db();
+    if (!d)
+        return nullptr;
+    return d->searchSingle<DiscussRemindData>(QVRDBWhere(QStringLiteral("userMid=? and dId=?"), {me(), dId}),
+                                              QString(), true);
+}
+
+std::optional<ConversationDiscussionSource::NewestEntry> DiscussModule::newestEntry(const QString &dId)
+{
+    QVRDBHelper *d = db();
+    const auto newest = d ? d->searchSingle<DiscussProgressData>(
+                                QVRDBWhere(QStringLiteral("dId=? and userMid=?"), {dId, me()}),
+                                QStringLiteral("talkId+0 desc"))
+                          : nullptr;
+    if (!newest)
+        return std::nullopt;
+    return NewestEntry{newest->contentDescription(), newest->fromSelf, newest->dataStatu};
 }

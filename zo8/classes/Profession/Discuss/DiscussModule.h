@@ -14,6 +14,7 @@
 #include "Core/Hub/DiscussModuleProtocol.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
 #include "Profession/Chat/PelmoIMModule.h"
+#include "Profession/Message/Model/ConversationDiscussion.h"
 
 #include <QList>
 #include <QVariant>
@@ -28,7 +29,7 @@ class PelmoMsgGroupData;
 class PelmoMsgReceivedModel;
 class PelmoResponseModel;
 
-class DiscussModule : public PelmoIMModule, public DiscussModuleProtocol {
+class DiscussModule : public PelmoIMModule, public DiscussModuleProtocol, public ConversationDiscussionSource {
 public:
     static constexpr int kLoadCode = 902;
     static constexpr int kHistoryCode = 903;
@@ -74,6 +75,13 @@ public:
     // DiscussModuleProtocol.
     void correctionLaunching() override;
     void refreshIconByMid(const QString &mid) override;
+    void setFileDownloadMark(qint64 talkId, const QString &dId, const QString &isDownload) override;
+
+    // ConversationDiscussionSource (main thread).
+    std::shared_ptr<ConversationDiscussion> storedDiscussion(const QString &dId) override;
+    void requestDiscussion(const QString &dId, ConversationDiscussionSource::Loaded loaded) override;
+    std::shared_ptr<PelmoMsgRemindProtocol> remindData(const QString &dId) override;
+    std::optional<NewestEntry> newestEntry(const QString &dId) override;
 
     // ---- local records (any thread) ----
     std::shared_ptr<DiscussProgressData> createIMModel(const QString &dId, int contentType) const;

@@ -124,19 +124,9 @@ void DiscussProgressData::uploadFileFinish(const PelmoUploadFileModel &record)
     updateToStorage();
 }
 
-std::shared_ptr<PelmoFileModel> DiscussProgressData::fileFileModel() const
-{
-    return modelOf<PelmoFileModel>(content);
-}
-
 std::shared_ptr<PelmoAddressModel> DiscussProgressData::address() const
 {
     return modelOf<PelmoAddressModel>(locusContent);
-}
-
-std::shared_ptr<PelmoURLModel> DiscussProgressData::urlModel() const
-{
-    return modelOf<PelmoURLModel>(link);
 }
 
 QString DiscussProgressData::smallImageKeyDescription() const
@@ -167,12 +157,6 @@ float DiscussProgressData::getPicRadio() const
 {
     const auto file = fileFileModel();
     return file ? file->picRadio() : 0.0f;
-}
-
-float DiscussProgressData::getImageHeight() const
-{
-    const float ratio = getPicRadio();
-    return ratio <= 1.0f ? 150.0f : 200.0f / ratio;
 }
 
 std::shared_ptr<ContactData> DiscussProgressData::ownerUser(const QString &company) const

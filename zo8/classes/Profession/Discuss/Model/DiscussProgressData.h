@@ -68,13 +68,11 @@ public:
     QString bigImageKeyDescription() const override;
     QString soundKeyDescription() const override;
 
-    std::shared_ptr<PelmoAddressModel> address() const;
-    std::shared_ptr<PelmoURLModel> urlModel() const;
-    std::shared_ptr<PelmoFileModel> fileFileModel() const;
-    std::shared_ptr<PelmoFileModel> vedioFileModel() const { return fileFileModel(); }
-    QString vedioScreenshotsKey() const;
-    float getPicRadio() const;
-    float getImageHeight() const;
+    // The chat rows' hooks: the link and the place lie beside the content.
+    QString urlModelText() const override { return link; }
+    std::shared_ptr<PelmoAddressModel> address() const override;
+    QString vedioScreenshotsKey() const override;
+    float getPicRadio() const override;
     // The contact whose avatar the bubble shows.
     std::shared_ptr<ContactData> ownerUser(const QString &coId) const;
 

@@ -384,6 +384,7 @@ void PelmoMsgGroupData::createModel()
 
 ConversationDiscussionSource *ConversationDiscussionSource::current()
 {
-    PelmoMainModule *h = hub();
-    return h ? dynamic_cast<ConversationDiscussionSource *>(h->discussModule().get()) : nullptr;
+    // The hub that holds the modules, also while the member-facing hub is
+    // wrapped (the wrapper holds no discussion module).
+    return dynamic_cast<ConversationDiscussionSource *>(PelmoMainModule::mainModule()->discussModule().get());
 }
