@@ -28,6 +28,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -107,13 +108,20 @@ void TalkViewController::setTitleView()
     m_fName = contact && !contact->displayName().isEmpty() ? contact->displayName() : QStringLiteral("未知");
     if (!m_remidTitle) {
         m_remidTitle = new QVRNavBarTitleRemindViewController;
-        m_remidTitle->resize(180, QVRNavBarTitleRemindViewController::kHeight);
-        navigationItem()->setTitleView(m_remidTitle);
+        m_remidTitle->loadViewIfNeeded();
+        m_remidTitle->setFixedHeight(QVRNavBarTitleRemindViewController::kHeight);
+        m_remidTitle->setStyleSheet(QStringLiteral("QVRNavBarTitleRemindViewController { background: transparent; }"));
+        // The bar sizes its title view by its size hint.
+        auto *holder = new QWidget;
+        auto *layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_remidTitle);
+        navigationItem()->setTitleView(holder);
     }
     // The stored setting until the server answers; a failed ask changes nothing.
     const QString me = hub ? hub->mid() : QString();
     const auto stored = storedRemind(me, mid);
-    m_remidTitle->configuration(m_fName, !(stored && stored->remind == 2));
+    showTitle(!(stored && stored->remind == 2));
 
     const auto network = hub ? hub->networkModule() : nullptr;
     if (!network)
@@ -130,10 +138,18 @@ void TalkViewController::setTitleView()
             if (const auto module = ChatRegistration::chatModule())
                 module->changeChatRemind(remind ? remind->remind : 0, me, partner);
             if (self && self->m_remidTitle)
-                self->m_remidTitle->configuration(self->m_fName, !(remind && remind->remind == 2));
+                self->showTitle(!(remind && remind->remind == 2));
         },
         nullptr);
     PelmoViewController::setRequest(this, request);
+}
+
+void TalkViewController::showTitle(bool remind)
+{
+    if (!m_remidTitle)
+        return;
+    m_remidTitle->configuration(m_fName, remind);
+    m_remidTitle->viewDidLayoutSubviews();
 }
 
 void TalkViewController::loadHistoryTalk()
@@ -311,7 +327,7 @@ void TalkViewController::detailAction()
                 self->loadDatasFromDB();
             }
             if (answer.contains(QStringLiteral("talkRemind")) && self->m_remidTitle)
-                self->m_remidTitle->configuration(self->m_fName, answer.value(QStringLiteral("talkRemind")).toBool());
+                self->showTitle(answer.value(QStringLiteral("talkRemind")).toBool());
         });
     }
     navigationController()->pushViewController(detail, true);

@@ -52,6 +52,7 @@ protected:
 
 private:
     void setTitleView();
+    void showTitle(bool remind);
     void addDetailButton();
     void detailAction();
     bool onStack() const;
