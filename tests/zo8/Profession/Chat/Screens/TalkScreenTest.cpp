@@ -70,6 +70,12 @@ protected:
         return list;
     }
 
+    static qint64 storedRemind()
+    {
+        const auto r = db()->searchSingle<ChatRemindData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend}));
+        return r ? r->remind : -1;
+    }
+
     bool pageTo(TalkViewController *talk, int shown)
     {
         return waitUntil([&] { return talk->chatArray.size() == shown; }, 10000);
@@ -233,13 +239,13 @@ TEST_F(TalkScreenTest, TheMuteMarkFollowsTheStoredSettingWhenTheAskFails)
     EXPECT_FALSE(talk->remidTitle()->remind());  // still muted
     EXPECT_EQ(gateway.requests(608).first().value("fromMid"), kFriend);
 
-    // An answer changes the mark and the stored setting.
+    // The gateway's answer (alerts on until set) changes the mark and the
+    // stored setting.
     window.reset();
-    gateway.on(608, [](const GatewayRequest &) {
-        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"remind", 1}, {"friendId", "10002"}}}};
-    });
+    chatGateway->install();
     talk = open();
     ASSERT_TRUE(waitUntil([&] { return talk->remidTitle()->remind(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return storedRemind() == 1; }, 5000));
 }
 
 }  // namespace
