@@ -4,14 +4,20 @@
 
 #include "../ChatFixture.h"
 
+#include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 
+#include "foundation/AppFolders.h"
+#include "foundation/UserDefaults.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
+
+#include <QDir>
 
 namespace {
 
@@ -246,6 +252,59 @@ TEST_F(TalkScreenTest, TheMuteMarkFollowsTheStoredSettingWhenTheAskFails)
     talk = open();
     ASSERT_TRUE(waitUntil([&] { return talk->remidTitle()->remind(); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return storedRemind() == 1; }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TalkScreenTest, BackgroundOfTheConversationThenOfAllThenTheDefault)
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString own = UserDefaultsKeyManager::getTalkBackImageKey(kMid, kFriend);
+    const QString all = UserDefaultsKeyManager::getTalkBackImageKey(kMid, QString());
+    const QString folder = AppFolders::documentsSubfolder(TalkViewController::kBackgroundFolder);
+    ASSERT_TRUE(AppFolders::ensureFolder(folder));
+    QImage picture(40, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("mine.png"))));
+    const QImage mine = TalkViewController::backgroundImage(QStringLiteral("mine.png"));
+    ASSERT_EQ(mine.size(), picture.size());
+    const QImage gray = TalkViewController::backgroundImage(QStringLiteral("gray"));
+    const QImage sky = TalkViewController::backgroundImage(QStringLiteral("sky"));
+    const QImage sand = TalkViewController::backgroundImage(QStringLiteral("sand"));
+    ASSERT_FALSE(gray.isNull());
+    ASSERT_NE(gray, sky);
+
+    const struct {
+        const char *own;
+        const char *all;
+        QImage expected;
+    } cases[] = {
+        {"", "", gray},                 // nothing stored: the default preset
+        {"", "sky", sky},               // the one for all conversations
+        {"sand", "sky", sand},          // the conversation's own first
+        {"mine.png", "sky", mine},      // an own picture by its file name
+        {"nothing", "sky", gray},       // an unknown name: the default
+        {"../Documents/mine.png", "", gray},  // a path is no file name of ours
+    };
+    for (const auto &c : cases) {
+        defaults.setString(own, QString::fromUtf8(c.own));
+        defaults.setString(all, QString::fromUtf8(c.all));
+        EXPECT_EQ(TalkViewController::backgroundImage(TalkViewController::storedBackground(kFriend)), c.expected)
+            << c.own << " / " << c.all;
+    }
+    // The display base reads only the one for all conversations.
+    defaults.setString(own, QStringLiteral("sand"));
+    defaults.setString(all, QStringLiteral("sky"));
+    EXPECT_EQ(TalkViewController::backgroundImage(TalkViewController::storedBackground(QString())), sky);
+
+    TalkViewController *talk = open();
+    const QImage shown = talk->backView()->image();
+    ASSERT_EQ(shown.size(), sand.size());
+    EXPECT_EQ(shown.pixelColor(5, 600), sand.pixelColor(5, 600));
+    defaults.removeObjectForKey(own);
+    defaults.removeObjectForKey(all);
 }
 
 }  // namespace

@@ -80,7 +80,6 @@ void TalkViewController::viewDidLoad()
     isRecord = true;
     setTitleView();
     loadHistoryTalk();
-    setStyleSheet(QStringLiteral("#TalkViewController { background: white; }"));
     addDetailButton();
 }
 
@@ -91,11 +90,7 @@ void TalkViewController::addDetailButton()
     if (const auto *friendContact = dynamic_cast<const FriendContactData *>(contact.get());
         friendContact && friendContact->status == 4)
         return;
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(chat_screens);
-        return true;
-    }();
-    Q_UNUSED(registered)
+    registerResources();
     auto *item = new BarButtonItem(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("talk_right_deltail")))),
                                    [this] { detailAction(); }, this);
     navigationItem()->setRightBarButtonItem(item);
@@ -189,7 +184,7 @@ void TalkViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *cont
 
 void TalkViewController::setupBackground()
 {
-    ChatDisplayBaseViewController::setupBackground();
+    showBackground(storedBackground(mid));
 }
 
 bool TalkViewController::onStack() const
