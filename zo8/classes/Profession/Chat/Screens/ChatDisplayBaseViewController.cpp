@@ -149,26 +149,22 @@ int ChatDisplayBaseViewController::rowHeight(PelmoIMModel &message, qint64 talkT
 
 void ChatDisplayBaseViewController::reloadData(int count)
 {
+    keepPosition(count, [this] { tableView()->reloadData(); });
+}
+
+void ChatDisplayBaseViewController::insertIndexPaths(const QList<IndexPath> &paths)
+{
+    keepPosition(int(paths.size()), [this, paths] { tableView()->insertRows(paths); });
+}
+
+void ChatDisplayBaseViewController::keepPosition(int count, const std::function<void()> &update)
+{
     _reloadData();
     TableView *table = tableView();
     int y = table->contentOffsetY();
     for (int row = 0; row < count && row < chatArray.size(); ++row)
         y += rowHeight(*chatArray.at(row), talkType);
-    table->reloadData();
-    if (table->contentHeight() < table->viewport()->height() + y)
-        table->scrollToRow(IndexPath{0, int(chatArray.size()) - 1}, TableView::ScrollPosition::Bottom, false);
-    else
-        table->setContentOffsetY(y);
-}
-
-void ChatDisplayBaseViewController::insertIndexPaths(const QList<IndexPath> &paths)
-{
-    _reloadData();
-    TableView *table = tableView();
-    int y = table->contentOffsetY();
-    for (int row = 0; row < paths.size() && row < chatArray.size(); ++row)
-        y += rowHeight(*chatArray.at(row), talkType);
-    table->insertRows(paths);
+    update();
     if (table->contentHeight() < table->viewport()->height() + y)
         table->scrollToRow(IndexPath{0, int(chatArray.size()) - 1}, TableView::ScrollPosition::Bottom, false);
     else

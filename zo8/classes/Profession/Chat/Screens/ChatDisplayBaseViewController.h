@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class ImageView;
@@ -71,5 +72,9 @@ protected:
     static void registerResources();
 
 private:
+    // Rows went on top: the offset grows by their heights, or the list
+    // shows its bottom when it is shorter than that.
+    void keepPosition(int count, const std::function<void()> &update);
+
     ImageView *m_backView = nullptr;
 };
