@@ -6,6 +6,7 @@
 #include "GatewayResponse.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <chrono>
@@ -21,6 +22,8 @@ struct GatewayChat::State {
     QStringList autoReplyMembers;
     double autoReplyAfter = 3;
     QString autoReplyText;
+    // Mute state per "member|friend": 1 alerts on, 2 muted; absent is on.
+    QHash<QString, int> reminds;
 
     static QString now() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
@@ -149,6 +152,27 @@ void GatewayChat::install()
         if (from.isEmpty() || to.isEmpty() || content.isEmpty() || !state->messages)
             return QJsonObject{{"ret", -1}, {"msg", "参数错误"}};
         state->messages->queue(to, {{"btype", 603}, {"warn_type", 0}, {"belongId", from}, {"content", content}});
+        return QJsonObject{{"ret", 0}};
+    });
+
+    m_gateway.on(608, [state](const GatewayRequest &r) {
+        const QString me = r.value(QStringLiteral("mid"));
+        const QString friendMid = r.value(QStringLiteral("fromMid"));
+        if (me.isEmpty() || friendMid.isEmpty())
+            return QJsonObject{{"ret", -1}, {"msg", "参数错误"}};
+        std::lock_guard lock(state->mutex);
+        const int remind = state->reminds.value(me + QLatin1Char('|') + friendMid, 1);
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"friendId", friendMid}, {"remind", remind}}}};
+    });
+
+    m_gateway.on(609, [state](const GatewayRequest &r) {
+        const QString me = r.value(QStringLiteral("mid"));
+        const QString friendMid = r.value(QStringLiteral("fromMid"));
+        const QString remind = r.value(QStringLiteral("remind"));
+        if (me.isEmpty() || friendMid.isEmpty() || (remind != QLatin1String("1") && remind != QLatin1String("2")))
+            return QJsonObject{{"ret", -1}, {"msg", "参数错误"}};
+        std::lock_guard lock(state->mutex);
+        state->reminds.insert(me + QLatin1Char('|') + friendMid, remind.toInt());
         return QJsonObject{{"ret", 0}};
     });
 

@@ -12,6 +12,9 @@
 //   610  pages the pair's conversation by message id (prevId: older than,
 //        nextId: newer than; 20 a page), me_id the sender
 //   611  deletes the member's messages named by "msgIds" from the conversation
+//   608  answers the member's mute state for "fromMid" ({"object": {"remind"}},
+//        1 alerts on, 2 muted; on until set)
+//   609  sets it ("fromMid", "remind" "1" or "2")
 // The world's "chat" section seeds histories and auto-replies:
 //   "chat": {"history": [{"from", "to", "type", "content"}],
 //            "autoReply": {"members": [...], "afterSeconds": 3, "text": "..."}}

@@ -4,9 +4,11 @@
 #include "ChatModule.h"
 #include "Model/ChatRemindData.h"
 #include "Model/TalkData.h"
+#include "Screens/TalkViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 
 void ChatRegistration::registerWithHub()
@@ -19,6 +21,7 @@ void ChatRegistration::registerWithHub()
     });
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Chat,
                                                   [] { return std::make_shared<ChatMessageHandle>(); });
+    ControllerManager::registerScreen<TalkViewController>(TalkViewController::kIdentifier);
 }
 
 std::shared_ptr<ChatModule> ChatRegistration::chatModule()

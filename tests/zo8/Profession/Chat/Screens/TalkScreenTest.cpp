@@ -1,0 +1,310 @@
+// The one-to-one chat screen over stored messages and the fake gateway:
+// paging, time headers, new messages, receipts, withdrawals and the mute
+// mark.
+
+#include "../ChatFixture.h"
+
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Chat/Screens/TalkViewController.h"
+#include "UIKit/QVRAutoRefreshHeadControl.h"
+#include "component/control/QVRNavBarTitleRemindViewController.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/UserDefaults.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+#include <QDir>
+
+namespace {
+
+std::shared_ptr<PelmoIMModel> talk_(qint64 time, int type = PelmoIMModel::Text)
+{
+    auto message = std::make_shared<TalkData>();
+    message->time = QString::number(time);
+    message->contentType = type;
+    return message;
+}
+
+class TalkScreenTest : public ChatTest {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        ScreenTestHelpers::settle();
+        ChatTest::TearDown();
+    }
+
+    // Stored messages with the friend, one minute apart, send numbers 1000 on.
+    void store(int count, qint64 start = 1700000000000)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto t = std::make_shared<TalkData>();
+            t->friendId = kFriend;
+            t->fromSelf = i % 2 == 1;
+            t->content = QStringLiteral("消息 %1").arg(i);
+            t->time = QString::number(start + i * 60000);
+            t->sendNo = QString::number(1000 + i);
+            t->reachStatu = t->fromSelf ? 1 : 2;
+            t->setUserMid(kMid);
+            t->talkId = db()->newIdforTable(QStringLiteral("TalkData"));
+            t->inserToStorage();
+        }
+    }
+
+    TalkViewController *open()
+    {
+        auto *talk = new TalkViewController;
+        talk->mid = kFriend;
+        window = std::make_unique<Window>();
+        window->resize(375, 667);
+        auto *nav = new NavigationController(talk);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        ScreenTestHelpers::settle();
+        return talk;
+    }
+
+    static QStringList contents(const TalkViewController *talk)
+    {
+        QStringList list;
+        for (const auto &m : talk->chatArray)
+            list << m->content;
+        return list;
+    }
+
+    static qint64 storedRemind()
+    {
+        const auto r = db()->searchSingle<ChatRemindData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend}));
+        return r ? r->remind : -1;
+    }
+
+    bool pageTo(TalkViewController *talk, int shown)
+    {
+        return waitUntil([&] { return talk->chatArray.size() == shown; }, 10000);
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
+{
+    store(25);
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 10));
+    EXPECT_EQ(contents(talk).first(), QStringLiteral("消息 15"));
+    EXPECT_EQ(contents(talk).last(), QStringLiteral("消息 24"));
+    EXPECT_TRUE(talk->headView()->hasMore());
+    // The rows in view are at the bottom: the newest message shows.
+    ASSERT_TRUE(talk->tableView()->cellForRow(IndexPath{0, 9}));
+
+    const int before = talk->tableView()->contentOffsetY();
+    talk->refreshControlBeginLoad(talk->headView());
+    ASSERT_TRUE(pageTo(talk, 20));
+    // The rows that were in view stay where they were.
+    int added = 0;
+    for (int row = 0; row < 10; ++row)
+        added += int(talk->chatArray.at(row)->height);
+    EXPECT_NEAR(talk->tableView()->contentOffsetY(), before + added, 10);
+    EXPECT_TRUE(talk->headView()->hasMore());
+
+    talk->refreshControlBeginLoad(talk->headView());
+    ASSERT_TRUE(pageTo(talk, 25));
+    EXPECT_EQ(contents(talk).first(), QStringLiteral("消息 0"));
+    EXPECT_FALSE(talk->headView()->hasMore());
+    // Only rows in view have widgets.
+    EXPECT_LE(talk->tableView()->visibleCells().size(), 12);
+}
+
+TEST_F(TalkScreenTest, AFullLastPageEndsPagingOnTheNextEmptyOne)
+{
+    store(10);
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 10));
+    EXPECT_TRUE(talk->headView()->hasMore());
+    talk->refreshControlBeginLoad(talk->headView());
+    ASSERT_TRUE(waitUntil([&] { return !talk->headView()->hasMore(); }, 10000));
+    EXPECT_EQ(talk->chatArray.size(), 10);
+}
+
+TEST_F(TalkScreenTest, TimeHeadersAfterMoreThanFiveMinutes)
+{
+    TalkViewController talk;
+    const struct {
+        qint64 gap;
+        bool header;
+    } cases[] = {{299999, false}, {300000, false}, {300001, true}, {-1000, false}};
+    for (const auto &c : cases) {
+        auto first = talk_(1700000000000);
+        auto second = talk_(1700000000000 + c.gap);
+        talk.chatArray = {first, second};
+        talk._reloadData();
+        EXPECT_TRUE(first->showTime);
+        EXPECT_EQ(second->showTime, c.header) << c.gap;
+    }
+    // A header once shown stays when older messages come on top, and the
+    // derived lists are oldest first.
+    auto a = talk_(1700000000000), b = talk_(1700000000000 + 400000);
+    auto image = talk_(1700000000000 + 400001, PelmoIMModel::Image);
+    auto voice = talk_(1700000000000 + 400002, PelmoIMModel::Voice);
+    talk.chatArray = {b, image, voice};
+    talk._reloadData();
+    ASSERT_TRUE(b->showTime);
+    talk.chatArray.prepend(a);
+    talk._reloadData();
+    EXPECT_TRUE(a->showTime);
+    EXPECT_TRUE(b->showTime);
+    EXPECT_FALSE(image->showTime);
+    EXPECT_EQ(talk.imageTalks, QList<KDTalkTableCellDelegate::Message>{image});
+    EXPECT_EQ(talk.soundTalks, QList<KDTalkTableCellDelegate::Message>{voice});
+}
+
+TEST_F(TalkScreenTest, NewMessagesOfThisConversationAreShownOnceAndMarkedReadASecondLater)
+{
+    store(2);
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 2));
+    // A pushed chat line waiting as an unread received message.
+    auto unread = std::make_shared<PelmoMsgReceivedModel>();
+    unread->setUserMid(kMid);
+    unread->msgType = 13;
+    unread->warn_type = 1;
+    unread->readed = 0;
+    unread->belongId = kFriend;
+    unread->send_no = QStringLiteral("2001");
+    unread->inserToStorage();
+
+    auto fresh = std::make_shared<TalkData>();
+    fresh->friendId = kFriend;
+    fresh->content = QStringLiteral("新消息");
+    fresh->sendNo = QStringLiteral("2001");
+    fresh->time = QStringLiteral("1700000900000");
+    auto repeat = std::make_shared<TalkData>();
+    repeat->friendId = kFriend;
+    repeat->sendNo = QStringLiteral("1000");  // shown already
+    auto other = std::make_shared<TalkData>();
+    other->friendId = QStringLiteral("10003");
+    other->sendNo = QStringLiteral("2002");
+    auto value = [](const std::shared_ptr<TalkData> &t) { return QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(t)); };
+    NotificationCenter::defaultCenter().post(ChatMessageHandle::kMessageNotification,
+                                             QVariantList{value(repeat), value(fresh), value(other)});
+    ASSERT_EQ(talk->chatArray.size(), 3);
+    EXPECT_EQ(talk->chatArray.last()->content, QStringLiteral("新消息"));
+
+    const auto unreadCount = [&] {
+        return db()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("userMid=? and readed=0 and belongId=?"), {kMid, kFriend}));
+    };
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(unreadCount(), 1);  // not before the second has passed
+    ASSERT_TRUE(waitUntil([&] { return unreadCount() == 0; }, 5000));
+
+    // A single message of another conversation changes nothing.
+    NotificationCenter::defaultCenter().post(ChatMessageHandle::kMessageNotification, value(other));
+    EXPECT_EQ(talk->chatArray.size(), 3);
+}
+
+TEST_F(TalkScreenTest, ReceiptsAndWithdrawalsWhileOpen)
+{
+    store(4);
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 4));
+    const auto own = talk->chatArray.at(1);  // send number 1001, delivered
+    ASSERT_EQ(own->reachStatu, 1);
+    auto &center = NotificationCenter::defaultCenter();
+    for (const char *text : {"1001|2", "1001", "1001|3|1", ""}) {
+        center.post(ChatMessageHandle::kReceiptsNotification, QString::fromLatin1(text));
+        EXPECT_EQ(own->reachStatu, 1) << text;
+    }
+    center.post(ChatMessageHandle::kReceiptsNotification, QStringLiteral("1001|3"));
+    EXPECT_EQ(own->reachStatu, 2);
+
+    auto withdrawn = std::make_shared<TalkData>();
+    withdrawn->friendId = QStringLiteral("10003");
+    withdrawn->sendNo = QStringLiteral("1002");
+    withdrawn->contentType = PelmoIMModel::DisplayText;
+    withdrawn->content = QStringLiteral("撤回了一条消息");
+    const auto value = [](const std::shared_ptr<TalkData> &t) { return QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(t)); };
+    center.post(ChatMessageHandle::kWithdrawNotification, value(withdrawn));
+    EXPECT_EQ(talk->chatArray.at(2)->content, QStringLiteral("消息 2"));
+    withdrawn->friendId = kFriend;
+    center.post(ChatMessageHandle::kWithdrawNotification, value(withdrawn));
+    EXPECT_EQ(talk->chatArray.at(2)->content, QStringLiteral("撤回了一条消息"));
+    EXPECT_EQ(talk->chatArray.size(), 4);
+}
+
+TEST_F(TalkScreenTest, TheMuteMarkFollowsTheStoredSettingWhenTheAskFails)
+{
+    module->changeChatRemind(2, kMid, kFriend);
+    gateway.on(608, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}}; });
+    TalkViewController *talk = open();
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(608).isEmpty(); }, 10000));
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(talk->remidTitle()->remind());  // still muted
+    EXPECT_EQ(gateway.requests(608).first().value("fromMid"), kFriend);
+
+    // The gateway's answer (alerts on until set) changes the mark and the
+    // stored setting.
+    window.reset();
+    chatGateway->install();
+    talk = open();
+    ASSERT_TRUE(waitUntil([&] { return talk->remidTitle()->remind(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return storedRemind() == 1; }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TalkScreenTest, BackgroundOfTheConversationThenOfAllThenTheDefault)
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString own = UserDefaultsKeyManager::getTalkBackImageKey(kMid, kFriend);
+    const QString all = UserDefaultsKeyManager::getTalkBackImageKey(kMid, QString());
+    const QString folder = AppFolders::documentsSubfolder(TalkViewController::kBackgroundFolder);
+    ASSERT_TRUE(AppFolders::ensureFolder(folder));
+    QImage picture(40, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("mine.png"))));
+    const QImage mine = TalkViewController::backgroundImage(QStringLiteral("mine.png"));
+    ASSERT_EQ(mine.size(), picture.size());
+    const QImage gray = TalkViewController::backgroundImage(QStringLiteral("gray"));
+    const QImage sky = TalkViewController::backgroundImage(QStringLiteral("sky"));
+    const QImage sand = TalkViewController::backgroundImage(QStringLiteral("sand"));
+    ASSERT_FALSE(gray.isNull());
+    ASSERT_NE(gray, sky);
+
+    const struct {
+        const char *own;
+        const char *all;
+        QImage expected;
+    } cases[] = {
+        {"", "", gray},                 // nothing stored: the default preset
+        {"", "sky", sky},               // the one for all conversations
+        {"sand", "sky", sand},          // the conversation's own first
+        {"mine.png", "sky", mine},      // an own picture by its file name
+        {"nothing", "sky", gray},       // an unknown name: the default
+        {"../Documents/mine.png", "", gray},  // a path is no file name of ours
+    };
+    for (const auto &c : cases) {
+        defaults.setString(own, QString::fromUtf8(c.own));
+        defaults.setString(all, QString::fromUtf8(c.all));
+        EXPECT_EQ(TalkViewController::backgroundImage(TalkViewController::storedBackground(kFriend)), c.expected)
+            << c.own << " / " << c.all;
+    }
+    // The display base reads only the one for all conversations.
+    defaults.setString(own, QStringLiteral("sand"));
+    defaults.setString(all, QStringLiteral("sky"));
+    EXPECT_EQ(TalkViewController::backgroundImage(TalkViewController::storedBackground(QString())), sky);
+
+    TalkViewController *talk = open();
+    const QImage shown = talk->backView()->image();
+    ASSERT_EQ(shown.size(), sand.size());
+    EXPECT_EQ(shown.pixelColor(5, 600), sand.pixelColor(5, 600));
+    defaults.removeObjectForKey(own);
+    defaults.removeObjectForKey(all);
+}
+
+}  // namespace

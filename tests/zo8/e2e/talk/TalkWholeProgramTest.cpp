@@ -1,0 +1,81 @@
+// The whole program: the seeded conversation with 王强 arrives through the
+// timeline and opens in the chat screen with every kind of content.
+
+#include "../E2eLaunch.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Chat/Screens/TalkViewController.h"
+
+#include "GatewayAccount.h"
+#include "GatewayChat.h"
+#include "GatewayContacts.h"
+#include "GatewayMessages.h"
+
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+
+#include <QSet>
+#include <QTest>
+
+TEST(TalkWholeProgram, TheSeededConversationWithWangQiangOpensWithEveryKind)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
+    GatewayAccount account(gateway);
+    account.install();
+    GatewayMessages messages(gateway);
+    messages.install();
+    GatewayContacts contacts(gateway);
+    contacts.install();
+    GatewayChat chat(gateway, messages);
+    chat.install();
+    E2eLaunch::usePushWakeUp(gateway);
+    E2eLaunch::prepare(gateway.baseUrl());
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = delegate.window();
+
+    const QString me = QStringLiteral("10001");
+    const QString wang = QStringLiteral("10003");
+    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+    const auto stored = [&] {
+        return db->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {me, wang}));
+    };
+    ASSERT_TRUE(waitUntil([&] { return stored() >= 7; }, 60000)) << stored();
+
+    auto *talk = qobject_cast<TalkViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(TalkViewController::kIdentifier));
+    ASSERT_TRUE(talk);
+    talk->setProperty("mid", wang);
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    ASSERT_TRUE(main);
+    auto *stack = qobject_cast<NavigationController *>(main->selectedViewController());
+    ASSERT_TRUE(stack);
+    stack->pushViewController(talk, false);
+    ASSERT_TRUE(waitUntil([&] { return talk->chatArray.size() >= 7; }, 10000));
+    EXPECT_EQ(PelmoMainModule::mainModule()->isChat(), wang);
+
+    QSet<int> kinds;
+    for (const auto &m : talk->chatArray)
+        kinds.insert(m->contentType);
+    for (int kind : {PelmoIMModel::Text, PelmoIMModel::Image, PelmoIMModel::Place, PelmoIMModel::File,
+                     PelmoIMModel::Link, PelmoIMModel::Video})
+        EXPECT_TRUE(kinds.contains(kind)) << kind;
+    EXPECT_EQ(talk->fName(), QStringLiteral("王强"));
+    // The pictures come from the gateway.
+    QTest::qWait(2500);
+    E2eLaunch::saveScreenshot(window, QStringLiteral("talk-wangqiang"));
+    talk->tableView()->setContentOffsetY(0);
+    ScreenTestHelpers::settle();
+    E2eLaunch::saveScreenshot(window, QStringLiteral("talk-wangqiang-top"));
+
+    talk->backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(PelmoMainModule::mainModule()->isChat().isEmpty());
+    E2eLaunch::waitForQuiet(gateway);
+    NetworkUtil::setStatusOverride({});
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The one-to-one chat with a friend or colleague (input "mid"): pages the
+// stored conversation ten messages at a time, shows the partner's name with
+// the mute mark, follows new messages, read receipts and withdrawals while
+// it is on the stack, and marks the conversation read.
+
+#include "ChatDisplayBaseViewController.h"
+
+#include "foundation/NotificationCenter.h"
+
+#include <QPointer>
+
+class QVRNavBarTitleRemindViewController;
+class TalkData;
+
+class TalkViewController : public ChatDisplayBaseViewController {
+    Q_OBJECT
+    Q_PROPERTY(QString mid MEMBER mid)
+public:
+    static inline const QString kIdentifier = QStringLiteral("TalkViewController");
+    static constexpr int kRemindCode = 608;
+    // Received messages are marked read this long after they arrive.
+    static constexpr int kReadDelayMs = 1000;
+
+    explicit TalkViewController(QWidget *parent = nullptr);
+    ~TalkViewController() override;
+
+    QString mid;
+    // The screen of this conversation's mute state and name.
+    QVRNavBarTitleRemindViewController *remidTitle() const { return m_remidTitle; }
+    QString fName() const { return m_fName; }
+    bool isRecord = true;
+
+    void loadHistoryTalk();
+    void loadDatasFromDB(std::function<void(const QList<std::shared_ptr<TalkData>> &page)> complete = {});
+    void refreshControlBeginLoad(QVRRefreshControlProtocol *control) override;
+    void setupBackground() override;
+    void backAction() override;
+
+    void talkTableCellDeleteAction(KDTalkTableViewCell *cell, const Message &message) override;
+
+    // Notification handlers (public for the tests' fake posts).
+    void getTalkData(const QVariant &object);
+    void receiveTalkReachMsg(const QVariant &object);
+    void receiveChehuiProgressMsg(const QVariant &object);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void setTitleView();
+    void showTitle(bool remind);
+    void addDetailButton();
+    void detailAction();
+    bool onStack() const;
+    void stopObserving();
+    // Adds messages not shown yet (by send number) at the bottom.
+    void appendNew(const QList<std::shared_ptr<TalkData>> &messages);
+    void scheduleReadMarking();
+
+    QVRNavBarTitleRemindViewController *m_remidTitle = nullptr;
+    QString m_fName;
+    QList<NotificationCenter::Token> m_tokens;
+};
