@@ -229,10 +229,10 @@ void ContactInfoViewController::buildHeader()
     m_mName->setTextFont(nameFont);
     m_sex = new Label(header);
     m_sex->setObjectName(QStringLiteral("sex"));
-    m_sex->setGeometry(240, 15, 20, 24);
+    m_sex->setGeometry(240, 15, 24, 24);
     m_roleId = new Label(header);
     m_roleId->setObjectName(QStringLiteral("roleId"));
-    m_roleId->setGeometry(262, 18, 72, 18);
+    m_roleId->setGeometry(266, 18, 84, 20);
     m_roleId->setTextAlignment(Qt::AlignCenter);
     m_roleId->setTextColor(Qt::white);
     m_roleId->hide();
@@ -242,7 +242,7 @@ void ContactInfoViewController::buildHeader()
     m_mNo->setTextColor(QColor(0x88, 0x88, 0x88));
     m_detailButton = new Button(QStringLiteral("详细资料 >"), header);
     m_detailButton->setObjectName(QStringLiteral("detailButton"));
-    m_detailButton->setGeometry(88, 66, 100, 22);
+    m_detailButton->setGeometry(88, 66, 120, 24);
     m_detailButton->setTitleColor(QColor(0x3A, 0x8E, 0xE6));
     m_detailButton->setAction([this] { tapAction(); });
     m_button = new Button(QStringLiteral("发消息"), header);
@@ -316,10 +316,10 @@ void ContactInfoViewController::update()
         m_roleId->hide();
     }
     const quint64 sex = d.sexValue();
-    if (sex == 1)
-        m_sex->setText(QStringLiteral("<span style='color:#3A8EE6'>♂</span>"));
-    else if (sex == 2)
-        m_sex->setText(QStringLiteral("<span style='color:#F06292'>♀</span>"));
+    if (sex == 1 || sex == 2) {
+        m_sex->setText(sex == 1 ? QStringLiteral("♂") : QStringLiteral("♀"));
+        m_sex->setTextColor(sex == 1 ? QColor(0x3A, 0x8E, 0xE6) : QColor(0xF0, 0x62, 0x92));
+    }
     if (NSStrUtil::notEmptyOrNull(d.mNoValue()))
         m_mNo->setText(QStringLiteral("佩莫号:%1").arg(d.mNoValue()));
     const QString logo = d.mLogoValue();
@@ -503,7 +503,7 @@ void ContactInfoViewController::applyLabels(const FriendLabelList &chosen)
     param->put(QStringLiteral("labels"), ids.join(QLatin1Char(',')));
     QPointer<ContactInfoViewController> self(this);
     const auto record = m_data;
-    network->baseNetworkTask(
+    m_labelRequest = network->baseNetworkTask(
         param,
         [record, chosen](const QVRResponsePtr &) {
             if (record)
@@ -639,7 +639,7 @@ void ContactInfoViewController::manageRole(int role)
     param->put(QStringLiteral("mids"), m_data->mid);
     QPointer<ContactInfoViewController> self(this);
     const QString coId = screenCoId();
-    network->baseNetworkTask(
+    m_adminRequest = network->baseNetworkTask(
         param,
         [self, role, coId](const QVRResponsePtr &) {
             if (!self)
@@ -666,7 +666,7 @@ void ContactInfoViewController::askRemoval()
     auto *alert = new AlertView(QStringLiteral("确定要将%1移出本公司?").arg(m_data->displayName()), QString(),
                                 QStringLiteral("取消"), {QStringLiteral("确定")},
                                 [self](int, const QString &title) {
-                                    if (self && title == QLatin1String("确定"))
+                                    if (self && title == QStringLiteral("确定"))
                                         self->removeColleague();
                                 });
     alert->setObjectName(QStringLiteral("removalAlert"));
@@ -684,7 +684,7 @@ void ContactInfoViewController::removeColleague()
     QPointer<ContactInfoViewController> self(this);
     const auto record = m_data;
     const QString coId = screenCoId();
-    network->baseNetworkTask(
+    m_adminRequest = network->baseNetworkTask(
         param,
         [self, record, coId](const QVRResponsePtr &) {
             const auto callback = self ? self->updateActionCallback() : QVRViewControllerCommProtocol::Callback();

@@ -20,6 +20,7 @@ class Button;
 class ContactEmployeeData;
 class ImageView;
 class Label;
+class QVRHttpRequest;
 class QVRShortcutsPupopViewController;
 
 class ContactInfoViewController : public BaseTableViewController {
@@ -107,4 +108,7 @@ private:
     QPointer<Button> m_button;
     QPointer<Button> m_btnAddFriend;
     QPointer<Button> m_detailButton;
+    // Requests other than 831 (the screen's own), kept so they run to the end.
+    std::shared_ptr<QVRHttpRequest> m_labelRequest;
+    std::shared_ptr<QVRHttpRequest> m_adminRequest;
 };

@@ -32,8 +32,8 @@ ActionSheet *showSheet(ViewController *screen, const QString &number)
     auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(),
                                   {QStringLiteral("打电话"), QStringLiteral("发短信")},
                                   [number](int, const QString &title) {
-                                      const bool call = title == QLatin1String("打电话");
-                                      if (!call && title != QLatin1String("发短信"))
+                                      const bool call = title == QStringLiteral("打电话");
+                                      if (!call && title != QStringLiteral("发短信"))
                                           return;
                                       const QString dial = dialable(number);
                                       if (dial.isEmpty()) {
