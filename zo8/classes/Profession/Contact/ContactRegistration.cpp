@@ -39,7 +39,7 @@ void ContactRegistration::installRoleLookup()
     // The member's own colleague row holds his role in a company; before the
     // colleagues are stored, the login answer's role stands for his current one.
     AccountHooks::shared().companyContactRole = [](const QString &mid, const QString &coId) -> std::optional<qint64> {
-        PelmoMainModule *hub = PelmoMainModule::mainModule();
+        auto *hub = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
         if (!hub)
             return std::nullopt;
         if (QVRDBMapper *db = hub->dbModule()) {

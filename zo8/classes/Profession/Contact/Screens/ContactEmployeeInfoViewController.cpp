@@ -48,9 +48,11 @@ const RowLook *lookOf(const QString &key)
     return nullptr;
 }
 
+// The registered hub (tests register their own).
 PelmoMainModule *hub()
 {
-    return PelmoMainModule::mainModule();
+    auto *registered = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+    return registered ? registered : PelmoMainModule::mainModule();
 }
 
 }  // namespace

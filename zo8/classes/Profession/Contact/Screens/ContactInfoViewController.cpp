@@ -78,9 +78,11 @@ QString tagName(int tag)
     return QStringLiteral("view%1").arg(tag);
 }
 
+// The registered hub (tests register their own).
 PelmoMainModule *hub()
 {
-    return PelmoMainModule::mainModule();
+    auto *registered = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+    return registered ? registered : PelmoMainModule::mainModule();
 }
 
 }  // namespace
@@ -242,7 +244,7 @@ void ContactInfoViewController::buildHeader()
     m_mNo->setTextColor(QColor(0x88, 0x88, 0x88));
     m_detailButton = new Button(QStringLiteral("详细资料 >"), header);
     m_detailButton->setObjectName(QStringLiteral("detailButton"));
-    m_detailButton->setGeometry(88, 66, 120, 24);
+    m_detailButton->setGeometry(80, 66, 160, 26);
     m_detailButton->setTitleColor(QColor(0x3A, 0x8E, 0xE6));
     m_detailButton->setAction([this] { tapAction(); });
     m_button = new Button(QStringLiteral("发消息"), header);
@@ -309,6 +311,7 @@ void ContactInfoViewController::update()
         m_mName->setText(d.displayName());
     if (const Badge *badge = badgeOf(d.role_idValue())) {
         m_roleId->setText(QString::fromUtf8(badge->text));
+        m_roleId->resize(m_roleId->sizeHint().width() + 10, 20);
         m_roleId->setStyleSheet(QStringLiteral("background-color:#%1;color:white;border-radius:1px;")
                                     .arg(badge->color, 6, 16, QLatin1Char('0')));
         m_roleId->show();
