@@ -244,7 +244,9 @@ void ContactInfoViewController::buildHeader()
     m_mNo->setTextColor(QColor(0x88, 0x88, 0x88));
     m_detailButton = new Button(QStringLiteral("详细资料 >"), header);
     m_detailButton->setObjectName(QStringLiteral("detailButton"));
-    m_detailButton->setGeometry(80, 66, 160, 26);
+    m_detailButton->setGeometry(88, 66, 200, 26);
+    m_detailButton->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_detailButton->setContentEdgeInsets(QMargins());
     m_detailButton->setTitleColor(QColor(0x3A, 0x8E, 0xE6));
     m_detailButton->setAction([this] { tapAction(); });
     m_button = new Button(QStringLiteral("发消息"), header);
