@@ -1,6 +1,7 @@
 #include "ContactEmployeeInfoViewController.h"
 
 #include "ContactPhoneActions.h"
+#include "ContactRowSupport.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -48,11 +49,9 @@ const RowLook *lookOf(const QString &key)
     return nullptr;
 }
 
-// The registered hub (tests register their own).
 PelmoMainModule *hub()
 {
-    auto *registered = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
-    return registered ? registered : PelmoMainModule::mainModule();
+    return ContactRowSupport::hub();
 }
 
 }  // namespace

@@ -78,11 +78,9 @@ QString tagName(int tag)
     return QStringLiteral("view%1").arg(tag);
 }
 
-// The registered hub (tests register their own).
 PelmoMainModule *hub()
 {
-    auto *registered = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
-    return registered ? registered : PelmoMainModule::mainModule();
+    return ContactRowSupport::hub();
 }
 
 }  // namespace
