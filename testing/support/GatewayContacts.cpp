@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <mutex>
 
 struct GatewayContacts::State {
@@ -22,6 +23,11 @@ struct GatewayContacts::State {
     QHash<QString, QJsonObject> changed;
     // Friendships made while running: owner -> friend id -> friend row.
     QHash<QString, QHash<QString, QJsonObject>> madeFriends;
+    // Roles in the world's company; members not listed are 1.
+    QHash<QString, int> roles;
+    // Labels a member gave a colleague: "owner/mid" -> label ids.
+    QHash<QString, QString> labels;
+    QJsonObject profile;  // the world's "colleagueProfile"
     int clock = 0;
 
     QString nextTimeLocked()
@@ -118,10 +124,18 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
             for (const GeneratedPerson &p : people)
                 s.byId.insert(p.mid, p.toJson(coId));
         }
+        s.roles.clear();
+        s.labels.clear();
+        s.profile = world.value(QStringLiteral("colleagueProfile")).toObject();
+        const QJsonObject roles = s.profile.value(QStringLiteral("roles")).toObject();
+        for (auto it = roles.begin(); it != roles.end(); ++it)
+            s.roles.insert(it.key(), it.value().toInt(1));
         const QJsonArray members = world.value(QStringLiteral("members")).toArray();
         for (qsizetype i = 0; i < members.size(); ++i) {
             const QJsonObject member = members.at(i).toObject();
             const QString mid = member.value(QStringLiteral("mid")).toString();
+            if (member.value(QStringLiteral("joinStatus")).toInt() == 1)
+                s.roles.insert(mid, member.value(QStringLiteral("roleId")).toInt(1));
             s.byId.insert(mid, publicProfile(member));
             // Each member's friends come from a seed of their own.
             const auto friends = WorldGenerator(seed + 1000 + quint64(i)).people(friendsPerMember, false);
@@ -145,6 +159,7 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
                            {QStringLiteral("total"), list.size()}};
     });
     installSync();
+    installColleaguePage();
 }
 
 void GatewayContacts::installSync()
@@ -300,4 +315,148 @@ QString GatewayContacts::memberWithMobile(const QString &mobile) const
         if (it->value(QStringLiteral("mobile")).toString() == mobile)
             return it.key();
     return QString();
+}
+
+int GatewayContacts::roleOf(const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->roles.value(mid, 1);
+}
+
+bool GatewayContacts::mayManage(int caller, int target, int newRole)
+{
+    // The same table the administrator menu offers.
+    if (caller == 2)
+        return (target == 1 && newRole == 2) || (target == 2 && newRole == 1);
+    if (caller != 3 && caller != 4)
+        return false;
+    switch (target) {
+    case 1:
+        return newRole == 0 || newRole == 2 || newRole == 4;
+    case 2:
+        return newRole == 0 || newRole == 1 || newRole == 4;
+    case 3:
+        return newRole == 0;
+    case 4:
+        return newRole == 0 || newRole == 2 || newRole == 1;
+    default:
+        return false;
+    }
+}
+
+void GatewayContacts::installColleaguePage()
+{
+    std::weak_ptr<State> weak = m_state;
+    const auto refuse = [](const QString &msg) {
+        return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), msg}};
+    };
+    const auto ok = [] { return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}}; };
+
+    m_gateway.on(kColleagueDetail, [weak, refuse](const GatewayRequest &r) {
+        const auto state = weak.lock();
+        if (!state)
+            return refuse(QStringLiteral("服务不可用"));
+        std::lock_guard lock(state->mutex);
+        State &s = *state;
+        const QString mid = r.value(QStringLiteral("memberId"));
+        const QString coId = r.value(QStringLiteral("mCoId"));
+        QJsonObject o;
+        if (coId == s.coId) {
+            for (const GeneratedPerson &p : s.colleagues)
+                if (p.mid == mid)
+                    o = s.changed.value(mid, p.toJson(s.coId));
+            if (o.isEmpty() && s.roles.contains(mid))
+                o = s.byId.value(mid);
+        } else {
+            for (const GeneratedPerson &p : s.otherCompanies.value(coId))
+                if (p.mid == mid)
+                    o = p.toJson(coId);
+        }
+        if (o.isEmpty())
+            return refuse(QStringLiteral("该成员不在此公司"));
+        o.insert(QStringLiteral("coId"), coId);
+        o.insert(QStringLiteral("role_id"), coId == s.coId ? s.roles.value(mid, 1) : 1);
+        // Stable made-up details by the member's id.
+        const uint h = qHash(mid);
+        const QJsonArray positions = s.profile.value(QStringLiteral("positions")).toArray();
+        if (!positions.isEmpty())
+            o.insert(QStringLiteral("position"), positions.at(h % positions.size()));
+        o.insert(QStringLiteral("jobnumber"), QStringLiteral("E%1").arg(h % 100000, 5, 10, QLatin1Char('0')));
+        o.insert(QStringLiteral("short_code"), QStringLiteral("6%1").arg(h % 1000, 3, 10, QLatin1Char('0')));
+        o.insert(QStringLiteral("link_tele"), QStringLiteral("0571-8888 %1").arg(h % 10000, 4, 10, QLatin1Char('0')));
+        o.insert(QStringLiteral("birthday"), QString::number(qint64(631152000000) + qint64(h % 7000) * 86400000));
+        o.insert(QStringLiteral("summary"), s.profile.value(QStringLiteral("summary")).toString());
+        if (!o.contains(QStringLiteral("mSign")) || o.value(QStringLiteral("mSign")).toString().isEmpty())
+            o.insert(QStringLiteral("mSign"), s.profile.value(QStringLiteral("sign")).toString());
+        o.insert(QStringLiteral("sex"), int(h % 2) + 1);
+        QJsonArray files;
+        for (const QJsonValue &f : s.profile.value(QStringLiteral("pictures")).toArray())
+            files.append(f);
+        o.insert(QStringLiteral("fileList"), QString::fromUtf8(QJsonDocument(files).toJson(QJsonDocument::Compact)));
+        QJsonArray labels;
+        const QString owner = r.value(QStringLiteral("mid"));
+        const QStringList ids = s.labels.value(owner + QLatin1Char('/') + mid).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &id : ids)
+            labels.append(QJsonObject{{QStringLiteral("lid"), id.toLongLong()},
+                                      {QStringLiteral("title"), QStringLiteral("标签%1").arg(id)}});
+        o.insert(QStringLiteral("labelList"), QString::fromUtf8(QJsonDocument(labels).toJson(QJsonDocument::Compact)));
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), o}};
+    });
+
+    m_gateway.on(kColleagueLabels, [weak, ok, refuse](const GatewayRequest &r) {
+        const auto state = weak.lock();
+        const QString fmid = r.value(QStringLiteral("fmid"));
+        if (!state || fmid.isEmpty())
+            return refuse(QStringLiteral("参数错误"));
+        std::lock_guard lock(state->mutex);
+        if (!state->byId.contains(fmid))
+            return refuse(QStringLiteral("该成员不存在"));
+        state->labels.insert(r.value(QStringLiteral("mid")) + QLatin1Char('/') + fmid, r.value(QStringLiteral("labels")));
+        return ok();
+    });
+
+    // 382 and 383: the caller's role decides, as on the client.
+    const auto manage = [weak, ok, refuse](const GatewayRequest &r, int newRole) {
+        const auto state = weak.lock();
+        if (!state)
+            return refuse(QStringLiteral("服务不可用"));
+        std::lock_guard lock(state->mutex);
+        State &s = *state;
+        if (r.value(QStringLiteral("mCoId")) != s.coId)
+            return refuse(QStringLiteral("没有权限"));
+        const int caller = s.roles.value(r.value(QStringLiteral("mid")), 1);
+        const QStringList mids = r.value(QStringLiteral("mids")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (mids.isEmpty())
+            return refuse(QStringLiteral("参数错误"));
+        for (const QString &mid : mids)
+            if (mid == r.value(QStringLiteral("mid")) || !mayManage(caller, s.roles.value(mid, 1), newRole))
+                return refuse(QStringLiteral("没有权限"));
+        for (const QString &mid : mids) {
+            for (const GeneratedPerson &p : s.colleagues) {
+                if (p.mid != mid)
+                    continue;
+                QJsonObject o = s.changed.value(mid, p.toJson(s.coId));
+                if (newRole == 0)
+                    o.insert(QStringLiteral("status"), 2);
+                else
+                    o.insert(QStringLiteral("role_id"), newRole);
+                o.insert(QStringLiteral("modifyTime"), s.nextTimeLocked());
+                s.changed.insert(mid, o);
+                s.byId.insert(mid, o);
+            }
+            if (newRole == 0)
+                s.roles.remove(mid);
+            else
+                s.roles.insert(mid, newRole);
+        }
+        return ok();
+    };
+    m_gateway.on(kRemoveColleague, [manage](const GatewayRequest &r) { return manage(r, 0); });
+    m_gateway.on(kColleagueRole, [manage, refuse](const GatewayRequest &r) {
+        const QString status = r.value(QStringLiteral("status"));
+        const int role = status == QLatin1String("4") ? 2 : status == QLatin1String("5") ? 1 : status == QLatin1String("6") ? 4 : 0;
+        if (role == 0)
+            return refuse(QStringLiteral("参数错误"));
+        return manage(r, role);
+    });
 }

@@ -18,6 +18,12 @@
 // further companies of the seeded members with generated colleagues of
 // their own, answered by the same requests.
 //
+// A colleague's page: 831 answers his full record in one company (job
+// number, position, numbers, birthday, remark, labels the caller gave him,
+// recent pictures from the world's "colleagueProfile" section), 1260 keeps
+// the caller's labels for him, 383 changes his role and 382 removes him,
+// each only as far as the caller's role allows; a change shows in 357.
+//
 // Install after loadWorld(); ids nobody has are left out of the answer.
 
 #include "WorldGenerator.h"
@@ -41,6 +47,10 @@ public:
     static constexpr int kFriendUpdate = 1251;
     static constexpr int kLabelPeople = 1252;
     static constexpr int kLabels = 1254;
+    static constexpr int kColleagueDetail = 831;
+    static constexpr int kColleagueLabels = 1260;
+    static constexpr int kRemoveColleague = 382;
+    static constexpr int kColleagueRole = 383;
 
     explicit GatewayContacts(FakeGateway &gateway);
     ~GatewayContacts();
@@ -64,9 +74,16 @@ public:
     bool isFriend(const QString &owner, const QString &mid) const;
     // The member whose mobile is exactly `mobile`; empty when none.
     QString memberWithMobile(const QString &mobile) const;
+    // A member's role in the world's company (1 when none was given).
+    int roleOf(const QString &mid) const;
+
+    // Whether a caller of role `caller` may give a colleague of role
+    // `target` the role `newRole` (0: remove him from the company).
+    static bool mayManage(int caller, int target, int newRole);
 
 private:
     void installSync();
+    void installColleaguePage();
     struct State;
     FakeGateway &m_gateway;
     std::shared_ptr<State> m_state;

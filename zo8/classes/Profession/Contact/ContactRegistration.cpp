@@ -6,7 +6,13 @@
 #include "Core/Screens/NavContactViewController.h"
 #include "Profession/Contact/ContactMessageHandle.h"
 #include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
+#include "Profession/Account/AccountHooks.h"
+#include "Profession/Account/Model/LoginUserData.h"
+#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Profession/Contact/Screens/ContactEmployeeInfoViewController.h"
+#include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/LoadContactPreHandle.h"
@@ -26,6 +32,28 @@ void ContactRegistration::registerWithHub()
     // The vCard file of the setting, else the one under the data root.
     AddressBook::setShared(std::make_shared<VCardAddressBook>(
         [] { return PelmoAppSettings::value(QLatin1String(PelmoAppSettings::kAddressBookFile)); }));
+    installRoleLookup();
+}
+
+void ContactRegistration::installRoleLookup()
+{
+    // The member's own colleague row holds his role in a company; before the
+    // colleagues are stored, the login answer's role stands for his current one.
+    AccountHooks::shared().companyContactRole = [](const QString &mid, const QString &coId) -> std::optional<qint64> {
+        auto *hub = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+        if (!hub)
+            return std::nullopt;
+        if (QVRDBMapper *db = hub->dbModule()) {
+            const auto row = db->searchSingle<CompanyContactData>(
+                QVRDBWhere(QStringLiteral("userMid=? and mid=? and coId=?"), {mid, mid, coId}));
+            if (row && row->role_id > 0)
+                return qint64(row->role_id);
+        }
+        const auto login = hub->loginUser();
+        if (login && login->mid == mid && login->coId() == coId && login->roleId > 0)
+            return login->roleId;
+        return std::nullopt;
+    };
 }
 
 void ContactRegistration::registerScreens()
@@ -33,6 +61,8 @@ void ContactRegistration::registerScreens()
     ControllerManager::registerScreen<FriendContactsViewController>(FriendContactsViewController::kIdentifier);
     ControllerManager::registerScreen<ContactViewController>(ContactViewController::kIdentifier);
     ControllerManager::registerScreen<ContactMutiSelectViewController>(ContactMutiSelectViewController::kIdentifier);
+    ControllerManager::registerScreen<ContactInfoViewController>(ContactInfoViewController::kIdentifier);
+    ControllerManager::registerScreen<ContactEmployeeInfoViewController>(ContactEmployeeInfoViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<NavContactViewController>(QStringLiteral("NavContactViewController"),
                                                                           FriendContactsViewController::kIdentifier);
 }

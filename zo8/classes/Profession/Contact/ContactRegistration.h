@@ -9,6 +9,10 @@ public:
     static void registerWithHub();
     // The contacts tab ("NavContactViewController", type 0, with its root
     // "FriendContactsViewController") and the colleague list
-    // ("ContactViewController").
+    // ("ContactViewController"), a colleague's profile
+    // ("ContactInfoViewController") and detailed information
+    // ("ContactEmployeeInfoViewController").
     static void registerScreens();
+    // The account module's look-up of the member's role in a company.
+    static void installRoleLookup();
 };

@@ -1,5 +1,7 @@
 #include "ContactRowSupport.h"
 
+#include "Core/Hub/PelmoMainModule.h"
+
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
 
@@ -159,6 +161,12 @@ ViewController *pushScreen(ViewController *from, const QString &identifier, bool
         prepare(screen);
     nav->pushViewController(screen, true);
     return screen;
+}
+
+PelmoMainModule *hub()
+{
+    auto *registered = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+    return registered ? registered : PelmoMainModule::mainModule();
 }
 
 bool openProfile(ViewController *from, const std::shared_ptr<ContactData> &person, const QString &coId,

@@ -36,6 +36,7 @@ void showThumbnail(ImageView *view, const QString &address, const QImage &placeh
 
 class NavContactViewController;
 class ContactData;
+class PelmoMainModule;
 #include <memory>
 
 namespace ContactRowSupport {
@@ -50,6 +51,8 @@ void showPickerTick(Button *tick, const NavContactViewController *nav, const std
 // is not part of the build (a log line says so).
 bool openProfile(ViewController *from, const std::shared_ptr<ContactData> &person, const QString &coId,
                  std::function<void()> updated = {});
+// The registered hub (tests register their own), else the app's.
+PelmoMainModule *hub();
 // Pushes a screen by identifier on the screen's stack; false (and a log
 // line) when it is not part of the build.
 ViewController *pushScreen(ViewController *from, const QString &identifier, bool hidesBottomBar,

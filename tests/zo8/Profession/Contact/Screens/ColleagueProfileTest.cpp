@@ -1,0 +1,418 @@
+// A colleague's profile, his detailed information and the administrator
+// menu, on the test's database against a fake gateway: rows and buttons by
+// the data and the viewer, role change and removal accepted and refused,
+// labels refused, the call / text hand-over, and the detailed information
+// from a friend's list of companies.
+
+#include "ContactScreensFixture.h"
+
+#include "Core/Screens/BaseViewController.h"
+#include "Core/Screens/PelmoViewController.h"
+#include "Profession/Account/UserModule.h"
+#include "Profession/Contact/Screens/ContactEmployeeInfoViewController.h"
+#include "Profession/Contact/Screens/ContactInfoViewController.h"
+#include "Profession/Contact/Screens/ContactPhoneActions.h"
+#include "UIKit/QVRLinkShowTool.h"
+#include "component/control/QVRShortcutsPupopViewController.h"
+
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+#include <QUrl>
+
+namespace {
+
+QJsonObject answer(const QJsonObject &object)
+{
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), object}};
+}
+
+QJsonObject refusal(const QString &msg)
+{
+    return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), msg}};
+}
+
+QString toastOn(QWidget *view)
+{
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
+        if (!hud->labelText().isEmpty())
+            return hud->labelText();
+    return QString();
+}
+
+}  // namespace
+
+TEST(ColleagueMenu, EntriesFollowBothRoles)
+{
+    using E = QList<QPair<QString, int>>;
+    const QPair<QString, int> remove{QStringLiteral("移出公司"), 0}, setDept{QStringLiteral("设为部门管理员"), 2},
+        unsetDept{QStringLiteral("取消部门管理员"), 1}, setCo{QStringLiteral("设为企业管理员"), 4},
+        unsetCo{QStringLiteral("取消企业管理员"), 1};
+    const struct {
+        int viewer, colleague;
+        E entries;
+    } cases[] = {
+        {1, 1, {}},          {2, 1, {setDept}},           {2, 2, {unsetDept}},          {2, 3, {}},
+        {2, 4, {}},          {3, 1, {remove, setDept, setCo}}, {4, 2, {remove, unsetDept, setCo}},
+        {3, 3, {remove}},    {4, 4, {remove, setDept, unsetCo}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ContactInfoViewController::menuEntries(c.viewer, c.colleague), c.entries)
+            << c.viewer << " viewing " << c.colleague;
+    EXPECT_EQ(ContactInfoViewController::roleStatus(2), QStringLiteral("4"));
+    EXPECT_EQ(ContactInfoViewController::roleStatus(1), QStringLiteral("5"));
+    EXPECT_EQ(ContactInfoViewController::roleStatus(4), QStringLiteral("6"));
+    EXPECT_TRUE(ContactInfoViewController::roleStatus(3).isEmpty());
+}
+
+TEST(ColleaguePhone, OnlyCleanNumbersAreHandedOver)
+{
+    const struct {
+        const char *number, *handed;
+    } cases[] = {
+        {"13800000001", "13800000001"},   {"+86 138-0000 0001", "+86138-00000001"}, {"0571-8888 7496", "0571-88887496"},
+        {"138;reboot", ""},               {"tel:138", ""},                          {"138\n0001", ""},
+        {"138%0A", ""},                   {"---", ""},                              {"", ""},
+        {"１３８", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ContactPhoneActions::dialable(QString::fromUtf8(c.number)), QString::fromUtf8(c.handed)) << c.number;
+}
+
+class ColleagueProfileTest : public ContactScreensTest {
+protected:
+    static inline const QString kColleague = QStringLiteral("c1");
+
+    void SetUp() override
+    {
+        ContactScreensTest::SetUp();
+        ControllerManager::registerScreen<ContactInfoViewController>(ContactInfoViewController::kIdentifier);
+        ControllerManager::registerScreen<ContactEmployeeInfoViewController>(ContactEmployeeInfoViewController::kIdentifier);
+        for (const char *id : {"TalkViewController", "FriendSelectLabelsViewController"})
+            ControllerManager::registerScreen(QString::fromLatin1(id), [id] {
+                auto *screen = new BaseViewController();
+                screen->setObjectName(QString::fromLatin1(id));
+                return screen;
+            });
+        hub.setUserModule(std::make_shared<UserModule>());
+        ContactRegistration::installRoleLookup();
+        QVRLinkShowTool::setUrlOpener([this](const QUrl &url) {
+            opened.append(url.toString());
+            return true;
+        });
+        mine = colleague(kMe, QStringLiteral("我"), QStringLiteral("wo"));
+        stored = colleague(kColleague, QStringLiteral("曹操"), QStringLiteral("caocao"));
+        record = QJsonObject{{QStringLiteral("mid"), kColleague},        {QStringLiteral("mName"), QStringLiteral("曹操")},
+                             {QStringLiteral("coId"), kCompany},         {QStringLiteral("role_id"), 1},
+                             {QStringLiteral("mobile"), QStringLiteral("138 0000 0001")},
+                             {QStringLiteral("short_code"), QStringLiteral("6601")},
+                             {QStringLiteral("mSign"), QStringLiteral("治世之能臣")},
+                             {QStringLiteral("mNo"), QStringLiteral("caocao")},
+                             {QStringLiteral("sex"), 1},
+                             {QStringLiteral("labelList"), QStringLiteral("[{\"lid\":7,\"title\":\"同乡\"}]")}};
+        gateway.on(831, [this](const GatewayRequest &) { return detailAnswer; });
+        detailAnswer = answer(record);
+        for (int code : {382, 383, 1260})
+            gateway.on(code, [this](const GatewayRequest &) {
+                return refuse ? refusal(QStringLiteral("没有权限")) : QJsonObject{{QStringLiteral("ret"), 0}};
+            });
+    }
+
+    void TearDown() override
+    {
+        QVRLinkShowTool::setUrlOpener({});
+        ContactScreensTest::TearDown();
+    }
+
+    void setMyRole(quint64 role)
+    {
+        mine->role_id = role;
+        mine->updateToStorage();
+    }
+
+    ContactInfoViewController *open(const QString &mid = kColleague, const QString &coId = kCompany)
+    {
+        host(new BaseViewController(), 0);
+        auto *profile = new ContactInfoViewController();
+        profile->setFriendMid(mid);
+        PelmoViewController::setCoId(profile, coId);
+        profile->setUpdateActionCallback([this](const QVariant &) { ++openerUpdates; });
+        nav->pushViewController(profile, false);
+        ScreenTestHelpers::settle();
+        return profile;
+    }
+
+    bool answered(ContactInfoViewController *profile)
+    {
+        return waitUntil([&] { return profile->data() && profile->data()->short_code == QStringLiteral("6601"); }, 5000);
+    }
+
+    static QStringList rowKeys(ContactInfoViewController *profile)
+    {
+        QStringList keys;
+        for (const QVariant &row : profile->profileRows())
+            keys << row.toMap().firstKey();
+        return keys;
+    }
+
+    std::shared_ptr<CompanyContactData> mine, stored;
+    QJsonObject record;
+    QJsonObject detailAnswer;
+    bool refuse = false;
+    int openerUpdates = 0;
+    QStringList opened;
+};
+
+TEST_F(ColleagueProfileTest, RowsAndHeaderByDataAndViewer)
+{
+    struct Case {
+        const char *name;
+        QString mid;
+        qint64 joinStatus;
+        quint64 myRole;
+        QString coId;
+        bool isFriend;
+        bool send, addFriend, menu, labels, friendRow;
+    };
+    const Case cases[] = {
+        {"member views colleague", kColleague, 1, 1, kCompany, false, true, true, false, true, false},
+        {"administrator", kColleague, 1, 3, kCompany, false, true, true, true, true, false},
+        {"department administrator", kColleague, 1, 2, kCompany, false, true, true, true, true, false},
+        {"already a friend", kColleague, 1, 1, kCompany, true, true, false, false, true, true},
+        {"own profile", kMe, 1, 4, kCompany, false, false, false, false, false, false},
+        {"application pending", kColleague, 2, 4, kCompany, true, true, true, false, true, true},
+        {"no company set", kColleague, 1, 4, QString(), false, true, true, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(c.joinStatus);
+        setMyRole(c.myRole);
+        hub.dbModule()->deleteWithClass(QVRRecordClass::of<FriendContactData>(), QVRDBWhere());
+        if (c.isFriend) {
+            auto f = std::make_shared<FriendContactData>();
+            f->setUserMid(kMe);
+            f->mid = kColleague;
+            f->status = 1;
+            f->inserToStorage();
+        }
+        ContactInfoViewController *profile = open(c.mid, c.coId);
+        ASSERT_TRUE(answered(profile) || c.mid == kMe);
+        EXPECT_EQ(profile->sendButton()->isVisibleTo(profile), c.send);
+        EXPECT_EQ(profile->addFriendButton()->isVisibleTo(profile), c.addFriend);
+        EXPECT_EQ(profile->hasMenuButton(), c.menu);
+        EXPECT_EQ(rowKeys(profile).contains(QStringLiteral("lab")), c.labels);
+        EXPECT_EQ(profile->tableView()->numberOfSections(), c.friendRow ? 2 : 1);
+        window->setRootViewController(nullptr);
+        ScreenTestHelpers::settle();
+    }
+}
+
+TEST_F(ColleagueProfileTest, ServerRecordFillsHeaderAndRowsAndTheStore)
+{
+    ContactInfoViewController *profile = open();
+    ASSERT_TRUE(answered(profile));
+    EXPECT_EQ(rowKeys(profile), (QStringList{QStringLiteral("lab"), QStringLiteral("mobile"), QStringLiteral("short_code"),
+                                             QStringLiteral("mSign")}));
+    EXPECT_EQ(profile->findChild<Label *>(QStringLiteral("mNo"))->text(), QStringLiteral("佩莫号:caocao"));
+    EXPECT_FALSE(profile->findChild<Label *>(QStringLiteral("roleId"))->isVisibleTo(profile));
+    ASSERT_EQ(profile->labels().size(), 1);
+    ScreenTestHelpers::settle();
+    Label *labels = nullptr;
+    for (TableViewCell *cell : profile->tableView()->visibleCells())
+        if (cell->objectName() == QStringLiteral("cellLabel"))
+            labels = cell->findChild<Label *>(QStringLiteral("view201"));
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->text(), QStringLiteral("同乡"));
+    const auto row = hub.dbModule()->searchSingle<CompanyContactData>(
+        QVRDBWhere(QStringLiteral("userMid=? and mid=? and coId=?"), {kMe, kColleague, kCompany}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->mobileValue(), QStringLiteral("138 0000 0001"));
+    EXPECT_EQ(gateway.requests(831).last().value(QStringLiteral("memberId")), kColleague);
+}
+
+TEST_F(ColleagueProfileTest, RoleChangeAcceptedThenRefused)
+{
+    setMyRole(4);
+    ContactInfoViewController *profile = open();
+    ASSERT_TRUE(answered(profile));
+    profile->btDetailViewClick();
+    ASSERT_NE(profile->pupopView(), nullptr);
+    EXPECT_TRUE(profile->pupopView()->show());
+    EXPECT_EQ(profile->pupopView()->items().size(), 3);
+    profile->btDetailViewClick();  // a second tap hides it
+    EXPECT_FALSE(profile->pupopView()->show());
+
+    profile->manageRole(4);
+    ASSERT_TRUE(waitUntil([&] { return profile->data()->role_id == 4u; }, 5000));
+    const GatewayRequest sent = gateway.requests(383).last();
+    EXPECT_EQ(sent.value(QStringLiteral("status")), QStringLiteral("6"));
+    EXPECT_EQ(sent.value(QStringLiteral("mids")), kColleague);
+    auto *badge = profile->findChild<Label *>(QStringLiteral("roleId"));
+    EXPECT_TRUE(badge->isVisibleTo(profile));
+    EXPECT_EQ(badge->text(), QStringLiteral("企业管理员"));
+    EXPECT_EQ(openerUpdates, 1);
+
+    refuse = true;
+    profile->manageRole(1);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(383).size() == 2 && !toastOn(profile).isEmpty(); }, 5000));
+    EXPECT_EQ(toastOn(profile), QStringLiteral("没有权限"));
+    EXPECT_EQ(profile->data()->role_id, 4u);
+    EXPECT_EQ(openerUpdates, 1);
+}
+
+TEST_F(ColleagueProfileTest, RemovalCancelledRefusedThenAccepted)
+{
+    setMyRole(3);
+    ContactInfoViewController *profile = open();
+    ASSERT_TRUE(answered(profile));
+    auto alertWith = [&] {
+        profile->askRemoval();
+        auto *alert = window->findChild<AlertView *>(QStringLiteral("removalAlert"));
+        EXPECT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), QStringLiteral("确定要将曹操移出本公司?"));
+        return alert;
+    };
+    AlertView *alert = alertWith();
+    alert->clickButton(int(alert->buttonTitles().indexOf(QStringLiteral("取消"))));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(gateway.requests(382).isEmpty());
+
+    refuse = true;
+    alert = alertWith();
+    alert->clickButton(int(alert->buttonTitles().indexOf(QStringLiteral("确定"))));
+    ASSERT_TRUE(waitUntil([&] { return !toastOn(profile).isEmpty(); }, 5000));
+    EXPECT_EQ(nav->topViewController(), profile);
+
+    refuse = false;
+    QPointer<ContactInfoViewController> guard(profile);
+    alert = alertWith();
+    alert->clickButton(int(alert->buttonTitles().indexOf(QStringLiteral("确定"))));
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != guard.data(); }, 5000));
+    EXPECT_EQ(gateway.requests(382).last().value(QStringLiteral("mids")), kColleague);
+    EXPECT_EQ(openerUpdates, 1);
+    EXPECT_TRUE(waitUntil([&] {
+        return !hub.dbModule()->searchSingle<CompanyContactData>(
+            QVRDBWhere(QStringLiteral("userMid=? and mid=? and coId=?"), {kMe, kColleague, kCompany}));
+    }, 3000));
+}
+
+TEST_F(ColleagueProfileTest, RefusedLabelsPutThePreviousOnesBack)
+{
+    ContactInfoViewController *profile = open();
+    ASSERT_TRUE(answered(profile));
+    auto label = std::make_shared<FriendLabelData>();
+    label->lid = 9;
+    label->title = QStringLiteral("同事");
+    refuse = true;
+    profile->applyLabels({label});
+    EXPECT_EQ(profile->labels().first()->title, QStringLiteral("同事"));  // at once
+    ASSERT_TRUE(waitUntil([&] { return !toastOn(profile).isEmpty(); }, 5000));
+    EXPECT_EQ(gateway.requests(1260).last().value(QStringLiteral("labels")), QStringLiteral("9"));
+    EXPECT_EQ(gateway.requests(1260).last().value(QStringLiteral("fmid")), kColleague);
+    ASSERT_EQ(profile->labels().size(), 1);
+    EXPECT_EQ(profile->labels().first()->title, QStringLiteral("同乡"));
+
+    refuse = false;
+    profile->applyLabels({label});
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(1260).size() == 2; }, 5000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(profile->data()->labels().first()->title, QStringLiteral("同事"));
+}
+
+TEST_F(ColleagueProfileTest, CallAndTextGoToTheDesktopOnlyForCleanNumbers)
+{
+    record.insert(QStringLiteral("short_code"), QStringLiteral("66;01"));
+    detailAnswer = answer(record);
+    ContactInfoViewController *profile = open();
+    ASSERT_TRUE(waitUntil([&] { return profile->data() && !profile->data()->short_code.isEmpty(); }, 5000));
+    auto tap = [&](int tag, const QString &title) {
+        profile->callBackAction(tag);
+        auto sheets = profile->findChildren<ActionSheet *>();
+        ASSERT_FALSE(sheets.isEmpty());
+        ActionSheet *sheet = sheets.last();
+        EXPECT_EQ(sheet->buttonTitles(), (QStringList{QStringLiteral("打电话"), QStringLiteral("发短信"), QStringLiteral("取消")}));
+        sheet->clickButton(int(sheet->buttonTitles().indexOf(title)));
+        ScreenTestHelpers::settle();
+    };
+    tap(ContactInfoViewController::kMobileTag, QStringLiteral("打电话"));
+    tap(ContactInfoViewController::kMobileTag, QStringLiteral("发短信"));
+    tap(ContactInfoViewController::kShortCodeTag, QStringLiteral("打电话"));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("tel:13800000001"), QStringLiteral("sms:13800000001")}));
+
+    // An empty number: no sheet.
+    profile->data()->short_code.clear();
+    const auto before = profile->findChildren<ActionSheet *>().size();
+    profile->callBackAction(ContactInfoViewController::kShortCodeTag);
+    EXPECT_EQ(profile->findChildren<ActionSheet *>().size(), before);
+}
+
+TEST_F(ColleagueProfileTest, DetailsFromTheProfileShowTheGivenRecordOnly)
+{
+    record.insert(QStringLiteral("birthday"), QStringLiteral("0"));
+    record.insert(QStringLiteral("position"), QStringLiteral("丞相"));
+    detailAnswer = answer(record);
+    ContactInfoViewController *profile = open();
+    ASSERT_TRUE(answered(profile));
+    const auto before = gateway.requests(831).size();
+    profile->tapAction();
+    ScreenTestHelpers::settle();
+    auto *details = qobject_cast<ContactEmployeeInfoViewController *>(nav->topViewController());
+    ASSERT_NE(details, nullptr);
+    EXPECT_FALSE(details->hasList());
+    EXPECT_EQ(details->tableView()->numberOfSections(), 1);
+    QStringList keys;
+    for (const QVariant &row : details->detailRows())
+        keys << row.toMap().firstKey();
+    // No job number, telephone, e-mail or remark; a birthday of 0 keeps an empty row.
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("displayName"), QStringLiteral("position"), QStringLiteral("mobile"),
+                                 QStringLiteral("short_code"), QStringLiteral("birthday")}));
+    EXPECT_TRUE(details->rowText(QStringLiteral("birthday")).isEmpty());
+    EXPECT_EQ(gateway.requests(831).size(), before);
+    EXPECT_EQ(ContactEmployeeInfoViewController::birthdayString(QString::number(
+                  QDateTime(QDate(1990, 3, 7), QTime(12, 0)).toMSecsSinceEpoch())),
+              QStringLiteral("1990年03月07日"));
+}
+
+TEST_F(ColleagueProfileTest, DetailsFromAFriendSwitchCompanyAndShowARefusal)
+{
+    company(kCompany, QStringLiteral("示例科技"), 1);
+    company(kOtherCompany, QStringLiteral("示例设计"), 1);
+    hub.addCoses({hub.getCoInfoByCoId(kCompany)});
+    hub.addCos(hub.dbModule()->searchSingle<CoInfoData>(QVRDBWhere(QStringLiteral("coId=?"), {kOtherCompany})));
+    gateway.on(831, [this](const GatewayRequest &r) {
+        if (r.value(QStringLiteral("mCoId")) == kOtherCompany)
+            return refusal(QStringLiteral("该成员不在此公司"));
+        return answer(record);
+    });
+    ContactEmployeeInfoViewController::Records list;
+    for (const QString &coId : {kCompany, kOtherCompany}) {
+        auto r = std::make_shared<CompanyContactData>();
+        r->mid = kColleague;
+        r->setCoId(coId);
+        list.append(r);
+    }
+    host(new BaseViewController(), 0);
+    auto *details = new ContactEmployeeInfoViewController();
+    details->setCoIdNumber(list);
+    nav->pushViewController(details, false);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(waitUntil([&] { return details->detailRows().size() > 2; }, 5000));
+    EXPECT_EQ(details->tableView()->numberOfSections(), 2);
+    EXPECT_EQ(details->employ()->companyName, QStringLiteral("示例科技"));
+    EXPECT_EQ(gateway.requests(831).last().value(QStringLiteral("memberId")), kColleague);
+
+    ActionSheet *sheet = details->showCompanySheet();
+    EXPECT_EQ(sheet->buttonTitles(), (QStringList{QStringLiteral("示例科技"), QStringLiteral("示例设计"), QStringLiteral("取消")}));
+    sheet->clickButton(1);
+    // Emptied at once; the refusal says why rather than leaving a blank page.
+    EXPECT_TRUE(details->detailRows().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !toastOn(details).isEmpty(); }, 5000));
+    EXPECT_EQ(toastOn(details), QStringLiteral("该成员不在此公司"));
+    EXPECT_EQ(details->tableView()->numberOfRowsInSection(1), 0);
+}
