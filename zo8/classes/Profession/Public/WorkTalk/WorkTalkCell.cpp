@@ -325,8 +325,8 @@ void WorkTalkCell::layoutRow()
     const int bubbleHeight = rowHeight - kHeaderHeight - 4;
     m_bubble->setGeometry(bubbleX, kHeaderHeight, bubbleWidth, bubbleHeight);
     const int buttonsY = bubbleHeight - kButtonsHeight - 4;
-    m_btnDelete->setGeometry(bubbleWidth - 50, buttonsY, 40, kButtonsHeight);
-    m_btnReply->setGeometry(bubbleWidth - 95, buttonsY, 40, kButtonsHeight);
+    m_btnDelete->setGeometry(bubbleWidth - 60, buttonsY, 50, kButtonsHeight);
+    m_btnReply->setGeometry(bubbleWidth - 115, buttonsY, 50, kButtonsHeight);
     m_failedView->setGeometry(m_right ? width - 50 : 10, 52, 40, 34);
     m_extraView->setGeometry(0, 0, 0, 0);
 }
