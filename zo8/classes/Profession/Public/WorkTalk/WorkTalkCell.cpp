@@ -30,7 +30,9 @@
 #include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
+#include <QCache>
 #include <QEvent>
+#include <QMutex>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QtMath>
@@ -72,6 +74,27 @@ quint64 outboxStatus(const WorkProgressData &entry)
         return 0;
     const auto record = entry.uploadMsg();
     return record ? record->transportStatus() : 0;
+}
+
+// The attachment grid's height of a file list. Reading the list's JSON
+// costs more than a cached text layout, so the answers are kept by list
+// and width; progress screens may size rows off the main thread.
+double gridHeight(const QString &files)
+{
+    if (files.isEmpty())
+        return 0;
+    static QMutex mutex;
+    static QCache<QString, double> heights(4000);
+    const QString key = QString::number(QVRScreen::width()) + QLatin1Char('|') + files;
+    {
+        QMutexLocker lock(&mutex);
+        if (const double *known = heights.object(key))
+            return *known;
+    }
+    const double height = QVRShowImageControl::heightForFileStr(files);
+    QMutexLocker lock(&mutex);
+    heights.insert(key, new double(height));
+    return height;
 }
 
 Button *textButton(const QString &title, QWidget *parent)
@@ -158,7 +181,9 @@ WorkTalkCell::~WorkTalkCell() = default;
 
 QFont WorkTalkCell::contentFont()
 {
-    return UIStyle::font(15);
+    // Every row height asks for it: made once.
+    static const QFont font = UIStyle::font(15);
+    return font;
 }
 
 double WorkTalkCell::contentWidth()
@@ -173,7 +198,7 @@ float WorkTalkCell::calculate(const WorkProgressData &entry)
     float height = (size ? float(size->height) : 0.0f) + 70;
     if (!entry.addr.isEmpty())
         height += kPlaceHeight;
-    const double grid = QVRShowImageControl::heightForFileStr(entry.files);
+    const double grid = gridHeight(entry.files);
     if (grid > 0)
         height += float(grid) + 5;
     return height;
@@ -249,7 +274,7 @@ void WorkTalkCell::configuration(const Progress &entry)
     CoreLabelLinkHandle::shareHandle()->setController(m_container);
     m_imageControl->controller = m_container;
 
-    if (QVRShowImageControl::heightForFileStr(entry->files) > 0) {
+    if (gridHeight(entry->files) > 0) {
         m_imageControl->show();
         m_imageControl->setImagesFileStr(entry->files);
     } else {
@@ -313,7 +338,7 @@ void WorkTalkCell::layoutRow()
     m_content->setGeometry(kTextInset, y, int(contentWidth()), textHeight);
     y += textHeight;
     if (m_imageControl->isVisibleTo(m_bubble)) {
-        const int grid = qCeil(QVRShowImageControl::heightForFileStr(m_progress ? m_progress->files : QString()));
+        const int grid = qCeil(gridHeight(m_progress ? m_progress->files : QString()));
         m_imageControl->setGeometry(kTextInset, y + 5, int(contentWidth()), grid);
         y += grid + 5;
     }
