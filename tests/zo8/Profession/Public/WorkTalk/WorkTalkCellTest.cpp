@@ -22,6 +22,7 @@
 #include "ui/NavigationController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QTextEdit>
 
@@ -298,6 +299,10 @@ TEST_F(WorkTalkTest, DoubleTapEnlargesTextInOneSharedView)
     EXPECT_EQ(overlay->textAlignment(), Qt::AlignHCenter);
     EXPECT_GT(overlay->topInset(), 0) << "a short text is centred vertically";
     EXPECT_EQ(overlay->textView()->toPlainText().size(), 2) << "the code became one picture";
+    if (const QString folder = qEnvironmentVariable("ZO_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        window->grab().save(QDir(folder).filePath(QStringLiteral("work_talk_enlarged.png")));
+    }
 
     second.doubleClickAction();
     EXPECT_EQ(WorkTalkTextOverlay::current(), overlay);
