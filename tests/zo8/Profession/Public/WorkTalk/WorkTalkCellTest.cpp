@@ -119,6 +119,10 @@ TEST_F(WorkTalkTest, ReusedRowShowsTheNextMembersEntryAfresh)
     EXPECT_EQ(cell.name()->text(), "李娜 回复 张强");
     EXPECT_EQ(cell.content()->text(), "另一位同事的进展");
     EXPECT_FALSE(cell.imageControl()->isVisibleTo(&cell));
+
+    cell.prepareForReuse();
+    show(&cell, entry("unknown"));
+    EXPECT_TRUE(cell.name()->text().isEmpty()) << "an unknown author keeps no earlier name";
 }
 
 TEST_F(WorkTalkTest, NameShowsReplyTargetOnlyWhenFoundInTheCompany)

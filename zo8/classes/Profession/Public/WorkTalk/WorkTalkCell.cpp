@@ -258,6 +258,8 @@ void WorkTalkCell::configuration(const Progress &entry)
     if (author) {
         if (const auto person = ContactData::getContact(entry->mid, company))
             AvatarImageView::setMlogo(m_mlogo, person, m_container);
+        else
+            AvatarImageView::setMlogo(m_mlogo, nullptr, nullptr, QString());
         CacheImageView::setImageWithURL(m_mlogo, AvatarImageView::avatarAddress(author->mLogo),
                                         AvatarImageView::placeholder());
         QString title = author->displayName;
@@ -267,6 +269,10 @@ void WorkTalkCell::configuration(const Progress &entry)
                 title = QStringLiteral("%1 回复 %2").arg(author->displayName, replied->displayName);
         }
         m_name->setText(title);
+    } else {
+        // A reused row must not keep the previous author.
+        AvatarImageView::setMlogo(m_mlogo, nullptr, nullptr, QString());
+        m_name->setText(QString());
     }
 
     m_content->setText(entry->content);
