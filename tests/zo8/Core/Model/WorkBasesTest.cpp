@@ -1,5 +1,8 @@
 #include "Core/Model/WorkBaseData.h"
 #include "Core/Model/WorkProgressData.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Profession/Public/Place/PelmoAddressModel.h"
 
 #include "../Hub/FakeMainModule.h"
 
@@ -91,4 +94,34 @@ TEST_F(WorkBasesTest, WorkItemDisplayAnswers)
     EXPECT_EQ(item.displayContent(), QStringLiteral("周报"));
     EXPECT_TRUE(item.displayMainKey().isNull());
     EXPECT_TRUE(item.displayChildKey().isNull());
+}
+
+TEST_F(WorkBasesTest, ProgressPlaceAndStoredOutboxRecord)
+{
+    WorkProgressData entry;
+    entry.adName = QStringLiteral("国贸大厦");
+    EXPECT_FALSE(entry.address()) << "no place without an address";
+    entry.addr = QStringLiteral("建国门外大街1号");
+    entry.px = QStringLiteral("39.9");
+    entry.py = QStringLiteral("116.4");
+    const auto place = entry.address();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->adName, entry.adName);
+    EXPECT_EQ(place->addr, entry.addr);
+    EXPECT_EQ(place->pointx, entry.px);
+    EXPECT_EQ(place->pointy, entry.py);
+
+    hub.setDbModule(QVRDBHelper::shareDBHelper());
+    QVRDBHelper::shareDBHelper()->createTableWithModelClass<PelmoMsgSenderModel>();
+    const auto record = PelmoMsgSenderModel::initWithObject(nullptr);
+    record->setTransportStatus(2);
+    ASSERT_TRUE(record->inserToStorage());
+    EXPECT_FALSE(entry.uploadMsg()) << "an entry tied to no transport has no record";
+    entry.relateTransportId = quint64(record->transportId());
+    const auto found = entry.uploadMsg();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->transportStatus(), 2u);
+    entry.relateTransportId = quint64(record->transportId() + 1000);
+    EXPECT_FALSE(entry.uploadMsg());
+    hub.setDbModule(nullptr);
 }

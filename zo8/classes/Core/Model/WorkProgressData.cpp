@@ -3,6 +3,9 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRFoundationString.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Profession/Public/Place/PelmoAddressModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,4 +77,26 @@ QString WorkProgressData::voiceKeyFilesDescription() const
             url = file.value(QStringLiteral("url")).toString();
     }
     return url.isEmpty() ? QString() : url;
+}
+
+std::shared_ptr<PelmoAddressModel> WorkProgressData::address() const
+{
+    if (addr.isEmpty())
+        return nullptr;
+    auto place = std::make_shared<PelmoAddressModel>();
+    place->adName = adName;
+    place->addr = addr;
+    place->pointx = px;
+    place->pointy = py;
+    return place;
+}
+
+std::shared_ptr<PelmoMsgSenderModel> WorkProgressData::uploadMsg() const
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+    if (!db || relateTransportId == 0)
+        return nullptr;
+    return db->searchSingle<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(relateTransportId)}), QString(), true);
 }

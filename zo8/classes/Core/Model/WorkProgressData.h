@@ -5,6 +5,11 @@
 
 #include "Core/Model/BaseData.h"
 
+#include <memory>
+
+class PelmoAddressModel;
+class PelmoMsgSenderModel;
+
 class WorkProgressData : public BaseData {
     Q_GADGET
     QVR_MODEL(WorkProgressData)
@@ -74,4 +79,13 @@ public:
     virtual QString displayText() const;
     // Address of the last voice attachment; null when there is none.
     virtual QString voiceKeyFilesDescription() const;
+
+    // The member a reply answers; empty for a plain entry. The task and
+    // project entries keep it in their own fields.
+    virtual QString upMid() const { return {}; }
+    // The place (adName, addr, px, py) when addr is set, else null.
+    virtual std::shared_ptr<PelmoAddressModel> address() const;
+    // The stored outbox record tied to the entry (relateTransportId); null
+    // when there is none.
+    virtual std::shared_ptr<PelmoMsgSenderModel> uploadMsg() const;
 };
