@@ -2,10 +2,12 @@
 
 #include "ChatMessageHandle.h"
 #include "ChatModule.h"
+#include "Link/ChatLinkViewController.h"
 #include "Model/ChatRemindData.h"
 #include "Model/TalkData.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Screens/ControllerManager.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 
@@ -19,6 +21,7 @@ void ChatRegistration::registerWithHub()
     });
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Chat,
                                                   [] { return std::make_shared<ChatMessageHandle>(); });
+    ControllerManager::registerScreen<ChatLinkViewController>(QStringLiteral("ChatLinkViewController"));
 }
 
 std::shared_ptr<ChatModule> ChatRegistration::chatModule()
