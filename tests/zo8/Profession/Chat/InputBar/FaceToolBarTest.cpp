@@ -6,6 +6,7 @@
 #include "component/text/TextDraftStorage.h"
 #include "component/text/UIExpandingTextView.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 namespace {
@@ -217,6 +218,53 @@ TEST_F(InputBarTest, StoredSwitchDecidesTheEnvelopeToolAndTapsLeaveTheBoardOpen)
     bar->setDelegate(nullptr);
     buttons.first()->click(); // no delegate: nothing happens
     EXPECT_EQ(bar->showType(), 3u);
+}
+
+} // namespace
+
+#include "Profession/Chat/InputBar/QVRVoiceRecordProgressView.h"
+
+#include <QDir>
+
+namespace {
+
+// Pictures of the bar in each state and of the overlay, for a look by eye
+// (only when ZO_E2E_SCREENSHOT_DIR names a folder).
+TEST_F(InputBarTest, ScreenshotsOfTheStates)
+{
+    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "no screenshot folder";
+    QDir().mkpath(dir);
+    setPref(UserDefaultsKeyManager::getShowRedevnKey(QStringLiteral("1001"), QString()), QStringLiteral("1"));
+    screen.setStyleSheet(QStringLiteral("background:#EDEDED;"));
+    auto bar = makeBar(1);
+    bar->setEmojiPagesFactory([](const QRect &frame, QWidget *parent, FaceToolBar *) {
+        auto *pages = new QWidget(parent);
+        pages->setGeometry(frame);
+        pages->setStyleSheet(QStringLiteral("background:#F7F7F7;"));
+        return FaceToolBar::EmojiPages{pages, nullptr};
+    });
+    screen.show();
+    const struct {
+        unsigned state;
+        const char *name;
+    } states[] = {{0, "bar_idle"}, {3, "bar_board"}, {2, "bar_emoji"}, {4, "bar_voice"}, {1, "bar_typing"}};
+    for (const auto &s : states) {
+        bar->setShowType(s.state);
+        if (s.state == 1)
+            bar->textView()->setText(QStringLiteral("你好，明天见"));
+        QApplication::processEvents();
+        screen.grab().save(dir + QLatin1Char('/') + QLatin1String(s.name) + QStringLiteral(".png"));
+    }
+    auto *overlay = QVRVoiceRecordProgressView::shareButton();
+    overlay->show(&screen);
+    overlay->setStrength(5);
+    QApplication::processEvents();
+    screen.grab().save(dir + QStringLiteral("/record_overlay.png"));
+    overlay->willHide();
+    screen.grab().save(dir + QStringLiteral("/record_will_cancel.png"));
+    overlay->hide();
 }
 
 } // namespace

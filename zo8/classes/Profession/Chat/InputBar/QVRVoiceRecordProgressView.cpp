@@ -18,6 +18,7 @@ QLabel *picture(QWidget *parent, const QRect &frame, const QString &name)
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(InputBarImages::icon(name).pixmap(frame.size()));
     label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("background:transparent;"));
     return label;
 }
 
