@@ -2,13 +2,14 @@
 
 #include "ChatMessageHandle.h"
 #include "ChatModule.h"
+#include "Link/ChatLinkViewController.h"
 #include "Model/ChatRemindData.h"
 #include "Model/TalkData.h"
 #include "Screens/TalkViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
-#include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Hub/PelmoMainModule.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 
 void ChatRegistration::registerWithHub()
@@ -22,6 +23,7 @@ void ChatRegistration::registerWithHub()
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Chat,
                                                   [] { return std::make_shared<ChatMessageHandle>(); });
     ControllerManager::registerScreen<TalkViewController>(TalkViewController::kIdentifier);
+    ControllerManager::registerScreen<ChatLinkViewController>(QStringLiteral("ChatLinkViewController"));
 }
 
 std::shared_ptr<ChatModule> ChatRegistration::chatModule()

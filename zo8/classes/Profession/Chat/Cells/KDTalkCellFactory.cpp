@@ -4,6 +4,7 @@
 #include "KDTalkTableViewImageCell.h"
 #include "KDTalkTableViewPlaceCell.h"
 #include "KDTalkTableViewReadCell.h"
+#include "KDTalkTableViewSoundCell.h"
 #include "KDTalkTableViewTextCell.h"
 #include "KDTalkTableViewURLCell.h"
 #include "KDTalkTableViewVedioCell.h"
@@ -21,6 +22,8 @@ QString stem(int contentType)
         return QStringLiteral("text");
     case PelmoIMModel::Image:
         return QStringLiteral("image");
+    case PelmoIMModel::Voice:
+        return QStringLiteral("sound");
     case PelmoIMModel::Place:
         return QStringLiteral("place");
     case PelmoIMModel::Video:
@@ -75,6 +78,8 @@ TableViewCell *KDTalkCellFactory::dequeueCell(TableView *table, const PelmoIMMod
         return make<KDTalkTableViewTextLeftCell, KDTalkTableViewTextRightCell>(self, identifier, talkType);
     case PelmoIMModel::Image:
         return make<KDTalkTableViewImageLeftCell, KDTalkTableViewImageRightCell>(self, identifier, talkType);
+    case PelmoIMModel::Voice:
+        return make<KDTalkTableViewSoundLeftCell, KDTalkTableViewSoundRightCell>(self, identifier, talkType);
     case PelmoIMModel::Place:
         return make<KDTalkTableViewPlaceLeftCell, KDTalkTableViewPlaceRightCell>(self, identifier, talkType);
     case PelmoIMModel::Video:

@@ -15,7 +15,7 @@ class TableViewCell;
 class KDTalkCellFactory {
 public:
     // The reuse identifier of a message's row; null for kinds without a
-    // row here (voice, envelopes).
+    // row here (envelopes).
     static QString reuseIdentifier(const PelmoIMModel &message);
     // A recycled or new row; null for kinds without a row here.
     static TableViewCell *dequeueCell(TableView *table, const PelmoIMModel &message, qint64 talkType);

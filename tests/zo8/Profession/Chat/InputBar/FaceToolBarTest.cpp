@@ -1,0 +1,270 @@
+#include "InputBarFixture.h"
+
+#include "Core/Storage/PelmoBaseStorageKeyModel.h"
+#include "Profession/Chat/InputBar/FaceToolBoard.h"
+#include "Profession/Chat/InputBar/QVRVoiceRecordButton.h"
+#include "component/text/TextDraftStorage.h"
+#include "component/text/UIExpandingTextView.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace {
+
+TEST_F(InputBarTest, ButtonsMoveTheBarThroughItsStatesAndReportTheTopEdge)
+{
+    auto bar = makeBar();
+    EXPECT_EQ(bar->showType(), 0u);
+    EXPECT_EQ(bar->toolBar()->geometry(), QRect(0, 623, 375, 44));
+    EXPECT_EQ(bar->mediaView()->y(), 668); // parked one point below until first hidden
+
+    struct Step {
+        void (FaceToolBar::*tap)();
+        unsigned state;
+        int rowTop;
+    };
+    const Step steps[] = {
+        {&FaceToolBar::btnFaceClick, 1, 623}, // idle: the first tap is the keyboard
+        {&FaceToolBar::btnFaceClick, 2, 407},
+        {&FaceToolBar::btnFaceClick, 1, 623},
+        {&FaceToolBar::btAddClick, 3, 407},
+        {&FaceToolBar::btAddClick, 1, 623}, // a second tap goes to typing, not idle
+        {&FaceToolBar::btnVoiceClick, 4, 623},
+        {&FaceToolBar::btnVoiceClick, 1, 623},
+        {&FaceToolBar::btAddClick, 3, 407},
+        {&FaceToolBar::btnVoiceClick, 4, 623},
+    };
+    for (const Step &step : steps) {
+        delegate.heights.clear();
+        (bar.get()->*step.tap)();
+        EXPECT_EQ(bar->showType(), step.state);
+        EXPECT_EQ(bar->toolBar()->y(), step.rowTop) << step.state;
+        EXPECT_EQ(delegate.heights, QList<int>{step.rowTop}) << step.state;
+        EXPECT_EQ(bar->mediaView()->y(), step.state == 3 ? 451 : 667) << step.state;
+    }
+    // Voice mode swaps the field for the hold-to-talk button.
+    EXPECT_TRUE(bar->textView()->isHidden());
+    EXPECT_FALSE(bar->recordButton()->isHidden());
+    EXPECT_EQ(bar->voiceButton()->property("imageName").toString(),
+              QStringLiteral("chatting_setmode_keyboard_btn_normal"));
+
+    // Dismissing in voice mode keeps voice mode and reports nothing.
+    delegate.heights.clear();
+    bar->dismissKeyBoard();
+    bar->setShowType(4);
+    EXPECT_EQ(bar->showType(), 4u);
+    EXPECT_TRUE(delegate.heights.isEmpty());
+
+    bar->setShowType(3);
+    bar->dismissKeyBoard();
+    EXPECT_EQ(bar->showType(), 0u);
+    EXPECT_FALSE(bar->textView()->isHidden());
+}
+
+TEST_F(InputBarTest, EmojiPagesAreMadeOnFirstUseAndFeedTheField)
+{
+    auto bar = makeBar();
+    int made = 0;
+    QPushButton *pagesSend = nullptr;
+    bar->setEmojiPagesFactory([&](const QRect &frame, QWidget *parent, FaceToolBar *) {
+        ++made;
+        auto *pages = new QWidget(parent);
+        pages->setGeometry(frame);
+        pagesSend = new QPushButton(pages);
+        return FaceToolBar::EmojiPages{pages, pagesSend};
+    });
+    bar->setShowType(2);
+    bar->setShowType(0);
+    bar->setShowType(2);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(bar->scrollView()->geometry(), QRect(0, 451, 375, 216));
+    EXPECT_FALSE(pagesSend->isEnabled());
+
+    bar->emojiPageViewIconClick(QStringLiteral("[微笑]"));
+    EXPECT_TRUE(pagesSend->isEnabled());
+    EXPECT_FALSE(bar->sendButton()->isHidden());
+    EXPECT_TRUE(bar->addButton()->isHidden());
+    bar->emojiPageViewDeleteClick();
+    EXPECT_FALSE(pagesSend->isEnabled());
+    EXPECT_TRUE(bar->textView()->text().isEmpty());
+
+    bar->emojiPageViewIconClick(QStringLiteral("[微笑]"));
+    bar->emojiPageViewSendClick();
+    EXPECT_EQ(delegate.sent, QStringList{QStringLiteral("[微笑]")});
+    EXPECT_TRUE(bar->textView()->text().isEmpty());
+    bar->setShowType(0);
+    EXPECT_EQ(bar->scrollView()->y(), 667);
+}
+
+TEST_F(InputBarTest, ReturnKeySendsOrBreaksTheLineByTheStoredSetting)
+{
+    struct Case {
+        QString pref;
+        bool breaksLine;
+    };
+    const Case cases[] = {{QString(), false}, {QStringLiteral("2"), false}, {QStringLiteral("1"), true}};
+    for (const Case &c : cases) {
+        setPref(UserDefaultsKeyManager::getEnterSettings(QStringLiteral("1001")), c.pref);
+        delegate.sent.clear();
+        auto bar = makeBar();
+        bar->textView()->setText(QStringLiteral("hello"));
+        const auto answer = bar->expandingTextViewShouldReturn(bar->textView());
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, c.breaksLine) << c.pref.toStdString();
+        EXPECT_EQ(delegate.sent.isEmpty(), c.breaksLine) << c.pref.toStdString();
+        EXPECT_EQ(bar->textView()->text().isEmpty(), !c.breaksLine) << c.pref.toStdString();
+    }
+}
+
+TEST_F(InputBarTest, BlankTextIsNotSentAndKeepsTheAddButton)
+{
+    auto bar = makeBar();
+    bar->textView()->setText(QStringLiteral("   "));
+    EXPECT_TRUE(bar->sendButton()->isHidden());
+    EXPECT_FALSE(bar->addButton()->isHidden());
+    EXPECT_EQ(bar->expandingTextViewShouldReturn(bar->textView()), std::optional<bool>(false));
+    bar->sendAction();
+    EXPECT_TRUE(delegate.sent.isEmpty());
+}
+
+TEST_F(InputBarTest, DraftIsRestoredAndASendClearsIt)
+{
+    auto key = std::make_shared<PelmoBaseStorageKeyModel>();
+    key->type = PelmoBaseStorageKeyModel::TypeChat;
+    key->coId = QStringLiteral("2001");
+    {
+        auto bar = makeBar();
+        bar->setStorageKey(key);
+        bar->textView()->setText(QStringLiteral("unsent words"));
+    }
+    TextDraftStorage::flush();
+    delegate.texts.clear();
+    auto bar = makeBar();
+    bar->setStorageKey(key);
+    EXPECT_EQ(bar->textView()->text(), QStringLiteral("unsent words"));
+    EXPECT_FALSE(bar->sendButton()->isHidden());
+    EXPECT_TRUE(delegate.texts.contains(QStringLiteral("unsent words")));
+
+    bar->sendAction();
+    TextDraftStorage::flush();
+    EXPECT_EQ(QVRDBHelper::shareDBHelper()->rowCount<PelmoObjectMemoryModel>(), 0);
+    auto again = makeBar();
+    again->setStorageKey(key);
+    EXPECT_TRUE(again->textView()->text().isEmpty());
+    EXPECT_TRUE(again->sendButton()->isHidden());
+}
+
+TEST_F(InputBarTest, GrowingFieldRaisesTheRowAndKeepsItsBottom)
+{
+    auto bar = makeBar();
+    delegate.heights.clear();
+    bar->expandingTextViewWillChangeHeight(bar->textView(), 53);
+    EXPECT_EQ(bar->toolBar()->geometry(), QRect(0, 603, 375, 64));
+    EXPECT_EQ(delegate.heights, QList<int>{603});
+    EXPECT_EQ(bar->addButton()->y(), 25);
+    // Only touches above the row reach the screen's dismiss tap.
+    EXPECT_TRUE(bar->gestureRecognizerShouldReceiveTouch(QPoint(10, 603)));
+    EXPECT_FALSE(bar->gestureRecognizerShouldReceiveTouch(QPoint(10, 604)));
+}
+
+TEST(FaceToolBoardTest, ToolsFollowCallerKindAndEnvelopeSwitch)
+{
+    auto captions = [](unsigned from, bool envelope) {
+        QStringList out;
+        for (const auto &item : FaceToolBoard::tools(from, envelope))
+            out << item.caption;
+        return out.join(',');
+    };
+    EXPECT_EQ(captions(0, false), QStringLiteral("图片,视频,位置,文件,链接"));
+    EXPECT_EQ(captions(1, true), QStringLiteral("图片,视频,红包,位置,文件,通告,链接"));
+    EXPECT_EQ(captions(2, false), captions(0, false));
+    EXPECT_EQ(captions(0, true), QStringLiteral("图片,视频,红包,位置,文件,链接"));
+}
+
+TEST(FaceToolBoardTest, SlotsMatchTheWorkedScreens)
+{
+    struct Case {
+        int width;
+        int cell, top2, caption1, caption2;
+    };
+    const Case cases[] = {{320, 61, 106, 76, 167}, {375, 75, 120, 90, 195}, {414, 84, 104, 89, 178}};
+    for (const Case &c : cases) {
+        const auto first = FaceToolBoard::slotFor(1, c.width);
+        const auto second = FaceToolBoard::slotFor(5, c.width);
+        EXPECT_EQ(first.button, QRect(15 + c.cell + 15, 15, c.cell, c.cell)) << c.width;
+        EXPECT_EQ(first.caption.y(), c.caption1) << c.width;
+        EXPECT_EQ(second.button, QRect(15 + c.cell + 15, c.top2, c.cell, c.cell)) << c.width;
+        EXPECT_EQ(second.caption.y(), c.caption2) << c.width;
+    }
+}
+
+TEST_F(InputBarTest, StoredSwitchDecidesTheEnvelopeToolAndTapsLeaveTheBoardOpen)
+{
+    for (const QString &value : {QString(), QStringLiteral("2"), QStringLiteral("true")}) {
+        setPref(UserDefaultsKeyManager::getShowRedevnKey(QStringLiteral("1001"), QString()), value);
+        EXPECT_FALSE(FaceToolBoard::envelopeSwitchOn()) << value.toStdString();
+    }
+    setPref(UserDefaultsKeyManager::getShowRedevnKey(QStringLiteral("1001"), QString()), QStringLiteral("1"));
+    auto bar = makeBar(1);
+    bar->setShowType(3);
+    const auto buttons = bar->mediaView()->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 7);
+    for (QPushButton *button : buttons)
+        button->click();
+    EXPECT_EQ(delegate.calls,
+              (QStringList{"image", "video", "envelope", "place", "file", "read", "link"}));
+    EXPECT_EQ(bar->showType(), 3u);
+
+    bar->setDelegate(nullptr);
+    buttons.first()->click(); // no delegate: nothing happens
+    EXPECT_EQ(bar->showType(), 3u);
+}
+
+} // namespace
+
+#include "Profession/Chat/InputBar/QVRVoiceRecordProgressView.h"
+
+#include <QDir>
+
+namespace {
+
+// Pictures of the bar in each state and of the overlay, for a look by eye
+// (only when ZO_E2E_SCREENSHOT_DIR names a folder).
+TEST_F(InputBarTest, ScreenshotsOfTheStates)
+{
+    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "no screenshot folder";
+    QDir().mkpath(dir);
+    setPref(UserDefaultsKeyManager::getShowRedevnKey(QStringLiteral("1001"), QString()), QStringLiteral("1"));
+    screen.setStyleSheet(QStringLiteral("background:#EDEDED;"));
+    auto bar = makeBar(1);
+    bar->setEmojiPagesFactory([](const QRect &frame, QWidget *parent, FaceToolBar *) {
+        auto *pages = new QWidget(parent);
+        pages->setGeometry(frame);
+        pages->setStyleSheet(QStringLiteral("background:#F7F7F7;"));
+        return FaceToolBar::EmojiPages{pages, nullptr};
+    });
+    screen.show();
+    const struct {
+        unsigned state;
+        const char *name;
+    } states[] = {{0, "bar_idle"}, {3, "bar_board"}, {2, "bar_emoji"}, {4, "bar_voice"}, {1, "bar_typing"}};
+    for (const auto &s : states) {
+        bar->setShowType(s.state);
+        if (s.state == 1)
+            bar->textView()->setText(QStringLiteral("你好，明天见"));
+        QApplication::processEvents();
+        screen.grab().save(dir + QLatin1Char('/') + QLatin1String(s.name) + QStringLiteral(".png"));
+    }
+    auto *overlay = QVRVoiceRecordProgressView::shareButton();
+    overlay->show(&screen);
+    overlay->setStrength(5);
+    QApplication::processEvents();
+    screen.grab().save(dir + QStringLiteral("/record_overlay.png"));
+    overlay->willHide();
+    screen.grab().save(dir + QStringLiteral("/record_will_cancel.png"));
+    overlay->hide();
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "FaceToolBoard.h"
+
+#include "FaceToolBar.h"
+#include "FaceToolBarDelegate.h"
+#include "InputBarImages.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+QList<FaceToolBoard::Item> FaceToolBoard::tools(unsigned from, bool envelopeOn)
+{
+    QList<Item> items;
+    items.append({Image, QStringLiteral("图片"), QStringLiteral("pic_icon.png"), QStringLiteral("pic_icon_sel.png")});
+    items.append({Video, QStringLiteral("视频"), QStringLiteral("vedio_icon.png"), QStringLiteral("vedio_icon_sel.png")});
+    if (envelopeOn)
+        items.append({Envelope, QStringLiteral("红包"), QStringLiteral("icon_hongbao.png"),
+                      QStringLiteral("icon_hongbao_sel.png")});
+    items.append({Place, QStringLiteral("位置"), QStringLiteral("place_icon.png"), QStringLiteral("place_icon_sel.png")});
+    items.append({File, QStringLiteral("文件"), QStringLiteral("file_icon.png"), QStringLiteral("file_icon_sel.png")});
+    if (from == 1)
+        items.append(
+            {ReadNotice, QStringLiteral("通告"), QStringLiteral("read_icon.png"), QStringLiteral("read_icon_sel.png")});
+    items.append(
+        {Link, QStringLiteral("链接"), QStringLiteral("pic_lianjie.png"), QStringLiteral("pic_lianjie_sel.png")});
+    return items;
+}
+
+bool FaceToolBoard::envelopeSwitchOn()
+{
+    const QString mid = PelmoMainModuleProtocol::currentMid();
+    return UserDefaults::standardUserDefaults().stringForKey(UserDefaultsKeyManager::getShowRedevnKey(mid, QString()))
+        == QLatin1String("1");
+}
+
+FaceToolBoard::Slot FaceToolBoard::slotFor(int index, int screenWidth)
+{
+    const int cell = (screenWidth - 75) / 4;
+    const int column = index % 4;
+    const int row = index / 4;
+    const bool wide = screenWidth == 414;
+    const int left = 15 + column * (cell + 15);
+    int top = 15;
+    int captionTop = wide ? 5 + cell : 15 + cell;
+    if (row > 0) {
+        top = wide ? cell + 20 : cell + 45;
+        captionTop = wide ? 2 * cell + 10 : 2 * cell + 45;
+    }
+    return {QRect(left, top, cell, cell), QRect(left, captionTop, cell, 15)};
+}
+
+namespace {
+
+void report(FaceToolBar *bar, FaceToolBoard::Tool tool)
+{
+    FaceToolBarDelegate *delegate = bar->delegate();
+    if (!delegate)
+        return;
+    switch (tool) {
+    case FaceToolBoard::Image:
+        delegate->toolBartakeImage();
+        break;
+    case FaceToolBoard::Video:
+        delegate->toolBartakeVedio(bar);
+        break;
+    case FaceToolBoard::Envelope:
+        delegate->toolbarSendEnvelope(bar);
+        break;
+    case FaceToolBoard::Place:
+        delegate->toolBartakePlace(bar);
+        break;
+    case FaceToolBoard::File:
+        delegate->toolBartakeFile(bar);
+        break;
+    case FaceToolBoard::ReadNotice:
+        delegate->toolbartakeRead(bar);
+        break;
+    case FaceToolBoard::Link:
+        delegate->toolbartakeLink(bar);
+        break;
+    }
+}
+
+} // namespace
+
+QWidget *FaceToolBoard::build(QWidget *parent, FaceToolBar *bar, unsigned from, int screenWidth)
+{
+    auto *board = new QWidget(parent);
+    board->setObjectName(QStringLiteral("FaceToolBoard"));
+    board->setGeometry(0, parent->height() + 1, parent->width(), FaceToolBar::kPanelHeight);
+    board->setAutoFillBackground(true);
+    QPalette palette = board->palette();
+    palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    board->setPalette(palette);
+
+    const QList<Item> items = tools(from, envelopeSwitchOn());
+    QFont font = board->font();
+    font.setPixelSize(12);
+    QPointer<FaceToolBar> owner(bar);
+    for (int i = 0; i < items.size(); ++i) {
+        const Item &item = items.at(i);
+        const Slot slot = slotFor(i, screenWidth);
+        auto *button = new QPushButton(board);
+        button->setObjectName(item.caption);
+        button->setGeometry(slot.button);
+        button->setFlat(true);
+        button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:3px;background:transparent;}"));
+        InputBarImages::setButtonImages(button, item.image, item.highlightedImage);
+        QObject::connect(button, &QPushButton::clicked, board, [owner, tool = item.tool] {
+            if (owner)
+                report(owner, tool);
+        });
+        auto *caption = new QLabel(item.caption, board);
+        caption->setGeometry(slot.caption);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setFont(font);
+        caption->setStyleSheet(QStringLiteral("color:#737373;background:transparent;"));
+    }
+    board->show();
+    return board;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The tool board under the input bar: which tools a caller kind offers and
+// where they sit. Built once with the bar.
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class FaceToolBar;
+class QWidget;
+
+class FaceToolBoard {
+public:
+    enum Tool { Image, Video, Envelope, Place, File, ReadNotice, Link };
+    struct Item {
+        Tool tool;
+        QString caption;
+        QString image;
+        QString highlightedImage;
+    };
+    struct Slot {
+        QRect button;
+        QRect caption;
+    };
+
+    // The offered tools in board order.
+    static QList<Item> tools(unsigned from, bool envelopeOn);
+    // The stored switch of the login member: "1" offers the envelope tool.
+    static bool envelopeSwitchOn();
+    // Frames of the tool at index i among the offered ones.
+    static Slot slotFor(int index, int screenWidth);
+    // Builds the board as a child of parent; taps report to the bar.
+    static QWidget *build(QWidget *parent, FaceToolBar *bar, unsigned from, int screenWidth);
+};
