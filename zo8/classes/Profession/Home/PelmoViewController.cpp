@@ -176,7 +176,7 @@ void PelmoViewController::addMsgGroupData(const Notification &notification)
 {
     if (const auto row = std::dynamic_pointer_cast<PelmoMsgGroupData>(notification.object.value<QVRJsonModelPtr>())) {
         for (const Row &shown : std::as_const(m_datas))
-            if (shown->primaryKey() == row->primaryKey())
+            if (shown->primaryKeyValue() == row->primaryKeyValue())
                 return;
         m_datas.prepend(row);
     }
@@ -206,7 +206,7 @@ void PelmoViewController::deleteTalkData(const Row &row)
         if (row->dataType == PelmoMsgGroupData::kTypeDiscuss && shown->entityId != row->entityId)
             continue;
         m_datas.removeAt(i);
-        tableView()->deleteRows({IndexPath{i, 0}});
+        tableView()->deleteRows({IndexPath{0, i}});
         break;
     }
     PelmoMainModule *hub = PelmoMainModule::mainModule();
@@ -258,7 +258,7 @@ void PelmoViewController::jumpToUnread()
     auto scrollFrom = [this](int from) {
         for (int i = from; i < m_datas.size(); ++i) {
             if (m_datas.at(i)->unReadCount > 0) {
-                tableView()->scrollToRow(IndexPath{i, 0}, TableView::ScrollPosition::Top, false);
+                tableView()->scrollToRow(IndexPath{0, i}, TableView::ScrollPosition::Top, false);
                 return true;
             }
         }

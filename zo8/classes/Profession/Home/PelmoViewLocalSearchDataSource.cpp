@@ -81,6 +81,11 @@ void PelmoViewLocalSearchDataSource::setSearchBar(CustomSearchBar *bar)
     });
 }
 
+CustomSearchBar *PelmoViewLocalSearchDataSource::searchBar() const
+{
+    return m_searchBar;
+}
+
 void PelmoViewLocalSearchDataSource::setDisplayController(CustomSearchDisplayController *controller)
 {
     m_displayController = controller;
@@ -169,26 +174,26 @@ void PelmoViewLocalSearchDataSource::searchBarTextDidChange(const QString &text)
 {
     if (m_searchBackView)
         m_searchBackView->setVisible(text.isEmpty());
-    ContactModule *store = ContactModule::shared();
-    if (!store)
-        return;
-    store->searchPelmoContacts(
-        [&](const ContactModule::FriendList &friends, const std::optional<ContactModule::ColleagueList> &colleagues) {
-            friendContacts = friends;
-            companyContacts = colleagues.value_or(ContactModule::ColleagueList());
-            searchDetail = false;
-            phoneDetail = offersLookup(text);
-            searchText = text;
-            QList<Row> found;
-            for (const Row &row : searchData())
-                if (row->isMatchForText(text))
-                    found.append(row);
-            PelmoMsgGroupData::calculateUnReadCounts(found);
-            datas = found;
-            if (TableView *results = resultsTable())
-                results->reloadData();
-        },
-        1, text);
+    auto answer = [&](const ContactModule::FriendList &friends, const std::optional<ContactModule::ColleagueList> &colleagues) {
+        friendContacts = friends;
+        companyContacts = colleagues.value_or(ContactModule::ColleagueList());
+        searchDetail = false;
+        phoneDetail = offersLookup(text);
+        searchText = text;
+        QList<Row> found;
+        for (const Row &row : searchData())
+            if (row->isMatchForText(text))
+                found.append(row);
+        PelmoMsgGroupData::calculateUnReadCounts(found);
+        datas = found;
+        if (TableView *results = resultsTable())
+            results->reloadData();
+    };
+    // An empty text leaves the results as they were.
+    if (ContactModule *store = ContactModule::shared())
+        store->searchPelmoContacts(answer, 1, text);
+    else if (!text.trimmed().isEmpty())
+        answer({}, std::nullopt);
 }
 
 QList<std::shared_ptr<ContactData>> PelmoViewLocalSearchDataSource::contacts() const

@@ -52,7 +52,7 @@ public:
 
     void setSearchBar(CustomSearchBar *bar);
     void setDisplayController(CustomSearchDisplayController *controller);
-    CustomSearchBar *searchBar() const { return m_searchBar; }
+    CustomSearchBar *searchBar() const;
     // The view shown while the bar is active and empty; null before the
     // first search.
     QWidget *searchBackView() const { return m_searchBackView; }
