@@ -6,6 +6,7 @@
 
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "component/control/BadgeView.h"
+#include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
 
 #include "foundation/NotificationCenter.h"
 
@@ -67,7 +68,7 @@ TEST_F(HomeTest, InvitationsAreShownOnlyWithACompany)
     EXPECT_TRUE(kinds().contains(PelmoMsgGroupData::kTypeInvite));
     EXPECT_TRUE(kinds().contains(PelmoMsgGroupData::kTypeMessageCentre));
     setCompany(QString());
-    NotificationCenter::defaultCenter().post(PelmoViewController::kUpdateNotification);
+    NotificationCenter::defaultCenter().post(PelmoMainModule::kCurrentCompanyChangeNotification);
     ScreenTestHelpers::settle();
     EXPECT_FALSE(kinds().contains(PelmoMsgGroupData::kTypeInvite));
     EXPECT_TRUE(kinds().contains(PelmoMsgGroupData::kTypeMessageCentre));
@@ -166,4 +167,23 @@ TEST_F(HomeTest, JumpToUnreadWalksFromTheLastVisibleRowThenWraps)
     ScreenTestHelpers::settle();
     // Nothing below the visible rows: back to the first unread row.
     EXPECT_EQ(firstVisible(), 1);
+}
+
+TEST_F(HomeTest, AThousandRowsKeepCellsOnlyForTheRowsInView)
+{
+    QVRDBMapper::Records rows;
+    for (int i = 0; i < 1000; ++i) {
+        auto r = row(PelmoMsgGroupData::kTypeTask, QStringLiteral("m%1").arg(i));
+        r->title = QStringLiteral("row %1").arg(i);
+        r->currentTime = QString::number(1700000000000LL + i);
+        r->setUserMid(kMid);
+        rows.append(r);
+    }
+    db()->insertToDB(rows);
+    showList();
+    ASSERT_EQ(list->datas().size(), 1000);
+    list->tableView()->scrollToRow(IndexPath{0, 500}, TableView::ScrollPosition::Top, false);
+    ScreenTestHelpers::settle();
+    const int cells = int(list->tableView()->findChildren<PelmoBaseMsgGroupTableViewCell *>().size());
+    EXPECT_LT(cells, 40);
 }

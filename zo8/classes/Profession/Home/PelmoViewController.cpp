@@ -67,6 +67,11 @@ void PelmoViewController::viewDidLoad()
     m_tokens.append(centre.addObserver(kUpdateNotification, [onMain](const Notification &) {
         onMain([](PelmoViewController *s) { s->setTalkList(); });
     }));
+    // The session posts the row notification only for a first company;
+    // every switch reads the rows again here.
+    m_tokens.append(centre.addObserver(PelmoMainModule::kCurrentCompanyChangeNotification, [onMain](const Notification &) {
+        onMain([](PelmoViewController *s) { s->setTalkList(); });
+    }));
     m_tokens.append(centre.addObserver(MainShortcutTool::kMarkMessagesReadedNotification, [onMain](const Notification &) {
         onMain([](PelmoViewController *s) { s->markAllReaded(); });
     }));
