@@ -336,16 +336,9 @@ void PelmoViewController::didSelectRow(TableView *table, const IndexPath &indexP
 
 QList<TableViewRowAction> PelmoViewController::trailingSwipeActions(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = dynamic_cast<PelmoBaseMsgGroupTableViewCell *>(table->cellForRow(indexPath));
-    if (!cell)
-        return {};
-    QList<TableViewRowAction> actions = cell->rightUtilityButtons();
-    for (int i = 0; i < actions.size(); ++i) {
-        QPointer<PelmoViewController> self(this);
-        actions[i].handler = [self, i](const IndexPath &path) {
-            if (self)
-                self->didTriggerRightUtilityButton(path, i);
-        };
-    }
-    return actions;
+    QPointer<PelmoViewController> self(this);
+    return msgGroupSwipeActions(table, indexPath, [self](const IndexPath &path, int index) {
+        if (self)
+            self->didTriggerRightUtilityButton(path, index);
+    });
 }

@@ -30,21 +30,10 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 enum Section { kLookupSection = 0, kContactSection = 1, kConversationSection = 2 };
 
-QVariantList listOf(const QVRResponsePtr &response)
-{
-    auto *answer = dynamic_cast<PelmoResponseModel *>(response.get());
-    if (!answer)
-        return {};
-    if (answer->list.typeId() == QMetaType::QVariantList)
-        return answer->list.toList();
-    return QJsonDocument::fromJson(answer->list.toString().toUtf8()).array().toVariantList();
-}
 }  // namespace
 
 PelmoViewLocalSearchDataSource::PelmoViewLocalSearchDataSource() : m_alive(std::make_shared<bool>(true))
@@ -388,7 +377,14 @@ void PelmoViewLocalSearchDataSource::lookUpMember()
             // An answer for an older text is dropped.
             if (!alive.lock() || searchText != asked)
                 return;
-            lookupAnswered(asked, listOf(response));
+            QString mid;
+            if (auto *answer = dynamic_cast<PelmoResponseModel *>(response.get())) {
+                const auto found = answer->getArrayObjects(&FriendSearchResultData::staticMetaObject);
+                if (found && !found->isEmpty())
+                    if (auto first = std::dynamic_pointer_cast<FriendSearchResultData>(found->first()))
+                        mid = first->mid;
+            }
+            lookupAnswered(mid);
         },
         [](const QVRResponsePtr &response) {
             const QString text = response ? response->getErrorObject().toString() : QString();
@@ -397,9 +393,8 @@ void PelmoViewLocalSearchDataSource::lookUpMember()
         });
 }
 
-void PelmoViewLocalSearchDataSource::lookupAnswered(const QString &, const QVariantList &list)
+void PelmoViewLocalSearchDataSource::lookupAnswered(const QString &mid)
 {
-    const QString mid = list.isEmpty() ? QString() : list.first().toMap().value(QStringLiteral("mid")).toString();
     if (!mid.isEmpty()) {
         ViewController *screen =
             ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("FriendDetailInfoViewController"));

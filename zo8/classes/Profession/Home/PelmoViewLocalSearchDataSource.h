@@ -85,7 +85,8 @@ private:
     void _didSelect(const std::shared_ptr<ContactData> &contact);
     void _didPelmo(const Row &row);
     void lookUpMember();
-    void lookupAnswered(const QString &text, const QVariantList &list);
+    // The first member found, or none.
+    void lookupAnswered(const QString &mid);
     static int groupRows(int found);
     TableViewCell *contactCell(TableView *tableView, const std::shared_ptr<ContactData> &contact);
 

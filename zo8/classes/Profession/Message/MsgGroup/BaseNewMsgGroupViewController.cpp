@@ -95,18 +95,11 @@ int BaseNewMsgGroupViewController::heightForRow(TableView *, const IndexPath &in
 
 QList<TableViewRowAction> BaseNewMsgGroupViewController::trailingSwipeActions(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = dynamic_cast<PelmoBaseMsgGroupTableViewCell *>(table->cellForRow(indexPath));
-    if (!cell)
-        return {};
-    QList<TableViewRowAction> actions = cell->rightUtilityButtons();
-    for (int i = 0; i < actions.size(); ++i) {
-        QPointer<BaseNewMsgGroupViewController> self(this);
-        actions[i].handler = [self, i](const IndexPath &path) {
-            if (self)
-                self->didTriggerRightUtilityButton(path, i);
-        };
-    }
-    return actions;
+    QPointer<BaseNewMsgGroupViewController> self(this);
+    return msgGroupSwipeActions(table, indexPath, [self](const IndexPath &path, int index) {
+        if (self)
+            self->didTriggerRightUtilityButton(path, index);
+    });
 }
 
 void BaseNewMsgGroupViewController::didTriggerRightUtilityButton(const IndexPath &indexPath, int index)
