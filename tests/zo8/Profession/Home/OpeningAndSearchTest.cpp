@@ -194,10 +194,10 @@ TEST_F(HomeTest, LateLookupAnswerIsDropped)
     // An answer for the current text that finds nobody says so.
     search->didSelectRow(results, IndexPath{0, 0});
     AlertView *alert = nullptr;
-    for (int i = 0; i < 100 && !alert; ++i) {
-        ScreenTestHelpers::settle();
+    waitUntil([&] {
         alert = ScreenTestHelpers::visibleAlert();
-    }
+        return alert != nullptr;
+    }, 10000);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), QStringLiteral("用户不存在"));
     alert->clickButton(0);
