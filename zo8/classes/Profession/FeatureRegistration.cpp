@@ -9,6 +9,7 @@
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
+#include "Profession/Home/HomeRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Profile/ProfileRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
@@ -45,4 +46,5 @@ void FeatureRegistration::registerAll()
     WorkBenchRegistration::registerWithHub();
     WorkBenchRegistration::registerScreens();
     StatisticsRegistration::registerScreens();
+    HomeRegistration::registerScreens();
 }

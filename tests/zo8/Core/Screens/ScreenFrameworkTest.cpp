@@ -83,7 +83,7 @@ TEST_F(ScreenFramework, PushAndPopRunTheLifeCycleInOrderWithSharedSetUpFirst)
     ScreenTestHelpers::settle();
     EXPECT_EQ(journal, QStringList({"B:load", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear"}));
     EXPECT_TRUE(b->sharedSetUpBeforeOwn);
-    EXPECT_EQ(PelmoViewController::currentController(), b);
+    EXPECT_EQ(UIViewControllerPelmo::currentController(), b);
 
     journal.clear();
     nav->popViewController();
@@ -96,14 +96,14 @@ TEST_F(ScreenFramework, SharedSetUpGivesBackgroundAndHiddenEmptyPicture)
 {
     auto *screen = new JournalScreen(QStringLiteral("A"));
     hostNav(screen);
-    ImageView *empty = PelmoViewController::noDataView(screen);
+    ImageView *empty = UIViewControllerPelmo::noDataView(screen);
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isHidden());
     EXPECT_EQ(empty->size(), QSize(123, 138));
     EXPECT_EQ(screen->palette().color(QPalette::Window), QColor(0xF8, 0xF8, 0xF8));
     EXPECT_TRUE(screen->updated());
     EXPECT_FALSE(screen->shouldUpdate());
-    EXPECT_EQ(PelmoViewController::dataSource(screen), 1u);
+    EXPECT_EQ(UIViewControllerPelmo::dataSource(screen), 1u);
 }
 
 TEST_F(ScreenFramework, ScreenInStackRefreshesAtOnceEvenWhenCovered)
@@ -178,15 +178,15 @@ TEST_F(ScreenFramework, CompanyIdReadsParentsOnlyForAStoredEmptyValue)
     auto *parent = new JournalScreen(QStringLiteral("parent"));
     auto *child = new JournalScreen(QStringLiteral("child"));
     parent->addChildViewController(child);
-    PelmoViewController::setCoId(parent, QStringLiteral("88"));
+    UIViewControllerPelmo::setCoId(parent, QStringLiteral("88"));
 
-    EXPECT_TRUE(PelmoViewController::coId(child).isNull());  // never stored
+    EXPECT_TRUE(UIViewControllerPelmo::coId(child).isNull());  // never stored
     for (const QString &stored : {QStringLiteral("0"), QString(""), QStringLiteral("abc"), QStringLiteral("-3")}) {
-        PelmoViewController::setCoId(child, stored);
-        EXPECT_EQ(PelmoViewController::coId(child), QStringLiteral("88")) << stored.toStdString();
+        UIViewControllerPelmo::setCoId(child, stored);
+        EXPECT_EQ(UIViewControllerPelmo::coId(child), QStringLiteral("88")) << stored.toStdString();
     }
-    PelmoViewController::setCoId(child, QStringLiteral("12"));
-    EXPECT_EQ(PelmoViewController::coId(child), QStringLiteral("12"));
+    UIViewControllerPelmo::setCoId(child, QStringLiteral("12"));
+    EXPECT_EQ(UIViewControllerPelmo::coId(child), QStringLiteral("12"));
     delete parent;
 }
 
@@ -195,15 +195,15 @@ TEST_F(ScreenFramework, NavigationHandsTheCompanyOnAndClearsPoppedScreens)
     auto *root = new JournalScreen(QStringLiteral("root"));
     BaseNavViewController *nav = hostNav(root);
 
-    PelmoViewController::setCoId(root, QStringLiteral("0"));
+    UIViewControllerPelmo::setCoId(root, QStringLiteral("0"));
     auto *zero = new JournalScreen(QStringLiteral("zero"));
     nav->pushViewController(zero);
-    EXPECT_TRUE(PelmoViewController::coId(zero).isNull());
+    EXPECT_TRUE(UIViewControllerPelmo::coId(zero).isNull());
 
-    PelmoViewController::setCoId(zero, QStringLiteral("55"));
+    UIViewControllerPelmo::setCoId(zero, QStringLiteral("55"));
     QPointer<JournalScreen> next = new JournalScreen(QStringLiteral("next"));
     nav->pushViewController(next);
-    EXPECT_EQ(PelmoViewController::coId(next), QStringLiteral("55"));
+    EXPECT_EQ(UIViewControllerPelmo::coId(next), QStringLiteral("55"));
 
     EXPECT_EQ(nav->popViewController(), next.data());
     EXPECT_EQ(next->clears, 1);
@@ -212,43 +212,43 @@ TEST_F(ScreenFramework, NavigationHandsTheCompanyOnAndClearsPoppedScreens)
     EXPECT_EQ(root->clears, 0);
 
     // Presenting from the container uses the container's own id, not the top's.
-    PelmoViewController::setCoId(root, QStringLiteral("9"));
+    UIViewControllerPelmo::setCoId(root, QStringLiteral("9"));
     auto *presented = new JournalScreen(QStringLiteral("presented"));
     nav->presentViewController(presented);
-    EXPECT_TRUE(PelmoViewController::coId(presented).isNull());
+    EXPECT_TRUE(UIViewControllerPelmo::coId(presented).isNull());
     presented->dismissViewController(false);
     ScreenTestHelpers::settle();
-    PelmoViewController::setCoId(nav, QStringLiteral("31"));
+    UIViewControllerPelmo::setCoId(nav, QStringLiteral("31"));
     auto *second = new JournalScreen(QStringLiteral("second"));
     nav->presentViewController(second);
-    EXPECT_EQ(PelmoViewController::coId(second), QStringLiteral("31"));
+    EXPECT_EQ(UIViewControllerPelmo::coId(second), QStringLiteral("31"));
 }
 
 TEST_F(ScreenFramework, PresentingHandsTheCompanyToTheRootOnlyFromTheViewBase)
 {
     auto *root = new JournalScreen(QStringLiteral("root"));
     hostNav(root);
-    PelmoViewController::setCoId(root, QStringLiteral("7"));
+    UIViewControllerPelmo::setCoId(root, QStringLiteral("7"));
 
     auto *flowRoot = new JournalScreen(QStringLiteral("flowRoot"));
-    PelmoViewController::setCoId(flowRoot, QStringLiteral("3"));
+    UIViewControllerPelmo::setCoId(flowRoot, QStringLiteral("3"));
     auto *flow = new BaseNavViewController(flowRoot);
     root->presentViewController(flow);
-    EXPECT_EQ(PelmoViewController::coId(flow), QStringLiteral("7"));
-    EXPECT_EQ(PelmoViewController::coId(flowRoot), QStringLiteral("7"));
+    EXPECT_EQ(UIViewControllerPelmo::coId(flow), QStringLiteral("7"));
+    EXPECT_EQ(UIViewControllerPelmo::coId(flowRoot), QStringLiteral("7"));
     flow->dismissViewController(false);
     ScreenTestHelpers::settle();
 
     auto *table = new TableJournalScreen();
     window->setRootViewController(table);
     ScreenTestHelpers::settle();
-    PelmoViewController::setCoId(table, QStringLiteral("7"));
+    UIViewControllerPelmo::setCoId(table, QStringLiteral("7"));
     auto *otherRoot = new JournalScreen(QStringLiteral("otherRoot"));
-    PelmoViewController::setCoId(otherRoot, QStringLiteral("3"));
+    UIViewControllerPelmo::setCoId(otherRoot, QStringLiteral("3"));
     auto *otherFlow = new BaseNavViewController(otherRoot);
     table->presentViewController(otherFlow);
-    EXPECT_EQ(PelmoViewController::coId(otherFlow), QStringLiteral("7"));
-    EXPECT_EQ(PelmoViewController::coId(otherRoot), QStringLiteral("3"));
+    EXPECT_EQ(UIViewControllerPelmo::coId(otherFlow), QStringLiteral("7"));
+    EXPECT_EQ(UIViewControllerPelmo::coId(otherRoot), QStringLiteral("3"));
 }
 
 TEST_F(ScreenFramework, BackActionPopsInAStackAndDismissesALoneScreen)
@@ -256,13 +256,13 @@ TEST_F(ScreenFramework, BackActionPopsInAStackAndDismissesALoneScreen)
     auto *root = new JournalScreen(QStringLiteral("root"));
     BaseNavViewController *nav = hostNav(root);
     auto *pushed = new JournalScreen(QStringLiteral("pushed"));
-    PelmoViewController::setBackButton(pushed);
+    UIViewControllerPelmo::setBackButton(pushed);
     nav->pushViewController(pushed);
     ScreenTestHelpers::settle();
     BarButtonItem *left = pushed->navigationItem()->leftBarButtonItem();
     ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->property("tag").toInt(), PelmoViewController::kBackItemTag);
-    ScreenTestHelpers::click(PelmoViewController::backBtn(pushed));
+    EXPECT_EQ(left->property("tag").toInt(), UIViewControllerPelmo::kBackItemTag);
+    ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(pushed));
     ScreenTestHelpers::settle();
     EXPECT_EQ(nav->viewControllers().size(), 1);
 
@@ -294,8 +294,8 @@ TEST_F(ScreenFramework, EdgeSwipeRunsTheBackActionOncePerDragAndNeverOnTheRoot)
 
     auto *second = new JournalScreen(QStringLiteral("second"));
     auto *third = new JournalScreen(QStringLiteral("third"));
-    PelmoViewController::setBackButton(second);
-    PelmoViewController::setBackButton(third);
+    UIViewControllerPelmo::setBackButton(second);
+    UIViewControllerPelmo::setBackButton(third);
     nav->pushViewController(second);
     nav->pushViewController(third);
     ScreenTestHelpers::settle();

@@ -5,7 +5,7 @@
 
 #include "Core/Screens/BaseTableViewController.h"
 #include "Core/Screens/BaseViewController.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include <QStringList>
 
@@ -33,7 +33,7 @@ protected:
     void viewDidLoad() override
     {
         BaseViewController::viewDidLoad();
-        sharedSetUpBeforeOwn = PelmoViewController::noDataView(this) != nullptr && updated();
+        sharedSetUpBeforeOwn = UIViewControllerPelmo::noDataView(this) != nullptr && updated();
         note(QStringLiteral("load"));
     }
     void viewWillAppear(bool animated) override

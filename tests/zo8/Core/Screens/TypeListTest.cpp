@@ -2,7 +2,7 @@
 // refresh as an overlay.
 
 #include "Core/Screens/BaseTypeViewController.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "../Hub/FakeMainModule.h"
 
@@ -100,7 +100,7 @@ protected:
     {
         screen = new NoticeTypeList();
         screen->setNetworkModule(network);
-        PelmoViewController::setCoId(screen, QStringLiteral("5"));
+        UIViewControllerPelmo::setCoId(screen, QStringLiteral("5"));
         screen->resize(375, 600);
         screen->loadViewIfNeeded();
         return screen;
@@ -211,9 +211,9 @@ TEST_F(TypeList, AnOverlayOutsideAnyStackRefreshesOnItsKinds)
     screen->showInView(&host, QRect(0, 0, 375, 300), nullptr);
     EXPECT_TRUE(screen->showing());
     const int before = network->requests;
-    PelmoViewController::receivePushMsg(screen, 64);
+    UIViewControllerPelmo::receivePushMsg(screen, 64);
     EXPECT_EQ(network->requests, before);
-    PelmoViewController::receivePushMsg(screen, 1);
+    UIViewControllerPelmo::receivePushMsg(screen, 1);
     EXPECT_EQ(network->requests, before + 1);
     screen->hide(nullptr);
     EXPECT_FALSE(screen->showing());

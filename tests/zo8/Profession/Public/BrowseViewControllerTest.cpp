@@ -2,7 +2,7 @@
 
 #include "Cache/QVRFileCache.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "component/control/CustomTypeButton.h"
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
 #include "Profession/Public/BrowseViewController.h"
@@ -189,8 +189,8 @@ TEST_F(BrowseTest, FixedTitleAndHiddenMenuButton)
     BrowseViewController *help = open(BrowseViewController::helpCentreUrl());
     ASSERT_TRUE(pageShown(help, QStringLiteral("帮助中心")));
     EXPECT_EQ(help->rightItem(), nullptr);
-    ASSERT_NE(PelmoViewController::rightBtn(help), nullptr);
-    EXPECT_EQ(PelmoViewController::rightBtn(help)->titleForState(Button::Normal), QStringLiteral("联系客服"));
+    ASSERT_NE(UIViewControllerPelmo::rightBtn(help), nullptr);
+    EXPECT_EQ(UIViewControllerPelmo::rightBtn(help)->titleForState(Button::Normal), QStringLiteral("联系客服"));
     help->customerService();  // no service friend: a toast, nothing opened
     ScreenTestHelpers::settle();
     EXPECT_EQ(topScreen(), help);

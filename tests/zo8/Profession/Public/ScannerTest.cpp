@@ -3,7 +3,7 @@
 #include "../../component/control/media/MediaFakes.h"
 
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Public/PelmoQRCodeTool.h"
 #include "Profession/Public/ZTAvScanView.h"
 #include "Profession/Public/ZTAvScanViewController.h"
@@ -171,7 +171,7 @@ TEST_F(ScannerTest, EachKindOpensItsScreen)
                                                                                                                  : top()->url;
             EXPECT_EQ(value, c.expect);
             if (QString::fromLatin1(c.screen) == QLatin1String("DiscussSearchViewController"))
-                EXPECT_EQ(PelmoViewController::coId(top()), QStringLiteral("20001"));
+                EXPECT_EQ(UIViewControllerPelmo::coId(top()), QStringLiteral("20001"));
             navigation->popViewController(false);
             ScreenTestHelpers::settle();
         } else {

@@ -7,7 +7,7 @@
 #include "utils/QVRTimeUtil.h"
 
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "component/control/CustomTypeButton.h"
 
 #include "ui/Button.h"
@@ -68,7 +68,7 @@ protected:
     }
     void confirm(SelectTimeViewController *screen)
     {
-        CustomTypeButton *button = PelmoViewController::rightBtn(screen);
+        CustomTypeButton *button = UIViewControllerPelmo::rightBtn(screen);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->titleForState(Button::Normal), QString::fromUtf8("确定"));
         ScreenTestHelpers::click(button);
@@ -141,7 +141,7 @@ TEST_F(SelectTimeViewControllerTest, BackReturnsNothing)
     EXPECT_FALSE(screen->calendar()->timePanel()->isVisible());
     // The screen's own back button stands in the bar's place.
     EXPECT_FALSE(navigation->navigationBar()->isBackButtonShown());
-    Button *back = PelmoViewController::backBtn(screen);
+    Button *back = UIViewControllerPelmo::backBtn(screen);
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(back->isVisible());
     ScreenTestHelpers::click(back);

@@ -3,7 +3,7 @@
 #include "FakeContactStore.h"
 
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRLinkShowTool.h"
 #include "component/text/CoreLabelLinkHandle.h"
 
@@ -38,7 +38,7 @@ protected:
             return true;
         });
         root = new ViewController();
-        PelmoViewController::setCoId(root, QStringLiteral("2001"));
+        UIViewControllerPelmo::setCoId(root, QStringLiteral("2001"));
         host(root);
         handle = CoreLabelLinkHandle::shareHandle();
         handle->setController(root);

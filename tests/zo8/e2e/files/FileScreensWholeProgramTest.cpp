@@ -10,7 +10,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
 #include "Profession/FileTransfer/Screens/DownLoadCell.h"
 #include "Profession/FileTransfer/Screens/DownLoadViewController.h"
@@ -179,7 +179,7 @@ TEST(FileScreensInTheProgram, BrowserFileListPreviewUploadsTransfersAndChooser)
     auto *transfers = qobject_cast<FileSystemFileManagerViewController *>(
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("FileSystemFileManagerViewController")));
     ASSERT_NE(transfers, nullptr);
-    PelmoViewController::setCoId(transfers, QStringLiteral("20001"));
+    UIViewControllerPelmo::setCoId(transfers, QStringLiteral("20001"));
     ViewController *top = navigation->topViewController();
     top->presentViewController(new BaseNavViewController(transfers), false);
     ScreenTestHelpers::settle();

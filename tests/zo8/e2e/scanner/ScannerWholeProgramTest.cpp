@@ -9,7 +9,7 @@
 #include "Core/MainTab/MainShortcutTool.h"
 #include "Core/MainTab/MainTabPlaceholderViewController.h"
 #include "Core/MainTab/MainViewController.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/Public/BrowseViewController.h"
 #include "Profession/Public/ZTAvScanViewController.h"
@@ -46,7 +46,7 @@ void save(QWidget *window, const QString &name)
 // Picks the album picture of that name through the scanner's "相册".
 bool pickFromAlbum(PelmoWindow *window, ZTAvScanViewController *scanner, const QString &name)
 {
-    PelmoViewController::rightBtn(scanner)->click();
+    UIViewControllerPelmo::rightBtn(scanner)->click();
     MediaLibraryGridScreen *library = nullptr;
     if (!waitUntil([&] {
             library = qobject_cast<MediaLibraryGridScreen *>(ScreenTestHelpers::topScreen(window));

@@ -6,7 +6,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/Account/UserModule.h"
 #include "Profession/Company/Model/CoInfoData.h"
@@ -197,7 +197,7 @@ void PelmoCompanyLoader::finishRun()
                 auto *nav = qobject_cast<NavigationController *>(screens.at(1));
                 ViewController *first = nav && !nav->viewControllers().isEmpty() ? nav->viewControllers().first() : nullptr;
                 if (first)
-                    PelmoViewController::update(first);
+                    UIViewControllerPelmo::update(first);
             }
         }
     }

@@ -4,7 +4,7 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
 #include "component/control/QVRShortcutsPupopViewController.h"
 
@@ -199,7 +199,7 @@ void MainShortcutTool::createDiscuss(const QStringList &mids, ViewController *pi
         if (nav)
             nav->dismissViewController(true);
         if (screen)
-            PelmoViewController::update(screen);
+            UIViewControllerPelmo::update(screen);
     });
 }
 
@@ -211,7 +211,7 @@ void MainShortcutTool::openClockIn()
     if (!screen)
         return;
     screen->setProperty("fromAdd", QStringLiteral("1"));
-    PelmoViewController::setCoId(screen, currentCoId());
+    UIViewControllerPelmo::setCoId(screen, currentCoId());
     m_viewController->presentViewController(new BaseNavViewController(screen), true);
 }
 
@@ -222,7 +222,7 @@ void MainShortcutTool::openNewTask()
     ViewController *screen = makeScreen(QStringLiteral("TaskNewOrEditViewController"), m_viewController);
     if (!screen)
         return;
-    PelmoViewController::setCoId(screen, currentCoId());
+    UIViewControllerPelmo::setCoId(screen, currentCoId());
     m_viewController->presentViewController(new BaseNavViewController(screen), true);
 }
 
@@ -234,7 +234,7 @@ void MainShortcutTool::openApproval()
     ViewController *screen = makeScreen(QStringLiteral("HairApprovalViewController"), m_viewController);
     if (!screen)
         return;
-    PelmoViewController::setCoId(screen, currentCoId());
+    UIViewControllerPelmo::setCoId(screen, currentCoId());
     screen->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(screen, true);
 }

@@ -3,7 +3,7 @@
 #include "MainShortcutTool.h"
 
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 MainTabPlaceholderViewController::MainTabPlaceholderViewController(const QString &title, bool withShortcut,
                                                                    QWidget *parent)
@@ -21,7 +21,7 @@ void MainTabPlaceholderViewController::viewDidLoad()
         return;
     m_shortCutTool = std::make_unique<MainShortcutTool>(this, nullptr);
     MainShortcutTool *tool = m_shortCutTool.get();
-    PelmoViewController::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
+    UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
                                           [tool] { tool->showOrHide(); });
 }
 

@@ -1,7 +1,7 @@
 #include "BaseNavViewController.h"
 
 #include "PelmoImage.h"
-#include "PelmoViewController.h"
+#include "UIViewControllerPelmo.h"
 
 #include "ui/NavigationBar.h"
 
@@ -34,9 +34,9 @@ void BaseNavViewController::pushViewController(ViewController *screen, bool anim
 {
     const QList<ViewController *> stack = viewControllers();
     if (screen && !stack.isEmpty()) {
-        const QString coId = PelmoViewController::coId(stack.last());
+        const QString coId = UIViewControllerPelmo::coId(stack.last());
         if (!coId.isEmpty() && coId.toLongLong() != 0)
-            PelmoViewController::setCoId(screen, coId);
+            UIViewControllerPelmo::setCoId(screen, coId);
     }
     NavigationController::pushViewController(screen, animated);
 }
@@ -45,7 +45,7 @@ ViewController *BaseNavViewController::popViewController(bool animated)
 {
     ViewController *popped = NavigationController::popViewController(animated);
     if (popped)
-        PelmoViewController::clear(popped);
+        UIViewControllerPelmo::clear(popped);
     return popped;
 }
 
@@ -53,7 +53,7 @@ QList<ViewController *> BaseNavViewController::popToViewController(ViewControlle
 {
     const QList<ViewController *> popped = NavigationController::popToViewController(screen, animated);
     for (ViewController *each : popped)
-        PelmoViewController::clear(each);
+        UIViewControllerPelmo::clear(each);
     return popped;
 }
 
@@ -61,7 +61,7 @@ QList<ViewController *> BaseNavViewController::popToRootViewController(bool anim
 {
     const QList<ViewController *> popped = NavigationController::popToRootViewController(animated);
     for (ViewController *each : popped)
-        PelmoViewController::clear(each);
+        UIViewControllerPelmo::clear(each);
     return popped;
 }
 
@@ -69,9 +69,9 @@ void BaseNavViewController::presentViewController(ViewController *screen, bool a
 {
     if (screen) {
         screen->clearFocus();
-        const QString coId = PelmoViewController::coId(this);
+        const QString coId = UIViewControllerPelmo::coId(this);
         if (!coId.isEmpty() && coId.toLongLong() != 0)
-            PelmoViewController::setCoId(screen, coId);
+            UIViewControllerPelmo::setCoId(screen, coId);
     }
     NavigationController::presentViewController(screen, animated, std::move(completion));
 }

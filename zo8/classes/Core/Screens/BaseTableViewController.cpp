@@ -1,7 +1,7 @@
 #include "BaseTableViewController.h"
 
 #include "BaseScreenSupport.h"
-#include "PelmoViewController.h"
+#include "UIViewControllerPelmo.h"
 
 #include "ui/TableViewCell.h"
 
@@ -17,7 +17,7 @@ BaseTableViewController::BaseTableViewController(TableView::Style style, QWidget
 
 BaseTableViewController::~BaseTableViewController()
 {
-    PelmoViewController::dealloc_extend(this);
+    UIViewControllerPelmo::dealloc_extend(this);
     // The table must not call back into a half-destroyed screen.
     m_tableView->setDataSource(nullptr);
     m_tableView->setDelegate(nullptr);
@@ -25,20 +25,20 @@ BaseTableViewController::~BaseTableViewController()
 
 void BaseTableViewController::viewDidLoad()
 {
-    PelmoViewController::viewDidLoad_extend(this);
+    UIViewControllerPelmo::viewDidLoad_extend(this);
     ViewController::viewDidLoad();
 }
 
 void BaseTableViewController::viewWillAppear(bool animated)
 {
-    PelmoViewController::viewWillAppear_extend(this);
+    UIViewControllerPelmo::viewWillAppear_extend(this);
     ViewController::viewWillAppear(animated);
 }
 
 void BaseTableViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    PelmoViewController::viewDidAppear_extend(this);
+    UIViewControllerPelmo::viewDidAppear_extend(this);
 }
 
 void BaseTableViewController::resizeEvent(QResizeEvent *event)
@@ -49,20 +49,20 @@ void BaseTableViewController::resizeEvent(QResizeEvent *event)
 
 void BaseTableViewController::presentViewController(ViewController *screen, bool animated, Completion completion)
 {
-    const QString coId = PelmoViewController::coId(this);
+    const QString coId = UIViewControllerPelmo::coId(this);
     if (screen && !coId.isNull())
-        PelmoViewController::setCoId(screen, coId);
+        UIViewControllerPelmo::setCoId(screen, coId);
     ViewController::presentViewController(screen, animated, std::move(completion));
 }
 
 void BaseTableViewController::backAction()
 {
-    PelmoViewController::backAction(this);
+    UIViewControllerPelmo::backAction(this);
 }
 
 bool BaseTableViewController::textFieldShouldReturn(QWidget *field)
 {
-    return PelmoViewController::textFieldShouldReturn(field);
+    return UIViewControllerPelmo::textFieldShouldReturn(field);
 }
 
 void BaseTableViewController::setNilValueForKey(const QString &key)

@@ -1,6 +1,6 @@
 #include "BaseTypeViewController.h"
 
-#include "PelmoViewController.h"
+#include "UIViewControllerPelmo.h"
 #include "TypeListCell.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -55,7 +55,7 @@ const QVRRecordClass *BaseTypeViewController::recordClass() const
 
 void BaseTypeViewController::viewDidLoad()
 {
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     BaseTableViewController::viewDidLoad();
     QVRDBMapper *db = database();
     if (const QVRRecordClass *cls = recordClass(); db && cls)
@@ -91,7 +91,7 @@ void BaseTypeViewController::loadDataFromDb(RecordsCallback callback)
     QVRDBMapper *db = database();
     const QVRRecordClass *cls = recordClass();
     if (db && cls) {
-        const auto rows = db->search(*cls, ownedBy(PelmoMainModuleProtocol::currentMid(), PelmoViewController::coId(this)),
+        const auto rows = db->search(*cls, ownedBy(PelmoMainModuleProtocol::currentMid(), UIViewControllerPelmo::coId(this)),
                                      QStringLiteral("clId+0 asc"), 0, kPageSize);
         if (!rows.isEmpty()) {
             Records records;
@@ -109,7 +109,7 @@ void BaseTypeViewController::loadDataFromDb(RecordsCallback callback)
 void BaseTypeViewController::loadDataFromService(const QVariant &nextId, ServiceCallback complete)
 {
     const QMetaObject *cls = getEntityClass();
-    auto param = ServiceParam::param(getTypeListTag(), PelmoViewController::coId(this));
+    auto param = ServiceParam::param(getTypeListTag(), UIViewControllerPelmo::coId(this));
     param->setNextId(nextId);
     param->setSize(kPageSize);
     const QString requestCoId = param->mCoId();
@@ -160,7 +160,7 @@ void BaseTypeViewController::loadDataFromService(const QVariant &nextId, Service
         failed(nullptr);
         return;
     }
-    PelmoViewController::setRequest(this, network->baseNetworkTask(param, succeeded, failed));
+    UIViewControllerPelmo::setRequest(this, network->baseNetworkTask(param, succeeded, failed));
 }
 
 // ---------------------------------------------------------------- overlay

@@ -1,7 +1,7 @@
 #include "BaseViewController.h"
 
 #include "BaseScreenSupport.h"
-#include "PelmoViewController.h"
+#include "UIViewControllerPelmo.h"
 
 #include "ui/NavigationController.h"
 
@@ -9,36 +9,36 @@ BaseViewController::BaseViewController(QWidget *parent) : ViewController(parent)
 
 BaseViewController::~BaseViewController()
 {
-    PelmoViewController::dealloc_extend(this);
+    UIViewControllerPelmo::dealloc_extend(this);
 }
 
 void BaseViewController::viewDidLoad()
 {
-    PelmoViewController::viewDidLoad_extend(this);
+    UIViewControllerPelmo::viewDidLoad_extend(this);
     ViewController::viewDidLoad();
 }
 
 void BaseViewController::viewWillAppear(bool animated)
 {
-    PelmoViewController::viewWillAppear_extend(this);
+    UIViewControllerPelmo::viewWillAppear_extend(this);
     ViewController::viewWillAppear(animated);
 }
 
 void BaseViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    PelmoViewController::viewDidAppear_extend(this);
+    UIViewControllerPelmo::viewDidAppear_extend(this);
 }
 
 void BaseViewController::presentViewController(ViewController *screen, bool animated, Completion completion)
 {
-    const QString coId = PelmoViewController::coId(this);
+    const QString coId = UIViewControllerPelmo::coId(this);
     if (screen && !coId.isNull()) {
-        PelmoViewController::setCoId(screen, coId);
+        UIViewControllerPelmo::setCoId(screen, coId);
         if (auto *navigation = qobject_cast<NavigationController *>(screen)) {
             const QList<ViewController *> stack = navigation->viewControllers();
             if (!stack.isEmpty())
-                PelmoViewController::setCoId(stack.first(), coId);
+                UIViewControllerPelmo::setCoId(stack.first(), coId);
         }
     }
     ViewController::presentViewController(screen, animated, std::move(completion));
@@ -46,12 +46,12 @@ void BaseViewController::presentViewController(ViewController *screen, bool anim
 
 void BaseViewController::backAction()
 {
-    PelmoViewController::backAction(this);
+    UIViewControllerPelmo::backAction(this);
 }
 
 bool BaseViewController::textFieldShouldReturn(QWidget *field)
 {
-    return PelmoViewController::textFieldShouldReturn(field);
+    return UIViewControllerPelmo::textFieldShouldReturn(field);
 }
 
 void BaseViewController::setNilValueForKey(const QString &key)

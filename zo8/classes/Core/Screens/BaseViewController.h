@@ -1,7 +1,7 @@
 #pragma once
 
 // The base of the program's screens. It runs the shared screen behaviour
-// (PelmoViewController) at fixed points of the life cycle:
+// (UIViewControllerPelmo) at fixed points of the life cycle:
 //   load:        shared set-up, then the screen's own
 //   will appear: a pending refresh runs, then the screen's own
 //   did appear:  the screen's own, then the swipe-back switch

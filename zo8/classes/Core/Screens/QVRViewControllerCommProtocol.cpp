@@ -1,6 +1,6 @@
 #include "QVRViewControllerCommProtocol.h"
 
-#include "PelmoViewController.h"
+#include "UIViewControllerPelmo.h"
 
 #include "ui/ViewController.h"
 
@@ -9,7 +9,7 @@ QVRViewControllerCommProtocol::~QVRViewControllerCommProtocol() = default;
 void QVRViewControllerCommProtocol::receivePushMsg(qint64 kinds)
 {
     if (auto *screen = dynamic_cast<ViewController *>(this))
-        PelmoViewController::applyRefreshRule(screen, kinds);
+        UIViewControllerPelmo::applyRefreshRule(screen, kinds);
 }
 
 void QVRViewControllerCommProtocol::uploadStatusChanged(const Notification &notification)

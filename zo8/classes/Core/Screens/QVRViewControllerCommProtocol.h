@@ -5,7 +5,7 @@
 // callbacks through which it reports back to the screen that opened it, the
 // screen hosting it as a page, and the two refresh flags.
 //
-// The screen bases mix it in; the shared behaviour (PelmoViewController)
+// The screen bases mix it in; the shared behaviour (UIViewControllerPelmo)
 // reaches these members on any screen that has them and uses its defaults on
 // screens that have not.
 

@@ -1,6 +1,6 @@
 #include "ServerSelectViewController.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/DialogUtil.h"
@@ -22,7 +22,7 @@ ServerSelectViewController::~ServerSelectViewController() = default;
 void ServerSelectViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     setTitle(kTitle);
 }
 

@@ -3,7 +3,7 @@
 #include "BindingSupport.h"
 
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Model/UserInfoData.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
 #include "Profession/Account/UserModule.h"
@@ -52,7 +52,7 @@ void BindEmailHaveNoViewController::viewDidLoad()
                                             QStringLiteral("绑定邮箱"), [this] { btnNextAction(); })
                     .primary;
     m_btnNext->setCornerRadius(2);
-    PelmoViewController::setRightBtn(this, QStringLiteral("绑定"), [this] { btnNextAction(); });
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("绑定"), [this] { btnNextAction(); });
 }
 
 void BindEmailHaveNoViewController::btnNextAction()

@@ -3,7 +3,7 @@
 #include "BindingSupport.h"
 
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Model/UserInfoData.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
 #include "Profession/Account/Screens/VoiceCodeButton.h"
@@ -41,7 +41,7 @@ void BindMobileHaveNoViewController::viewDidLoad()
     m_btnNext = BindingSupport::buildStatus(this, QStringLiteral("你还没有绑定手机号，绑定后可以用手机号登录和找回密码。"),
                                             QString(), QStringLiteral("绑定手机号"), [this] { btnNextAction(); })
                     .primary;
-    PelmoViewController::setRightBtn(this, QStringLiteral("绑定"), [this] { btnNextAction(); });
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("绑定"), [this] { btnNextAction(); });
 }
 
 void BindMobileHaveNoViewController::btnNextAction()
@@ -81,7 +81,7 @@ void BindMobieHaveAlreadyViewController::btnNextAction()
 void BindMobieHaveAlreadyViewController::btnUnbindAction()
 {
     // The screen's company, when one was set on it; the profile path sets none.
-    auto param = ServiceParam::param(316, PelmoViewController::coId(this));
+    auto param = ServiceParam::param(316, UIViewControllerPelmo::coId(this));
     QPointer<BindMobieHaveAlreadyViewController> self(this);
     AccountScreenSupport::send(
         param, nullptr,
@@ -205,7 +205,7 @@ void BindMobieVcodeViewController::btnNextAction()
 {
     m_vcodeField->resignFirstResponder();
     const bool unbind = type == 1;
-    auto param = ServiceParam::param(unbind ? 317 : 315, unbind ? PelmoViewController::coId(this) : QString());
+    auto param = ServiceParam::param(unbind ? 317 : 315, unbind ? UIViewControllerPelmo::coId(this) : QString());
     if (!unbind)
         param->put(QStringLiteral("phoneNo"), phoneNumber);
     param->put(QStringLiteral("checkCode"), m_vcodeField->text());

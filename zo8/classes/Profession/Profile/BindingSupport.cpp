@@ -8,7 +8,7 @@
 #include "Profession/Account/UserModule.h"
 
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -66,7 +66,7 @@ QVBoxLayout *pageLayout(ViewController *screen)
     root->setContentsMargins(15, 30, 15, 20);
     root->setSpacing(0);
     AccountScreenSupport::setBackground(screen);
-    PelmoViewController::setBackButton(screen);
+    UIViewControllerPelmo::setBackButton(screen);
     return root;
 }
 

@@ -2,7 +2,7 @@
 
 #include "UserInfoViewController.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/SettingColor.h"
@@ -161,7 +161,7 @@ void ChangeViewController::viewDidLoad()
     root->addStretch(1);
     new BackgroundTap(this, [this] { textFieldDidEndEditing(); });
     ProfileScreenSupport::setLeftButton(this, QStringLiteral("取消"));
-    PelmoViewController::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
 }
 
 void ChangeViewController::textFieldDidEndEditing()
@@ -215,7 +215,7 @@ void ChangeSignViewController::viewDidLoad()
     m_detail->setText(QString::number(ProfileFieldRules::kSignLimit - m_text->text().size()));
     m_text->setTextChangedHandler([this](const QString &) { textViewDidChange(); });
     ProfileScreenSupport::setLeftButton(this, QStringLiteral("取消"));
-    PelmoViewController::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
 }
 
 void ChangeSignViewController::textViewDidChange()
@@ -261,8 +261,8 @@ void ChangeShortCodeViewController::viewDidLoad()
     m_field->setText(shortCode);
     root->addWidget(m_field);
     root->addStretch(1);
-    PelmoViewController::setBackButton(this);
-    PelmoViewController::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
+    UIViewControllerPelmo::setBackButton(this);
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
 }
 
 void ChangeShortCodeViewController::saveAction()

@@ -5,7 +5,7 @@
 #include "Core/Database/RegionDatabase.h"
 #include "Core/Database/SqliteUtil.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
 #include "UIKit/DialogUtil.h"
@@ -202,8 +202,8 @@ void InputDetailAdressViewController::viewDidLoad()
     m_btnSure->setAction([this] { save(); });
     root->addWidget(m_btnSure);
     root->addStretch(1);
-    PelmoViewController::setBackButton(this);
-    PelmoViewController::setRightBtn(this, QStringLiteral("确定"), [this] { save(); });
+    UIViewControllerPelmo::setBackButton(this);
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("确定"), [this] { save(); });
     AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { m_adress->resignFirstResponder(); });
 }
 

@@ -7,7 +7,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
@@ -131,7 +131,7 @@ void UserInfoViewController::viewDidLoad()
     setTitle(QStringLiteral("个人信息"));
     tableView()->setSeparatorColor(SettingColor::colorWithIntegerValue(ProfileScreenSupport::kSeparator));
     tableView()->setBackgroundColor(SettingColor::colorWithIntegerValue(ProfileScreenSupport::kBackground));
-    PelmoViewController::setBackButton(this, QStringLiteral("设置"));
+    UIViewControllerPelmo::setBackButton(this, QStringLiteral("设置"));
     buildCells();
     tableView()->reloadData();
 

@@ -11,7 +11,7 @@
 #include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
 #include "UIKit/QVRLinkShowTool.h"
 #include "component/control/QVRShortcutsPupopViewController.h"
@@ -192,7 +192,7 @@ void BrowseViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItems({m_backItem});
 
     if (!m_url.isEmpty() && m_url == helpCentreUrl()) {
-        PelmoViewController::setRightBtn(this, QStringLiteral("联系客服"), [this] { customerService(); });
+        UIViewControllerPelmo::setRightBtn(this, QStringLiteral("联系客服"), [this] { customerService(); });
     } else {
         bool allowed = !m_hideRightButton;
         // A company-file record allows the menu only with its download right.
@@ -426,7 +426,7 @@ void BrowseViewController::backAction()
 
 void BrowseViewController::_backAction()
 {
-    if (const auto request = PelmoViewController::request(this))
+    if (const auto request = UIViewControllerPelmo::request(this))
         request->cancel();
     NavigationController *navigation = navigationController();
     if (navigation && navigation->viewControllers().size() > 1) {
@@ -581,7 +581,7 @@ void BrowseViewController::btDetailViewClick()
                               ViewController *publish = ControllerManager::instantiateViewControllerWithIdentifier(id);
                               if (!publish)
                                   return;
-                              PelmoViewController::setCoId(publish, PelmoMainModule::mainModule()->coId());
+                              UIViewControllerPelmo::setCoId(publish, PelmoMainModule::mainModule()->coId());
                               publish->setProperty("urlModel", QVariant::fromValue(record));
                               presentModally(publish);
                           });

@@ -9,7 +9,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Image/CacheImageView.h"
@@ -55,7 +55,7 @@ QString QRCodeViewController::coId() const
 void QRCodeViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     setStyleSheet(QStringLiteral("QRCodeViewController{background:#F0F1F5;}"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -191,7 +191,7 @@ void QRCodeViewController::showCode(const QImage &code)
     m_pelmoImage->show();
     m_pelmoImage->raise();
     m_isSuccess = true;
-    PelmoViewController::setRightBtn(this, QStringLiteral("分享"), [this] { shareExternal(); });
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("分享"), [this] { shareExternal(); });
 }
 
 bool QRCodeViewController::eventFilter(QObject *watched, QEvent *event)

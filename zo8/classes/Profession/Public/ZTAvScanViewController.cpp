@@ -8,7 +8,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVREventBlockAlertView.h"
 #include "UIKit/QVRImageSelectResult.h"
 #include "component/control/media/QVRSingleImageSelectTools.h"
@@ -84,9 +84,9 @@ void ZTAvScanViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     m_lastResut = true;
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("扫一扫"));
-    PelmoViewController::setRightBtn(this, QStringLiteral("相册"), [this] { albumImage(); });
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("相册"), [this] { albumImage(); });
 
     ScanFrameSource *source = ScanFrameSource::create();
     if (!source || !source->isAvailable()) {
@@ -257,7 +257,7 @@ void ZTAvScanViewController::AVCodeScanResultAction(const QVariantMap &answer, i
         ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("DiscussSearchViewController"));
         if (screen) {
             screen->setProperty("dId", sId);
-            PelmoViewController::setCoId(screen, answer.value(QStringLiteral("coId")).toString());
+            UIViewControllerPelmo::setCoId(screen, answer.value(QStringLiteral("coId")).toString());
         }
         push(screen);
         return;

@@ -10,7 +10,7 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Public/CardAlbumSave.h"
 #include "Profession/Public/PelmoQRCodeTool.h"
@@ -75,7 +75,7 @@ void AboutPelmoViewController::viewDidLoad()
     m_check = std::make_unique<PelmoVersionCheck>(PelmoMainModule::mainModule(), nullptr);
     m_check->setUrlOpener(openOutside);
     SettingTableScreen::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("关于"));
 
     auto *header = new QWidget();
@@ -224,7 +224,7 @@ QString DownloadPelmoAppViewController::downloadPageUrl()
 void DownloadPelmoAppViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("佩莫"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -4,7 +4,7 @@
 #include "Core/App/PelmoPositionReport.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 
 #include "foundation/UserDefaults.h"
@@ -29,7 +29,7 @@ void FontSelectViewController::viewDidLoad()
     m_back = stored.isValid() && !stored.isNull() ? stored : QVariant();
     m_current = m_back.isValid() ? m_back.toULongLong() : 16;
     SettingTableScreen::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("字体大小"));
 }
 
@@ -81,7 +81,7 @@ NewMessageViewController::NewMessageViewController(QWidget *parent) : BaseViewCo
 void NewMessageViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("新消息提醒"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -117,7 +117,7 @@ SettingGeneralSelectViewController::SettingGeneralSelectViewController(QWidget *
 void SettingGeneralSelectViewController::viewDidLoad()
 {
     SettingTableScreen::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("摇一摇截屏分享"));
 }
 

@@ -1,6 +1,6 @@
 #include "SettingCollaborationScreens.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -17,7 +17,7 @@ SettingCooperationViewController::SettingCooperationViewController(QWidget *pare
 void SettingCooperationViewController::viewDidLoad()
 {
     SettingTableScreen::viewDidLoad();
-    PelmoViewController::setBackButton(this, QStringLiteral("取消"));
+    UIViewControllerPelmo::setBackButton(this, QStringLiteral("取消"));
     navigationItem()->setTitle(QStringLiteral("我的协作"));
     auto *footer = new Label();
     footer->setFixedHeight(40);
@@ -64,7 +64,7 @@ int WhoCooperationViewController::contentHeightFor(int screenHeight)
 void WhoCooperationViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("什么是【我的协作】"));
     m_scrollView = new ScrollView(this);
     m_scrollView->setGeometry(rect());
@@ -99,7 +99,7 @@ SettingPrivacyViewController::SettingPrivacyViewController(QWidget *parent) : Ba
 void SettingPrivacyViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this, QStringLiteral("取消"));
+    UIViewControllerPelmo::setBackButton(this, QStringLiteral("取消"));
     navigationItem()->setTitle(QStringLiteral("隐私"));
     const QStringList titles{QStringLiteral("加我为好友时需要验证"), QStringLiteral("向我推荐通讯录朋友"),
                              QStringLiteral("通过佩莫号找到我"), QStringLiteral("通过手机号找到我"),
@@ -124,7 +124,7 @@ PrivicyViewController::PrivicyViewController(QWidget *parent) : BaseViewControll
 void PrivicyViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     m_webView = new WebView(this);
     m_webView->setGeometry(rect());
     const QUrl url(m_url.trimmed());

@@ -9,7 +9,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoMsgReceiveModuleProtocol.h"
 #include "Core/MainTab/PelmoTabBadges.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Profession/Account/UserModule.h"
 
@@ -28,7 +28,7 @@ SettingGeneralViewController::SettingGeneralViewController(QWidget *parent) : Se
 void SettingGeneralViewController::viewDidLoad()
 {
     SettingTableScreen::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("设置"));
 }
 

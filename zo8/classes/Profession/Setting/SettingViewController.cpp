@@ -9,7 +9,7 @@
 #include "Core/MainTab/MainShortcutTool.h"
 #include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/FileTransfer/PelmoFileURLConvert.h"
@@ -58,7 +58,7 @@ void SettingViewController::viewDidLoad()
 {
     SettingTableScreen::viewDidLoad();
     m_shortCutTool = std::make_unique<MainShortcutTool>(this, nullptr);
-    PelmoViewController::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
+    UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
                                           [this] { rightBtnClickAction(); });
 }
 

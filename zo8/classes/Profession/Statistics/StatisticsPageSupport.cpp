@@ -2,7 +2,7 @@
 
 #include "Core/Hub/ContactModuleProtocol.h"
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -24,7 +24,7 @@ QString displayName(const QString &mid, const QString &coId)
 QString companyOf(const ViewController *page)
 {
     const ViewController *parent = page->parentViewController();
-    return PelmoViewController::coId(parent ? parent : page);
+    return UIViewControllerPelmo::coId(parent ? parent : page);
 }
 
 ScrollView *clearScrollPage(ViewController *page)

@@ -5,7 +5,7 @@
 #include "StatisticsPageSupport.h"
 #include "StatisticsPersonViewController.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Public/ShareUtil.h"
 
 #include "foundation/Log.h"
@@ -30,12 +30,12 @@ StatisticsViewController::~StatisticsViewController() = default;
 
 QString StatisticsViewController::coId() const
 {
-    return PelmoViewController::coId(this);
+    return UIViewControllerPelmo::coId(this);
 }
 
 void StatisticsViewController::setCoId(const QString &coId)
 {
-    PelmoViewController::setCoId(this, coId);
+    UIViewControllerPelmo::setCoId(this, coId);
 }
 
 void StatisticsViewController::viewDidLoad()

@@ -10,7 +10,7 @@
 #include "Core/Company/PelmoWorkPlugs.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 
 #include "ui/CollectionView.h"
@@ -71,7 +71,7 @@ void PlugManageViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("应用设置"));
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     m_collectionView = new CollectionView(this);
     m_collectionView->setItemsPerRow(0);
     m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,9 +110,9 @@ void PlugManageViewController::resizeEvent(QResizeEvent *event)
 void PlugManageViewController::setEditButton()
 {
     if (m_editMode)
-        PelmoViewController::setRightBtn(this, QStringLiteral("完成"), [this] { save(); });
+        UIViewControllerPelmo::setRightBtn(this, QStringLiteral("完成"), [this] { save(); });
     else
-        PelmoViewController::setRightBtn(this, QStringLiteral("管理"), [this] { edit(); });
+        UIViewControllerPelmo::setRightBtn(this, QStringLiteral("管理"), [this] { edit(); });
 }
 
 void PlugManageViewController::edit()

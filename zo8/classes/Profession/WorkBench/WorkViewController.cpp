@@ -13,7 +13,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Company/Model/CoInfoData.h"
 #include "Profession/Public/BrowseViewController.h"
 
@@ -128,9 +128,9 @@ void WorkViewController::viewDidLoad()
     setTitle(QStringLiteral("工作"));
     m_shortCutTool = std::make_unique<MainShortcutTool>(this, nullptr);
     MainShortcutTool *tool = m_shortCutTool.get();
-    PelmoViewController::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
+    UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
                                           [tool] { tool->showOrHide(); });
-    PelmoViewController::setRightBtnType(this, 1);
+    UIViewControllerPelmo::setRightBtnType(this, 1);
     m_collectionView = new CollectionView(this);
     m_collectionView->setItemsPerRow(0);
     m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -409,5 +409,5 @@ void WorkViewController::loadCompanyDetail()
                 return;
             ProgressHUD::showToast(self, WorkBenchAnswers::errorText(error));
         });
-    PelmoViewController::setRequest(this, request);
+    UIViewControllerPelmo::setRequest(this, request);
 }

@@ -2,7 +2,7 @@
 
 #include "KDCalendarView.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -14,7 +14,7 @@ SelectTimeViewController::SelectTimeViewController(QWidget *parent) : BaseViewCo
 void SelectTimeViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();  // also the 0xF8F8F8 background
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     // Text that holds no number starts at now, like empty text.
     bool ok = false;
     const qint64 milliseconds = m_currentTime.trimmed().toLongLong(&ok);
@@ -26,7 +26,7 @@ void SelectTimeViewController::viewDidLoad()
     m_calendar->setShowType(m_showType);
     const int screenWidth = Window::keyWindow() ? Window::keyWindow()->width() : Window::kPhoneWidth;
     m_calendar->setGeometry(0, 0, screenWidth, m_calendar->height());
-    PelmoViewController::setRightBtn(this, QStringLiteral("确定"), [this] { selectAction(); });
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("确定"), [this] { selectAction(); });
 }
 
 QVariantMap SelectTimeViewController::result() const

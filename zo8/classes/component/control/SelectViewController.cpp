@@ -1,6 +1,6 @@
 #include "SelectViewController.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -15,7 +15,7 @@ SelectViewController::SelectViewController(TableView::Style style, QWidget *pare
 void SelectViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
 }
 
 void SelectViewController::setArray(const QStringList &array)

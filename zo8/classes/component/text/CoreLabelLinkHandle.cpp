@@ -2,7 +2,7 @@
 
 #include "ContactNameLookupProtocol.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRLinkShowTool.h"
 #include "foundation/Log.h"
 #include "ui/NavigationController.h"
@@ -115,7 +115,7 @@ void CoreLabelLinkHandle::nameClick(QVRCoreLabel *label, const QString &text)
     const ContactNameLookupProtocol *store = ContactNameLookupProtocol::shared();
     if (!store || !m_controller)
         return;
-    const auto person = store->getContactByName(text, PelmoViewController::coId(m_controller));
+    const auto person = store->getContactByName(text, UIViewControllerPelmo::coId(m_controller));
     if (!person)
         return;
     const QString identifier = person->source == 1 ? QStringLiteral("ContactInfoViewController")

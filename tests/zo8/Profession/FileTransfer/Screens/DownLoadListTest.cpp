@@ -6,7 +6,7 @@
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "Profession/Public/BrowseViewController.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "ui/Button.h"
 #include "ui/NavigationItem.h"
 #include "ui/ImageView.h"
@@ -58,8 +58,8 @@ TEST_F(DownLoadListTest, EmptyListShowsTheEmptyPicture)
 {
     DownLoadViewController *screen = list({});
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
-    ASSERT_TRUE(PelmoViewController::noDataView(screen));
-    EXPECT_TRUE(PelmoViewController::noDataView(screen)->isVisible());
+    ASSERT_TRUE(UIViewControllerPelmo::noDataView(screen));
+    EXPECT_TRUE(UIViewControllerPelmo::noDataView(screen)->isVisible());
     EXPECT_EQ(screen->navigationItem()->title(), QStringLiteral("文件列表"));
 }
 

@@ -7,7 +7,7 @@
 #include "Profession/FileTransfer/Screens/LocolFileSelectViewController.h"
 
 #include "Core/Screens/BaseNavViewController.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -52,7 +52,7 @@ TEST_F(TransferListTest, DownloadPageListsStoredSource9DownloadsOfTheMemberAndCo
     const auto newer = download(QStringLiteral("h.pdf"), 1, true);
 
     auto *screen = new FileSystemFileManagerViewController();
-    PelmoViewController::setCoId(screen, QStringLiteral("20001"));
+    UIViewControllerPelmo::setCoId(screen, QStringLiteral("20001"));
     auto *root = new ViewController();
     host(root);
     root->presentViewController(new BaseNavViewController(screen), false);
@@ -93,7 +93,7 @@ protected:
         auto *screen = new LocolFileSelectViewController();
         screen->setProperty("maxSelectCount", max);
         if (!coId.isEmpty())
-            PelmoViewController::setCoId(screen, coId);
+            UIViewControllerPelmo::setCoId(screen, coId);
         auto *holder = new BaseNavViewController(screen);
         holder->setFinishActionCallback([this](const QVariant &v) { handedOver = v; });
         root->presentViewController(holder, false);
@@ -174,7 +174,7 @@ TEST_F(ChooserTest, ChoosesUpToTheLimitAndHandsTheRecordsOver)
 TEST_F(ChooserTest, ConfirmingNothingHandsOverAnEmptyList)
 {
     LocolFileSelectViewController *screen = chooser(3);
-    EXPECT_TRUE(PelmoViewController::noDataView(screen)->isVisible());
+    EXPECT_TRUE(UIViewControllerPelmo::noDataView(screen)->isVisible());
     screen->makeAction();
     EXPECT_TRUE(handedOver.isValid());
     EXPECT_TRUE(handedOver.toList().isEmpty());

@@ -8,7 +8,7 @@
 
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRImageSelectResult.h"
 
 #include "ui/ActionSheet.h"
@@ -135,7 +135,7 @@ TEST_F(UploadListTest, ThreeFilesBecomeThreeSendsNewestOnTop)
     EXPECT_EQ(owner.businessAsks, 3);
     EXPECT_EQ(owner.uploadAsks, 3);
     EXPECT_EQ(owner.order.mid(0, 2), (QStringList{QStringLiteral("business"), QStringLiteral("upload")}));
-    EXPECT_FALSE(PelmoViewController::noDataView(screen)->isVisible());
+    EXPECT_FALSE(UIViewControllerPelmo::noDataView(screen)->isVisible());
     EXPECT_EQ(row(screen, 0)->nameLabel()->text(), QStringLiteral("minutes.docx"));
     EXPECT_EQ(row(screen, 2)->nameLabel()->text(), QStringLiteral("notes.txt"));
     for (const auto &e : screen->uploadFiles()) {
@@ -221,7 +221,7 @@ TEST_F(UploadListTest, WithoutADelegateNothingIsSent)
     screen->uploadFiles({documentCopy(QStringLiteral("notes.txt"))});
     EXPECT_TRUE(screen->uploadFiles().isEmpty());
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
-    EXPECT_TRUE(PelmoViewController::noDataView(screen)->isVisible());
+    EXPECT_TRUE(UIViewControllerPelmo::noDataView(screen)->isVisible());
 }
 
 TEST_F(UploadListTest, SentRowsOpenThePictureOrTheFileList)

@@ -8,7 +8,7 @@
 #include "Core/Model/WorkProgressData.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRScreen.h"
 #include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Message/MessageCentre/PelmoMsgCells.h"
@@ -200,7 +200,7 @@ TEST_F(MessageCentreTest, ClearingAsksThenDeletesEverythingOnce)
     EXPECT_TRUE(screen->datas().isEmpty());
     EXPECT_EQ(stored(QStringLiteral("couldInterMsgCenter=1")), 0);
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
-    EXPECT_TRUE(PelmoViewController::noDataView(screen)->isVisible());
+    EXPECT_TRUE(UIViewControllerPelmo::noDataView(screen)->isVisible());
 }
 
 TEST_F(MessageCentreTest, LongPressDeletesTheMessageTheRowShowsNow)
@@ -252,7 +252,7 @@ TEST_F(MessageCentreTest, TapsOpenTheCategorysScreen)
     ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 3}));
     ScreenTestHelpers::settle();
     EXPECT_EQ(top()->objectName(), QStringLiteral("NewContactViewController"));
-    EXPECT_EQ(PelmoViewController::coId(top()), QStringLiteral("20001"));
+    EXPECT_EQ(UIViewControllerPelmo::coId(top()), QStringLiteral("20001"));
     navigation->popViewController(false);
     ScreenTestHelpers::settle();
 

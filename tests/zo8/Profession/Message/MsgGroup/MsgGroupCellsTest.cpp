@@ -4,7 +4,7 @@
 
 #include "../Model/ConversationFixture.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Message/MsgGroup/BaseNewMsgGroupViewController.h"
 #include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"

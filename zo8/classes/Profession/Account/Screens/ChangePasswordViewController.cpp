@@ -4,7 +4,7 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/Account/UserModule.h"
 #include "ui/AlertView.h"
@@ -58,8 +58,8 @@ void ChangePasswordViewController::viewDidLoad()
     m_tvPw->hide();
 
     AccountScreenSupport::setBackground(this);
-    PelmoViewController::setBackButton(this, QStringLiteral("取消"));
-    PelmoViewController::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
+    UIViewControllerPelmo::setBackButton(this, QStringLiteral("取消"));
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
     AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { endEditing(); });
 
     m_independent = sessionLacksPassword();

@@ -4,7 +4,7 @@
 
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/UserModule.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
@@ -46,7 +46,7 @@ void FindPwdByMsgChangeViewController::viewDidLoad()
     root->addWidget(m_btnNext);
     root->addStretch(1);
 
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     AccountScreenSupport::setBackground(this);
     AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { m_password->resignFirstResponder(); });
     m_labelPhone->setText(m_phone);

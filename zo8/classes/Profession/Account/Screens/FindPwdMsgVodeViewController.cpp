@@ -5,7 +5,7 @@
 
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/UserModule.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
@@ -53,7 +53,7 @@ void FindPwdMsgVodeViewController::viewDidLoad()
     root->addWidget(m_btnNotReceiveSms, 0, Qt::AlignHCenter);
     root->addStretch(1);
 
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     AccountScreenSupport::setBackground(this);
     AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { m_vcode->resignFirstResponder(); });
     m_labelPhone->setText(m_phone);

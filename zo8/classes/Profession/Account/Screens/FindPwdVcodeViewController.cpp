@@ -4,7 +4,7 @@
 
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -42,7 +42,7 @@ void FindPwdVcodeViewController::viewDidLoad()
     root->addWidget(m_btnNext);
     root->addStretch(1);
 
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     AccountScreenSupport::setBackground(this);
     AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { m_vcode->resignFirstResponder(); });
     m_labelEmail->setText(m_email);

@@ -4,7 +4,7 @@
 #include "ChangePasswordViewController.h"
 
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "UIKit/DialogUtil.h"
 
@@ -46,8 +46,8 @@ void FirstChangePasswordViewController::viewDidLoad()
     root->addStretch(1);
 
     AccountScreenSupport::setBackground(this);
-    PelmoViewController::setBackButton(this, QStringLiteral("取消"));
-    PelmoViewController::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
+    UIViewControllerPelmo::setBackButton(this, QStringLiteral("取消"));
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("保存"), [this] { saveAction(); });
     AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { endEditing(); });
 }
 

@@ -3,7 +3,7 @@
 #include "AccountScreenSupport.h"
 
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Utils/RegexUtil.h"
 #include "Profession/Account/UserModule.h"
 #include "ui/AlertView.h"
@@ -61,7 +61,7 @@ void InputNameViewController::viewDidLoad()
     AccountScreenSupport::endEditingOnBackgroundTap(this, [this] { btBgClick(); });
 
     navigationItem()->setHidesBackButton(true);
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     m_tvPhone->setText(m_mobile);
     AccountScreenSupport::setBackground(this);
     m_etName->becomeFirstResponder();

@@ -2,7 +2,7 @@
 
 #include "AccountScreenSupport.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "UIKit/QVREventBlockActionSheet.h"
@@ -33,7 +33,7 @@ QString LoginIssueViewController::helpText()
 void LoginIssueViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     setTitle(QStringLiteral("登录遇到问题"));
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(20, 25, 20, 20);

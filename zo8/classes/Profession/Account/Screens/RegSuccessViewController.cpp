@@ -4,7 +4,7 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Model/LoginUserData.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -108,7 +108,7 @@ void RegSuccessViewController::viewWillAppear(bool animated)
     m_btJoin->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     m_tvLabelLine->hide();
     navigationItem()->setHidesBackButton(false);
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     if (localCompanyCount() == 0) {
         navigationItem()->setLeftBarButtonItem(nullptr);
         navigationItem()->setHidesBackButton(true);

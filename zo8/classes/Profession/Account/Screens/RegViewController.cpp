@@ -5,7 +5,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Core/Utils/RegexUtil.h"
 #include "Profession/Account/UserModule.h"
@@ -139,7 +139,7 @@ void RegViewController::viewDidLoad()
 
     m_etPhone->setText(m_mobile);
     AccountScreenSupport::setBackground(this);
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     const QString remembered = UserModule::rememberedName();
     if (isRememberableMobile(remembered))
         m_etPhone->setText(remembered);

@@ -4,7 +4,7 @@
 #include "VoiceCodeButton.h"
 
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -52,7 +52,7 @@ void VcodeViewController::viewDidLoad()
 
     m_tvPhone->setText(m_mobile);
     AccountScreenSupport::setBackground(this);
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     m_timeSurplus = kCountdownSeconds;
     m_btnNotReceiveSms->setEnabled(false);
     // Before the first tick the button already shows the full minute.

@@ -122,7 +122,7 @@ void showThumbnail(ImageView *view, const QString &address, const QImage &placeh
 
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/NavContactViewController.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
 #include "Profession/Contact/Model/ContactData.h"
 
@@ -182,7 +182,7 @@ bool openProfile(ViewController *from, const std::shared_ptr<ContactData> &perso
                if (!colleague)
                    return;
                screen->setProperty("coId", coId);
-               PelmoViewController::setCoId(screen, coId);
+               UIViewControllerPelmo::setCoId(screen, coId);
                if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen); comm && updated)
                    comm->setUpdateActionCallback([updated](const QVariant &) { updated(); });
            })

@@ -6,7 +6,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/NavContactViewController.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/Company/Model/CoInfoData.h"
 #include "Profession/Contact/ContactModule.h"
@@ -79,17 +79,17 @@ int ContactViewController::joinApplicationCount() const
 void ContactViewController::viewDidLoad()
 {
     PelmoBaseContactViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     setTableViewAndSearchBar();
     QPointer<ContactViewController> self(this);
     const auto *n = nav();
     if (pickerType() == 0) {
-        PelmoViewController::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {
+        UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {
             if (self)
                 self->askAction();
         });
     } else if (n && n->isMultiple()) {
-        PelmoViewController::setRightBtn(this, QStringLiteral("确定"), [self] {
+        UIViewControllerPelmo::setRightBtn(this, QStringLiteral("确定"), [self] {
             if (self && self->nav())
                 self->nav()->sureAction();
         });
@@ -269,7 +269,7 @@ void ContactViewController::didSelectFixed(const QString &row)
         ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentRootViewController"), hides,
                                       [company](ViewController *screen) {
                                           screen->setProperty("coId", company);
-                                          PelmoViewController::setCoId(screen, company);
+                                          UIViewControllerPelmo::setCoId(screen, company);
                                       });
     } else if (row == QLatin1String("labelCell")) {
         ContactRowSupport::pushScreen(this, QStringLiteral("FriendLabelListViewController"), hides);

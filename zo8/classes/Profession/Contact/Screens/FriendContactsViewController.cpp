@@ -10,7 +10,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/NavContactViewController.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/Account/UserModule.h"
 #include "Profession/Company/Model/CoInfoData.h"
@@ -132,17 +132,17 @@ void FriendContactsViewController::viewDidLoad()
     m_searchDataSource = std::make_unique<FriendAndCompanyLocalSearchDataSource>();
     if (!isTab()) {
         setTableViewAndSearchBar();
-        PelmoViewController::setBackButton(this);
+        UIViewControllerPelmo::setBackButton(this);
         if (n && n->isMultiple()) {
             QPointer<FriendContactsViewController> self(this);
-            PelmoViewController::setRightBtn(this, QStringLiteral("确定"), [self] {
+            UIViewControllerPelmo::setRightBtn(this, QStringLiteral("确定"), [self] {
                 if (self && self->nav())
                     self->nav()->sureAction();
             });
         }
     } else {
         QPointer<FriendContactsViewController> self(this);
-        PelmoViewController::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {
+        UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {
             if (self)
                 self->askAction();
         });
@@ -277,7 +277,7 @@ void FriendContactsViewController::refreshControlBeginLoad(QVRRefreshControlProt
     PelmoBaseContactViewController::refreshControlBeginLoad(control);
     ContactModule *store = ContactModule::shared();
     if (store)
-        store->clearCacheForMid(memberId(), PelmoViewController::coId(this));
+        store->clearCacheForMid(memberId(), UIViewControllerPelmo::coId(this));
     if (!control || control != static_cast<QVRRefreshControlProtocol *>(headView()))
         return;
     m_coInfos = readCompanies(10000);
@@ -440,7 +440,7 @@ void FriendContactsViewController::didSelectFixed(int row)
     const QString coId = currentCoId();
     const auto withCompany = [coId](ViewController *screen) {
         screen->setProperty("coId", coId);
-        PelmoViewController::setCoId(screen, coId);
+        UIViewControllerPelmo::setCoId(screen, coId);
     };
     const int entry = isTab() ? row : row + 1;
     switch (entry) {

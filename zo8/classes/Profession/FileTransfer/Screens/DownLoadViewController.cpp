@@ -13,7 +13,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -50,7 +50,7 @@ void DownLoadViewController::setFilesVariant(const QVariant &value)
 void DownLoadViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     if (navigationItem()->title().isEmpty())
         navigationItem()->setTitle(QStringLiteral("文件列表"));
     tableView()->setTableFooterView(new QWidget());
@@ -65,7 +65,7 @@ void DownLoadViewController::viewWillDisappear(bool animated)
 
 int DownLoadViewController::numberOfRowsInSection(TableView *, int)
 {
-    if (ImageView *empty = PelmoViewController::noDataView(this))
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
         empty->setVisible(m_files.isEmpty());
     return int(m_files.size());
 }

@@ -18,7 +18,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRScreen.h"
 #include "utils/ViewUtil.h"
 
@@ -229,7 +229,7 @@ void FilePreviewViewController::viewDidLoad()
         m_canPreview = canPreviewFile(m_url.get());
         setContentByUrl(m_url);
     }
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("文件预览"));
     ViewUtil::setBtnBigBg(m_downloadBtn);
     m_downloadBtn->setTitleColor(Qt::white);
@@ -544,7 +544,7 @@ void FilePreviewViewController::sendToAction()
 
 void FilePreviewViewController::setRightButton()
 {
-    PelmoViewController::setRightBtnImage(this, AttachImages::image(QStringLiteral("title_btn_menu_normal")),
+    UIViewControllerPelmo::setRightBtnImage(this, AttachImages::image(QStringLiteral("title_btn_menu_normal")),
                                           [this] { btnDetialClick(); });
 }
 

@@ -7,7 +7,7 @@
 #include "Core/Hub/ChatModuleProtocol.h"
 #include "Core/Hub/DiscussModuleProtocol.h"
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "foundation/Log.h"
 #include "Network/NetworkUtil.h"
 #include "utils/QVRTimeUtil.h"
@@ -112,7 +112,7 @@ void markMessage(ViewController *screen, const QString &talkId, const QString &d
     if (NavigationController *navigation = screen->navigationController()) {
         const QList<ViewController *> stack = navigation->viewControllers();
         if (stack.size() > 1)
-            PelmoViewController::update(stack.at(1));
+            UIViewControllerPelmo::update(stack.at(1));
     }
 }
 

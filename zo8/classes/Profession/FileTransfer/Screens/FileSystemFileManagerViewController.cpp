@@ -8,7 +8,7 @@
 #include "Cache/QVRFileCache.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 
 #include "ui/Button.h"
@@ -68,7 +68,7 @@ QList<std::shared_ptr<PelmoDownloadFileModel>> FileSystemFileManagerViewControll
 void FileSystemFileManagerViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("文件管理"));
 
     m_tabBar = new QWidget(this);
@@ -100,7 +100,7 @@ void FileSystemFileManagerViewController::viewDidLoad()
     m_tabBar->raise();
     if (m_fileDownloadView) {
         QList<std::shared_ptr<PelmoFileModel>> rows;
-        for (const auto &record : storedDownloads(PelmoMainModule::mainModule()->mid(), PelmoViewController::coId(this)))
+        for (const auto &record : storedDownloads(PelmoMainModule::mainModule()->mid(), UIViewControllerPelmo::coId(this)))
             rows.append(record);
         m_fileDownloadView->setFiles(rows);
     }

@@ -14,7 +14,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Utils/Enum.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "UIKit/DialogUtil.h"
@@ -70,10 +70,10 @@ void FileUpLoadViewController::setDelegate(FileUpLoadViewControllerDelegate *del
 void FileUpLoadViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("附件上传"));
     loadUploadFiles();
-    PelmoViewController::setRightBtnImage(this, FileScreenImages::image(QStringLiteral("addicon_type1")),
+    UIViewControllerPelmo::setRightBtnImage(this, FileScreenImages::image(QStringLiteral("addicon_type1")),
                                           [this] { uploadFileAction(); });
     tableView()->setTableFooterView(new QWidget());
     tableView()->reloadData();
@@ -171,14 +171,14 @@ void FileUpLoadViewController::uploadFiles(const QVariantList &items)
     }
     if (added && updated()) {
         tableView()->reloadData();
-        if (ImageView *empty = PelmoViewController::noDataView(this))
+        if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
             empty->hide();
     }
 }
 
 int FileUpLoadViewController::numberOfRowsInSection(TableView *, int)
 {
-    if (ImageView *empty = PelmoViewController::noDataView(this))
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
         empty->setVisible(m_uploadFiles.isEmpty());
     return int(m_uploadFiles.size());
 }
@@ -281,5 +281,5 @@ void FileUpLoadViewController::backAction()
         });
         return;
     }
-    PelmoViewController::backAction(this);
+    UIViewControllerPelmo::backAction(this);
 }

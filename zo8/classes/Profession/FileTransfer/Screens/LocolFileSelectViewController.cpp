@@ -8,7 +8,7 @@
 
 #include "Cache/QVRFileCache.h"
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "UIKit/DialogUtil.h"
@@ -72,9 +72,9 @@ LocolFileSelectViewController::~LocolFileSelectViewController() = default;
 void LocolFileSelectViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("本地文件"));
-    PelmoViewController::setRightBtn(this, QStringLiteral("确定"), [this] { makeAction(); });
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("确定"), [this] { makeAction(); });
     loadFiles();
     tableView()->setTableFooterView(new QWidget());
 }
@@ -85,7 +85,7 @@ void LocolFileSelectViewController::loadFiles()
     QVRDBHelper *helper = PelmoMainModule::mainModule()->dbModule();
     if (helper) {
         const QString mid = PelmoMainModule::mainModule()->mid();
-        const QString company = PelmoViewController::coId(this);
+        const QString company = UIViewControllerPelmo::coId(this);
         const QVRDBWhere where = company.isEmpty()
             ? QVRDBWhere(QStringLiteral("transportStatus=? and userMid=?"), {3, mid})
             : QVRDBWhere(QStringLiteral("transportStatus=? and userMid=? and coId=?"), {3, mid, company});
@@ -105,7 +105,7 @@ void LocolFileSelectViewController::loadFiles()
 
 int LocolFileSelectViewController::numberOfRowsInSection(TableView *, int)
 {
-    if (ImageView *empty = PelmoViewController::noDataView(this))
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
         empty->setVisible(m_files.isEmpty());
     return int(m_files.size());
 }

@@ -11,7 +11,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/Contact/Model/ContactData.h"
 #include "Profession/Message/Exterior/ExteriorMsgData.h"
@@ -155,11 +155,11 @@ void PelmoMessageViewController::setDatasValue(const QVariant &value)
 void PelmoMessageViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     setTitle(QStringLiteral("消息"));
     tableView()->setTableFooterView(new QWidget());
     QPointer<PelmoMessageViewController> self(this);
-    PelmoViewController::setRightBtn(this, QStringLiteral("清空"), Qt::white, Qt::white, [self] {
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("清空"), Qt::white, Qt::white, [self] {
         if (self)
             self->clearAction();
     });
@@ -218,7 +218,7 @@ void PelmoMessageViewController::deleteMessage(const Message &message)
 
 int PelmoMessageViewController::numberOfRowsInSection(TableView *, int)
 {
-    if (ImageView *empty = PelmoViewController::noDataView(this))
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
         empty->setVisible(m_datas.isEmpty());
     return int(m_datas.size());
 }
@@ -291,7 +291,7 @@ void PelmoMessageViewController::openMessage(const Message &message)
     case 1:
     case 2:
         if (ViewController *next = make("WeiboDetailViewController")) {
-            PelmoViewController::setCoId(next, message->coId());
+            UIViewControllerPelmo::setCoId(next, message->coId());
             next->setProperty("msgId", mainKeyOf(*message));
             push(next);
         }
@@ -335,7 +335,7 @@ void PelmoMessageViewController::openMessage(const Message &message)
         if (ViewController *next = make("CostConsultProjectDetailViewController")) {
             const QVRJsonModelPtr project = listRecord("CostProjectMsgGroupData", "pjId", mainKeyOf(*message));
             next->setProperty("project", recordValue(project));
-            PelmoViewController::setCoId(next, project ? project->valueForKey(QStringLiteral("coId")).toString() : QString());
+            UIViewControllerPelmo::setCoId(next, project ? project->valueForKey(QStringLiteral("coId")).toString() : QString());
             push(next);
         }
         return;
@@ -348,7 +348,7 @@ void PelmoMessageViewController::openMessage(const Message &message)
         return;
     case 11:
         if (ViewController *next = make("NewContactViewController")) {
-            PelmoViewController::setCoId(next, message->coId());
+            UIViewControllerPelmo::setCoId(next, message->coId());
             push(next);
         }
         return;

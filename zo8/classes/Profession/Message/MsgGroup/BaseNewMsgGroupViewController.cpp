@@ -3,7 +3,7 @@
 #include "PelmoMsgGroupCells.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
 
@@ -25,7 +25,7 @@ BaseNewMsgGroupViewController::~BaseNewMsgGroupViewController() = default;
 void BaseNewMsgGroupViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     m_datas.clear();
     const QVRRecordClass *cls = classForMsgGroup();
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
@@ -73,7 +73,7 @@ void BaseNewMsgGroupViewController::backAction()
 
 int BaseNewMsgGroupViewController::numberOfRowsInSection(TableView *, int)
 {
-    if (ImageView *empty = PelmoViewController::noDataView(this))
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
         empty->setVisible(m_datas.isEmpty());
     return int(m_datas.size());
 }
@@ -95,18 +95,11 @@ int BaseNewMsgGroupViewController::heightForRow(TableView *, const IndexPath &in
 
 QList<TableViewRowAction> BaseNewMsgGroupViewController::trailingSwipeActions(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = dynamic_cast<PelmoBaseMsgGroupTableViewCell *>(table->cellForRow(indexPath));
-    if (!cell)
-        return {};
-    QList<TableViewRowAction> actions = cell->rightUtilityButtons();
-    for (int i = 0; i < actions.size(); ++i) {
-        QPointer<BaseNewMsgGroupViewController> self(this);
-        actions[i].handler = [self, i](const IndexPath &path) {
-            if (self)
-                self->didTriggerRightUtilityButton(path, i);
-        };
-    }
-    return actions;
+    QPointer<BaseNewMsgGroupViewController> self(this);
+    return msgGroupSwipeActions(table, indexPath, [self](const IndexPath &path, int index) {
+        if (self)
+            self->didTriggerRightUtilityButton(path, index);
+    });
 }
 
 void BaseNewMsgGroupViewController::didTriggerRightUtilityButton(const IndexPath &indexPath, int index)

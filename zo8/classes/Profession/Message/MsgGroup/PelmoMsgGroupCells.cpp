@@ -382,3 +382,15 @@ void registerMsgGroupCells(TableView *tableView)
     tableView->registerCell(QStringLiteral("DiscussMsgGroupTableViewCell"),
                             [] { return new DiscussMsgGroupTableViewCell(); });
 }
+
+QList<TableViewRowAction> msgGroupSwipeActions(TableView *tableView, const IndexPath &indexPath,
+                                               std::function<void(const IndexPath &, int)> trigger)
+{
+    auto *cell = dynamic_cast<PelmoBaseMsgGroupTableViewCell *>(tableView->cellForRow(indexPath));
+    if (!cell)
+        return {};
+    QList<TableViewRowAction> actions = cell->rightUtilityButtons();
+    for (int i = 0; i < actions.size(); ++i)
+        actions[i].handler = [trigger, i](const IndexPath &path) { trigger(path, i); };
+    return actions;
+}

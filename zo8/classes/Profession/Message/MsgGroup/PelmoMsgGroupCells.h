@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class BadgeView;
@@ -154,3 +155,7 @@ void setUpMsgGroupViews(Label *title, Label *content, Label *time, ImageView *ml
 // Registers the three cells on a table under their identifiers.
 class TableView;
 void registerMsgGroupCells(TableView *tableView);
+// The swipe buttons of a shown row, each calling `trigger` with the row and
+// the button's index.
+QList<TableViewRowAction> msgGroupSwipeActions(TableView *tableView, const IndexPath &indexPath,
+                                               std::function<void(const IndexPath &, int)> trigger);

@@ -3,7 +3,7 @@
 #include "PlaceImages.h"
 #include "PlacePoiCell.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/MapView.h"
@@ -95,12 +95,12 @@ void GetAndSearchPlaceMapViewController::search(ReverseGeoCodeResultPtr result)
         m_result = result;
     if (!m_hasGet) {
         if (!m_rightBtnTitle.isEmpty()) {
-            PelmoViewController::setRightBtn(this, m_rightBtnTitle, [this] { finishAction(); });
+            UIViewControllerPelmo::setRightBtn(this, m_rightBtnTitle, [this] { finishAction(); });
             m_hasGet = true;
         } else {
             if (!result)
                 return;
-            PelmoViewController::setRightBtn(this, QStringLiteral("发送"), [this] { finishAction(); });
+            UIViewControllerPelmo::setRightBtn(this, QStringLiteral("发送"), [this] { finishAction(); });
             m_hasGet = true;
         }
     }

@@ -3,7 +3,7 @@
 #include "PlaceImages.h"
 #include "PlacePoiCell.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "ui/Label.h"
 #include "ui/MapView.h"
 #include "ui/NavigationController.h"
@@ -29,7 +29,7 @@ void GetPlaceMapViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     navigationItem()->setTitle(QStringLiteral("地图定位"));
-    PelmoViewController::setBackButton(this, QStringLiteral("取消"));
+    UIViewControllerPelmo::setBackButton(this, QStringLiteral("取消"));
 
     m_mapView = new MapView(this);
     m_mapView->setZoomLevel(MapView::kDefaultZoomLevel);
@@ -48,7 +48,7 @@ void GetPlaceMapViewController::viewDidLoad()
     m_tableView->setDelegate(this);
 
     if (m_address)
-        PelmoViewController::setRightBtn(this, QStringLiteral("删除"), [this] { deleteAction(); });
+        UIViewControllerPelmo::setRightBtn(this, QStringLiteral("删除"), [this] { deleteAction(); });
 
     QPointer<GetPlaceMapViewController> self(this);
     NSMapUtil::getUserLocation([self](ReverseGeoCodeResultPtr result, bool success, MapLocationFixPtr fix) {

@@ -3,7 +3,7 @@
 #include "NSMapUtil.h"
 #include "PlaceImages.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
 #include "services/UrlOpener.h"
 #include "ui/ActionSheet.h"
@@ -62,7 +62,7 @@ void ShowPlaceMapViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     navigationItem()->setTitle(QStringLiteral("地图定位"));
-    PelmoViewController::setBackButton(this, QStringLiteral("返回"));
+    UIViewControllerPelmo::setBackButton(this, QStringLiteral("返回"));
     m_mapView = new MapView(this);
     m_mapView->setGeometry(rect());
     if (!m_address)

@@ -3,7 +3,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
@@ -41,7 +41,7 @@ QVRImageScroller *KDImageLookViewController::imageScroller() const
 void KDImageLookViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this, QStringLiteral("返回"));
+    UIViewControllerPelmo::setBackButton(this, QStringLiteral("返回"));
     m_background = new QWidget(this);
     m_background->setAutoFillBackground(true);
     QPalette p = m_background->palette();
@@ -56,7 +56,7 @@ void KDImageLookViewController::viewDidLoad()
     else if (!bigUrl.isNull())
         m_imageScroller->setImageWithURL(bigUrl);
     if (NSStrUtil::notEmptyOrNull(moreLook)) {
-        PelmoViewController::setRightBtnImage(this, AttachImages::image(QStringLiteral("title_btn_menu_normal")),
+        UIViewControllerPelmo::setRightBtnImage(this, AttachImages::image(QStringLiteral("title_btn_menu_normal")),
                                               [this] { moreAction(); });
     }
 }
@@ -162,7 +162,7 @@ void LookDetailImageViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("查看照片"));
     m_imageView = new QVRImageScroller(QRect(0, 0, width(), height() - 44), this);
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
 }
 
 void LookDetailImageViewController::resizeEvent(QResizeEvent *event)

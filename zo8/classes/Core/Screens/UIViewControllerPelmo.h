@@ -31,7 +31,7 @@ class QWidget;
 class ViewController;
 struct Notification;
 
-class PelmoViewController {
+class UIViewControllerPelmo {
 public:
     static constexpr int kBackItemTag = 200;     // the standard back bar item
     static constexpr int kBackButtonTag = 111;   // the button inside it

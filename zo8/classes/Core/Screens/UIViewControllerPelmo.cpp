@@ -1,4 +1,4 @@
-#include "PelmoViewController.h"
+#include "UIViewControllerPelmo.h"
 
 #include "BaseNavViewController.h"
 #include "PelmoImage.h"
@@ -52,7 +52,7 @@ public:
     QPointer<Button> backBtn;
     QPointer<CustomTypeButton> rightBtn;
     std::optional<QString> coId;
-    quint64 dataSource = PelmoViewController::kDataSourceLocal;
+    quint64 dataSource = UIViewControllerPelmo::kDataSourceLocal;
     QList<NotificationCenter::Token> tokens;
 };
 
@@ -113,7 +113,7 @@ bool standsInStack(const ViewController *screen, const NavigationController *nav
 }
 
 QPointer<ViewController> g_currentController;
-PelmoViewController::ShakeShareHandler g_shakeShareHandler;
+UIViewControllerPelmo::ShakeShareHandler g_shakeShareHandler;
 
 QFont systemFont(int size)
 {
@@ -126,7 +126,7 @@ QFont systemFont(int size)
 
 // ---------------------------------------------------------------- hooks
 
-void PelmoViewController::viewDidLoad_extend(ViewController *screen)
+void UIViewControllerPelmo::viewDidLoad_extend(ViewController *screen)
 {
     if (!screen)
         return;
@@ -169,7 +169,7 @@ void PelmoViewController::viewDidLoad_extend(ViewController *screen)
         table->setSeparatorColor(SettingColor::colorWithIntegerValue(0xE1E1E1, 1.0));
 }
 
-void PelmoViewController::viewWillAppear_extend(ViewController *screen)
+void UIViewControllerPelmo::viewWillAppear_extend(ViewController *screen)
 {
     if (!screen)
         return;
@@ -180,7 +180,7 @@ void PelmoViewController::viewWillAppear_extend(ViewController *screen)
     }
 }
 
-void PelmoViewController::viewDidAppear_extend(ViewController *screen)
+void UIViewControllerPelmo::viewDidAppear_extend(ViewController *screen)
 {
     if (!screen)
         return;
@@ -192,27 +192,27 @@ void PelmoViewController::viewDidAppear_extend(ViewController *screen)
     navigation->setInteractivePopGestureEnabled(standard);
 }
 
-void PelmoViewController::dealloc_extend(ViewController *screen)
+void UIViewControllerPelmo::dealloc_extend(ViewController *screen)
 {
     if (PelmoScreenState *s = existingState(screen))
         s->stopObserving();
 }
 
-ViewController *PelmoViewController::currentController()
+ViewController *UIViewControllerPelmo::currentController()
 {
     return g_currentController;
 }
 
 // ---------------------------------------------------------------- refresh
 
-void PelmoViewController::receiveNotify(ViewController *screen, const Notification &notification)
+void UIViewControllerPelmo::receiveNotify(ViewController *screen, const Notification &notification)
 {
     if (!screen || !isNumber(notification.object))
         return;
     receivePushMsg(screen, notification.object.toLongLong());
 }
 
-void PelmoViewController::receivePushMsg(ViewController *screen, qint64 kinds)
+void UIViewControllerPelmo::receivePushMsg(ViewController *screen, qint64 kinds)
 {
     if (QVRViewControllerCommProtocol *c = comm(screen))
         c->receivePushMsg(kinds);
@@ -220,7 +220,7 @@ void PelmoViewController::receivePushMsg(ViewController *screen, qint64 kinds)
         applyRefreshRule(screen, kinds);
 }
 
-void PelmoViewController::applyRefreshRule(ViewController *screen, qint64 kinds)
+void UIViewControllerPelmo::applyRefreshRule(ViewController *screen, qint64 kinds)
 {
     if (!screen || !shouldUpdateForPushData(screen, kinds))
         return;
@@ -243,31 +243,31 @@ void PelmoViewController::applyRefreshRule(ViewController *screen, qint64 kinds)
         setShouldUpdate(screen, true);
 }
 
-bool PelmoViewController::shouldUpdateForPushData(ViewController *screen, qint64 kinds)
+bool UIViewControllerPelmo::shouldUpdateForPushData(ViewController *screen, qint64 kinds)
 {
     QVRViewControllerCommProtocol *c = comm(screen);
     return c && c->shouldUpdateForPushData(kinds);
 }
 
-void PelmoViewController::update(ViewController *screen)
+void UIViewControllerPelmo::update(ViewController *screen)
 {
     if (QVRViewControllerCommProtocol *c = comm(screen))
         c->update();
 }
 
-void PelmoViewController::reload(ViewController *screen)
+void UIViewControllerPelmo::reload(ViewController *screen)
 {
     if (QVRViewControllerCommProtocol *c = comm(screen))
         c->reload();
 }
 
-void PelmoViewController::clear(ViewController *screen)
+void UIViewControllerPelmo::clear(ViewController *screen)
 {
     if (QVRViewControllerCommProtocol *c = comm(screen))
         c->clear();
 }
 
-ViewController *PelmoViewController::fatherController(const ViewController *screen)
+ViewController *UIViewControllerPelmo::fatherController(const ViewController *screen)
 {
     QVRViewControllerCommProtocol *c = comm(screen);
     return c ? c->fatherController() : nullptr;
@@ -275,7 +275,7 @@ ViewController *PelmoViewController::fatherController(const ViewController *scre
 
 // ---------------------------------------------------------------- values
 
-bool PelmoViewController::shouldUpdate(const ViewController *screen)
+bool UIViewControllerPelmo::shouldUpdate(const ViewController *screen)
 {
     if (QVRViewControllerCommProtocol *c = comm(screen))
         return c->shouldUpdate();
@@ -283,7 +283,7 @@ bool PelmoViewController::shouldUpdate(const ViewController *screen)
     return s && s->shouldUpdate;
 }
 
-void PelmoViewController::setShouldUpdate(ViewController *screen, bool value)
+void UIViewControllerPelmo::setShouldUpdate(ViewController *screen, bool value)
 {
     if (QVRViewControllerCommProtocol *c = comm(screen))
         c->setShouldUpdate(value);
@@ -291,7 +291,7 @@ void PelmoViewController::setShouldUpdate(ViewController *screen, bool value)
         s->shouldUpdate = value;
 }
 
-bool PelmoViewController::updated(const ViewController *screen)
+bool UIViewControllerPelmo::updated(const ViewController *screen)
 {
     if (QVRViewControllerCommProtocol *c = comm(screen))
         return c->updated();
@@ -299,7 +299,7 @@ bool PelmoViewController::updated(const ViewController *screen)
     return s && s->updated;
 }
 
-void PelmoViewController::setUpdated(ViewController *screen, bool value)
+void UIViewControllerPelmo::setUpdated(ViewController *screen, bool value)
 {
     if (QVRViewControllerCommProtocol *c = comm(screen))
         c->setUpdated(value);
@@ -307,37 +307,37 @@ void PelmoViewController::setUpdated(ViewController *screen, bool value)
         s->updated = value;
 }
 
-ImageView *PelmoViewController::noDataView(const ViewController *screen)
+ImageView *UIViewControllerPelmo::noDataView(const ViewController *screen)
 {
     PelmoScreenState *s = existingState(screen);
     return s ? s->noDataView.data() : nullptr;
 }
 
-QVRHttpRequestPtr PelmoViewController::request(const ViewController *screen)
+QVRHttpRequestPtr UIViewControllerPelmo::request(const ViewController *screen)
 {
     PelmoScreenState *s = existingState(screen);
     return s ? s->request.lock() : nullptr;
 }
 
-void PelmoViewController::setRequest(ViewController *screen, const QVRHttpRequestPtr &request)
+void UIViewControllerPelmo::setRequest(ViewController *screen, const QVRHttpRequestPtr &request)
 {
     if (PelmoScreenState *s = state(screen))
         s->request = request;
 }
 
-Button *PelmoViewController::backBtn(const ViewController *screen)
+Button *UIViewControllerPelmo::backBtn(const ViewController *screen)
 {
     PelmoScreenState *s = existingState(screen);
     return s ? s->backBtn.data() : nullptr;
 }
 
-CustomTypeButton *PelmoViewController::rightBtn(const ViewController *screen)
+CustomTypeButton *UIViewControllerPelmo::rightBtn(const ViewController *screen)
 {
     PelmoScreenState *s = existingState(screen);
     return s ? s->rightBtn.data() : nullptr;
 }
 
-QString PelmoViewController::coId(const ViewController *screen)
+QString UIViewControllerPelmo::coId(const ViewController *screen)
 {
     PelmoScreenState *s = existingState(screen);
     if (!s || !s->coId)
@@ -351,7 +351,7 @@ QString PelmoViewController::coId(const ViewController *screen)
     return parent ? coId(parent) : QString();
 }
 
-void PelmoViewController::setCoId(ViewController *screen, const QString &coId)
+void UIViewControllerPelmo::setCoId(ViewController *screen, const QString &coId)
 {
     PelmoScreenState *s = state(screen);
     if (!s)
@@ -362,13 +362,13 @@ void PelmoViewController::setCoId(ViewController *screen, const QString &coId)
         s->coId = coId;
 }
 
-quint64 PelmoViewController::dataSource(const ViewController *screen)
+quint64 UIViewControllerPelmo::dataSource(const ViewController *screen)
 {
     PelmoScreenState *s = existingState(screen);
     return s ? s->dataSource : kDataSourceLocal;
 }
 
-void PelmoViewController::setDataSource(ViewController *screen, quint64 source)
+void UIViewControllerPelmo::setDataSource(ViewController *screen, quint64 source)
 {
     if (PelmoScreenState *s = state(screen))
         s->dataSource = source;
@@ -376,17 +376,17 @@ void PelmoViewController::setDataSource(ViewController *screen, quint64 source)
 
 // ---------------------------------------------------------------- buttons
 
-void PelmoViewController::setBackButton(ViewController *screen)
+void UIViewControllerPelmo::setBackButton(ViewController *screen)
 {
     setBackButton(screen, QStringLiteral("返回"));
 }
 
-void PelmoViewController::setBackButton(ViewController *screen, const QString &title)
+void UIViewControllerPelmo::setBackButton(ViewController *screen, const QString &title)
 {
     setBackButton(screen, title, QRect(0, 0, 45, 44));
 }
 
-void PelmoViewController::setBackButton(ViewController *screen, const QString &title, const QRect &frame)
+void UIViewControllerPelmo::setBackButton(ViewController *screen, const QString &title, const QRect &frame)
 {
     Q_UNUSED(title)
     if (!screen)
@@ -412,7 +412,7 @@ void PelmoViewController::setBackButton(ViewController *screen, const QString &t
     state(screen)->backBtn = button;
 }
 
-void PelmoViewController::backAction(ViewController *screen)
+void UIViewControllerPelmo::backAction(ViewController *screen)
 {
     if (!screen)
         return;
@@ -425,7 +425,7 @@ void PelmoViewController::backAction(ViewController *screen)
         screen->dismissViewController(true);
 }
 
-void PelmoViewController::setRightBtn(ViewController *screen, const QString &title, const QColor &textColor,
+void UIViewControllerPelmo::setRightBtn(ViewController *screen, const QString &title, const QColor &textColor,
                                       const QColor &highlightColor, std::function<void()> action)
 {
     if (!screen)
@@ -446,12 +446,12 @@ void PelmoViewController::setRightBtn(ViewController *screen, const QString &tit
     state(screen)->rightBtn = button;
 }
 
-void PelmoViewController::setRightBtn(ViewController *screen, const QString &title, std::function<void()> action)
+void UIViewControllerPelmo::setRightBtn(ViewController *screen, const QString &title, std::function<void()> action)
 {
     setRightBtn(screen, title, Qt::white, Qt::white, std::move(action));
 }
 
-void PelmoViewController::setRightBtnImage(ViewController *screen, const QImage &image, std::function<void()> action)
+void UIViewControllerPelmo::setRightBtnImage(ViewController *screen, const QImage &image, std::function<void()> action)
 {
     if (!screen)
         return;
@@ -466,7 +466,7 @@ void PelmoViewController::setRightBtnImage(ViewController *screen, const QImage 
     state(screen)->rightBtn = button;
 }
 
-void PelmoViewController::setRightBtnType(ViewController *screen, qint64 type)
+void UIViewControllerPelmo::setRightBtnType(ViewController *screen, qint64 type)
 {
     if (CustomTypeButton *button = rightBtn(screen))
         button->setRightBtnType(type);
@@ -483,24 +483,24 @@ void PelmoViewController::setRightBtnType(ViewController *screen, qint64 type)
 
 // ---------------------------------------------------------------- shake
 
-void PelmoViewController::setShakeShareHandler(ShakeShareHandler handler)
+void UIViewControllerPelmo::setShakeShareHandler(ShakeShareHandler handler)
 {
     g_shakeShareHandler = std::move(handler);
 }
 
-QStringList PelmoViewController::shakeSharePlatforms()
+QStringList UIViewControllerPelmo::shakeSharePlatforms()
 {
     return {QStringLiteral("SharePlatformTypeWechatSession"), QStringLiteral("SharePlatformTypeWechatTimeline"),
             QStringLiteral("SharePlatformTypeQQ"),            QStringLiteral("SharePlatformTypeQzone"),
             QStringLiteral("SharePlatformTypeTenxun"),        QStringLiteral("SharePlatformTypeSina")};
 }
 
-QString PelmoViewController::shakeShareText()
+QString UIViewControllerPelmo::shakeShareText()
 {
     return QStringLiteral("hi，给你分享一张精彩的图片!");
 }
 
-void PelmoViewController::motionBegan(ViewController *screen, int motion)
+void UIViewControllerPelmo::motionBegan(ViewController *screen, int motion)
 {
     if (!screen || motion != kShakeMotion)
         return;
@@ -514,7 +514,7 @@ void PelmoViewController::motionBegan(ViewController *screen, int motion)
     screen->setFocus();
 }
 
-bool PelmoViewController::textFieldShouldReturn(QWidget *field)
+bool UIViewControllerPelmo::textFieldShouldReturn(QWidget *field)
 {
     if (field)
         field->clearFocus();

@@ -1,0 +1,204 @@
+// Opening each kind of conversation from the list and from the search,
+// with the back callbacks; the search groups, more rows, detail mode, the
+// look-up row rule and a late look-up answer.
+
+#include "HomeFixture.h"
+
+#include "Profession/Home/PelmoConversationOpening.h"
+#include "Profession/Home/PelmoViewLocalSearchDataSource.h"
+#include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
+
+#include "ui/AlertView.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+std::shared_ptr<PelmoMsgGroupData> rowOfKind(PelmoViewController *list, quint64 kind)
+{
+    for (const auto &r : list->datas())
+        if (r->dataType == kind)
+            return r;
+    return nullptr;
+}
+
+int indexOf(PelmoViewController *list, const std::shared_ptr<PelmoMsgGroupData> &row)
+{
+    return int(list->datas().indexOf(row));
+}
+}  // namespace
+
+TEST_F(HomeTest, ChatOpensByPartnerAndIsReadWhenLeft)
+{
+    addRow(PelmoMsgGroupData::kTypeChat, kFriend, 100);
+    store(PelmoMsgGroupData::kChatCategory, 0, 1, kFriend);
+    showList();
+    auto chat = rowOfKind(list, PelmoMsgGroupData::kTypeChat);
+    ASSERT_EQ(chat->unReadCount, 1);
+    list->didSelectRow(list->tableView(), IndexPath{0, indexOf(list, chat)});
+    ScreenTestHelpers::settle();
+    auto *talk = dynamic_cast<StandInScreen *>(nav->topViewController());
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->property("mid").toString(), kFriend);
+    // Still unread while open.
+    EXPECT_EQ(chat->unReadCount, 1);
+    talk->leave();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(nav->topViewController(), list);
+    EXPECT_EQ(chat->unReadCount, 0);
+}
+
+TEST_F(HomeTest, DiscussionOpensWithItsRecordOrIdAndItsOwnCompany)
+{
+    auto stored = addRow(PelmoMsgGroupData::kTypeDiscuss, QStringLiteral("d7"), 100);
+    stored->setCoId(QStringLiteral("30003"));
+    stored->updateToStorage();
+    showList();
+    auto discuss = rowOfKind(list, PelmoMsgGroupData::kTypeDiscuss);
+    PelmoConversationOpening opening;
+    opening.nav = nav;
+    opening.list = list;
+    ViewController *screen = opening.open(discuss);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->property("dId").toString(), QStringLiteral("d7"));
+    EXPECT_EQ(screen->property("coId").toString(), QStringLiteral("30003"));
+    EXPECT_FALSE(screen->property("tkData").isValid());
+
+    discuss->setEntity(std::make_shared<FakeDiscussion>(QStringLiteral("d7"), QStringLiteral("Team")));
+    screen = opening.open(discuss);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->property("tkData").isValid());
+    EXPECT_FALSE(screen->property("dId").isValid());
+}
+
+TEST_F(HomeTest, KindsOpenTheirScreenOrNothing)
+{
+    showList();
+    PelmoConversationOpening opening;
+    opening.nav = nav;
+    opening.list = list;
+    // Message centre: its messages handed over, marked read on opening.
+    store(1, 0, 1, QString(), QString(), true);
+    auto centre = rowOfKind(list, PelmoMsgGroupData::kTypeMessageCentre);
+    ASSERT_TRUE(centre);
+    auto *screen = dynamic_cast<PelmoMessageViewController *>(opening.open(centre));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(nav->topViewController(), screen);
+    EXPECT_EQ(centre->unReadCount, 0);
+    nav->popToRootViewController(false);
+
+    // Kinds 9 and 10 and unbuilt screens open nothing; the stack stays.
+    for (quint64 kind : {quint64(9), quint64(10), PelmoMsgGroupData::kTypeNotice}) {
+        auto r = row(kind, QStringLiteral("x"));
+        EXPECT_EQ(opening.open(r), nullptr) << kind;
+        EXPECT_EQ(nav->topViewController(), list);
+    }
+
+    // Wallet and attendance ranking: from the list and from the search.
+    opening.fromSearch = true;
+    for (quint64 kind : {PelmoMsgGroupData::kTypeWallet, PelmoMsgGroupData::kTypeAttendance}) {
+        ViewController *opened = opening.open(row(kind, QStringLiteral("w")));
+        ASSERT_NE(opened, nullptr) << kind;
+        EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
+        nav->popToRootViewController(false);
+    }
+}
+
+TEST_F(HomeTest, TasksAreRecountedWhenLeftNotMarkedRead)
+{
+    addRow(PelmoMsgGroupData::kTypeTask, QStringLiteral("t"), 100);
+    showList();
+    auto tasks = rowOfKind(list, PelmoMsgGroupData::kTypeTask);
+    list->didSelectRow(list->tableView(), IndexPath{0, indexOf(list, tasks)});
+    ScreenTestHelpers::settle();
+    auto *screen = dynamic_cast<StandInScreen *>(nav->topViewController());
+    ASSERT_NE(screen, nullptr);
+    tasks->unReadCount = 7;
+    screen->leave();
+    // Recounted from the store (none), and the screen leaves by itself.
+    EXPECT_EQ(tasks->unReadCount, 0);
+    EXPECT_EQ(nav->topViewController(), screen);
+}
+
+TEST(LocalSearchRules, LookupRowRule)
+{
+    const struct {
+        const char *text;
+        bool offered;
+    } cases[] = {
+        {"1", true}, {"13800138000", true}, {"abcde", true}, {"a_1b2", true}, {"ab", false},
+        {"_abcd", true}, {"张伟张伟", true}, {"张伟", false}, {"ab cd", false}, {"12ab", true}, {"1abc!", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PelmoViewLocalSearchDataSource::offersLookup(QString::fromUtf8(c.text)), c.offered) << c.text;
+}
+
+TEST_F(HomeTest, SearchGroupsConversationsWithMoreRowAndDetailMode)
+{
+    for (int i = 0; i < 4; ++i)
+        addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("s%1").arg(i), 100 + i, QStringLiteral("Budget %1").arg(i));
+    addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("other"), 50, QStringLiteral("Lunch"));
+    showList();
+    PelmoViewLocalSearchDataSource *search = list->localSearchDataSource();
+    list->displayViewController()->setActive(true, false);
+    search->searchBarTextDidChange(QStringLiteral("budget"));
+    TableView *results = list->displayViewController()->searchResultsTableView();
+    ASSERT_EQ(search->datas.size(), 4);
+    EXPECT_EQ(search->numberOfSections(results), 3);
+    EXPECT_EQ(search->numberOfRowsInSection(results, 0), 1);  // "budget" offers the look-up
+    EXPECT_EQ(search->numberOfRowsInSection(results, 2), 5);  // title, three, more
+    EXPECT_TRUE(search->isMoreRow(IndexPath{2, 4}));
+    search->didSelectRow(results, IndexPath{2, 4});
+    EXPECT_TRUE(search->searchDetail);
+    EXPECT_EQ(search->numberOfSections(results), 1);
+    EXPECT_EQ(search->numberOfRowsInSection(results, 0), 4);
+    // Typing again returns to the groups.
+    search->searchBarTextDidChange(QStringLiteral("budget 1"));
+    EXPECT_FALSE(search->searchDetail);
+    EXPECT_EQ(search->numberOfRowsInSection(results, 2), 2);
+
+    // A row stored during the search is found after its notification.
+    addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("s9"), 900, QStringLiteral("Budget 1 late"));
+    search->searchBarTextDidChange(QStringLiteral("budget 1"));
+    EXPECT_EQ(search->datas.size(), 2);
+
+    // A found chat opens from the search; leaving it marks it read.
+    search->didSelectRow(results, IndexPath{2, 1});
+    ScreenTestHelpers::settle();
+    auto *talk = dynamic_cast<StandInScreen *>(nav->topViewController());
+    ASSERT_NE(talk, nullptr);
+    talk->leave();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(nav->topViewController(), list);
+}
+
+TEST_F(HomeTest, LateLookupAnswerIsDropped)
+{
+    gateway.on(1300, [](const GatewayRequest &) {
+        return QJsonObject{{QStringLiteral("ret"), 1}, {QStringLiteral("list"), QJsonArray()}};
+    });
+    showList();
+    PelmoViewLocalSearchDataSource *search = list->localSearchDataSource();
+    list->displayViewController()->setActive(true, false);
+    search->searchBarTextDidChange(QStringLiteral("nobody99"));
+    TableView *results = list->displayViewController()->searchResultsTableView();
+    search->didSelectRow(results, IndexPath{0, 0});
+    search->searchBarTextDidChange(QStringLiteral("nobody999"));
+    for (int i = 0; i < 40; ++i)
+        ScreenTestHelpers::settle();
+    EXPECT_EQ(ScreenTestHelpers::visibleAlert(), nullptr);
+    EXPECT_EQ(nav->topViewController(), list);
+
+    // An answer for the current text that finds nobody says so.
+    search->didSelectRow(results, IndexPath{0, 0});
+    AlertView *alert = nullptr;
+    waitUntil([&] {
+        alert = ScreenTestHelpers::visibleAlert();
+        return alert != nullptr;
+    }, 10000);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("用户不存在"));
+    alert->clickButton(0);
+}

@@ -1,0 +1,123 @@
+// The whole program against the seeded world: the first tab lists the
+// delivered chat, the discussions and the built-in rows with their badges;
+// its search finds a colleague by a pinyin prefix and opens him. With
+// ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
+
+#include "../E2eLaunch.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/MainTab/MainViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Profession/Home/PelmoViewController.h"
+#include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
+#include "Profession/Home/PelmoViewLocalSearchDataSource.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "component/control/BadgeView.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
+
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayChat.h"
+#include "GatewayContacts.h"
+#include "GatewayDiscussion.h"
+#include "GatewayMessages.h"
+#include "TestSupport.h"
+
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+void save(QWidget *window, const QString &name)
+{
+    QTest::qWait(500);
+    ScreenTestHelpers::settle();
+    E2eLaunch::saveScreenshot(window, name);
+}
+
+bool hasChatWith(PelmoViewController *list, const QString &mid)
+{
+    for (const auto &r : list->datas())
+        if (r->dataType == PelmoMsgGroupData::kTypeChat && r->friendId == mid)
+            return true;
+    return false;
+}
+}  // namespace
+
+TEST(ConversationTabWholeProgram, SeededConversationsAndAColleagueFoundByPinyin)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
+    GatewayAccount account(gateway);
+    account.install();
+    GatewayMessages messages(gateway);
+    messages.install();
+    GatewayContacts contacts(gateway);
+    contacts.install();
+    GatewayChat chat(gateway, messages);
+    chat.install();
+    GatewayDiscussion discussion(gateway, messages);
+    discussion.install();
+    E2eLaunch::usePushWakeUp(gateway);
+    E2eLaunch::prepare(gateway.baseUrl());
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = delegate.window();
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    ASSERT_NE(main, nullptr);
+    main->setSelectedIndex(0);
+
+    PelmoViewController *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+        return list && hasChatWith(list, QStringLiteral("10003"));
+    }, 60000));
+    ScreenTestHelpers::settle();
+    QList<quint64> kinds;
+    for (const auto &r : list->datas())
+        kinds.append(r->dataType);
+    EXPECT_TRUE(kinds.contains(PelmoMsgGroupData::kTypeMessageCentre));
+    EXPECT_TRUE(kinds.contains(PelmoMsgGroupData::kTypeInvite));
+    EXPECT_TRUE(waitUntil([&] { return delegate.pelmoBadge()->badgeValue() > 0; }, 5000));
+    save(window, QStringLiteral("conversation-tab"));
+
+    // Search: a pinyin prefix finds 王强 among the colleagues.
+    E2eLaunch::waitForQuiet(gateway);
+    PelmoViewLocalSearchDataSource *search = list->localSearchDataSource();
+    list->displayViewController()->setActive(true, false);
+    ASSERT_TRUE(waitUntil([&] {
+        list->searchBar()->setText(QStringLiteral("wangq"));
+        return !search->companyContacts.isEmpty();
+    }, 30000));
+    TableView *results = list->displayViewController()->searchResultsTableView();
+    EXPECT_EQ(search->companyContacts.first()->mName, QStringLiteral("王强"));
+    save(window, QStringLiteral("conversation-search"));
+    auto *before = ScreenTestHelpers::topScreen(window);
+    search->didSelectRow(results, IndexPath{1, 1});
+    // The profile screens belong to another feature; while none is built
+    // nothing opens.
+    if (ControllerManager::contains(QStringLiteral("ContactInfoViewController"))) {
+        EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) != before; }, 5000));
+        save(window, QStringLiteral("conversation-search-colleague"));
+        qobject_cast<NavigationController *>(main->selectedViewController())->popToRootViewController(false);
+    }
+
+    // A found conversation opens: the message centre by its preview.
+    list->displayViewController()->setActive(true, false);
+    list->searchBar()->setText(QStringLiteral("维护"));
+    ASSERT_FALSE(search->datas.isEmpty());
+    EXPECT_EQ(search->datas.first()->dataType, PelmoMsgGroupData::kTypeMessageCentre);
+    save(window, QStringLiteral("conversation-search-messages"));
+    search->didSelectRow(results, IndexPath{2, 1});
+    ASSERT_TRUE(waitUntil([&] {
+        return qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window)) != nullptr;
+    }, 5000));
+    save(window, QStringLiteral("conversation-message-centre"));
+}

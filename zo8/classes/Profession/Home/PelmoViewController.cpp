@@ -1,0 +1,344 @@
+#include "PelmoViewController.h"
+
+#include "PelmoConversationOpening.h"
+#include "PelmoViewLocalSearchDataSource.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/MainTab/MainShortcutTool.h"
+#include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Screens/PelmoViewControllerUpdateNotification.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
+#include "component/control/BadgeView.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
+#include "UIKit/QVRScreen.h"
+
+#include "foundation/Dispatch.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+
+#include <algorithm>
+
+PelmoViewController::PelmoViewController(QWidget *parent) : BaseTableViewController(TableView::Style::Plain, parent)
+{
+    // Before the table first lays out its rows.
+    registerMsgGroupCells(tableView());
+}
+
+PelmoViewController::~PelmoViewController()
+{
+    for (NotificationCenter::Token token : std::as_const(m_tokens))
+        NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+void PelmoViewController::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    setTalkList();
+    setTitle(QStringLiteral("佩莫"));
+    // No separator lines below the last row.
+    tableView()->setTableFooterView(new QWidget());
+    m_shortCutTool = std::make_unique<MainShortcutTool>(this, nullptr);
+    MainShortcutTool *tool = m_shortCutTool.get();
+    UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
+                                            [tool] { tool->showOrHide(); });
+    UIViewControllerPelmo::setRightBtnType(this, 1);
+    setTableViewAndSearchBar();
+
+    QPointer<PelmoViewController> self(this);
+    auto onMain = [self](std::function<void(PelmoViewController *)> step) {
+        DispatchQueue::mainQueue()->async([self, step] {
+            if (self)
+                step(self);
+        });
+    };
+    NotificationCenter &centre = NotificationCenter::defaultCenter();
+    m_tokens.append(centre.addObserver(PelmoMsgGroupData::kAddNotification, [onMain](const Notification &n) {
+        onMain([n](PelmoViewController *s) { s->addMsgGroupData(n); });
+    }));
+    m_tokens.append(centre.addObserver(kUpdateNotification, [onMain](const Notification &) {
+        onMain([](PelmoViewController *s) { s->setTalkList(); });
+    }));
+    // The session posts the row notification only for a first company;
+    // every switch reads the rows again here.
+    m_tokens.append(centre.addObserver(PelmoMainModule::kCurrentCompanyChangeNotification, [onMain](const Notification &) {
+        onMain([](PelmoViewController *s) { s->setTalkList(); });
+    }));
+    m_tokens.append(centre.addObserver(MainShortcutTool::kMarkMessagesReadedNotification, [onMain](const Notification &) {
+        onMain([](PelmoViewController *s) { s->markAllReaded(); });
+    }));
+    tableView()->reloadData();
+}
+
+void PelmoViewController::viewWillAppear(bool animated)
+{
+    BaseTableViewController::viewWillAppear(animated);
+    // Coming back from a screen opened from the search shows the list.
+    if (m_displayViewController)
+        m_displayViewController->setActive(false, false);
+    if (m_localSearchDataSource)
+        m_localSearchDataSource->nav = navigationController();
+}
+
+void PelmoViewController::viewDidDisappear(bool animated)
+{
+    BaseTableViewController::viewDidDisappear(animated);
+    if (m_shortCutTool)
+        m_shortCutTool->hide();
+}
+
+void PelmoViewController::scrollViewDidScroll(TableView *)
+{
+    if (m_shortCutTool)
+        m_shortCutTool->hide();
+}
+
+void PelmoViewController::setTableViewAndSearchBar()
+{
+    m_localSearchDataSource = std::make_unique<PelmoViewLocalSearchDataSource>();
+    m_searchBar = new CustomSearchBar(this);
+    m_searchBar->setGeometry(0, 0, QVRScreen::width(), 44);
+    m_displayViewController = new CustomSearchDisplayController(m_searchBar, this);
+    m_searchBar->setDisplayController(m_displayViewController);
+    m_localSearchDataSource->setSearchBar(m_searchBar);
+    m_localSearchDataSource->setDisplayController(m_displayViewController);
+    m_localSearchDataSource->nav = navigationController();
+    m_localSearchDataSource->contentTableView = tableView();
+    tableView()->setTableHeaderView(m_searchBar);
+}
+
+QList<PelmoViewController::Row> PelmoViewController::readRows()
+{
+    PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+    if (!db)
+        return {};
+    // Rows of every company together; invitations only with a company.
+    const QVRDBWhere where = hub->coId().isEmpty()
+                                 ? QVRDBWhere(QStringLiteral("userMid=? and dataType!=?"), {hub->mid(), 8})
+                                 : QVRDBWhere(QStringLiteral("userMid=?"), {hub->mid()});
+    return db->search<PelmoMsgGroupData>(where, QStringLiteral("sortIndex+0 desc,currentTime desc"), 0, kMaxRows,
+                                         true);
+}
+
+void PelmoViewController::setTalkList()
+{
+    PelmoMsgGroupData::createModel();
+    QList<Row> rows = readRows();
+    PelmoMsgGroupData::calculateUnReadCounts(rows);
+    m_datas = rows;
+    resortAndReload();
+}
+
+void PelmoViewController::sortRows(QList<Row> &rows)
+{
+    // Times of equal length compare as text, as the stamps are stored.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a->sortIndex != b->sortIndex)
+            return a->sortIndex > b->sortIndex;
+        return a->currentTime > b->currentTime;
+    });
+}
+
+void PelmoViewController::resortAndReload()
+{
+    sortRows(m_datas);
+    tableView()->reloadData();
+}
+
+void PelmoViewController::reloadData()
+{
+    tableView()->reloadData();
+}
+
+bool PelmoViewController::shouldUpdateForPushData(qint64 kinds)
+{
+    if (kinds == 1023)
+        for (const Row &row : std::as_const(m_datas))
+            row->shouldCalculateAgain = true;
+    return true;
+}
+
+void PelmoViewController::update()
+{
+    QList<Row> stale;
+    for (const Row &row : std::as_const(m_datas))
+        if (row->shouldCalculateAgain || row->dataType == PelmoMsgGroupData::kTypeMessageCentre)
+            stale.append(row);
+    PelmoMsgGroupData::calculateUnReadCounts(stale);
+    resortAndReload();
+}
+
+void PelmoViewController::addMsgGroupData(const Notification &notification)
+{
+    if (const auto row = std::dynamic_pointer_cast<PelmoMsgGroupData>(notification.object.value<QVRJsonModelPtr>())) {
+        for (const Row &shown : std::as_const(m_datas))
+            if (shown->primaryKeyValue() == row->primaryKeyValue())
+                return;
+        m_datas.prepend(row);
+    }
+    resortAndReload();
+}
+
+void PelmoViewController::stick(const Row &row)
+{
+    if (!row)
+        return;
+    row->sortIndex = row->sortIndex < 1 ? QVRDBHelper::shareDBHelper()->newIdforTable(QStringLiteral("PelmoMsgGroupData")) : 0;
+    row->updateToStorage();
+    resortAndReload();
+}
+
+void PelmoViewController::deleteTalkData(const Row &row)
+{
+    if (!row)
+        return;
+    row->deleteMessages();
+    for (int i = 0; i < m_datas.size(); ++i) {
+        const Row &shown = m_datas.at(i);
+        if (shown->dataType != row->dataType)
+            continue;
+        if (row->dataType == PelmoMsgGroupData::kTypeChat && shown->friendId != row->friendId)
+            continue;
+        if (row->dataType == PelmoMsgGroupData::kTypeDiscuss && shown->entityId != row->entityId)
+            continue;
+        m_datas.removeAt(i);
+        tableView()->deleteRows({IndexPath{0, i}});
+        break;
+    }
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const int total = hub && hub->msgReceiveModule() ? hub->msgReceiveModule()->unreadCountAll() : 0;
+    if (total < 1)
+        PelmoTabBadges::resetBadge();
+    else
+        PelmoTabBadges::setBadge(total);
+}
+
+void PelmoViewController::markAllReaded()
+{
+    if (m_shortCutTool)
+        m_shortCutTool->hide();
+    ProgressHUD::showHUDAddedTo(this);
+    if (m_markingAll)
+        return;
+    m_markingAll = true;
+    // The background works on copies: the live rows stay with the main
+    // thread, which recounts them once the marking is done.
+    QList<PelmoMsgGroupData> snapshot;
+    snapshot.reserve(m_datas.size());
+    for (const Row &row : std::as_const(m_datas))
+        snapshot.append(*row);
+    QPointer<PelmoViewController> self(this);
+    DispatchQueue::globalQueue()->async([self, snapshot]() mutable {
+        for (PelmoMsgGroupData &row : snapshot)
+            row.markReadedAlready();
+        DispatchQueue::mainQueue()->async([self] {
+            if (!self)
+                return;
+            self->m_markingAll = false;
+            PelmoMsgGroupData::calculateUnReadCounts(self->m_datas);
+            self->resortAndReload();
+            ProgressHUD::hideAllHUDsForView(self);
+        });
+    });
+}
+
+void PelmoViewController::jumpToUnread()
+{
+    int start = 0;
+    const QList<TableViewCell *> visible = tableView()->visibleCells();
+    if (!visible.isEmpty()) {
+        const IndexPath last = tableView()->indexPathForCell(visible.last());
+        if (last.row >= 0)
+            start = last.row;
+    }
+    auto scrollFrom = [this](int from) {
+        for (int i = from; i < m_datas.size(); ++i) {
+            if (m_datas.at(i)->unReadCount > 0) {
+                tableView()->scrollToRow(IndexPath{0, i}, TableView::ScrollPosition::Top, false);
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!scrollFrom(start))
+        scrollFrom(0);
+}
+
+void PelmoViewController::didTriggerRightUtilityButton(const IndexPath &indexPath, int index)
+{
+    if (indexPath.row < 0 || indexPath.row >= m_datas.size())
+        return;
+    const Row row = m_datas.at(indexPath.row);
+    const QStringList titles = row->rightButtons();
+    if (index < 0 || index >= titles.size())
+        return;
+    const QString title = titles.at(index);
+    if (title == QStringLiteral("删除")) {
+        deleteTalkData(row);
+    } else if (title == QStringLiteral("标记已读")) {
+        row->markReadedAlready();
+        tableView()->reloadData();
+    } else if (title == QStringLiteral("标为未读")) {
+        row->calculateNotReadCount();
+        tableView()->reloadData();
+    } else if (title == QStringLiteral("置顶") || title == QStringLiteral("取消置顶")) {
+        stick(row);
+    }
+}
+
+int PelmoViewController::numberOfRowsInSection(TableView *, int)
+{
+    int unread = 0;
+    for (const Row &row : std::as_const(m_datas))
+        if (row->dataType != PelmoMsgGroupData::kTypeMessageCentre)
+            unread += row->unReadCount;
+    if (PelmoAppDelegate *app = PelmoAppDelegate::App())
+        if (BadgeView *badge = app->pelmoBadge())
+            badge->setBadgeValue(unread);
+    return int(m_datas.size());
+}
+
+TableViewCell *PelmoViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    const Row row = indexPath.row >= 0 && indexPath.row < m_datas.size() ? m_datas.at(indexPath.row) : nullptr;
+    auto *cell = static_cast<PelmoBaseMsgGroupTableViewCell *>(
+        table->dequeueReusableCell(msgGroupCellIdentifier(row ? row->dataType : 0)));
+    cell->setContainerViewController(this);
+    if (row)
+        cell->configuration(row);
+    return cell;
+}
+
+int PelmoViewController::heightForRow(TableView *, const IndexPath &)
+{
+    return qRound(kRowHeight * PelmoBaseMsgGroupTableViewCell::fontScale());
+}
+
+void PelmoViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
+{
+    table->deselectRow(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_datas.size())
+        return;
+    PelmoConversationOpening opening;
+    opening.nav = navigationController();
+    opening.list = this;
+    opening.open(m_datas.at(indexPath.row));
+}
+
+QList<TableViewRowAction> PelmoViewController::trailingSwipeActions(TableView *table, const IndexPath &indexPath)
+{
+    QPointer<PelmoViewController> self(this);
+    return msgGroupSwipeActions(table, indexPath, [self](const IndexPath &path, int index) {
+        if (self)
+            self->didTriggerRightUtilityButton(path, index);
+    });
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// The conversation list, root of the first tab: one row per stored
+// conversation record of the login member (the shared live records), pinned
+// rows first, then newest first. Swipes pin, mark read or unread and delete;
+// a tap opens the conversation; the search bar above the rows opens the
+// local search. Keeps the tab badge (all rows but the message centre).
+
+#include "Core/Screens/BaseTableViewController.h"
+#include "foundation/NotificationCenter.h"
+
+#include <QList>
+#include <memory>
+
+class CustomSearchBar;
+class CustomSearchDisplayController;
+class MainShortcutTool;
+class PelmoMsgGroupData;
+class PelmoViewLocalSearchDataSource;
+
+class PelmoViewController : public BaseTableViewController {
+    Q_OBJECT
+public:
+    using Row = std::shared_ptr<PelmoMsgGroupData>;
+    static inline const QString kIdentifier = QStringLiteral("PelmoViewController");
+    static inline const QString kUpdateNotification = QStringLiteral("PelmoUpdatePelmoMsgGroupNotification");
+    static constexpr int kMaxRows = 1000;
+    static constexpr int kRowHeight = 61;
+
+    explicit PelmoViewController(QWidget *parent = nullptr);
+    ~PelmoViewController() override;
+
+    QList<Row> datas() const { return m_datas; }
+
+    // Reads every row again from the store.
+    void setTalkList();
+    // Recounts the stale rows and the message centre, re-sorts, redraws.
+    void update() override;
+    bool shouldUpdateForPushData(qint64 kinds) override;
+    void addMsgGroupData(const Notification &notification);
+    // Marks every row read off the main thread; the busy overlay stays
+    // until the counts are back.
+    void markAllReaded();
+    void stick(const Row &row);
+    void deleteTalkData(const Row &row);
+    Q_INVOKABLE void jumpToUnread();
+    void reloadData();
+    // The swipe button at `index` of the row's titles was tapped.
+    void didTriggerRightUtilityButton(const IndexPath &indexPath, int index);
+    // Whether the background read marking runs.
+    bool markingAllRead() const { return m_markingAll; }
+
+    static void sortRows(QList<Row> &rows);
+    // The rows of the login member as the list shows them (also the search's
+    // source): all with a current company, else all but invitations.
+    static QList<Row> readRows();
+
+    CustomSearchBar *searchBar() const { return m_searchBar; }
+    CustomSearchDisplayController *displayViewController() const { return m_displayViewController; }
+    PelmoViewLocalSearchDataSource *localSearchDataSource() const { return m_localSearchDataSource.get(); }
+    MainShortcutTool *shortCutTool() const { return m_shortCutTool.get(); }
+
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
+    int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
+    void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    QList<TableViewRowAction> trailingSwipeActions(TableView *tableView, const IndexPath &indexPath) override;
+    void scrollViewDidScroll(TableView *tableView) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    void setTableViewAndSearchBar();
+    void resortAndReload();
+
+    QList<Row> m_datas;
+    std::unique_ptr<MainShortcutTool> m_shortCutTool;
+    std::unique_ptr<PelmoViewLocalSearchDataSource> m_localSearchDataSource;
+    CustomSearchBar *m_searchBar = nullptr;
+    CustomSearchDisplayController *m_displayViewController = nullptr;
+    QList<NotificationCenter::Token> m_tokens;
+    bool m_markingAll = false;
+};

@@ -1,0 +1,415 @@
+#include "PelmoViewLocalSearchDataSource.h"
+
+#include "PelmoConversationOpening.h"
+#include "PelmoSearchCells.h"
+#include "PelmoViewController.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Screens/PelmoViewControllerUpdateNotification.h"
+#include "Core/Utils/RegexUtil.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Profession/Contact/Model/FriendContactData.h"
+#include "Profession/Contact/Screens/ContactRowSupport.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "Profession/Message/MsgGroup/SearchMsgGroupCells.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
+
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+
+namespace {
+enum Section { kLookupSection = 0, kContactSection = 1, kConversationSection = 2 };
+
+}  // namespace
+
+PelmoViewLocalSearchDataSource::PelmoViewLocalSearchDataSource() : m_alive(std::make_shared<bool>(true))
+{
+    // A changed or new row, or any refresh, makes the next keystroke read
+    // the conversations again.
+    std::weak_ptr<bool> alive = m_alive;
+    auto stale = [this, alive](const Notification &) {
+        if (alive.lock())
+            m_searchDataStale = true;
+    };
+    NotificationCenter &centre = NotificationCenter::defaultCenter();
+    m_tokens.append(centre.addObserver(PelmoMsgGroupData::kAddNotification, stale));
+    m_tokens.append(centre.addObserver(PelmoViewController::kUpdateNotification, stale));
+    m_tokens.append(centre.addObserver(PelmoViewControllerUpdate::notificationName(), stale));
+}
+
+PelmoViewLocalSearchDataSource::~PelmoViewLocalSearchDataSource()
+{
+    for (NotificationCenter::Token token : std::as_const(m_tokens))
+        NotificationCenter::defaultCenter().removeObserver(token);
+    delete m_searchBackView;
+}
+
+void PelmoViewLocalSearchDataSource::setSearchBar(CustomSearchBar *bar)
+{
+    m_searchBar = bar;
+    if (!bar)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    bar->setTextChangedHandler([this, alive](const QString &text) {
+        if (alive.lock())
+            searchBarTextDidChange(text);
+    });
+}
+
+CustomSearchBar *PelmoViewLocalSearchDataSource::searchBar() const
+{
+    return m_searchBar;
+}
+
+void PelmoViewLocalSearchDataSource::setDisplayController(CustomSearchDisplayController *controller)
+{
+    m_displayController = controller;
+    if (!controller)
+        return;
+    TableView *results = controller->searchResultsTableView();
+    results->setDataSource(this);
+    results->setDelegate(this);
+    results->setTableFooterView(new QWidget());
+    results->setSeparatorColor(QColor(0xE1E1E1));
+    PelmoSearchCells::registerCells(results);
+    std::weak_ptr<bool> alive = m_alive;
+    QObject::connect(controller, &CustomSearchDisplayController::activeChanged, controller, [this, alive](bool active) {
+        if (!alive.lock())
+            return;
+        if (active)
+            searchDisplayControllerWillBeginSearch();
+        else
+            searchDisplayControllerWillEndSearch();
+    });
+}
+
+TableView *PelmoViewLocalSearchDataSource::resultsTable() const
+{
+    return m_displayController ? m_displayController->searchResultsTableView() : nullptr;
+}
+
+void PelmoViewLocalSearchDataSource::searchDisplayControllerWillBeginSearch()
+{
+    m_searchDataStale = true;
+    QWidget *host = m_displayController ? m_displayController->searchContentsController() : nullptr;
+    if (!m_searchBackView && host) {
+        // Covers the contents below the bar until something is typed.
+        auto *view = new QWidget(host);
+        view->setObjectName(QStringLiteral("ZTPelmoSearchDefaultDisplay"));
+        view->setAutoFillBackground(true);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, QColor(0xF2F2F2));
+        view->setPalette(palette);
+        auto *hint = new Label(view);
+        hint->setText(QStringLiteral("搜索联系人、聊天记录"));
+        hint->setTextColor(QColor(0x999999));
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setGeometry(0, 40, host->width(), 30);
+        m_searchBackView = view;
+    }
+    if (m_searchBackView && host) {
+        m_searchBackView->setGeometry(0, 44, host->width(), host->height() - 44);
+        m_searchBackView->setVisible(true);
+        m_searchBackView->raise();
+    }
+}
+
+void PelmoViewLocalSearchDataSource::searchDisplayControllerWillEndSearch()
+{
+    if (m_searchBackView)
+        m_searchBackView->setVisible(false);
+}
+
+bool PelmoViewLocalSearchDataSource::isPureNumandCharacters(const QString &text)
+{
+    int start = 0;
+    int end = int(text.size());
+    while (start < end && text.at(start).isDigit() && text.at(start).unicode() < 128)
+        ++start;
+    while (end > start && text.at(end - 1).isDigit() && text.at(end - 1).unicode() < 128)
+        --end;
+    return start == end;
+}
+
+bool PelmoViewLocalSearchDataSource::offersLookup(const QString &text)
+{
+    return isPureNumandCharacters(text) || RegexUtil::regex(QStringLiteral("^([\\d_]{0,1})\\w{4,50}$"), text);
+}
+
+QList<PelmoViewLocalSearchDataSource::Row> PelmoViewLocalSearchDataSource::searchData()
+{
+    if (m_searchDataStale) {
+        m_searchData = PelmoViewController::readRows();
+        m_searchDataStale = false;
+    }
+    return m_searchData;
+}
+
+void PelmoViewLocalSearchDataSource::searchBarTextDidChange(const QString &text)
+{
+    if (m_searchBackView)
+        m_searchBackView->setVisible(text.isEmpty());
+    auto answer = [&](const ContactModule::FriendList &friends, const std::optional<ContactModule::ColleagueList> &colleagues) {
+        friendContacts = friends;
+        companyContacts = colleagues.value_or(ContactModule::ColleagueList());
+        searchDetail = false;
+        phoneDetail = offersLookup(text);
+        searchText = text;
+        QList<Row> found;
+        for (const Row &row : searchData())
+            if (row->isMatchForText(text))
+                found.append(row);
+        PelmoMsgGroupData::calculateUnReadCounts(found);
+        datas = found;
+        if (TableView *results = resultsTable())
+            results->reloadData();
+    };
+    // An empty text leaves the results as they were.
+    if (ContactModule *store = ContactModule::shared())
+        store->searchPelmoContacts(answer, 1, text);
+    else if (!text.trimmed().isEmpty())
+        answer({}, std::nullopt);
+}
+
+QList<std::shared_ptr<ContactData>> PelmoViewLocalSearchDataSource::contacts() const
+{
+    QList<std::shared_ptr<ContactData>> all;
+    for (const auto &c : companyContacts)
+        all.append(c);
+    for (const auto &f : friendContacts)
+        all.append(f);
+    return all;
+}
+
+int PelmoViewLocalSearchDataSource::groupRows(int found)
+{
+    if (found == 0)
+        return 0;
+    return found < kGroupRows ? found + 1 : kGroupRows + 2;
+}
+
+bool PelmoViewLocalSearchDataSource::isTitleRow(const IndexPath &indexPath) const
+{
+    return !searchDetail && indexPath.section != kLookupSection && indexPath.row == 0;
+}
+
+bool PelmoViewLocalSearchDataSource::isMoreRow(const IndexPath &indexPath) const
+{
+    return !searchDetail && indexPath.section != kLookupSection && indexPath.row == kGroupRows + 1;
+}
+
+int PelmoViewLocalSearchDataSource::numberOfSections(TableView *)
+{
+    return searchDetail ? 1 : 3;
+}
+
+int PelmoViewLocalSearchDataSource::numberOfRowsInSection(TableView *, int section)
+{
+    if (searchDetail) {
+        const int people = int(contacts().size());
+        return people > 0 ? people : int(datas.size());
+    }
+    switch (section) {
+    case kLookupSection: return phoneDetail ? 1 : 0;
+    case kContactSection: return groupRows(int(companyContacts.size() + friendContacts.size()));
+    case kConversationSection: return groupRows(int(datas.size()));
+    default: return 0;
+    }
+}
+
+TableViewCell *PelmoViewLocalSearchDataSource::contactCell(TableView *tableView, const std::shared_ptr<ContactData> &contact)
+{
+    if (contact && contact->source() == ContactData::Colleague) {
+        auto *cell = static_cast<PelmoSearchContactListTableViewCell *>(
+            tableView->dequeueReusableCell(PelmoSearchContactListTableViewCell::kIdentifier));
+        cell->keyword = searchText;
+        cell->configuration(contact, 0);
+        return cell;
+    }
+    auto *cell = static_cast<PelmoSearchFriendListTableViewCell *>(
+        tableView->dequeueReusableCell(PelmoSearchFriendListTableViewCell::kIdentifier));
+    if (cell->btnSelect())
+        cell->btnSelect()->hide();
+    cell->keyword = searchText;
+    cell->configuration(contact);
+    return cell;
+}
+
+TableViewCell *PelmoViewLocalSearchDataSource::cellForRow(TableView *tableView, const IndexPath &indexPath)
+{
+    auto conversationCell = [&](const Row &row) -> TableViewCell * {
+        auto *cell = static_cast<SearchPelmoBaseMsgGroupTableViewCell *>(
+            tableView->dequeueReusableCell(searchMsgGroupCellIdentifier(row ? row->dataType : 0)));
+        cell->setKeyword(searchText);
+        if (row)
+            cell->configuration(row);
+        return cell;
+    };
+    auto textCell = [&](const QString &identifier, const QString &text) {
+        TableViewCell *cell = tableView->dequeueReusableCell(identifier);
+        if (Label *label = PelmoSearchCells::textLabel(cell))
+            label->setText(text);
+        return cell;
+    };
+    TableViewCell *cell = nullptr;
+    const int index = indexPath.row - 1;
+    const auto people = contacts();
+    if (searchDetail) {
+        cell = people.isEmpty() ? conversationCell(datas.value(indexPath.row)) : contactCell(tableView, people.value(indexPath.row));
+    } else if (indexPath.section == kLookupSection) {
+        cell = textCell(PelmoSearchCells::kLookup, QStringLiteral("查找帐号/手机号: %1").arg(searchText));
+    } else if (isTitleRow(indexPath)) {
+        cell = textCell(PelmoSearchCells::kTitle,
+                        indexPath.section == kContactSection ? QStringLiteral("通讯录") : QStringLiteral("聊天记录"));
+    } else if (isMoreRow(indexPath)) {
+        cell = textCell(PelmoSearchCells::kMore, indexPath.section == kContactSection ? QStringLiteral("查看更多联系人")
+                                                                                    : QStringLiteral("查看更多聊天记录"));
+    } else if (indexPath.section == kContactSection) {
+        cell = contactCell(tableView, people.value(index));
+    } else {
+        cell = conversationCell(datas.value(index));
+    }
+    return cell;
+}
+
+int PelmoViewLocalSearchDataSource::heightForRow(TableView *, const IndexPath &indexPath)
+{
+    return isTitleRow(indexPath) || isMoreRow(indexPath) ? kTitleHeight : kRowHeight;
+}
+
+int PelmoViewLocalSearchDataSource::heightForHeaderInSection(TableView *, int section)
+{
+    if (searchDetail)
+        return 0;
+    const bool people = !companyContacts.isEmpty() || !friendContacts.isEmpty();
+    if (section == kContactSection)
+        return people && phoneDetail ? 10 : 0;
+    if (section == kConversationSection)
+        return !datas.isEmpty() && (people || phoneDetail) ? 10 : 0;
+    return 0;
+}
+
+QWidget *PelmoViewLocalSearchDataSource::viewForHeaderInSection(TableView *, int)
+{
+    auto *view = new ImageView();
+    view->setImage(PelmoImage::imageNamed(QStringLiteral("contact_catelog.png")));
+    return view;
+}
+
+void PelmoViewLocalSearchDataSource::didSelectRow(TableView *tableView, const IndexPath &indexPath)
+{
+    const auto people = contacts();
+    if (searchDetail) {
+        if (!people.isEmpty())
+            _didSelect(people.value(indexPath.row));
+        else
+            _didPelmo(datas.value(indexPath.row));
+        return;
+    }
+    if (indexPath.section == kLookupSection) {
+        lookUpMember();
+        return;
+    }
+    if (indexPath.section == kConversationSection)
+        tableView->deselectRow(indexPath, true);
+    if (isTitleRow(indexPath))
+        return;
+    if (isMoreRow(indexPath)) {
+        searchDetail = true;
+        if (indexPath.section == kContactSection) {
+            datas.clear();
+        } else {
+            friendContacts.clear();
+            companyContacts.clear();
+        }
+        tableView->reloadData();
+        return;
+    }
+    if (indexPath.section == kContactSection)
+        _didSelect(people.value(indexPath.row - 1));
+    else
+        _didPelmo(datas.value(indexPath.row - 1));
+}
+
+void PelmoViewLocalSearchDataSource::_didSelect(const std::shared_ptr<ContactData> &contact)
+{
+    if (!contact || !nav)
+        return;
+    ContactRowSupport::openProfile(nav->topViewController(), contact, contact->coIdValue());
+}
+
+void PelmoViewLocalSearchDataSource::_didPelmo(const Row &row)
+{
+    PelmoConversationOpening opening;
+    opening.nav = nav;
+    opening.table = contentTableView;
+    opening.fromSearch = true;
+    opening.open(row);
+}
+
+void PelmoViewLocalSearchDataSource::lookUpMember()
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    const QString asked = searchText;
+    auto param = ServiceParam::param(kLookupRequest);
+    param->put(QStringLiteral("keyword"), asked);
+    std::weak_ptr<bool> alive = m_alive;
+    network->baseNetworkTask(
+        param,
+        [this, alive, asked](const QVRResponsePtr &response) {
+            // An answer for an older text is dropped.
+            if (!alive.lock() || searchText != asked)
+                return;
+            QString mid;
+            if (auto *answer = dynamic_cast<PelmoResponseModel *>(response.get())) {
+                const auto found = answer->getArrayObjects(&FriendSearchResultData::staticMetaObject);
+                if (found && !found->isEmpty())
+                    if (auto first = std::dynamic_pointer_cast<FriendSearchResultData>(found->first()))
+                        mid = first->mid;
+            }
+            lookupAnswered(mid);
+        },
+        [](const QVRResponsePtr &response) {
+            const QString text = response ? response->getErrorObject().toString() : QString();
+            if (Window *key = Window::keyWindow())
+                ProgressHUD::showToast(key, text);
+        });
+}
+
+void PelmoViewLocalSearchDataSource::lookupAnswered(const QString &mid)
+{
+    if (!mid.isEmpty()) {
+        ViewController *screen =
+            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("FriendDetailInfoViewController"));
+        if (screen) {
+            screen->setProperty("friendMid", mid);
+            if (nav)
+                nav->pushViewController(screen, true);
+            else
+                delete screen;
+        }
+    } else {
+        auto *alert = new AlertView(QStringLiteral("用户不存在"), QStringLiteral("无法找到该用户,请检查你填写的帐号是否正确"),
+                                    QStringLiteral("确定"));
+        alert->show();
+    }
+    if (TableView *results = resultsTable())
+        results->reloadData();
+}
