@@ -111,8 +111,19 @@ TEST(ConversationTabWholeProgram, SeededConversationsAndAColleagueFoundByPinyin)
 
     // A found conversation opens: the message centre by its preview.
     list->displayViewController()->setActive(true, false);
-    list->searchBar()->setText(QStringLiteral("维护"));
-    ASSERT_FALSE(search->datas.isEmpty());
+    // The timeline keeps delivering, so the message centre's preview is
+    // whatever arrived last: search for the one it shows now.
+    ASSERT_TRUE(waitUntil([&] {
+        QString preview;
+        for (const auto &row : list->datas())
+            if (row->dataType == PelmoMsgGroupData::kTypeMessageCentre)
+                preview = row->lastMessage.left(2);
+        if (preview.isEmpty())
+            return false;
+        list->searchBar()->setText(QString());
+        list->searchBar()->setText(preview);
+        return !search->datas.isEmpty() && search->datas.first()->dataType == PelmoMsgGroupData::kTypeMessageCentre;
+    }, 10000));
     EXPECT_EQ(search->datas.first()->dataType, PelmoMsgGroupData::kTypeMessageCentre);
     save(window, QStringLiteral("conversation-search-messages"));
     search->didSelectRow(results, IndexPath{2, 1});

@@ -7,7 +7,7 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
 #include "Core/MainTab/MainShortcutTool.h"
-#include "Core/MainTab/MainTabPlaceholderViewController.h"
+#include "Profession/Home/PelmoViewController.h"
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Screens/LoginViewController.h"
@@ -89,10 +89,10 @@ TEST(ScannerWholeProgram, SeededQRPicturesOpenThePageAndTheMember)
     PelmoWindow *window = delegate.window();
     ScreenTestHelpers::settle();
 
-    // "扫一扫" of the "+" menu.
-    MainTabPlaceholderViewController *tab = nullptr;
+    // "扫一扫" of the conversation tab's "+" menu.
+    PelmoViewController *tab = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        tab = qobject_cast<MainTabPlaceholderViewController *>(ScreenTestHelpers::topScreen(window));
+        tab = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
         return tab && tab->shortCutTool();
     }));
     tab->shortCutTool()->showOrHide();

@@ -7,7 +7,7 @@
 #include "ContactScreensFixture.h"
 
 #include "Core/Screens/BaseViewController.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/UserModule.h"
 #include "Profession/Contact/Screens/ContactEmployeeInfoViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
@@ -141,7 +141,7 @@ protected:
         host(new BaseViewController(), 0);
         auto *profile = new ContactInfoViewController();
         profile->setFriendMid(mid);
-        PelmoViewController::setCoId(profile, coId);
+        UIViewControllerPelmo::setCoId(profile, coId);
         profile->setUpdateActionCallback([this](const QVariant &) { ++openerUpdates; });
         nav->pushViewController(profile, false);
         ScreenTestHelpers::settle();

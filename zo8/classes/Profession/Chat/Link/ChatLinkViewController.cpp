@@ -2,7 +2,7 @@
 
 #include "ChatLinkReceiver.h"
 
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "Profession/Public/PelmoURLFetchTool.h"
 #include "UIKit/DialogUtil.h"
@@ -110,7 +110,7 @@ void ChatLinkViewController::viewDidLoad()
     m_textView->installEventFilter(new ReturnSends(this, [this] { sendAction(); }));
     layout->addWidget(m_textView);
     layout->addStretch();
-    PelmoViewController::setRightBtn(this, QStringLiteral("发送"), [this] { sendAction(); });
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("发送"), [this] { sendAction(); });
 }
 
 void ChatLinkViewController::viewDidAppear(bool animated)

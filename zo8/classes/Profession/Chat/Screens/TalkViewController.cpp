@@ -16,7 +16,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDBWhere.h"
@@ -136,7 +136,7 @@ void TalkViewController::setTitleView()
                 self->showTitle(!(remind && remind->remind == 2));
         },
         nullptr);
-    PelmoViewController::setRequest(this, request);
+    UIViewControllerPelmo::setRequest(this, request);
 }
 
 void TalkViewController::showTitle(bool remind)

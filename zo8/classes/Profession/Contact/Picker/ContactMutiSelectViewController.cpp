@@ -1,7 +1,7 @@
 #include "ContactMutiSelectViewController.h"
 
 #include "Core/Screens/NavContactViewController.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Contact/Model/ContactData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Contact/Screens/FriendListTableViewCell.h"
@@ -25,7 +25,7 @@ void ContactMutiSelectViewController::viewDidLoad()
     tableView()->registerCell(FriendListTableViewCell::kIdentifier, [] { return new FriendListTableViewCell(); });
     const NavContactViewController *n = nav();
     setTitle(n && !n->title().isEmpty() ? n->title() : QStringLiteral("通讯录"));
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     selectMid();
     tableView()->setTableFooterView(new QWidget());
 }
@@ -36,7 +36,7 @@ void ContactMutiSelectViewController::viewWillAppear(bool animated)
     const NavContactViewController *n = nav();
     if (n && (n->type() & NavContactViewController::kMultipleChoice)) {
         QPointer<ContactMutiSelectViewController> self(this);
-        PelmoViewController::setRightBtn(this, QStringLiteral("确定"), [self] {
+        UIViewControllerPelmo::setRightBtn(this, QStringLiteral("确定"), [self] {
             if (self)
                 self->saveAction();
         });

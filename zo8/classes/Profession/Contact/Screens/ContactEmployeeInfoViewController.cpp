@@ -6,7 +6,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/NSStrUtil.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
@@ -114,7 +114,7 @@ void ContactEmployeeInfoViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
     setTitle(QStringLiteral("同事资料"));
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     if (hasList())
         switchToCompany(0, companyNameOf(0));
     else
@@ -151,7 +151,7 @@ void ContactEmployeeInfoViewController::switchToCompany(int index, const QString
             if (self)
                 AccountScreenSupport::toast(self, AccountScreenSupport::failureMessage(error));
         });
-    PelmoViewController::setRequest(this, request);
+    UIViewControllerPelmo::setRequest(this, request);
 }
 
 ActionSheet *ContactEmployeeInfoViewController::showCompanySheet()

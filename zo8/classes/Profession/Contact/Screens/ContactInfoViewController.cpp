@@ -8,7 +8,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
@@ -153,13 +153,13 @@ QString ContactInfoViewController::roleStatus(int newRole)
 
 QString ContactInfoViewController::screenCoId() const
 {
-    return PelmoViewController::coId(this);
+    return UIViewControllerPelmo::coId(this);
 }
 
 void ContactInfoViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    PelmoViewController::setBackButton(this);
+    UIViewControllerPelmo::setBackButton(this);
     tableView()->setSeparatorColor(SettingColor::colorWithIntegerValue(0xE1E1E1));
     tableView()->setBackgroundColor(SettingColor::colorWithIntegerValue(0xF8F8F8));
     buildHeader();
@@ -178,7 +178,7 @@ void ContactInfoViewController::viewDidLoad()
         m_btnAddFriend->setVisible(!m_isFriend);
         if (h->userRoleId(coId) >= 2) {
             m_menuButton = true;
-            PelmoViewController::setRightBtnImage(this, AttachImages::image(QStringLiteral("title_btn_menu_normal")),
+            UIViewControllerPelmo::setRightBtnImage(this, AttachImages::image(QStringLiteral("title_btn_menu_normal")),
                                                   [this] { btDetailViewClick(); });
         }
     }
@@ -299,7 +299,7 @@ void ContactInfoViewController::loadDetail()
             self->setData(fresh);
         },
         {});
-    PelmoViewController::setRequest(this, request);
+    UIViewControllerPelmo::setRequest(this, request);
 }
 
 void ContactInfoViewController::update()
