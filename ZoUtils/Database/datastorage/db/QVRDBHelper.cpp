@@ -59,6 +59,23 @@ void QVRDBHelper::clearTableData(const QVRRecordClass &cls)
 
 // ---- local ids ----
 
+std::shared_ptr<NewIdData> QVRDBHelper::idCounter(const QString &name, bool *stored)
+{
+    auto &cache = counterCache();
+    const QString cacheKey = databasePath() + QLatin1Char('\n') + name;
+    std::shared_ptr<NewIdData> counter = cache.value(cacheKey);
+    if (!counter)
+        counter = std::dynamic_pointer_cast<NewIdData>(
+            searchSingle(QVRRecordClass::of<NewIdData>(), QVRDBWhere(QStringLiteral("tableName=?"), {name})));
+    *stored = counter != nullptr;
+    if (!counter) {
+        counter = std::make_shared<NewIdData>();
+        counter->tableName = name;
+    }
+    cache.insert(cacheKey, counter);
+    return counter;
+}
+
 int QVRDBHelper::newIdforTable(const QString &name)
 {
     // A plain write, not a transaction: callers may hold their own begin on
@@ -67,26 +84,14 @@ int QVRDBHelper::newIdforTable(const QString &name)
         Log::warning(QStringLiteral("newIdforTable refused: no database, or called from inside a database block"));
         return 0;
     }
-    const QVRRecordClass &cls = QVRRecordClass::of<NewIdData>();
     std::lock_guard<std::mutex> guard(idMutex);
-    auto &cache = counterCache();
-    const QString cacheKey = databasePath() + QLatin1Char('\n') + name;
-    std::shared_ptr<NewIdData> counter = cache.value(cacheKey);
-    if (!counter)
-        counter = std::dynamic_pointer_cast<NewIdData>(searchSingle(cls, QVRDBWhere(QStringLiteral("tableName=?"), {name})));
-    bool ok = false;
-    if (counter) {
-        counter->tableId += 1;
-        ok = updateToDBBase(counter, QVRDBWhere(QStringLiteral("tableName=?"), {name}));
-    } else {
-        counter = std::make_shared<NewIdData>();
-        counter->tableName = name;
-        counter->tableId = 1;
-        ok = insertBase(counter);
-    }
+    bool stored = false;
+    const std::shared_ptr<NewIdData> counter = idCounter(name, &stored);
     // The cache keeps counting for this process even when the write failed,
     // so that no id is handed out twice.
-    cache.insert(cacheKey, counter);
+    counter->tableId += 1;
+    const bool ok = stored ? updateToDBBase(counter, QVRDBWhere(QStringLiteral("tableName=?"), {name}))
+                           : insertBase(counter);
     if (!ok)
         Log::warning(QStringLiteral("Could not store the id counter of %1").arg(name));
     return counter->tableId;
@@ -100,17 +105,8 @@ bool QVRDBHelper::newIdsInTransaction(const QString &name, const IdsBlock &use)
     }
     const QVRRecordClass &cls = QVRRecordClass::of<NewIdData>();
     std::lock_guard<std::mutex> guard(idMutex);
-    auto &cache = counterCache();
-    const QString cacheKey = databasePath() + QLatin1Char('\n') + name;
-    std::shared_ptr<NewIdData> counter = cache.value(cacheKey);
-    if (!counter)
-        counter = std::dynamic_pointer_cast<NewIdData>(searchSingle(cls, QVRDBWhere(QStringLiteral("tableName=?"), {name})));
-    const bool stored = counter != nullptr;
-    if (!counter) {
-        counter = std::make_shared<NewIdData>();
-        counter->tableName = name;
-    }
-    cache.insert(cacheKey, counter);
+    bool stored = false;
+    const std::shared_ptr<NewIdData> counter = idCounter(name, &stored);
     const int first = counter->tableId;
     bool ok = false;
     const bool committed = inTransaction(

@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 
+class NewIdData;
+
 class QVRDBHelper : public QVRDBMapper {
 public:
     // The process-wide helper on the default file, created on first call.
@@ -81,6 +83,9 @@ protected:
 
 private:
     void setUp();
+    // The id counter of a table, cached per database; a fresh one (not yet
+    // stored, id 0) when none exists. Called under the id lock.
+    std::shared_ptr<NewIdData> idCounter(const QString &name, bool *stored);
     static QString identityKeyOfRow(QVRResultSet &rs, const QVRRecordClass &cls);
 
     std::unique_ptr<QVRObjectContext> context_;
