@@ -216,7 +216,8 @@ TEST_F(ChatTest, LocalPagesReportUnreadReceivedMessagesOnce)
     outbox.release(603);
     ASSERT_TRUE(waitUntil(
         [&] {
-            return db()->rowCount<TalkData>(QVRDBWhere(QStringLiteral("reachStatu=2 and fromSelf=0"))) == 2;
+            return db()->rowCount<TalkData>(QVRDBWhere(QStringLiteral("reachStatu=2 and fromSelf=0"))) == 2
+                && gateway.requests(603).size() == 3;
         },
         20000));
     QStringList contents;

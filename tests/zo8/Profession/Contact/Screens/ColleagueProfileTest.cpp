@@ -321,8 +321,11 @@ TEST_F(ColleagueProfileTest, RefusedLabelsPutThePreviousOnesBack)
     refuse = false;
     profile->applyLabels({label});
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(1260).size() == 2; }, 5000));
-    ScreenTestHelpers::settle();
-    EXPECT_EQ(profile->data()->labels().first()->title, QStringLiteral("同事"));
+    // The answer lands after the request is seen; wait for it rather than a fixed settle.
+    EXPECT_TRUE(waitUntil([&] {
+        return !profile->data()->labels().isEmpty()
+            && profile->data()->labels().first()->title == QStringLiteral("同事");
+    }, 5000));
 }
 
 TEST_F(ColleagueProfileTest, CallAndTextGoToTheDesktopOnlyForCleanNumbers)
