@@ -277,8 +277,13 @@ TEST_F(ContactSyncTest, DepartmentsLoadInFullThenInIncrements)
     ASSERT_TRUE(waitUntil([&] { return stored() == 2; }));
     server->lists[ContactModule::kDepartmentUpdateRequest] = {dept(3, 2, QStringLiteral("Low")),
                                                               dept(2, 1, QStringLiteral("Middle"))};
-    module->_loadOrUpdateDepart(QLatin1String(kCompany));
-    ASSERT_TRUE(waitUntil([&] { return stored() == 3; }));
+    // The rows are visible a moment before the full load ends, and a call while it runs joins it: ask until
+    // the increment goes out.
+    ASSERT_TRUE(waitUntil([&] {
+        if (server->requests(ContactModule::kDepartmentUpdateRequest).isEmpty())
+            module->_loadOrUpdateDepart(QLatin1String(kCompany));
+        return stored() == 3;
+    }));
     ASSERT_EQ(server->requests(ContactModule::kDepartmentUpdateRequest).size(), 1);
     EXPECT_EQ(server->requests(ContactModule::kDepartmentUpdateRequest).first().modifyTime, QStringLiteral("2026-01-02"));
     const auto low = DepartmentData::departmentDataWithDpId(3);

@@ -64,7 +64,7 @@ TEST_F(MessageTest, QueuedMessageArrivesAfterTheWakeUpAndIsAcknowledged)
               200);
     EXPECT_EQ(postQueue(gateway.baseUrl(), {{"to", to}, {"btype", 777}}), 200);
     EXPECT_EQ(postQueue(gateway.baseUrl(), {{"btype", 777}}), 400) << "a message needs a recipient";
-    ASSERT_EQ(inbox->inbox(to).size(), 2);
+    // The wake-up may already have pulled and acknowledged them: count what was stored, not what waits.
 
     ASSERT_TRUE(waitUntil([&] { return storedSendNos().size() == 2; }, 20000));
     EXPECT_GE(delegate.payloads, 1);

@@ -21,6 +21,7 @@
 #include "GatewayMessages.h"
 #include "TestSupport.h"
 
+#include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "SourceTree.h"
@@ -140,6 +141,8 @@ protected:
     {
         NotificationCenter::defaultCenter().removeObserver(refreshToken);
         settle();
+        // A batch already past the engine's liveness check still runs on the handle queue.
+        dispatchWaitForBackground(20000);
         engine.reset();
         PelmoMainModuleProtocol::setMainModule(nullptr);
         NetworkUtil::setStatusOverride({});

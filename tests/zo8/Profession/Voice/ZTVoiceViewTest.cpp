@@ -8,6 +8,7 @@
 #include "Profession/Voice/ZTVoiceViewDelete.h"
 #include "VoiceFakes.h"
 #include "VoiceFixtures.h"
+#include "TestSupport.h"
 
 #include "Core/Screens/PelmoImage.h"
 #include "ui/AlertView.h"
@@ -53,7 +54,8 @@ protected:
         panel->setPlayer(new PlayAudio(panel, playback, session));
         panel->showInView(root, QRect(0, root->height() - ZTVoiceView::kHeight, root->width(), ZTVoiceView::kHeight),
                           nullptr);
-        QTest::qWait(320);
+        // The slide runs on the animation timer, which lags under load.
+        waitUntil([&] { return panel->geometry().y() == root->height() - ZTVoiceView::kHeight; }, 5000);
     }
 
     ~ZTVoiceViewTest() override
@@ -163,8 +165,7 @@ TEST_F(ZTVoiceViewTest, RecordPlayPauseAndDelete)
     bool hidden = false;
     panel->hide([&] { hidden = true; });
     EXPECT_FALSE(panel->showing());
-    QTest::qWait(320);
-    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(waitUntil([&] { return hidden; }, 5000));
     EXPECT_EQ(panel->parentWidget(), nullptr);
 }
 

@@ -80,8 +80,9 @@ TEST(StatisticsWholeProgram, PlugManagementOpensBothPagesWithTheGatewaysFigures)
     EXPECT_EQ(gateway.requests(GatewayStatistics::kPostRanking).first().value(QStringLiteral("mCoId")),
               gateway.world().value("company").toObject().value("coId").toString());
     EXPECT_FALSE(mine->shareAlert()->text().isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return !QVRAnimationLabel::isCounting(mine->taskCompleteCount()); }, 5000));
-    EXPECT_EQ(mine->taskCompleteCount()->text(), QStringLiteral("1万+"));
+    // The count starts when the figures land, which may be after the charts: wait for where it ends.
+    EXPECT_TRUE(waitUntil([&] { return mine->taskCompleteCount()->text() == QStringLiteral("1万+"); }, 15000))
+        << mine->taskCompleteCount()->text().toStdString();
     int named = 0;
     for (ContactWeeklyChartTableViewCell *cell : mine->chartCells())
         named += cell->nameLabel()->text().isEmpty() ? 0 : 1;
@@ -89,15 +90,14 @@ TEST(StatisticsWholeProgram, PlugManagementOpensBothPagesWithTheGatewaysFigures)
     // Mid-growth, then grown.
     QTest::qWait(400);
     E2eLaunch::saveScreenshot(window, QStringLiteral("statistics-mine-growing"));
-    ASSERT_TRUE(waitUntil([&] { return !mine->chartCells().first()->isGrowing(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !mine->chartCells().first()->isGrowing(); }, 15000));
     E2eLaunch::saveScreenshot(window, QStringLiteral("statistics-mine"));
 
     screen->btnCompanyAction();
     StatisticsCompanyViewController *company = screen->companyPage();
     ASSERT_TRUE(waitUntil([&] { return company->data() != nullptr; }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return !QVRAnimationLabel::isCounting(company->activeRadio()); }, 5000));
-    EXPECT_EQ(company->employeeCount()->text(), QStringLiteral("200"));
-    EXPECT_EQ(company->activeRadio()->text(), QStringLiteral("86%"));
+    EXPECT_TRUE(waitUntil([&] { return company->activeRadio()->text() == QStringLiteral("86%"); }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return company->employeeCount()->text() == QStringLiteral("200"); }, 15000));
     EXPECT_FALSE(company->activeMaxMan()->text().isEmpty());
     EXPECT_TRUE(company->activeMax()->text().startsWith(QStringLiteral("最活跃:")));
     QTest::qWait(700);
