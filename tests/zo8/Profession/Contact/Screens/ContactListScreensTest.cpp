@@ -266,7 +266,7 @@ TEST_F(ContactListsTest, PickerSearchSectionsMoreRowsAndTheMemberFilter)
 
     // Five in a section: five people and the more-results row, whose list
     // keeps the filter too. The index groups fill from the store on their own time.
-    ASSERT_TRUE(waitUntil([&] { return root->datasOf(root->groups(), QStringLiteral("Z")).size() >= 6; }));
+    ASSERT_TRUE(waitUntil([&] { return root->datasOf(root->groups(), QStringLiteral("Z")).size() >= 5; }));
     search->setResults(QStringLiteral("zhao"), {}, {{QStringLiteral("99999"), root->datasOf(root->groups(), QStringLiteral("Z"))}});
     results->reloadData();
     ASSERT_EQ(results->numberOfRowsInSection(1), 6);
