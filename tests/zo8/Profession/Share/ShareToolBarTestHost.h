@@ -27,12 +27,16 @@ public:
         std::shared_ptr<CoInfoData> company;
     };
     std::optional<Mention> mention;
+    // Clear: the real picker opens as well.
+    bool onlyRecord = true;
 
 protected:
     void openMentionPicker(const QList<Person> &source, unsigned scope,
                            const std::shared_ptr<CoInfoData> &company) override
     {
         mention = Mention{source, scope, company};
+        if (!onlyRecord)
+            ShareToolBarController::openMentionPicker(source, scope, company);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "../../Profession/Share/ShareToolBarTestHost.h"
 
 #include "Core/App/PelmoWindow.h"
+#include "Core/Screens/NavContactViewController.h"
 #include "Profession/Share/ShareToolContainerView.h"
 #include "Profession/Voice/ZTVoiceView.h"
 
@@ -35,6 +36,7 @@ TEST(ShareToolBarInTheProgram, EachBoardUnderTheComposer)
     ASSERT_NE(navigation, nullptr);
 
     auto *composer = new ShareToolBarTestHost;
+    composer->coIdForBar = QStringLiteral("20001");
     composer->setTitle(QStringLiteral("发布"));
     composer->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(composer, false);
@@ -66,6 +68,19 @@ TEST(ShareToolBarInTheProgram, EachBoardUnderTheComposer)
     ASSERT_TRUE(ScreenTestHelpers::pressButton(bar, QStringLiteral("btnVoice")));
     EXPECT_EQ(bar->showType(), 0u);
     EXPECT_EQ(bar->y(), hostHeight - 44);
+
+    // The mention picker over the current company.
+    composer->bar->onlyRecord = false;
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(bar, QStringLiteral("btnAt")));
+    ASSERT_TRUE(composer->bar->mention);
+    EXPECT_EQ(composer->bar->mention->scope, 3u);
+    QPointer<NavContactViewController> picker;
+    ASSERT_TRUE(waitUntil([&] { return (picker = window->findChild<NavContactViewController *>()) && picker->isAppeared(); }, 5000));
+    // Only the picture waits for the slide-in to end.
+    waitUntil([] { return false; }, 800);
+    E2eLaunch::saveScreenshot(window, QStringLiteral("share_toolbar_mention_picker"));
+    picker->dismissViewController(false);
+    ScreenTestHelpers::settle();
     navigation->popViewController(false);
     ScreenTestHelpers::settle();
     E2eLaunch::waitForQuiet(gateway);

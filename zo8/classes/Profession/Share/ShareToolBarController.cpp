@@ -8,6 +8,7 @@
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
 #include "Profession/Chat/InputBar/InputBarImages.h"
 #include "Profession/Company/Model/CoInfoData.h"
+#include "Profession/Contact/Picker/AtContactTool.h"
 #include "Profession/Public/Place/PelmoAddressModel.h"
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
@@ -515,15 +516,20 @@ void ShareToolBarController::emojiPageViewSendClick(KDEmojiPageView *)
         host->shareToolBarSendAction(this);
 }
 
-void ShareToolBarController::createAtContactTool() {}
+void ShareToolBarController::createAtContactTool()
+{
+    m_atContactTool = std::make_shared<AtContactTool>();
+}
 
 void ShareToolBarController::mentionTextChanged(QVRTextView *textView)
 {
-    Q_UNUSED(textView)
+    if (m_atContactTool)
+        m_atContactTool->textViewDidChange(textView);
 }
 
 void ShareToolBarController::openMentionPicker(const QList<Person> &source, unsigned scope,
                                                const std::shared_ptr<CoInfoData> &coInfo)
 {
-    Q_UNUSED(source) Q_UNUSED(scope) Q_UNUSED(coInfo)
+    if (m_atContactTool && m_fatherController && m_textView)
+        m_atContactTool->atContact(m_fatherController, m_textView, source, scope, coInfo);
 }
