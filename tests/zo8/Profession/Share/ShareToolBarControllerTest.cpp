@@ -117,6 +117,39 @@ TEST_F(ShareToolBarTest, KeyboardLeavingRestsTheBarOnTheBottomOrOnTheOpenBoard)
     EXPECT_TRUE(bar()->btnKeyword()->isChecked());
 }
 
+TEST_F(ShareToolBarTest, FocusOfTheTextViewStandsForTheKeyboard)
+{
+    open();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }, 5000));
+    press("btnKeyword");
+    ASSERT_TRUE(bar()->containerView()->showing());
+
+    // A tap into the text: the keyboard (height 0) replaces the board.
+    QTest::mouseClick(hostScreen->textView->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return hostScreen->textView->hasFocus(); }, 2000));
+    EXPECT_EQ(bar()->showType(), 0u);
+    EXPECT_FALSE(bar()->containerView()->showing());
+    EXPECT_FALSE(bar()->btnKeyword()->isChecked());
+    EXPECT_EQ(bar()->y(), hostHeight() - 44);
+    EXPECT_EQ(bar()->height(), 44.0);
+
+    // Pressing a bar button keeps the focus; another input takes it away.
+    press("btnAt");
+    EXPECT_TRUE(hostScreen->textView->hasFocus());
+    hostScreen->titleField->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return hostScreen->titleField->hasFocus(); }, 2000));
+    EXPECT_EQ(bar()->height(), 260.0);
+    EXPECT_EQ(bar()->y(), hostHeight() - 44);
+
+    // The read-notice composer hides the bar while its title is edited;
+    // editing the text brings it back.
+    bar()->hide();
+    hostScreen->textView->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return hostScreen->textView->hasFocus(); }, 2000));
+    EXPECT_TRUE(bar()->isVisible());
+    EXPECT_EQ(bar()->height(), 44.0);
+}
+
 TEST_F(ShareToolBarTest, RefusedVoiceShowsAToastAndKeepsTheState)
 {
     auto *screen = new ShareToolBarTestHost;

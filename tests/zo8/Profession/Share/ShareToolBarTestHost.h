@@ -14,6 +14,7 @@
 
 #include "UIKit/QVRTextView.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <optional>
 
@@ -56,6 +57,8 @@ public:
     QVRTextView *textView = nullptr;
     QVRAddFileSubView *files = nullptr;
     QWidget *placeStrip = nullptr;
+    // A second input, as the read-notice composer's title.
+    QLineEdit *titleField = nullptr;
     RecordingShareToolBar *bar = nullptr;
     int sends = 0;
     QList<std::shared_ptr<PelmoAddressModel>> places;
@@ -72,6 +75,8 @@ protected:
         textView->setGeometry(10, 10, 355, 120);
         files = new QVRAddFileSubView(this);
         files->move(0, 140);
+        titleField = new QLineEdit(this);
+        titleField->setGeometry(10, 200, 355, 30);
         placeStrip = new QWidget(this);
         placeStrip->resize(375, 30);
         bar = new RecordingShareToolBar(m_layout);
@@ -82,6 +87,8 @@ protected:
         bar->setCoId(coIdForBar);
         bar->setAtContactInfo(people);
         bar->setShowVoice(refuseVoice);
+        for (QWidget *child : {static_cast<QWidget *>(textView), static_cast<QWidget *>(files), static_cast<QWidget *>(titleField), placeStrip})
+            child->show();
         addChildViewController(bar);
         bar->move(0, height() - ShareToolBarController::kBarHeight);
         bar->show();

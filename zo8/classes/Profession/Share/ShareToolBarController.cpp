@@ -73,8 +73,10 @@ ShareToolBarController::ShareToolBarController(const QString &layout, QWidget *p
 
 ShareToolBarController::~ShareToolBarController()
 {
-    if (m_textView)
+    if (m_textView) {
         m_textView->removeEventFilter(this);
+        m_textView->viewport()->removeEventFilter(this);
+    }
     // The boards live in the host's view or nowhere; they are ours.
     delete m_containerView.data();
     delete m_voiceView.data();
@@ -188,6 +190,7 @@ void ShareToolBarController::viewDidLoad()
                 self->textViewDidChange(self->m_textView);
         });
         m_textView->installEventFilter(this);
+        m_textView->viewport()->installEventFilter(this);
         // The attachment editor finds the text by this name to close the keyboard.
         if (m_textView->objectName().isEmpty())
             m_textView->setObjectName(QStringLiteral("textView"));
@@ -198,15 +201,29 @@ void ShareToolBarController::viewDidLoad()
 
 bool ShareToolBarController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_textView && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        // Window switches and pop-ups leave the keyboard as it was.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (event->type() == QEvent::FocusIn) {
+    if (m_textView && (watched == m_textView || watched == m_textView->viewport())) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // Window switches and pop-ups leave the keyboard as it was.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                break;
+            if (event->type() == QEvent::FocusIn)
                 textViewDidBeginEditing(m_textView);
-            } else if (m_keyboardShown) {
+            else if (m_keyboardShown)
                 keyboardWillHide();
-            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            // The view may hold the focus from the window's activation
+            // without the keyboard up: a tap or a key brings it.
+            if (!m_keyboardShown && m_textView->hasFocus())
+                textViewDidBeginEditing(m_textView);
+            break;
+        default:
+            break;
         }
     }
     return ViewController::eventFilter(watched, event);
