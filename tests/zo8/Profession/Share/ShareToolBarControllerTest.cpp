@@ -150,6 +150,36 @@ TEST_F(ShareToolBarTest, FocusOfTheTextViewStandsForTheKeyboard)
     EXPECT_EQ(bar()->height(), 44.0);
 }
 
+TEST_F(ShareToolBarTest, ContainerBoardLeavesTheViewOnlyWhenItsSlideOutEnds)
+{
+    open();
+    ShareToolContainerView *board = bar()->containerView();
+    QWidget *view = hostScreen;
+    const QRect frame(0, view->height() - 216, 375, 216);
+    int hidden = 0;
+
+    board->showInView(view, frame, {});
+    EXPECT_TRUE(board->showing());
+    EXPECT_EQ(board->geometry(), QRect(0, view->height(), 375, 0)) << "grows from the bottom edge";
+    ASSERT_TRUE(waitUntil([&] { return board->geometry() == frame; }, 2000));
+
+    // A show during the slide-out cuts it short: the board stays.
+    board->hide([&] { ++hidden; });
+    EXPECT_FALSE(board->showing());
+    board->showInView(view, frame, {});
+    ASSERT_TRUE(waitUntil([&] { return board->geometry() == frame; }, 2000));
+    QTest::qWait(300);
+    EXPECT_EQ(board->parentWidget(), view);
+    EXPECT_EQ(hidden, 0);
+
+    board->hide([&] { ++hidden; });
+    ASSERT_TRUE(waitUntil([&] { return hidden == 1; }, 2000));
+    EXPECT_EQ(board->parentWidget(), nullptr);
+    board->hide([&] { ++hidden; });
+    QTest::qWait(300);
+    EXPECT_EQ(hidden, 1) << "a board out of view has nothing to hide";
+}
+
 TEST_F(ShareToolBarTest, RefusedVoiceShowsAToastAndKeepsTheState)
 {
     auto *screen = new ShareToolBarTestHost;

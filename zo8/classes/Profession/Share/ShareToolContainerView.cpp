@@ -2,13 +2,13 @@
 
 #include "ShareToolBarController.h"
 
+#include "Core/Screens/PelmoViewSlide.h"
 #include "Profession/Chat/InputBar/FaceToolBoard.h"
 #include "Profession/Chat/InputBar/InputBarImages.h"
 
 #include "UIKit/QVRScreen.h"
 
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 namespace {
@@ -68,42 +68,16 @@ ShareToolContainerView::ShareToolContainerView(ShareToolBarController *owner, bo
     }
 }
 
-void ShareToolContainerView::endAnimations()
-{
-    for (auto *running : findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
-        running->stop();
-}
-
 void ShareToolContainerView::showInView(QWidget *view, const QRect &frame, Animation)
 {
-    endAnimations();
-    if (parentWidget() != view)
-        setParent(view);
-    setGeometry(0, view->height(), QVRScreen::width(), 0);
-    QWidget::show();
-    raise();
-    auto *slide = new QPropertyAnimation(this, "geometry", this);
-    slide->setDuration(kAnimationMs);
-    slide->setEndValue(frame);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    PelmoViewSlide::slideIn(this, view, QVRScreen::width(), frame);
     m_showing = true;
 }
 
 void ShareToolContainerView::hide(Animation completion)
 {
-    endAnimations();
+    PelmoViewSlide::stop(this);
     m_showing = false;
-    if (!parentWidget())
-        return;
-    auto *slide = new QPropertyAnimation(this, "geometry", this);
-    slide->setDuration(kAnimationMs);
-    slide->setEndValue(geometry().translated(0, kHeight));
-    // A stopped slide does not finish: the board then stays where it is.
-    connect(slide, &QPropertyAnimation::finished, this, [this, completion] {
-        QWidget::hide();
-        setParent(nullptr);
-        if (completion)
-            completion();
-    });
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    if (parentWidget())
+        PelmoViewSlide::slideOut(this, kHeight, std::move(completion));
 }

@@ -19,7 +19,6 @@ class ShareToolContainerView : public QWidget, public PelmoViewProtocol {
     Q_OBJECT
 public:
     static constexpr int kHeight = 216;
-    static constexpr int kAnimationMs = 250;
 
     // Buttons report to the toolbar; `withFiles` false leaves out the image,
     // video and file buttons.
@@ -38,8 +37,6 @@ public:
     QList<QPushButton *> buttons() const { return m_buttons; }
 
 private:
-    void endAnimations();
-
     QList<QPushButton *> m_buttons;
     bool m_showing = false;
 };
