@@ -17,6 +17,7 @@
 #include "UIKit/QVRImageSelectResult.h"
 #include "UIKit/QVRScrollTableView.h"
 #include "Foundation/NSStrUtil.h"
+#include "component/control/emoji/KDEmojiPageView.h"
 #include "component/control/media/QVRMutiImageSelectTool.h"
 #include "component/control/media/QVRVedioSelectTools.h"
 #include "component/control/media/SelectSourceTools.h"
@@ -30,7 +31,43 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace {
+
+// Hands the emoji keyboard's taps to the input bar that shows it.
+class BarEmojiDelegate : public QObject, public KDEmojiPageViewDelegate {
+public:
+    BarEmojiDelegate(FaceToolBar *bar, QObject *parent) : QObject(parent), m_bar(bar) {}
+    void emojiPageViewIconClick(KDEmojiPageView *, const QString &code) override
+    {
+        if (m_bar && !code.isNull())
+            m_bar->emojiPageViewIconClick(code);
+    }
+    void emojiPageViewDeleteClick(KDEmojiPageView *) override
+    {
+        if (m_bar)
+            m_bar->emojiPageViewDeleteClick();
+    }
+    void emojiPageViewSendClick(KDEmojiPageView *) override
+    {
+        if (m_bar)
+            m_bar->emojiPageViewSendClick();
+    }
+
+private:
+    QPointer<FaceToolBar> m_bar;
+};
+
+}  // namespace
+
 ChatBaseViewController::ChatBaseViewController(QWidget *parent) : ChatDisplayBaseViewController(parent) {}
+
+FaceToolBar::EmojiPages ChatBaseViewController::emojiPagesForBar(const QRect &frame, QWidget *parent, FaceToolBar *bar)
+{
+    auto *pages = new KDEmojiPageView(frame, parent, parent ? parent->width() : 0);
+    auto *delegate = new BarEmojiDelegate(bar, pages);
+    pages->setDelegate(delegate);
+    return {pages, pages->sendButton()};
+}
 
 ChatBaseViewController::~ChatBaseViewController()
 {
@@ -60,6 +97,7 @@ void ChatBaseViewController::viewDidLoad()
     m_faceToolBar = new FaceToolBar(this, toolBarFrom());
     m_faceToolBar->setDelegate(this);
     m_faceToolBar->recordButton()->setDelegate(this);
+    m_faceToolBar->setEmojiPagesFactory(&ChatBaseViewController::emojiPagesForBar);
     chatArray.clear();
     TableView *table = tableView();
     table->setGeometry(0, 0, width(), height() - kBarHeight);

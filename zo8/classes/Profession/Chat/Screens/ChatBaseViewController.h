@@ -9,6 +9,7 @@
 
 #include "ChatDisplayBaseViewController.h"
 
+#include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "Profession/Chat/InputBar/FaceToolBarDelegate.h"
 #include "Profession/Chat/InputBar/QVRVoiceRecordButtonDelegate.h"
 #include "Profession/Chat/Link/ChatLinkReceiver.h"
@@ -16,7 +17,6 @@
 
 #include <QVariant>
 
-class FaceToolBar;
 class PelmoAddressModel;
 class PelmoBaseStorageKeyModel;
 class PelmoFileModel;
@@ -64,6 +64,9 @@ public:
     // New messages of the open conversation; any thread (the caller waits).
     void receiveNewDatas(const QList<Message> &messages);
     void receiveNewData(const Message &message);
+
+    // The emoji keyboard of a chat's input bar, reporting to the bar.
+    static FaceToolBar::EmojiPages emojiPagesForBar(const QRect &frame, QWidget *parent, FaceToolBar *bar);
 
     void showNewMessageAlert();
     void hideNewMessageAlert();
