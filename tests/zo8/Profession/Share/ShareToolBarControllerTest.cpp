@@ -11,6 +11,7 @@
 #include "Profession/Contact/Model/ContactData.h"
 #include "Profession/Share/ShareToolContainerView.h"
 #include "Profession/Voice/ZTVoiceView.h"
+#include "component/control/emoji/KDEmojiPageView.h"
 
 #include "../../../platform/ui/ScreenTestFixture.h"
 #include "TestSupport.h"
@@ -59,16 +60,23 @@ TEST_F(ShareToolBarTest, ButtonsMoveTheBarBetweenKeyboardAndBoards)
         unsigned showType;
         bool keyboard;
         bool container;
+        bool emoji;
         bool voice;
     };
     const QList<Case> cases{
-        {{}, "btnKeyword", 1, false, true, false},
-        {{"btnKeyword"}, "btnKeyword", 0, true, false, false},
-        {{}, "btnVoice", 3, false, false, true},
-        {{"btnVoice"}, "btnVoice", 0, true, false, false},
-        {{"btnVoice"}, "btnKeyword", 1, false, true, false},
-        {{"btnKeyword"}, "btnVoice", 3, false, false, true},
-        {{"btnKeyword", "btnKeyword"}, "btnKeyword", 1, false, true, false},
+        {{}, "btnKeyword", 1, false, true, false, false},
+        {{"btnKeyword"}, "btnKeyword", 0, true, false, false, false},
+        {{}, "btnSign", 2, false, false, true, false},
+        {{"btnSign"}, "btnSign", 0, true, false, false, false},
+        {{"btnSign"}, "btnKeyword", 0, true, false, false, false},
+        {{"btnKeyword"}, "btnSign", 2, false, false, true, false},
+        {{"btnVoice"}, "btnSign", 2, false, false, true, false},
+        {{}, "btnVoice", 3, false, false, false, true},
+        {{"btnVoice"}, "btnVoice", 0, true, false, false, false},
+        {{"btnVoice"}, "btnKeyword", 1, false, true, false, false},
+        {{"btnKeyword"}, "btnVoice", 3, false, false, false, true},
+        {{"btnSign"}, "btnVoice", 3, false, false, false, true},
+        {{"btnKeyword", "btnKeyword"}, "btnKeyword", 1, false, true, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(qPrintable(c.before.join(',') + " then " + c.button));
@@ -79,6 +87,7 @@ TEST_F(ShareToolBarTest, ButtonsMoveTheBarBetweenKeyboardAndBoards)
         EXPECT_EQ(bar()->showType(), c.showType);
         EXPECT_EQ(bar()->btnKeyword()->isChecked(), c.showType != 0);
         EXPECT_EQ(bar()->containerView()->showing(), c.container);
+        EXPECT_EQ(bar()->emojiView()->showing(), c.emoji);
         EXPECT_EQ(bar()->voiceView()->showing(), c.voice);
         const int under = c.keyboard ? 0 : ShareToolBarController::kBoardHeight;
         EXPECT_EQ(bar()->height(), under + 44.0);
@@ -86,6 +95,8 @@ TEST_F(ShareToolBarTest, ButtonsMoveTheBarBetweenKeyboardAndBoards)
         const QRect board(0, hostHeight() - 216, 375, 216);
         if (c.container)
             EXPECT_TRUE(waitUntil([&] { return bar()->containerView()->geometry() == board; }, 2000));
+        if (c.emoji)
+            EXPECT_TRUE(waitUntil([&] { return bar()->emojiView()->geometry() == board; }, 2000));
         if (c.voice)
             EXPECT_TRUE(waitUntil([&] { return bar()->voiceView()->geometry() == board; }, 2000));
         window.reset();
@@ -206,6 +217,38 @@ TEST_F(ShareToolBarTest, QuickVoiceToggleKeepsTheBoardOnScreen)
     EXPECT_EQ(bar()->voiceView()->parentWidget(), hostScreen.data());
     EXPECT_TRUE(bar()->voiceView()->isVisible());
     EXPECT_EQ(bar()->voiceView()->geometry(), QRect(0, hostHeight() - 216, 375, 216));
+}
+
+TEST_F(ShareToolBarTest, EmojiBoardWritesAndSendsOnlyWithText)
+{
+    open();
+    press("btnSign");
+    KDEmojiPageView *board = bar()->emojiView();
+    QPushButton *send = board->sendButton();
+    const auto sendImage = [&] { return send->property("imageName").toString(); };
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_EQ(sendImage(), QStringLiteral("EmotionsSendBtnGrey_ios7@2x.png"));
+
+    // A face alone is text enough.
+    board->iconClick(KDEmojiPageView::kFirstTag);
+    EXPECT_FALSE(hostScreen->textView->text().isEmpty());
+    EXPECT_TRUE(send->isEnabled());
+    EXPECT_EQ(sendImage(), QStringLiteral("EmotionsSendBtnGrey_ios_sel@2x.png"));
+    send->click();
+    EXPECT_EQ(hostScreen->sends, 1);
+
+    board->deleteClick();
+    EXPECT_EQ(hostScreen->textView->toPlainText(), QString());
+    EXPECT_FALSE(send->isEnabled());
+
+    // White space counts for sending (only the length is looked at); text
+    // the host puts in itself counts once it says so.
+    hostScreen->textView->setText(QStringLiteral("  "));
+    bar()->textViewDidChange(hostScreen->textView);
+    EXPECT_TRUE(send->isEnabled());
+    hostScreen->textView->setText(QString());
+    bar()->textViewDidChange(hostScreen->textView);
+    EXPECT_FALSE(send->isEnabled());
 }
 
 TEST_F(ShareToolBarTest, TopicIsAppendedWithTheCursorBetweenTheSigns)

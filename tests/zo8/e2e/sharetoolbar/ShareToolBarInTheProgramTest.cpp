@@ -9,6 +9,7 @@
 #include "Core/Screens/NavContactViewController.h"
 #include "Profession/Share/ShareToolContainerView.h"
 #include "Profession/Voice/ZTVoiceView.h"
+#include "component/control/emoji/KDEmojiPageView.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
@@ -18,6 +19,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 TEST(ShareToolBarInTheProgram, EachBoardUnderTheComposer)
@@ -57,9 +59,18 @@ TEST(ShareToolBarInTheProgram, EachBoardUnderTheComposer)
     EXPECT_EQ(bar->y(), hostHeight - 260);
     E2eLaunch::saveScreenshot(window, QStringLiteral("share_toolbar_container"));
 
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(bar, QStringLiteral("btnSign")));
+    ASSERT_TRUE(waitUntil([&] { return bar->emojiView()->geometry() == board; }, 5000));
+    EXPECT_FALSE(bar->containerView()->showing());
+    bar->emojiView()->iconClick(KDEmojiPageView::kFirstTag);
+    EXPECT_TRUE(bar->emojiView()->sendButton()->isEnabled());
+    E2eLaunch::saveScreenshot(window, QStringLiteral("share_toolbar_emoji"));
+    bar->emojiView()->sendButton()->click();
+    EXPECT_EQ(composer->sends, 1);
+
     ASSERT_TRUE(ScreenTestHelpers::pressButton(bar, QStringLiteral("btnVoice")));
     ASSERT_TRUE(waitUntil([&] { return bar->voiceView()->geometry() == board; }, 5000));
-    EXPECT_FALSE(bar->containerView()->showing());
+    EXPECT_FALSE(bar->emojiView()->showing());
     E2eLaunch::saveScreenshot(window, QStringLiteral("share_toolbar_voice"));
     bar->ZTVoiceRecordBeginRecord(bar->voiceView());
     E2eLaunch::saveScreenshot(window, QStringLiteral("share_toolbar_voice_recording"));

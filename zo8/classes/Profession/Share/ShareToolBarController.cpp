@@ -5,6 +5,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
 #include "Profession/Chat/InputBar/InputBarImages.h"
 #include "Profession/Company/Model/CoInfoData.h"
@@ -12,6 +13,7 @@
 #include "Profession/Public/Place/PelmoAddressModel.h"
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
+#include "component/control/emoji/KDEmojiPageView.h"
 
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/DialogUtil.h"
@@ -496,24 +498,50 @@ void ShareToolBarController::removeVoiceBackView()
 
 KDEmojiPageView *ShareToolBarController::emojiView() const
 {
-    return nullptr;
+    return m_emojiView;
 }
 
-void ShareToolBarController::createEmojiBoard() {}
+void ShareToolBarController::createEmojiBoard()
+{
+    m_emojiView = new KDEmojiPageView(QRect(0, 0, screenWidth(), kBoardHeight));
+    m_emojiView->setDelegate(this);
+    updateSendButton();
+}
 
-void ShareToolBarController::deleteEmojiBoard() {}
+void ShareToolBarController::deleteEmojiBoard()
+{
+    delete m_emojiView.data();
+}
 
 bool ShareToolBarController::emojiShowing() const
 {
-    return false;
+    return m_emojiView && m_emojiView->showing();
 }
 
 void ShareToolBarController::showEmojiBoard(bool show)
 {
-    Q_UNUSED(show)
+    if (!m_emojiView)
+        return;
+    QWidget *host = parentWidget();
+    if (show && host)
+        m_emojiView->showInView(host, boardFrame());
+    else if (m_emojiView->showing())
+        m_emojiView->hide(nullptr);
 }
 
-void ShareToolBarController::updateSendButton() {}
+void ShareToolBarController::updateSendButton()
+{
+    QPushButton *send = m_emojiView ? m_emojiView->sendButton() : nullptr;
+    if (!send)
+        return;
+    // Any character counts, white space and faces alike.
+    const bool any = m_textView && !m_textView->toPlainText().isEmpty();
+    const QString image =
+        any ? QStringLiteral("EmotionsSendBtnGrey_ios_sel@2x.png") : QStringLiteral("EmotionsSendBtnGrey_ios7@2x.png");
+    send->setEnabled(any);
+    send->setIcon(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(image))));
+    send->setProperty("imageName", image);
+}
 
 void ShareToolBarController::emojiPageViewIconClick(KDEmojiPageView *, const QString &code)
 {

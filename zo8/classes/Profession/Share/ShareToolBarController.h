@@ -15,6 +15,7 @@
 // 3 voice board.
 
 #include "Profession/Voice/ZTVoiceViewDelete.h"
+#include "component/control/emoji/KDEmojiPageView.h"
 
 #include "ui/ViewController.h"
 
@@ -25,7 +26,6 @@
 class AtContactTool;
 class CoInfoData;
 class ContactData;
-class KDEmojiPageView;
 class PelmoAddressModel;
 class QPushButton;
 class QVRAddFileSubView;
@@ -33,7 +33,7 @@ class QVRTextView;
 class ShareToolContainerView;
 class ZTVoiceView;
 
-class ShareToolBarController : public ViewController, public ZTVoiceViewDelete {
+class ShareToolBarController : public ViewController, public KDEmojiPageViewDelegate, public ZTVoiceViewDelete {
     Q_OBJECT
 public:
     static constexpr int kBarHeight = 44;
@@ -112,9 +112,9 @@ public:
     bool textViewShouldChangeTextInRange(QVRTextView *textView, int location, int length, const QString &text);
 
     // --- emoji board
-    void emojiPageViewIconClick(KDEmojiPageView *board, const QString &code);
-    void emojiPageViewDeleteClick(KDEmojiPageView *board);
-    void emojiPageViewSendClick(KDEmojiPageView *board);
+    void emojiPageViewIconClick(KDEmojiPageView *board, const QString &code) override;
+    void emojiPageViewDeleteClick(KDEmojiPageView *board) override;
+    void emojiPageViewSendClick(KDEmojiPageView *board) override;
 
     // --- voice board
     void ZTVoiceRecordBeginRecord(ZTVoiceView *view) override;
