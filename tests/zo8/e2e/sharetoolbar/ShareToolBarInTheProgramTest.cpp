@@ -7,6 +7,7 @@
 
 #include "Core/App/PelmoWindow.h"
 #include "Core/Screens/NavContactViewController.h"
+#include "Profession/Public/Place/GetPlaceMapViewController.h"
 #include "Profession/Share/ShareToolContainerView.h"
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/emoji/KDEmojiPageView.h"
@@ -16,8 +17,11 @@
 #include "../E2eLaunch.h"
 #include "TestSupport.h"
 
+#include "foundation/UserDefaults.h"
+#include "services/LocationManager.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
+#include "Network/NetworkUtil.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -29,6 +33,10 @@ TEST(ShareToolBarInTheProgram, EachBoardUnderTheComposer)
     GatewayAccount account(gateway);
     account.install();
     E2eLaunch::prepare(gateway.baseUrl());
+    // What the run command seeds: a position inside the shipped places.
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLatitudeKey), 30.2741);
+    defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLongitudeKey), 120.1551);
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
@@ -80,6 +88,20 @@ TEST(ShareToolBarInTheProgram, EachBoardUnderTheComposer)
     EXPECT_EQ(bar->showType(), 0u);
     EXPECT_EQ(bar->y(), hostHeight - 44);
 
+    // The place picker pushed from the container board; the place comes back.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(bar, QStringLiteral("btnKeyword")));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(bar->containerView(), QStringLiteral("btnPlace")));
+    ScreenTestHelpers::settle();
+    auto *placePicker = qobject_cast<GetPlaceMapViewController *>(navigation->topViewController());
+    ASSERT_NE(placePicker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return placePicker->pois().size() > 1; }, 10000));
+    E2eLaunch::saveScreenshot(window, QStringLiteral("share_toolbar_place_picker"));
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(placePicker->tableView(), {0, 1}));
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == composer; }, 5000));
+    ASSERT_EQ(composer->places.size(), 1);
+    ASSERT_NE(bar->address(), nullptr);
+    EXPECT_EQ(composer->places.first(), bar->address());
+
     // The mention picker over the current company.
     composer->bar->onlyRecord = false;
     ASSERT_TRUE(ScreenTestHelpers::pressButton(bar, QStringLiteral("btnAt")));
@@ -95,4 +117,5 @@ TEST(ShareToolBarInTheProgram, EachBoardUnderTheComposer)
     navigation->popViewController(false);
     ScreenTestHelpers::settle();
     E2eLaunch::waitForQuiet(gateway);
+    NetworkUtil::setStatusOverride({});
 }
