@@ -213,10 +213,12 @@ TEST_F(ShareToolBarTest, QuickVoiceToggleKeepsTheBoardOnScreen)
     press("btnVoice");
     press("btnVoice");
     press("btnVoice");
+    const QRect board(0, hostHeight() - 216, 375, 216);
+    ASSERT_TRUE(waitUntil([&] { return bar()->voiceView()->geometry() == board; }, 2000));
+    // Longer than the slide-out the last press cut short.
     QTest::qWait(400);
     EXPECT_EQ(bar()->voiceView()->parentWidget(), hostScreen.data());
     EXPECT_TRUE(bar()->voiceView()->isVisible());
-    EXPECT_EQ(bar()->voiceView()->geometry(), QRect(0, hostHeight() - 216, 375, 216));
 }
 
 TEST_F(ShareToolBarTest, EmojiBoardWritesAndSendsOnlyWithText)

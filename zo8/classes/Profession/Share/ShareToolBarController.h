@@ -87,7 +87,8 @@ public:
     double keyboardHeight() const { return m_keyboardHeight; }
 
     void setShowType(unsigned type);
-    // The room taken by the bar and what lies under it.
+    // The room taken by the bar and what lies under it; QWidget::height()
+    // stays the bar's own 44 points.
     double height() const { return m_keyboardHeight + kBarHeight; }
 
     // --- buttons
