@@ -17,6 +17,7 @@
 
 #include "Network/NetworkUtil.h"
 #include "foundation/UserDefaults.h"
+#include "services/LocationManager.h"
 #include "ui/ScreenTestHelpers.h"
 #include "SourceTree.h"
 
@@ -58,6 +59,14 @@ inline void usePushWakeUp(const FakeGateway &gateway)
         defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), QStringLiteral("local"));
     defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(PelmoAppSettings::kPushWakeAddress),
                        gateway.baseUrl() + QStringLiteral("local/wake"));
+}
+
+// What the run command seeds: a fixed position inside the shipped places.
+inline void useSeededPosition()
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLatitudeKey), 30.2741);
+    defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLongitudeKey), 120.1551);
 }
 
 // Types the account and password and presses the login button.

@@ -34,10 +34,7 @@ TEST(PlacesInTheProgram, PickersAndDisplayOverTheSeededPosition)
     account.install();
 
     E2eLaunch::prepare(gateway.baseUrl());
-    // What the run command seeds: a position inside the shipped places.
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLatitudeKey), 30.2741);
-    defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLongitudeKey), 120.1551);
+    E2eLaunch::useSeededPosition();
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));

@@ -5,6 +5,7 @@
 #include "VoiceImages.h"
 #include "ZTVoiceViewDelete.h"
 
+#include "Core/Screens/PelmoViewSlide.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVREventBlockAlertView.h"
 #include "foundation/Log.h"
@@ -19,14 +20,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QTimer>
 #include <cmath>
 
 namespace {
 
 constexpr int kButtonSize = 120;
-constexpr int kAnimationMs = 250;
 const QColor kRingColour(0x5D, 0xA8, 0xE2);
 
 const QString kIdleImage = QStringLiteral("icon_yuyinrenwu.png");
@@ -144,32 +143,15 @@ void ZTVoiceView::showInView(QWidget *view, const QRect &frame, Animation)
         m_palyaudio = new PlayAudio(this);
     m_palyaudio->setDelegate(this);
     configuration();
-    setParent(view);
-    setGeometry(0, view->height(), view->width(), 0);
-    QWidget::show();
-    raise();
-    auto *slide = new QPropertyAnimation(this, "geometry", this);
-    slide->setDuration(kAnimationMs);
-    slide->setEndValue(frame);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    // Stops a hide still sliding, which would take the panel away again.
+    PelmoViewSlide::slideIn(this, view, view->width(), frame);
     m_showing = true;
 }
 
 void ZTVoiceView::hide(Animation completion)
 {
-    for (auto *running : findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
-        running->stop();
     m_showing = false;
-    auto *slide = new QPropertyAnimation(this, "geometry", this);
-    slide->setDuration(kAnimationMs);
-    slide->setEndValue(geometry().translated(0, kHeight));
-    connect(slide, &QPropertyAnimation::finished, this, [this, completion] {
-        QWidget::hide();
-        setParent(nullptr);
-        if (completion)
-            completion();
-    });
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    PelmoViewSlide::slideOut(this, kHeight, std::move(completion));
 }
 
 void ZTVoiceView::cancelVoiceView()
