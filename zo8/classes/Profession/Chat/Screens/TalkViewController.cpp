@@ -352,9 +352,3 @@ void TalkViewController::backAction()
     if (NavigationController *navigation = navigationController())
         navigation->popViewController(true);
 }
-
-void TalkViewController::talkTableCellDeleteAction(KDTalkTableViewCell *cell, const Message &message)
-{
-    Q_UNUSED(cell) Q_UNUSED(message)
-    Log::info(QStringLiteral("chat: deleting a message is not in this build"));
-}
