@@ -6,6 +6,8 @@
 #include "Profession/Chat/Actions/ChatEnvelopes.h"
 #include "Profession/Chat/Actions/ChatMessageActions.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
+#include "Profession/Chat/InputBar/FaceToolBar.h"
+#include "component/text/UIExpandingTextView.h"
 #include "component/text/UIExpandingTextViewInternal.h"
 
 #include "Core/App/PelmoWalletData.h"
@@ -208,21 +210,24 @@ TEST_F(TalkActionsTest, TaskOriginNamesTheRealSenderAndReceiver)
     }
 }
 
-TEST_F(TalkActionsTest, MentionAppendsTheNameOnceAsOneBlock)
+TEST_F(TalkActionsTest, LongPressOnAnAvatarMentionsTheSenderOnceAsOneBlock)
 {
-    UIExpandingTextViewInternal input;
-    EXPECT_TRUE(Actions::mention(&input, QStringLiteral("李娜")));
-    EXPECT_EQ(input.text(), QStringLiteral("李娜 "));
-    EXPECT_EQ(input.textBlockRanges().size(), 1);
-    EXPECT_FALSE(Actions::mention(&input, QStringLiteral("李娜")));
-    EXPECT_FALSE(Actions::mention(&input, QString()));
-    EXPECT_EQ(input.text(), QStringLiteral("李娜 "));
+    store(QStringLiteral("你好"), QStringLiteral("801"), false);
+    TalkViewController *talk = open(1);
+    UIExpandingTextViewInternal *input = talk->faceToolBar()->textView()->internalTextView();
+    talk->talkTableCellLongPressMlogo(nullptr, talk->chatArray.first());
+    EXPECT_EQ(input->text(), QStringLiteral("李娜 "));
+    EXPECT_EQ(input->textBlockRanges().size(), 1);
+    EXPECT_TRUE(input->hasFocus());
+    talk->talkTableCellLongPressMlogo(nullptr, talk->chatArray.first());
+    EXPECT_EQ(input->text(), QStringLiteral("李娜 "));
+    EXPECT_FALSE(Actions::mention(input, QString()));
 }
 
 TEST_F(TalkActionsTest, OnlyASentEnvelopeBecomesAMessage)
 {
     TalkViewController *talk = open(0);
-    talk->sendEnvelope();
+    talk->toolbarSendEnvelope(talk->faceToolBar());
     ASSERT_EQ(packets->sends.size(), 1);
     const auto &send = packets->sends.first();
     EXPECT_FALSE(send.group);
@@ -278,7 +283,7 @@ TEST_F(TalkActionsTest, WithoutThePlatformNothingIsSentOrOpened)
 {
     RedPacketClient::setShared(std::make_shared<LocalRedPacketClient>());
     TalkViewController *talk = open(0);
-    talk->sendEnvelope();
+    talk->toolbarSendEnvelope(talk->faceToolBar());
     ASSERT_TRUE(toastShows(RedPacketClient::kUnavailableText));
     talk->talkTableCellOpenRedevnAction(nullptr, QStringLiteral("e9"), kFriend, QStringLiteral("{}"));
     waitUntil([] { return false; }, 300);

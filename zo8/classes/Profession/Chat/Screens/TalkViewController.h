@@ -5,7 +5,7 @@
 // the mute mark, follows new messages, read receipts and withdrawals while
 // it is on the stack, and marks the conversation read.
 
-#include "ChatDisplayBaseViewController.h"
+#include "ChatBaseViewController.h"
 
 #include "foundation/NotificationCenter.h"
 
@@ -14,7 +14,7 @@
 class QVRNavBarTitleRemindViewController;
 class TalkData;
 
-class TalkViewController : public ChatDisplayBaseViewController {
+class TalkViewController : public ChatBaseViewController {
     Q_OBJECT
     Q_PROPERTY(QString mid MEMBER mid)
 public:
@@ -46,8 +46,16 @@ public:
     void talkTableCellLongPressMlogo(KDTalkTableViewCell *cell, const Message &message) override;
     void talkTableCellOpenRedevnAction(KDTalkTableViewCell *cell, const QString &packetId, const QString &sender,
                                        const QString &envelope) override;
-    void sendEnvelope();
+    void toolbarSendEnvelope(FaceToolBar *bar) override;
     void lookRemoteHistoryRecords();
+
+    // The input base's hooks: the chat module, messages to the partner, the
+    // partner's draft key, places and links as JSON content.
+    PelmoIMModule *currentIMModule() const override;
+    Message newTalkDataFotType(int contentType) const override;
+    std::shared_ptr<PelmoBaseStorageKeyModel> storageKey() const override;
+    void packagePlace(const std::shared_ptr<PelmoAddressModel> &place, const Message &message) override;
+    void packageURL(const PelmoURLModelPtr &link, const Message &message) override;
 
     // Notification handlers (public for the tests' fake posts).
     void getTalkData(const QVariant &object);
@@ -66,8 +74,6 @@ private:
     void detailAction();
     bool onStack() const;
     void stopObserving();
-    // Adds messages not shown yet (by send number) at the bottom.
-    void appendNew(const QList<std::shared_ptr<TalkData>> &messages);
     void scheduleReadMarking();
 
     QVRNavBarTitleRemindViewController *m_remidTitle = nullptr;

@@ -9,6 +9,8 @@
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Model/TalkData.h"
 #include "Profession/Contact/Model/ContactData.h"
+#include "Profession/Chat/InputBar/FaceToolBar.h"
+#include "component/text/UIExpandingTextView.h"
 #include "component/text/UIExpandingTextViewInternal.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -90,10 +92,11 @@ void TalkViewController::talkTableCellLongPressMlogo(KDTalkTableViewCell *, cons
     if (!talk)
         return;
     const auto person = ContactData::getContact(talk->ownerUser());
-    Actions::mention(findChild<UIExpandingTextViewInternal *>(), person ? person->displayName() : QString());
+    UIExpandingTextView *input = faceToolBar() ? faceToolBar()->textView() : nullptr;
+    Actions::mention(input ? input->internalTextView() : nullptr, person ? person->displayName() : QString());
 }
 
-void TalkViewController::sendEnvelope()
+void TalkViewController::toolbarSendEnvelope(FaceToolBar *)
 {
     auto packet = ChatEnvelopes::preparePacket(this);
     const ChatEnvelopes::Sender sender = ChatEnvelopes::loginSender();
@@ -103,19 +106,15 @@ void TalkViewController::sendEnvelope()
     envelope.receiverId = mid;
     envelope.senderName = sender.name;
     envelope.senderId = sender.mid;
-    const QString partner = mid;
     QPointer<TalkViewController> self(this);
-    packet.sent = [self, partner](const QString &id, const QString &name, const QString &greeting, int status) {
-        if (status != ChatEnvelopes::kStatusSent)
+    packet.sent = [self](const QString &id, const QString &name, const QString &greeting, int status) {
+        if (!self || status != ChatEnvelopes::kStatusSent)
             return;
-        const auto module = ChatRegistration::chatModule();
-        if (!module)
+        const Message envelope = self->newTalkDataFotType(PelmoIMModel::RedEnvelope);
+        if (!envelope)
             return;
-        const auto talk = module->createIMModel(partner, PelmoIMModel::RedEnvelope);
-        talk->content = ChatEnvelopes::content(id, name, greeting);
-        module->sendMessage(talk, QVariant(), {});
-        if (self)
-            self->appendNew({talk});
+        envelope->content = ChatEnvelopes::content(id, name, greeting);
+        self->sendMessage(envelope);
     };
     RedPacketClient::shared()->presentSendEnvelope(this, envelope, packet);
 }
