@@ -5,12 +5,15 @@
 #include "Profession/Chat/Model/TalkData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDBWhere.h"
+#include "UIKit/DialogUtil.h"
+#include "UIKit/QVRScreen.h"
 #include "UIKit/QVRTextView.h"
 
 #include "foundation/Log.h"
@@ -111,10 +114,19 @@ std::shared_ptr<TalkData> withdrawStoredCopy(const QString &sendNo, const QStrin
     return stored;
 }
 
-void withdraw(const QString &sendNos, QWidget *view, std::function<void()> done,
-              std::function<void(const QString &error)> failed)
+void withdraw(const std::shared_ptr<TalkData> &talk, QWidget *view, std::function<void(const QString &me)> applied)
 {
-    send(kWithdrawCode, QStringLiteral("sendNos"), sendNos, view, std::move(done), std::move(failed));
+    if (!talk)
+        return;
+    send(
+        kWithdrawCode, QStringLiteral("sendNos"), withdrawSendNos(*talk), view,
+        [talk, applied] {
+            const QString me = PelmoMainModuleProtocol::currentMid();
+            markWithdrawn(*talk, me);
+            if (applied)
+                applied(me);
+        },
+        [](const QString &error) { DialogUtil::sharedInstance()->showDlgTextOnly(QVRScreen::keyWindow(), error); });
 }
 
 void deleteOnServer(const QString &sendNo, QWidget *view, std::function<void()> done,

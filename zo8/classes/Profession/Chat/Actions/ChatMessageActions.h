@@ -46,10 +46,11 @@ void updatePreviewIfNewest(const std::shared_ptr<TalkData> &talk);
 // saved; null when the device has none.
 std::shared_ptr<TalkData> withdrawStoredCopy(const QString &sendNo, const QString &me);
 
-// Sends 612 with a busy overlay over `view`; exactly one of the blocks runs,
-// the failure one with the server's text.
-void withdraw(const QString &sendNos, QWidget *view, std::function<void()> done,
-              std::function<void(const QString &error)> failed);
+// Sends 612 for the shown message with a busy overlay over `view`. On
+// success the message becomes the withdrawn line and `applied` runs with the
+// login member; a failure is a toast of the server's text over the key
+// window.
+void withdraw(const std::shared_ptr<TalkData> &talk, QWidget *view, std::function<void(const QString &me)> applied);
 // Sends 611 for the send number; without blocks its answer is not read.
 void deleteOnServer(const QString &sendNo, QWidget *view = nullptr, std::function<void()> done = {},
                     std::function<void(const QString &error)> failed = {});

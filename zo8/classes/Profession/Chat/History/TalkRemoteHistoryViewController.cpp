@@ -221,16 +221,11 @@ void TalkRemoteHistoryViewController::talkTableCellChehuiAction(KDTalkTableViewC
     if (!talk)
         return;
     QPointer<TalkRemoteHistoryViewController> self(this);
-    Actions::withdraw(
-        Actions::withdrawSendNos(*talk), this,
-        [self, talk] {
-            const QString me = PelmoMainModuleProtocol::currentMid();
-            Actions::markWithdrawn(*talk, me);
-            Actions::withdrawStoredCopy(talk->sendNo, me);
-            if (self)
-                self->reloadData(0);
-        },
-        [](const QString &error) { DialogUtil::sharedInstance()->showDlgTextOnly(QVRScreen::keyWindow(), error); });
+    Actions::withdraw(talk, this, [self, talk](const QString &me) {
+        Actions::withdrawStoredCopy(talk->sendNo, me);
+        if (self)
+            self->reloadData(0);
+    });
 }
 
 void TalkRemoteHistoryViewController::talkTableCellDeleteAction(KDTalkTableViewCell *, const Message &message)

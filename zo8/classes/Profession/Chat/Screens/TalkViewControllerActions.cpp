@@ -35,16 +35,12 @@ void TalkViewController::talkTableCellChehuiAction(KDTalkTableViewCell *, const 
     if (!talk)
         return;
     QPointer<TalkViewController> self(this);
-    Actions::withdraw(
-        Actions::withdrawSendNos(*talk), this,
-        [self, talk] {
-            Actions::markWithdrawn(*talk, PelmoMainModuleProtocol::currentMid());
-            talk->updateToStorage();
-            Actions::updatePreviewIfNewest(talk);
-            if (self)
-                self->reloadData(0);
-        },
-        [](const QString &error) { DialogUtil::sharedInstance()->showDlgTextOnly(QVRScreen::keyWindow(), error); });
+    Actions::withdraw(talk, this, [self, talk](const QString &) {
+        talk->updateToStorage();
+        Actions::updatePreviewIfNewest(talk);
+        if (self)
+            self->reloadData(0);
+    });
 }
 
 void TalkViewController::talkTableCellDeleteAction(KDTalkTableViewCell *, const Message &message)
