@@ -548,7 +548,8 @@ void ContactModule::_loadDepart(const QString &coId)
             finish(*sync, key, run, false);
             return;
         }
-        DispatchQueue::globalQueue()->async([sync, alive, key, run, owner, coId, collected, rows, finished] {
+        // Pages merge in arrival order into one list: a serial queue, never the concurrent one.
+        serialQueue()->async([sync, alive, key, run, owner, coId, collected, rows, finished] {
             if (alive.expired())
                 return;
             QSet<qint64> known;
@@ -592,7 +593,7 @@ void ContactModule::_updateDepart(const QString &coId)
             finish(*sync, key, run, false);
             return;
         }
-        DispatchQueue::globalQueue()->async([sync, alive, key, run, owner, coId, rows, finished] {
+        serialQueue()->async([sync, alive, key, run, owner, coId, rows, finished] {
             if (alive.expired())
                 return;
             QVRDBHelper *db = database();
