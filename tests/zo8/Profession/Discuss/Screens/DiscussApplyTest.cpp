@@ -66,11 +66,12 @@ TEST_F(DiscussApplyTest, TheManagerDecidesAndTheApplicantHears)
         EXPECT_FALSE(UIViewControllerPelmo::noDataView(screen)->isVisible());
 
         // Cancelling sends nothing.
+        const int before = count(929);
         ScreenTestHelpers::click(c.button == QStringLiteral("同意") ? cell->agreeButton() : cell->refuseButton());
         ASSERT_TRUE(ScreenTestHelpers::visibleAlert());
         EXPECT_EQ(ScreenTestHelpers::visibleAlert()->title(), c.title);
         ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消")));
-        EXPECT_FALSE(gateway.lastRequest(929));
+        EXPECT_EQ(count(929), before);
 
         ScreenTestHelpers::click(c.button == QStringLiteral("同意") ? cell->agreeButton() : cell->refuseButton());
         ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
@@ -79,7 +80,8 @@ TEST_F(DiscussApplyTest, TheManagerDecidesAndTheApplicantHears)
         EXPECT_EQ(sent->value("joinId"), QStringLiteral("70001"));
         EXPECT_EQ(sent->value("dstatus"), c.dstatus);
         EXPECT_EQ(serverMembers(kShare).contains(QStringLiteral("10003")), c.joins);
-        EXPECT_EQ(inbox->inbox(QStringLiteral("10003")).size(), 1);  // the decision (920)
+        // The decision (920), and the membership change (916) when agreed.
+        EXPECT_EQ(inbox->inbox(QStringLiteral("10003")).size(), c.joins ? 2 : 1);
 
         // A decided application cannot be decided again.
         screen->applyHandle()->agreeAction(application(QStringLiteral("70001")));

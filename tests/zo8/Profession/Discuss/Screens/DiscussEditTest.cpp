@@ -198,7 +198,6 @@ TEST_F(DiscussEditTest, SwitchesGoBackWhenRefused)
     auto *screen = page(kWeekly);
     // Mute on: "2", stored and handed to the mute record.
     screen->switchSound()->setOn(true);
-    screen->soundChange(true);
     ASSERT_TRUE(waitUntil([&] { return stored(kWeekly)->remind == QStringLiteral("2"); }, 20000));
     EXPECT_EQ(gateway.lastRequest(918)->value("remind"), QStringLiteral("2"));
     ASSERT_TRUE(waitUntil([&] {
@@ -208,7 +207,6 @@ TEST_F(DiscussEditTest, SwitchesGoBackWhenRefused)
 
     // Add right off: "2"; the server keeps it.
     screen->switchCouldAddMan()->setOn(false);
-    screen->couldAddManChange(false);
     ASSERT_TRUE(waitUntil([&] { return stored(kWeekly)->addMan == 2; }, 20000));
     EXPECT_EQ(gateway.lastRequest(915)->value("addMan"), QStringLiteral("2"));
     EXPECT_EQ(discussGateway->discussion(kWeekly).value("addMan").toInt(), 2);
@@ -217,11 +215,9 @@ TEST_F(DiscussEditTest, SwitchesGoBackWhenRefused)
     refuse(918);
     refuse(915);
     screen->switchSound()->setOn(false);
-    screen->soundChange(false);
     ASSERT_TRUE(waitUntil([&] { return screen->switchSound()->isOn(); }, 20000));
     EXPECT_EQ(screen->discuss()->remind, QStringLiteral("2"));
     screen->switchCouldAddMan()->setOn(true);
-    screen->couldAddManChange(true);
     ASSERT_TRUE(waitUntil([&] { return !screen->switchCouldAddMan()->isOn(); }, 20000));
     EXPECT_EQ(screen->discuss()->addMan, 2);
     EXPECT_EQ(stored(kWeekly)->addMan, 2);

@@ -140,8 +140,9 @@ TEST_F(DiscussMembersTest, HandingOverTurnsThePageIntoAMembersPage)
     auto *screen = infoPage(kWeekly);
     screen->chargeManAction();
     ScreenTestHelpers::settle();
-    auto *picker = qobject_cast<NavContactViewController *>(screen->presentedViewController());
-    ASSERT_TRUE(picker);
+    const auto pickers = window->findChildren<NavContactViewController *>();
+    ASSERT_EQ(pickers.size(), 1);
+    NavContactViewController *picker = pickers.first();
     auto *list = qobject_cast<ContactMutiSelectViewController *>(picker->topViewController());
     ASSERT_TRUE(list);
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 2);  // everyone but himself

@@ -106,7 +106,7 @@ void DiscussApplyViewHandle::decide(const std::shared_ptr<DiscussApplyData> &app
     QPointer<DiscussApplyViewHandle> self(this);
     auto *alert = new AlertView(title, QString(), QStringLiteral("取消"), {QStringLiteral("确定")},
                                 [self, apply, agree](int, const QString &button) {
-                                    if (!self || button != QLatin1String("确定"))
+                                    if (!self || button != QStringLiteral("确定"))
                                         return;
                                     const auto network = PelmoMainModule::mainModule()->networkModule();
                                     if (!network)

@@ -182,8 +182,7 @@ void DiscussEditViewController::soundChange(bool on)
             if (!self)
                 return;
             toast(self, serverMessage(error));
-            if (self->m_switchSound)
-                self->m_switchSound->setOn(previous.toLongLong() != 1);
+            setSwitchQuietly(self->m_switchSound, previous.toLongLong() != 1);
         });
 }
 
@@ -211,8 +210,7 @@ void DiscussEditViewController::couldAddManChange(bool on)
             if (!self)
                 return;
             toast(self, serverMessage(error));
-            if (self->m_switchCouldAddMan)
-                self->m_switchCouldAddMan->setOn(previous == 1);
+            setSwitchQuietly(self->m_switchCouldAddMan, previous == 1);
         });
 }
 

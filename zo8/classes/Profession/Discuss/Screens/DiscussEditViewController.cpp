@@ -367,7 +367,7 @@ TableViewCell *DiscussEditViewController::cellForRow(TableView *tableView, const
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     } else if (identifier == QLatin1String("cellSound")) {
         m_switchSound = cell->toggle;
-        cell->toggle->setOn(record.remind.toLongLong() != 1);
+        setSwitchQuietly(cell->toggle, record.remind.toLongLong() != 1);
         QPointer<DiscussEditViewController> self(this);
         cell->toggle->setValueChangedHandler([self](bool on) {
             if (self)
@@ -375,7 +375,7 @@ TableViewCell *DiscussEditViewController::cellForRow(TableView *tableView, const
         });
     } else if (identifier == QLatin1String("cellCouldAddMan")) {
         m_switchCouldAddMan = cell->toggle;
-        cell->toggle->setOn(record.addMan == 1);
+        setSwitchQuietly(cell->toggle, record.addMan == 1);
         cell->toggle->setEnabled(manager);
         QPointer<DiscussEditViewController> self(this);
         cell->toggle->setValueChangedHandler([self](bool on) {
@@ -491,7 +491,7 @@ void DiscussEditViewController::emptyChatRecords()
     QPointer<DiscussEditViewController> self(this);
     auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QStringLiteral("清空聊天记录"), {},
                                   [self](int, const QString &title) {
-                                      if (!self || title != QLatin1String("清空聊天记录"))
+                                      if (!self || title != QStringLiteral("清空聊天记录"))
                                           return;
                                       QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
                                       const QString dId = self->m_discuss ? self->m_discuss->dId : QString();

@@ -62,12 +62,12 @@ void DiscussMembersViewController::viewDidLoad()
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_resultsView = new TableView(TableView::Style::Plain, this);
     m_resultsView->hide();
+    m_tableView->registerCell(DiscussMemberListTableViewCell::kIdentifier, [] { return new DiscussMemberListTableViewCell(); });
     for (TableView *table : {m_tableView, m_resultsView}) {
         table->setDataSource(this);
         table->setDelegate(this);
         table->setTableFooterView(new QWidget());
     }
-    m_tableView->registerCell(DiscussMemberListTableViewCell::kIdentifier, [] { return new DiscussMemberListTableViewCell(); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -4,8 +4,10 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Network/QVRNetErrorModel.h"
 #include "UIKit/DialogUtil.h"
+#include "ui/Switch.h"
 
 #include <QPainter>
+#include <QSignalBlocker>
 
 namespace DiscussScreenSupport {
 
@@ -47,6 +49,15 @@ QImage addIcon()
     painter.drawLine(QPointF(22, 10), QPointF(22, 34));
     painter.drawLine(QPointF(10, 22), QPointF(34, 22));
     return image;
+}
+
+void setSwitchQuietly(Switch *toggle, bool on)
+{
+    if (!toggle)
+        return;
+    const QSignalBlocker quiet(toggle);
+    toggle->setOn(on);
+    toggle->update();
 }
 
 QString me()

@@ -14,6 +14,7 @@
 
 class DiscussData;
 class QWidget;
+class Switch;
 
 namespace DiscussScreenSupport {
 // The server's message of a failed answer; null after a transport failure.
@@ -28,6 +29,8 @@ QVariantList rawList(const QVRResponsePtr &answer);
 void toast(QWidget *view, const QString &text);
 // The white "+" of the add buttons on the navigation bar.
 QImage addIcon();
+// Shows a switch's value without running its change handler.
+void setSwitchQuietly(Switch *toggle, bool on);
 // The login member's id.
 QString me();
 

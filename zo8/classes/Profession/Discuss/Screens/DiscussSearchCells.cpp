@@ -96,7 +96,7 @@ void DiscussSearchCell::longPress()
                                                     : QStringLiteral("退出当前会议后，将不再接收此会议信息");
     auto *alert = new AlertView(question, QString(), QStringLiteral("取消"),
                                 {QStringLiteral("确定")}, [self, result](int, const QString &button) {
-                                    if (self && button == QLatin1String("确定") && self->m_delegate)
+                                    if (self && button == QStringLiteral("确定") && self->m_delegate)
                                         self->m_delegate->tableViewCell(self, DiscussSearchViewController::kDeleteOperation,
                                                                         wrap(result));
                                 });
