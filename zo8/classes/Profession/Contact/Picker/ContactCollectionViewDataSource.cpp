@@ -120,11 +120,6 @@ int ContactCollectionViewDataSource::numberOfItemsInSection(CollectionView *, in
     return hasMore() ? std::min(count, maxRowCount * rowCount()) : count;
 }
 
-QSize ContactCollectionViewDataSource::sizeForItem(CollectionView *, const IndexPath &)
-{
-    return QSize(QVRScreen::width() / rowCount(), kItemHeight);
-}
-
 CollectionViewCell *ContactCollectionViewDataSource::cellForItem(CollectionView *collectionView,
                                                                  const IndexPath &indexPath)
 {

@@ -68,7 +68,6 @@ public:
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItem(CollectionView *collectionView, const IndexPath &indexPath) override;
     void didSelectItem(CollectionView *collectionView, const IndexPath &indexPath) override;
-    QSize sizeForItem(CollectionView *collectionView, const IndexPath &indexPath) override;
 
 private:
     int rowsNeeded() const;

@@ -12,6 +12,10 @@ ContactsEditTableViewCell::ContactsEditTableViewCell(const QString &reuseIdentif
     setSelectionStyle(SelectionStyle::None);
     m_collectionView = new CollectionView(contentView());
     m_collectionView->setBackgroundColor(Qt::white);
+    m_collectionView->setItemSize(QSize(0, ContactCollectionViewDataSource::kItemHeight));
+    m_collectionView->setMinimumLineSpacing(0);
+    m_collectionView->setMinimumInteritemSpacing(0);
+    m_collectionView->setSectionInset(QMargins());
     m_btnShowMore = new Button(QStringLiteral("查看更多"), contentView());
     m_btnShowMore->setTitleColor(QColor(0x18, 0x9A, 0xEC));
     m_btnShowMore->hide();
@@ -21,6 +25,7 @@ ContactsEditTableViewCell::ContactsEditTableViewCell(const QString &reuseIdentif
 void ContactsEditTableViewCell::configuration(ContactCollectionViewDataSource *dataSource)
 {
     m_dataSource = dataSource;
+    m_collectionView->setItemsPerRow(ContactCollectionViewDataSource::rowCount());
     m_collectionView->setDataSource(dataSource);
     m_collectionView->setDelegate(dataSource);
     const bool more = dataSource && dataSource->hasMore();

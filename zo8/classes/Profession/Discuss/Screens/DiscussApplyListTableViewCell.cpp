@@ -13,6 +13,7 @@
 #include "foundation/Dispatch.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -33,7 +34,8 @@ DiscussApplyListTableViewCell::DiscussApplyListTableViewCell(QWidget *parent)
     m_agree = new Button(QStringLiteral("同意"), contentView());
     m_refuse = new Button(QStringLiteral("拒绝"), contentView());
     for (Button *button : {m_agree, m_refuse}) {
-        button->setFixedSize(48, 28);
+        button->setFixedSize(60, 30);
+        button->setTitleFont(UIStyle::font(13));
         button->setTitleColor(Qt::white);
     }
     m_agree->setBackgroundColor(QColor(0x18, 0x9A, 0xEC));

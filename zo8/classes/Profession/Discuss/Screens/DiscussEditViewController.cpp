@@ -397,6 +397,7 @@ TableViewCell *DiscussEditViewController::cellForRow(TableView *tableView, const
         });
     } else if (identifier == QLatin1String("cellLeave")) {
         ViewUtil::setBtnBigBg(cell->button, QStringLiteral("bt_common2"), QString());
+        cell->button->setBackgroundColor(QColor(0xF2, 0x5E, 0x5E));
         cell->button->disconnect(this);
         cell->button->setTitle(record.prinId == me() ? QStringLiteral("删除会议") : QStringLiteral("退出会议"));
         connect(cell->button, &QAbstractButton::clicked, this, [this] { leaveDisscus(); });
