@@ -110,6 +110,9 @@ void GatewayDiscussionInfo::install()
         a.jReason = o.value("jReason").toString();
         state->applications.append(a);
         state->nextJId = std::max(state->nextJId, a.jId + 1);
+        // The manager's message centre learns of it as of a new one.
+        if (const auto d = store->fields(a.dId))
+            store->queueTo(d->prinId, 919, a.mid, state->applicationObject(a, *d));
     }
 
     const auto managerCheck = [store](const GatewayRequest &r, GatewayDiscussion::Fields *out) -> QString {

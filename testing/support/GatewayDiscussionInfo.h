@@ -22,7 +22,8 @@
 //   937  the QR text of a discussion: members only
 // World section "discussionJoin": {"discussions": [discussion entries as in
 // "discussions", plus "content"], "applications": [{"jId", "dId", "mid",
-// "jReason"}]}. Install after GatewayDiscussion.
+// "jReason"}]}; each seeded application is queued as 919 to its manager.
+// Install after GatewayDiscussion.
 
 #include <memory>
 
