@@ -90,6 +90,30 @@ TEST_F(DiscussApplyTest, TheManagerDecidesAndTheApplicantHears)
     }
 }
 
+TEST_F(DiscussApplyTest, ALateTitleLandsOnlyOnItsOwnApplication)
+{
+    DiscussApplyListTableViewCell cell;
+    auto untitled = application(QStringLiteral("1"));
+    untitled->title = DiscussData::kUntitled;
+    untitled->tMans = QStringLiteral(R"([{"mid":"10002"},{"mid":"10003"}])");
+    untitled->manIds = QStringLiteral(R"(["10002","10003"])");
+    untitled->mid = QStringLiteral("10003");
+    untitled->jReason = QStringLiteral("  ");
+    cell.configuration(untitled);
+    // Blanks count as no reason.
+    EXPECT_EQ(cell.reason()->text(), QStringLiteral("王强:申请加入会议."));
+    ASSERT_TRUE(waitUntil([&] { return cell.name()->text() == QStringLiteral("李娜、王强"); }, 20000));
+
+    // Reused before the names arrive: the row keeps the later title.
+    DiscussData::clearShareCache();
+    cell.configuration(untitled);
+    auto titled = application(QStringLiteral("2"));
+    titled->title = QStringLiteral("周例会");
+    cell.configuration(titled);
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(cell.name()->text(), QStringLiteral("周例会"));
+}
+
 TEST_F(DiscussApplyTest, PagesFollowTheSmallestServerId)
 {
     DiscussApplyViewHandle handle;

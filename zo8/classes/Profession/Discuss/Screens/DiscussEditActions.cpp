@@ -76,34 +76,38 @@ void DiscussEditViewController::editDiscussTitle()
         if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen)) {
             comm->setFinishActionCallback([self](const QVariant &text) {
                 if (self)
-                    self->applyTitle(text.toString());
+                    self->applyText(QStringLiteral("title"), text.toString());
             });
         }
         screen->setProperty("title", self->m_discuss ? self->m_discuss->title : QString());
     });
 }
 
-void DiscussEditViewController::applyTitle(const QString &text)
+void DiscussEditViewController::applyText(const QString &field, const QString &text)
 {
     if (!m_discuss)
         return;
-    const QString previous = m_discuss->title;
-    m_discuss->title = text;
+    // The title or the memo of a record.
+    const bool title = field == QLatin1String("title");
+    const auto valueOf = [title](DiscussData &row) -> QString & { return title ? row.title : row.content; };
+    const QString previous = valueOf(*m_discuss);
+    valueOf(*m_discuss) = text;
     m_tableView->reloadData();
     auto param = ServiceParam::param(kEditCode);
-    param->put(QStringLiteral("title"), text);
-    param->put(QStringLiteral("edName"), QStringLiteral("title"));
+    param->put(field, text);
+    param->put(QStringLiteral("edName"), field);
     param->put(QStringLiteral("dId"), m_discuss->dId);
     QPointer<DiscussEditViewController> self(this);
     const auto record = m_discuss;
     network()->baseNetworkTask(
         param,
-        [self, text](const QVRResponsePtr &) {
+        [self, text, valueOf, title](const QVRResponsePtr &) {
+            // Only a new title shows in the conversation list.
             if (self)
-                self->storeInOwnRows([text](DiscussData &row) { row.title = text; }, true);
+                self->storeInOwnRows([text, valueOf](DiscussData &row) { valueOf(row) = text; }, title);
         },
-        [self, record, previous](const QVRResponsePtr &error) {
-            record->title = previous;
+        [self, record, previous, valueOf](const QVRResponsePtr &error) {
+            valueOf(*record) = previous;
             if (!self)
                 return;
             toast(self, serverMessage(error));
@@ -118,41 +122,13 @@ void DiscussEditViewController::editDiscussRemark()
         if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen)) {
             comm->setFinishActionCallback([self](const QVariant &text) {
                 if (self)
-                    self->applyRemark(text.toString());
+                    self->applyText(QStringLiteral("content"), text.toString());
             });
         }
         if (!self->m_discuss || !self->m_discuss->couldEdit())
             screen->setProperty("edit", QStringLiteral("edit"));
         screen->setProperty("remark", self->m_discuss ? self->m_discuss->content : QString());
     });
-}
-
-void DiscussEditViewController::applyRemark(const QString &text)
-{
-    if (!m_discuss)
-        return;
-    const QString previous = m_discuss->content;
-    m_discuss->content = text;
-    m_tableView->reloadData();
-    auto param = ServiceParam::param(kEditCode);
-    param->put(QStringLiteral("content"), text);
-    param->put(QStringLiteral("edName"), QStringLiteral("content"));
-    param->put(QStringLiteral("dId"), m_discuss->dId);
-    QPointer<DiscussEditViewController> self(this);
-    const auto record = m_discuss;
-    network()->baseNetworkTask(
-        param,
-        [self, text](const QVRResponsePtr &) {
-            if (self)
-                self->storeInOwnRows([text](DiscussData &row) { row.content = text; });
-        },
-        [self, record, previous](const QVRResponsePtr &error) {
-            record->content = previous;
-            if (!self)
-                return;
-            toast(self, serverMessage(error));
-            self->m_tableView->reloadData();
-        });
 }
 
 // --- the two switches; a refused value goes back on the record and the switch
@@ -224,35 +200,19 @@ void DiscussEditViewController::_addContacts(const QList<Person> &people,
         picker->dismissViewController(true);
     if (!m_discuss || people.isEmpty())
         return;
-    m_contacts->append(people);
-    m_tableView->reloadData();
-    QStringList mids;
-    for (const Person &person : people)
-        mids.append(person->mid);
-    auto param = ServiceParam::param(kAddCode);
-    param->put(QStringLiteral("dId"), m_discuss->dId);
-    param->put(QStringLiteral("tmans"), mids.join(QLatin1Char(',')));
     QPointer<DiscussEditViewController> self(this);
-    const auto record = m_discuss;
-    const MemberList members = m_contacts;
-    network()->baseNetworkTask(
-        param,
-        [self, record, people](const QVRResponsePtr &) {
-            record->addMans(people);
+    addMembers(m_discuss, people, m_contacts, [self](const QVRResponsePtr &failure) {
+        if (!failure) {
             DiscussModule::postOnMain(DiscussModule::kReadProgressNotification);
             DiscussModule::postOnMain(DiscussModule::kMsgGroupNotification);
-            if (self)
-                self->m_tableView->reloadData();
-        },
-        [self, members, people](const QVRResponsePtr &error) {
-            // The refused people leave the list again.
-            for (const Person &person : people)
-                members->removeOne(person);
-            if (!self)
-                return;
-            toast(self, serverMessage(error));
-            self->m_tableView->reloadData();
-        });
+        }
+        if (!self)
+            return;
+        if (failure)
+            toast(self, serverMessage(failure));
+        self->m_tableView->reloadData();
+    });
+    m_tableView->reloadData();
 }
 
 void DiscussEditViewController::chargeManAction()

@@ -43,7 +43,6 @@ public:
 
     static constexpr int kLoadCode = 902;
     static constexpr int kEditCode = 915;
-    static constexpr int kAddCode = 916;
     static constexpr int kMuteCode = 918;
     static constexpr int kHandOverCode = 931;
     static constexpr int kCompleteCode = 909;
@@ -94,8 +93,8 @@ private:
     void loadDbDiscussDetail();
     void loadDiscussDetail();
     void loadDataFromServer();
-    void applyTitle(const QString &text);
-    void applyRemark(const QString &text);
+    // "title" or "content": shown at once, sent (915), stored or put back.
+    void applyText(const QString &field, const QString &text);
     void sendStatus(int code, int status, const QString &question);
     void pushScreen(const QString &identifier, const std::function<void(ViewController *)> &prepare);
     // Stores a change in every stored row of the discussion the login

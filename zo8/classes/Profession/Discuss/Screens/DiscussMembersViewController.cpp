@@ -206,33 +206,15 @@ void DiscussMembersViewController::_addContacts(const QList<Person> &people, Nav
         picker->dismissViewController(true);
     if (!m_discuss || people.isEmpty())
         return;
-    m_contacts->append(people);
-    m_tableView->reloadData();
-    QStringList mids;
-    for (const Person &person : people)
-        mids.append(person->mid);
-    auto param = ServiceParam::param(kAddCode);
-    param->put(QStringLiteral("dId"), m_discuss->dId);
-    param->put(QStringLiteral("tmans"), mids.join(QLatin1Char(',')));
-    const auto record = m_discuss;
-    const MemberList members = m_contacts;
     QPointer<DiscussMembersViewController> self(this);
-    PelmoMainModule::mainModule()->networkModule()->baseNetworkTask(
-        param,
-        [self, record, people](const QVRResponsePtr &) {
-            record->addMans(people);
-            if (self)
-                self->m_tableView->reloadData();
-        },
-        [self, members, people](const QVRResponsePtr &error) {
-            // The refused people leave the list again.
-            for (const Person &person : people)
-                members->removeOne(person);
-            if (!self)
-                return;
-            toast(self, failureMessage(error));
-            self->m_tableView->reloadData();
-        });
+    addMembers(m_discuss, people, m_contacts, [self](const QVRResponsePtr &failure) {
+        if (!self)
+            return;
+        if (failure)
+            toast(self, failureMessage(failure));
+        self->m_tableView->reloadData();
+    });
+    m_tableView->reloadData();
 }
 
 void DiscussMembersViewController::_deleteContact(const Person &person, std::function<void()> complete)

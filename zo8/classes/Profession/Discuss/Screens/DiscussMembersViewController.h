@@ -30,7 +30,6 @@ public:
     using Person = std::shared_ptr<ContactData>;
     using MemberList = std::shared_ptr<QList<Person>>;
     static constexpr int kRowHeight = 55;
-    static constexpr int kAddCode = 916;
     static constexpr int kRemoveCode = 917;
 
     explicit DiscussMembersViewController(QWidget *parent = nullptr);

@@ -1,7 +1,11 @@
 #include "DiscussScreenSupport.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Profession/Contact/Model/ContactData.h"
 #include "Network/QVRNetErrorModel.h"
 #include "UIKit/DialogUtil.h"
 #include "ui/Switch.h"
@@ -49,6 +53,36 @@ QImage addIcon()
     painter.drawLine(QPointF(22, 10), QPointF(22, 34));
     painter.drawLine(QPointF(10, 22), QPointF(34, 22));
     return image;
+}
+
+void addMembers(const std::shared_ptr<DiscussData> &discussion, const QList<std::shared_ptr<ContactData>> &people,
+                const std::shared_ptr<QList<std::shared_ptr<ContactData>>> &members,
+                std::function<void(const QVRResponsePtr &failure)> done)
+{
+    const auto network = PelmoMainModule::mainModule()->networkModule();
+    if (!discussion || people.isEmpty() || !members || !network)
+        return;
+    members->append(people);
+    QStringList mids;
+    for (const auto &person : people)
+        mids.append(person->mid);
+    constexpr int kAddMembersCode = 916;
+    auto param = ServiceParam::param(kAddMembersCode);
+    param->put(QStringLiteral("dId"), discussion->dId);
+    param->put(QStringLiteral("tmans"), mids.join(QLatin1Char(',')));
+    network->baseNetworkTask(
+        param,
+        [discussion, people, done](const QVRResponsePtr &) {
+            discussion->addMans(people);
+            if (done)
+                done(nullptr);
+        },
+        [members, people, done](const QVRResponsePtr &error) {
+            for (const auto &person : people)
+                members->removeOne(person);
+            if (done)
+                done(error ? error : std::make_shared<PelmoResponseModel>());
+        });
 }
 
 void setSwitchQuietly(Switch *toggle, bool on)

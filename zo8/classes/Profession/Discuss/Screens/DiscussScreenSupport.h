@@ -10,8 +10,10 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
+class ContactData;
 class DiscussData;
 class QWidget;
 class Switch;
@@ -29,6 +31,12 @@ QVariantList rawList(const QVRResponsePtr &answer);
 void toast(QWidget *view, const QString &text);
 // The white "+" of the add buttons on the navigation bar.
 QImage addIcon();
+// Adds people to a discussion (916): they join `members` at once; on
+// success the record takes them, on refusal they leave `members` again.
+// `done` gets null on success, else the failure.
+void addMembers(const std::shared_ptr<DiscussData> &discussion, const QList<std::shared_ptr<ContactData>> &people,
+                const std::shared_ptr<QList<std::shared_ptr<ContactData>>> &members,
+                std::function<void(const QVRResponsePtr &failure)> done);
 // Shows a switch's value without running its change handler.
 void setSwitchQuietly(Switch *toggle, bool on);
 // The login member's id.
