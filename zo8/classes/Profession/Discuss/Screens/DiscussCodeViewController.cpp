@@ -51,10 +51,7 @@ void DiscussCodeViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("会议二维码"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x00, 0x9F, 0xF0));
-    setPalette(palette);
+    setStyleSheet(QStringLiteral("DiscussCodeViewController{background:#009FF0;}"));
 
     m_backView = new QWidget(this);
     m_backView->setObjectName(QStringLiteral("discussCard"));
