@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -48,11 +49,7 @@ QString typeFor(const QString &mime, const QString &name)
 }  // namespace
 
 struct GatewayDiscussion::State {
-    struct Discussion {
-        QString dId, coId, title, prinId, cId, cDate, mdId, delName;
-        QStringList members;
-        int addMan = 1;
-    };
+    using Discussion = GatewayDiscussion::Fields;
     struct Reply {
         QString dId, from, when, text;
         double after = 3;
@@ -70,6 +67,7 @@ struct GatewayDiscussion::State {
     QHash<QString, int> roles;
     QHash<QString, QString> names;
     QHash<QString, QString> worldFiles;  // key -> MIME type
+    QHash<QString, QString> reminds;     // "mid/dId" -> "1" or "2"
     QList<Reply> replies;
 
     QJsonObject objectLocked(const Discussion &d) const
@@ -86,7 +84,8 @@ struct GatewayDiscussion::State {
                            {"title", d.title},    {"prinId", d.prinId},   {"cId", d.cId},
                            {"cDate", d.cDate},    {"mdId", d.mdId},       {"delName", d.delName},
                            {"addMan", d.addMan},  {"tMans", mans},        {"manIds", ids},
-                           {"tManNames", shown.join(QLatin1Char(','))}, {"remind", "1"}};
+                           {"tManNames", shown.join(QLatin1Char(','))}, {"remind", "1"},
+                           {"content", d.content}, {"status", d.status}};
     }
 
     static QString preview(const QJsonObject &m)
@@ -106,7 +105,14 @@ struct GatewayDiscussion::State {
             if (!to.contains(m))
                 to.append(m);
         }
-        for (const QString &m : std::as_const(to)) {
+        for (const QString &m : std::as_const(to))
+            queueOneLocked(m, d, btype, content, from);
+    }
+
+    void queueOneLocked(const QString &m, const Discussion &d, int btype, const QJsonObject &content,
+                        const QString &from)
+    {
+        if (messages) {
             messages->queue(m, {{"btype", btype},
                                 {"warn_type", m == from ? 0 : 1},
                                 {"voiceType", 1},
@@ -283,7 +289,9 @@ void GatewayDiscussion::install()
         State::Discussion d;
         if (!memberOf(r, &d))
             return failure(-1, QStringLiteral("你不是会议参与人"));
-        return QJsonObject{{"ret", 0}, {"object", state->objectLocked(d)}};
+        QJsonObject object = state->objectLocked(d);
+        object.insert("remind", state->reminds.value(r.value("mid") + QLatin1Char('/') + d.dId, QStringLiteral("1")));
+        return QJsonObject{{"ret", 0}, {"object", object}};
     });
 
     m_gateway.on(930, [state, memberOf](const GatewayRequest &r) {
@@ -449,4 +457,72 @@ void GatewayDiscussion::install()
             return GatewayResponse::json(failure(-1, QStringLiteral("from must be a member of dId")), 400);
         return GatewayResponse::json(QJsonObject{{"ret", 0}, {"rpId", rpId}});
     });
+}
+
+void GatewayDiscussion::add(Fields fields)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (fields.coId.isEmpty())
+        fields.coId = m_state->coId;
+    if (fields.cDate.isEmpty())
+        fields.cDate = QString::number(nowMs());
+    if (fields.mdId.isEmpty())
+        fields.mdId = fields.cId;
+    m_state->discussions.insert(fields.dId, fields);
+}
+
+bool GatewayDiscussion::change(const QString &dId, const std::function<bool(Fields &)> &edit)
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto it = m_state->discussions.find(dId);
+    if (it == m_state->discussions.end())
+        return false;
+    Fields copy = *it;
+    if (!edit(copy))
+        return false;
+    *it = copy;
+    return true;
+}
+
+std::optional<GatewayDiscussion::Fields> GatewayDiscussion::fields(const QString &dId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto it = m_state->discussions.constFind(dId);
+    if (it == m_state->discussions.cend())
+        return std::nullopt;
+    return *it;
+}
+
+QList<GatewayDiscussion::Fields> GatewayDiscussion::all() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QList<Fields> out = m_state->discussions.values();
+    std::sort(out.begin(), out.end(), [](const Fields &a, const Fields &b) { return a.dId < b.dId; });
+    return out;
+}
+
+void GatewayDiscussion::setRemind(const QString &mid, const QString &dId, const QString &remind)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->reminds.insert(mid + QLatin1Char('/') + dId, remind);
+}
+
+void GatewayDiscussion::queue(const QString &dId, int btype, const QString &from, const QStringList &extra,
+                              const QJsonObject &content)
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto it = m_state->discussions.constFind(dId);
+    if (it == m_state->discussions.cend())
+        return;
+    m_state->queueLocked(*it, btype, content.isEmpty() ? m_state->objectLocked(*it) : content, from, extra);
+}
+
+void GatewayDiscussion::queueTo(const QString &to, int btype, const QString &from, const QJsonObject &content)
+{
+    std::lock_guard lock(m_state->mutex);
+    State::Discussion d = m_state->discussions.value(content.value("dId").toString());
+    d.dId = content.value("dId").toString();
+    if (d.coId.isEmpty())
+        d.coId = m_state->coId;
+    m_state->queueOneLocked(to, d, btype, content, from);
 }

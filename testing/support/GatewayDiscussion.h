@@ -32,7 +32,10 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class FakeGateway;
 class GatewayMessages;
@@ -53,6 +56,30 @@ public:
     QJsonObject discussion(const QString &dId) const;
     // Posts a text as a member, as the control endpoint does; its rpId.
     QString post(const QString &from, const QString &dId, const QString &text);
+
+    // What the other discussion answer files (GatewayDiscussionInfo) read
+    // and change of a discussion.
+    struct Fields {
+        QString dId, coId, title, content, prinId, cId, cDate, mdId, delName;
+        QStringList members;
+        int addMan = 1;
+        int status = 2;  // 2 in progress, 3 completed
+    };
+    // Adds a discussion without messages; a missing coId is the company's.
+    void add(Fields fields);
+    // Runs `edit` on a copy under the lock; a true answer keeps the copy.
+    // False when there is no such discussion or the edit refused.
+    bool change(const QString &dId, const std::function<bool(Fields &)> &edit);
+    std::optional<Fields> fields(const QString &dId) const;
+    QList<Fields> all() const;
+    // The member's mute value ("1" or "2") that 902 answers.
+    void setRemind(const QString &mid, const QString &dId, const QString &remind);
+    // Queues `btype` to the members and `extra`, with `content` or else the
+    // discussion itself as its content.
+    void queue(const QString &dId, int btype, const QString &from, const QStringList &extra = {},
+               const QJsonObject &content = {});
+    // Queues to one member only.
+    void queueTo(const QString &to, int btype, const QString &from, const QJsonObject &content);
 
 private:
     struct State;

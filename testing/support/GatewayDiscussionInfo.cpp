@@ -1,0 +1,354 @@
+#include "GatewayDiscussionInfo.h"
+
+#include "FakeGateway.h"
+#include "GatewayDiscussion.h"
+#include "GatewayRequest.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+QJsonObject failure(const QString &msg)
+{
+    return QJsonObject{{"ret", -1}, {"msg", msg}};
+}
+
+QJsonObject ok()
+{
+    return QJsonObject{{"ret", 0}};
+}
+
+QString text(const QJsonValue &value)
+{
+    return value.toVariant().toString();
+}
+
+// SQL LIKE semantics over a text: "%" any run, "_" one character, the
+// rest literal (case-insensitive, as the server's collation).
+bool likeMatch(const QString &pattern, const QString &subject)
+{
+    QString expression = QStringLiteral("^");
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('%'))
+            expression += QStringLiteral(".*");
+        else if (c == QLatin1Char('_'))
+            expression += QLatin1Char('.');
+        else
+            expression += QRegularExpression::escape(QString(c));
+    }
+    expression += QLatin1Char('$');
+    const QRegularExpression re(expression,
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(subject).hasMatch();
+}
+
+}  // namespace
+
+struct GatewayDiscussionInfo::State {
+    struct Application {
+        qint64 jId = 0;
+        QString dId, mid, jReason;
+        int status = 1;  // 1 pending, 2 agreed, 3 refused
+    };
+    std::mutex mutex;
+    GatewayDiscussion *discussions = nullptr;
+    QList<Application> applications;
+    qint64 nextJId = 70101;
+    QHash<QString, QString> names;
+
+    QJsonObject applicationObject(const Application &a, const GatewayDiscussion::Fields &d) const
+    {
+        QJsonArray mans;
+        for (const QString &m : d.members)
+            mans.append(QJsonObject{{"mid", m}, {"mName", names.value(m)}});
+        return QJsonObject{{"jId", QString::number(a.jId)}, {"jReason", a.jReason}, {"mid", a.mid},
+                           {"dId", d.dId},  {"coId", d.coId},  {"title", d.title},
+                           {"cMid", d.prinId}, {"prinId", d.prinId}, {"cId", d.cId},
+                           {"status", a.status}, {"tMans", mans}};
+    }
+};
+
+GatewayDiscussionInfo::GatewayDiscussionInfo(FakeGateway &gateway, GatewayDiscussion &discussions)
+    : m_gateway(gateway), m_state(std::make_shared<State>())
+{
+    m_state->discussions = &discussions;
+}
+
+GatewayDiscussionInfo::~GatewayDiscussionInfo() = default;
+
+void GatewayDiscussionInfo::install()
+{
+    const auto state = m_state;
+    GatewayDiscussion *store = state->discussions;
+    const QJsonObject world = m_gateway.world();
+    for (const QJsonValue &v : world.value("members").toArray())
+        state->names.insert(text(v.toObject().value("mid")), v.toObject().value("mName").toString());
+    const QJsonObject section = world.value("discussionJoin").toObject();
+    for (const QJsonValue &v : section.value("discussions").toArray()) {
+        const QJsonObject o = v.toObject();
+        GatewayDiscussion::Fields d;
+        d.dId = text(o.value("dId"));
+        d.title = o.value("title").toString();
+        d.content = o.value("content").toString();
+        d.prinId = text(o.value("prinId"));
+        d.cId = text(o.value("cId"));
+        d.addMan = o.value("addMan").toInt(1);
+        for (const QJsonValue &m : o.value("members").toArray())
+            d.members.append(text(m));
+        store->add(d);
+    }
+    for (const QJsonValue &v : section.value("applications").toArray()) {
+        const QJsonObject o = v.toObject();
+        State::Application a;
+        a.jId = text(o.value("jId")).toLongLong();
+        a.dId = text(o.value("dId"));
+        a.mid = text(o.value("mid"));
+        a.jReason = o.value("jReason").toString();
+        state->applications.append(a);
+        state->nextJId = std::max(state->nextJId, a.jId + 1);
+        // The manager's message centre learns of it as of a new one.
+        if (const auto d = store->fields(a.dId))
+            store->queueTo(d->prinId, 919, a.mid, state->applicationObject(a, *d));
+    }
+
+    const auto managerCheck = [store](const GatewayRequest &r, GatewayDiscussion::Fields *out) -> QString {
+        const auto d = store->fields(r.value("dId"));
+        if (!d || !d->members.contains(r.value("mid")))
+            return QStringLiteral("你不是会议参与人");
+        if (d->prinId != r.value("mid"))
+            return QStringLiteral("只有管理员可以操作");
+        *out = *d;
+        return {};
+    };
+
+    m_gateway.on(915, [store, managerCheck](const GatewayRequest &r) {
+        GatewayDiscussion::Fields d;
+        const QString refused = managerCheck(r, &d);
+        if (!refused.isEmpty())
+            return failure(refused);
+        const QString field = r.value("edName");
+        const bool changed = store->change(d.dId, [&](GatewayDiscussion::Fields &f) {
+            if (field == QLatin1String("title"))
+                f.title = r.value("title");
+            else if (field == QLatin1String("content"))
+                f.content = r.value("content");
+            else if (field == QLatin1String("addMan") && (r.value("addMan") == "1" || r.value("addMan") == "2"))
+                f.addMan = r.value("addMan").toInt();
+            else
+                return false;
+            return true;
+        });
+        if (!changed)
+            return failure(QStringLiteral("修改的内容无效"));
+        store->queue(d.dId, 905, r.value("mid"));
+        return ok();
+    });
+
+    m_gateway.on(916, [store, state](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        const QStringList added = r.value("tmans").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const auto d = store->fields(r.value("dId"));
+        if (!d || !d->members.contains(from))
+            return failure(QStringLiteral("你不是会议参与人"));
+        if (d->addMan == 2 && d->prinId != from)
+            return failure(QStringLiteral("只有管理员可以添加成员"));
+        if (added.isEmpty())
+            return failure(QStringLiteral("没有选中参与人"));
+        {
+            std::lock_guard lock(state->mutex);
+            for (const QString &m : added) {
+                if (!state->names.contains(m))
+                    return failure(QStringLiteral("参与人不存在"));
+            }
+        }
+        store->change(d->dId, [&](GatewayDiscussion::Fields &f) {
+            for (const QString &m : added) {
+                if (!f.members.contains(m))
+                    f.members.append(m);
+            }
+            f.mdId = from;
+            return true;
+        });
+        store->queue(d->dId, 916, from);
+        return ok();
+    });
+
+    m_gateway.on(917, [store, state, managerCheck](const GatewayRequest &r) {
+        GatewayDiscussion::Fields d;
+        const QString refused = managerCheck(r, &d);
+        if (!refused.isEmpty())
+            return failure(refused);
+        const QString gone = r.value("tmans");
+        if (gone == d.prinId)
+            return failure(QStringLiteral("管理员不能被移除"));
+        if (!d.members.contains(gone))
+            return failure(QStringLiteral("该成员不在会议中"));
+        QString name;
+        {
+            std::lock_guard lock(state->mutex);
+            name = state->names.value(gone);
+        }
+        store->change(d.dId, [&](GatewayDiscussion::Fields &f) {
+            f.members.removeAll(gone);
+            f.mdId = r.value("mid");
+            f.delName = name;
+            return true;
+        });
+        store->queue(d.dId, 917, r.value("mid"), {gone});
+        return ok();
+    });
+
+    m_gateway.on(918, [store](const GatewayRequest &r) {
+        const auto d = store->fields(r.value("dId"));
+        if (!d || !d->members.contains(r.value("mid")))
+            return failure(QStringLiteral("你不是会议参与人"));
+        const QString remind = r.value("remind");
+        if (remind != QLatin1String("1") && remind != QLatin1String("2"))
+            return failure(QStringLiteral("设置无效"));
+        store->setRemind(r.value("mid"), d->dId, remind);
+        return ok();
+    });
+
+    m_gateway.on(926, [store, state](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        const QString dId = r.value("dId");
+        const QString keyword = r.value("keyword");
+        const int size = qBound(1, r.value("size").isEmpty() ? 20 : r.value("size").toInt(), 200);
+        QJsonArray list;
+        for (const GatewayDiscussion::Fields &d : store->all()) {
+            if (!dId.isEmpty() ? d.dId != dId : (keyword.isEmpty() || !likeMatch(keyword, d.title)))
+                continue;
+            if (list.size() >= size)
+                break;
+            QJsonObject o = store->discussion(d.dId);
+            int joinStatus = 3;
+            if (d.members.contains(from)) {
+                joinStatus = 1;
+            } else {
+                std::lock_guard lock(state->mutex);
+                for (const State::Application &a : std::as_const(state->applications))
+                    joinStatus = a.dId == d.dId && a.mid == from && a.status == 1 ? 2 : joinStatus;
+            }
+            o.insert("joinStatus", joinStatus);
+            list.append(o);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+
+    m_gateway.on(927, [store, state](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        const auto d = store->fields(r.value("dId"));
+        if (!d)
+            return failure(QStringLiteral("会议已不存在"));
+        if (d->members.contains(from))
+            return failure(QStringLiteral("你已是会议成员"));
+        State::Application a;
+        QJsonObject object;
+        {
+            std::lock_guard lock(state->mutex);
+            for (const State::Application &other : std::as_const(state->applications)) {
+                if (other.dId == d->dId && other.mid == from && other.status == 1)
+                    return failure(QStringLiteral("已申请，请等待审核"));
+            }
+            a.jId = state->nextJId++;
+            a.dId = d->dId;
+            a.mid = from;
+            a.jReason = r.value("joinReason");
+            state->applications.append(a);
+            object = state->applicationObject(a, *d);
+        }
+        store->queueTo(d->prinId, 919, from, object);
+        return ok();
+    });
+
+    m_gateway.on(928, [store, state](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        const qint64 nextId = r.value("nextId").toLongLong();
+        const int size = qBound(1, r.value("size").isEmpty() ? 10 : r.value("size").toInt(), 200);
+        QList<State::Application> pending;
+        {
+            std::lock_guard lock(state->mutex);
+            pending = state->applications;
+        }
+        std::sort(pending.begin(), pending.end(), [](const auto &a, const auto &b) { return a.jId > b.jId; });
+        QJsonArray list;
+        for (const State::Application &a : std::as_const(pending)) {
+            if (a.status != 1 || (nextId > 0 && a.jId >= nextId) || list.size() >= size)
+                continue;
+            const auto d = store->fields(a.dId);
+            if (!d || d->prinId != from)
+                continue;
+            std::lock_guard lock(state->mutex);
+            list.append(state->applicationObject(a, *d));
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+
+    m_gateway.on(929, [store, state](const GatewayRequest &r) {
+        const QString from = r.value("mid");
+        const qint64 jId = r.value("joinId").toLongLong();
+        const QString decision = r.value("dstatus");
+        if (decision != QLatin1String("2") && decision != QLatin1String("3"))
+            return failure(QStringLiteral("审核结果无效"));
+        State::Application a;
+        {
+            std::lock_guard lock(state->mutex);
+            const auto it = std::find_if(state->applications.begin(), state->applications.end(),
+                                         [jId](const State::Application &x) { return x.jId == jId; });
+            if (it == state->applications.end() || it->status != 1)
+                return failure(QStringLiteral("申请不存在或已处理"));
+            a = *it;
+        }
+        const auto d = store->fields(a.dId);
+        if (!d || d->prinId != from)
+            return failure(QStringLiteral("只有管理员可以审核"));
+        QJsonObject object;
+        {
+            std::lock_guard lock(state->mutex);
+            for (State::Application &x : state->applications) {
+                if (x.jId == jId)
+                    x.status = decision.toInt();
+            }
+            a.status = decision.toInt();
+            object = state->applicationObject(a, *d);
+        }
+        if (a.status == 2) {
+            store->change(d->dId, [&](GatewayDiscussion::Fields &f) {
+                if (!f.members.contains(a.mid))
+                    f.members.append(a.mid);
+                f.mdId = from;
+                return true;
+            });
+            store->queue(d->dId, 916, from);
+        }
+        store->queueTo(a.mid, 920, from, object);
+        return ok();
+    });
+
+    m_gateway.on(931, [store, managerCheck](const GatewayRequest &r) {
+        GatewayDiscussion::Fields d;
+        const QString refused = managerCheck(r, &d);
+        if (!refused.isEmpty())
+            return failure(refused);
+        const QString prin = r.value("prin");
+        if (prin == d.prinId || !d.members.contains(prin))
+            return failure(QStringLiteral("只能转交给会议成员"));
+        store->change(d.dId, [&](GatewayDiscussion::Fields &f) {
+            f.prinId = prin;
+            return true;
+        });
+        store->queue(d.dId, 905, r.value("mid"));
+        return ok();
+    });
+
+    m_gateway.on(937, [store](const GatewayRequest &r) {
+        const auto d = store->fields(r.value("dId"));
+        if (!d || !d->members.contains(r.value("mid")))
+            return failure(QStringLiteral("你不是会议参与人"));
+        return QJsonObject{{"ret", 0}, {"object", QString::fromLatin1(kQrBase) + d->dId}};
+    });
+}

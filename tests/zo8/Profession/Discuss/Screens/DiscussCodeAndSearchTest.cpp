@@ -1,0 +1,170 @@
+#include "DiscussScreensFixture.h"
+
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Image/QVRPhotoAlbum.h"
+#include "Profession/Discuss/Screens/DiscussCodeViewController.h"
+#include "Profession/Discuss/Screens/DiscussSearchCells.h"
+#include "Profession/Discuss/Screens/DiscussSearchViewController.h"
+#include "Profession/Public/PelmoQRCodeTool.h"
+
+#include "foundation/UserDefaults.h"
+#include "ui/ActionSheet.h"
+#include "ui/Label.h"
+#include "ui/SearchBar.h"
+#include "ui/TableView.h"
+#include "ui/TextView.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class DiscussCodeTest : public DiscussScreensTest {
+protected:
+    DiscussCodeViewController *card(const QString &dId)
+    {
+        auto *screen = new DiscussCodeViewController();
+        screen->setProperty("discuss", DiscussScreenSupport::wrap(serverDiscussion(dId)));
+        return open(screen);
+    }
+    void TearDown() override
+    {
+        QVRPhotoAlbum::setPath(QString());
+        DiscussScreensTest::TearDown();
+    }
+};
+
+TEST_F(DiscussCodeTest, TheCodeIsDrawnKeptAndSavedWithTheCard)
+{
+    const QString key = UserDefaultsKeyManager::getDiscussCodeImageKey(kMid, kUntitled);
+    UserDefaults::standardUserDefaults().removeObjectForKey(key);
+    QTemporaryDir album;
+    QVRPhotoAlbum::setPath(album.path());
+    auto *screen = card(kUntitled);
+    // An untitled discussion shows its members' names.
+    EXPECT_EQ(screen->name()->text(), QStringLiteral("王强、张伟"));
+    ASSERT_TRUE(waitUntil([&] { return screen->isSuccess(); }, 20000));
+    EXPECT_EQ(PelmoQRCodeTool::readQRCode(screen->codeImage()->image()), QStringLiteral("https://qr.zo8.example/d/30003"));
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(key).toByteArray().isEmpty());
+    screen->loogTap(true);
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("保存图片"), window.get()));
+    ASSERT_TRUE(waitUntil([&] { return !QDir(album.path()).entryList(QDir::Files).isEmpty(); }, 20000));
+    const QImage saved(QDir(album.path()).filePath(QDir(album.path()).entryList(QDir::Files).first()));
+    // The whole card, not the code alone.
+    EXPECT_GE(saved.height(), screen->backView()->height());
+    EXPECT_EQ(PelmoQRCodeTool::readQRCode(saved), QStringLiteral("https://qr.zo8.example/d/30003"));
+    UserDefaults::standardUserDefaults().removeObjectForKey(key);
+}
+
+TEST_F(DiscussCodeTest, WithoutACodeThereIsNothingToSave)
+{
+    auto *screen = card(kPublic);  // not a member: refused
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("你不是会议参与人"); }, 20000));
+    screen->loogTap(true);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("二维码加载失败无法保存图片~"));
+    EXPECT_FALSE(ScreenTestHelpers::visibleActionSheet(window.get()));
+    EXPECT_FALSE(screen->isSuccess());
+}
+
+class DiscussSearchTest : public DiscussScreensTest {
+protected:
+    DiscussSearchViewController *search(const QString &dId = QString())
+    {
+        auto *screen = new DiscussSearchViewController();
+        if (!dId.isEmpty())
+            screen->setProperty("dId", dId);
+        UIViewControllerPelmo::setCoId(screen, kCoId);
+        return open(screen);
+    }
+    static DiscussSearchCell *row(DiscussSearchViewController *screen, int index)
+    {
+        return dynamic_cast<DiscussSearchCell *>(screen->tableView()->cellForRow({0, index}));
+    }
+};
+
+TEST_F(DiscussSearchTest, TypedSearchesWrapTheTextAndTheReasonFilesAnApplication)
+{
+    auto *screen = search();
+    screen->searchBar()->setText(QStringLiteral("   "));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);  // blanks: no prompt
+    screen->searchBar()->setText(QStringLiteral("市场"));
+    ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(ScreenTestHelpers::cellText(screen->tableView()->cellForRow({0, 0})), QStringLiteral("搜索：“市场”"));
+    screen->loadDatasFromServer(screen->searchBar()->text());
+    ASSERT_TRUE(waitUntil([&] { return screen->searchComplete(); }, 20000));
+    const auto sent = gateway.lastRequest(926);
+    EXPECT_EQ(sent->value("keyword"), QStringLiteral("%市场%"));
+    EXPECT_FALSE(sent->pairs.contains("dId"));
+    EXPECT_EQ(sent->value("mCoId"), kCoId);
+    ASSERT_EQ(screen->datas().size(), 1);
+    EXPECT_EQ(row(screen, 0)->btnRight()->text(), QStringLiteral("加入"));
+
+    // Tap: the reason screen; an empty reason goes without "joinReason".
+    ScreenTestHelpers::tapRow(screen->tableView(), {0, 0});
+    ScreenTestHelpers::settle();
+    auto *reason = qobject_cast<DiscussInputVerificationViewController *>(navigation->topViewController());
+    ASSERT_TRUE(reason);
+    reason->textView()->setText(QStringLiteral("想了解推广"));
+    EXPECT_FALSE(reason->placeholder()->isVisible());
+    reason->textView()->setText(QString());
+    EXPECT_TRUE(reason->placeholder()->isVisibleTo(reason->textView()));
+    reason->finishAction();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(navigation->topViewController(), screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().first()->joinStatus == 2; }, 20000));
+    EXPECT_FALSE(gateway.lastRequest(927)->pairs.contains("joinReason"));
+    EXPECT_EQ(row(screen, 0)->btnRight()->text(), QStringLiteral("等待审核"));
+    // The manager hears of it (919).
+    EXPECT_EQ(inbox->inbox(QStringLiteral("10002")).size(), 1);
+
+    // A second application is refused; the row stays waiting.
+    screen->apply(screen->datas().first(), QStringLiteral("再试"));
+    ASSERT_TRUE(waitUntil([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }, 20000));
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("已申请，请等待审核"));
+
+    // An empty search sends "%%" and finds every discussion.
+    screen->loadDatasFromServer(QString());
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(926).size() == 2 && screen->datas().size() > 1; }, 20000));
+    EXPECT_EQ(gateway.lastRequest(926)->value("keyword"), QStringLiteral("%%"));
+}
+
+TEST_F(DiscussSearchTest, AScannedCodeLooksUpOneDiscussionOnce)
+{
+    auto *screen = search(kWeekly);
+    ASSERT_TRUE(waitUntil([&] { return screen->searchComplete(); }, 20000));
+    const auto sent = gateway.lastRequest(926);
+    EXPECT_EQ(sent->value("dId"), kWeekly);
+    EXPECT_FALSE(sent->pairs.contains("keyword"));
+    ASSERT_EQ(screen->datas().size(), 1);
+    EXPECT_EQ(screen->datas().first()->joinStatus, 1u);
+    EXPECT_FALSE(row(screen, 0)->btnRight()->isVisibleTo(row(screen, 0)));
+    EXPECT_TRUE(screen->dId().isEmpty());
+    // Afterwards a typed search carries no id.
+    screen->loadDatasFromServer(QStringLiteral("周"));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(926).size() == 2; }, 20000));
+    EXPECT_FALSE(gateway.lastRequest(926)->pairs.contains("dId"));
+}
+
+TEST_F(DiscussSearchTest, ALongPressAsksByTheManagerRuleAndDeletes)
+{
+    auto *screen = search(kWeekly);
+    ASSERT_TRUE(waitUntil([&] { return screen->searchComplete(); }, 20000));
+    row(screen, 0)->longPress();
+    ASSERT_TRUE(ScreenTestHelpers::visibleAlert());
+    EXPECT_EQ(ScreenTestHelpers::visibleAlert()->title(), QStringLiteral("你确定删除此会议吗？"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消")));
+    EXPECT_FALSE(gateway.lastRequest(907));
+    row(screen, 0)->longPress();
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().isEmpty(); }, 20000));
+    EXPECT_EQ(gateway.lastRequest(907)->value("dId"), kWeekly);
+
+    // Someone else's discussion, as a plain member: nothing to offer.
+    auto *other = search(kProduct);
+    ASSERT_TRUE(waitUntil([&] { return other->searchComplete(); }, 20000));
+    row(other, 0)->longPress();
+    EXPECT_FALSE(ScreenTestHelpers::visibleAlert());
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "DiscussCodeViewController.h"
+
+#include "DiscussScreenSupport.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Discuss/DiscussGroupLogo.h"
+#include "Profession/Discuss/Model/DiscussData.h"
+#include "Profession/Public/CardAlbumSave.h"
+#include "Profession/Public/PelmoQRCodeTool.h"
+#include "Profession/Public/ShareUtil.h"
+#include "component/control/attach/QVRGrouplogoImageView.h"
+#include "services/ShareClient.h"
+
+#include "foundation/UserDefaults.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/UIStyle.h"
+
+#include <QBuffer>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+using namespace DiscussScreenSupport;
+
+DiscussCodeViewController::DiscussCodeViewController(QWidget *parent) : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("DiscussCodeViewController"));
+}
+
+DiscussCodeViewController::~DiscussCodeViewController() = default;
+
+void DiscussCodeViewController::setDiscussValue(const QVariant &value)
+{
+    m_discuss = unwrap(value);
+}
+
+QVariant DiscussCodeViewController::discussValue() const
+{
+    return wrap(m_discuss);
+}
+
+void DiscussCodeViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    UIViewControllerPelmo::setBackButton(this);
+    navigationItem()->setTitle(QStringLiteral("会议二维码"));
+    setStyleSheet(QStringLiteral("DiscussCodeViewController{background:#009FF0;}"));
+
+    m_backView = new QWidget(this);
+    m_backView->setObjectName(QStringLiteral("discussCard"));
+    m_backView->setAutoFillBackground(true);
+    QPalette white = m_backView->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_backView->setPalette(white);
+    m_backView->setGeometry(20, 30, 335, 380);
+    m_mLog = new QVRGrouplogoImageView(QSize(56, 56), m_backView);
+    m_mLog->setGeometry(20, 20, 56, 56);
+    m_name = new Label(m_backView);
+    m_name->setGeometry(90, 20, 230, 56);
+    m_name->setNumberOfLines(2);
+    m_name->setTextFont(UIStyle::font(16));
+    m_codeImage = new ImageView(m_backView);
+    m_codeImage->setGeometry((335 - kCodeSide) / 2, 100, kCodeSide, kCodeSide);
+    m_backView->installEventFilter(this);
+    m_pressTimer = new QTimer(this);
+    m_pressTimer->setSingleShot(true);
+    m_pressTimer->setInterval(700);
+    connect(m_pressTimer, &QTimer::timeout, this, [this] { loogTap(true); });
+
+    loadFaceAsk();
+    if (m_discuss) {
+        m_name->setText(m_discuss->getFullTitle());
+        m_mLog->showIcon(std::make_shared<DiscussGroupLogo>(m_discuss));
+    }
+}
+
+void DiscussCodeViewController::loadFaceAsk()
+{
+    const auto network = PelmoMainModule::mainModule()->networkModule();
+    if (!network || !m_discuss)
+        return;
+    auto param = ServiceParam::param(kCodeCode);
+    param->put(QStringLiteral("mid"), me());
+    param->put(QStringLiteral("dId"), m_discuss->dId);
+    const QString key = UserDefaultsKeyManager::getDiscussCodeImageKey(me(), m_discuss->dId);
+    QPointer<DiscussCodeViewController> self(this);
+    network->baseNetworkTask(
+        param,
+        [self, key](const QVRResponsePtr &response) {
+            if (!self)
+                return;
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+            const QString text = answer ? answer->object.toString() : QString();
+            const QImage code = PelmoQRCodeTool::makeQrCodeImage(text, self->m_codeImage->width());
+            if (text.isEmpty() || code.isNull())
+                return;
+            self->m_codeImage->setImage(code);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            code.save(&buffer, "PNG");
+            UserDefaults::standardUserDefaults().setObject(key, png);
+            UserDefaults::standardUserDefaults().synchronize();
+            self->m_isSuccess = true;
+            UIViewControllerPelmo::setRightBtn(self, QStringLiteral("分享"), [self] {
+                if (self)
+                    self->shareExternal();
+            });
+        },
+        [self](const QVRResponsePtr &error) {
+            if (self)
+                toast(self, serverMessage(error));
+        });
+}
+
+bool DiscussCodeViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_backView) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_pressTimer->start();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_pressTimer->stop();
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void DiscussCodeViewController::loogTap(bool began)
+{
+    if (!began)
+        return;
+    if (!m_isSuccess) {
+        toast(this, QStringLiteral("二维码加载失败无法保存图片~"));
+        return;
+    }
+    CardAlbumSave::offer(this, m_backView);
+}
+
+void DiscussCodeViewController::shareExternal()
+{
+    const QImage card = PelmoQRCodeTool::convertViewToImage(m_backView);
+    const QString text = QStringLiteral("佩莫 分享了一个二维码");
+    if (ShareUtil *util = ShareUtil::instance()) {
+        util->shareToExtra(text, card, QUrl(), text, this);
+        return;
+    }
+    const auto client = ShareClient::shared();
+    if (!client)
+        return;
+    QPointer<DiscussCodeViewController> self(this);
+    client->share(ShareClient::WeChat, text, card, [self](const QString &error) {
+        if (self && !error.isEmpty())
+            toast(self, error);
+    });
+}

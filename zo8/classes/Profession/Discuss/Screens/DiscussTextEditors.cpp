@@ -1,0 +1,78 @@
+#include "DiscussTextEditors.h"
+
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Foundation/NSStrUtil.h"
+
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+void handBack(BaseViewController *screen, const QString &text)
+{
+    if (const auto callback = screen->finishActionCallback())
+        callback(text);
+    if (NavigationController *navigation = screen->navigationController())
+        navigation->popViewController(true);
+}
+
+QVBoxLayout *column(QWidget *screen)
+{
+    auto *layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 15, 0, 0);
+    return layout;
+}
+
+}  // namespace
+
+DiscussTitleEditViewController::DiscussTitleEditViewController(QWidget *parent) : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("DiscussTitleEditViewController"));
+}
+
+void DiscussTitleEditViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    UIViewControllerPelmo::setBackButton(this);
+    m_textField = new TextField(this);
+    m_textField->setFixedHeight(45);
+    m_textField->setText(title());
+    column(this)->addWidget(m_textField, 0, Qt::AlignTop);
+    navigationItem()->setTitle(QStringLiteral("会议主题"));
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("完成"), [this] { finishAction(); });
+}
+
+void DiscussTitleEditViewController::finishAction()
+{
+    handBack(this, m_textField ? m_textField->text() : QString());
+}
+
+DiscussRemarkEditViewController::DiscussRemarkEditViewController(QWidget *parent) : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("DiscussRemarkEditViewController"));
+}
+
+void DiscussRemarkEditViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    UIViewControllerPelmo::setBackButton(this);
+    navigationItem()->setTitle(QStringLiteral("备忘录"));
+    m_textView = new TextView(this);
+    m_textView->setFixedHeight(200);
+    m_textView->setText(m_remark);
+    m_textView->setEditable(false);
+    column(this)->addWidget(m_textView, 0, Qt::AlignTop);
+    if (NSStrUtil::isEmptyOrNull(m_edit)) {
+        UIViewControllerPelmo::setRightBtn(this, QStringLiteral("完成"), [this] { finishAction(); });
+        m_textView->setEditable(true);
+    }
+}
+
+void DiscussRemarkEditViewController::finishAction()
+{
+    handBack(this, m_textView ? m_textView->text() : QString());
+}
