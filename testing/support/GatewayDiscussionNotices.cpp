@@ -211,7 +211,8 @@ void GatewayDiscussionNotices::install()
                                                           : r.value("nextId").toLongLong();
         std::lock_guard lock(state->mutex);
         QJsonArray list;
-        for (auto it = state->notices.crbegin(); it != state->notices.crend() && list.size() < size; ++it) {
+        for (auto it = state->notices.cend(); it != state->notices.cbegin() && list.size() < size;) {
+            --it;
             if (it->dId == r.value("dId") && it.key() < before)
                 list.append(state->objectLocked(*it, members));
         }

@@ -7,6 +7,7 @@
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
 
 #include <QJsonArray>
 

@@ -10,6 +10,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Discuss/Screens/DiscussNoticeScreens.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
+#include "Profession/Public/PublicRegistration.h"
 #include "component/control/attach/ImageViewers.h"
 
 #include "GatewayDiscussionNotices.h"
@@ -33,6 +34,7 @@ protected:
             DiscussNoticeScreens::registerScreens();
             FileTransferScreens::registerScreens();
             AttachmentScreens::registerScreens();
+            PublicRegistration::registerScreens();
             return true;
         }();
         Q_UNUSED(once)
