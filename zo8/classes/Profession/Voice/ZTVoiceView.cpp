@@ -144,6 +144,9 @@ void ZTVoiceView::showInView(QWidget *view, const QRect &frame, Animation)
         m_palyaudio = new PlayAudio(this);
     m_palyaudio->setDelegate(this);
     configuration();
+    // A hide still sliding would take the panel away again when it ends.
+    for (auto *running : findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
+        running->stop();
     setParent(view);
     setGeometry(0, view->height(), view->width(), 0);
     QWidget::show();

@@ -473,6 +473,8 @@ void QVRAddFileSubView::deleteModeAction()
 void QVRAddFileSubView::previewAction(QVRAddFileCell *cell)
 {
     resignText();
+    if (ShowImageCallback)
+        ShowImageCallback();
     const QVariant file = cell->file();
     if (pictureOf(file)) {
         auto *owner = dynamic_cast<QVRViewControllerToolOwnerDelegate *>(controller.data());

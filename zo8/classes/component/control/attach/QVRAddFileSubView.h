@@ -67,6 +67,8 @@ public:
     QPointer<QWidget> textViewController;
     Callback ChangeCallback;
     Callback SelectCallback;
+    // Runs when an attachment is tapped for viewing.
+    Callback ShowImageCallback;
 
     quint64 type() { return m_type == 0 ? (m_type = 7) : m_type; }
     void setType(quint64 type) { m_type = type; }

@@ -1,0 +1,109 @@
+#include "ShareToolContainerView.h"
+
+#include "ShareToolBarController.h"
+
+#include "Profession/Chat/InputBar/FaceToolBoard.h"
+#include "Profession/Chat/InputBar/InputBarImages.h"
+
+#include "UIKit/QVRScreen.h"
+
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+
+namespace {
+
+struct ContainerTool {
+    const char *caption;
+    const char *name;
+    const char *image;
+    const char *highlighted;
+    bool file;
+    void (ShareToolBarController::*action)();
+};
+
+const ContainerTool kContainerTools[] = {
+    {"图片", "btnImage", "pic_icon.png", "pic_icon_sel.png", true, &ShareToolBarController::btnImageAction},
+    {"视频", "btnVideo", "vedio_icon.png", "vedio_icon_sel.png", true, &ShareToolBarController::btnVideoAction},
+    {"文件", "btnFile", "file_icon.png", "file_icon_sel.png", true, &ShareToolBarController::addFileAction},
+    {"位置", "btnPlace", "place_icon.png", "place_icon_sel.png", false, &ShareToolBarController::btnPlaceAction},
+};
+
+} // namespace
+
+ShareToolContainerView::ShareToolContainerView(ShareToolBarController *owner, bool withFiles)
+{
+    setObjectName(QStringLiteral("ShareToolContainerView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("ShareToolContainerView{background:#F4F4F4;border-top:1px solid #D0D0D0;}"));
+    const int width = QVRScreen::width();
+    resize(width, kHeight);
+
+    QFont font = this->font();
+    font.setPixelSize(12);
+    QPointer<ShareToolBarController> target(owner);
+    int index = 0;
+    for (const ContainerTool &tool : kContainerTools) {
+        if (tool.file && !withFiles)
+            continue;
+        const FaceToolBoard::Slot slot = FaceToolBoard::slotFor(index++, width);
+        auto *button = new QPushButton(this);
+        button->setObjectName(QString::fromUtf8(tool.name));
+        button->setAccessibleName(QString::fromUtf8(tool.caption));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(slot.button);
+        button->setFlat(true);
+        button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
+        InputBarImages::setButtonImages(button, QString::fromUtf8(tool.image), QString::fromUtf8(tool.highlighted));
+        connect(button, &QPushButton::clicked, this, [target, action = tool.action] {
+            if (target)
+                (target.data()->*action)();
+        });
+        m_buttons.append(button);
+        auto *caption = new QLabel(QString::fromUtf8(tool.caption), this);
+        caption->setGeometry(slot.caption);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setFont(font);
+        caption->setStyleSheet(QStringLiteral("color:#737373;background:transparent;"));
+    }
+}
+
+void ShareToolContainerView::endAnimations()
+{
+    for (auto *running : findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
+        running->stop();
+}
+
+void ShareToolContainerView::showInView(QWidget *view, const QRect &frame, Animation)
+{
+    endAnimations();
+    if (parentWidget() != view)
+        setParent(view);
+    setGeometry(0, view->height(), QVRScreen::width(), 0);
+    QWidget::show();
+    raise();
+    auto *slide = new QPropertyAnimation(this, "geometry", this);
+    slide->setDuration(kAnimationMs);
+    slide->setEndValue(frame);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    m_showing = true;
+}
+
+void ShareToolContainerView::hide(Animation completion)
+{
+    endAnimations();
+    m_showing = false;
+    if (!parentWidget())
+        return;
+    auto *slide = new QPropertyAnimation(this, "geometry", this);
+    slide->setDuration(kAnimationMs);
+    slide->setEndValue(geometry().translated(0, kHeight));
+    // A stopped slide does not finish: the board then stays where it is.
+    connect(slide, &QPropertyAnimation::finished, this, [this, completion] {
+        QWidget::hide();
+        setParent(nullptr);
+        if (completion)
+            completion();
+    });
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
