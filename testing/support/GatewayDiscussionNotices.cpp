@@ -3,6 +3,7 @@
 #include "FakeGateway.h"
 #include "GatewayDiscussion.h"
 #include "GatewayRequest.h"
+#include "SourceTree.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -56,6 +57,7 @@ struct GatewayDiscussionNotices::State {
     QMap<qint64, Notice> notices;  // by readId
     qint64 nextReadId = 7101;
     QHash<QString, QString> worldMimes;
+    QHash<QString, QString> worldPaths;  // key -> file under testing/
 
     QJsonObject objectLocked(const Notice &n, const QStringList &members) const
     {
@@ -114,6 +116,7 @@ void GatewayDiscussionNotices::install()
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
             state->worldMimes.insert(f.value("key").toString(), f.value("mime").toString());
+            state->worldPaths.insert(f.value("key").toString(), f.value("file").toString());
         }
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         for (const QJsonValue &v : world.value("discussionNotices").toObject().value("list").toArray()) {
@@ -219,7 +222,7 @@ void GatewayDiscussionNotices::install()
         return QJsonObject{{"ret", 0}, {"list", list}};
     });
 
-    m_gateway.on(936, [discussions](const GatewayRequest &r) {
+    m_gateway.on(936, [state, discussions](const GatewayRequest &r) {
         const QString dId = r.value("dId");
         if (!membersOf(discussions->discussion(dId)).contains(r.value("mid")))
             return noticeFailure(QStringLiteral("你不是会议参与人"));
@@ -228,6 +231,13 @@ void GatewayDiscussionNotices::install()
         for (auto m = messages.crbegin(); m != messages.crend(); ++m) {
             for (const QJsonValue &f : m->value("files").toArray()) {
                 QJsonObject file = f.toObject();
+                // The size in KB, from the world's file when the message gives none.
+                bool numeric = false;
+                noticeText(file.value("fileSize")).toDouble(&numeric);
+                const QString path = state->worldPaths.value(noticeText(file.value("url")));
+                const QFileInfo stored(path.isEmpty() ? QString() : testingFile(path));
+                if (!numeric && !path.isEmpty() && stored.exists())
+                    file.insert("fileSize", QString::number(double(stored.size()) / 1024.0, 'f', 2));
                 file.insert("mid", m->value("mid"));
                 file.insert("cdate", m->value("cDate"));
                 all.append(file);

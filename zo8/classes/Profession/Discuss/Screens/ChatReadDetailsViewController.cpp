@@ -83,6 +83,7 @@ ChatReadDetailsViewController::ChatReadDetailsViewController(QWidget *parent)
     m_content = new QVRCoreLabel(m_rows[ContentRow]->contentView());
     m_content->setObjectName(QStringLiteral("content"));
     m_content->setTextFont(UIStyle::font(15));
+    m_content->setNumberOfLines(0);
     m_imageControl = new QVRShowImageControl(m_rows[GridRow]->contentView());
     m_imageControl->hide();
     QWidget *buttons = m_rows[ButtonsRow]->contentView();
@@ -96,6 +97,7 @@ ChatReadDetailsViewController::ChatReadDetailsViewController(QWidget *parent)
         b->setTitleColor(QColor(0x3A, 0x8E, 0xE6));
         b->setBorder(QColor(0x3A, 0x8E, 0xE6), 1);
         b->setCornerRadius(4);
+        b->setTitleFont(UIStyle::font(15));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Foundation/BaseTimeUtil.h"
 #include "Foundation/NSGCDThread.h"
 #include "Foundation/NSStrUtil.h"
+#include "Profession/Account/Model/LoginUserData.h"
 #include "Profession/Contact/Model/ContactData.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/DiscussRegistration.h"
@@ -51,13 +52,16 @@ void keyToast(const QString &text)
 // The login member's name in the discussion's company.
 QString ownName(const QString &coId)
 {
-    const QString mid = PelmoMainModule::mainModule()->mid();
-    if (const auto contact = ContactData::getContact(mid, coId))
+    PelmoMainModule *main = PelmoMainModule::mainModule();
+    const QString mid = main->mid();
+    if (const auto contact = ContactData::getContact(mid, coId); contact && !contact->mName.isEmpty())
         return contact->mName;
     if (auto *hub = PelmoMainModuleProtocol::mainModule())
-        if (const auto summary = hub->contact(mid, coId))
+        if (const auto summary = hub->contact(mid, coId); summary && !summary->displayName.isEmpty())
             return summary->displayName;
-    return {};
+    // Before the company's members are synced: the login record's name.
+    const auto user = main->loginUser();
+    return user ? user->mName : QString();
 }
 
 }  // namespace
