@@ -52,6 +52,7 @@ struct GatewayDiscussionNotices::State {
         QMap<QString, QString> readers;  // mid -> read time
     };
     std::mutex mutex;
+    GatewayDiscussion *discussions = nullptr;  // null once this side is gone
     QString coId;
     QHash<QString, QString> names, logos;
     QMap<qint64, Notice> notices;  // by readId
@@ -98,15 +99,19 @@ GatewayDiscussionNotices::GatewayDiscussionNotices(FakeGateway &gateway, Gateway
 {
 }
 
-GatewayDiscussionNotices::~GatewayDiscussionNotices() = default;
+GatewayDiscussionNotices::~GatewayDiscussionNotices()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->discussions = nullptr;
+}
 
 void GatewayDiscussionNotices::install()
 {
     const auto state = m_state;
-    GatewayDiscussion *discussions = &m_discussions;
     const QJsonObject world = m_gateway.world();
     {
         std::lock_guard lock(state->mutex);
+        state->discussions = &m_discussions;
         state->coId = noticeText(world.value("company").toObject().value("coId"));
         for (const QJsonValue &v : world.value("members").toArray()) {
             const QJsonObject m = v.toObject();
@@ -137,41 +142,44 @@ void GatewayDiscussionNotices::install()
         }
     }
 
-    m_gateway.on(932, [state, discussions](const GatewayRequest &r) {
+    // Every handler holds the state's lock while it uses the discussions.
+    const QJsonObject gone = noticeFailure(QStringLiteral("服务不可用"));
+
+    m_gateway.on(932, [state, gone](const GatewayRequest &r) {
         const QString from = r.value("mid");
-        const QJsonObject discussion = discussions->discussion(r.value("dId"));
-        const QStringList members = membersOf(discussion);
+        std::lock_guard lock(state->mutex);
+        if (!state->discussions)
+            return gone;
+        const QStringList members = membersOf(state->discussions->discussion(r.value("dId")));
         if (!members.contains(from))
             return noticeFailure(QStringLiteral("你不是会议参与人"));
         if (r.value("title").trimmed().isEmpty())
             return noticeFailure(QStringLiteral("请输入标题"));
         State::Notice n;
-        {
-            std::lock_guard lock(state->mutex);
-            n.readId = QString::number(state->nextReadId++);
-            for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts))
-                n.files.append(state->fileFor(key));
-        }
+        n.readId = QString::number(state->nextReadId++);
+        for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            n.files.append(state->fileFor(key));
         n.dId = r.value("dId");
         n.mid = from;
         n.title = r.value("title");
         n.content = r.value("content");
         n.gmtCreate = QString::number(QDateTime::currentMSecsSinceEpoch());
-        const QJsonObject message = discussions->postMessage(
+        const QJsonObject message = state->discussions->postMessage(
             from, n.dId, {{"content", n.title}, {"msgType", "3"}, {"readId", n.readId}});
         n.rpId = noticeText(message.value("rpId"));
-        std::lock_guard lock(state->mutex);
         state->notices.insert(n.readId.toLongLong(), n);
         return QJsonObject{{"ret", 0}, {"object", state->objectLocked(n, members)}};
     });
 
-    m_gateway.on(933, [state, discussions](const GatewayRequest &r) {
+    m_gateway.on(933, [state, gone](const GatewayRequest &r) {
         const QString from = r.value("mid");
         std::lock_guard lock(state->mutex);
+        if (!state->discussions)
+            return gone;
         const auto it = state->notices.find(r.value("readId").toLongLong());
         if (it == state->notices.end())
             return noticeFailure(QStringLiteral("通告不存在"));
-        const QStringList members = membersOf(discussions->discussion(it->dId));
+        const QStringList members = membersOf(state->discussions->discussion(it->dId));
         if (!members.contains(from))
             return noticeFailure(QStringLiteral("你不是会议参与人"));
         if (from != it->mid && !it->readers.contains(from))
@@ -179,12 +187,14 @@ void GatewayDiscussionNotices::install()
         return QJsonObject{{"ret", 0}, {"object", state->objectLocked(*it, members)}};
     });
 
-    m_gateway.on(934, [state, discussions](const GatewayRequest &r) {
+    m_gateway.on(934, [state, gone](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
+        if (!state->discussions)
+            return gone;
         const auto it = state->notices.constFind(r.value("readId").toLongLong());
         if (it == state->notices.cend())
             return noticeFailure(QStringLiteral("通告不存在"));
-        const QStringList members = membersOf(discussions->discussion(it->dId));
+        const QStringList members = membersOf(state->discussions->discussion(it->dId));
         const bool readers = r.value("type") == QLatin1String("1");
         QJsonArray all;
         for (const QString &m : members) {
@@ -204,15 +214,16 @@ void GatewayDiscussionNotices::install()
         return QJsonObject{{"ret", 0}, {"list", list}};
     });
 
-    m_gateway.on(935, [state, discussions](const GatewayRequest &r) {
-        const QJsonObject discussion = discussions->discussion(r.value("dId"));
-        const QStringList members = membersOf(discussion);
+    m_gateway.on(935, [state, gone](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        if (!state->discussions)
+            return gone;
+        const QStringList members = membersOf(state->discussions->discussion(r.value("dId")));
         if (!members.contains(r.value("mid")))
             return noticeFailure(QStringLiteral("你不是会议参与人"));
         const int size = boundedInt(r.value("size"), 14, 1, 100);
         const qint64 before = r.value("nextId").isEmpty() ? std::numeric_limits<qint64>::max()
                                                           : r.value("nextId").toLongLong();
-        std::lock_guard lock(state->mutex);
         QJsonArray list;
         for (auto it = state->notices.cend(); it != state->notices.cbegin() && list.size() < size;) {
             --it;
@@ -222,12 +233,15 @@ void GatewayDiscussionNotices::install()
         return QJsonObject{{"ret", 0}, {"list", list}};
     });
 
-    m_gateway.on(936, [state, discussions](const GatewayRequest &r) {
+    m_gateway.on(936, [state, gone](const GatewayRequest &r) {
         const QString dId = r.value("dId");
-        if (!membersOf(discussions->discussion(dId)).contains(r.value("mid")))
+        std::lock_guard lock(state->mutex);
+        if (!state->discussions)
+            return gone;
+        if (!membersOf(state->discussions->discussion(dId)).contains(r.value("mid")))
             return noticeFailure(QStringLiteral("你不是会议参与人"));
         QJsonArray all;
-        const QList<QJsonObject> messages = discussions->messages(dId);
+        const QList<QJsonObject> messages = state->discussions->messages(dId);
         for (auto m = messages.crbegin(); m != messages.crend(); ++m) {
             for (const QJsonValue &f : m->value("files").toArray()) {
                 QJsonObject file = f.toObject();

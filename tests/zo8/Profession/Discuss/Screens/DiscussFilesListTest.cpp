@@ -10,6 +10,7 @@
 #include "UIKit/QVRRefreshIndicatorView.h"
 
 #include <QJsonArray>
+#include <mutex>
 
 namespace {
 
@@ -18,11 +19,19 @@ struct FilesServer {
     int total = 0;
     int failPage = 0;
     QList<int> pagesAsked;
+    std::mutex lock;  // the gateway answers on its own thread
+
+    QList<int> asked()
+    {
+        std::lock_guard guard(lock);
+        return pagesAsked;
+    }
 
     QJsonObject answer(const GatewayRequest &r)
     {
         const int page = r.value("page").toInt();
         const int size = r.value("size").toInt();
+        std::lock_guard guard(lock);
         pagesAsked.append(page);
         if (page == failPage) {
             failPage = 0;
@@ -44,7 +53,8 @@ struct FilesServer {
 
 class DiscussFilesListTest : public NoticeScreenTest {
 protected:
-    DiscussFilesViewController *openFiles(FilesServer *server, const QString &dId = kWeekly)
+    // The server outlives the test body: the gateway may answer after it.
+    DiscussFilesViewController *openFiles(const std::shared_ptr<FilesServer> &server, const QString &dId = kWeekly)
     {
         if (server)
             gateway.on(936, [server](const GatewayRequest &r) { return server->answer(r); });
@@ -63,8 +73,10 @@ TEST_F(DiscussFilesListTest, PagesOfOneHundredOfferMoreUntilAShortPage)
         bool moreAfterFirst;
     };
     for (const Case c : {Case{100, true}, Case{99, false}}) {
-        FilesServer server{c.total};
-        auto *screen = openFiles(&server);
+        auto serverPtr = std::make_shared<FilesServer>();
+        FilesServer &server = *serverPtr;
+        server.total = c.total;
+        auto *screen = openFiles(serverPtr);
         ASSERT_TRUE(screen);
         ASSERT_TRUE(waitFor([&] { return screen->datas().size() == c.total; })) << c.total;
         EXPECT_EQ(screen->currentPage(), 1);
@@ -75,7 +87,7 @@ TEST_F(DiscussFilesListTest, PagesOfOneHundredOfferMoreUntilAShortPage)
         EXPECT_EQ(first.value("dId"), kWeekly);
         if (c.total == 100) {
             loadMore(screen);
-            ASSERT_TRUE(waitFor([&] { return server.pagesAsked.size() == 2 && !screen->loading(); }));
+            ASSERT_TRUE(waitFor([&] { return server.asked().size() == 2 && !screen->loading(); }));
             EXPECT_EQ(screen->datas().size(), 100);
             EXPECT_FALSE(screen->footView()->hasMore());
             EXPECT_EQ(screen->currentPage(), 2);
@@ -85,21 +97,26 @@ TEST_F(DiscussFilesListTest, PagesOfOneHundredOfferMoreUntilAShortPage)
 
 TEST_F(DiscussFilesListTest, PullingDownReplacesTheRowsWithPageOne)
 {
-    FilesServer server{150};
-    auto *screen = openFiles(&server);
+    auto serverPtr = std::make_shared<FilesServer>();
+    FilesServer &server = *serverPtr;
+    server.total = 150;
+    auto *screen = openFiles(serverPtr);
     ASSERT_TRUE(waitFor([&] { return screen->datas().size() == 100; }));
     loadMore(screen);
     ASSERT_TRUE(waitFor([&] { return screen->datas().size() == 150; }));
     screen->refreshControlBeginLoad(screen->headView());
-    ASSERT_TRUE(waitFor([&] { return server.pagesAsked.size() == 3 && !screen->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return server.asked().size() == 3 && !screen->loading(); }));
     EXPECT_EQ(screen->datas().size(), 100);
     EXPECT_EQ(screen->datas().first()->name, "f0.pdf");
 }
 
 TEST_F(DiscussFilesListTest, AFailedLoadMoreKeepsTheRowsAndIsAskedAgain)
 {
-    FilesServer server{150, 2};
-    auto *screen = openFiles(&server);
+    auto serverPtr = std::make_shared<FilesServer>();
+    FilesServer &server = *serverPtr;
+    server.total = 150;
+    server.failPage = 2;
+    auto *screen = openFiles(serverPtr);
     ASSERT_TRUE(waitFor([&] { return screen->datas().size() == 100; }));
     loadMore(screen);
     ASSERT_TRUE(waitFor([&] { return ScreenTestHelpers::visibleToastText(window.get()) == "文件加载失败"; }));
@@ -107,7 +124,7 @@ TEST_F(DiscussFilesListTest, AFailedLoadMoreKeepsTheRowsAndIsAskedAgain)
     EXPECT_EQ(screen->datas().size(), 100);
     loadMore(screen);
     ASSERT_TRUE(waitFor([&] { return screen->datas().size() == 150; }));
-    EXPECT_EQ(server.pagesAsked, (QList<int>{1, 2, 2}));
+    EXPECT_EQ(server.asked(), (QList<int>{1, 2, 2}));
 }
 
 TEST_F(DiscussFilesListTest, WithoutADiscussionNothingIsAsked)

@@ -15,6 +15,7 @@
 #include "ui/Label.h"
 
 #include <QJsonArray>
+#include <mutex>
 
 namespace {
 
@@ -116,9 +117,13 @@ TEST_F(ReadNoticeScreensTest, DetailRowHeightsFollowTheFiles)
         EXPECT_EQ(detail->heightForRow(table, {0, 1}), c.coverRow ? cover : 0) << c.name;
         EXPECT_EQ(detail->heightForRow(table, {0, 3}) > 0, c.gridRow) << c.name;
         EXPECT_EQ(detail->heightForRow(table, {0, 2}), 0) << c.name;  // empty content
-        // A tap on the cover opens the viewer only over a picture.
-        detail->lookImage();
-        ScreenTestHelpers::settle();
+        // Without a picture first, a tap on the cover opens nothing.
+        if (!c.coverRow) {
+            detail->lookImage();
+            ScreenTestHelpers::settle();
+            EXPECT_EQ(navigation->presentedViewController(), nullptr) << c.name;
+            EXPECT_EQ(detail->presentedViewController(), nullptr) << c.name;
+        }
     }
 }
 
@@ -166,13 +171,24 @@ TEST_F(ReadNoticeScreensTest, DetailOpenedOfflineLoadsWhenItAppearsAgainOnline)
 TEST_F(ReadNoticeScreensTest, MemberListsPageAndAskAFailedPageAgain)
 {
     const int size = DiscussReadSupport::pageSize();
-    QList<int> pages;
-    bool failOnce = true;
-    gateway.on(934, [&](const GatewayRequest &r) {
+    // Owned by the handler too: the gateway may answer after the test body.
+    struct Asked {
+        std::mutex lock;  // the gateway answers on its own thread
+        QList<int> pages;
+        bool failOnce = true;
+        QList<int> seen()
+        {
+            std::lock_guard guard(lock);
+            return pages;
+        }
+    };
+    auto asked = std::make_shared<Asked>();
+    gateway.on(934, [asked, size](const GatewayRequest &r) {
         const int page = r.value("page").toInt();
-        pages.append(page);
-        if (page == 2 && failOnce) {
-            failOnce = false;
+        std::lock_guard guard(asked->lock);
+        asked->pages.append(page);
+        if (page == 2 && asked->failOnce) {
+            asked->failOnce = false;
             return QJsonObject{{"ret", -1}, {"msg", "加载失败"}};
         }
         QJsonArray list;
@@ -203,11 +219,11 @@ TEST_F(ReadNoticeScreensTest, MemberListsPageAndAskAFailedPageAgain)
     screen->refreshControlBeginLoad(screen->footView());
     ASSERT_TRUE(waitFor([&] { return screen->datas().size() == size + 3; }));
     EXPECT_FALSE(screen->footView()->hasMore());
-    EXPECT_EQ(pages, (QList<int>{1, 2, 2}));
+    EXPECT_EQ(asked->seen(), (QList<int>{1, 2, 2}));
 
     // A pull-down shows page 1 only.
     screen->refreshControlBeginLoad(screen->headView());
-    ASSERT_TRUE(waitFor([&] { return pages.size() == 4 && screen->datas().size() == size; }));
+    ASSERT_TRUE(waitFor([&] { return asked->seen().size() == 4 && screen->datas().size() == size; }));
 }
 
 // ---------------------------------------------------------------- notice list
@@ -247,7 +263,7 @@ TEST_F(ReadNoticeScreensTest, ListPagesByA64BitCursorAndReadsTheStoreOffline)
     const int size = DiscussReadSupport::pageSize();
     const qint64 top = 5000000000LL + 100;
     // The server answers full pages below the cursor, without an end.
-    gateway.on(935, [&](const GatewayRequest &r) {
+    gateway.on(935, [top, size](const GatewayRequest &r) {
         const qint64 below = r.value("nextId").isEmpty() ? top + 1 : r.value("nextId").toLongLong();
         QJsonArray rows;
         for (int i = 1; i <= size; ++i)

@@ -353,19 +353,18 @@ void ChatReadDetailsViewController::lookImage()
 
 void ChatReadDetailsViewController::readBtnAction()
 {
-    NavigationController *navigation = navigationController();
-    ViewController *list = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("CharReadViewController"));
-    if (!list || !navigation || !m_readData)
-        return;
-    list->setProperty("readId", m_readData->readId);
-    navigation->pushViewController(list, true);
+    openMemberList(QStringLiteral("CharReadViewController"));
 }
 
 void ChatReadDetailsViewController::unReadBtnAction()
 {
+    openMemberList(QStringLiteral("ChatUnReadViewController"));
+}
+
+void ChatReadDetailsViewController::openMemberList(const QString &identifier)
+{
     NavigationController *navigation = navigationController();
-    ViewController *list =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ChatUnReadViewController"));
+    ViewController *list = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
     if (!list || !navigation || !m_readData)
         return;
     list->setProperty("readId", m_readData->readId);

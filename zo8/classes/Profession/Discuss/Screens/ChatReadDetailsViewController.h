@@ -59,6 +59,7 @@ protected:
 
 private:
     void load();
+    void openMemberList(const QString &identifier);
     QVariantList files() const;
 
     std::shared_ptr<DiscussReadData> m_readData;
