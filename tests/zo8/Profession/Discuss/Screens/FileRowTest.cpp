@@ -1,10 +1,7 @@
 #include "FileRowRecords.h"
 #include "NoticeScreenFixture.h"
 
-#include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
-#include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
 #include "Profession/FileSystem/Cells/FileEditDelegate.h"
 #include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
 #include "utils/QVRTimeUtil.h"
@@ -35,25 +32,8 @@ protected:
     void SetUp() override
     {
         NoticeScreenTest::SetUp();
-        static const bool once = [] {
-            DatabaseConfiguration::registerRecordClass<CompanyContactData>();
-            return true;
-        }();
-        Q_UNUSED(once)
-        store = std::make_unique<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
-        auto lina = std::make_shared<CompanyContactData>();
-        lina->setUserMid(kMid);
-        lina->mid = QStringLiteral("10002");
-        lina->setCoId(kCoId);
-        lina->mName = QStringLiteral("李娜");
-        ASSERT_TRUE(lina->inserToStorage());
+        useContactStore();
     }
-    void TearDown() override
-    {
-        store.reset();
-        NoticeScreenTest::TearDown();
-    }
-    std::unique_ptr<ContactModule> store;
 };
 
 TEST_F(FileRowTest, TheSizeLineNamesTimeAndMemberAndTheLastRowShowsTheLine)

@@ -6,8 +6,11 @@
 
 #include "../DiscussFixture.h"
 
+#include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Model/CompanyContactData.h"
 #include "Profession/Discuss/Screens/DiscussNoticeScreens.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Public/PublicRegistration.h"
@@ -45,6 +48,7 @@ protected:
 
     void TearDown() override
     {
+        contactStore.reset();
         window.reset();
         ScreenTestHelpers::settle();
         notices.reset();
@@ -62,12 +66,34 @@ protected:
             return nullptr;
         for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
             screen->setProperty(it.key().toUtf8().constData(), it.value());
+        host(screen);
+        return screen;
+    }
+    void host(ViewController *screen)
+    {
         window = std::make_unique<Window>();
         navigation = new NavigationController(screen);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         ScreenTestHelpers::settle();
-        return screen;
+    }
+
+    // The contact store with lina as a stored colleague of the company.
+    void useContactStore()
+    {
+        static const bool once = [] {
+            DatabaseConfiguration::registerRecordClass<CompanyContactData>();
+            return true;
+        }();
+        Q_UNUSED(once)
+        contactStore = std::make_unique<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
+        auto lina = std::make_shared<CompanyContactData>();
+        lina->setUserMid(kMid);
+        lina->mid = QStringLiteral("10002");
+        lina->setCoId(kCoId);
+        lina->mName = QStringLiteral("李娜");
+        lina->setmLogoValue(QStringLiteral("zo/avatar/lina.png"));
+        ASSERT_TRUE(lina->inserToStorage());
     }
 
     ViewController *topScreen() const { return ScreenTestHelpers::topScreen(window.get()); }
@@ -91,6 +117,7 @@ protected:
     }
 
     std::unique_ptr<GatewayDiscussionNotices> notices;
+    std::unique_ptr<ContactModule> contactStore;
     std::unique_ptr<Window> window;
     QPointer<NavigationController> navigation;
 };

@@ -226,6 +226,41 @@ TEST_F(ReadNoticeScreensTest, MemberListsPageAndAskAFailedPageAgain)
     ASSERT_TRUE(waitFor([&] { return asked->seen().size() == 4 && screen->datas().size() == size; }));
 }
 
+TEST_F(ReadNoticeScreensTest, AMemberTheDeviceKnowsShowsTheStoredNameAndAvatar)
+{
+    useContactStore();
+    gateway.on(934, [](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0},
+                           {"list", QJsonArray{QJsonObject{{"mid", "10002"}, {"coId", "20001"}, {"mName", "旧名字"},
+                                                           {"mLogo", "old.png"}, {"gmtCreate", "1700000000000"}},
+                                               QJsonObject{{"mid", "19999"}, {"mName", "陌生人"}}}}};
+    });
+    auto *screen = qobject_cast<CharReadViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("CharReadViewController")));
+    ASSERT_TRUE(screen);
+    screen->readId = QStringLiteral("7001");
+    UIViewControllerPelmo::setCoId(screen, kCoId);
+    host(screen);
+    ASSERT_TRUE(waitFor([&] { return screen->datas().size() == 2; }));
+    const auto known = screen->datas().at(0);
+    EXPECT_EQ(known->mName, "李娜");
+    EXPECT_EQ(known->mLogoValue(), "zo/avatar/lina.png");
+    EXPECT_EQ(known->gmtCreate, "1700000000000");
+    EXPECT_EQ(screen->datas().at(1)->mName, "陌生人");
+
+    // A colleague opens the colleague profile, a member without company the
+    // friend profile.
+    for (const char *id : {"ContactInfoViewController", "FriendDetailInfoViewController"}) {
+        const QString name = QString::fromLatin1(id);
+        if (!ControllerManager::contains(name))
+            ControllerManager::registerScreen(name, [] { return new ViewController; });
+    }
+    screen->didSelectRow(screen->tableView(), {0, 0});
+    ASSERT_TRUE(waitFor([&] { return topScreen() != screen; }));
+    EXPECT_EQ(topScreen()->property("friendMid").toString(), "10002");
+    EXPECT_EQ(UIViewControllerPelmo::coId(topScreen()), kCoId);
+}
+
 // ---------------------------------------------------------------- notice list
 
 TEST_F(ReadNoticeScreensTest, ListShowsStoredNoticesThenTheServersFirstPageInTheirPlace)
