@@ -17,7 +17,8 @@
 // World section "discussionNotices":
 //   {"list": [{"readId", "dId", "from", "title", "content", "files": [...],
 //              "readers": [mid, ...], "daysAgo"}]}
-// Install after GatewayDiscussion.
+// Install after GatewayDiscussion; it must outlive this object (once this
+// object is gone the handlers answer "服务不可用").
 
 #include <memory>
 
