@@ -11,6 +11,7 @@
 #include "GatewayFiles.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionInfo.h"
+#include "GatewayDiscussionNotices.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -95,6 +96,8 @@ int main(int argc, char **argv)
     discussion.install();
     GatewayDiscussionInfo discussionInfo(gateway, discussion);
     discussionInfo.install();
+    GatewayDiscussionNotices discussionNotices(gateway, discussion);
+    discussionNotices.install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

@@ -185,6 +185,15 @@ QString GatewayDiscussion::post(const QString &from, const QString &dId, const Q
     return text(m_state->postLocked(dId, from, {{"content", content}}).value("rpId"));
 }
 
+QJsonObject GatewayDiscussion::postMessage(const QString &from, const QString &dId, const QJsonObject &message)
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto it = m_state->discussions.constFind(dId);
+    if (it == m_state->discussions.cend() || !it->members.contains(from))
+        return {};
+    return m_state->postLocked(dId, from, message);
+}
+
 void GatewayDiscussion::install()
 {
     const auto state = m_state;

@@ -56,6 +56,9 @@ public:
     QJsonObject discussion(const QString &dId) const;
     // Posts a text as a member, as the control endpoint does; its rpId.
     QString post(const QString &from, const QString &dId, const QString &text);
+    // Posts a message object as a member (rpId, dId, mid and cDate added) and
+    // queues it as 906; the stored message, empty for a non-member.
+    QJsonObject postMessage(const QString &from, const QString &dId, const QJsonObject &message);
 
     // What the other discussion answer files (GatewayDiscussionInfo) read
     // and change of a discussion.

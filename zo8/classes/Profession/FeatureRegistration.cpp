@@ -8,6 +8,7 @@
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/Discuss/Screens/DiscussScreens.h"
+#include "Profession/Discuss/Screens/DiscussNoticeScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Home/HomeRegistration.h"
@@ -40,6 +41,7 @@ void FeatureRegistration::registerAll()
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();
     DiscussScreens::registerScreens();
+    DiscussNoticeScreens::registerScreens();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
     AttachmentScreens::registerScreens();

@@ -1,0 +1,37 @@
+#pragma once
+
+// Base of the file-system rows: the right swipe buttons, taken from the edit
+// delegate when it is set and again when the list's owner type changes.
+// The list shows them through its own swipe actions (rightUtilityButtons).
+
+#include "component/control/QVRGroupTableViewCell.h"
+
+#include "ui/TableViewRowAction.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class FileBaseTableViewCell : public QVRGroupTableViewCell {
+    Q_OBJECT
+public:
+    explicit FileBaseTableViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+
+    // Kept weakly; it gives buttons only when it is a FileEditDelegate.
+    QObject *editDelegate() const { return m_editDelegate; }
+    void setEditDelegate(QObject *delegate);
+    qint64 ownerType() const { return m_ownerType; }
+    bool isDeleted = false;
+
+    // Stores the owner type; a new one takes the delegate's buttons again.
+    void configuration(qint64 ownerType);
+
+    QList<TableViewRowAction> rightUtilityButtons() const { return m_rightButtons; }
+
+private:
+    void installButtons();
+
+    QPointer<QObject> m_editDelegate;
+    qint64 m_ownerType = 0;
+    QList<TableViewRowAction> m_rightButtons;
+};

@@ -1,0 +1,115 @@
+#include "FileSingleTableViewCell.h"
+
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "Profession/Contact/Model/ContactData.h"
+#include "Profession/FileTransfer/FileLogo.h"
+#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "utils/QVRTimeUtil.h"
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+QString memberName(const QString &mid, const QString &coId)
+{
+    const auto contact = ContactData::getContact(mid, coId);
+    return contact ? contact->mName : QString();
+}
+
+}  // namespace
+
+FileSingleTableViewCell::FileSingleTableViewCell(QWidget *parent)
+    : FileBaseTableViewCell(QStringLiteral("fileCell"), parent)
+{
+    m_mlogo = new ImageView(contentView());
+    m_name = new Label(contentView());
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setTextFont(UIStyle::font(15));
+    m_size = new Label(contentView());
+    m_size->setObjectName(QStringLiteral("size"));
+    m_size->setTextFont(UIStyle::font(12));
+    m_size->setTextColor(QColor(0x99, 0x99, 0x99));
+    m_rightArrow = new ImageView(contentView());
+    m_rightArrow->hide();
+    m_rightImage = new ImageView(contentView());
+    m_rightImage->hide();
+    m_selectBtn = new Button(contentView());
+    m_selectBtn->hide();
+    m_buttonLine = new QWidget(contentView());
+    m_buttonLine->setStyleSheet(QStringLiteral("background-color: #E5E5E5;"));
+    m_buttonLine->hide();
+    m_press = new QTimer(this);
+    m_press->setSingleShot(true);
+    m_press->setInterval(500);
+    connect(m_press, &QTimer::timeout, this, [this] { longPressBegan(); });
+    contentView()->installEventFilter(this);
+}
+
+void FileSingleTableViewCell::layoutSubviews()
+{
+    FileBaseTableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    m_mlogo->setGeometry(12, 10, 40, 40);
+    m_name->setGeometry(62, 9, w - 62 - 30, 22);
+    m_size->setGeometry(62, 33, w - 62 - 30, 18);
+    m_rightArrow->setGeometry(w - 22, (h - 13) / 2, 8, 13);
+    m_rightImage->setGeometry(w - 30, (h - 20) / 2, 20, 20);
+    m_selectBtn->setGeometry(w - 40, (h - 30) / 2, 30, 30);
+    m_buttonLine->setGeometry(0, h - 1, w, 1);
+}
+
+void FileSingleTableViewCell::configuration(const std::shared_ptr<PelmoFileModel> &file, bool lastFile, qint64 itype,
+                                            qint64 ownerType)
+{
+    m_file = file;
+    FileBaseTableViewCell::configuration(ownerType);
+    if (!file)
+        return;
+    FileLogo::setFileLogoImage(m_mlogo, *file, itype);
+    m_name->setText(file->name);
+    const QString sizeText = file->fileSizeDescription();
+    if (isDeleted) {
+        m_rightArrow->hide();
+        const QString who = memberName(file->valueForKey(QStringLiteral("modifyMid")).toString(), file->coId());
+        const QString when =
+            QVRTimeUtil::getTimeStrStyle1(file->valueForKey(QStringLiteral("modifyDate")).toString().toLongLong());
+        m_size->setText(when.isEmpty() ? QStringLiteral("%1 %2删除").arg(sizeText, who)
+                                       : QStringLiteral("%1 %2于%3删除").arg(sizeText, who, when));
+    } else {
+        const QString who = memberName(file->mid, file->coId());
+        const QString when = QVRTimeUtil::getTimeStrStyle1(file->cdate.toLongLong());
+        m_size->setText(when.isEmpty() ? QStringLiteral("%1 %2").arg(sizeText, who)
+                                       : QStringLiteral("%1 %2 %3").arg(sizeText, when, who));
+    }
+    m_buttonLine->setVisible(lastFile);
+}
+
+void FileSingleTableViewCell::longPressBegan()
+{
+    if (auto *delegate = dynamic_cast<PelmoTableViewCellDelegate *>(m_delegate.data()))
+        delegate->tableViewCell(this, QStringLiteral("operator"), QVariant::fromValue(m_file));
+}
+
+bool FileSingleTableViewCell::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_press->start();
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::Leave:
+        m_press->stop();
+        break;
+    default:
+        break;
+    }
+    return FileBaseTableViewCell::eventFilter(watched, event);
+}
