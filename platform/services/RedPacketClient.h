@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class ViewController;
+
 class RedPacketClient {
 public:
     // error: empty on success. result: the platform's answer ("respstat").
@@ -31,4 +33,13 @@ public:
                                 const QString &token, Completion completion) = 0;
     // A payment the platform started has finished.
     virtual void paymentDone() = 0;
+
+    // The platform's own screens, presented over `from`, in online mode and
+    // with the given envelope colour ("0x" and six hexadecimal digits). The
+    // token is a credential: it goes to the platform and nowhere else.
+    // One envelope's details for the member:
+    virtual void presentPacketDetails(ViewController *from, const QString &mid, const QString &packetId,
+                                      const QString &token, const QString &colour) = 0;
+    // The member's list of packets:
+    virtual void presentPacketList(ViewController *from, const QString &mid, const QString &token) = 0;
 };

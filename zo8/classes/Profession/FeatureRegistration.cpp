@@ -5,6 +5,7 @@
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Chat/ChatRegistration.h"
+#include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
@@ -18,6 +19,7 @@
 #include "Profession/Setting/SettingRegistration.h"
 #include "Profession/Statistics/StatisticsRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
+#include "Profession/Wallet/WalletRegistration.h"
 
 void FeatureRegistration::registerAll()
 {
@@ -47,4 +49,7 @@ void FeatureRegistration::registerAll()
     WorkBenchRegistration::registerScreens();
     StatisticsRegistration::registerScreens();
     HomeRegistration::registerScreens();
+    WalletRegistration::registerWithHub();
+    WalletRegistration::registerScreens();
+    ChatSideRegistration::registerScreens();
 }

@@ -1,0 +1,104 @@
+#include "PelmoRedEvnOpenTableViewCell.h"
+
+#include "Core/App/PelmoWalletData.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Profession/Chat/Model/TalkData.h"
+#include "UIKit/DialogUtil.h"
+
+#include "services/RedPacketClient.h"
+#include "ui/Label.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <QEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+
+namespace {
+// A click on the line's text (press and release on it).
+class LineTap : public QObject {
+public:
+    LineTap(QWidget *view, std::function<void()> action) : QObject(view), m_action(std::move(action))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m_pressed) {
+            m_pressed = false;
+            auto *view = static_cast<QWidget *>(watched);
+            if (view->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()) && m_action)
+                m_action();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+    bool m_pressed = false;
+};
+
+ViewController *screenOf(QWidget *view)
+{
+    for (QWidget *w = view; w; w = w->parentWidget()) {
+        if (auto *screen = qobject_cast<ViewController *>(w))
+            return screen;
+    }
+    return nullptr;
+}
+}  // namespace
+
+PelmoRedEvnOpenTableViewCell::PelmoRedEvnOpenTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : PelmoSystemMsgTableViewCell(reuseIdentifier, parent)
+{
+    label()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    new LineTap(label(), [this] { tapAction(); });
+}
+
+QString PelmoRedEvnOpenTableViewCell::highlighted(const QString &text)
+{
+    const QString word = QStringLiteral("红包");
+    const qsizetype at = text.indexOf(word);
+    if (at < 0)
+        return text.toHtmlEscaped();
+    return text.left(at).toHtmlEscaped() + QStringLiteral("<span style=\"color:%1\">").arg(kHighlight) + word
+        + QStringLiteral("</span>") + text.mid(at + word.size()).toHtmlEscaped();
+}
+
+void PelmoRedEvnOpenTableViewCell::configuration(const std::shared_ptr<PelmoDisplayDataProtocol> &record)
+{
+    PelmoSystemMsgTableViewCell::configuration(record);
+    m_packetId.clear();
+    const auto *message = dynamic_cast<const PelmoIMModel *>(record.get());
+    if (!message)
+        return;
+    const auto *chat = dynamic_cast<const TalkData *>(message);
+    const QString text = chat ? chat->pic : message->universal;
+    m_packetId = QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("envId")).toVariant().toString();
+    const QString line = record->displayText();
+    if (line.contains(QStringLiteral("红包")))
+        label()->setAttributedText(highlighted(line));
+    else
+        label()->setText(line);
+}
+
+void PelmoRedEvnOpenTableViewCell::tapAction()
+{
+    if (m_packetId.isEmpty()) {
+        DialogUtil::sharedInstance()->showDlgTextOnly(Window::keyWindow(), QStringLiteral("无法查看详情"));
+        return;
+    }
+    ViewController *from = containerViewController() ? containerViewController() : screenOf(this);
+    const QString mid = PelmoMainModuleProtocol::currentMid();
+    // The token goes to the platform only.
+    RedPacketClient::shared()->presentPacketDetails(from, mid, m_packetId, PelmoWalletData::walletToken(mid),
+                                                    kEnvelopeColour);
+}
