@@ -13,6 +13,7 @@
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
+#include "GatewayWallet.h"
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
 #include "SourceTree.h"
@@ -92,6 +93,8 @@ int main(int argc, char **argv)
     chat.install();
     GatewayDiscussion discussion(gateway, messages);
     discussion.install();
+    GatewayWallet wallet(gateway, messages);
+    wallet.install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

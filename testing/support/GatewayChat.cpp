@@ -1,5 +1,7 @@
 #include "GatewayChat.h"
 
+#include <algorithm>
+
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayRequest.h"
@@ -200,6 +202,10 @@ void GatewayChat::install()
         const QString other = r.value(QStringLiteral("toMan"));
         const qint64 prevId = r.value(QStringLiteral("prevId")).toLongLong();
         const qint64 nextId = r.value(QStringLiteral("nextId")).toLongLong();
+        // A search: the pair's messages holding the keyword, one page of at
+        // most the asked size (100 at most).
+        const QString keyword = r.value(QStringLiteral("keyword"));
+        const int searchSize = std::clamp(r.value(QStringLiteral("size")).toInt(), 1, 100);
         QList<QJsonObject> matching;
         {
             std::lock_guard lock(state->mutex);
@@ -207,9 +213,13 @@ void GatewayChat::install()
                 const qint64 id = row.value(QStringLiteral("msgId")).toString().toLongLong();
                 if (!State::between(row, me, other) || (prevId > 0 && id >= prevId) || (nextId > 0 && id <= nextId))
                     continue;
+                if (!keyword.isEmpty() && !row.value(QStringLiteral("content")).toString().contains(keyword, Qt::CaseInsensitive))
+                    continue;
                 matching.append(row);
             }
         }
+        if (!keyword.isEmpty() && matching.size() > searchSize)
+            matching = matching.mid(matching.size() - searchSize);
         // Older pages take the newest rows below prevId.
         if (nextId <= 0 && matching.size() > kPageSize)
             matching = matching.mid(matching.size() - kPageSize);

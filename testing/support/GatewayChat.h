@@ -10,7 +10,8 @@
 //   612  delivers a withdrawal of the sender's own messages ("sendNos") to
 //        the partner
 //   610  pages the pair's conversation by message id (prevId: older than,
-//        nextId: newer than; 20 a page), me_id the sender
+//        nextId: newer than; 20 a page), me_id the sender; with "keyword"
+//        only the messages holding it, newest "size" (at most 100)
 //   611  deletes the member's messages named by "msgIds" from the conversation
 //   608  answers the member's mute state for "fromMid" ({"object": {"remind"}},
 //        1 alerts on, 2 muted; on until set)
