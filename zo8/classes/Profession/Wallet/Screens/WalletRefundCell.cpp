@@ -24,11 +24,13 @@ int cardWidth()
     return QVRScreen::width() - 30;
 }
 
-QWidget *plainView(QWidget *parent, const QString &style)
+// The style names the view, so its children keep their own look.
+QWidget *plainView(QWidget *parent, const QString &name, const QString &style)
 {
     auto *view = new QWidget(parent);
+    view->setObjectName(name);
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(style);
+    view->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(name, style));
     return view;
 }
 
@@ -88,23 +90,24 @@ WalletRefundCell::WalletRefundCell(const QString &reuseIdentifier, QWidget *pare
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(QColor(0xF2, 0xF2, 0xF2));
-    m_timeBackView = plainView(contentView(), QStringLiteral("background-color: rgb(206, 206, 206); border-radius: 2px;"));
+    m_timeBackView = plainView(contentView(), QStringLiteral("walletTime"),
+                               QStringLiteral("background-color: rgb(206, 206, 206); border-radius: 2px;"));
     m_timeLabel = label(m_timeBackView, 12, Qt::white);
     m_timeLabel->setTextAlignment(Qt::AlignCenter);
-    m_detailBackView = plainView(contentView(), QStringLiteral("background-color: white; border-radius: 4px;"
-                                                               " border: 0.5px solid rgb(230, 230, 230);"));
+    m_detailBackView = plainView(contentView(), QStringLiteral("walletCard"),
+                                 QStringLiteral("background-color: white; border-radius: 4px;"
+                                                " border: 0.5px solid rgb(230, 230, 230);"));
     m_titleL = label(m_detailBackView, 17, QColor(0x33, 0x33, 0x33));
     m_timeL = label(m_detailBackView, 13, QColor(0x99, 0x99, 0x99));
     m_fundTitle = label(m_detailBackView, 14, QColor(0x99, 0x99, 0x99));
     m_fundTitle->setTextAlignment(Qt::AlignCenter);
     m_amountL = label(m_detailBackView, 30, QColor(0x33, 0x33, 0x33));
     m_amountL->setTextAlignment(Qt::AlignCenter);
-    m_divider = plainView(m_detailBackView, QStringLiteral("background-color: rgb(230, 230, 230); border: none;"));
+    m_divider = plainView(m_detailBackView, QStringLiteral("walletDivider"),
+                          QStringLiteral("background-color: rgb(230, 230, 230); border: none;"));
     m_table = new QWidget(m_detailBackView);
     m_foot = label(m_detailBackView, 15, QColor(0x33, 0x33, 0x33));
     m_foot->setText(QStringLiteral("查看详情"));
-    for (Label *text : {m_titleL, m_timeL, m_fundTitle, m_amountL, m_foot})
-        text->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
 }
 
 ViewController *WalletRefundCell::containerViewController() const
@@ -164,7 +167,7 @@ void WalletRefundCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int width = cardWidth();
-    if (m_timeBackView->isVisible()) {
+    if (!m_timeBackView->isHidden()) {
         const qreal textWidth = QFontMetricsF(m_timeLabel->font()).horizontalAdvance(m_timeLabel->text());
         const int back = qCeil(textWidth) + 12;
         m_timeBackView->setGeometry((QVRScreen::width() - back) / 2, 12, back, 20);
@@ -179,10 +182,11 @@ void WalletRefundCell::layoutSubviews()
     int y = kTableInset;
     for (qsizetype i = 0; i < m_rowHeights.size() && i < m_rows.size(); ++i) {
         const int height = qCeil(m_rowHeights.at(i));
-        m_rows.at(i)->setGeometry(0, y, width, height);
+        m_rows.at(i)->setGeometry(0, y, width - 2, height);
         y += height;
     }
-    m_table->setGeometry(0, kHeaderHeight, width, y + kTableInset);
+    // Inside the card's border.
+    m_table->setGeometry(1, kHeaderHeight, width - 2, y + kTableInset);
     const int cardHeight = kHeaderHeight + y + kTableInset + kFootHeight - 10;
     m_foot->setGeometry(15, cardHeight - kFootHeight + 10, width - 30, kFootHeight - 10);
     m_detailBackView->setGeometry(15, m_detailTop, width, cardHeight);
