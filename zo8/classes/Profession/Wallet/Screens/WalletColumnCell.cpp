@@ -39,8 +39,13 @@ float WalletColumnCell::calculate(const QString &text, int leftWidth)
 {
     if (text.isEmpty())
         return 8;
-    const QRectF used = QFontMetricsF(valueFont()).boundingRect(QRectF(0, 0, valueWidth(leftWidth), 100000),
-                                                                 Qt::TextWordWrap, text);
+    static const QFontMetricsF metrics(valueFont());
+    const int width = valueWidth(leftWidth);
+    // Most values fit one line: measuring the advance is far cheaper than
+    // laying out a wrapped box.
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width)
+        return float(4 + qCeil(metrics.height()) + 4);
+    const QRectF used = metrics.boundingRect(QRectF(0, 0, width, 100000), Qt::TextWordWrap, text);
     return float(4 + qCeil(used.height()) + 4);
 }
 
