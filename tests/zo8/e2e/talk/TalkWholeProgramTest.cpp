@@ -1,12 +1,16 @@
 // The whole program: the seeded conversation with 王强 arrives through the
-// timeline and opens in the chat screen with every kind of content.
+// timeline and opens in the chat screen with every kind of content; a text
+// written with the bar is sent and answered.
 
 #include "../E2eLaunch.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
+#include "component/control/emoji/KDEmojiPageView.h"
+#include "component/text/UIExpandingTextView.h"
 
 #include "GatewayAccount.h"
 #include "GatewayChat.h"
@@ -45,7 +49,7 @@ TEST(TalkWholeProgram, TheSeededConversationWithWangQiangOpensWithEveryKind)
     const auto stored = [&] {
         return db->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {me, wang}));
     };
-    ASSERT_TRUE(waitUntil([&] { return stored() >= 7; }, 60000)) << stored();
+    ASSERT_TRUE(waitUntil([&] { return stored() >= 8; }, 60000)) << stored();
 
     auto *talk = qobject_cast<TalkViewController *>(
         ControllerManager::instantiateViewControllerWithIdentifier(TalkViewController::kIdentifier));
@@ -56,13 +60,13 @@ TEST(TalkWholeProgram, TheSeededConversationWithWangQiangOpensWithEveryKind)
     auto *stack = qobject_cast<NavigationController *>(main->selectedViewController());
     ASSERT_TRUE(stack);
     stack->pushViewController(talk, false);
-    ASSERT_TRUE(waitUntil([&] { return talk->chatArray.size() >= 7; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return talk->chatArray.size() >= 8; }, 10000));
     EXPECT_EQ(PelmoMainModule::mainModule()->isChat(), wang);
 
     QSet<int> kinds;
     for (const auto &m : talk->chatArray)
         kinds.insert(m->contentType);
-    for (int kind : {PelmoIMModel::Text, PelmoIMModel::Image, PelmoIMModel::Place, PelmoIMModel::File,
+    for (int kind : {PelmoIMModel::Text, PelmoIMModel::Image, PelmoIMModel::Voice, PelmoIMModel::Place, PelmoIMModel::File,
                      PelmoIMModel::Link, PelmoIMModel::Video})
         EXPECT_TRUE(kinds.contains(kind)) << kind;
     EXPECT_EQ(talk->fName(), QStringLiteral("王强"));
@@ -72,6 +76,37 @@ TEST(TalkWholeProgram, TheSeededConversationWithWangQiangOpensWithEveryKind)
     talk->tableView()->setContentOffsetY(0);
     ScreenTestHelpers::settle();
     E2eLaunch::saveScreenshot(window, QStringLiteral("talk-wangqiang-top"));
+
+
+    // Writing: a text with a face from the emoji pages goes out through the
+    // bar, is sent, and 王强's automatic answer arrives in the open chat.
+    talk->tableView()->setContentOffsetY(talk->tableView()->contentHeight());
+    FaceToolBar *bar = talk->faceToolBar();
+    ASSERT_TRUE(bar);
+    bar->setShowType(2);
+    ASSERT_TRUE(bar->scrollView());
+    auto *pages = qobject_cast<KDEmojiPageView *>(bar->scrollView());
+    ASSERT_TRUE(pages);
+    bar->textView()->setText(QStringLiteral("图表收到了"));
+    pages->iconClick(KDEmojiPageView::kFirstTag);
+    ScreenTestHelpers::settle();
+    E2eLaunch::saveScreenshot(window, QStringLiteral("talk-emoji-pages"));
+    const qsizetype before = talk->chatArray.size();
+    pages->sendButtonClick();
+    ASSERT_EQ(talk->chatArray.size(), before + 1);
+    const auto sent = talk->chatArray.last();
+    EXPECT_TRUE(sent->content.startsWith(QStringLiteral("图表收到了[")));
+    ASSERT_TRUE(waitUntil([&] { return sent->dataStatu == PelmoIMModel::StatuDone; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return talk->chatArray.last()->content == QStringLiteral("收到，我稍后回复你。"); }, 30000));
+    bar->dismissKeyBoard();
+    ScreenTestHelpers::settle();
+    E2eLaunch::saveScreenshot(window, QStringLiteral("talk-sent-and-answered"));
+    bar->setShowType(3);
+    ScreenTestHelpers::settle();
+    E2eLaunch::saveScreenshot(window, QStringLiteral("talk-tool-board"));
+    bar->setShowType(4);
+    ScreenTestHelpers::settle();
+    E2eLaunch::saveScreenshot(window, QStringLiteral("talk-hold-to-talk"));
 
     talk->backAction();
     ScreenTestHelpers::settle();
