@@ -8,8 +8,10 @@
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Chat/Screens/ChatDisplayBaseViewController.h"
 #include "Profession/Chat/Settings/ChatSettingsViewController.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
+#include "Profession/Chat/Settings/TalkBackgroundViewController.h"
 #include "Profession/Chat/Settings/TalkDetailViewController.h"
 #include "Profession/Chat/Settings/TalkSearchViewController.h"
 #include "Profession/Contact/Model/ContactData.h"
@@ -17,6 +19,7 @@
 
 #include "foundation/UserDefaults.h"
 #include "ui/AlertView.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/SearchBar.h"
@@ -337,5 +340,79 @@ TEST_F(ChatSideTest, SearchShowsPromptThenHitsAndOpensTheHistoryAtAHit)
     EXPECT_EQ(search->datas.size(), 1);
 }
 
-}  // namespace
+TEST_F(ChatSideTest, BackgroundChoicePerConversationAndForAllChats)
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString own = UserDefaultsKeyManager::getTalkBackImageKey(kMid, kFriend);
+    const QString all = UserDefaultsKeyManager::getTalkBackImageKey(kMid, QString());
+    defaults.removeObjectForKey(own);
+    defaults.removeObjectForKey(all);
+    QString defaultKey;
+    const auto presets = TalkBackgroundViewController::presets(&defaultKey);
+    ASSERT_GE(presets.size(), 2);
 
+    // Nothing stored: the default preset is marked.
+    auto *picker = push<TalkBackgroundViewController>(QStringLiteral("TalkBackgroundViewController"), kFriend);
+    EXPECT_EQ(picker->title(), QStringLiteral("选择背景图"));
+    EXPECT_EQ(picker->selectKey, defaultKey);
+    ASSERT_EQ(picker->tableView()->numberOfRowsInSection(0), int((presets.size() + 2) / 3));
+
+    // A choice for the conversation goes under its key only.
+    const qsizetype other = presets.first().key == defaultKey ? 1 : 0;
+    auto *row = qobject_cast<TalkBackgroundViewCell *>(picker->tableView()->cellForRow({0, int(other / 3)}));
+    ASSERT_NE(row, nullptr);
+    ScreenTestHelpers::click(row->slot(int(other % 3) + 1));
+    EXPECT_EQ(defaults.stringForKey(own), presets.at(other).key);
+    EXPECT_FALSE(defaults.contains(all));
+    row = qobject_cast<TalkBackgroundViewCell *>(picker->tableView()->cellForRow({0, int(other / 3)}));
+    EXPECT_FALSE(row->mark(int(other % 3) + 1)->isHidden());
+    // The marked one again: nothing stored.
+    defaults.removeObjectForKey(own);
+    picker->tableViewCell(row, QStringLiteral("select"), int(other % 3) + 1);
+    EXPECT_FALSE(defaults.contains(own));
+    defaults.setString(own, presets.at(other).key);
+    nav->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    // For all chats: the all-chats key; the conversation keeps its own.
+    auto *forAll = push<TalkBackgroundViewController>(QStringLiteral("TalkBackgroundViewController"), QString());
+    const qsizetype third = (other + 1) % presets.size() == 0 ? 2 % presets.size() : (other + 1) % presets.size();
+    auto *cell = qobject_cast<TalkBackgroundViewCell *>(forAll->tableView()->cellForRow({0, int(third / 3)}));
+    ASSERT_NE(cell, nullptr);
+    forAll->tableViewCell(cell, QStringLiteral("select"), int(third % 3) + 1);
+    EXPECT_EQ(defaults.stringForKey(all), presets.at(third).key);
+    EXPECT_EQ(defaults.stringForKey(own), presets.at(other).key);
+    EXPECT_EQ(ChatDisplayBaseViewController::storedBackground(kFriend), presets.at(other).key);
+    nav->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    // An own picture marks no preset.
+    defaults.setString(own, QStringLiteral("mine.png"));
+    auto *mine = push<TalkBackgroundViewController>(QStringLiteral("TalkBackgroundViewController"), kFriend);
+    EXPECT_TRUE(mine->selectKey.isEmpty());
+
+    // Seven presets: three rows, the last showing one slot; a full row shows
+    // all three again.
+    mine->imageArray.clear();
+    for (int i = 0; i < 7; ++i)
+        mine->imageArray.append({presets.first().thumb, QStringLiteral("k%1").arg(i)});
+    mine->tableView()->reloadData();
+    ASSERT_EQ(mine->tableView()->numberOfRowsInSection(0), 3);
+    auto *last = qobject_cast<TalkBackgroundViewCell *>(mine->tableView()->cellForRow({0, 2}));
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->slot(1)->isHidden());
+    EXPECT_TRUE(last->slot(2)->isHidden());
+    EXPECT_TRUE(last->slot(3)->isHidden());
+    // A slot beyond the list does nothing.
+    mine->tableViewCell(last, QStringLiteral("select"), 3);
+    EXPECT_EQ(defaults.stringForKey(own), QStringLiteral("mine.png"));
+    mine->imageArray.append({presets.first().thumb, QStringLiteral("k7")});
+    mine->imageArray.append({presets.first().thumb, QStringLiteral("k8")});
+    mine->tableView()->reloadData();
+    last = qobject_cast<TalkBackgroundViewCell *>(mine->tableView()->cellForRow({0, 2}));
+    EXPECT_FALSE(last->slot(3)->isHidden());
+    defaults.removeObjectForKey(own);
+    defaults.removeObjectForKey(all);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "ChatSideRegistration.h"
 
 #include "ChatSettingsViewController.h"
+#include "TalkBackgroundViewController.h"
 #include "TalkDetailViewController.h"
 #include "TalkSearchViewController.h"
 
@@ -11,4 +12,5 @@ void ChatSideRegistration::registerScreens()
     ControllerManager::registerScreen<TalkDetailViewController>(TalkDetailViewController::kIdentifier);
     ControllerManager::registerScreen<TalkSearchViewController>(TalkSearchViewController::kIdentifier);
     ControllerManager::registerScreen<ChatSettingsViewController>(ChatSettingsViewController::kIdentifier);
+    ControllerManager::registerScreen<TalkBackgroundViewController>(TalkBackgroundViewController::kIdentifier);
 }
