@@ -137,6 +137,23 @@ TEST_F(EnvelopeRowsTest, TapsHandPacketSenderAndRecordToTheScreen)
     EXPECT_EQ(envelopes->opens[1].record, discussion->universal);
     EXPECT_EQ(envelopes->opens[2].sender, me);
     EXPECT_EQ(right.envelope()->caption()->text(), QStringLiteral("查看红包"));
+    if (qEnvironmentVariableIsSet("ZO_SCREENSHOT_DIR")) {
+        QWidget sheet;
+        sheet.resize(375, 240);
+        QPalette palette = sheet.palette();
+        palette.setColor(QPalette::Window, QColor(235, 235, 235));
+        sheet.setPalette(palette);
+        sheet.setAutoFillBackground(true);
+        left.setParent(&sheet);
+        left.setGeometry(0, 0, 375, 110);
+        right.setParent(&sheet);
+        right.setGeometry(0, 120, 375, 110);
+        sheet.show();
+        ScreenTestHelpers::settle();
+        sheet.grab().save(qEnvironmentVariable("ZO_SCREENSHOT_DIR") + QStringLiteral("/envelope_rows.png"));
+        left.setParent(nullptr);
+        right.setParent(nullptr);
+    }
 
     // A reused row whose next record has no id taps with an empty id, not
     // the previous row's.
