@@ -4,48 +4,17 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Profession/Chat/Model/TalkData.h"
 #include "UIKit/DialogUtil.h"
+#include "component/control/QVRTapAction.h"
 
 #include "services/RedPacketClient.h"
 #include "ui/Label.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
-#include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMouseEvent>
 
 namespace {
-// A click on the line's text (press and release on it).
-class LineTap : public QObject {
-public:
-    LineTap(QWidget *view, std::function<void()> action) : QObject(view), m_action(std::move(action))
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_pressed = true;
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease && m_pressed) {
-            m_pressed = false;
-            auto *view = static_cast<QWidget *>(watched);
-            if (view->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()) && m_action)
-                m_action();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-    bool m_pressed = false;
-};
-
 ViewController *screenOf(QWidget *view)
 {
     for (QWidget *w = view; w; w = w->parentWidget()) {
@@ -60,7 +29,7 @@ PelmoRedEvnOpenTableViewCell::PelmoRedEvnOpenTableViewCell(const QString &reuseI
     : PelmoSystemMsgTableViewCell(reuseIdentifier, parent)
 {
     label()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    new LineTap(label(), [this] { tapAction(); });
+    QVRTapAction::add(label(), [this] { tapAction(); });
 }
 
 QString PelmoRedEvnOpenTableViewCell::highlighted(const QString &text)

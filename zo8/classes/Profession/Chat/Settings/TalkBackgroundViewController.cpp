@@ -5,16 +5,15 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "UIKit/QVRScreen.h"
+#include "component/control/QVRTapAction.h"
 
 #include "foundation/UserDefaults.h"
 #include "ui/ImageView.h"
 #include "ui/TableView.h"
 
-#include <QEvent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMouseEvent>
 
 // The chat screens' preset list and pictures (outside any namespace: the
 // resource's initialiser is declared globally).
@@ -30,27 +29,6 @@ static void loadPresetResources()
 namespace {
 constexpr int kSlotTag = 101;
 
-class SlotTap : public QObject {
-public:
-    SlotTap(QWidget *view, std::function<void()> action) : QObject(view), m_action(std::move(action))
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            if (m_action)
-                m_action();
-            return true;
-        }
-        return event->type() == QEvent::MouseButtonPress;
-    }
-
-private:
-    std::function<void()> m_action;
-};
 }  // namespace
 
 // ---- cell ----
@@ -79,7 +57,7 @@ TalkBackgroundViewCell::TalkBackgroundViewCell(const QString &reuseIdentifier, Q
         check->setStyleSheet(QStringLiteral("#mark { border: 3px solid rgb(76, 217, 100); border-radius: 4px; }"));
         check->setGeometry(slotView->rect());
         check->hide();
-        new SlotTap(slotView, [this, slotView] { tapAction(slotView); });
+        QVRTapAction::add(slotView, [this, slotView] { tapAction(slotView); });
         m_slots.append(slotView);
     }
 }
