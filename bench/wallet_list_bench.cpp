@@ -130,8 +130,21 @@ void BM_RawSqliteRead(benchmark::State &state)
     }
 }
 
+// The same rows made into records by the database stack, without a screen.
+void BM_RecordsRead(benchmark::State &state)
+{
+    fixture();
+    QVRDBHelper *db = QVRDBHelper::shareDBHelper();
+    for (auto _ : state) {
+        const auto rows = db->search<WalletRefundData>(QVRDBWhere(QStringLiteral("userMid = ? "), {kMe}),
+                                                       QStringLiteral("pushTime+0 desc, creatTime+0 desc"), 0, kNotices);
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_RecordsRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_WalletListFirstScreen)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -151,6 +164,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.goal("wallet notices: 1,000 loaded to the first laid-out screen / raw SQLite read of the same rows",
                   "BM_WalletListFirstScreen", "BM_RawSqliteRead", 3.0);
+    reporter.note("wallet notices: the same rows as records / raw SQLite read", "BM_RecordsRead", "BM_RawSqliteRead");
     std::fflush(stdout);
     g_fixture.reset();
     benchmark::Shutdown();
