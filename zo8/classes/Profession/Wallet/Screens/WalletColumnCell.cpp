@@ -6,7 +6,12 @@
 #include "ui/UIStyle.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QtMath>
+
+namespace {
+constexpr qsizetype kHeightCacheSize = 4096;
+}
 
 WalletColumnCell::WalletColumnCell(const QString &reuseIdentifier, QWidget *parent)
     : QVRNoneSeparatorCell(CellStyle::Default, reuseIdentifier, parent)
@@ -39,14 +44,25 @@ float WalletColumnCell::calculate(const QString &text, int leftWidth)
 {
     if (text.isEmpty())
         return 8;
-    static const QFontMetricsF metrics(valueFont());
+    // Notices repeat most of their values (banks, reasons, dates): heights
+    // are kept per width and text. Main thread only, like the list.
+    static QHash<QString, float> cache;
     const int width = valueWidth(leftWidth);
+    const QString key = QString::number(width) + QLatin1Char('|') + text;
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return it.value();
+    static const QFontMetricsF metrics(valueFont());
+    float height = 0;
     // Most values fit one line: measuring the advance is far cheaper than
     // laying out a wrapped box.
     if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width)
-        return float(4 + qCeil(metrics.height()) + 4);
-    const QRectF used = metrics.boundingRect(QRectF(0, 0, width, 100000), Qt::TextWordWrap, text);
-    return float(4 + qCeil(used.height()) + 4);
+        height = float(4 + qCeil(metrics.height()) + 4);
+    else
+        height = float(4 + qCeil(metrics.boundingRect(QRectF(0, 0, width, 100000), Qt::TextWordWrap, text).height()) + 4);
+    if (cache.size() >= kHeightCacheSize)
+        cache.clear();
+    cache.insert(key, height);
+    return height;
 }
 
 void WalletColumnCell::setLeftWidth(int width)

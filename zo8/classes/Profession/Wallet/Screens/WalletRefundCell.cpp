@@ -11,6 +11,7 @@
 #include "ui/ViewController.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QtMath>
 
 namespace {
@@ -24,15 +25,30 @@ int cardWidth()
     return QVRScreen::width() - 30;
 }
 
-// The style names the view, so its children keep their own look.
-QWidget *plainView(QWidget *parent, const QString &name, const QString &style)
-{
-    auto *view = new QWidget(parent);
-    view->setObjectName(name);
-    view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(name, style));
-    return view;
-}
+// A rounded backing drawn by hand: style sheets on every card of a long
+// list cost more than the rest of the card.
+class Backing : public QWidget {
+public:
+    Backing(QWidget *parent, const QColor &fill, qreal radius, const QColor &border = QColor())
+        : QWidget(parent), m_fill(fill), m_border(border), m_radius(radius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(m_border.isValid() ? QPen(m_border, 0.5) : QPen(Qt::NoPen));
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), m_radius, m_radius);
+    }
+
+private:
+    QColor m_fill;
+    QColor m_border;
+    qreal m_radius;
+};
 
 Label *label(QWidget *parent, qreal size, const QColor &colour)
 {
@@ -90,21 +106,17 @@ WalletRefundCell::WalletRefundCell(const QString &reuseIdentifier, QWidget *pare
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(QColor(0xF2, 0xF2, 0xF2));
-    m_timeBackView = plainView(contentView(), QStringLiteral("walletTime"),
-                               QStringLiteral("background-color: rgb(206, 206, 206); border-radius: 2px;"));
+    m_timeBackView = new Backing(contentView(), QColor(206, 206, 206), 2);
     m_timeLabel = label(m_timeBackView, 12, Qt::white);
     m_timeLabel->setTextAlignment(Qt::AlignCenter);
-    m_detailBackView = plainView(contentView(), QStringLiteral("walletCard"),
-                                 QStringLiteral("background-color: white; border-radius: 4px;"
-                                                " border: 0.5px solid rgb(230, 230, 230);"));
+    m_detailBackView = new Backing(contentView(), Qt::white, 4, QColor(230, 230, 230));
     m_titleL = label(m_detailBackView, 17, QColor(0x33, 0x33, 0x33));
     m_timeL = label(m_detailBackView, 13, QColor(0x99, 0x99, 0x99));
     m_fundTitle = label(m_detailBackView, 14, QColor(0x99, 0x99, 0x99));
     m_fundTitle->setTextAlignment(Qt::AlignCenter);
     m_amountL = label(m_detailBackView, 30, QColor(0x33, 0x33, 0x33));
     m_amountL->setTextAlignment(Qt::AlignCenter);
-    m_divider = plainView(m_detailBackView, QStringLiteral("walletDivider"),
-                          QStringLiteral("background-color: rgb(230, 230, 230); border: none;"));
+    m_divider = new Backing(m_detailBackView, QColor(230, 230, 230), 0);
     m_table = new QWidget(m_detailBackView);
     m_foot = label(m_detailBackView, 15, QColor(0x33, 0x33, 0x33));
     m_foot->setText(QStringLiteral("查看详情"));
