@@ -1,6 +1,13 @@
 #include "LocalRedPacketClient.h"
 
 #include "foundation/Dispatch.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/ViewController.h"
+
+#include <QVBoxLayout>
 
 void LocalRedPacketClient::createRedPacket(const QString &partnerId, const QString &envelopeName, bool)
 {
@@ -79,4 +86,39 @@ int LocalRedPacketClient::paymentsDone() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_paymentsDone;
+}
+
+namespace {
+// The platform's pages on a computer without it: a title and one line.
+void presentUnavailable(ViewController *from, const QString &title)
+{
+    if (!from)
+        return;
+    auto *page = new ViewController;
+    page->setTitle(title);
+    auto *layout = new QVBoxLayout(page);
+    auto *text = new Label(page);
+    text->setText(LocalRedPacketClient::kUnavailableText);
+    text->setTextAlignment(Qt::AlignCenter);
+    text->setNumberOfLines(0);
+    layout->addWidget(text);
+    auto *nav = new NavigationController(page);
+    QPointer<NavigationController> self(nav);
+    page->navigationItem()->setLeftBarButtonItem(new BarButtonItem(QStringLiteral("关闭"), [self] {
+        if (self)
+            self->dismissViewController(true);
+    }, page));
+    from->presentViewController(nav, true);
+}
+}  // namespace
+
+void LocalRedPacketClient::presentPacketDetails(ViewController *from, const QString &, const QString &,
+                                                const QString &, const QString &)
+{
+    presentUnavailable(from, QStringLiteral("红包详情"));
+}
+
+void LocalRedPacketClient::presentPacketList(ViewController *from, const QString &, const QString &)
+{
+    presentUnavailable(from, QStringLiteral("我的红包"));
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QWidget;
+class ViewController;
 
 class RedPacketClient {
 public:
@@ -67,4 +68,12 @@ public:
     // `unavailable` (on the main thread).
     virtual void presentSendEnvelope(QWidget *from, const SendEnvelope &envelope, const EnvelopePacket &packet);
     virtual void presentOpenEnvelope(QWidget *from, const OpenEnvelope &envelope, const EnvelopePacket &packet);
+    // The platform's own screens, presented over `from`, in online mode and
+    // with the given envelope colour ("0x" and six hexadecimal digits). The
+    // token is a credential: it goes to the platform and nowhere else.
+    // One envelope's details for the member:
+    virtual void presentPacketDetails(ViewController *from, const QString &mid, const QString &packetId,
+                                      const QString &token, const QString &colour) = 0;
+    // The member's list of packets:
+    virtual void presentPacketList(ViewController *from, const QString &mid, const QString &token) = 0;
 };

@@ -15,6 +15,7 @@
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
+#include "GatewayWallet.h"
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
 #include "SourceTree.h"
@@ -98,6 +99,8 @@ int main(int argc, char **argv)
     discussionInfo.install();
     GatewayDiscussionNotices discussionNotices(gateway, discussion);
     discussionNotices.install();
+    GatewayWallet wallet(gateway, messages);
+    wallet.install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

@@ -1,5 +1,7 @@
 #include "GatewayChat.h"
 
+#include <algorithm>
+
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayRequest.h"
@@ -229,12 +231,18 @@ void GatewayChat::install()
         const QString other = r.value(QStringLiteral("toMan"));
         const qint64 prevId = r.value(QStringLiteral("prevId")).toLongLong();
         const qint64 nextId = r.value(QStringLiteral("nextId")).toLongLong();
+        // A search: the pair's messages holding the keyword, one page of at
+        // most the asked size (100 at most).
+        const QString keyword = r.value(QStringLiteral("keyword"));
+        const int searchSize = std::clamp(r.value(QStringLiteral("size")).toInt(), 1, 100);
         QList<QJsonObject> matching;
         {
             std::lock_guard lock(state->mutex);
             for (const QJsonObject &row : std::as_const(state->rows)) {
                 const qint64 no = row.value(QStringLiteral("sendNo")).toString().toLongLong();
                 if (!State::between(row, me, other) || (prevId > 0 && no >= prevId) || (nextId > 0 && no <= nextId))
+                    continue;
+                if (!keyword.isEmpty() && !row.value(QStringLiteral("content")).toString().contains(keyword, Qt::CaseInsensitive))
                     continue;
                 matching.append(row);
             }
@@ -243,6 +251,9 @@ void GatewayChat::install()
             return a.value(QStringLiteral("sendNo")).toString().toLongLong()
                 < b.value(QStringLiteral("sendNo")).toString().toLongLong();
         });
+        if (!keyword.isEmpty() && matching.size() > searchSize)
+            matching = matching.mid(matching.size() - searchSize);
+        // Older pages take the newest rows below prevId.
         if (nextId <= 0 && matching.size() > kPageSize)
             matching = matching.mid(matching.size() - kPageSize);
         else

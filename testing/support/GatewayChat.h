@@ -12,7 +12,8 @@
 //        when none of them is his
 //   610  pages the pair's conversation by send number (prevId: the newest
 //        page below it, nextId: the oldest page above it; 20 a page), me_id
-//        the sender
+//        the sender; with "keyword" only the messages holding it, newest
+//        "size" (at most 100)
 //   611  deletes the member's message "sendNo" from the conversation
 //   941  records an opened red envelope (refused without "issuedMid" or
 //        when "getMid" is not the asking member)

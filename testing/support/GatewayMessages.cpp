@@ -39,7 +39,9 @@ struct GatewayMessages::State {
             if (message.contains(name))
                 row.insert(name, message.value(name).toVariant().toString());
         }
-        row.insert(QStringLiteral("gmtCreate"), QString::number(QDateTime::currentMSecsSinceEpoch()));
+        const QString created = message.value(QStringLiteral("gmtCreate")).toVariant().toString();
+        row.insert(QStringLiteral("gmtCreate"),
+                   created.isEmpty() ? QString::number(QDateTime::currentMSecsSinceEpoch()) : created);
         inboxes[to].append(row);
         ++generation;
         return sendNo;
@@ -247,6 +249,12 @@ void GatewayMessages::setTimelineFilter(EntryFilter filter)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->timelineFilter = std::move(filter);
+}
+
+void GatewayMessages::addTimeline(const QList<QJsonObject> &entries)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->timeline.append(entries);
 }
 
 qint64 GatewayMessages::wakeGeneration() const

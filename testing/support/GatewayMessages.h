@@ -9,7 +9,8 @@
 //   POST /local/queue   queues a message; JSON body (or form values)
 //                       {"to": member id, "btype": type, "content": text or
 //                        object, "warn_type", "warn_content", "voiceType",
-//                        "coId", "belongId"}; answers {"ret":0,"send_no":...}.
+//                        "coId", "belongId", "gmtCreate" (else now)};
+//                       answers {"ret":0,"send_no":...}.
 //   GET  /local/wake?after=N
 //                       the push wake-up long poll: answers {"generation": G}
 //                       at once when G > N (something was queued since),
@@ -53,6 +54,8 @@ public:
     // from the world); runs under the inbox lock, so it must not call back.
     using EntryFilter = std::function<QJsonObject(const QJsonObject &entry)>;
     void setTimelineFilter(EntryFilter filter);
+    // More timeline entries from another world section (call after install).
+    void addTimeline(const QList<QJsonObject> &entries);
 
 private:
     struct State;

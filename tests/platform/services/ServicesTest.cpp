@@ -10,6 +10,11 @@
 #include "services/LocationManager.h"
 #include "services/PushClientDelegate.h"
 #include "services/UserNotificationCenter.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,37 @@ TEST(LocalPaymentClientTest, AcceptsAReturnOnlyWhileWaiting)
     EXPECT_EQ(seen.value(QStringLiteral("resultStatus")).toString(), QStringLiteral("9000"));
     EXPECT_EQ(started, seen);
     EXPECT_FALSE(payment.isWaitingForResult());
+}
+
+TEST(LocalRedPacketClientTest, EnvelopeAndWalletScreensSayTheWalletIsNotHere)
+{
+    LocalRedPacketClient client;
+    Window window;
+    auto *root = new ViewController;
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    ScreenTestHelpers::settle();
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which);
+        if (which == 0)
+            client.presentPacketDetails(root, QStringLiteral("10001"), QStringLiteral("p1"), QStringLiteral("t"),
+                                        QStringLiteral("0xe54141"));
+        else
+            client.presentPacketList(root, QStringLiteral("10001"), QStringLiteral("t"));
+        ScreenTestHelpers::settle();
+        auto *nav = qobject_cast<NavigationController *>(root->presentedViewController());
+        ASSERT_NE(nav, nullptr);
+        const auto texts = nav->topViewController()->findChildren<Label *>();
+        bool said = false;
+        for (const Label *label : texts)
+            said = said || label->text() == LocalRedPacketClient::kUnavailableText;
+        EXPECT_TRUE(said);
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(nav, QStringLiteral("关闭")));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+    }
+    // Nothing to present over: nothing happens.
+    client.presentPacketList(nullptr, QStringLiteral("10001"), QString());
 }
 
 TEST(LocalRedPacketClientTest, KeepsTheMemberOnlyOnceCreated)

@@ -5,6 +5,7 @@
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Chat/ChatRegistration.h"
+#include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/Discuss/Screens/DiscussScreens.h"
@@ -20,6 +21,7 @@
 #include "Profession/Setting/SettingRegistration.h"
 #include "Profession/Statistics/StatisticsRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
+#include "Profession/Wallet/WalletRegistration.h"
 
 void FeatureRegistration::registerAll()
 {
@@ -51,4 +53,7 @@ void FeatureRegistration::registerAll()
     WorkBenchRegistration::registerScreens();
     StatisticsRegistration::registerScreens();
     HomeRegistration::registerScreens();
+    WalletRegistration::registerWithHub();
+    WalletRegistration::registerScreens();
+    ChatSideRegistration::registerScreens();
 }

@@ -53,6 +53,12 @@ void MainShortcutTool::setDiscussCreator(DiscussCreator creator)
     g_creator = std::move(creator);
 }
 
+MainShortcutTool::DiscussCreator MainShortcutTool::discussCreator()
+{
+    QMutexLocker guard(&g_hookLock);
+    return g_creator;
+}
+
 MainShortcutTool::MainShortcutTool(ViewController *viewController, SelectCallback selectAction)
     : m_viewController(viewController), m_selectCallback(std::move(selectAction))
 {

@@ -39,6 +39,8 @@ public:
                                               NavigationController *navigation, std::function<void()> made)>;
     static void setPeoplePicker(PeoplePicker picker);
     static void setDiscussCreator(DiscussCreator creator);
+    // The plugged-in creator; empty while the discussion feature is absent.
+    static DiscussCreator discussCreator();
 
     MainShortcutTool(ViewController *viewController, SelectCallback selectAction);
     ~MainShortcutTool();

@@ -4,10 +4,12 @@
 #include "KDTalkTableViewImageCell.h"
 #include "KDTalkTableViewPlaceCell.h"
 #include "KDTalkTableViewReadCell.h"
+#include "KDTalkTableViewRedevnCell.h"
 #include "KDTalkTableViewSoundCell.h"
 #include "KDTalkTableViewTextCell.h"
 #include "KDTalkTableViewURLCell.h"
 #include "KDTalkTableViewVedioCell.h"
+#include "PelmoRedEvnOpenTableViewCell.h"
 #include "PelmoSystemMsgTableViewCell.h"
 
 #include "Profession/Chat/Model/PelmoIMModel.h"
@@ -34,6 +36,8 @@ QString stem(int contentType)
         return QStringLiteral("url");
     case PelmoIMModel::ReadNotice:
         return QStringLiteral("read");
+    case PelmoIMModel::RedEnvelope:
+        return QStringLiteral("redevn");
     default:
         return {};
     }
@@ -53,8 +57,16 @@ bool KDTalkCellFactory::isLine(const PelmoIMModel &message)
     return (message.displayType() == 1 && message.universal.isEmpty()) || message.contentType == PelmoIMModel::DisplayText;
 }
 
+bool KDTalkCellFactory::isOpenedEnvelopeLine(const PelmoIMModel &message)
+{
+    return message.contentType == PelmoIMModel::RedEnvelopeOpened
+        || (message.displayType() == 1 && !message.universal.isEmpty());
+}
+
 QString KDTalkCellFactory::reuseIdentifier(const PelmoIMModel &message)
 {
+    if (isOpenedEnvelopeLine(message))
+        return PelmoRedEvnOpenTableViewCell::kOpenIdentifier;
     if (isLine(message))
         return PelmoSystemMsgTableViewCell::kIdentifier;
     const QString name = stem(message.contentType);
@@ -70,6 +82,8 @@ TableViewCell *KDTalkCellFactory::dequeueCell(TableView *table, const PelmoIMMod
         return nullptr;
     if (TableViewCell *cell = table->dequeueReusableCell(identifier))
         return cell;
+    if (isOpenedEnvelopeLine(message))
+        return new PelmoRedEvnOpenTableViewCell(identifier);
     if (isLine(message))
         return new PelmoSystemMsgTableViewCell(identifier);
     const bool self = message.fromSelf;
@@ -90,6 +104,8 @@ TableViewCell *KDTalkCellFactory::dequeueCell(TableView *table, const PelmoIMMod
         return make<KDTalkTableViewURLLeftCell, KDTalkTableViewURLRightCell>(self, identifier, talkType);
     case PelmoIMModel::ReadNotice:
         return make<KDTalkTableViewReadLeftCell, KDTalkTableViewReadRightCell>(self, identifier, talkType);
+    case PelmoIMModel::RedEnvelope:
+        return make<KDTalkTableViewRedevnLeftCell, KDTalkTableViewRedevnRightCell>(self, identifier, talkType);
     default:
         return nullptr;
     }
@@ -97,6 +113,8 @@ TableViewCell *KDTalkCellFactory::dequeueCell(TableView *table, const PelmoIMMod
 
 float KDTalkCellFactory::heightForMessage(const PelmoIMModel &message, qint64 talkType)
 {
+    if (isOpenedEnvelopeLine(message))
+        return PelmoRedEvnOpenTableViewCell::calculate(message);
     if (isLine(message))
         return PelmoSystemMsgTableViewCell::calculate(message);
     const float height = KDTalkTableViewCell::calculate(message);

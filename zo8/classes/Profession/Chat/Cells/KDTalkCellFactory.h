@@ -15,7 +15,7 @@ class TableViewCell;
 class KDTalkCellFactory {
 public:
     // The reuse identifier of a message's row; null for kinds without a
-    // row here (envelopes).
+    // row here.
     static QString reuseIdentifier(const PelmoIMModel &message);
     // A recycled or new row; null for kinds without a row here.
     static TableViewCell *dequeueCell(TableView *table, const PelmoIMModel &message, qint64 talkType);
@@ -23,4 +23,7 @@ public:
     // are 25 points taller (room for the sender's name).
     static float heightForMessage(const PelmoIMModel &message, qint64 talkType = 0);
     static bool isLine(const PelmoIMModel &message);
+    // The opened-envelope line: a chat's content type 9, or a discussion
+    // line that carries an envelope record.
+    static bool isOpenedEnvelopeLine(const PelmoIMModel &message);
 };

@@ -22,7 +22,7 @@ public:
 
     explicit PelmoSystemMsgTableViewCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
-    void configuration(const std::shared_ptr<PelmoDisplayDataProtocol> &record);
+    virtual void configuration(const std::shared_ptr<PelmoDisplayDataProtocol> &record);
     static float calculate(const PelmoDisplayDataProtocol &record);
 
     std::shared_ptr<PelmoDisplayDataProtocol> model() const { return m_model; }
