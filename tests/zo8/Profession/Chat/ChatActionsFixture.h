@@ -24,6 +24,8 @@ public:
     bool isCreated() const override { return true; }
     void updateUserInfo(const QString &, const QString &, const QString &, const QString &, Completion) override {}
     void paymentDone() override {}
+    void presentPacketDetails(ViewController *, const QString &, const QString &, const QString &, const QString &) override {}
+    void presentPacketList(ViewController *, const QString &, const QString &) override {}
 
     void presentSendEnvelope(QWidget *, const SendEnvelope &envelope, const EnvelopePacket &p) override
     {

@@ -1,6 +1,6 @@
 #include "TalkSearchViewController.h"
 
-#include "TalkSearchTableViewCell.h"
+#include "Profession/Chat/History/TalkSearchTableViewCell.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -18,6 +18,11 @@
 #include "ui/SearchBar.h"
 
 #include <QPointer>
+
+namespace {
+// Hit rows here are taller than the history's own.
+constexpr int kHitHeight = 65;
+}
 
 TalkSearchViewController::TalkSearchViewController(QWidget *parent)
     : BaseTableViewController(TableView::Style::Plain, parent)
@@ -113,7 +118,7 @@ int TalkSearchViewController::numberOfRowsInSection(TableView *, int)
 
 int TalkSearchViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return searchComplete ? TalkSearchTableViewCell::kHeight : 60;
+    return searchComplete ? kHitHeight : 60;
 }
 
 TableViewCell *TalkSearchViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
@@ -124,11 +129,14 @@ TableViewCell *TalkSearchViewController::cellForRow(TableView *tableView, const 
         prompt->textLabel()->setText(QStringLiteral("搜索：“%1”").arg(m_searchBar ? m_searchBar->text() : QString()));
         return prompt;
     }
-    auto *cell = qobject_cast<TalkSearchTableViewCell *>(tableView->dequeueReusableCell(TalkSearchTableViewCell::kIdentifier));
+    auto *cell = qobject_cast<TalkSearchTableViewCell *>(tableView->dequeueReusableCell(TalkSearchTableViewCell::kReuseIdentifier));
     if (!cell)
         cell = new TalkSearchTableViewCell;
     if (indexPath.row >= 0 && indexPath.row < datas.size())
-        cell->configuration(datas.at(indexPath.row), this);
+        {
+        cell->containerViewController = this;
+        cell->configuration(datas.at(indexPath.row));
+    }
     return cell;
 }
 
