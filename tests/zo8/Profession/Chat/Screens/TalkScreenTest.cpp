@@ -5,6 +5,7 @@
 #include "../ChatFixture.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Chat/Screens/TalkBackgroundStore.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
@@ -273,16 +274,16 @@ TEST_F(TalkScreenTest, BackgroundOfTheConversationThenOfAllThenTheDefault)
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     const QString own = UserDefaultsKeyManager::getTalkBackImageKey(kMid, kFriend);
     const QString all = UserDefaultsKeyManager::getTalkBackImageKey(kMid, QString());
-    const QString folder = AppFolders::documentsSubfolder(TalkViewController::kBackgroundFolder);
+    const QString folder = AppFolders::documentsSubfolder(TalkBackgroundStore::kFolder);
     ASSERT_TRUE(AppFolders::ensureFolder(folder));
     QImage picture(40, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkMagenta);
     ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("mine.png"))));
-    const QImage mine = TalkViewController::backgroundImage(QStringLiteral("mine.png"));
+    const QImage mine = TalkBackgroundStore::imageForValue(QStringLiteral("mine.png"));
     ASSERT_EQ(mine.size(), picture.size());
-    const QImage gray = TalkViewController::backgroundImage(QStringLiteral("gray"));
-    const QImage sky = TalkViewController::backgroundImage(QStringLiteral("sky"));
-    const QImage sand = TalkViewController::backgroundImage(QStringLiteral("sand"));
+    const QImage gray = TalkBackgroundStore::imageForValue(QStringLiteral("gray"));
+    const QImage sky = TalkBackgroundStore::imageForValue(QStringLiteral("sky"));
+    const QImage sand = TalkBackgroundStore::imageForValue(QStringLiteral("sand"));
     ASSERT_FALSE(gray.isNull());
     ASSERT_NE(gray, sky);
 
@@ -301,13 +302,13 @@ TEST_F(TalkScreenTest, BackgroundOfTheConversationThenOfAllThenTheDefault)
     for (const auto &c : cases) {
         defaults.setString(own, QString::fromUtf8(c.own));
         defaults.setString(all, QString::fromUtf8(c.all));
-        EXPECT_EQ(TalkViewController::backgroundImage(TalkViewController::storedBackground(kFriend)), c.expected)
+        EXPECT_EQ(TalkBackgroundStore::imageForValue(TalkBackgroundStore::storedValue(kFriend)), c.expected)
             << c.own << " / " << c.all;
     }
     // The display base reads only the one for all conversations.
     defaults.setString(own, QStringLiteral("sand"));
     defaults.setString(all, QStringLiteral("sky"));
-    EXPECT_EQ(TalkViewController::backgroundImage(TalkViewController::storedBackground(QString())), sky);
+    EXPECT_EQ(TalkBackgroundStore::imageForValue(TalkBackgroundStore::storedValue(QString())), sky);
 
     TalkViewController *talk = open();
     const QImage shown = talk->backView()->image();

@@ -1,8 +1,8 @@
 #include "ChatDisplayBaseViewController.h"
 
+#include "TalkBackgroundStore.h"
+
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Screens/PelmoImage.h"
-#include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
 #include "Profession/Chat/Cells/KDTalkTableViewCell.h"
 #include "Profession/Chat/Cells/PelmoSystemMsgTableViewCell.h"
@@ -11,16 +11,9 @@
 #include "Profession/Contact/Model/ContactData.h"
 #include "component/control/attach/AvatarImageView.h"
 
-#include "foundation/AppFolders.h"
-#include "foundation/UserDefaults.h"
 #include "ui/ImageView.h"
 #include "ui/TableView.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QtMath>
 
 ChatDisplayBaseViewController::ChatDisplayBaseViewController(QWidget *parent)
@@ -59,56 +52,13 @@ void ChatDisplayBaseViewController::resizeEvent(QResizeEvent *event)
 
 void ChatDisplayBaseViewController::setupBackground()
 {
-    showBackground(storedBackground(QString()));
+    showBackground(TalkBackgroundStore::storedValue(QString()));
 }
 
 void ChatDisplayBaseViewController::showBackground(const QString &value)
 {
     if (m_backView)
-        m_backView->setImage(backgroundImage(value));
-}
-
-QString ChatDisplayBaseViewController::storedBackground(const QString &friendMid)
-{
-    const QString me = PelmoMainModuleProtocol::currentMid();
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    if (!friendMid.isNull()) {
-        const QString own = defaults.stringForKey(UserDefaultsKeyManager::getTalkBackImageKey(me, friendMid));
-        if (!own.isEmpty())
-            return own;
-    }
-    return defaults.stringForKey(UserDefaultsKeyManager::getTalkBackImageKey(me, QString()));
-}
-
-void ChatDisplayBaseViewController::registerResources()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(chat_screens);
-        return true;
-    }();
-    Q_UNUSED(registered)
-}
-
-QImage ChatDisplayBaseViewController::backgroundImage(const QString &value)
-{
-    registerResources();
-    // A stored name never leaves the folder.
-    const QString name = QFileInfo(value).fileName();
-    if (!name.isEmpty() && name == value) {
-        const QString path = QDir(AppFolders::documentsSubfolder(kBackgroundFolder)).filePath(name);
-        QImage own;
-        if (QFileInfo::exists(path) && own.load(path))
-            return own;
-    }
-    QFile file(QStringLiteral(":/zo8/chat/talkBackground_img.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonObject presets = QJsonDocument::fromJson(file.readAll()).object();
-    const QJsonObject list = presets.value(QStringLiteral("list")).toObject();
-    QJsonObject entry = list.value(value).toObject();
-    if (entry.isEmpty())
-        entry = list.value(presets.value(QStringLiteral("default")).toString()).toObject();
-    return PelmoImage::imageNamed(entry.value(QStringLiteral("yuantu")).toString());
+        m_backView->setImage(TalkBackgroundStore::imageForValue(value));
 }
 
 bool ChatDisplayBaseViewController::couldDeleteForData(const Message &message) const

@@ -50,16 +50,6 @@ public:
     // The background for all conversations; conversation screens override.
     virtual void setupBackground();
 
-    // Own background pictures live in this documents subfolder; the stored
-    // value names the file.
-    static inline const QString kBackgroundFolder = QStringLiteral("TalkBackground");
-    // The login user's stored background of a conversation, else the one for
-    // all conversations (a null friend asks for the latter only); empty when none.
-    static QString storedBackground(const QString &friendMid);
-    // The picture of a stored value: an own picture file, else a preset
-    // identifier, else (also for an unknown name) the default preset.
-    static QImage backgroundImage(const QString &value);
-
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
@@ -67,9 +57,8 @@ public:
 protected:
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent *event) override;
+    // Shows the picture of a stored value (TalkBackgroundStore).
     void showBackground(const QString &value);
-    // Our pictures and the preset list (the library is static).
-    static void registerResources();
 
 private:
     // Rows went on top: the offset grows by their heights, or the list
