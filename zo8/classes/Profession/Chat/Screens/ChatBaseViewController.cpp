@@ -502,6 +502,8 @@ void ChatBaseViewController::startRecord()
         return;
     m_recordData->soundStatu = 1;
     chatArray.append(m_recordData);
+    if (isSound)
+        stopSound();
     insertIndexPaths({IndexPath{0, int(chatArray.size()) - 1}});
     viewHeight(m_currentHeight);
     if (m_record)
