@@ -153,6 +153,24 @@ TEST_F(ChatInputTest, MessagesFromAnotherThreadArriveWithTheirHeaders)
     EXPECT_FALSE(same->showTime);   // exactly five minutes later
     EXPECT_TRUE(later->showTime);   // more than five minutes later
     EXPECT_EQ(talk->imageTalks.last(), later);
+    EXPECT_FALSE(talk->hasNewMessage());
+
+    // A reader far up the list gets the pill instead of a jump; the newest
+    // row coming into view takes it away.
+    QList<KDTalkTableCellDelegate::Message> many;
+    for (int i = 0; i < 40; ++i)
+        many << at(t0 + 700000 + i);
+    talk->receiveNewDatas(many);
+    talk->tableView()->setContentOffsetY(0);
+    ScreenTestHelpers::settle();
+    talk->receiveNewData(at(t0 + 800000));
+    EXPECT_TRUE(talk->hasNewMessage());
+    ASSERT_TRUE(talk->messageAlertView());
+    EXPECT_TRUE(talk->messageAlertView()->isVisible());
+    talk->tableView()->scrollToRow(IndexPath{0, int(talk->chatArray.size()) - 1}, TableView::ScrollPosition::Bottom);
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(talk->hasNewMessage());
+    EXPECT_FALSE(talk->messageAlertView()->isVisible());
 }
 
 TEST_F(ChatInputTest, TheListStaysAboveTheBar)
