@@ -144,14 +144,7 @@ void ZTVoiceView::showInView(QWidget *view, const QRect &frame, Animation)
         m_palyaudio = new PlayAudio(this);
     m_palyaudio->setDelegate(this);
     configuration();
-    setParent(view);
-    setGeometry(0, view->height(), view->width(), 0);
-    QWidget::show();
-    raise();
-    auto *slide = new QPropertyAnimation(this, "geometry", this);
-    slide->setDuration(kAnimationMs);
-    slide->setEndValue(frame);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    slideIn(this, view, frame, view->width(), kAnimationMs);
     m_showing = true;
 }
 

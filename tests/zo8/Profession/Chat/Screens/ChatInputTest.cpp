@@ -2,44 +2,22 @@
 // text, hold-to-talk over a fake microphone, messages arriving from another
 // thread, and the list kept above the input bar.
 
-#include "../ChatFixture.h"
+#include "ChatScreenFixture.h"
 #include "../../Voice/VoiceFakes.h"
 
 #include "Profession/Chat/InputBar/FaceToolBar.h"
-#include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Voice/RecordAudio.h"
 
-#include "ui/NavigationController.h"
-#include "ui/ProgressHUD.h"
-#include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
-#include "ui/Window.h"
 
 #include <QThread>
 #include <QtMath>
 
 namespace {
 
-class ChatInputTest : public ChatTest {
+class ChatInputTest : public ChatScreenTest {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        ChatTest::TearDown();
-    }
-
-    TalkViewController *open()
-    {
-        auto *talk = new TalkViewController;
-        talk->mid = kFriend;
-        window = std::make_unique<Window>();
-        window->resize(375, 667);
-        window->setRootViewController(new NavigationController(talk));
-        window->makeKeyAndVisible();
-        ScreenTestHelpers::settle();
-        return talk;
-    }
+    TalkViewController *open() { return openTalk(); }
 
     // A recorder over a fake microphone; no samples makes the stop fail.
     RecordAudio *fakeRecorder(TalkViewController *talk, const QByteArray &pcm)
@@ -51,15 +29,6 @@ protected:
         return record;
     }
 
-    static bool toastShown(QWidget *screen, const QString &text)
-    {
-        for (const ProgressHUD *hud : screen->findChildren<ProgressHUD *>())
-            if (hud->labelText() == text)
-                return true;
-        return false;
-    }
-
-    std::unique_ptr<Window> window;
     std::shared_ptr<FakeAudioCapture> capture;
 };
 

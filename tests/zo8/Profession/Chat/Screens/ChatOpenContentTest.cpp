@@ -2,16 +2,11 @@
 // place map, the browser, the file preview, the read-notice details and the
 // forward picker; content that cannot be opened opens nothing.
 
-#include "../ChatFixture.h"
+#include "ChatScreenFixture.h"
 
 #include "Core/Screens/ControllerManager.h"
-#include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/Place/PelmoAddressModel.h"
-
-#include "ui/NavigationController.h"
-#include "ui/ScreenTestHelpers.h"
-#include "ui/Window.h"
 
 namespace {
 
@@ -21,11 +16,11 @@ struct Opened {
     QVariantMap values;
 };
 
-class ChatOpenContentTest : public ChatTest {
+class ChatOpenContentTest : public ChatScreenTest {
 protected:
     void SetUp() override
     {
-        ChatTest::SetUp();
+        ChatScreenTest::SetUp();
         opened = std::make_shared<QList<Opened>>();
         for (const char *name : {"ShowPlaceMapViewController", "BrowseViewController", "FilePreviewViewController",
                                  "ChatReadDetailsViewController", "ExteriorShareRootViewController"}) {
@@ -39,25 +34,7 @@ protected:
             });
         }
     }
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        ChatTest::TearDown();
-    }
-
-    TalkViewController *open()
-    {
-        auto *talk = new TalkViewController;
-        talk->mid = kFriend;
-        window = std::make_unique<Window>();
-        window->resize(375, 667);
-        nav = new NavigationController(talk);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        ScreenTestHelpers::settle();
-        return talk;
-    }
+    TalkViewController *open() { return openTalk(); }
 
     // The screen on top of the stack or presented over the chat.
     QObject *shown(TalkViewController *talk) const
@@ -90,8 +67,6 @@ protected:
     }
 
     std::shared_ptr<QList<Opened>> opened;
-    NavigationController *nav = nullptr;
-    std::unique_ptr<Window> window;
 };
 
 TEST_F(ChatOpenContentTest, EachKindOpensItsScreenWithItsInputs)

@@ -2,30 +2,19 @@
 // is reported heard once, and continuous playback goes on with the next
 // unheard received note even when its row is out of view.
 
-#include "../ChatFixture.h"
+#include "ChatScreenFixture.h"
 #include "../../Voice/VoiceFakes.h"
 
-#include "Profession/Chat/Cells/KDTalkTableViewSoundCell.h"
-#include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Voice/AmrWavConversion.h"
 #include "Profession/Voice/PlayAudio.h"
+#include "Profession/Voice/RecordAudio.h"
 
-#include "ui/NavigationController.h"
-#include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
-#include "ui/Window.h"
 
 namespace {
 
-class ChatVoicePlaybackTest : public ChatTest {
+class ChatVoicePlaybackTest : public ChatScreenTest {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        ChatTest::TearDown();
-    }
-
     // Stored messages: texts with received notes among them, a minute apart.
     void store(const QList<int> &types)
     {
@@ -48,15 +37,9 @@ protected:
 
     TalkViewController *open()
     {
-        auto *talk = new TalkViewController;
-        talk->mid = kFriend;
-        talk->setPalyaudio(new PlayAudio(nullptr, playback, std::make_shared<FakeAudioSession>(), fetcher));
-        window = std::make_unique<Window>();
-        window->resize(375, 667);
-        window->setRootViewController(new NavigationController(talk));
-        window->makeKeyAndVisible();
-        ScreenTestHelpers::settle();
-        return talk;
+        return openTalk(667, [this](TalkViewController *talk) {
+            talk->setPalyaudio(new PlayAudio(nullptr, playback, std::make_shared<FakeAudioSession>(), fetcher));
+        });
     }
 
     static KDTalkTableCellDelegate::Message voiceAt(TalkViewController *talk, int index)
@@ -70,7 +53,6 @@ protected:
 
     std::shared_ptr<FakeAudioPlayback> playback = std::make_shared<FakeAudioPlayback>();
     std::shared_ptr<FakeVoiceFetcher> fetcher = std::make_shared<FakeVoiceFetcher>();
-    std::unique_ptr<Window> window;
 };
 
 TEST_F(ChatVoicePlaybackTest, ContinuousPlaybackFollowsTheMessagesOffScreenToo)

@@ -2,7 +2,7 @@
 // an own picture stored for one conversation only, and dropping every
 // conversation's own background.
 
-#include "../ChatFixture.h"
+#include "ChatScreenFixture.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Chat/Screens/TalkBackgroundModeViewController.h"
@@ -11,41 +11,25 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
-#include "ui/NavigationController.h"
-#include "ui/ProgressHUD.h"
-#include "ui/ScreenTestHelpers.h"
-#include "ui/Window.h"
 
 #include <QDir>
 
 namespace {
 
-class TalkBackgroundTest : public ChatTest {
+class TalkBackgroundTest : public ChatScreenTest {
 protected:
     void SetUp() override
     {
-        ChatTest::SetUp();
+        ChatScreenTest::SetUp();
         for (const QString &key : UserDefaults::standardUserDefaults().allKeys())
             if (key.contains(QStringLiteral("+1:")) || key.contains(QStringLiteral("+2:")))
                 UserDefaults::standardUserDefaults().removeObjectForKey(key);
     }
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        ChatTest::TearDown();
-    }
-
     TalkBackgroundModeViewController *open(const QString &friendMid)
     {
         auto *screen = new TalkBackgroundModeViewController;
         screen->friendMid = friendMid;
-        window = std::make_unique<Window>();
-        window->resize(375, 667);
-        window->setRootViewController(new NavigationController(screen));
-        window->makeKeyAndVisible();
-        ScreenTestHelpers::settle();
-        return screen;
+        return show(screen);
     }
 
     static QVariant picked(const QImage &image)
@@ -55,15 +39,7 @@ protected:
         return QVariant::fromValue(result);
     }
     static QString value(const QString &key) { return UserDefaults::standardUserDefaults().stringForKey(key); }
-    static bool toast(QWidget *screen)
-    {
-        for (const ProgressHUD *hud : screen->findChildren<ProgressHUD *>())
-            if (hud->labelText() == TalkBackgroundModeViewController::kDone)
-                return true;
-        return false;
-    }
-
-    std::unique_ptr<Window> window;
+    static bool toast(QWidget *screen) { return toastShown(screen, TalkBackgroundModeViewController::kDone); }
 };
 
 TEST_F(TalkBackgroundTest, AnOwnPictureIsStoredForThatConversationOnly)

@@ -2,7 +2,7 @@
 // paging, time headers, new messages, receipts, withdrawals and the mute
 // mark.
 
-#include "../ChatFixture.h"
+#include "ChatScreenFixture.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Chat/Screens/TalkBackgroundStore.h"
@@ -30,15 +30,8 @@ std::shared_ptr<PelmoIMModel> talk_(qint64 time, int type = PelmoIMModel::Text)
     return message;
 }
 
-class TalkScreenTest : public ChatTest {
+class TalkScreenTest : public ChatScreenTest {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        ChatTest::TearDown();
-    }
-
     // Stored messages with the friend, one minute apart, send numbers 1000 on.
     void store(int count, qint64 start = 1700000000000)
     {
@@ -56,20 +49,9 @@ protected:
         }
     }
 
-    TalkViewController *open()
-    {
-        auto *talk = new TalkViewController;
-        talk->mid = kFriend;
-        window = std::make_unique<Window>();
-        // Low enough that a page of ten rows scrolls well past the point
-        // where the list asks for earlier rows by itself.
-        window->resize(375, 520);
-        auto *nav = new NavigationController(talk);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        ScreenTestHelpers::settle();
-        return talk;
-    }
+    // Low enough that a page of ten rows scrolls well past the point where
+    // the list asks for earlier rows by itself.
+    TalkViewController *open() { return openTalk(520); }
 
     static QStringList contents(const TalkViewController *talk)
     {
@@ -97,8 +79,6 @@ protected:
     {
         return waitUntil([&] { return talk->chatArray.size() == shown; }, 10000);
     }
-
-    std::unique_ptr<Window> window;
 };
 
 TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
