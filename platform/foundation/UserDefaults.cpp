@@ -497,6 +497,12 @@ bool UserDefaults::contains(const QString &key) const
     return d->values.contains(key);
 }
 
+QStringList UserDefaults::allKeys() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->values.keys();
+}
+
 void UserDefaults::setObject(const QString &key, const QVariant &value)
 {
     QVariant stored;

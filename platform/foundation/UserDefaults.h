@@ -5,6 +5,7 @@
 // renamed over the old one before the call returns.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -27,6 +28,7 @@ public:
     QVariantMap dictionaryForKey(const QString &key) const;
     QVariantList arrayForKey(const QString &key) const;
     bool contains(const QString &key) const;  // stored (not default)
+    QStringList allKeys() const;                // the stored keys
 
     void setObject(const QString &key, const QVariant &value);  // a null QVariant removes
     void setString(const QString &key, const QString &value);

@@ -5,10 +5,11 @@
 #include "../E2eLaunch.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Screens/ControllerManager.h"
 #include "Profession/Chat/Model/TalkData.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
+#include "Profession/Home/PelmoViewController.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "component/control/emoji/KDEmojiPageView.h"
 #include "component/text/UIExpandingTextView.h"
 
@@ -51,15 +52,28 @@ TEST(TalkWholeProgram, TheSeededConversationWithWangQiangOpensWithEveryKind)
     };
     ASSERT_TRUE(waitUntil([&] { return stored() >= 8; }, 60000)) << stored();
 
-    auto *talk = qobject_cast<TalkViewController *>(
-        ControllerManager::instantiateViewControllerWithIdentifier(TalkViewController::kIdentifier));
-    ASSERT_TRUE(talk);
-    talk->setProperty("mid", wang);
+    // Opened from its row on the conversation tab.
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     ASSERT_TRUE(main);
+    main->setSelectedIndex(0);
     auto *stack = qobject_cast<NavigationController *>(main->selectedViewController());
     ASSERT_TRUE(stack);
-    stack->pushViewController(talk, false);
+    PelmoViewController *list = nullptr;
+    int row = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        list = qobject_cast<PelmoViewController *>(stack->topViewController());
+        if (!list)
+            return false;
+        const auto rows = list->datas();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i)->dataType == PelmoMsgGroupData::kTypeChat && rows.at(i)->friendId == wang)
+                row = i;
+        return row >= 0;
+    }, 30000));
+    list->didSelectRow(list->tableView(), IndexPath{0, row});
+    TalkViewController *talk = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (talk = qobject_cast<TalkViewController *>(stack->topViewController())); }, 10000));
+    EXPECT_EQ(talk->mid, wang);
     ASSERT_TRUE(waitUntil([&] { return talk->chatArray.size() >= 8; }, 10000));
     EXPECT_EQ(PelmoMainModule::mainModule()->isChat(), wang);
 
@@ -77,6 +91,23 @@ TEST(TalkWholeProgram, TheSeededConversationWithWangQiangOpensWithEveryKind)
     ScreenTestHelpers::settle();
     E2eLaunch::saveScreenshot(window, QStringLiteral("talk-wangqiang-top"));
 
+
+    // Playing 王强's voice note tells him it was heard.
+    std::shared_ptr<TalkData> voice;
+    for (const auto &m : talk->chatArray)
+        if (m->contentType == PelmoIMModel::Voice)
+            voice = std::dynamic_pointer_cast<TalkData>(m);
+    ASSERT_TRUE(voice);
+    EXPECT_FALSE(voice->soundHeard);
+    talk->talkTableCellPalySoundAction(nullptr, voice, {});
+    EXPECT_TRUE(voice->soundHeard);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &r : gateway.requests(603))
+            if (r.value("content") == voice->sendNo + QStringLiteral("|3"))
+                return true;
+        return false;
+    }, 20000));
+    talk->talkTableCellStopPalySoundAction(nullptr, voice);
 
     // Writing: a text with a face from the emoji pages goes out through the
     // bar, is sent, and 王强's automatic answer arrives in the open chat.
@@ -108,6 +139,7 @@ TEST(TalkWholeProgram, TheSeededConversationWithWangQiangOpensWithEveryKind)
     ScreenTestHelpers::settle();
     E2eLaunch::saveScreenshot(window, QStringLiteral("talk-hold-to-talk"));
 
+    // Leaving goes back to the conversation tab.
     talk->backAction();
     ScreenTestHelpers::settle();
     EXPECT_TRUE(PelmoMainModule::mainModule()->isChat().isEmpty());

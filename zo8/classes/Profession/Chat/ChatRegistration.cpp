@@ -6,6 +6,7 @@
 #include "Link/ChatLinkViewController.h"
 #include "Model/ChatRemindData.h"
 #include "Model/TalkData.h"
+#include "Screens/TalkBackgroundModeViewController.h"
 #include "Screens/TalkViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -24,6 +25,7 @@ void ChatRegistration::registerWithHub()
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Chat,
                                                   [] { return std::make_shared<ChatMessageHandle>(); });
     ControllerManager::registerScreen<TalkViewController>(TalkViewController::kIdentifier);
+    ControllerManager::registerScreen<TalkBackgroundModeViewController>(TalkBackgroundModeViewController::kIdentifier);
     ControllerManager::registerScreen<ChatLinkViewController>(QStringLiteral("ChatLinkViewController"));
     ControllerManager::registerScreen<TalkRemoteHistoryViewController>(TalkRemoteHistoryViewController::kIdentifier);
 }

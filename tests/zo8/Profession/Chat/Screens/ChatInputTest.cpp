@@ -2,44 +2,22 @@
 // text, hold-to-talk over a fake microphone, messages arriving from another
 // thread, and the list kept above the input bar.
 
-#include "../ChatFixture.h"
+#include "ChatScreenFixture.h"
 #include "../../Voice/VoiceFakes.h"
 
 #include "Profession/Chat/InputBar/FaceToolBar.h"
-#include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Voice/RecordAudio.h"
 
-#include "ui/NavigationController.h"
-#include "ui/ProgressHUD.h"
-#include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
-#include "ui/Window.h"
 
 #include <QThread>
 #include <QtMath>
 
 namespace {
 
-class ChatInputTest : public ChatTest {
+class ChatInputTest : public ChatScreenTest {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        ChatTest::TearDown();
-    }
-
-    TalkViewController *open()
-    {
-        auto *talk = new TalkViewController;
-        talk->mid = kFriend;
-        window = std::make_unique<Window>();
-        window->resize(375, 667);
-        window->setRootViewController(new NavigationController(talk));
-        window->makeKeyAndVisible();
-        ScreenTestHelpers::settle();
-        return talk;
-    }
+    TalkViewController *open() { return openTalk(); }
 
     // A recorder over a fake microphone; no samples makes the stop fail.
     RecordAudio *fakeRecorder(TalkViewController *talk, const QByteArray &pcm)
@@ -51,15 +29,6 @@ protected:
         return record;
     }
 
-    static bool toastShown(QWidget *screen, const QString &text)
-    {
-        for (const ProgressHUD *hud : screen->findChildren<ProgressHUD *>())
-            if (hud->labelText() == text)
-                return true;
-        return false;
-    }
-
-    std::unique_ptr<Window> window;
     std::shared_ptr<FakeAudioCapture> capture;
 };
 
@@ -153,6 +122,24 @@ TEST_F(ChatInputTest, MessagesFromAnotherThreadArriveWithTheirHeaders)
     EXPECT_FALSE(same->showTime);   // exactly five minutes later
     EXPECT_TRUE(later->showTime);   // more than five minutes later
     EXPECT_EQ(talk->imageTalks.last(), later);
+    EXPECT_FALSE(talk->hasNewMessage());
+
+    // A reader far up the list gets the pill instead of a jump; the newest
+    // row coming into view takes it away.
+    QList<KDTalkTableCellDelegate::Message> many;
+    for (int i = 0; i < 40; ++i)
+        many << at(t0 + 700000 + i);
+    talk->receiveNewDatas(many);
+    talk->tableView()->setContentOffsetY(0);
+    ScreenTestHelpers::settle();
+    talk->receiveNewData(at(t0 + 800000));
+    EXPECT_TRUE(talk->hasNewMessage());
+    ASSERT_TRUE(talk->messageAlertView());
+    EXPECT_TRUE(talk->messageAlertView()->isVisible());
+    talk->tableView()->scrollToRow(IndexPath{0, int(talk->chatArray.size()) - 1}, TableView::ScrollPosition::Bottom);
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(talk->hasNewMessage());
+    EXPECT_FALSE(talk->messageAlertView()->isVisible());
 }
 
 TEST_F(ChatInputTest, TheListStaysAboveTheBar)

@@ -2,9 +2,10 @@
 // paging, time headers, new messages, receipts, withdrawals and the mute
 // mark.
 
-#include "../ChatFixture.h"
+#include "ChatScreenFixture.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Chat/Screens/TalkBackgroundStore.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
@@ -29,15 +30,8 @@ std::shared_ptr<PelmoIMModel> talk_(qint64 time, int type = PelmoIMModel::Text)
     return message;
 }
 
-class TalkScreenTest : public ChatTest {
+class TalkScreenTest : public ChatScreenTest {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        ChatTest::TearDown();
-    }
-
     // Stored messages with the friend, one minute apart, send numbers 1000 on.
     void store(int count, qint64 start = 1700000000000)
     {
@@ -55,20 +49,9 @@ protected:
         }
     }
 
-    TalkViewController *open()
-    {
-        auto *talk = new TalkViewController;
-        talk->mid = kFriend;
-        window = std::make_unique<Window>();
-        // Low enough that a page of ten rows scrolls well past the point
-        // where the list asks for earlier rows by itself.
-        window->resize(375, 520);
-        auto *nav = new NavigationController(talk);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        ScreenTestHelpers::settle();
-        return talk;
-    }
+    // Low enough that a page of ten rows scrolls well past the point where
+    // the list asks for earlier rows by itself.
+    TalkViewController *open() { return openTalk(520); }
 
     static QStringList contents(const TalkViewController *talk)
     {
@@ -96,8 +79,6 @@ protected:
     {
         return waitUntil([&] { return talk->chatArray.size() == shown; }, 10000);
     }
-
-    std::unique_ptr<Window> window;
 };
 
 TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
@@ -273,16 +254,16 @@ TEST_F(TalkScreenTest, BackgroundOfTheConversationThenOfAllThenTheDefault)
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     const QString own = UserDefaultsKeyManager::getTalkBackImageKey(kMid, kFriend);
     const QString all = UserDefaultsKeyManager::getTalkBackImageKey(kMid, QString());
-    const QString folder = AppFolders::documentsSubfolder(TalkViewController::kBackgroundFolder);
+    const QString folder = AppFolders::documentsSubfolder(TalkBackgroundStore::kFolder);
     ASSERT_TRUE(AppFolders::ensureFolder(folder));
     QImage picture(40, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkMagenta);
     ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("mine.png"))));
-    const QImage mine = TalkViewController::backgroundImage(QStringLiteral("mine.png"));
+    const QImage mine = TalkBackgroundStore::imageForValue(QStringLiteral("mine.png"));
     ASSERT_EQ(mine.size(), picture.size());
-    const QImage gray = TalkViewController::backgroundImage(QStringLiteral("gray"));
-    const QImage sky = TalkViewController::backgroundImage(QStringLiteral("sky"));
-    const QImage sand = TalkViewController::backgroundImage(QStringLiteral("sand"));
+    const QImage gray = TalkBackgroundStore::imageForValue(QStringLiteral("gray"));
+    const QImage sky = TalkBackgroundStore::imageForValue(QStringLiteral("sky"));
+    const QImage sand = TalkBackgroundStore::imageForValue(QStringLiteral("sand"));
     ASSERT_FALSE(gray.isNull());
     ASSERT_NE(gray, sky);
 
@@ -301,13 +282,13 @@ TEST_F(TalkScreenTest, BackgroundOfTheConversationThenOfAllThenTheDefault)
     for (const auto &c : cases) {
         defaults.setString(own, QString::fromUtf8(c.own));
         defaults.setString(all, QString::fromUtf8(c.all));
-        EXPECT_EQ(TalkViewController::backgroundImage(TalkViewController::storedBackground(kFriend)), c.expected)
+        EXPECT_EQ(TalkBackgroundStore::imageForValue(TalkBackgroundStore::storedValue(kFriend)), c.expected)
             << c.own << " / " << c.all;
     }
     // The display base reads only the one for all conversations.
     defaults.setString(own, QStringLiteral("sand"));
     defaults.setString(all, QStringLiteral("sky"));
-    EXPECT_EQ(TalkViewController::backgroundImage(TalkViewController::storedBackground(QString())), sky);
+    EXPECT_EQ(TalkBackgroundStore::imageForValue(TalkBackgroundStore::storedValue(QString())), sky);
 
     TalkViewController *talk = open();
     const QImage shown = talk->backView()->image();

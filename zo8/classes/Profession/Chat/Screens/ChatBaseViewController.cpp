@@ -15,6 +15,7 @@
 #include "Profession/Voice/RecordAudio.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRImageSelectResult.h"
+#include "UIKit/QVRScreen.h"
 #include "UIKit/QVRScrollTableView.h"
 #include "Foundation/NSStrUtil.h"
 #include "component/control/emoji/KDEmojiPageView.h"
@@ -284,7 +285,19 @@ void ChatBaseViewController::receive(const QList<Message> &messages)
     }
     TableView *table = tableView();
     table->reloadData();
-    QVRScrollTableView::scrollToBottomInCondition(table, true);
+    // Near the end the list follows; a reader further up gets the pill.
+    const double screen = QVRScreen::height();
+    if (table->contentOffsetY() + screen > table->contentHeight() - screen / 2)
+        QVRScrollTableView::scrollToBottom(table, true);
+    else
+        showNewMessageAlert();
+}
+
+TableViewCell *ChatBaseViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
+{
+    if (m_hasNewMessage && indexPath.row == chatArray.size() - 1)
+        hideNewMessageAlert();
+    return ChatDisplayBaseViewController::cellForRow(tableView, indexPath);
 }
 
 void ChatBaseViewController::showNewMessageAlert()
@@ -502,6 +515,8 @@ void ChatBaseViewController::startRecord()
         return;
     m_recordData->soundStatu = 1;
     chatArray.append(m_recordData);
+    if (isSound)
+        stopSound();
     insertIndexPaths({IndexPath{0, int(chatArray.size()) - 1}});
     viewHeight(m_currentHeight);
     if (m_record)

@@ -71,6 +71,9 @@ public:
     void showNewMessageAlert();
     void hideNewMessageAlert();
 
+    // The newest row coming into view takes the pill away.
+    TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
+
     // FaceToolBarDelegate
     bool sendTextAction(const QString &text) override;
     void viewHeight(int y) override;

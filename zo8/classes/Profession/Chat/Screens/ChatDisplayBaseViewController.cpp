@@ -1,9 +1,21 @@
 #include "ChatDisplayBaseViewController.h"
 
+#include "TalkBackgroundStore.h"
+
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Screens/PelmoImage.h"
-#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Core/Screens/BaseNavViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Chat/ChatRegistration.h"
+#include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
+#include "Profession/Chat/Cells/KDTalkTableViewSoundCell.h"
+#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
+#include "Profession/Public/PelmoURLModel.h"
+#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Profession/Voice/PlayAudio.h"
+#include "UIKit/QVRFewImageShowTool.h"
+#include "component/control/attach/QVRShowImageControl.h"
 #include "Profession/Chat/Cells/KDTalkTableViewCell.h"
 #include "Profession/Chat/Cells/PelmoSystemMsgTableViewCell.h"
 #include "Profession/Chat/Model/PelmoIMModel.h"
@@ -11,16 +23,14 @@
 #include "Profession/Contact/Model/ContactData.h"
 #include "component/control/attach/AvatarImageView.h"
 
-#include "foundation/AppFolders.h"
-#include "foundation/UserDefaults.h"
 #include "ui/ImageView.h"
+#include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
 #include <QtMath>
 
 ChatDisplayBaseViewController::ChatDisplayBaseViewController(QWidget *parent)
@@ -47,7 +57,247 @@ void ChatDisplayBaseViewController::viewDidLoad()
     table->setAttribute(Qt::WA_TranslucentBackground);
     table->viewport()->setAutoFillBackground(false);
     table->setStyleSheet(QStringLiteral("background: transparent;"));
+    if (!m_palyaudio)
+        setPalyaudio(new PlayAudio(this));
     setupBackground();
+}
+
+void ChatDisplayBaseViewController::setPalyaudio(PlayAudio *player)
+{
+    if (m_palyaudio == player)
+        return;
+    delete m_palyaudio;
+    m_palyaudio = player;
+    if (m_palyaudio) {
+        m_palyaudio->setParent(this);
+        m_palyaudio->setDelegate(this);
+    }
+}
+
+void ChatDisplayBaseViewController::viewWillDisappear(bool animated)
+{
+    QVRHeadPageRefreshBaseViewController::viewWillDisappear(animated);
+    // Leaving stops the note and anything that would follow it.
+    stopSound();
+}
+
+// --- voice playback
+
+void ChatDisplayBaseViewController::stopSound()
+{
+    isSound = false;
+    if (m_palyaudio)
+        m_palyaudio->stopPlay();
+    playData = nullptr;
+}
+
+void ChatDisplayBaseViewController::talkTableCellPalySoundAction(KDTalkTableViewCell *cell, const Message &message,
+                                                                 std::function<void(bool ready)> readyCallback)
+{
+    Q_UNUSED(cell)
+    if (!message)
+        return;
+    if (playData && playData != message)
+        playData->soundStatu = 0;
+    isSound = true;
+    playData = message;
+    if (m_palyaudio)
+        m_palyaudio->play(message->soundKeyDescription(), std::move(readyCallback));
+    if (!message->soundHeard) {
+        message->soundHeard = true;
+        // The partner learns a note was heard when it is first played.
+        if (isRecord && !message->fromSelf) {
+            const auto module = ChatRegistration::chatModule();
+            if (const auto talk = std::dynamic_pointer_cast<TalkData>(message); module && talk)
+                module->readTalk(talk);
+        }
+    }
+    message->updateToStorage();
+}
+
+void ChatDisplayBaseViewController::talkTableCellStopPalySoundAction(KDTalkTableViewCell *cell, const Message &message)
+{
+    Q_UNUSED(cell) Q_UNUSED(message)
+    stopSound();
+}
+
+void ChatDisplayBaseViewController::PlayStatus(int status)
+{
+    // No earpiece and no proximity sensor here: a start changes nothing.
+    if (status == 0 || !playData)
+        return;
+    const Message ended = playData;
+    ended->soundStatu = 0;
+    ended->soundHeard = true;
+    ended->updateToStorage();
+    NotificationCenter::defaultCenter().post(KDTalkSoundParts::kFinishPlayAudioNotification,
+                                             QVariant::fromValue<QVRJsonModelPtr>(ended));
+    if (!isSound)
+        return;
+    if (!nextUnheardSound()) {
+        isSound = false;
+        return;
+    }
+    QPointer<ChatDisplayBaseViewController> self(this);
+    QTimer::singleShot(kNextVoiceDelayMs, this, [self, ended] {
+        // A stop, a new note or leaving in the meantime ends the chain.
+        if (self && self->isSound && self->playData == ended)
+            self->UpDataAction();
+    });
+}
+
+ChatDisplayBaseViewController::Message ChatDisplayBaseViewController::nextUnheardSound() const
+{
+    const qsizetype at = soundTalks.indexOf(playData);
+    if (at < 0 || at + 1 >= soundTalks.size())
+        return nullptr;
+    const Message next = soundTalks.at(at + 1);
+    return next->soundHeard ? nullptr : next;
+}
+
+void ChatDisplayBaseViewController::UpDataAction()
+{
+    const Message next = nextUnheardSound();
+    if (!next) {
+        isSound = false;
+        return;
+    }
+    // The chain follows the messages: a note whose row is out of view plays
+    // as well, and its row shows it when it comes into view.
+    NotificationCenter::defaultCenter().post(KDTalkSoundParts::kStopPlayVoiceNotification);
+    isSound = true;
+    QPointer<ChatDisplayBaseViewController> self(this);
+    talkTableCellPalySoundAction(nullptr, next, [self, next](bool ready) {
+        next->soundStatu = ready ? 2 : 0;
+        if (!self)
+            return;
+        const int at = int(self->chatArray.indexOf(next));
+        if (at >= 0 && self->tableView()->cellForRow(IndexPath{0, at}))
+            self->tableView()->reloadRows({IndexPath{0, at}});
+    });
+}
+
+// --- opening what a row shows
+
+void ChatDisplayBaseViewController::pushIdentifier(const QString &identifier, const QVariantMap &values)
+{
+    ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
+    if (!screen || !navigationController()) {
+        Log::info(QStringLiteral("chat: %1 is not in this build").arg(identifier));
+        delete screen;
+        return;
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        screen->setProperty(it.key().toUtf8().constData(), it.value());
+    navigationController()->pushViewController(screen, true);
+}
+
+void ChatDisplayBaseViewController::presentIdentifier(const QString &identifier, const QVariantMap &values)
+{
+    ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
+    if (!screen) {
+        Log::info(QStringLiteral("chat: %1 is not in this build").arg(identifier));
+        return;
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        screen->setProperty(it.key().toUtf8().constData(), it.value());
+    presentViewController(new BaseNavViewController(screen), true);
+}
+
+void ChatDisplayBaseViewController::talkTableCellLookPlaceAction(KDTalkTableViewCell *cell, const Message &message)
+{
+    Q_UNUSED(cell)
+    if (const auto place = message ? message->address() : nullptr)
+        pushIdentifier(QStringLiteral("ShowPlaceMapViewController"), {{QStringLiteral("address"), QVariant::fromValue(place)}});
+}
+
+void ChatDisplayBaseViewController::talkTableCellLookURLAction(KDTalkTableViewCell *cell,
+                                                               const std::shared_ptr<PelmoURLModel> &link)
+{
+    Q_UNUSED(cell)
+    if (link)
+        pushIdentifier(QStringLiteral("BrowseViewController"), {{QStringLiteral("url"), link->url}});
+}
+
+void ChatDisplayBaseViewController::talkTableCellLookReadAction(KDTalkTableViewCell *cell, const QString &readId)
+{
+    Q_UNUSED(cell)
+    presentIdentifier(QStringLiteral("ChatReadDetailsViewController"), {{QStringLiteral("readId"), readId}});
+}
+
+void ChatDisplayBaseViewController::talkTableCellForwardMessageAction(KDTalkTableViewCell *cell, const Message &message)
+{
+    Q_UNUSED(cell)
+    if (!message)
+        return;
+    presentIdentifier(QStringLiteral("ExteriorShareRootViewController"),
+                      {{QStringLiteral("sendTalkData"), QVariant::fromValue<QVRJsonModelPtr>(message)},
+                       {QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
+}
+
+void ChatDisplayBaseViewController::talkTableCellLookFileAction(KDTalkTableViewCell *cell, const Message &message)
+{
+    Q_UNUSED(cell)
+    const auto file = message ? message->fileFileModel() : nullptr;
+    if (!file)
+        return;
+    if (FilePreviewViewController::cachedFile(file.get()) && FilePreviewViewController::canPreviewFile(file.get())) {
+        FilePreviewViewController::previewFile(file, this);
+        return;
+    }
+    pushIdentifier(QStringLiteral("FilePreviewViewController"),
+                   {{QStringLiteral("url"), QVariant::fromValue(file)},
+                    {QStringLiteral("autoDownLoad"), true},
+                    {QStringLiteral("talkId"), QString::number(message->talkId)}});
+}
+
+void ChatDisplayBaseViewController::talkTableCellLookVedioAction(KDTalkTableViewCell *cell, const Message &message)
+{
+    Q_UNUSED(cell)
+    if (message)
+        QVRShowImageControl::playVideo(message->vedioFileModel(), this);
+}
+
+void ChatDisplayBaseViewController::talkTableCellLookImageAction(KDTalkTableViewCell *cell, const Message &message,
+                                                                 ImageView *imageView)
+{
+    Q_UNUSED(cell)
+    if (!message)
+        return;
+    setFocus();  // the text input gives up the keyboard focus
+    QVariantList bigs;
+    QStringList smalls;
+    for (const Message &image : std::as_const(imageTalks)) {
+        if (!image->bigImageKeyDescription().isEmpty())
+            bigs.append(image->bigImageKeyDescription());
+        if (!image->smallImageKeyDescription().isEmpty())
+            smalls.append(image->smallImageKeyDescription());
+    }
+    const QString tapped = message->smallImageKeyDescription();
+    if (tapped.isEmpty())
+        return;
+    QPointer<ChatDisplayBaseViewController> self(this);
+    const QList<Message> images = imageTalks;
+    std::make_shared<QVRFewImageShowTool>()->operate(
+        this,
+        [imageView, tapped, smalls, bigs](QVariantMap &options) {
+            options.insert(QStringLiteral("QVRFewOriginalImageView"), QVariant::fromValue<QObject *>(imageView));
+            options.insert(QStringLiteral("QVRCurrentSmallURL"), tapped);
+            options.insert(QStringLiteral("QVRFewImageSmallURLs"), smalls);
+            options.insert(QStringLiteral("QVRFewImageURLs"), bigs);
+        },
+        {}, {QStringLiteral("转发"), QStringLiteral("保存到手机")},
+        [self, images](const QString &url, const QString &name) {
+            if (!self || name != QStringLiteral("转发") || url.isEmpty() || images.isEmpty())
+                return;
+            Message chosen = images.first();
+            for (const Message &image : images)
+                if (image->bigImageKeyDescription() == url) {
+                    chosen = image;
+                    break;
+                }
+            self->talkTableCellForwardMessageAction(nullptr, chosen);
+        });
 }
 
 void ChatDisplayBaseViewController::resizeEvent(QResizeEvent *event)
@@ -59,56 +309,13 @@ void ChatDisplayBaseViewController::resizeEvent(QResizeEvent *event)
 
 void ChatDisplayBaseViewController::setupBackground()
 {
-    showBackground(storedBackground(QString()));
+    showBackground(TalkBackgroundStore::storedValue(QString()));
 }
 
 void ChatDisplayBaseViewController::showBackground(const QString &value)
 {
     if (m_backView)
-        m_backView->setImage(backgroundImage(value));
-}
-
-QString ChatDisplayBaseViewController::storedBackground(const QString &friendMid)
-{
-    const QString me = PelmoMainModuleProtocol::currentMid();
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    if (!friendMid.isNull()) {
-        const QString own = defaults.stringForKey(UserDefaultsKeyManager::getTalkBackImageKey(me, friendMid));
-        if (!own.isEmpty())
-            return own;
-    }
-    return defaults.stringForKey(UserDefaultsKeyManager::getTalkBackImageKey(me, QString()));
-}
-
-void ChatDisplayBaseViewController::registerResources()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(chat_screens);
-        return true;
-    }();
-    Q_UNUSED(registered)
-}
-
-QImage ChatDisplayBaseViewController::backgroundImage(const QString &value)
-{
-    registerResources();
-    // A stored name never leaves the folder.
-    const QString name = QFileInfo(value).fileName();
-    if (!name.isEmpty() && name == value) {
-        const QString path = QDir(AppFolders::documentsSubfolder(kBackgroundFolder)).filePath(name);
-        QImage own;
-        if (QFileInfo::exists(path) && own.load(path))
-            return own;
-    }
-    QFile file(QStringLiteral(":/zo8/chat/talkBackground_img.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonObject presets = QJsonDocument::fromJson(file.readAll()).object();
-    const QJsonObject list = presets.value(QStringLiteral("list")).toObject();
-    QJsonObject entry = list.value(value).toObject();
-    if (entry.isEmpty())
-        entry = list.value(presets.value(QStringLiteral("default")).toString()).toObject();
-    return PelmoImage::imageNamed(entry.value(QStringLiteral("yuantu")).toString());
+        m_backView->setImage(TalkBackgroundStore::imageForValue(value));
 }
 
 bool ChatDisplayBaseViewController::couldDeleteForData(const Message &message) const
@@ -218,6 +425,11 @@ TableViewCell *ChatDisplayBaseViewController::cellForRow(TableView *tableView, c
     AvatarImageView::setMlogo(bubble->mLogo(), contact, this);
     if (!contact)
         bubble->mLogo()->setImage(AvatarImageView::placeholder());
+    // Rows made for this list play through its player.
+    if (auto *left = qobject_cast<KDTalkTableViewSoundLeftCell *>(cell))
+        left->sound()->setPlayer(m_palyaudio);
+    else if (auto *right = qobject_cast<KDTalkTableViewSoundRightCell *>(cell))
+        right->sound()->setPlayer(m_palyaudio);
     bubble->setController(this);
     bubble->setTableView(tableView);
     bubble->configuration(message);

@@ -7,6 +7,7 @@
 
 #include "Core/Screens/QVRHeadPageRefreshBaseViewController.h"
 #include "Profession/Chat/Cells/KDTalkTableCellDelegate.h"
+#include "Profession/Voice/PlayAudioDelegate.h"
 
 #include <QImage>
 #include <QList>
@@ -15,8 +16,11 @@
 
 class ImageView;
 class PelmoIMModel;
+class PlayAudio;
 
-class ChatDisplayBaseViewController : public QVRHeadPageRefreshBaseViewController, public KDTalkTableCellDelegate {
+class ChatDisplayBaseViewController : public QVRHeadPageRefreshBaseViewController,
+                                      public KDTalkTableCellDelegate,
+                                      public PlayAudioDelegate {
     Q_OBJECT
 public:
     // A gap larger than this between neighbours gives the later a time header.
@@ -34,6 +38,19 @@ public:
     // The last envelope opened, until the platform reports it opened.
     QString senderMid;
     QString redEntity;
+    // The voice note playing; null when none.
+    Message playData;
+    // Continuous playback: after a note ends, the next unheard received one.
+    bool isSound = false;
+    // Playing a received note the first time reports it heard (one-to-one).
+    bool isRecord = false;
+    // Continuous playback waits this long between notes.
+    static constexpr int kNextVoiceDelayMs = 1000;
+
+    // The screen's voice player, made when the view loads.
+    PlayAudio *palyaudio() const { return m_palyaudio; }
+    // Tests hand in a player over fake audio; owned by the screen.
+    void setPalyaudio(PlayAudio *player);
 
     ImageView *backView() const { return m_backView; }
 
@@ -53,15 +70,22 @@ public:
     // The background for all conversations; conversation screens override.
     virtual void setupBackground();
 
-    // Own background pictures live in this documents subfolder; the stored
-    // value names the file.
-    static inline const QString kBackgroundFolder = QStringLiteral("TalkBackground");
-    // The login user's stored background of a conversation, else the one for
-    // all conversations (a null friend asks for the latter only); empty when none.
-    static QString storedBackground(const QString &friendMid);
-    // The picture of a stored value: an own picture file, else a preset
-    // identifier, else (also for an unknown name) the default preset.
-    static QImage backgroundImage(const QString &value);
+    // Voice playback asked for by the rows.
+    void talkTableCellPalySoundAction(KDTalkTableViewCell *cell, const Message &message,
+                                      std::function<void(bool ready)> readyCallback) override;
+    void talkTableCellStopPalySoundAction(KDTalkTableViewCell *cell, const Message &message) override;
+    void PlayStatus(int status) override;
+    // The next unheard received note after the one that ended, if still due.
+    void UpDataAction();
+
+    // Opening what a row shows.
+    void talkTableCellLookPlaceAction(KDTalkTableViewCell *cell, const Message &message) override;
+    void talkTableCellLookURLAction(KDTalkTableViewCell *cell, const std::shared_ptr<PelmoURLModel> &link) override;
+    void talkTableCellLookReadAction(KDTalkTableViewCell *cell, const QString &readId) override;
+    void talkTableCellForwardMessageAction(KDTalkTableViewCell *cell, const Message &message) override;
+    void talkTableCellLookFileAction(KDTalkTableViewCell *cell, const Message &message) override;
+    void talkTableCellLookVedioAction(KDTalkTableViewCell *cell, const Message &message) override;
+    void talkTableCellLookImageAction(KDTalkTableViewCell *cell, const Message &message, ImageView *imageView) override;
 
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
@@ -69,15 +93,22 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    // A manual stop: no note follows.
+    void stopSound();
     void resizeEvent(QResizeEvent *event) override;
+    // Shows the picture of a stored value (TalkBackgroundStore).
     void showBackground(const QString &value);
-    // Our pictures and the preset list (the library is static).
-    static void registerResources();
 
 private:
+    // The unheard received note after the one playing; null when none.
+    Message nextUnheardSound() const;
+    void pushIdentifier(const QString &identifier, const QVariantMap &values);
+    void presentIdentifier(const QString &identifier, const QVariantMap &values);
     // Rows went on top: the offset grows by their heights, or the list
     // shows its bottom when it is shorter than that.
     void keepPosition(int count, const std::function<void()> &update);
 
     ImageView *m_backView = nullptr;
+    PlayAudio *m_palyaudio = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "TalkViewController.h"
 
+#include "TalkBackgroundStore.h"
+
 #include "Profession/Chat/ChatMessageHandle.h"
 #include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/ChatRegistration.h"
@@ -92,7 +94,7 @@ void TalkViewController::addDetailButton()
     if (const auto *friendContact = dynamic_cast<const FriendContactData *>(contact.get());
         friendContact && friendContact->status == 4)
         return;
-    registerResources();
+    TalkBackgroundStore::registerResources();
     auto *item = new BarButtonItem(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("talk_right_deltail")))),
                                    [this] { detailAction(); }, this);
     navigationItem()->setRightBarButtonItem(item);
@@ -186,7 +188,7 @@ void TalkViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *cont
 
 void TalkViewController::setupBackground()
 {
-    showBackground(storedBackground(mid));
+    showBackground(TalkBackgroundStore::storedValue(mid));
 }
 
 bool TalkViewController::onStack() const

@@ -30,7 +30,6 @@ public:
     // The screen of this conversation's mute state and name.
     QVRNavBarTitleRemindViewController *remidTitle() const { return m_remidTitle; }
     QString fName() const { return m_fName; }
-    bool isRecord = true;
 
     void loadHistoryTalk();
     void loadDatasFromDB(std::function<void(const QList<std::shared_ptr<TalkData>> &page)> complete = {});

@@ -291,38 +291,42 @@ void QVRShowImageControl::showFileCell(QVRBaseShowFileCell *cell, const std::sha
 
 void QVRShowImageControl::showFileCellLookVideo(QVRBaseShowFileCell *, const std::shared_ptr<PelmoFileModel> &file)
 {
-    if (!file)
+    playVideo(file, controller);
+}
+
+void QVRShowImageControl::playVideo(const std::shared_ptr<PelmoFileModel> &file, ViewController *host)
+{
+    if (!file || !host)
         return;
     QVRFileCache &cache = QVRFileCache::shareCache();
     if (cache.fileCached(file->url)) {
-        playMovie(QUrl::fromLocalFile(cache.filePathForKey(file->url)));
+        playMovie(QUrl::fromLocalFile(cache.filePathForKey(file->url)), host);
         return;
     }
-    QPointer<QVRShowImageControl> self = this;
+    QPointer<ViewController> screen = host;
     auto convert = std::make_shared<PelmoFileURLConvert>();
-    convert->converFileKeyToURL(file->url, [self, convert](const QUrl &url, const QVRJsonModelPtr &record) {
-        if (!self)
+    convert->converFileKeyToURL(file->url, [screen, convert](const QUrl &url, const QVRJsonModelPtr &record) {
+        if (!screen)
             return;
         QUrl address = url;
         if (auto real = std::dynamic_pointer_cast<PelmoFileModel>(record); real && !real->url.isEmpty())
             address = QUrl(real->url);
         if (!address.isValid() || address.isEmpty() || !MoviePlayerViewController::isPlayable(address)) {
-            QWidget *host = self->controller ? static_cast<QWidget *>(self->controller.data()) : self.data();
-            DialogUtil::sharedInstance()->showDlgTextOnly(host, QStringLiteral("视频地址获取失败"));
+            DialogUtil::sharedInstance()->showDlgTextOnly(screen, QStringLiteral("视频地址获取失败"));
             return;
         }
-        self->playMovie(address);
+        playMovie(address, screen);
     });
 }
 
-void QVRShowImageControl::playMovie(const QUrl &url)
+void QVRShowImageControl::playMovie(const QUrl &url, ViewController *host)
 {
-    if (!controller)
+    if (!host)
         return;
     auto *player = new MoviePlayerViewController(url);
     player->prepareToPlay();
-    player->setGeometry(controller->rect());
-    controller->presentViewController(player, true);
+    player->setGeometry(host->rect());
+    host->presentViewController(player, true);
 }
 
 void QVRShowImageControl::showFileCellLookAttachments(QVRBaseShowFileCell *, const FileList &files)

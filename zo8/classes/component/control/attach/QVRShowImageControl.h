@@ -57,6 +57,9 @@ public:
     static double singleImageHeight(const PelmoFileModel *file);
     static double heightForFiles(const FileList &files);
     static double heightForFileStr(const QVariant &fileStr);
+    // Plays a video record over the host: the cached file, else the address
+    // the file service gives (a toast when there is none).
+    static void playVideo(const std::shared_ptr<PelmoFileModel> &file, ViewController *host);
     double instanceHeightForFiles(const FileList &files) const;
     double widthForFiles(const FileList &files);
     QRectF frameForFile(const std::shared_ptr<PelmoFileModel> &file, const FileList &files) const;
@@ -82,7 +85,7 @@ public:
 
 private:
     void reloadData(const FileList &all);
-    void playMovie(const QUrl &url);
+    static void playMovie(const QUrl &url, ViewController *host);
 
     FileList m_attachments;
     FileList m_files;

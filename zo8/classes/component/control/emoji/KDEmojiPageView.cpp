@@ -1,5 +1,7 @@
 #include "KDEmojiPageView.h"
 
+#include "Core/Screens/PelmoViewSlide.h"
+
 #include "UIKit/QVRFaceMap.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/QVRUIKit.h"
@@ -126,11 +128,7 @@ QRect KDEmojiPageView::deleteFrameForPage(int page, int screenWidth)
 
 QString KDEmojiPageView::imageNameForIndex(int index)
 {
-    if (index < 10)
-        return QStringLiteral("f00%1.png").arg(index);
-    if (index < 100)
-        return QStringLiteral("f0%1.png").arg(index);
-    return QStringLiteral("f%1@2x.png").arg(index);
+    return keyForIndex(index) + QStringLiteral(".png");
 }
 
 QString KDEmojiPageView::keyForIndex(int index)
@@ -218,14 +216,7 @@ void KDEmojiPageView::showInView(QWidget *view, const QRect &frame, Animation an
         return;
     m_showing = true;
     ++m_hideGeneration;  // a running hide no longer takes the keyboard away
-    setParent(view);
-    setGeometry(0, view->height(), m_width, 0);
-    QWidget::show();
-    raise();
-    auto *slide = new QPropertyAnimation(this, "geometry", this);
-    slide->setDuration(kAnimationMs);
-    slide->setEndValue(frame);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    PelmoViewSlide::slideIn(this, view, m_width, frame);
 }
 
 void KDEmojiPageView::hide(Animation animation)
