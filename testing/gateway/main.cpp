@@ -10,6 +10,7 @@
 #include "GatewayContacts.h"
 #include "GatewayFiles.h"
 #include "GatewayDiscussion.h"
+#include "GatewayDiscussionList.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -92,6 +93,8 @@ int main(int argc, char **argv)
     chat.install();
     GatewayDiscussion discussion(gateway, messages);
     discussion.install();
+    GatewayDiscussionList discussionList(gateway, discussion);
+    discussionList.install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

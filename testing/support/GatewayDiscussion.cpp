@@ -179,6 +179,25 @@ QString GatewayDiscussion::post(const QString &from, const QString &dId, const Q
     return text(m_state->postLocked(dId, from, {{"content", content}}).value("rpId"));
 }
 
+void GatewayDiscussion::addDiscussion(const QJsonObject &o)
+{
+    std::lock_guard lock(m_state->mutex);
+    State::Discussion d;
+    d.dId = text(o.value("dId"));
+    if (d.dId.isEmpty() || m_state->discussions.contains(d.dId))
+        return;
+    d.coId = m_state->coId;
+    d.title = o.value("title").toString();
+    d.prinId = text(o.value("prinId"));
+    d.cId = text(o.value("cId"));
+    d.mdId = d.cId;
+    d.addMan = o.value("addMan").toInt(1);
+    d.cDate = o.contains("cDate") ? text(o.value("cDate")) : QString::number(nowMs());
+    for (const QJsonValue &m : o.value("members").toArray())
+        d.members.append(text(m));
+    m_state->discussions.insert(d.dId, d);
+}
+
 void GatewayDiscussion::install()
 {
     const auto state = m_state;

@@ -53,6 +53,9 @@ public:
     QJsonObject discussion(const QString &dId) const;
     // Posts a text as a member, as the control endpoint does; its rpId.
     QString post(const QString &from, const QString &dId, const QString &text);
+    // Adds a discussion without messages ("dId", "title", "prinId", "cId",
+    // "members", "addMan"); an existing id is left as it is.
+    void addDiscussion(const QJsonObject &discussion);
 
 private:
     struct State;
