@@ -119,10 +119,11 @@ DiscussListStore::Records DiscussListStore::outboxEntries(const QString &mid, co
     QVRDBMapper *db = listDb();
     if (!db)
         return {};
-    const auto entries = db->search<PelmoMsgSenderModel>(
-        QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus=?"),
-                   {mid, coId.isEmpty() ? QStringLiteral("0") : coId, kOutboxKind, kOutboxSending}),
-        QString(), 0, kOutboxLimit);
+    const QVRDBWhere where = coId.isEmpty()
+        ? QVRDBWhere(QStringLiteral("userMid=? and msgType=? and transportStatus=?"), {mid, kOutboxKind, kOutboxSending})
+        : QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus=?"),
+                     {mid, coId, kOutboxKind, kOutboxSending});
+    const auto entries = db->search<PelmoMsgSenderModel>(where, QString(), 0, kOutboxLimit);
     Records out;
     for (const auto &entry : entries) {
         auto discussion = std::dynamic_pointer_cast<DiscussData>(entry->entityObject());

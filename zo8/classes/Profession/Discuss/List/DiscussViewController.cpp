@@ -83,6 +83,11 @@ QVRNavBarTitleSubViewController *DiscussViewController::titleView() const
     return m_titleView;
 }
 
+DiscussGroupViewController *DiscussViewController::subController() const
+{
+    return m_subController;
+}
+
 QString DiscussViewController::listCoId() const
 {
     return UIViewControllerPelmo::coId(this);

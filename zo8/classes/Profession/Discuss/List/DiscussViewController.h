@@ -50,7 +50,7 @@ public:
     QVRTopPupopTableViewController *topPupopView() const { return m_topPupopView; }
     QVRNavBarTitleSubViewController *titleView() const;
     CustomSearchBar *searchBar() const { return m_searchBar; }
-    DiscussGroupViewController *subController() const { return m_subController; }
+    DiscussGroupViewController *subController() const;
     Button *groupToggle() const { return m_groupToggle; }
     DiscussApplyListSource *applyViewHandle() const { return m_applyViewHandle.get(); }
 
