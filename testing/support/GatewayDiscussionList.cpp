@@ -99,6 +99,11 @@ QList<QJsonObject> GatewayDiscussionList::labels(const QString &mid) const
 
 void GatewayDiscussionList::install()
 {
+    install(m_gateway.world().value("discussionList").toObject());
+}
+
+void GatewayDiscussionList::install(const QJsonObject &section)
+{
     const auto state = m_state;
     GatewayDiscussion *discussions = &m_discussions;
     const QJsonObject world = m_gateway.world();
@@ -114,8 +119,6 @@ void GatewayDiscussionList::install()
             state->ids.append(dId);
             state->status.insert(dId, 2);
         }
-        const QJsonObject section = world.value("discussionList").toObject();
-
         const QJsonObject departs = section.value("departments").toObject();
         const QList<GeneratedDepartment> generated = WorldGenerator::departments();
         const int top = qMin(int(generated.size()), departs.value("top").toInt(3));

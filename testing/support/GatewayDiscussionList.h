@@ -39,6 +39,8 @@ public:
     ~GatewayDiscussionList();
 
     void install();
+    // With another "discussionList" section than the world's.
+    void install(const QJsonObject &section);
     // 2 in progress, 3 completed; 0 for an unknown discussion.
     int status(const QString &dId) const;
     // The label a member filed the discussion under; empty when none.

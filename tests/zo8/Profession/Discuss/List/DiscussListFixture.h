@@ -3,7 +3,7 @@
 // The discussion list, grouping and label screens against the fake
 // gateway: the discussion fixture (member 10001, no company), the list
 // answers of the seeded world, and a window holding a navigation stack.
-// `worldChange` may rewrite the world's "discussionList" section first.
+// `worldChange` may change the world's "discussionList" section first.
 
 #include "../DiscussFixture.h"
 
@@ -13,7 +13,6 @@
 #include "Profession/Discuss/List/DiscussListScreens.h"
 
 #include "GatewayDiscussionList.h"
-#include "SourceTree.h"
 
 #include "foundation/UserDefaults.h"
 #include "ui/NavigationController.h"
@@ -21,9 +20,6 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QTemporaryDir>
 #include <functional>
 
 class DiscussListTest : public DiscussTest {
@@ -36,20 +32,11 @@ protected:
             return true;
         }();
         Q_UNUSED(once)
-        if (worldChange) {
-            QJsonObject world = gateway.world();
-            QJsonObject section = world.value("discussionList").toObject();
+        QJsonObject section = gateway.world().value("discussionList").toObject();
+        if (worldChange)
             worldChange(section);
-            world.insert("discussionList", section);
-            const QString path = worldDir.filePath(QStringLiteral("world.json"));
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QJsonDocument(world).toJson());
-            file.close();
-            ASSERT_TRUE(gateway.loadWorld(path));
-        }
         listGateway = std::make_unique<GatewayDiscussionList>(gateway, *discussGateway);
-        listGateway->install();
+        listGateway->install(section);
         UserDefaults &defaults = UserDefaults::standardUserDefaults();
         defaults.removeObjectForKey(UserDefaultsKeyManager::getDiscussSelectKey(kMid));
         defaults.removeObjectForKey(UserDefaultsKeyManager::getDiscussGroupKey(kMid));
@@ -85,7 +72,6 @@ protected:
     QList<GatewayRequest> listRequests() const { return gateway.requests(901); }
 
     std::function<void(QJsonObject &section)> worldChange;
-    QTemporaryDir worldDir;
     std::unique_ptr<GatewayDiscussionList> listGateway;
     std::unique_ptr<Window> window;
     QPointer<NavigationController> navigation;
