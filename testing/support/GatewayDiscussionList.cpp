@@ -168,7 +168,9 @@ void GatewayDiscussionList::install(const QJsonObject &section)
         for (auto it = labels.begin(); it != labels.end(); ++it) {
             for (const QJsonValue &l : it.value().toArray()) {
                 const QJsonObject o = l.toObject();
-                state->labels[it.key()].append(QJsonObject{{"classifyId", listText(o.value("classifyId"))},
+                const QString id = listText(o.value("classifyId"));
+                state->nextLabelId = qMax(state->nextLabelId, id.toLongLong() + 1);
+                state->labels[it.key()].append(QJsonObject{{"classifyId", id},
                                                            {"classifyName", o.value("classifyName").toString()}});
             }
         }

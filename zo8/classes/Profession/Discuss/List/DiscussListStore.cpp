@@ -5,6 +5,7 @@
 #include "Profession/Message/Sender/PelmoMsgSenderModel.h"
 
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRDBWhere.h"
 #include "UIKit/QVRScreen.h"
 
@@ -66,18 +67,18 @@ bool DiscussListStore::replaceStatus(const QString &mid, const QString &coId, in
     rows.reserve(records.size());
     for (const auto &r : records)
         rows.append(r);
-    db->beginTransaction(kTable);
-    bool ok = db->deleteWithClass(QVRRecordClass::of<DiscussData>(), statusWhere(mid, coId, status));
-    if (ok && !rows.isEmpty()) {
-        db->executeDB(
-            [&](QVRDatabase *connection) { ok = connection && !db->insertEachOn(connection, rows).contains(false); },
-            kTable);
-    }
-    if (ok)
-        db->commit(kTable);
-    else
-        db->rollback(kTable);
-    return ok;
+    // One write block: no other write lands between the delete and the inserts.
+    QString sql = QStringLiteral("delete from %1").arg(kTable);
+    const QVariantList values = QVRDBMapper::extractQuery(sql, statusWhere(mid, coId, status));
+    bool ok = false;
+    const bool committed = db->inTransaction(
+        [&](QVRDatabase *connection, bool *rollback) {
+            ok = connection && connection->executeUpdate(sql, values)
+                && !db->insertEachOn(connection, rows).contains(false);
+            *rollback = !ok;
+        },
+        kTable);
+    return committed && ok;
 }
 
 bool DiscussListStore::storePage(const QString &mid, const QString &coId, const Records &records)
