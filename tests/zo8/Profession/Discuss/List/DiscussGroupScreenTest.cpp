@@ -75,7 +75,7 @@ TEST_F(DiscussGroupPagingTest, GroupOpensAPageLoadsMoreBelowItAndClosesEveryDesc
     DiscussGroupViewController *groups = openGroups(QStringLiteral("3"));
     ASSERT_TRUE(groups);
     EXPECT_EQ(groups->dcType(), DiscussGroupViewController::kByCreator);
-    EXPECT_TRUE(groups->tabButton(DiscussGroupViewController::kByCreator)->isChecked());
+    EXPECT_TRUE(groups->tabButton(DiscussGroupViewController::kByCreator)->isSelected());
     const GatewayRequest page = *gateway.lastRequest(946);
     EXPECT_EQ(page.value("dcType"), QStringLiteral("3"));
     EXPECT_EQ(page.value("way"), QStringLiteral("2"));

@@ -105,10 +105,9 @@ void DiscussGroupViewController::viewDidLoad()
     for (int i = 0; i < 3; ++i) {
         auto *button = new Button(m_tabs);
         button->setObjectName(QStringLiteral("tab%1").arg(i + 1));
-        button->setText(QString::fromUtf8(kTabTitles[i]));
-        button->setCheckable(true);
-        button->setStyleSheet(QStringLiteral("QAbstractButton{color:#666666;border:none;}"
-                                             "QAbstractButton:checked{color:#189AEC;}"));
+        button->setTitle(QString::fromUtf8(kTabTitles[i]));
+        button->setTitleColor(QColor(0x66, 0x66, 0x66));
+        button->setTitleColor(QColor(0x18, 0x9A, 0xEC), Button::Selected);
         const int dcType = i + 1;
         connect(button, &Button::clicked, this, [self, dcType] {
             if (self)
@@ -126,7 +125,7 @@ void DiscussGroupViewController::viewDidLoad()
     const int chosen = stored == QStringLiteral("3") ? kByCreator : stored == QStringLiteral("2") ? kByDepartment : kByLabel;
     m_dcType = chosen;
     for (int i = 0; i < 3; ++i) {
-        m_tabButtons[i]->setChecked(i + 1 == chosen);
+        m_tabButtons[i]->setSelected(i + 1 == chosen);
         m_indicators[i]->setVisible(i + 1 == chosen);
     }
     loadDataFromServiceWithPage(1, nullptr);
@@ -209,7 +208,7 @@ void DiscussGroupViewController::btnCreatePersonAction()
 void DiscussGroupViewController::chooseTab(int dcType, bool store)
 {
     for (int i = 0; i < 3; ++i) {
-        m_tabButtons[i]->setChecked(i + 1 == dcType);
+        m_tabButtons[i]->setSelected(i + 1 == dcType);
         m_indicators[i]->setVisible(i + 1 == dcType);
     }
     if (store) {

@@ -45,6 +45,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/TableViewCell.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QPixmap>
 
@@ -146,20 +147,15 @@ void DiscussViewController::viewDidLoad()
     });
     tableView()->setTableHeaderView(m_searchBar);
 
-    m_groupToggle = new Button();
-    m_groupToggle->setObjectName(QStringLiteral("groupToggle"));
-    m_groupToggle->setFixedSize(20, 20);
-    m_groupToggle->setIcon(toggleIcon(m_subViewShouldShow));
-    m_groupToggle->setIconSize(QSize(20, 20));
-    connect(m_groupToggle, &Button::clicked, this, [self] {
+    m_groupToggle = new BarButtonItem(toggleIcon(m_subViewShouldShow), [self] {
         if (self)
             self->groupView();
-    });
-    auto *toggleItem = new BarButtonItem(m_groupToggle, this);
+    }, this);
+    m_groupToggle->setObjectName(QStringLiteral("groupToggle"));
     QList<BarButtonItem *> items;
     if (BarButtonItem *create = navigationItem()->rightBarButtonItem())
         items.append(create);
-    items.append(toggleItem);
+    items.append(m_groupToggle);
     navigationItem()->setRightBarButtonItems(items);
 
     loadFirstPages();
@@ -217,7 +213,15 @@ void DiscussViewController::setNavTitileView()
             self->m_topPupopView->showInView(self, QPoint(QVRScreen::width() / 2, 0));
     });
     m_titleView->loadViewIfNeeded();
-    navigationItem()->setTitleView(m_titleView);
+    // The bar sizes a title view by its size hint, which a layout gives.
+    auto *holder = new QWidget();
+    holder->setObjectName(QStringLiteral("titleHolder"));
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_titleView->setMinimumSize(120, QVRNavBarTitleSubViewController::kHeight);
+    m_titleView->setStyleSheet(QStringLiteral("QVRNavBarTitleSubViewController{background:transparent;}"));
+    layout->addWidget(m_titleView);
+    navigationItem()->setTitleView(holder);
 }
 
 void DiscussViewController::finishSelectItem(int tag)

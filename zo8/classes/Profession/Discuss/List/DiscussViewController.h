@@ -23,7 +23,7 @@
 #include <optional>
 
 class AlertView;
-class Button;
+class BarButtonItem;
 class CustomSearchBar;
 class DiscussApplyListSource;
 class DiscussData;
@@ -51,7 +51,7 @@ public:
     QVRNavBarTitleSubViewController *titleView() const;
     CustomSearchBar *searchBar() const { return m_searchBar; }
     DiscussGroupViewController *subController() const;
-    Button *groupToggle() const { return m_groupToggle; }
+    BarButtonItem *groupToggle() const { return m_groupToggle; }
     DiscussApplyListSource *applyViewHandle() const { return m_applyViewHandle.get(); }
 
     // --- loading
@@ -119,7 +119,7 @@ private:
     std::unique_ptr<DiscussApplyListSource> m_applyViewHandle;
     CustomSearchBar *m_searchBar = nullptr;
     QPointer<DiscussGroupViewController> m_subController;
-    Button *m_groupToggle = nullptr;
+    BarButtonItem *m_groupToggle = nullptr;
     bool m_subViewShouldShow = false;
     int m_tag = kStatusInProgress;
     // Merge order: the serial of the last merge started and of the last shown.
