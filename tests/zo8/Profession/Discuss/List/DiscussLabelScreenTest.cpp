@@ -6,6 +6,8 @@
 #include "Profession/Discuss/List/DiscussLabelViewController.h"
 #include "component/control/CustomAlertViewController.h"
 
+#include "UIKit/QVRAutoRefreshFootControl.h"
+
 #include "ui/AlertView.h"
 
 namespace {
@@ -91,6 +93,15 @@ TEST_F(DiscussLabelScreenTest, LabelsAreAddedRenamedAndDeleted)
     ASSERT_TRUE(waitUntil([&] { return labelRow(labels->datas(), QStringLiteral("项目")) < 0; }));
     EXPECT_EQ(gateway.lastRequest(943)->value("classifyId"), QStringLiteral("41001"));
     EXPECT_TRUE(listGateway->labelOf(kMid, QStringLiteral("30101")).isEmpty());
+
+    // A short first page ends the paging; a failed next page is asked again.
+    EXPECT_FALSE(labels->footView()->hasMore());
+    gateway.on(946, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("服务繁忙")}}; });
+    labels->refreshControlBeginLoad(labels->footView());
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("服务繁忙"); }));
+    EXPECT_EQ(gateway.lastRequest(946)->value("page"), QStringLiteral("2"));
+    EXPECT_EQ(labels->currentPage(), 1);
+    EXPECT_EQ(labels->datas().size(), 2);
 }
 
 TEST_F(DiscussLabelScreenTest, ChoosingFilesTheDiscussionAndClosesOnlyOnSuccess)

@@ -283,17 +283,10 @@ void DiscussGroupViewController::loadDataFromServiceWithPage(int page,
 void DiscussGroupViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
 {
     QPointer<DiscussGroupViewController> self(this);
-    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView())) {
-        loadDataFromServiceWithPage(1, [self](const std::optional<Nodes> &) {
-            if (self)
-                self->headView()->loadFinish();
-        });
-    } else if (control && footView() && control == static_cast<QVRRefreshControlProtocol *>(footView())) {
-        loadDataFromServiceWithPage(page(m_dcType) + 1, [self](const std::optional<Nodes> &) {
-            if (self && self->footView())
-                self->footView()->loadFinish();
-        });
-    }
+    DiscussListRequests::loadPageFor(this, control, page(m_dcType), [self](int page, std::function<void()> finished) {
+        if (self)
+            self->loadDataFromServiceWithPage(page, [finished](const std::optional<Nodes> &) { finished(); });
+    });
 }
 
 // ---------------------------------------------------------------- tree

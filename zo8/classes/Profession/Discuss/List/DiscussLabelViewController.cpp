@@ -106,17 +106,10 @@ void DiscussLabelViewController::loadDataFromServiceWithPage(int page,
 void DiscussLabelViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
 {
     QPointer<DiscussLabelViewController> self(this);
-    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView())) {
-        loadDataFromServiceWithPage(1, [self](const std::optional<Labels> &) {
-            if (self)
-                self->headView()->loadFinish();
-        });
-    } else if (control && footView() && control == static_cast<QVRRefreshControlProtocol *>(footView())) {
-        loadDataFromServiceWithPage(m_currentPage + 1, [self](const std::optional<Labels> &) {
-            if (self && self->footView())
-                self->footView()->loadFinish();
-        });
-    }
+    DiscussListRequests::loadPageFor(this, control, m_currentPage, [self](int page, std::function<void()> finished) {
+        if (self)
+            self->loadDataFromServiceWithPage(page, [finished](const std::optional<Labels> &) { finished(); });
+    });
 }
 
 // ---------------------------------------------------------------- rows

@@ -6,9 +6,15 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 
 #include "Network/QVRNetErrorModel.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
+
+#include <QPointer>
 
 QVRHttpRequestPtr DiscussListRequests::send(const std::shared_ptr<ServiceParam> &param, Done ok, Done failed,
                                             QWidget *view)
@@ -88,4 +94,23 @@ QVRHttpRequestPtr DiscussListRequests::changeStatus(const std::shared_ptr<Discus
             if (done)
                 done(false, error);
         });
+}
+
+void DiscussListRequests::loadPageFor(QVRRefreshBaseViewController *screen, QVRRefreshControlProtocol *control,
+                                      int lastPage, const PageLoad &load)
+{
+    if (!screen || !control || !load)
+        return;
+    QPointer<QVRRefreshBaseViewController> self(screen);
+    if (control == static_cast<QVRRefreshControlProtocol *>(screen->headView())) {
+        load(1, [self] {
+            if (self)
+                self->headView()->loadFinish();
+        });
+    } else if (screen->footView() && control == static_cast<QVRRefreshControlProtocol *>(screen->footView())) {
+        load(lastPage + 1, [self] {
+            if (self && self->footView())
+                self->footView()->loadFinish();
+        });
+    }
 }

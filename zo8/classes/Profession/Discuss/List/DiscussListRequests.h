@@ -12,6 +12,8 @@
 #include <memory>
 
 class DiscussData;
+class QVRRefreshBaseViewController;
+class QVRRefreshControlProtocol;
 class DiscussGroupLabelData;
 class ServiceParam;
 class QWidget;
@@ -41,6 +43,13 @@ public:
 
     static QList<std::shared_ptr<DiscussData>> discussions(const QVRResponsePtr &answer);
     static QList<std::shared_ptr<DiscussGroupLabelData>> groups(const QVRResponsePtr &answer);
+
+    // The numbered paging of the grouping and label screens: the screen's
+    // head control loads page 1, its foot control the page after
+    // `lastPage`; the control is told when `load` calls its completion.
+    using PageLoad = std::function<void(int page, std::function<void()> finished)>;
+    static void loadPageFor(QVRRefreshBaseViewController *screen, QVRRefreshControlProtocol *control, int lastPage,
+                            const PageLoad &load);
 
     // 909 (status 3) or 910 (status 2) without a company id; on success the
     // stored row takes the status. `done` gets whether the server accepted.
