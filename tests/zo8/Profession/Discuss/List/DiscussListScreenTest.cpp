@@ -144,6 +144,15 @@ TEST_F(DiscussListScreenTest, OutboxRowsComeFirstOpenNothingAndFiltersSwitchTheS
     other->setTransportStatus(1);
     ASSERT_TRUE(other->inserToStorage());
 
+    // Stored text naming another class, or none the store knows, rebuilds nothing here.
+    for (const QString &named : {QStringLiteral("DiscussShowData"), QStringLiteral("QObject")}) {
+        auto forged = PelmoMsgSenderModel::initWithObject(listRow(QStringLiteral("2"), 2));
+        forged->msgType = 7;
+        forged->entityClassName = named;
+        forged->setTransportStatus(1);
+        ASSERT_TRUE(forged->inserToStorage());
+    }
+
     DiscussViewController *list = openList();
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitUntil([&] { return list->datas().size() == 15; }));
@@ -154,6 +163,18 @@ TEST_F(DiscussListScreenTest, OutboxRowsComeFirstOpenNothingAndFiltersSwitchTheS
     list->tableView()->tapRow(IndexPath{0, 0});
     ScreenTestHelpers::settle();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
+
+    // An entry whose state changes while shown is added on top, once.
+    auto later = listRow(QString(), 2);
+    later->title = QStringLiteral("刚发起的会议");
+    auto laterEntry = PelmoMsgSenderModel::initWithObject(later);
+    laterEntry->msgType = 7;
+    const Notification changed{QStringLiteral("QVRTransportStatuChangeNotification"),
+                               QVariant::fromValue<QVRJsonModelPtr>(laterEntry), {}};
+    list->uploadStatusChanged(changed);
+    list->uploadStatusChanged(changed);
+    ASSERT_EQ(list->datas().size(), 16);
+    EXPECT_EQ(list->datas().first()->title, QStringLiteral("刚发起的会议"));
 
     // No join-applications list: two filters only.
     const auto section = list->topPupopView()->sections().value(0);
@@ -168,8 +189,10 @@ TEST_F(DiscussListScreenTest, OutboxRowsComeFirstOpenNothingAndFiltersSwitchTheS
     }));
     EXPECT_EQ(listRequests().last().value("dstatus"), QStringLiteral("3"));
     EXPECT_EQ(list->titleView()->titleLabel()->text(), QStringLiteral("已完成"));
-    // The outbox entry is in progress: not listed here.
+    // The outbox entry is in progress: not listed here, nor added while "已完成" shows.
     EXPECT_FALSE(list->datas().first()->local);
+    list->uploadStatusChanged(changed);
+    EXPECT_EQ(list->datas().size(), 14);
 }
 
 TEST_F(DiscussListScreenTest, PendingReviewFilterHandsTheTableToTheApplicationsList)
