@@ -12,6 +12,7 @@
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionInfo.h"
 #include "GatewayDiscussionNotices.h"
+#include "GatewayDiscussionList.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -101,6 +102,8 @@ int main(int argc, char **argv)
     discussionNotices.install();
     GatewayWallet wallet(gateway, messages);
     wallet.install();
+    GatewayDiscussionList discussionList(gateway, discussion);
+    discussionList.install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

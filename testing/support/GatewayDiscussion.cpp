@@ -194,6 +194,23 @@ QJsonObject GatewayDiscussion::postMessage(const QString &from, const QString &d
     return m_state->postLocked(dId, from, message);
 }
 
+void GatewayDiscussion::addDiscussion(const QJsonObject &o)
+{
+    Fields d;
+    d.dId = text(o.value("dId"));
+    if (d.dId.isEmpty() || fields(d.dId))
+        return;
+    d.title = o.value("title").toString();
+    d.prinId = text(o.value("prinId"));
+    d.cId = text(o.value("cId"));
+    d.addMan = o.value("addMan").toInt(1);
+    if (o.contains("cDate"))
+        d.cDate = text(o.value("cDate"));
+    for (const QJsonValue &m : o.value("members").toArray())
+        d.members.append(text(m));
+    add(d);
+}
+
 void GatewayDiscussion::install()
 {
     const auto state = m_state;

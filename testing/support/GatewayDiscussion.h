@@ -83,6 +83,9 @@ public:
                const QJsonObject &content = {});
     // Queues to one member only.
     void queueTo(const QString &to, int btype, const QString &from, const QJsonObject &content);
+    // Adds a discussion without messages ("dId", "title", "prinId", "cId",
+    // "members", "addMan"); an existing id is left as it is.
+    void addDiscussion(const QJsonObject &discussion);
 
 private:
     struct State;

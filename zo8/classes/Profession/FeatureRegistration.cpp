@@ -10,6 +10,7 @@
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/Discuss/Screens/DiscussScreens.h"
 #include "Profession/Discuss/Screens/DiscussNoticeScreens.h"
+#include "Profession/Discuss/List/DiscussListScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Home/HomeRegistration.h"
@@ -44,6 +45,7 @@ void FeatureRegistration::registerAll()
     DiscussRegistration::registerWithHub();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
+    DiscussListScreens::registerScreens();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
     AttachmentScreens::registerScreens();

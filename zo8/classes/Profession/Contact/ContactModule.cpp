@@ -558,6 +558,10 @@ QList<std::shared_ptr<T>> ContactModule::loadByKeys(const QStringList &keys) con
     return out;
 }
 
+// ContactLists.cpp reads these too; an optimised build inlines the others away.
+template QList<std::shared_ptr<CompanyContactData>> ContactModule::loadByKeys<CompanyContactData>(const QStringList &) const;
+template QList<std::shared_ptr<FriendContactData>> ContactModule::loadByKeys<FriendContactData>(const QStringList &) const;
+
 namespace {
 
 template <class List>

@@ -1,5 +1,7 @@
 #include "DiscussScreens.h"
 
+#include "DiscussApplyListAdapter.h"
+
 #include "DiscussApplyListViewController.h"
 #include "DiscussCodeViewController.h"
 #include "DiscussEditViewController.h"
@@ -12,6 +14,7 @@
 
 void DiscussScreens::registerScreens()
 {
+    DiscussApplyListAdapter::install();
     ControllerManager::registerScreen<DiscussEditViewController>(QStringLiteral("DiscussEditViewController"));
     ControllerManager::registerScreen<DiscussTitleEditViewController>(QStringLiteral("DiscussTitleEditViewController"));
     ControllerManager::registerScreen<DiscussRemarkEditViewController>(QStringLiteral("DiscussRemarkEditViewController"));

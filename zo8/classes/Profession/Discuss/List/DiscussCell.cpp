@@ -1,0 +1,205 @@
+#include "DiscussCell.h"
+
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "Profession/Discuss/DiscussGroupLogo.h"
+#include "Profession/Discuss/Model/DiscussData.h"
+#include "component/control/attach/QVRGrouplogoImageView.h"
+#include "utils/QVRTimeUtil.h"
+
+#include "ui/ActionSheet.h"
+#include "ui/Label.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+DiscussCell::DiscussCell(const QString &reuseIdentifier, QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent),
+      m_title(new Label(contentView())),
+      m_lastProgress(new Label(contentView())),
+      m_time(new Label(contentView())),
+      m_logo(new QVRGrouplogoImageView(QSize(44, 44), contentView())),
+      m_pressTimer(new QTimer(this))
+{
+    setBackgroundColor(Qt::white);
+    m_title->setObjectName(QStringLiteral("lableTitle"));
+    m_lastProgress->setObjectName(QStringLiteral("labelLastProgress"));
+    m_time->setObjectName(QStringLiteral("labelTime"));
+    m_logo->setObjectName(QStringLiteral("mlogo"));
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(16);
+    m_title->setTextFont(titleFont);
+    m_title->setTextColor(QColor(0x33, 0x33, 0x33));
+    QFont small = m_lastProgress->font();
+    small.setPointSizeF(13);
+    m_lastProgress->setTextFont(small);
+    m_lastProgress->setTextColor(QColor(0x99, 0x99, 0x99));
+    m_time->setTextFont(small);
+    m_time->setTextColor(QColor(0x99, 0x99, 0x99));
+    m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pressTimer->setSingleShot(true);
+    m_pressTimer->setInterval(kLongPressMs);
+    connect(m_pressTimer, &QTimer::timeout, this, [this] { longPressAction(); });
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+DiscussCell::~DiscussCell() = default;
+
+void DiscussCell::setMLogoLeftConstraint(int left)
+{
+    if (m_logoLeft == left)
+        return;
+    m_logoLeft = left;
+    layoutSubviews();
+}
+
+void DiscussCell::configuration(const std::shared_ptr<DiscussData> &discuss)
+{
+    m_discuss = discuss;
+    if (!discuss) {
+        m_title->setText(QString());
+        m_lastProgress->setText(QString());
+        m_time->setText(QString());
+        return;
+    }
+    m_title->setText(discuss->getFullTitle());
+    m_logo->showIcon(std::make_shared<DiscussGroupLogo>(discuss));
+    m_lastProgress->setText(discuss->lastProgress);
+    m_time->setText(QVRTimeUtil::getTimeStr1WithoutYear(discuss->cDate.toLongLong()));
+}
+
+int DiscussCell::sheetTag(const DiscussData &discuss)
+{
+    if (!discuss.couldDelete())
+        return kSheetLabel;
+    if (!discuss.couldEdit())
+        return kSheetDelete;
+    return discuss.status == 2 || discuss.status == 3 ? kSheetManage : 0;
+}
+
+ActionSheet *DiscussCell::longPressAction()
+{
+    if (!m_discuss)
+        return nullptr;
+    const int tag = sheetTag(*m_discuss);
+    const QString cancel = QStringLiteral("取消");
+    const QString label = QStringLiteral("选择会议标签");
+    ActionSheet *sheet = nullptr;
+    switch (tag) {
+    case kSheetManage:
+        sheet = new ActionSheet(m_title->text(), cancel, QStringLiteral("删除"),
+                                {m_discuss->status == 2 ? QStringLiteral("完成") : QStringLiteral("重启"), label});
+        break;
+    case kSheetDelete:
+        sheet = new ActionSheet(m_title->text(), cancel, QStringLiteral("删除"), {label});
+        break;
+    case kSheetLabel:
+        sheet = new ActionSheet(m_title->text(), cancel, QString(), {label});
+        break;
+    default:
+        return nullptr;
+    }
+    QPointer<DiscussCell> self(this);
+    sheet->setHandler([self, tag](int index, const QString &) {
+        if (self)
+            self->actionSheetClicked(tag, index);
+    });
+    sheet->show();
+    return sheet;
+}
+
+void DiscussCell::actionSheetClicked(int tag, int buttonIndex)
+{
+    if (!m_discuss)
+        return;
+    switch (tag) {
+    case kSheetManage:
+        if (buttonIndex == 0)
+            deleteAction();
+        else if (buttonIndex == 1 && m_discuss->status == 2)
+            completeAction();
+        else if (buttonIndex == 1 && m_discuss->status == 3)
+            restartAction();
+        else if (buttonIndex == 2)
+            choiceDiscussLabel();
+        break;
+    case kSheetDelete:
+        if (buttonIndex == 0)
+            deleteAction();
+        else if (buttonIndex == 1)
+            choiceDiscussLabel();
+        break;
+    case kSheetLabel:
+        if (buttonIndex == 0)
+            choiceDiscussLabel();
+        break;
+    default:
+        break;
+    }
+}
+
+QVariant DiscussCell::operationObject() const
+{
+    return QVariant::fromValue(m_discuss);
+}
+
+void DiscussCell::report(const QString &operation)
+{
+    if (m_delegate)
+        m_delegate->tableViewCell(this, operation, operationObject());
+}
+
+void DiscussCell::deleteAction()
+{
+    report(kOperationDelete);
+}
+
+void DiscussCell::completeAction()
+{
+    report(kOperationComplete);
+}
+
+void DiscussCell::restartAction()
+{
+    report(kOperationRestart);
+}
+
+void DiscussCell::choiceDiscussLabel()
+{
+    report(kOperationLabel);
+}
+
+void DiscussCell::layoutSubviews()
+{
+    QVRCustomSeparatorCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    m_logo->setGeometry(m_logoLeft, (h - 44) / 2, 44, 44);
+    const int x = m_logoLeft + 44 + 10;
+    m_time->setGeometry(w - 100, 8, 90, 20);
+    m_title->setGeometry(x, 8, qMax(0, w - 100 - x - 4), 22);
+    m_lastProgress->setGeometry(x, 32, qMax(0, w - x - 10), 20);
+}
+
+bool DiscussCell::eventFilter(QObject *watched, QEvent *event)
+{
+    Q_UNUSED(watched)
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_pressTimer->start();
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Leave:
+    case QEvent::Hide:
+        m_pressTimer->stop();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
