@@ -14,6 +14,7 @@
 #include "Profession/Chat/Settings/TalkBackgroundViewController.h"
 #include "Profession/Chat/Settings/TalkDetailViewController.h"
 #include "Profession/Chat/Settings/TalkSearchViewController.h"
+#include "Profession/Chat/Screens/TalkBackgroundStore.h"
 #include "Profession/Contact/Model/ContactData.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
 
@@ -382,7 +383,7 @@ TEST_F(ChatSideTest, BackgroundChoicePerConversationAndForAllChats)
     forAll->tableViewCell(cell, QStringLiteral("select"), int(third % 3) + 1);
     EXPECT_EQ(defaults.stringForKey(all), presets.at(third).key);
     EXPECT_EQ(defaults.stringForKey(own), presets.at(other).key);
-    EXPECT_EQ(ChatDisplayBaseViewController::storedBackground(kFriend), presets.at(other).key);
+    EXPECT_EQ(TalkBackgroundStore::storedValue(kFriend), presets.at(other).key);
     nav->popViewController(false);
     ScreenTestHelpers::settle();
 

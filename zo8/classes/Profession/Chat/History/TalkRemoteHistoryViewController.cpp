@@ -1,5 +1,7 @@
 #include "TalkRemoteHistoryViewController.h"
 
+#include "Profession/Chat/Screens/TalkBackgroundStore.h"
+
 #include "Profession/Chat/Actions/ChatMessageActions.h"
 #include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/ChatRegistration.h"
@@ -76,7 +78,7 @@ void TalkRemoteHistoryViewController::viewDidLoad()
 
 void TalkRemoteHistoryViewController::setupBackground()
 {
-    showBackground(storedBackground(friendMid));
+    showBackground(TalkBackgroundStore::storedValue(friendMid));
 }
 
 QString TalkRemoteHistoryViewController::sendNoAt(qsizetype index) const
