@@ -7,6 +7,7 @@
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
+#include "Profession/Discuss/Screens/DiscussChatScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Home/HomeRegistration.h"
@@ -38,6 +39,7 @@ void FeatureRegistration::registerAll()
     ContactRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();
+    DiscussChatScreens::registerScreens();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
     AttachmentScreens::registerScreens();
