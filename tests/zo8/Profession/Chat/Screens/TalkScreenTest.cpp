@@ -60,7 +60,9 @@ protected:
         auto *talk = new TalkViewController;
         talk->mid = kFriend;
         window = std::make_unique<Window>();
-        window->resize(375, 667);
+        // Low enough that a page of ten rows scrolls well past the point
+        // where the list asks for earlier rows by itself.
+        window->resize(375, 520);
         auto *nav = new NavigationController(talk);
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
@@ -82,6 +84,14 @@ protected:
         return r ? r->remind : -1;
     }
 
+    // Pulls the list to its top, as the user does: the control asks once
+    // for the earlier page, however often the list moves meanwhile.
+    static void pullEarlier(TalkViewController *talk)
+    {
+        talk->tableView()->setContentOffsetY(0);
+        talk->scrollViewDidScroll(talk->tableView());
+    }
+
     bool pageTo(TalkViewController *talk, int shown)
     {
         return waitUntil([&] { return talk->chatArray.size() == shown; }, 10000);
@@ -101,8 +111,8 @@ TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
     // The rows in view are at the bottom: the newest message shows.
     ASSERT_TRUE(talk->tableView()->cellForRow(IndexPath{0, 9}));
 
-    const int before = talk->tableView()->contentOffsetY();
-    talk->refreshControlBeginLoad(talk->headView());
+    pullEarlier(talk);
+    const int before = 0;  // the list was pulled to its top
     ASSERT_TRUE(pageTo(talk, 20));
     // The rows that were in view stay where they were.
     int added = 0;
@@ -111,7 +121,7 @@ TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
     EXPECT_NEAR(talk->tableView()->contentOffsetY(), before + added, 10);
     EXPECT_TRUE(talk->headView()->hasMore());
 
-    talk->refreshControlBeginLoad(talk->headView());
+    pullEarlier(talk);
     ASSERT_TRUE(pageTo(talk, 25));
     EXPECT_EQ(contents(talk).first(), QStringLiteral("消息 0"));
     EXPECT_FALSE(talk->headView()->hasMore());
@@ -125,7 +135,7 @@ TEST_F(TalkScreenTest, AFullLastPageEndsPagingOnTheNextEmptyOne)
     TalkViewController *talk = open();
     ASSERT_TRUE(pageTo(talk, 10));
     EXPECT_TRUE(talk->headView()->hasMore());
-    talk->refreshControlBeginLoad(talk->headView());
+    pullEarlier(talk);
     ASSERT_TRUE(waitUntil([&] { return !talk->headView()->hasMore(); }, 10000));
     EXPECT_EQ(talk->chatArray.size(), 10);
 }

@@ -257,6 +257,27 @@ void FaceToolBar::superViewDidAppear()
         m_textView->becomeFirstResponder();
 }
 
+void FaceToolBar::superViewDidResize()
+{
+    if (!m_superView)
+        return;
+    const int w = m_superView->width();
+    // Right-hand controls keep their distance to the right edge.
+    m_addButton->move(w - 44, m_addButton->y());
+    m_faceButton->move(w - 83, m_faceButton->y());
+    m_sendButton->move(w - 49, m_sendButton->y());
+    m_textView->setGeometry(m_textView->x(), m_textView->y(), w - 135, m_textView->height());
+    m_recordButton->setGeometry(m_recordButton->x(), m_recordButton->y(), w - 135, m_recordButton->height());
+    m_line->setGeometry(0, m_toolBar->height() - 1, w, 1);
+    const int rowHeight = m_toolBar->height();
+    const bool panel = m_showType == 2 || m_showType == 3;
+    m_toolBar->setGeometry(0, parentHeight() - rowHeight - (panel ? kPanelHeight : 0), w, rowHeight);
+    if (m_mediaView)
+        m_mediaView->setGeometry(0, parentHeight() - (m_showType == 3 ? kPanelHeight : 0), w, kPanelHeight);
+    if (m_emoji.view)
+        m_emoji.view->setGeometry(0, parentHeight() - (m_showType == 2 ? kPanelHeight : 0), w, kPanelHeight);
+}
+
 void FaceToolBar::expandingTextViewWillChangeHeight(UIExpandingTextView *view, float height)
 {
     (void)view;

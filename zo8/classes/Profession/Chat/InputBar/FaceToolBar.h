@@ -70,6 +70,8 @@ public:
     void setShowType(unsigned type);
     void dismissKeyBoard();
     void superViewDidAppear();
+    // Lays the row and the open panel out again for the parent's new size.
+    void superViewDidResize();
     void showToolBar(float y);
     void sendAction();
 

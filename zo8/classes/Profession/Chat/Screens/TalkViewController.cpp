@@ -19,6 +19,8 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
+#include "Profession/Public/Place/PelmoAddressModel.h"
 #include "Database/datastorage/db/QVRDBWhere.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 
@@ -49,7 +51,7 @@ std::shared_ptr<ChatRemindData> storedRemind(const QString &member, const QStrin
 }
 }  // namespace
 
-TalkViewController::TalkViewController(QWidget *parent) : ChatDisplayBaseViewController(parent)
+TalkViewController::TalkViewController(QWidget *parent) : ChatBaseViewController(parent)
 {
     setObjectName(kIdentifier);
     setHidesBottomBarWhenPushed(true);
@@ -76,7 +78,7 @@ void TalkViewController::viewDidLoad()
         if (self)
             self->receiveChehuiProgressMsg(note.object);
     });
-    ChatDisplayBaseViewController::viewDidLoad();
+    ChatBaseViewController::viewDidLoad();
     isRecord = true;
     setTitleView();
     loadHistoryTalk();
@@ -177,7 +179,7 @@ void TalkViewController::loadDatasFromDB(std::function<void(const QList<std::sha
 
 void TalkViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
 {
-    ChatDisplayBaseViewController::refreshControlBeginLoad(control);
+    ChatBaseViewController::refreshControlBeginLoad(control);
     if (control == headView())
         loadHistoryTalk();
 }
@@ -193,16 +195,6 @@ bool TalkViewController::onStack() const
     return navigation && navigation->viewControllers().contains(const_cast<TalkViewController *>(this));
 }
 
-void TalkViewController::appendNew(const QList<std::shared_ptr<TalkData>> &messages)
-{
-    if (messages.isEmpty())
-        return;
-    for (const auto &talk : messages)
-        chatArray.append(talk);
-    reloadData(0);
-    tableView()->scrollToRow(IndexPath{0, int(chatArray.size()) - 1}, TableView::ScrollPosition::Bottom, false);
-}
-
 void TalkViewController::getTalkData(const QVariant &object)
 {
     if (!onStack())
@@ -216,7 +208,7 @@ void TalkViewController::getTalkData(const QVariant &object)
     }
     const QString me = PelmoMainModuleProtocol::currentMid();
     const auto module = ChatRegistration::chatModule();
-    QList<std::shared_ptr<TalkData>> fresh;
+    QList<Message> fresh;
     for (const QVariant &value : values) {
         const auto talk = talkOf(value);
         if (!talk || talk->friendId != mid || shown.contains(talk->sendNo))
@@ -229,7 +221,7 @@ void TalkViewController::getTalkData(const QVariant &object)
     }
     if (!batch && fresh.isEmpty())
         return;
-    appendNew(fresh);
+    receiveNewDatas(fresh);
     scheduleReadMarking();
 }
 
@@ -284,7 +276,7 @@ void TalkViewController::receiveChehuiProgressMsg(const QVariant &object)
 
 void TalkViewController::viewWillAppear(bool animated)
 {
-    ChatDisplayBaseViewController::viewWillAppear(animated);
+    ChatBaseViewController::viewWillAppear(animated);
     reloadData(0);
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     if (!hub)
@@ -296,7 +288,7 @@ void TalkViewController::viewWillAppear(bool animated)
 
 void TalkViewController::viewWillDisappear(bool animated)
 {
-    ChatDisplayBaseViewController::viewWillDisappear(animated);
+    ChatBaseViewController::viewWillDisappear(animated);
     if (PelmoMainModule *hub = PelmoMainModule::mainModule())
         hub->setIsChat(QString());
 }
@@ -357,4 +349,33 @@ void TalkViewController::talkTableCellDeleteAction(KDTalkTableViewCell *cell, co
 {
     Q_UNUSED(cell) Q_UNUSED(message)
     Log::info(QStringLiteral("chat: deleting a message is not in this build"));
+}
+
+PelmoIMModule *TalkViewController::currentIMModule() const
+{
+    return ChatRegistration::chatModule().get();
+}
+
+KDTalkTableCellDelegate::Message TalkViewController::newTalkDataFotType(int contentType) const
+{
+    const auto module = ChatRegistration::chatModule();
+    return module ? module->createIMModel(mid, contentType) : nullptr;
+}
+
+std::shared_ptr<PelmoBaseStorageKeyModel> TalkViewController::storageKey() const
+{
+    return std::make_shared<TalkStorageKeyModel>(mid);
+}
+
+void TalkViewController::packagePlace(const std::shared_ptr<PelmoAddressModel> &place, const Message &message)
+{
+    const QVariantMap content{{QStringLiteral("addr"), place->adName},
+                              {QStringLiteral("lat"), place->pointx},
+                              {QStringLiteral("lon"), place->pointy}};
+    message->content = QVRJSONSerializingDictionary::QVRJSONString(content);
+}
+
+void TalkViewController::packageURL(const PelmoURLModelPtr &link, const Message &message)
+{
+    message->content = QVRJSONSerializingDictionary::QVRJSONString(link->toLinkDictionary());
 }

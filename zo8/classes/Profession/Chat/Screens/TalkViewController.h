@@ -5,7 +5,7 @@
 // the mute mark, follows new messages, read receipts and withdrawals while
 // it is on the stack, and marks the conversation read.
 
-#include "ChatDisplayBaseViewController.h"
+#include "ChatBaseViewController.h"
 
 #include "foundation/NotificationCenter.h"
 
@@ -14,7 +14,7 @@
 class QVRNavBarTitleRemindViewController;
 class TalkData;
 
-class TalkViewController : public ChatDisplayBaseViewController {
+class TalkViewController : public ChatBaseViewController {
     Q_OBJECT
     Q_PROPERTY(QString mid MEMBER mid)
 public:
@@ -40,6 +40,14 @@ public:
 
     void talkTableCellDeleteAction(KDTalkTableViewCell *cell, const Message &message) override;
 
+    // The input base's hooks: the chat module, messages to the partner, the
+    // partner's draft key, places and links as JSON content.
+    PelmoIMModule *currentIMModule() const override;
+    Message newTalkDataFotType(int contentType) const override;
+    std::shared_ptr<PelmoBaseStorageKeyModel> storageKey() const override;
+    void packagePlace(const std::shared_ptr<PelmoAddressModel> &place, const Message &message) override;
+    void packageURL(const PelmoURLModelPtr &link, const Message &message) override;
+
     // Notification handlers (public for the tests' fake posts).
     void getTalkData(const QVariant &object);
     void receiveTalkReachMsg(const QVariant &object);
@@ -57,8 +65,6 @@ private:
     void detailAction();
     bool onStack() const;
     void stopObserving();
-    // Adds messages not shown yet (by send number) at the bottom.
-    void appendNew(const QList<std::shared_ptr<TalkData>> &messages);
     void scheduleReadMarking();
 
     QVRNavBarTitleRemindViewController *m_remidTitle = nullptr;

@@ -141,6 +141,11 @@ void SelectGroupFileTool::setFileToolFactory(FileToolFactory factory)
     fileToolFactory() = std::move(factory);
 }
 
+std::shared_ptr<QVRViewControllerToolProtocol> SelectGroupFileTool::newFileTool()
+{
+    return fileToolFactory() ? fileToolFactory()() : nullptr;
+}
+
 QStringList SelectGroupFileTool::entries() const
 {
     return {kCamera, kVideo, kFile, kAlbumPicture, kAlbumVideo};
@@ -159,8 +164,7 @@ void SelectGroupFileTool::open(const QString &entry, QObject *viewController, co
     else if (entry == kAlbumVideo)
         tool = std::make_shared<QVRVedioSelectFromLibraryTool>();
     else if (entry == kFile) {
-        if (fileToolFactory())
-            tool = fileToolFactory()();
+        tool = SelectGroupFileTool::newFileTool();
         if (!tool) {
             Log::info(QStringLiteral("No company file chooser is installed; \"文件\" opens nothing"));
             return;

@@ -85,6 +85,8 @@ public:
     // entry opens nothing and logs a line.
     using FileToolFactory = std::function<std::shared_ptr<QVRViewControllerToolProtocol>()>;
     static void setFileToolFactory(FileToolFactory factory);
+    // A new chooser from the installed factory; null when none is installed.
+    static std::shared_ptr<QVRViewControllerToolProtocol> newFileTool();
 
     QStringList entries() const override;
 
