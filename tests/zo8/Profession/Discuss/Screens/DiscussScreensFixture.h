@@ -5,6 +5,8 @@
 
 #include "../DiscussFixture.h"
 
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
 #include "Profession/Discuss/Screens/DiscussChatScreens.h"
 
 #include "ui/NavigationController.h"
@@ -23,6 +25,8 @@ protected:
         DiscussTest::SetUp();
         static bool once = [] {
             DiscussChatScreens::registerScreens();
+            ControllerManager::registerScreen<ContactMutiSelectViewController>(
+                QStringLiteral("ContactMutiSelectViewController"));
             return true;
         }();
         Q_UNUSED(once)
