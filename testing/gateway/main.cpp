@@ -10,6 +10,7 @@
 #include "GatewayContacts.h"
 #include "GatewayFiles.h"
 #include "GatewayDiscussion.h"
+#include "GatewayDiscussionDelivery.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
     chat.install();
     GatewayDiscussion discussion(gateway, messages);
     discussion.install();
+    GatewayDiscussionDelivery(gateway, discussion, messages).install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

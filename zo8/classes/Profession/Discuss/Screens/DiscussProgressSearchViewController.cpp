@@ -86,7 +86,11 @@ void DiscussProgressSearchViewController::viewDidLoad()
     });
     m_tableView->registerCell(kResultCell, [] {
         auto *cell = new TableViewCell(TableViewCell::CellStyle::Subtitle, kResultCell);
-        cell->setAccessoryView(new Label());
+        auto *time = new Label();
+        time->setFixedWidth(110);
+        time->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        time->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px;"));
+        cell->setAccessoryView(time);
         return cell;
     });
     m_tableView->setDataSource(this);
