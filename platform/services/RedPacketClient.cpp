@@ -2,6 +2,8 @@
 
 #include "LocalRedPacketClient.h"
 
+#include "foundation/Dispatch.h"
+
 #include <mutex>
 
 namespace {
@@ -23,4 +25,22 @@ void RedPacketClient::setShared(std::shared_ptr<RedPacketClient> client)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     g_shared = std::move(client);
+}
+
+namespace {
+void reportUnavailable(const RedPacketClient::EnvelopePacket &packet)
+{
+    if (const auto unavailable = packet.unavailable)
+        dispatchMainAsync([unavailable] { unavailable(RedPacketClient::kUnavailableText); });
+}
+}  // namespace
+
+void RedPacketClient::presentSendEnvelope(QWidget *, const SendEnvelope &, const EnvelopePacket &packet)
+{
+    reportUnavailable(packet);
+}
+
+void RedPacketClient::presentOpenEnvelope(QWidget *, const OpenEnvelope &, const EnvelopePacket &packet)
+{
+    reportUnavailable(packet);
 }

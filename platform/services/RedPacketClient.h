@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 class RedPacketClient {
 public:
     // error: empty on success. result: the platform's answer ("respstat").
@@ -31,4 +33,38 @@ public:
                                 const QString &token, Completion completion) = 0;
     // A payment the platform started has finished.
     virtual void paymentDone() = 0;
+
+    // The envelope screens. Each action is a packet of its own: the service
+    // it talks to, the envelope colour and the reports go with it.
+    struct EnvelopePacket {
+        bool production = true;
+        QString colour;  // "0xRRGGBB"
+        // Status 1: sent.
+        std::function<void(const QString &envelopeId, const QString &name, const QString &message, int status)> sent;
+        std::function<void(bool opened)> opened;
+        // The platform cannot show its screen here; the text says why.
+        std::function<void(const QString &text)> unavailable;
+    };
+    struct SendEnvelope {
+        QString token;  // a credential: never logged
+        bool group = false;
+        QString receiverId;
+        QString senderName;
+        QString senderAvatar;
+        QString senderId;
+        QString groupId;
+    };
+    struct OpenEnvelope {
+        QString token;  // a credential: never logged
+        QString userName;
+        QString userAvatar;
+        QString userId;
+        QString envelopeId;
+        bool group = false;
+    };
+    static inline const QString kUnavailableText = QStringLiteral("红包功能在此设备上不可用");
+    // Without the platform's service nothing is shown or reported but
+    // `unavailable` (on the main thread).
+    virtual void presentSendEnvelope(QWidget *from, const SendEnvelope &envelope, const EnvelopePacket &packet);
+    virtual void presentOpenEnvelope(QWidget *from, const OpenEnvelope &envelope, const EnvelopePacket &packet);
 };

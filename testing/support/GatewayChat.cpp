@@ -24,6 +24,8 @@ struct GatewayChat::State {
     QString autoReplyText;
     // Mute state per "member|friend": 1 alerts on, 2 muted; absent is on.
     QHash<QString, int> reminds;
+    // Request 941 as received.
+    QList<QJsonObject> openedEnvelopes;
 
     static QString now() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
@@ -92,15 +94,34 @@ void GatewayChat::install()
         state->autoReplyAfter = reply.value(QStringLiteral("afterSeconds")).toDouble(3);
         state->autoReplyText = reply.value(QStringLiteral("text")).toString();
         // The seeded history is the server's record only: nothing is queued.
-        for (const QJsonValue &v : chat.value(QStringLiteral("history")).toArray()) {
-            const QJsonObject h = v.toObject();
+        // Its send numbers lie below the inbox's, oldest first; the archive
+        // is older than the history.
+        QList<QJsonObject> seeds;
+        const QJsonObject archive = m_gateway.world().value(QStringLiteral("chatArchive")).toObject();
+        for (const QJsonValue &v : archive.value(QStringLiteral("conversations")).toArray()) {
+            const QJsonObject c = v.toObject();
+            const QString a = c.value(QStringLiteral("a")).toVariant().toString();
+            const QString b = c.value(QStringLiteral("b")).toVariant().toString();
+            const QString text = c.value(QStringLiteral("text")).toString();
+            const int count = c.value(QStringLiteral("count")).toInt();
+            for (int i = 1; i <= count; ++i)
+                seeds.append({{"from", i % 2 ? a : b}, {"to", i % 2 ? b : a}, {"type", "0"}, {"content", text.arg(i)}});
+        }
+        for (const QJsonValue &v : chat.value(QStringLiteral("history")).toArray())
+            seeds.append(v.toObject());
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (qsizetype i = 0; i < seeds.size(); ++i) {
+            const QJsonObject &h = seeds.at(i);
+            const QString when = QString::number(now - (seeds.size() - i) * kSeedSpacingMs);
             QJsonObject row{{"from", h.value(QStringLiteral("from")).toVariant().toString()},
                             {"to", h.value(QStringLiteral("to")).toVariant().toString()},
                             {"friend_id", h.value(QStringLiteral("from")).toVariant().toString()},
                             {"me_id", h.value(QStringLiteral("to")).toVariant().toString()},
                             {"type", h.value(QStringLiteral("type")).toVariant().toString()},
                             {"content", h.value(QStringLiteral("content")).toString()},
-                            {"sendTime", State::now()},
+                            {"sendTime", when},
+                            {"time", when},
+                            {"sendNo", QString::number(i + 1)},
                             {"msgId", QString::number(state->nextMsgId++)}};
             state->rows.append(row);
         }
@@ -182,19 +203,27 @@ void GatewayChat::install()
         std::lock_guard lock(state->mutex);
         if (!state->messages)
             return QJsonObject{{"ret", -1}, {"msg", "stopped"}};
-        for (const QJsonObject &row : std::as_const(state->rows)) {
+        int withdrawn = 0;
+        for (QJsonObject &row : state->rows) {
             // Only the sender withdraws his own messages.
             if (row.value(QStringLiteral("from")).toString() != from
                 || !sendNos.contains(row.value(QStringLiteral("sendNo")).toString()))
                 continue;
+            ++withdrawn;
             QJsonObject dict = row;
             dict.insert(QStringLiteral("me_id"), from);
             state->messages->queue(row.value(QStringLiteral("to")).toString(),
                                    {{"btype", 612}, {"warn_type", 0}, {"belongId", from}, {"content", dict}});
+            row.insert(QStringLiteral("content"), QStringLiteral("撤回了一条消息"));
+            row.insert(QStringLiteral("type"), QStringLiteral("10"));
         }
+        if (!withdrawn)
+            return QJsonObject{{"ret", -1}, {"msg", "消息不存在或不能撤回"}};
         return QJsonObject{{"ret", 0}};
     });
 
+    // Pages by send number: prevId gives the newest page below it, nextId
+    // the oldest page above it.
     m_gateway.on(610, [state](const GatewayRequest &r) {
         const QString me = r.value(QStringLiteral("mid"));
         const QString other = r.value(QStringLiteral("toMan"));
@@ -204,13 +233,16 @@ void GatewayChat::install()
         {
             std::lock_guard lock(state->mutex);
             for (const QJsonObject &row : std::as_const(state->rows)) {
-                const qint64 id = row.value(QStringLiteral("msgId")).toString().toLongLong();
-                if (!State::between(row, me, other) || (prevId > 0 && id >= prevId) || (nextId > 0 && id <= nextId))
+                const qint64 no = row.value(QStringLiteral("sendNo")).toString().toLongLong();
+                if (!State::between(row, me, other) || (prevId > 0 && no >= prevId) || (nextId > 0 && no <= nextId))
                     continue;
                 matching.append(row);
             }
         }
-        // Older pages take the newest rows below prevId.
+        std::stable_sort(matching.begin(), matching.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value(QStringLiteral("sendNo")).toString().toLongLong()
+                < b.value(QStringLiteral("sendNo")).toString().toLongLong();
+        });
         if (nextId <= 0 && matching.size() > kPageSize)
             matching = matching.mid(matching.size() - kPageSize);
         else
@@ -227,12 +259,35 @@ void GatewayChat::install()
 
     m_gateway.on(611, [state](const GatewayRequest &r) {
         const QString me = r.value(QStringLiteral("mid"));
-        const QStringList ids = r.value(QStringLiteral("msgIds")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QString sendNo = r.value(QStringLiteral("sendNo"));
+        if (me.isEmpty() || sendNo.isEmpty())
+            return QJsonObject{{"ret", -1}, {"msg", "参数错误"}};
         std::lock_guard lock(state->mutex);
-        state->rows.removeIf([&](const QJsonObject &row) {
-            return ids.contains(row.value(QStringLiteral("msgId")).toString())
+        const auto removed = state->rows.removeIf([&](const QJsonObject &row) {
+            return row.value(QStringLiteral("sendNo")).toString() == sendNo
                 && (row.value(QStringLiteral("from")).toString() == me || row.value(QStringLiteral("to")).toString() == me);
         });
+        if (!removed)
+            return QJsonObject{{"ret", -1}, {"msg", "消息不存在"}};
         return QJsonObject{{"ret", 0}};
     });
+
+    // An opened envelope: recorded only; the client must name the sender.
+    m_gateway.on(941, [state](const GatewayRequest &r) {
+        QJsonObject opened;
+        for (const char *key : {"mid", "coId", "issuedMid", "getMid", "type", "universal"})
+            opened.insert(QLatin1String(key), r.value(QLatin1String(key)));
+        if (opened.value(QStringLiteral("issuedMid")).toString().isEmpty()
+            || opened.value(QStringLiteral("getMid")).toString() != opened.value(QStringLiteral("mid")).toString())
+            return QJsonObject{{"ret", -1}, {"msg", "参数错误"}};
+        std::lock_guard lock(state->mutex);
+        state->openedEnvelopes.append(opened);
+        return QJsonObject{{"ret", 0}};
+    });
+}
+
+QList<QJsonObject> GatewayChat::openedEnvelopes() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->openedEnvelopes;
 }

@@ -7,17 +7,24 @@
 //        answers {"object": {"sendNo", "sendTime"}} with the same number
 //   603  delivers the read report into the partner's inbox (belongId: the
 //        reporting member)
-//   612  delivers a withdrawal of the sender's own messages ("sendNos") to
-//        the partner
-//   610  pages the pair's conversation by message id (prevId: older than,
-//        nextId: newer than; 20 a page), me_id the sender
-//   611  deletes the member's messages named by "msgIds" from the conversation
+//   612  withdraws the sender's own messages ("sendNos") in the stored
+//        conversation and delivers the withdrawal to the partner; refused
+//        when none of them is his
+//   610  pages the pair's conversation by send number (prevId: the newest
+//        page below it, nextId: the oldest page above it; 20 a page), me_id
+//        the sender
+//   611  deletes the member's message "sendNo" from the conversation
+//   941  records an opened red envelope (refused without "issuedMid" or
+//        when "getMid" is not the asking member)
 //   608  answers the member's mute state for "fromMid" ({"object": {"remind"}},
 //        1 alerts on, 2 muted; on until set)
 //   609  sets it ("fromMid", "remind" "1" or "2")
 // The world's "chat" section seeds histories and auto-replies:
 //   "chat": {"history": [{"from", "to", "type", "content"}],
 //            "autoReply": {"members": [...], "afterSeconds": 3, "text": "..."}}
+// and the "chatArchive" section older texts, alternating between two members:
+//   "chatArchive": {"conversations": [{"a", "b", "count", "text" with %1}]}
+// Seeded messages get send numbers 1, 2, ... oldest first, ten minutes apart.
 // A member listed under autoReply answers every text with the canned text.
 // Install after loadWorld() and GatewayMessages.
 
@@ -32,6 +39,7 @@ class GatewayMessages;
 class GatewayChat {
 public:
     static constexpr int kPageSize = 20;
+    static constexpr qint64 kSeedSpacingMs = 600000;
 
     GatewayChat(FakeGateway &gateway, GatewayMessages &messages);
     ~GatewayChat();
@@ -40,6 +48,9 @@ public:
     // The stored conversation of two members, oldest first (dictionary form
     // plus "msgId" and "sendNo").
     QList<QJsonObject> conversation(const QString &a, const QString &b) const;
+    // Request 941 as received ("mid", "coId", "issuedMid", "getMid", "type",
+    // "universal").
+    QList<QJsonObject> openedEnvelopes() const;
 
 private:
     struct State;

@@ -2,6 +2,7 @@
 
 #include "ChatMessageHandle.h"
 #include "ChatModule.h"
+#include "History/TalkRemoteHistoryViewController.h"
 #include "Link/ChatLinkViewController.h"
 #include "Model/ChatRemindData.h"
 #include "Model/TalkData.h"
@@ -24,6 +25,7 @@ void ChatRegistration::registerWithHub()
                                                   [] { return std::make_shared<ChatMessageHandle>(); });
     ControllerManager::registerScreen<TalkViewController>(TalkViewController::kIdentifier);
     ControllerManager::registerScreen<ChatLinkViewController>(QStringLiteral("ChatLinkViewController"));
+    ControllerManager::registerScreen<TalkRemoteHistoryViewController>(TalkRemoteHistoryViewController::kIdentifier);
 }
 
 std::shared_ptr<ChatModule> ChatRegistration::chatModule()

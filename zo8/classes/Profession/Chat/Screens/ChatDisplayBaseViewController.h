@@ -31,6 +31,9 @@ public:
     QList<Message> soundTalks;
     // Handed to received bubbles: 0 one-to-one, 1 discussion.
     qint64 talkType = 0;
+    // The last envelope opened, until the platform reports it opened.
+    QString senderMid;
+    QString redEntity;
 
     ImageView *backView() const { return m_backView; }
 

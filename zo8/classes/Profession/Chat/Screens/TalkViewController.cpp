@@ -345,12 +345,6 @@ void TalkViewController::backAction()
         navigation->popViewController(true);
 }
 
-void TalkViewController::talkTableCellDeleteAction(KDTalkTableViewCell *cell, const Message &message)
-{
-    Q_UNUSED(cell) Q_UNUSED(message)
-    Log::info(QStringLiteral("chat: deleting a message is not in this build"));
-}
-
 PelmoIMModule *TalkViewController::currentIMModule() const
 {
     return ChatRegistration::chatModule().get();

@@ -38,7 +38,16 @@ public:
     void setupBackground() override;
     void backAction() override;
 
+    // Message actions and envelopes (TalkViewControllerActions.cpp).
     void talkTableCellDeleteAction(KDTalkTableViewCell *cell, const Message &message) override;
+    void talkTableCellChehuiAction(KDTalkTableViewCell *cell, const Message &message) override;
+    void talkTableCellSendRetry(KDTalkTableViewCell *cell, const Message &message) override;
+    void talkTableCellCreateTaskFor(KDTalkTableViewCell *cell, const Message &message) override;
+    void talkTableCellLongPressMlogo(KDTalkTableViewCell *cell, const Message &message) override;
+    void talkTableCellOpenRedevnAction(KDTalkTableViewCell *cell, const QString &packetId, const QString &sender,
+                                       const QString &envelope) override;
+    void toolbarSendEnvelope(FaceToolBar *bar) override;
+    void lookRemoteHistoryRecords();
 
     // The input base's hooks: the chat module, messages to the partner, the
     // partner's draft key, places and links as JSON content.

@@ -1,0 +1,292 @@
+// What the one-to-one chat does with a single message and with red
+// envelopes, against the fake gateway.
+
+#include "../ChatActionsFixture.h"
+
+#include "Profession/Chat/Actions/ChatEnvelopes.h"
+#include "Profession/Chat/Actions/ChatMessageActions.h"
+#include "Profession/Chat/Screens/TalkViewController.h"
+#include "Profession/Chat/InputBar/FaceToolBar.h"
+#include "component/text/UIExpandingTextView.h"
+#include "component/text/UIExpandingTextViewInternal.h"
+
+#include "Core/App/PelmoWalletData.h"
+#include "services/LocalRedPacketClient.h"
+
+namespace Actions = ChatMessageActions;
+
+namespace {
+
+std::shared_ptr<TalkData> shownTalk(qint64 talkId, const QString &sendNo, bool local = false)
+{
+    auto t = std::make_shared<TalkData>();
+    t->talkId = talkId;
+    t->sendNo = sendNo;
+    t->local = local;
+    return t;
+}
+
+}  // namespace
+
+class TalkActionsTest : public ChatActionsTest {
+protected:
+    // A message stored in the conversation with the friend.
+    std::shared_ptr<TalkData> store(const QString &text, const QString &sendNo, bool own, int type = PelmoIMModel::Text)
+    {
+        auto t = std::make_shared<TalkData>();
+        t->friendId = kFriend;
+        t->fromSelf = own;
+        t->content = text;
+        t->contentType = type;
+        t->time = QString::number(QDateTime::currentMSecsSinceEpoch());
+        t->sendNo = sendNo;
+        t->setUserMid(kMid);
+        t->talkId = db()->newIdforTable(QStringLiteral("TalkData"));
+        t->inserToStorage();
+        return t;
+    }
+
+    // An own text sent through the gateway, so the server holds it.
+    std::shared_ptr<TalkData> sent(const QString &text)
+    {
+        auto t = module->createIMModel(kFriend, PelmoIMModel::Text);
+        t->content = text;
+        module->sendMessage(t, QVariant(), {});
+        EXPECT_TRUE(waitUntil([&] { return t->dataStatu == PelmoIMModel::StatuDone && !t->sendNo.isEmpty(); }, 20000));
+        return t;
+    }
+
+    TalkViewController *open(int expected)
+    {
+        auto *talk = new TalkViewController;
+        talk->mid = kFriend;
+        show(talk);
+        EXPECT_TRUE(waitUntil([&] { return talk->chatArray.size() == expected; }));
+        return talk;
+    }
+
+    static qsizetype indexOf(const TalkViewController *talk, const QString &content)
+    {
+        for (qsizetype i = 0; i < talk->chatArray.size(); ++i)
+            if (talk->chatArray.at(i)->content == content)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(TalkActionsTest, FindsLocalMessagesByTalkIdAndOthersBySendNumber)
+{
+    const QList<Actions::Message> list{shownTalk(1, "87"), shownTalk(2, "88"), shownTalk(3, "87", true)};
+    struct Case {
+        Actions::Message reported;
+        bool byLocalId;
+        qsizetype expected;
+    } cases[] = {
+        {shownTalk(3, "87", true), true, 2},     // local: its own row, not the sent one with the number
+        {shownTalk(3, "87", true), false, 0},    // the history knows no local rule
+        {shownTalk(9, "088"), true, 1},          // integer value of the send number
+        {shownTalk(4, "99"), true, -1},
+        {shownTalk(8, "1", true), true, -1},
+        {nullptr, true, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Actions::find(list, c.reported, c.byLocalId), c.expected);
+}
+
+TEST_F(TalkActionsTest, WithdrawFieldJoinsOnlyARealSecondNumber)
+{
+    for (const auto &[second, expected] : {std::pair{QString("88"), QString("87,88")}, std::pair{QString("0"), QString("87")},
+                                           std::pair{QString(), QString("87")}}) {
+        TalkData t;
+        t.sendNo = QStringLiteral("87");
+        t.is_time_show = second;
+        EXPECT_EQ(Actions::withdrawSendNos(t), expected);
+    }
+}
+
+TEST_F(TalkActionsTest, WithdrawTurnsTheMessageIntoTheLineAndTheRowPreviewFollows)
+{
+    const auto first = sent(QStringLiteral("第一条"));
+    const auto last = sent(QStringLiteral("说错了"));
+    TalkViewController *talk = open(2);
+    const qsizetype index = indexOf(talk, QStringLiteral("说错了"));
+    ASSERT_GE(index, 0);
+    const auto shown = talk->chatArray.at(index);
+    talk->talkTableCellChehuiAction(nullptr, shown);
+    ASSERT_TRUE(waitUntil([&] { return shown->contentType == PelmoIMModel::DisplayText; }, 20000));
+    EXPECT_EQ(shown->content, Actions::kWithdrawnText);
+    EXPECT_EQ(std::dynamic_pointer_cast<TalkData>(shown)->me_id, kMid);
+    EXPECT_EQ(gateway.lastRequest(612)->value(QStringLiteral("sendNos")), last->sendNo);
+    const auto stored = storedTalk(last->talkId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->content, Actions::kWithdrawnText);
+    EXPECT_EQ(stored->contentType, int(PelmoIMModel::DisplayText));
+    const auto row = db()->searchSingle<PelmoMsgGroupData>(QVRDBWhere(QStringLiteral("friendId=?"), {kFriend}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->lastMessage, stored->contentDescription());
+    // The partner is told.
+    EXPECT_TRUE(waitUntil([&] { return !inbox->inbox(kFriend).isEmpty(); }));
+    EXPECT_EQ(storedTalk(first->talkId)->content, QStringLiteral("第一条"));
+}
+
+TEST_F(TalkActionsTest, RefusedWithdrawShowsTheServersTextAndChangesNothing)
+{
+    // The server holds no message with this number.
+    const auto own = store(QStringLiteral("还在"), QStringLiteral("99999"), true);
+    TalkViewController *talk = open(1);
+    talk->talkTableCellChehuiAction(nullptr, talk->chatArray.first());
+    ASSERT_TRUE(toastShows(QStringLiteral("消息不存在或不能撤回")));
+    EXPECT_EQ(talk->chatArray.first()->content, QStringLiteral("还在"));
+    EXPECT_EQ(storedTalk(own->talkId)->contentType, int(PelmoIMModel::Text));
+}
+
+TEST_F(TalkActionsTest, DeleteRemovesRowAndRecordAtOnceEvenOffline)
+{
+    const auto kept = store(QStringLiteral("留着"), QStringLiteral("501"), false);
+    const auto gone = store(QStringLiteral("删掉"), QStringLiteral("502"), false);
+    const auto later = store(QStringLiteral("也删"), QStringLiteral("503"), true);
+    TalkViewController *talk = open(3);
+
+    offline();
+    talk->talkTableCellDeleteAction(nullptr, talk->chatArray.at(indexOf(talk, QStringLiteral("删掉"))));
+    EXPECT_EQ(talk->chatArray.size(), 2);
+    EXPECT_FALSE(storedTalk(gone->talkId));
+    online();
+
+    talk->talkTableCellDeleteAction(nullptr, talk->chatArray.at(indexOf(talk, QStringLiteral("也删"))));
+    EXPECT_FALSE(storedTalk(later->talkId));
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(611).has_value(); }));
+    EXPECT_EQ(gateway.lastRequest(611)->value(QStringLiteral("sendNo")), QStringLiteral("503"));
+    // The server knew nothing of it; the row is gone all the same.
+    ASSERT_EQ(talk->chatArray.size(), 1);
+    EXPECT_EQ(talk->chatArray.first()->content, QStringLiteral("留着"));
+    EXPECT_TRUE(storedTalk(kept->talkId));
+
+    // A message no longer shown is ignored.
+    talk->talkTableCellDeleteAction(nullptr, gone);
+    EXPECT_EQ(talk->chatArray.size(), 1);
+}
+
+TEST_F(TalkActionsTest, ResendSendsAFailedMessageAgain)
+{
+    offline();
+    auto failed = module->createIMModel(kFriend, PelmoIMModel::Text);
+    failed->content = QStringLiteral("重发我");
+    module->sendMessage(failed, QVariant(), {});
+    ASSERT_TRUE(waitUntil([&] { return failed->dataStatu == PelmoIMModel::StatuFailed; }, 20000));
+    online();
+    TalkViewController *talk = open(1);
+    talk->talkTableCellSendRetry(nullptr, talk->chatArray.first());
+    ASSERT_TRUE(waitUntil([&] { return talk->chatArray.first()->dataStatu == PelmoIMModel::StatuDone; }, 20000));
+    ASSERT_TRUE(gateway.lastRequest(601).has_value());
+    EXPECT_EQ(contentOf(*gateway.lastRequest(601)).value(QStringLiteral("content")).toString(), QStringLiteral("重发我"));
+}
+
+TEST_F(TalkActionsTest, TaskOriginNamesTheRealSenderAndReceiver)
+{
+    store(QStringLiteral("周五前交报告"), QStringLiteral("701"), true);
+    store(QStringLiteral("img-key"), QStringLiteral("702"), false, PelmoIMModel::Image);
+    TalkViewController *talk = open(2);
+    struct Case {
+        QString content;
+        QString name;
+        QString fmMid;
+        QString toMid;
+        QString sendNo;
+    } cases[] = {
+        {QStringLiteral("周五前交报告"), QStringLiteral("周五前交报告"), kMid, kFriend, QStringLiteral("701")},
+        {QStringLiteral("img-key"), QString(), kFriend, kMid, QStringLiteral("702")},
+    };
+    for (const Case &c : cases) {
+        talk->talkTableCellCreateTaskFor(nullptr, talk->chatArray.at(indexOf(talk, c.content)));
+        ViewController *form = presentedForm();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->property("name").toString(), c.name);
+        EXPECT_EQ(form->property("souceType").toInt(), 1);
+        const QVariantMap source = QJsonDocument::fromJson(form->property("source").toString().toUtf8()).object().toVariantMap();
+        EXPECT_EQ(source, (QVariantMap{{"fmMid", c.fmMid}, {"toMid", c.toMid}, {"sendNo", c.sendNo}}));
+        talk->dismissViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
+TEST_F(TalkActionsTest, LongPressOnAnAvatarMentionsTheSenderOnceAsOneBlock)
+{
+    store(QStringLiteral("你好"), QStringLiteral("801"), false);
+    TalkViewController *talk = open(1);
+    UIExpandingTextViewInternal *input = talk->faceToolBar()->textView()->internalTextView();
+    talk->talkTableCellLongPressMlogo(nullptr, talk->chatArray.first());
+    EXPECT_EQ(input->text(), QStringLiteral("李娜 "));
+    EXPECT_EQ(input->textBlockRanges().size(), 1);
+    EXPECT_TRUE(input->hasFocus());
+    talk->talkTableCellLongPressMlogo(nullptr, talk->chatArray.first());
+    EXPECT_EQ(input->text(), QStringLiteral("李娜 "));
+    EXPECT_FALSE(Actions::mention(input, QString()));
+}
+
+TEST_F(TalkActionsTest, OnlyASentEnvelopeBecomesAMessage)
+{
+    TalkViewController *talk = open(0);
+    talk->toolbarSendEnvelope(talk->faceToolBar());
+    ASSERT_EQ(packets->sends.size(), 1);
+    const auto &send = packets->sends.first();
+    EXPECT_FALSE(send.group);
+    EXPECT_EQ(send.receiverId, kFriend);
+    EXPECT_EQ(send.senderId, kMid);
+    EXPECT_EQ(send.senderName, QStringLiteral("张伟"));
+    EXPECT_EQ(send.token, PelmoWalletData::walletToken(kMid));
+    EXPECT_EQ(packets->packet.colour, QStringLiteral("0xD84E43"));
+    EXPECT_TRUE(packets->packet.production);
+
+    for (int status : {0, 2})
+        packets->packet.sent(QStringLiteral("e1"), QStringLiteral("红包"), QStringLiteral("恭喜发财"), status);
+    EXPECT_TRUE(talks(kMid).isEmpty());
+    EXPECT_TRUE(talk->chatArray.isEmpty());
+
+    packets->packet.sent(QStringLiteral("e1"), QStringLiteral("红包"), QStringLiteral("恭喜发财"), 1);
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(601).has_value(); }, 20000));
+    const QVariantMap dict = contentOf(*gateway.lastRequest(601));
+    const QVariantMap envelope = QJsonDocument::fromJson(dict.value(QStringLiteral("content")).toString().toUtf8()).object().toVariantMap();
+    EXPECT_EQ(envelope, (QVariantMap{{"envId", "e1"}, {"envName", "红包"}, {"envMsg", "恭喜发财"}}));
+    ASSERT_EQ(talk->chatArray.size(), 1);
+    EXPECT_EQ(talk->chatArray.first()->contentType, int(PelmoIMModel::RedEnvelope));
+}
+
+TEST_F(TalkActionsTest, OpeningAnEnvelopeReportsItAndAddsTheLine)
+{
+    TalkViewController *talk = open(0);
+    talk->talkTableCellOpenRedevnAction(nullptr, QString(), kFriend, QStringLiteral("{}"));
+    EXPECT_TRUE(packets->opens.isEmpty());
+
+    const QString record = QStringLiteral("{\"envId\":\"e7\"}");
+    talk->talkTableCellOpenRedevnAction(nullptr, QStringLiteral("e7"), kFriend, record);
+    ASSERT_EQ(packets->opens.size(), 1);
+    EXPECT_EQ(packets->opens.first().envelopeId, QStringLiteral("e7"));
+    EXPECT_EQ(packets->opens.first().userId, kMid);
+    EXPECT_EQ(packets->opens.first().userName, QStringLiteral("张伟"));
+    EXPECT_FALSE(packets->opens.first().group);
+    packets->packet.opened(true);
+    ASSERT_TRUE(waitUntil([&] { return !chatGateway->openedEnvelopes().isEmpty(); }, 20000));
+    const QJsonObject opened = chatGateway->openedEnvelopes().first();
+    EXPECT_EQ(opened.value(QStringLiteral("issuedMid")).toString(), kFriend);
+    EXPECT_EQ(opened.value(QStringLiteral("getMid")).toString(), kMid);
+    EXPECT_EQ(opened.value(QStringLiteral("type")).toString(), QStringLiteral("601"));
+    EXPECT_EQ(opened.value(QStringLiteral("universal")).toString(), record);
+    // The local line arrives like any new message.
+    ASSERT_TRUE(waitUntil([&] { return talk->chatArray.size() == 1; }, 20000));
+    EXPECT_EQ(talk->chatArray.first()->contentType, int(PelmoIMModel::RedEnvelopeOpened));
+    // The new line's read marking runs a second later: not in another test.
+    waitUntil([] { return false; }, TalkViewController::kReadDelayMs + 300);
+}
+
+TEST_F(TalkActionsTest, WithoutThePlatformNothingIsSentOrOpened)
+{
+    RedPacketClient::setShared(std::make_shared<LocalRedPacketClient>());
+    TalkViewController *talk = open(0);
+    talk->toolbarSendEnvelope(talk->faceToolBar());
+    ASSERT_TRUE(toastShows(RedPacketClient::kUnavailableText));
+    talk->talkTableCellOpenRedevnAction(nullptr, QStringLiteral("e9"), kFriend, QStringLiteral("{}"));
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(chatGateway->openedEnvelopes().isEmpty());
+    EXPECT_TRUE(talks(kMid).isEmpty());
+}

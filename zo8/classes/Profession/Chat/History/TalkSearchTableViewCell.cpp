@@ -1,0 +1,66 @@
+#include "TalkSearchTableViewCell.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Contact/Model/ContactData.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
+#include "component/control/attach/AvatarImageView.h"
+#include "component/text/BaseTextParserHandle.h"
+#include "utils/QVRTimeUtil.h"
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+TalkSearchTableViewCell::TalkSearchTableViewCell(QWidget *parent)
+    : TableViewCell(CellStyle::Default, kReuseIdentifier, parent),
+      m_mlogo(new ImageView(contentView())),
+      m_name(new Label(contentView())),
+      m_content(new QVRCoreLabel(contentView())),
+      m_time(new Label(contentView()))
+{
+    m_mlogo->setObjectName(QStringLiteral("mlogo"));
+    m_mlogo->setContentMode(ImageView::ContentMode::AspectFill);
+    m_mlogo->setCornerRadius(4);
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setTextFont(UIStyle::font(15));
+    m_name->setTextColor(QColor(0x33, 0x33, 0x33));
+    m_content->setObjectName(QStringLiteral("content"));
+    m_content->setNumberOfLines(1);
+    m_content->setParserDelegate(BaseTextParserHandle::shareHandle());
+    m_content->setTextFont(UIStyle::font(13));
+    m_time->setObjectName(QStringLiteral("time"));
+    m_time->setTextFont(UIStyle::font(12));
+    m_time->setTextColor(QColor(0xAA, 0xAA, 0xAA));
+    m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+int TalkSearchTableViewCell::calculate(const std::shared_ptr<PelmoIMModel> &)
+{
+    return kHeight;
+}
+
+void TalkSearchTableViewCell::configuration(const std::shared_ptr<PelmoIMModel> &message)
+{
+    if (!message)
+        return;
+    const QString person = message->fromSelf ? PelmoMainModuleProtocol::currentMid() : message->friendId;
+    const auto contact = ContactData::getContact(person);
+    AvatarImageView::setImageWithString(m_mlogo, contact ? contact->mLogoValue() : QString(),
+                                        AvatarImageView::placeholder());
+    m_name->setText(contact ? contact->displayName() : QString());
+    m_content->setText(message->content);
+    m_time->setText(QVRTimeUtil::getTimeStrStyle2(message->time.toLongLong()));
+    layoutSubviews();
+}
+
+void TalkSearchTableViewCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    m_mlogo->setGeometry(10, 10, 40, 40);
+    m_name->setGeometry(60, 10, qMax(0, w - 60 - 130), 20);
+    m_time->setGeometry(qMax(60, w - 130), 10, 120, 20);
+    m_content->setPreferredMaxLayoutWidth(qMax(0, w - 70));
+    m_content->setGeometry(60, 32, qMax(0, w - 70), 20);
+}
