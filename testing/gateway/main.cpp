@@ -11,6 +11,7 @@
 #include "GatewayFiles.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionDelivery.h"
+#include "GatewayDiscussionEnvelopes.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -94,6 +95,8 @@ int main(int argc, char **argv)
     GatewayDiscussion discussion(gateway, messages);
     discussion.install();
     GatewayDiscussionDelivery(gateway, discussion, messages).install();
+    GatewayDiscussionEnvelopes discussionEnvelopes(gateway, discussion);
+    discussionEnvelopes.install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

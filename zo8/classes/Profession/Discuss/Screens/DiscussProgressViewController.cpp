@@ -67,6 +67,9 @@ bool sameMessage(const PelmoIMModel &a, const PelmoIMModel &b)
 
 bool shownAlready(const QList<std::shared_ptr<PelmoIMModel>> &list, const DiscussProgressData &message)
 {
+    // Lines the client writes itself have no server id.
+    if (message.rpId.isEmpty())
+        return false;
     for (const auto &entry : list) {
         const auto *shown = dynamic_cast<const DiscussProgressData *>(entry.get());
         if (shown && !shown->local && shown->rpId == message.rpId)

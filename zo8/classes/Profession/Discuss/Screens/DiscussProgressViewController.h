@@ -95,6 +95,16 @@ public:
     void talkTableCellLongPressMlogo(KDTalkTableViewCell *cell, const Message &message) override;
     void _deleteProgress(const Progress &message);
 
+    // ---- red envelopes ----
+    void toolbarSendEnvelope(FaceToolBar *bar) override;
+    void talkTableCellOpenRedevnAction(KDTalkTableViewCell *cell, const QString &packetId, const QString &sender,
+                                       const QString &envelope) override;
+    // The platform's opened report: the server hears of another member's
+    // envelope, and the opened line is added.
+    void envelopeOpened(bool finished);
+    // Members of the discussion; 10 when the list cannot be read.
+    int groupSize() const;
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
