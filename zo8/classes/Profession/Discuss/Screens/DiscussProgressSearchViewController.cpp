@@ -3,12 +3,10 @@
 #include "DiscussRemoteProgressViewController.h"
 #include "DiscussScreenSupport.h"
 
-#include "Profession/Contact/Model/ContactData.h"
+#include "Profession/Chat/History/TalkSearchTableViewCell.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Discuss/Model/DiscussProgressData.h"
-#include "component/control/attach/AvatarImageView.h"
-#include "utils/QVRTimeUtil.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/NetErrorHandle.h"
@@ -19,7 +17,6 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
 
-#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -34,7 +31,7 @@ using namespace DiscussScreenSupport;
 namespace {
 
 const QString kInputingCell = QStringLiteral("inputingCell");
-const QString kResultCell = QStringLiteral("TalkSearchTableViewCell");
+const QString kResultCell = TalkSearchTableViewCell::kReuseIdentifier;
 constexpr int kInputTag = 100;
 
 }  // namespace
@@ -84,13 +81,9 @@ void DiscussProgressSearchViewController::viewDidLoad()
         cell->textLabel()->setProperty("tag", kInputTag);
         return cell;
     });
-    m_tableView->registerCell(kResultCell, [] {
-        auto *cell = new TableViewCell(TableViewCell::CellStyle::Subtitle, kResultCell);
-        auto *time = new Label();
-        time->setFixedWidth(110);
-        time->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        time->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px;"));
-        cell->setAccessoryView(time);
+    m_tableView->registerCell(kResultCell, [this] {
+        auto *cell = new TalkSearchTableViewCell();
+        cell->containerViewController = this;
         return cell;
     });
     m_tableView->setDataSource(this);
@@ -172,17 +165,8 @@ TableViewCell *DiscussProgressSearchViewController::cellForRow(TableView *table,
         cell->textLabel()->setText(QStringLiteral("搜索：“%1”").arg(m_searchBar->text()));
         return cell;
     }
-    TableViewCell *cell = table->dequeueReusableCell(kResultCell);
-    const auto &message = datas.at(indexPath.row);
-    const QString who = message->fromSelf ? PelmoMainModuleProtocol::currentMid() : message->friendId;
-    const auto contact = ContactData::getContact(who, message->coId());
-    AvatarImageView::setMlogo(cell->imageView(), contact, this);
-    if (!contact)
-        cell->imageView()->setImage(AvatarImageView::placeholder());
-    cell->textLabel()->setText(contact ? contact->displayName() : QString());
-    cell->detailTextLabel()->setText(message->content);
-    if (auto *time = qobject_cast<Label *>(cell->accessoryView()))
-        time->setText(QVRTimeUtil::getTimeStrStyle2(message->time.toLongLong()));
+    auto *cell = qobject_cast<TalkSearchTableViewCell *>(table->dequeueReusableCell(kResultCell));
+    cell->configuration(datas.at(indexPath.row));
     return cell;
 }
 

@@ -36,6 +36,7 @@
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 using namespace DiscussScreenSupport;
 
@@ -50,19 +51,6 @@ QVRDBHelper *database()
 Progress progressOf(const QVariant &value)
 {
     return std::dynamic_pointer_cast<DiscussProgressData>(QVRJsonModel::modelFromValue(value));
-}
-
-// Two entries are one message: both unsent with one local id, or both sent
-// with one server id. An unsent and a sent entry never are.
-bool sameMessage(const PelmoIMModel &a, const PelmoIMModel &b)
-{
-    const auto *x = dynamic_cast<const DiscussProgressData *>(&a);
-    const auto *y = dynamic_cast<const DiscussProgressData *>(&b);
-    if (!x || !y || x->local != y->local)
-        return false;
-    if (x->local)
-        return x->talkId == y->talkId;
-    return !x->rpId.isEmpty() && x->rpId.toLongLong() == y->rpId.toLongLong();
 }
 
 bool shownAlready(const QList<std::shared_ptr<PelmoIMModel>> &list, const DiscussProgressData &message)
@@ -385,30 +373,45 @@ bool DiscussProgressViewController::loadHistoryFromServer(int size, const QVaria
 void DiscussProgressViewController::loadComplete(const QList<Progress> &rows)
 {
     // Merged against the list as it is now, so that nothing appended while
-    // the page was on its way is lost.
-    QList<Message> result;
-    for (const Progress &row : rows) {
-        if (!row)
-            continue;
-        const bool repeated = std::any_of(result.cbegin(), result.cend(),
-                                          [&](const Message &m) { return sameMessage(*m, *row); });
-        if (!repeated)
-            result.append(row);
-    }
+    // the page was on its way is lost. A message is known by its local id
+    // while unsent and by its server id once sent.
+    struct Entry {
+        qint64 talkId;
+        qint64 rpId;
+        Message message;
+    };
+    QSet<qint64> unsentIds;
+    QSet<qint64> sentIds;
+    std::vector<Entry> merged;
+    merged.reserve(size_t(rows.size() + chatArray.size()));
+    auto take = [&](const Message &message) {
+        const auto *progress = dynamic_cast<const DiscussProgressData *>(message.get());
+        if (!progress)
+            return;
+        const qint64 rpId = progress->rpId.toLongLong();
+        if (progress->local) {
+            if (unsentIds.contains(progress->talkId))
+                return;
+            unsentIds.insert(progress->talkId);
+        } else if (!progress->rpId.isEmpty()) {
+            if (sentIds.contains(rpId))
+                return;
+            sentIds.insert(rpId);
+        }
+        merged.push_back({progress->talkId, rpId, message});
+    };
+    for (const Progress &row : rows)
+        take(row);
     const int before = int(chatArray.size());
-    for (const Message &entry : std::as_const(chatArray)) {
-        const bool repeated = std::any_of(result.cbegin(), result.cend(),
-                                          [&](const Message &m) { return sameMessage(*m, *entry); });
-        if (!repeated)
-            result.append(entry);
-    }
-    std::stable_sort(result.begin(), result.end(), [](const Message &a, const Message &b) {
-        if (a->talkId != b->talkId)
-            return a->talkId < b->talkId;
-        const auto *x = dynamic_cast<const DiscussProgressData *>(a.get());
-        const auto *y = dynamic_cast<const DiscussProgressData *>(b.get());
-        return x && y && x->rpId.toLongLong() < y->rpId.toLongLong();
+    for (const Message &entry : std::as_const(chatArray))
+        take(entry);
+    std::stable_sort(merged.begin(), merged.end(), [](const Entry &a, const Entry &b) {
+        return a.talkId != b.talkId ? a.talkId < b.talkId : a.rpId < b.rpId;
     });
+    QList<Message> result;
+    result.reserve(qsizetype(merged.size()));
+    for (const Entry &entry : merged)
+        result.append(entry.message);
     chatArray = result;
     reloadData(std::max(0, int(result.size()) - before));
 }
