@@ -145,6 +145,14 @@ TEST(DiscussChatWholeProgram, OpensFromTheConversationTabSendsAndBrowses)
     ASSERT_TRUE(mine && !mine->rpId.isEmpty());
     chat->talkTableCellChehuiAction(nullptr, mine);
     ASSERT_TRUE(waitUntil([&] { return mine->type == 1; }, 10000));
+    // The gateway's withdraw notice comes back too: whenever it lands, the
+    // row reads as withdrawn.
+    QTest::qWait(1500);
+    for (const auto &m : chat->chatArray) {
+        const auto *p = dynamic_cast<const DiscussProgressData *>(m.get());
+        if (p && p->rpId == mine->rpId)
+            EXPECT_EQ(p->content, QStringLiteral("撤回了一条消息"));
+    }
     save(window, QStringLiteral("discuss-chat-withdrawn"));
 
     // The server's history and a search in it.
