@@ -11,6 +11,10 @@
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "ui/SearchBar.h"
+#include "Profession/Discuss/Screens/DiscussProgressViewController.h"
+#include "component/control/QVRNavBarTitleRemindViewController.h"
+
+#include <QThread>
 
 namespace {
 
@@ -215,4 +219,58 @@ TEST_F(DiscussHistoryTest, SearchListsHitsAndOpensTheBrowserAtOne)
     search->searchBarSearchButtonClicked();
     EXPECT_TRUE(waitUntil([&] { return showing(QStringLiteral("搜索暂不可用")); }, 10000));
     EXPECT_FALSE(search->searchComplete);
+}
+
+TEST_F(DiscussHistoryTest, AnOlderSearchAnswerNeverReplacesANewerOne)
+{
+    auto *search = qobject_cast<DiscussProgressSearchViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(DiscussProgressSearchViewController::kIdentifier));
+    search->setProperty("discuss", QVariant::fromValue(serverDiscussion(kWeekly)));
+    show(search);
+    // The first keyword is answered late, after the second.
+    const auto answer = [hit = discussGateway->messages(kWeekly).first()](const QString &text) {
+        QJsonObject found = hit;
+        found.insert("content", text);
+        return QJsonObject{{"ret", 0}, {"list", QJsonArray{found}}};
+    };
+    const QJsonObject older = answer(QStringLiteral("旧的结果"));
+    const QJsonObject newer = answer(QStringLiteral("新的结果"));
+    gateway.on(903, [older, newer](const GatewayRequest &r) {
+        if (r.value("keyword") == QStringLiteral("旧")) {
+            QThread::msleep(1500);
+            return older;
+        }
+        return newer;
+    });
+    search->loadDatasFromServer(QStringLiteral("旧"));
+    search->loadDatasFromServer(QStringLiteral("新"));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(903).size() == 2 && search->searchComplete; }, 10000));
+    // Whatever came first, the answer shown at the end is the newer search's.
+    waitUntil([&] { return gateway.requests(903).size() > 2; }, 2500);
+    ASSERT_EQ(search->datas.size(), 1);
+    EXPECT_EQ(search->datas.first()->content, QStringLiteral("新的结果"));
+}
+
+TEST_F(DiscussHistoryTest, TheMuteMarkShowsOnlyForMuted)
+{
+    struct Case {
+        qint64 remind;  // -1: no record
+        bool remindOn;
+    } cases[] = {{-1, true}, {1, true}, {0, true}, {2, false}};
+    for (const Case &c : cases) {
+        db()->deleteWithClass(QVRRecordClass::of<DiscussRemindData>(), QVRDBWhere());
+        if (c.remind >= 0) {
+            auto record = std::make_shared<DiscussRemindData>();
+            record->dId = kWeekly;
+            record->remind = c.remind;
+            ASSERT_TRUE(record->inserToStorage());
+        }
+        auto *chat = new DiscussProgressViewController;
+        chat->setProperty("tkData", QVariant::fromValue(serverDiscussion(kWeekly)));
+        chat->setProperty("coId", kCoId);
+        // The detail answer would store the server's own setting.
+        gateway.on(902, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", ""}}; });
+        show(chat);
+        EXPECT_EQ(chat->remidTitle()->remind(), c.remindOn) << c.remind;
+    }
 }
