@@ -54,6 +54,7 @@ public:
         QString senderAvatar;
         QString senderId;
         QString groupId;
+        QString groupSize;  // members of a group, as decimal text
     };
     struct OpenEnvelope {
         QString token;  // a credential: never logged

@@ -13,6 +13,8 @@
 #include "GatewayDiscussionInfo.h"
 #include "GatewayDiscussionNotices.h"
 #include "GatewayDiscussionList.h"
+#include "GatewayDiscussionDelivery.h"
+#include "GatewayDiscussionEnvelopes.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -104,6 +106,9 @@ int main(int argc, char **argv)
     wallet.install();
     GatewayDiscussionList discussionList(gateway, discussion);
     discussionList.install();
+    GatewayDiscussionDelivery(gateway, discussion, messages).install();
+    GatewayDiscussionEnvelopes discussionEnvelopes(gateway, discussion);
+    discussionEnvelopes.install();
     GatewayVersion version(gateway);
     version.install();
     GatewayWorkBench workBench(gateway);

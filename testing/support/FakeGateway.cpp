@@ -537,6 +537,12 @@ void FakeGateway::onRaw(int itype, RawHandler handler)
     d->handlers.insert(itype, std::move(handler));
 }
 
+FakeGateway::RawHandler FakeGateway::rawHandler(int itype) const
+{
+    std::lock_guard lock(d->mutex);
+    return d->handlers.value(itype);
+}
+
 void FakeGateway::removeHandler(int itype)
 {
     std::lock_guard lock(d->mutex);

@@ -52,6 +52,9 @@ public:
     void on(int itype, JsonHandler handler);
     void onRaw(int itype, RawHandler handler);
     void removeHandler(int itype);
+    // The handler of a code (null without one), so that a later one can
+    // hand the requests it does not take to it.
+    RawHandler rawHandler(int itype) const;
 
     // Uploads. Default: the file part is kept as a file (see addFile) under
     // a new key and answered as {"ret":0,"object":{"id","url","mime","name",

@@ -11,6 +11,7 @@
 #include "Profession/Discuss/Screens/DiscussScreens.h"
 #include "Profession/Discuss/Screens/DiscussNoticeScreens.h"
 #include "Profession/Discuss/List/DiscussListScreens.h"
+#include "Profession/Discuss/Screens/DiscussChatScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Home/HomeRegistration.h"
@@ -46,6 +47,7 @@ void FeatureRegistration::registerAll()
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();
+    DiscussChatScreens::registerScreens();
     PlaceScreens::registerScreens();
     PublicRegistration::registerScreens();
     AttachmentScreens::registerScreens();

@@ -235,6 +235,8 @@ void DiscussMessageHandle::receiveWithdraw(const Message &message)
         return;
     progress->type = DiscussProgressData::kSystemLine;
     progress->contentType = PelmoIMModel::Text;
+    // Screens show the posted copy as it is: it reads as the stored line.
+    progress->content = kWithdrawnText;
     if (QVRDBHelper *d = db()) {
         // Only this discussion's copies of the login member.
         const QVariantList where{progress->rpId, progress->dId, PelmoMainModuleProtocol::currentMid()};

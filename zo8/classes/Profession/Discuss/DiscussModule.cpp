@@ -588,7 +588,8 @@ void DiscussModule::sendThrough(const std::shared_ptr<DiscussProgressData> &talk
     msgParam->put(QStringLiteral("dId"), talk->dId);
     switch (ct) {
     case PelmoIMModel::Text:
-        msgParam->put(QStringLiteral("content"), talk->content);
+        // Mentions travel as their tokens; the bubble keeps the shown text.
+        msgParam->put(QStringLiteral("content"), talk->atString.isEmpty() ? talk->content : talk->atString);
         break;
     case PelmoIMModel::Place:
         msgParam->put(QStringLiteral("locusContent"), talk->locusContent);

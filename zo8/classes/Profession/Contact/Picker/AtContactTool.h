@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTextEdit>
 #include <functional>
 #include <memory>
 

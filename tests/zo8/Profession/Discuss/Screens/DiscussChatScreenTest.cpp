@@ -1,0 +1,223 @@
+// The discussion chat screen against stored rows and the fake gateway:
+// paging from the store then the server, notifications, sending with
+// mentions, the "@" trigger, and withdrawing.
+
+#include "DiscussChatScreensFixture.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Chat/InputBar/FaceToolBar.h"
+#include "Profession/Contact/Picker/AtContactTool.h"
+#include "Profession/Discuss/Screens/DiscussProgressViewController.h"
+#include "Profession/Discuss/Screens/DiscussChatSupport.h"
+#include "Profession/Public/PelmoURLModel.h"
+#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "UIKit/QVRAutoRefreshHeadControl.h"
+#include "component/text/UIExpandingTextView.h"
+#include "component/text/UIExpandingTextViewInternal.h"
+
+namespace {
+
+class DiscussChatTest : public DiscussChatScreensTest {
+protected:
+    using Progress = std::shared_ptr<DiscussProgressData>;
+
+    // The login user's rows of the gateway's messages [from, to) of a
+    // discussion, local ids counting from 1.
+    void storeServerRows(const QString &dId, int from, int to, const QString &userMid = QString())
+    {
+        const auto all = discussGateway->messages(dId);
+        for (int i = from; i < to; ++i) {
+            auto row = DiscussJson::decode<DiscussProgressData>(all.at(i).toVariantMap());
+            ASSERT_TRUE(row);
+            row->dId = dId;
+            DiscussChatSupport::prepareServerMessage(*row, kCoId);
+            row->setUserMid(userMid.isEmpty() ? kMid : userMid);
+            row->talkId = i + 1;
+            row->setPrimaryKey(QString());
+            ASSERT_TRUE(row->inserToStorage());
+        }
+    }
+
+    DiscussProgressViewController *open(const QString &dId)
+    {
+        auto *screen = qobject_cast<DiscussProgressViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(DiscussProgressViewController::kIdentifier));
+        screen->setProperty("dId", dId);
+        screen->setProperty("coId", kCoId);
+        show(screen);
+        return screen;
+    }
+
+    static Progress message(const QString &dId, const QString &rpId, const QString &text)
+    {
+        auto m = std::make_shared<DiscussProgressData>();
+        m->dId = dId;
+        m->rpId = rpId;
+        m->mid = QStringLiteral("10002");
+        m->content = text;
+        m->time = QStringLiteral("1700000000000");
+        return m;
+    }
+};
+
+}  // namespace
+
+TEST_F(DiscussChatTest, PagesTheStoreThenTheServerWithoutRepeats)
+{
+    const QStringList all = serverIds(kWeekly);
+    storeServerRows(kWeekly, 3, 15);
+    // Another account's copies on this device are not his.
+    storeServerRows(kWeekly, 0, 3, QStringLiteral("10009"));
+    // An unsent message, newest of all.
+    auto unsent = message(kWeekly, QString(), QStringLiteral("未发出"));
+    unsent->local = true;
+    unsent->fromSelf = true;
+    unsent->setUserMid(kMid);
+    unsent->talkId = 100;
+    unsent->setPrimaryKey(QString());
+    ASSERT_TRUE(unsent->inserToStorage());
+
+    auto *chat = open(kWeekly);
+    ASSERT_EQ(chat->chatArray.size(), 10);
+    EXPECT_FALSE(chat->dbFinish);
+    EXPECT_EQ(chat->chatArray.last()->content, QStringLiteral("未发出"));
+    EXPECT_EQ(ids(chat).mid(0, 9), all.mid(6, 9));
+    ASSERT_TRUE(waitUntil([&] { return chat->tkData != nullptr; }, 10000));
+
+    // The store's last three, then the server's first three below them.
+    chat->refreshControlBeginLoad(chat->headView());
+    EXPECT_EQ(chat->chatArray.size(), 13);
+    EXPECT_TRUE(chat->dbFinish);
+    chat->refreshControlBeginLoad(chat->headView());
+    ASSERT_TRUE(waitUntil([&] { return chat->chatArray.size() == 16; }, 10000));
+    EXPECT_EQ(gateway.requests(903).last().value("prevId"), all.at(3));
+    QStringList shown = ids(chat);
+    shown.removeAll(QString());
+    EXPECT_EQ(shown, all);
+    EXPECT_FALSE(chat->headView()->hasMore());
+    // Server rows are kept for the login user, with the discussion's company.
+    const auto kept = db()->search<DiscussProgressData>(
+        QVRDBWhere(QStringLiteral("userMid=? and dId=? and rpId=?"), {kMid, kWeekly, all.at(0)}));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first()->coId(), kCoId);
+
+    // A store page over the list keeps what arrived meanwhile.
+    auto arrived = message(kWeekly, QStringLiteral("9000000001"), QStringLiteral("新"));
+    arrived->talkId = 200;
+    chat->receiveProgressMsg(QVariant::fromValue(arrived));
+    chat->updateRead();
+    EXPECT_EQ(chat->chatArray.size(), 17);
+    EXPECT_EQ(chat->chatArray.last()->content, QStringLiteral("新"));
+}
+
+TEST_F(DiscussChatTest, NotificationsAddNewWithdrawnInPlaceAndIgnoreOthers)
+{
+    storeServerRows(kWeekly, 10, 15);
+    const QStringList all = serverIds(kWeekly);
+    auto *chat = open(kWeekly);
+    ASSERT_EQ(chat->chatArray.size(), 5);
+
+    const QVariantList batch{QVariant::fromValue(message(kWeekly, all.at(14), QStringLiteral("重复"))),
+                             QVariant::fromValue(message(kWeekly, QStringLiteral("9000000002"), QStringLiteral("一"))),
+                             QVariant::fromValue(message(kProduct, QStringLiteral("9000000003"), QStringLiteral("别处")))};
+    NotificationCenter::defaultCenter().post(DiscussModule::kProgressNotification, batch);
+    ASSERT_TRUE(waitUntil([&] { return chat->chatArray.size() == 6; }, 5000));
+    EXPECT_EQ(chat->chatArray.last()->content, QStringLiteral("一"));
+    chat->receiveProgressMsg(QVariant::fromValue(message(kWeekly, all.at(13), QStringLiteral("重复"))));
+    EXPECT_EQ(chat->chatArray.size(), 6);
+
+    auto withdrawn = message(kWeekly, all.at(12), QStringLiteral("撤回了一条消息"));
+    withdrawn->type = 1;
+    NotificationCenter::defaultCenter().post(DiscussModule::kWithdrawNotification, QVariant::fromValue(withdrawn));
+    ASSERT_TRUE(waitUntil([&] { return chat->chatArray.at(2).get() == withdrawn.get(); }, 5000));
+    EXPECT_EQ(chat->chatArray.size(), 6);
+}
+
+TEST_F(DiscussChatTest, SendsTextWithMentionsAndOtherKinds)
+{
+    auto *chat = open(kWeekly);
+    ASSERT_TRUE(waitUntil([&] { return chat->tkData != nullptr && !chat->tkData->tMans.isEmpty(); }, 10000));
+    auto *input = chat->faceToolBar()->textView()->internalTextView();
+    auto lina = std::make_shared<ContactData>();
+    lina->mid = QStringLiteral("10002");
+    lina->mName = QStringLiteral("李娜");
+    lina->setmNoValue(QStringLiteral("20518"));
+    chat->atContactTool()->at(lina, input);
+    input->appendBlockText(QStringLiteral("明天见"));
+    ASSERT_EQ(input->text(), QStringLiteral("@李娜 明天见"));
+    const auto sent = gateway.requests(906).size();
+    ASSERT_TRUE(chat->sendTextAction(input->text()));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(906).size() == sent + 1; }, 10000));
+    EXPECT_EQ(gateway.requests(906).last().value("content"), QStringLiteral("@[李娜:20518] 明天见"));
+    EXPECT_EQ(chat->chatArray.last()->content, QStringLiteral("@李娜 明天见"));
+    EXPECT_EQ(chat->chatArray.last()->coId(), kCoId);
+    EXPECT_TRUE(chat->atContactTool()->contacts().isEmpty());
+
+    // A place leaves out what it lacks; a link goes as its JSON text.
+    auto place = std::make_shared<PelmoAddressModel>();
+    place->addr = QStringLiteral("上海市");
+    place->pointx = QStringLiteral("31.2");
+    place->pointy = QStringLiteral("121.5");
+    chat->sendPlaceMessage(place);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(906).size() == sent + 2; }, 10000));
+    const QString locus = gateway.requests(906).last().value("locusContent");
+    EXPECT_TRUE(locus.contains(QStringLiteral("pointx")));
+    EXPECT_FALSE(locus.contains(QStringLiteral("stNum")));
+    auto link = std::make_shared<PelmoURLModel>();
+    link->url = QStringLiteral("https://example.com/a");
+    link->title = QStringLiteral("A");
+    chat->sendURLMessage(link);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(906).size() == sent + 3; }, 10000));
+    EXPECT_TRUE(gateway.requests(906).last().value("link").contains(QStringLiteral("https://example.com/a")));
+    ASSERT_TRUE(waitUntil([&] { return chat->chatArray.last()->dataStatu == PelmoIMModel::StatuDone; }, 10000));
+}
+
+TEST_F(DiscussChatTest, TypingAtOpensThePickerOnlyAfterAnotherCharacter)
+{
+    auto *chat = open(kWeekly);
+    ASSERT_TRUE(waitUntil([&] { return chat->tkData != nullptr; }, 10000));
+    FaceToolBar *bar = chat->faceToolBar();
+    struct Step {
+        bool appeared;
+        QString text;
+        bool opens;
+    } steps[] = {
+        {false, "a@", false},   // restored while loading
+        {true, "a@b", false},  {true, "a@b@", true}, {true, "a@b@@", false},
+        {true, "a@b@", false},  // removing never opens it
+        {true, "x", false},     {true, "xy@", true},  // pasted
+    };
+    for (const Step &s : steps) {
+        chat->hasDidAppear = s.appeared;
+        chat->toolBarTextChange(bar, s.text);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(nav->presentedViewController() != nullptr, s.opens) << s.text.toStdString();
+        if (nav->presentedViewController()) {
+            nav->dismissViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
+}
+
+TEST_F(DiscussChatTest, WithdrawingAnUnsentMessageAsksNothing)
+{
+    storeServerRows(kWeekly, 12, 15);
+    auto *chat = open(kWeekly);
+    QList<Progress> unsent;
+    for (int i = 0; i < 2; ++i) {
+        auto m = std::dynamic_pointer_cast<DiscussProgressData>(chat->newTalkDataFotType(PelmoIMModel::Text));
+        m->content = QStringLiteral("草稿 %1").arg(i);
+        m->fromSelf = true;
+        m->local = true;
+        m->talkId = 500 + i;
+        chat->chatArray.append(m);
+        unsent << m;
+    }
+    const auto asked = gateway.requests(908).size();
+    chat->talkTableCellChehuiAction(nullptr, unsent.at(1));
+    EXPECT_EQ(unsent.at(1)->content, DiscussChatSupport::kWithdrawnText);
+    EXPECT_EQ(unsent.at(1)->type, 1);
+    EXPECT_EQ(unsent.at(0)->content, QStringLiteral("草稿 0"));
+    EXPECT_EQ(gateway.requests(908).size(), asked);
+}
