@@ -1,5 +1,7 @@
 #include "DiscussProgressViewController.h"
 
+#include "Profession/Chat/Screens/TalkBackgroundStore.h"
+
 #include "DiscussRemoteProgressViewController.h"
 #include "DiscussChatSupport.h"
 
@@ -207,7 +209,7 @@ void DiscussProgressViewController::viewWillDisappear(bool animated)
 
 void DiscussProgressViewController::setupBackground()
 {
-    showBackground(storedBackground(dId()));
+    showBackground(TalkBackgroundStore::storedValue(dId()));
 }
 
 void DiscussProgressViewController::setTitleLabelText(const std::shared_ptr<DiscussData> &discussion)

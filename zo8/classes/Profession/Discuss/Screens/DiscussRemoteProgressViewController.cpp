@@ -1,5 +1,7 @@
 #include "DiscussRemoteProgressViewController.h"
 
+#include "Profession/Chat/Screens/TalkBackgroundStore.h"
+
 #include "DiscussChatSupport.h"
 
 #include "Profession/Discuss/DiscussModule.h"
@@ -103,7 +105,7 @@ void DiscussRemoteProgressViewController::setTitleLabelText(const std::shared_pt
 
 void DiscussRemoteProgressViewController::setupBackground()
 {
-    showBackground(storedBackground(tkData ? tkData->dId : QString()));
+    showBackground(TalkBackgroundStore::storedValue(tkData ? tkData->dId : QString()));
 }
 
 bool DiscussRemoteProgressViewController::loadHistoryFromServer(int size, const QVariant &preId, const QVariant &next,
