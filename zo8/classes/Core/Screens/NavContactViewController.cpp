@@ -196,17 +196,26 @@ QList<std::shared_ptr<CompanyContactData>> NavContactViewController::membersOf(c
 void NavContactViewController::childrenDepartment(const Department &department)
 {
     QSet<qint64> seen{department ? department->departmentId : 0};
-    markDescendants(department, true, seen);
+    QList<Department> found;
+    markDescendants(department, true, seen, found);
+    if (m_selectBar)
+        m_selectBar->addDepartments(found);
 }
 
 void NavContactViewController::removeChildrenDepartment(const Department &department)
 {
     QSet<qint64> seen{department ? department->departmentId : 0};
-    markDescendants(department, false, seen);
+    QList<Department> found;
+    markDescendants(department, false, seen, found);
+    if (m_selectBar)
+        m_selectBar->deleteDepartments(found);
 }
 
-void NavContactViewController::markDescendants(const Department &department, bool selected, QSet<qint64> &seen)
+void NavContactViewController::markDescendants(const Department &department, bool selected, QSet<qint64> &seen,
+                                               QList<Department> &out)
 {
+    // Each level follows its own descendants, deepest first; the bar then
+    // takes the whole walk in one change.
     QList<Department> found;
     for (const auto &child : subDepartments(department)) {
         // A department met before (a loop in the stored links) ends there.
@@ -215,14 +224,9 @@ void NavContactViewController::markDescendants(const Department &department, boo
         seen.insert(child->departmentId);
         found.append(child);
         child->selected = selected;
-        markDescendants(child, selected, seen);
+        markDescendants(child, selected, seen, out);
     }
-    if (!m_selectBar)
-        return;
-    if (selected)
-        m_selectBar->addDepartments(found);
-    else
-        m_selectBar->deleteDepartments(found);
+    out += found;
 }
 
 void NavContactViewController::selectDepartAction(const Department &department)
@@ -251,13 +255,14 @@ void NavContactViewController::selectDepartAction(const Department &department)
     QSet<qint64> seen{department->departmentId};
     for (const auto &child : direct)
         seen.insert(child->departmentId);
+    QList<Department> found;
     for (const auto &child : direct) {
         child->selected = true;
-        markDescendants(child, true, seen);
+        markDescendants(child, true, seen, found);
     }
     department->selected = true;
     if (m_selectBar)
-        m_selectBar->addDepartments(QList<Department>(direct) << department);
+        m_selectBar->addDepartments(found << direct << department);
 }
 
 void NavContactViewController::unSelectDepartAction(const Department &department)
@@ -280,13 +285,14 @@ void NavContactViewController::unSelectDepartAction(const Department &department
     QSet<qint64> seen{department->departmentId};
     for (const auto &child : direct)
         seen.insert(child->departmentId);
+    QList<Department> found;
     for (const auto &child : direct) {
         child->selected = false;
-        markDescendants(child, false, seen);
+        markDescendants(child, false, seen, found);
     }
     department->selected = false;
     if (m_selectBar)
-        m_selectBar->deleteDepartments(QList<Department>(direct) << department);
+        m_selectBar->deleteDepartments(found << direct << department);
 }
 
 void NavContactViewController::unSelectPartentDepartAction(const Department &department)

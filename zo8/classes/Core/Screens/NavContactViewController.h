@@ -159,7 +159,8 @@ private:
     QList<Department> subDepartments(const Department &department);
     QList<std::shared_ptr<CompanyContactData>> membersOf(const Department &department);
     void reloadTables();
-    void markDescendants(const Department &department, bool selected, QSet<qint64> &seen);
+    // Marks the descendants not yet seen and appends them to `out`.
+    void markDescendants(const Department &department, bool selected, QSet<qint64> &seen, QList<Department> &out);
 
     QVRContactSelectBarViewController *m_selectBar = nullptr;
     std::shared_ptr<CoInfoData> m_currentCoinfo;
