@@ -558,6 +558,11 @@ QList<std::shared_ptr<T>> ContactModule::loadByKeys(const QStringList &keys) con
     return out;
 }
 
+// Used by the list searches of another file too: an optimised build would
+// otherwise keep no copy of its own.
+template QList<std::shared_ptr<CompanyContactData>> ContactModule::loadByKeys<CompanyContactData>(const QStringList &) const;
+template QList<std::shared_ptr<FriendContactData>> ContactModule::loadByKeys<FriendContactData>(const QStringList &) const;
+
 namespace {
 
 template <class List>
