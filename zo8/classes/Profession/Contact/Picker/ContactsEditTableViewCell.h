@@ -39,6 +39,7 @@ public:
     // The row height: the grid's height plus 40 while it is cut, else 20.
     static float calculate(const ContactGridDataSource *grid);
     static float calculate(const std::shared_ptr<ContactGridDataSource> &grid) { return calculate(grid.get()); }
+    static float calculate(const ContactGridDataSource &grid) { return calculate(&grid); }
     void showMoreAction();
 
 protected:
