@@ -2,6 +2,9 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRRecordClass.h"
+#include "Database/datastorage/db/QVRResultSet.h"
 #include "Profession/Company/Model/CoInfoData.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Model/CompanyContactData.h"
@@ -142,30 +145,98 @@ void NavContactViewController::unSelectLabel(const FriendLabel &label)
         m_selectBar->deleteLabel(label);
 }
 
-QList<NavContactViewController::Department> NavContactViewController::subDepartments(const Department &department)
+NavContactViewController::DepartmentTree &NavContactViewController::departmentTree(const QString &coId)
 {
-    if (!department || department->departmentId == 0)
-        return {};
-    const QString coId = department->coId();
-    auto company = m_departmentChildren.find(coId);
-    if (company == m_departmentChildren.end()) {
-        // One read per company and picker; the walks run in memory.
-        QHash<qint64, QList<Department>> byParent;
-        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-        if (QVRDBMapper *db = hub ? hub->dbModule() : nullptr) {
-            auto rows = db->search<DepartmentData>(
-                QVRDBWhere(QStringLiteral("userMid=? and coId=? and status=1"),
-                           {PelmoMainModuleProtocol::currentMid(), coId}));
-            std::stable_sort(rows.begin(), rows.end(), [](const Department &a, const Department &b) {
-                return a->orderNum != b->orderNum ? a->orderNum < b->orderNum : a->departmentId < b->departmentId;
-            });
-            for (const auto &row : std::as_const(rows))
-                if (row && byParent[row->parentId].size() < kSubDepartmentLimit)
-                    byParent[row->parentId].append(row);
-        }
-        company = m_departmentChildren.insert(coId, byParent);
+    auto company = m_departmentTrees.find(coId);
+    if (company != m_departmentTrees.end())
+        return *company;
+    // One narrow read of the company's links per picker; the walks run in
+    // memory and only the departments a walk reaches become records.
+    struct Link {
+        qint64 rowid;
+        qint64 id;
+        qint64 parent;
+        qint64 order;
+    };
+    QList<Link> links;
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    if (QVRDBMapper *db = hub ? hub->dbModule() : nullptr) {
+        const QString table = QVRRecordClass::of<DepartmentData>().tableName();
+        db->readExecuteDB(
+            [&](QVRDatabase *database) {
+                if (!database)
+                    return;
+                const auto rs = database->executeQuery(
+                    QStringLiteral("select rowid, departmentId, parentId, orderNum from %1 "
+                                   "where userMid=? and coId=? and status=1")
+                        .arg(table),
+                    {PelmoMainModuleProtocol::currentMid(), coId});
+                while (rs && rs->next())
+                    links.append({rs->longLongIntForColumnIndex(0), rs->longLongIntForColumnIndex(1),
+                                  rs->longLongIntForColumnIndex(2), rs->longLongIntForColumnIndex(3)});
+            },
+            table);
     }
-    return company->value(department->departmentId);
+    std::sort(links.begin(), links.end(), [](const Link &a, const Link &b) {
+        return a.order != b.order ? a.order < b.order : a.id < b.id;
+    });
+    DepartmentTree tree;
+    for (const Link &link : std::as_const(links)) {
+        tree.rowids.insert(link.id, link.rowid);
+        QList<qint64> &children = tree.children[link.parent];
+        if (children.size() < kSubDepartmentLimit)
+            children.append(link.id);
+    }
+    return *m_departmentTrees.insert(coId, tree);
+}
+
+QList<qint64> NavContactViewController::subDepartmentIds(const QString &coId, qint64 departmentId)
+{
+    if (departmentId == 0)
+        return {};
+    return departmentTree(coId).children.value(departmentId);
+}
+
+QList<NavContactViewController::Department> NavContactViewController::departmentRecords(const QString &coId,
+                                                                                       const QList<qint64> &ids)
+{
+    DepartmentTree &tree = departmentTree(coId);
+    QList<qint64> missing;
+    for (qint64 id : ids)
+        if (!tree.records.contains(id))
+            missing.append(id);
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+    // By the rows the links came from (direct look-ups), then by id for a
+    // department whose row was rewritten since.
+    const auto load = [&](const QList<qint64> &wanted, bool byRow) {
+        // In slices, to stay far below the bound-value limit of one statement.
+        constexpr qsizetype kSlice = 500;
+        for (qsizetype at = 0; db && at < wanted.size(); at += kSlice) {
+            const QList<qint64> slice = wanted.mid(at, kSlice);
+            const QSet<qint64> sliceIds(slice.begin(), slice.end());
+            QVariantList values{PelmoMainModuleProtocol::currentMid(), coId};
+            for (qint64 id : slice)
+                values.append(byRow ? tree.rowids.value(id) : id);
+            const QString marks = QStringLiteral("?") + QStringLiteral(",?").repeated(slice.size() - 1);
+            const auto rows = db->search<DepartmentData>(QVRDBWhere(
+                QStringLiteral("userMid=? and coId=? and status=1 and %1 in (%2)")
+                    .arg(byRow ? QStringLiteral("rowid") : QStringLiteral("departmentId"), marks),
+                values));
+            for (const auto &row : rows)
+                if (row && sliceIds.contains(row->departmentId))
+                    tree.records.insert(row->departmentId, row);
+        }
+    };
+    load(missing, true);
+    missing.removeIf([&tree](qint64 id) { return tree.records.contains(id); });
+    load(missing, false);
+    QList<Department> out;
+    out.reserve(ids.size());
+    for (qint64 id : ids)
+        if (const Department record = tree.records.value(id))
+            out.append(record);
+    return out;
 }
 
 QList<std::shared_ptr<CompanyContactData>> NavContactViewController::membersOf(const Department &department)
@@ -181,48 +252,83 @@ QList<std::shared_ptr<CompanyContactData>> NavContactViewController::membersOf(c
         return byDepartment.value(0);
     // Depth first; a department met before (a loop in the stored links)
     // is not entered again.
+    const QString coId = department->coId();
     QSet<qint64> seen;
-    std::function<void(const Department &)> walk = [&](const Department &node) {
-        seen.insert(node->departmentId);
-        out += byDepartment.value(node->departmentId);
-        for (const auto &child : subDepartments(node))
-            if (child && !seen.contains(child->departmentId))
+    std::function<void(qint64)> walk = [&](qint64 node) {
+        seen.insert(node);
+        out += byDepartment.value(node);
+        for (qint64 child : subDepartmentIds(coId, node))
+            if (!seen.contains(child))
                 walk(child);
     };
-    walk(department);
+    walk(department->departmentId);
     return out;
+}
+
+void NavContactViewController::collectDescendants(const QString &coId, qint64 departmentId, QSet<qint64> &seen,
+                                                  QList<qint64> &out)
+{
+    // Each level follows its own descendants, deepest first.
+    QList<qint64> found;
+    for (qint64 child : subDepartmentIds(coId, departmentId)) {
+        // A department met before (a loop in the stored links) ends there.
+        if (seen.contains(child))
+            continue;
+        seen.insert(child);
+        found.append(child);
+        collectDescendants(coId, child, seen, out);
+    }
+    out += found;
+}
+
+QList<NavContactViewController::Department> NavContactViewController::markTree(const Department &department,
+                                                                              bool selected)
+{
+    // The department's direct children come last, before the department.
+    const QString coId = department->coId();
+    const QList<qint64> direct = subDepartmentIds(coId, department->departmentId);
+    QSet<qint64> seen{department->departmentId};
+    for (qint64 child : direct)
+        seen.insert(child);
+    QList<qint64> ids;
+    for (qint64 child : direct)
+        collectDescendants(coId, child, seen, ids);
+    ids += direct;
+    QList<Department> found = departmentRecords(coId, ids);
+    for (const auto &d : std::as_const(found))
+        d->selected = selected;
+    department->selected = selected;
+    return found << department;
 }
 
 void NavContactViewController::childrenDepartment(const Department &department)
 {
-    QSet<qint64> seen{department ? department->departmentId : 0};
-    markDescendants(department, true, seen);
+    if (!department)
+        return;
+    const QList<Department> found = markDescendants(department, true);
+    if (m_selectBar)
+        m_selectBar->addDepartments(found);
 }
 
 void NavContactViewController::removeChildrenDepartment(const Department &department)
 {
-    QSet<qint64> seen{department ? department->departmentId : 0};
-    markDescendants(department, false, seen);
+    if (!department)
+        return;
+    const QList<Department> found = markDescendants(department, false);
+    if (m_selectBar)
+        m_selectBar->deleteDepartments(found);
 }
 
-void NavContactViewController::markDescendants(const Department &department, bool selected, QSet<qint64> &seen)
+QList<NavContactViewController::Department> NavContactViewController::markDescendants(const Department &department,
+                                                                                     bool selected)
 {
-    QList<Department> found;
-    for (const auto &child : subDepartments(department)) {
-        // A department met before (a loop in the stored links) ends there.
-        if (seen.contains(child->departmentId))
-            continue;
-        seen.insert(child->departmentId);
-        found.append(child);
-        child->selected = selected;
-        markDescendants(child, selected, seen);
-    }
-    if (!m_selectBar)
-        return;
-    if (selected)
-        m_selectBar->addDepartments(found);
-    else
-        m_selectBar->deleteDepartments(found);
+    QSet<qint64> seen{department->departmentId};
+    QList<qint64> ids;
+    collectDescendants(department->coId(), department->departmentId, seen, ids);
+    const QList<Department> found = departmentRecords(department->coId(), ids);
+    for (const auto &d : found)
+        d->selected = selected;
+    return found;
 }
 
 void NavContactViewController::selectDepartAction(const Department &department)
@@ -247,17 +353,9 @@ void NavContactViewController::selectDepartAction(const Department &department)
         m_selectBar->addContacts(members);
     if (!(m_type & kDepartmentsOnly))
         return;
-    const auto direct = subDepartments(department);
-    QSet<qint64> seen{department->departmentId};
-    for (const auto &child : direct)
-        seen.insert(child->departmentId);
-    for (const auto &child : direct) {
-        child->selected = true;
-        markDescendants(child, true, seen);
-    }
-    department->selected = true;
+    const QList<Department> found = markTree(department, true);
     if (m_selectBar)
-        m_selectBar->addDepartments(QList<Department>(direct) << department);
+        m_selectBar->addDepartments(found);
 }
 
 void NavContactViewController::unSelectDepartAction(const Department &department)
@@ -276,17 +374,9 @@ void NavContactViewController::unSelectDepartAction(const Department &department
     }
     if (m_selectBar)
         m_selectBar->deleteContacts(members);
-    const auto direct = subDepartments(department);
-    QSet<qint64> seen{department->departmentId};
-    for (const auto &child : direct)
-        seen.insert(child->departmentId);
-    for (const auto &child : direct) {
-        child->selected = false;
-        markDescendants(child, false, seen);
-    }
-    department->selected = false;
+    const QList<Department> found = markTree(department, false);
     if (m_selectBar)
-        m_selectBar->deleteDepartments(QList<Department>(direct) << department);
+        m_selectBar->deleteDepartments(found);
 }
 
 void NavContactViewController::unSelectPartentDepartAction(const Department &department)

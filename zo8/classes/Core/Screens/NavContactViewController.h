@@ -155,17 +155,33 @@ protected:
 
 private:
     void close();
-    // The company's active departments, read once per picker, by parent.
-    QList<Department> subDepartments(const Department &department);
+    // A company's active department links, read once per picker: children
+    // by parent in display order, and the records made so far.
+    struct DepartmentTree {
+        QHash<qint64, QList<qint64>> children;
+        QHash<qint64, qint64> rowids;
+        QHash<qint64, Department> records;
+    };
+    DepartmentTree &departmentTree(const QString &coId);
+    QList<qint64> subDepartmentIds(const QString &coId, qint64 departmentId);
+    // The records of these departments, in this order; those not made yet
+    // are read together.
+    QList<Department> departmentRecords(const QString &coId, const QList<qint64> &ids);
     QList<std::shared_ptr<CompanyContactData>> membersOf(const Department &department);
     void reloadTables();
-    void markDescendants(const Department &department, bool selected, QSet<qint64> &seen);
+    // The descendants not yet seen, each level after its own descendants.
+    void collectDescendants(const QString &coId, qint64 departmentId, QSet<qint64> &seen, QList<qint64> &out);
+    // Marks the descendants and answers them.
+    QList<Department> markDescendants(const Department &department, bool selected);
+    // Marks the department and its descendants; answers them, the
+    // department's direct children and the department last.
+    QList<Department> markTree(const Department &department, bool selected);
 
     QVRContactSelectBarViewController *m_selectBar = nullptr;
     std::shared_ptr<CoInfoData> m_currentCoinfo;
     QList<Department> m_presetDepartments;
     QList<FriendLabel> m_presetLabels;
-    QHash<QString, QHash<qint64, QList<Department>>> m_departmentChildren;
+    QHash<QString, DepartmentTree> m_departmentTrees;
 
     int m_type = 0;
     int m_scope = 0;

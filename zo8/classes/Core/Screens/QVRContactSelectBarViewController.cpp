@@ -175,15 +175,14 @@ void QVRContactSelectBarViewController::deleteDepartment(const Department &depar
 
 void QVRContactSelectBarViewController::deleteDepartments(const QList<Department> &departments)
 {
-    for (const Department &department : departments) {
-        if (!department)
-            continue;
-        const int at = firstIndex<DepartmentData>(m_selects, [&](const ContactSelectItem &i) {
-            return i.department && i.department->departmentId == department->departmentId;
-        });
-        if (at >= 0)
-            m_selects.removeAt(at);
-    }
+    // One pass over the strip, whatever the number of departments.
+    QSet<qint64> gone;
+    for (const Department &department : departments)
+        if (department)
+            gone.insert(department->departmentId);
+    if (!gone.isEmpty())
+        m_selects.removeIf(
+            [&gone](const ContactSelectItem &i) { return i.department && gone.contains(i.department->departmentId); });
     refresh();
 }
 

@@ -291,6 +291,18 @@ TEST_F(ContactPickerTest, DepartmentsOnlyTicksDescendantsDeepestFirst)
     EXPECT_FALSE(rnd->selected);
 }
 
+TEST_F(ContactPickerTest, ADepartmentRewrittenAfterTheFirstTickIsStillFound)
+{
+    picker(4 | 32);
+    nav->selectDepartAction(department(11, QStringLiteral("Core")));
+    EXPECT_EQ(names(nav->selectDepartment()), (QStringList{QStringLiteral("Deep"), QStringLiteral("Core")}));
+    // A sync rewrites QA's row (a new row of its own) before R&D is ticked.
+    department(13, QStringLiteral("QA renamed"), 10)->inserToStorage();
+    nav->selectDepartAction(department(10, QStringLiteral("R&D")));
+    EXPECT_TRUE(names(nav->selectDepartment()).contains(QStringLiteral("QA renamed")));
+    EXPECT_EQ(nav->selectDepartment().size(), 4);
+}
+
 TEST_F(ContactPickerTest, DepartmentsAsUnits)
 {
     picker(4 | 8);

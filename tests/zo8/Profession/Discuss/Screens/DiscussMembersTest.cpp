@@ -55,7 +55,7 @@ TEST_F(DiscussMembersTest, TheGridLeavesRoomForTheAddCell)
     });
     contacts->add(QStringLiteral("10004"), QStringLiteral("赵敏"));
     auto *screen = infoPage(kUntitled);
-    ASSERT_EQ(ContactCollectionViewDataSource::rowCount(), 4);
+    ASSERT_EQ(screen->collectionViewDataSource()->rowCount(), 4);
     EXPECT_EQ(screen->simpleContacts().size(), 3);
     EXPECT_TRUE(screen->collectionViewDataSource()->couldEdit);
     auto *cell = dynamic_cast<DiscussMembersEditTableViewCell *>(screen->tableView()->cellForRow({0, 0}));

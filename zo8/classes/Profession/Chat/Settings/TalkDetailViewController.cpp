@@ -239,7 +239,7 @@ TableViewCell *TalkDetailViewController::cellForRow(TableView *tableView, const 
         grid->setContainerViewController(this);
         if (m_grid)
             m_grid->contacts = contacts;
-        grid->configuration(m_grid.get());
+        grid->configuration(m_grid);
         return grid;
     }
     auto *cell = new TableViewCell(TableViewCell::CellStyle::Default);

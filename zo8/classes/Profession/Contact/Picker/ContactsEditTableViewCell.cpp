@@ -1,45 +1,70 @@
 #include "ContactsEditTableViewCell.h"
 
-#include "ContactCollectionViewDataSource.h"
+#include "ContactGridDataSource.h"
 
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
+#include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
+#include <cmath>
+
 ContactsEditTableViewCell::ContactsEditTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(CellStyle::Default, reuseIdentifier, parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent)
+    , m_collectionView(new CollectionView(contentView()))
+    , m_btnShowMore(new Button(contentView()))
 {
-    setSelectionStyle(SelectionStyle::None);
-    m_collectionView = new CollectionView(contentView());
-    m_collectionView->setBackgroundColor(Qt::white);
-    m_collectionView->setItemSize(QSize(0, ContactCollectionViewDataSource::kItemHeight));
-    m_collectionView->setMinimumLineSpacing(0);
-    m_collectionView->setMinimumInteritemSpacing(0);
-    m_collectionView->setSectionInset(QMargins());
-    m_btnShowMore = new Button(QStringLiteral("查看更多"), contentView());
-    m_btnShowMore->setTitleColor(QColor(0x18, 0x9A, 0xEC));
+    m_collectionView->setObjectName(QStringLiteral("collectionView"));
+    // The grid is as tall as its rows: it never scrolls inside the row.
+    m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_btnShowMore->setObjectName(QStringLiteral("btnShowMore"));
+    m_btnShowMore->setTitle(QStringLiteral("查看更多"));
+    m_btnShowMore->setTitleColor(QColor(0x2D, 0x8C, 0xF0));
+    m_btnShowMore->setTitleFont(UIStyle::font(14));
+    m_btnShowMore->setAction([this] { showMoreAction(); });
     m_btnShowMore->hide();
-    connect(m_btnShowMore, &QAbstractButton::clicked, this, [this] { showMoreAction(); });
 }
 
-void ContactsEditTableViewCell::configuration(ContactCollectionViewDataSource *dataSource)
+ContactsEditTableViewCell::~ContactsEditTableViewCell() = default;
+
+ViewController *ContactsEditTableViewCell::containerViewController() const
 {
-    m_dataSource = dataSource;
-    m_collectionView->setItemsPerRow(ContactCollectionViewDataSource::rowCount());
-    m_collectionView->setDataSource(dataSource);
-    m_collectionView->setDelegate(dataSource);
-    const bool more = dataSource && dataSource->hasMore();
-    m_btnShowMore->setVisible(more);
-    m_bottom = more ? 30 : 10;
+    return m_containerViewController;
+}
+
+void ContactsEditTableViewCell::setContainerViewController(ViewController *screen)
+{
+    m_containerViewController = screen;
+}
+
+void ContactsEditTableViewCell::setDataSource(const std::shared_ptr<ContactGridDataSource> &grid)
+{
+    if (grid == m_dataSource)
+        return;
+    if (m_dataSource && m_dataSource->collectionView() == m_collectionView)
+        m_dataSource->setCollectionView(nullptr);
+    m_dataSource = grid;
+    if (grid)
+        grid->setCollectionView(m_collectionView);
+}
+
+void ContactsEditTableViewCell::configuration(const std::shared_ptr<ContactGridDataSource> &grid)
+{
+    setDataSource(grid);
+    const bool more = grid && grid->hasMore();
+    m_btnShowMore->setHidden(!more);
+    m_collectionBottom = more ? 30 : 10;
+    if (grid)
+        grid->applyLayout();
     layoutSubviews();
     m_collectionView->reloadData();
 }
 
-int ContactsEditTableViewCell::calculate(const ContactCollectionViewDataSource *dataSource)
+float ContactsEditTableViewCell::calculate(const ContactGridDataSource *grid)
 {
-    if (!dataSource)
-        return 20;
-    return dataSource->height() + (dataSource->hasMore() ? 40 : 20);
+    if (!grid)
+        return 0;
+    return grid->height() + (grid->hasMore() ? 40 : 20);
 }
 
 void ContactsEditTableViewCell::showMoreAction()
@@ -50,18 +75,9 @@ void ContactsEditTableViewCell::showMoreAction()
 
 void ContactsEditTableViewCell::layoutSubviews()
 {
-    TableViewCell::layoutSubviews();
-    const int gridHeight = m_dataSource ? m_dataSource->height() : 0;
-    m_collectionView->setGeometry(0, headHeight() + 10, width(), gridHeight);
-    m_btnShowMore->setGeometry(0, headHeight() + 10 + gridHeight, width(), 24);
-}
-
-void ContactsEditTableViewCell::setContainerViewController(ViewController *container)
-{
-    m_container = container;
-}
-
-ContactCollectionViewDataSource *ContactsEditTableViewCell::dataSource() const
-{
-    return m_dataSource;
+    QVRCustomSeparatorCell::layoutSubviews();
+    const int gridHeight = m_dataSource ? qMax(0, int(std::ceil(m_dataSource->height()))) : 0;
+    const int bottom = contentView()->height() - m_collectionBottom;
+    m_collectionView->setGeometry(0, qMax(0, bottom - gridHeight), contentView()->width(), gridHeight);
+    m_btnShowMore->setGeometry(0, bottom, contentView()->width(), m_collectionBottom);
 }

@@ -1,44 +1,54 @@
 #pragma once
 
-// The table cell hosting a member grid: the grid of its data source and a
-// show-more button while the data source hides rows.
+// The table cell that hosts a member grid (either kind) in an editor: the
+// grid at the bottom of the cell, above a show-more button while the grid
+// is cut. Owners register it under kIdentifier, answer the row height with
+// calculate() and configure it with configuration(). Subclasses may put a
+// head line above the grid: the grid keeps to the bottom of the cell.
 
-#include "ui/TableViewCell.h"
+#include "component/control/QVRCustomSeparatorCell.h"
 
 #include <QPointer>
+#include <memory>
 
 class Button;
 class CollectionView;
-class ContactCollectionViewDataSource;
+class ContactGridDataSource;
 class ViewController;
 
-class ContactsEditTableViewCell : public TableViewCell {
+class ContactsEditTableViewCell : public QVRCustomSeparatorCell {
     Q_OBJECT
 public:
-    explicit ContactsEditTableViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    static inline const QString kIdentifier = QStringLiteral("ContactsEditTableViewCell");
 
-    // Binds the grid, shows the button only when rows are hidden and sets
-    // the room under the grid (30 points with the button, 10 without).
-    void configuration(ContactCollectionViewDataSource *dataSource);
-    // The row height: the grid's plus 40 with the button, else plus 20.
-    static int calculate(const ContactCollectionViewDataSource *dataSource);
-    void showMoreAction();
+    explicit ContactsEditTableViewCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
+    ~ContactsEditTableViewCell() override;
 
-    ContactCollectionViewDataSource *dataSource() const;
+    std::shared_ptr<ContactGridDataSource> dataSource() const { return m_dataSource; }
+    // A new grid gets the cell's collection view.
+    void setDataSource(const std::shared_ptr<ContactGridDataSource> &grid);
     CollectionView *collectionView() const { return m_collectionView; }
     Button *btnShowMore() const { return m_btnShowMore; }
-    int collectionBottomConstraint() const { return m_bottom; }
-    void setContainerViewController(ViewController *container);
+    // Space between the grid's bottom and the cell's: 30 with show-more, else 10.
+    int collectionBottomConstraint() const { return m_collectionBottom; }
+    // Set by the owner; the cell does not read it.
+    ViewController *containerViewController() const;
+    void setContainerViewController(ViewController *screen);
+
+    void configuration(const std::shared_ptr<ContactGridDataSource> &grid);
+    // The row height: the grid's height plus 40 while it is cut, else 20.
+    static float calculate(const ContactGridDataSource *grid);
+    static float calculate(const std::shared_ptr<ContactGridDataSource> &grid) { return calculate(grid.get()); }
+    static float calculate(const ContactGridDataSource &grid) { return calculate(&grid); }
+    void showMoreAction();
 
 protected:
-    // Room above the grid for a head line of a derived cell.
-    virtual int headHeight() const { return 0; }
     void layoutSubviews() override;
 
 private:
-    QPointer<ContactCollectionViewDataSource> m_dataSource;
+    std::shared_ptr<ContactGridDataSource> m_dataSource;
     CollectionView *m_collectionView;
     Button *m_btnShowMore;
-    int m_bottom = 10;
-    QPointer<ViewController> m_container;
+    int m_collectionBottom = 10;
+    QPointer<ViewController> m_containerViewController;
 };

@@ -183,7 +183,7 @@ void DiscussEditViewController::viewDidLoad()
     loadDataFromServer();
     loadDiscussDetail();
 
-    m_collectionViewDataSource = new ContactCollectionViewDataSource(this);
+    m_collectionViewDataSource = std::make_shared<ContactCollectionViewDataSource>();
     m_collectionViewDataSource->setFatherController(this);
     m_collectionViewDataSource->addContactsDescription = QStringLiteral("添加会议成员");
     m_collectionViewDataSource->scope = 0;
@@ -277,7 +277,7 @@ void DiscussEditViewController::loadDataFromServer()
 
 QList<DiscussEditViewController::Person> DiscussEditViewController::simpleContacts() const
 {
-    const int perRow = ContactCollectionViewDataSource::rowCount();
+    const int perRow = m_collectionViewDataSource ? m_collectionViewDataSource->rowCount() : 4;
     const bool mayAdd = m_discuss && m_discuss->couldEditMan();
     if (mayAdd && m_contacts->size() >= perRow)
         return m_contacts->mid(0, perRow - 1);
@@ -408,7 +408,7 @@ TableViewCell *DiscussEditViewController::cellForRow(TableView *tableView, const
 int DiscussEditViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.section == 0)
-        return DiscussMembersEditTableViewCell::calculate(m_collectionViewDataSource);
+        return DiscussMembersEditTableViewCell::calculate(m_collectionViewDataSource.get());
     const QString identifier = identifiersOf(indexPath.section).value(indexPath.row);
     if (indexPath.section == 5)
         return 55;

@@ -56,7 +56,7 @@ public:
     MemberList contacts() const { return m_contacts; }
     bool emptyRecord() const { return m_emptyRecord; }
     TableView *tableView() const { return m_tableView; }
-    ContactCollectionViewDataSource *collectionViewDataSource() const { return m_collectionViewDataSource; }
+    ContactCollectionViewDataSource *collectionViewDataSource() const { return m_collectionViewDataSource.get(); }
     Switch *switchSound() const;
     Switch *switchCouldAddMan() const;
     // The members the grid shows (room left for the add cell).
@@ -107,7 +107,7 @@ private:
     MemberList m_contacts;
     bool m_emptyRecord = false;
     TableView *m_tableView = nullptr;
-    ContactCollectionViewDataSource *m_collectionViewDataSource = nullptr;
+    std::shared_ptr<ContactCollectionViewDataSource> m_collectionViewDataSource;
     QPointer<Switch> m_switchSound;
     QPointer<Switch> m_switchCouldAddMan;
 };

@@ -11,9 +11,9 @@ DiscussMembersEditTableViewCell::DiscussMembersEditTableViewCell(QWidget *parent
     m_count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-int DiscussMembersEditTableViewCell::calculate(const ContactCollectionViewDataSource *dataSource)
+int DiscussMembersEditTableViewCell::calculate(const ContactGridDataSource *dataSource)
 {
-    return ContactsEditTableViewCell::calculate(dataSource) + kHeadHeight;
+    return int(ContactsEditTableViewCell::calculate(dataSource)) + kHeadHeight;
 }
 
 void DiscussMembersEditTableViewCell::layoutSubviews()

@@ -16,13 +16,12 @@ public:
     explicit DiscussMembersEditTableViewCell(QWidget *parent = nullptr);
 
     // The grid's height plus 62 with the show-more button, else plus 42.
-    static int calculate(const ContactCollectionViewDataSource *dataSource);
+    static int calculate(const ContactGridDataSource *dataSource);
 
     Label *customHeadTitle() const { return m_customHeadTitle; }
     Label *count() const { return m_count; }
 
 protected:
-    int headHeight() const override { return kHeadHeight; }
     void layoutSubviews() override;
 
 private:
