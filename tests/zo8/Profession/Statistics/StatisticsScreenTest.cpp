@@ -121,7 +121,8 @@ TEST_F(StatisticsScreenTest, MyPageFillsCountsChartAndLineOnce)
     answerRanking(list, rankEntry(kMid, 9));
     StatisticsViewController *screen = open();
     StatisticsPersonViewController *page = screen->personPage();
-    ASSERT_TRUE(waitForRequests(510, 1));
+    // Requests travel on their own connections: each may be seen in any order.
+    ASSERT_TRUE(waitForRequests(510, 1) && waitForRequests(722, 1));
     EXPECT_EQ(gateway.requests(722).first().value("mCoId"), kCoId);
 
     EXPECT_TRUE(counted(page->taskPastCount(), "3"));
