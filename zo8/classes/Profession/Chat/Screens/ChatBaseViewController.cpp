@@ -1,5 +1,7 @@
 #include "ChatBaseViewController.h"
 
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
@@ -10,6 +12,8 @@
 #include "Profession/Chat/Model/ChatRemindData.h"
 #include "Profession/Chat/Model/PelmoIMModel.h"
 #include "Profession/Chat/PelmoIMModule.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Database/datastorage/db/QVRDBWhere.h"
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
 #include "Profession/Public/Place/PelmoAddressModel.h"
 #include "Profession/Voice/RecordAudio.h"
@@ -31,6 +35,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -561,4 +566,17 @@ void ChatBaseViewController::cancelRecord()
     m_recordData = nullptr;
     if (m_record)
         m_record->cancelRecord();
+}
+
+void ChatBaseViewController::markReceivedReadLater(int msgType, const QString &belongId, int delayMs)
+{
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    QTimer::singleShot(delayMs, [me, msgType, belongId] {
+        PelmoMainModule *hub = PelmoMainModule::mainModule();
+        const auto receive = hub ? std::dynamic_pointer_cast<PelmoMsgReceiveModule>(hub->msgReceiveModule()) : nullptr;
+        if (!receive)
+            return;
+        receive->readMessagesForWhere(QVRDBWhere(
+            QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"), {me, msgType, belongId}));
+    });
 }

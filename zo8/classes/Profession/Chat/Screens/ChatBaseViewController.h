@@ -122,6 +122,9 @@ protected:
     virtual QVariant discussDataForTools() const { return {}; }
     // Tells the user one short line over this screen.
     void toast(const QString &text);
+    // A second after a conversation was shown, its alerting received
+    // messages of `msgType` from `belongId` count as read for the login member.
+    static void markReceivedReadLater(int msgType, const QString &belongId, int delayMs);
 
 private:
     // Sends through the module (no file when invalid) and appends.

@@ -229,16 +229,7 @@ void TalkViewController::getTalkData(const QVariant &object)
 
 void TalkViewController::scheduleReadMarking()
 {
-    const QString me = PelmoMainModuleProtocol::currentMid();
-    const QString partner = mid;
-    QTimer::singleShot(kReadDelayMs, [me, partner] {
-        PelmoMainModule *hub = PelmoMainModule::mainModule();
-        const auto receive = hub ? std::dynamic_pointer_cast<PelmoMsgReceiveModule>(hub->msgReceiveModule()) : nullptr;
-        if (!receive)
-            return;
-        receive->readMessagesForWhere(QVRDBWhere(
-            QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=13 and belongId=?"), {me, partner}));
-    });
+    markReceivedReadLater(13, mid, kReadDelayMs);
 }
 
 void TalkViewController::receiveTalkReachMsg(const QVariant &object)

@@ -482,15 +482,7 @@ void DiscussProgressViewController::scheduleReadMarking()
     const QString discussion = hub->isChat() == m_dId && !m_dId.isEmpty() ? m_dId : (tkData ? tkData->dId : QString());
     if (discussion.isEmpty())
         return;
-    const QString me = PelmoMainModuleProtocol::currentMid();
-    QTimer::singleShot(kReadDelayMs, [me, discussion] {
-        PelmoMainModule *hub = PelmoMainModule::mainModule();
-        const auto receive = hub ? std::dynamic_pointer_cast<PelmoMsgReceiveModule>(hub->msgReceiveModule()) : nullptr;
-        if (!receive)
-            return;
-        receive->readMessagesForWhere(QVRDBWhere(
-            QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=6 and belongId=?"), {me, discussion}));
-    });
+    markReceivedReadLater(6, discussion, kReadDelayMs);
 }
 
 void DiscussProgressViewController::receiveChehuiProgressMsg(const QVariant &object)
