@@ -10,6 +10,8 @@
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 
+#include <atomic>
+
 namespace {
 
 const QString kKeyProperty = QStringLiteral("key");
@@ -112,7 +114,11 @@ std::shared_ptr<LoginUserData> LoginUserData::loadStored()
 {
     std::shared_ptr<LoginUserData> user;
     if (QVRDBMapper *db = database()) {
-        db->createTableWithModelClass<LoginUserData>();
+        // While nobody is logged in every read of the member comes here;
+        // creating the table is a write, so it is done once per database.
+        static std::atomic<QVRDBMapper *> created{nullptr};
+        if (created.load() != db && db->createTableWithModelClass<LoginUserData>())
+            created.store(db);
         user = db->searchSingle<LoginUserData>();
     }
     if (!user) {
