@@ -48,11 +48,11 @@ bool stored(QVRDBHelper *d, const DiscussProgressData &message, const QString &m
         > 0;
 }
 
-// Completes a new incoming message for storing.
-void prepare(QVRDBHelper *d, DiscussProgressData &message, const QString &time, const QString &me)
+// Completes a new incoming message for storing under the local id talkId.
+void prepare(DiscussProgressData &message, int talkId, const QString &time, const QString &me)
 {
     message.configureContentType();
-    message.talkId = d->newIdforTable(QStringLiteral("DiscussProgressData"));
+    message.talkId = talkId;
     message.local = false;
     message.time = time;
     message.fromSelf = message.mid == me;
@@ -146,6 +146,20 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
         for (const auto &row : d->search<DiscussProgressData>(QVRDBWhere(where)))
             known.insert(row->dId + QLatin1Char('+') + row->rpId);
     }
+    // The new messages of the pull, in order; their local ids are taken in
+    // one counter write rather than one per message.
+    QList<bool> isNew(decoded.size(), false);
+    int newCount = 0;
+    for (qsizetype i = 0; d && i < decoded.size(); ++i) {
+        if (!decoded.at(i))
+            continue;
+        const QString key = decoded.at(i)->dId + QLatin1Char('+') + decoded.at(i)->rpId;
+        if (!known.contains(key)) {
+            known.insert(key);
+            isNew[i] = true;
+            ++newCount;
+        }
+    }
 
     // The latest message and mute text of each discussion, for its entry.
     struct Latest {
@@ -157,6 +171,15 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
     QVariantList fresh;
     QVRDBMapper::Records rows;
     bool storedAll = true;
+    int nextTalkId = 0;
+    if (newCount > 0) {
+        d->newIdsInTransaction(table, [&](QVRDatabase *, const std::function<int()> &nextId) {
+            nextTalkId = nextId();
+            for (int n = 1; n < newCount; ++n)
+                nextId();
+            return true;
+        });
+    }
     // The whole pull is one transaction: its messages and their list entries.
     if (d)
         d->beginTransaction(table);
@@ -166,10 +189,8 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
         if (!progress)
             continue;
         progress->isDownload = QStringLiteral("1");
-        const QString key = progress->dId + QLatin1Char('+') + progress->rpId;
-        if (d && !known.contains(key)) {
-            known.insert(key);
-            prepare(d, *progress, message->gmtCreate, me);
+        if (isNew.at(i)) {
+            prepare(*progress, nextTalkId > 0 ? nextTalkId++ : 0, message->gmtCreate, me);
             rows.append(progress);
             fresh.append(objectOf(progress));
         }
@@ -215,7 +236,8 @@ void DiscussMessageHandle::receiveProgress(const Message &message)
         progress->isDownload = QStringLiteral("1");
         const QString me = PelmoMainModuleProtocol::currentMid();
         if (d && !stored(d, *progress, me)) {
-            prepare(d, *progress, QString::number(progress->cDate.toLongLong()), me);
+            prepare(*progress, d->newIdforTable(QStringLiteral("DiscussProgressData")),
+                    QString::number(progress->cDate.toLongLong()), me);
             const QString remind = remindOf(*message);
             progress->inserToStorage();
             if (const auto discuss = module())
