@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QtMath>
 
+#include <utility>
+
 namespace {
 constexpr qsizetype kHeightCacheSize = 4096;
 }
@@ -46,9 +48,9 @@ float WalletColumnCell::calculate(const QString &text, int leftWidth)
         return 8;
     // Notices repeat most of their values (banks, reasons, dates): heights
     // are kept per width and text. Main thread only, like the list.
-    static QHash<QString, float> cache;
+    static QHash<std::pair<int, QString>, float> cache;
     const int width = valueWidth(leftWidth);
-    const QString key = QString::number(width) + QLatin1Char('|') + text;
+    const std::pair<int, QString> key(width, text);
     if (const auto it = cache.constFind(key); it != cache.cend())
         return it.value();
     static const QFontMetricsF metrics(valueFont());

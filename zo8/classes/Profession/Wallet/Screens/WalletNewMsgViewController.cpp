@@ -30,7 +30,11 @@ void WalletNewMsgViewController::viewDidLoad()
     auto *footer = new QWidget;
     footer->resize(QVRScreen::width(), 20);
     tableView()->setTableFooterView(footer);
-    tableView()->registerCell(WalletRefundCell::kIdentifier, [] { return new WalletRefundCell; });
+    // Made inside the viewport: moving a finished card there later restyles
+    // every widget of it a second time.
+    TableView *table = tableView();
+    table->registerCell(WalletRefundCell::kIdentifier,
+                        [table] { return new WalletRefundCell(WalletRefundCell::kIdentifier, table->viewport()); });
     loadDatasFromDB();
 }
 
@@ -109,7 +113,7 @@ TableViewCell *WalletNewMsgViewController::cellForRow(TableView *tableView, cons
 {
     auto *cell = qobject_cast<WalletRefundCell *>(tableView->dequeueReusableCell(WalletRefundCell::kIdentifier));
     if (!cell)
-        cell = new WalletRefundCell;
+        cell = new WalletRefundCell(WalletRefundCell::kIdentifier, tableView->viewport());
     cell->setContainerViewController(this);
     if (indexPath.row >= 0 && indexPath.row < datas.size())
         cell->configuration(datas.at(indexPath.row));
