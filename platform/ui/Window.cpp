@@ -22,6 +22,9 @@ Window::Window(QWidget *parent) : QWidget(parent)
 Window::~Window()
 {
     // Children go with the widget tree; no appearance runs at teardown.
+    // Children that ask for the key window while they go must not get this half-destroyed one.
+    if (s_keyWindow == this)
+        s_keyWindow = nullptr;
 }
 
 Window *Window::keyWindow()

@@ -312,9 +312,13 @@ TEST_F(BaseNetworkModuleTest, EqualRequestOnTheRequestQueueIsRefusedAsDuplicate)
     EXPECT_TRUE(module.uploadDataToServer(TestParam::make(100), [&](const QVRResponsePtr &) { uploaded = true; },
                                           nullptr, nullptr, nullptr));
     // A different request goes out while the first is held.
-    EXPECT_TRUE(module.baseNetworkTask(TestParam::make(110, {{"k", "other"}}), nullptr, nullptr));
+    bool otherEnded = false;
+    EXPECT_TRUE(module.baseNetworkTask(TestParam::make(110, {{"k", "other"}}),
+                                       [&](const QVRResponsePtr &) { otherEnded = true; },
+                                       [&](const QVRResponsePtr &) { otherEnded = true; }));
     release.release(2);
-    ASSERT_TRUE(waitUntil([&] { return firstDone && uploaded; }, kWait));
+    // Every request ends inside the test: a late report would reach handles of a finished fixture.
+    ASSERT_TRUE(waitUntil([&] { return firstDone && uploaded && otherEnded; }, kWait));
     ASSERT_TRUE(waitUntil([] { return QVRBaseNetworkModule::hasRequestInBaseQueue(TestParam::make(110, {{"k", "v"}})) == false; }, kWait));
 
     // Once the first has left the queue an equal request is accepted again.

@@ -203,7 +203,12 @@ void ShareToolBarController::viewDidLoad()
 
 bool ShareToolBarController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_textView && (watched == m_textView || watched == m_textView->viewport())) {
+    // A text view being destroyed is no longer a QVRTextView, yet its viewport still
+    // sends events on the way out: only a live view is looked at.
+    auto *view = qobject_cast<QVRTextView *>(watched);
+    if (!view && watched->parent())
+        view = qobject_cast<QVRTextView *>(watched->parent());
+    if (view && view == m_textView && (watched == view || watched == view->viewport())) {
         switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut: {
@@ -212,7 +217,7 @@ bool ShareToolBarController::eventFilter(QObject *watched, QEvent *event)
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
                 break;
             if (event->type() == QEvent::FocusIn)
-                textViewDidBeginEditing(m_textView);
+                textViewDidBeginEditing(view);
             else if (m_keyboardShown)
                 keyboardWillHide();
             break;
@@ -221,8 +226,8 @@ bool ShareToolBarController::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress:
             // The view may hold the focus from the window's activation
             // without the keyboard up: a tap or a key brings it.
-            if (!m_keyboardShown && m_textView->hasFocus())
-                textViewDidBeginEditing(m_textView);
+            if (!m_keyboardShown && view->hasFocus())
+                textViewDidBeginEditing(view);
             break;
         default:
             break;

@@ -34,7 +34,7 @@ protected:
             asked << address;
             pending << done;
         });
-        screen->viewDidLoad();
+        screen->loadViewIfNeeded();
         screen->resize(375, 600);
         screen->show();
     }

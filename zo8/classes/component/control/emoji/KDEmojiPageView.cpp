@@ -95,7 +95,12 @@ KDEmojiPageView::KDEmojiPageView(const QRect &frame, QWidget *parent, int screen
     drawIcons(map ? *map : QVRFaceMap::builtIn());
 }
 
-KDEmojiPageView::~KDEmojiPageView() = default;
+KDEmojiPageView::~KDEmojiPageView()
+{
+    // A slide still running goes with the view: its end block must not reach a view half destroyed.
+    for (auto *running : findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly))
+        disconnect(running, &QObject::destroyed, this, nullptr);
+}
 
 int KDEmojiPageView::rowCountForWidth(int screenWidth)
 {
