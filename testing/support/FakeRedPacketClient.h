@@ -15,8 +15,25 @@ public:
     bool isCreated() const override { return true; }
     void updateUserInfo(const QString &, const QString &, const QString &, const QString &, Completion) override {}
     void paymentDone() override {}
-    void presentPacketDetails(ViewController *, const QString &, const QString &, const QString &, const QString &) override {}
-    void presentPacketList(ViewController *, const QString &, const QString &) override {}
+    // The wallet's own screens asked for, with what.
+    struct Call {
+        QString screen;  // "details" or "list"
+        QString mid;
+        QString packetId;
+        QString token;
+        QString colour;
+    };
+    QList<Call> calls;
+
+    void presentPacketDetails(ViewController *, const QString &mid, const QString &packetId, const QString &token,
+                              const QString &colour) override
+    {
+        calls.append({QStringLiteral("details"), mid, packetId, token, colour});
+    }
+    void presentPacketList(ViewController *, const QString &mid, const QString &token) override
+    {
+        calls.append({QStringLiteral("list"), mid, QString(), token, QString()});
+    }
 
     void presentSendEnvelope(QWidget *, const SendEnvelope &envelope, const EnvelopePacket &p) override
     {

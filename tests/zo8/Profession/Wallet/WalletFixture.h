@@ -11,7 +11,7 @@
 #include "Profession/Wallet/MyWalletMsgHandle.h"
 #include "Profession/Wallet/WalletRegistration.h"
 
-#include "RecordingRedPacketClient.h"
+#include "FakeRedPacketClient.h"
 
 class WalletTest : public ChatTest {
 protected:
@@ -37,7 +37,7 @@ protected:
         PelmoMainModule::mainModule()->setWalletMoudle(std::make_shared<MyWalletMoudle>());
         db()->executeSQL(QStringLiteral("drop trigger if exists refuse_wallet"), {}, QStringLiteral("WalletRefundData"));
         db()->deleteWithClass(QVRRecordClass::of<WalletRefundData>(), QVRDBWhere());
-        client = std::make_shared<RecordingRedPacketClient>();
+        client = std::make_shared<FakeRedPacketClient>();
         RedPacketClient::setShared(client);
     }
 
@@ -72,5 +72,5 @@ protected:
             QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {kMid, PelmoMsgGroupData::kTypeWallet}));
     }
 
-    std::shared_ptr<RecordingRedPacketClient> client;
+    std::shared_ptr<FakeRedPacketClient> client;
 };

@@ -10,7 +10,7 @@
 #include "Profession/Chat/Cells/KDTalkTableViewRedevnCell.h"
 #include "Profession/Chat/Cells/PelmoRedEvnOpenTableViewCell.h"
 
-#include "RecordingRedPacketClient.h"
+#include "FakeRedPacketClient.h"
 
 #include "foundation/Keychain.h"
 #include "ui/ActionSheet.h"
@@ -45,7 +45,7 @@ protected:
         ChatCellTest::SetUp();
         delete screen;
         screen = envelopes = new EnvelopeScreen;
-        client = std::make_shared<RecordingRedPacketClient>();
+        client = std::make_shared<FakeRedPacketClient>();
         RedPacketClient::setShared(client);
     }
     void TearDown() override
@@ -54,7 +54,7 @@ protected:
         ChatCellTest::TearDown();
     }
     EnvelopeScreen *envelopes = nullptr;
-    std::shared_ptr<RecordingRedPacketClient> client;
+    std::shared_ptr<FakeRedPacketClient> client;
 };
 
 TEST_F(EnvelopeRowsTest, FactoryChoosesEnvelopeRowsAndLines)
