@@ -29,6 +29,7 @@
 
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
+#include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
 #include <QEvent>
@@ -579,4 +580,10 @@ void ChatBaseViewController::markReceivedReadLater(int msgType, const QString &b
         receive->readMessagesForWhere(QVRDBWhere(
             QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"), {me, msgType, belongId}));
     });
+}
+
+bool ChatBaseViewController::onStack() const
+{
+    NavigationController *navigation = navigationController();
+    return navigation && navigation->viewControllers().contains(const_cast<ChatBaseViewController *>(this));
 }

@@ -125,6 +125,8 @@ protected:
     // A second after a conversation was shown, its alerting received
     // messages of `msgType` from `belongId` count as read for the login member.
     static void markReceivedReadLater(int msgType, const QString &belongId, int delayMs);
+    // Still in its navigation stack: late messages for a screen left are dropped.
+    bool onStack() const;
 
 private:
     // Sends through the module (no file when invalid) and appends.

@@ -191,12 +191,6 @@ void TalkViewController::setupBackground()
     showBackground(TalkBackgroundStore::storedValue(mid));
 }
 
-bool TalkViewController::onStack() const
-{
-    NavigationController *navigation = navigationController();
-    return navigation && navigation->viewControllers().contains(const_cast<TalkViewController *>(this));
-}
-
 void TalkViewController::getTalkData(const QVariant &object)
 {
     if (!onStack())

@@ -71,7 +71,6 @@ private:
     void showTitle(bool remind);
     void addDetailButton();
     void detailAction();
-    bool onStack() const;
     void stopObserving();
     void scheduleReadMarking();
 

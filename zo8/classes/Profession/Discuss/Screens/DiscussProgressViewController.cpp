@@ -438,12 +438,6 @@ TableViewCell *DiscussProgressViewController::cellForRow(TableView *table, const
     return cell;
 }
 
-bool DiscussProgressViewController::onStack() const
-{
-    NavigationController *navigation = navigationController();
-    return navigation && navigation->viewControllers().contains(const_cast<DiscussProgressViewController *>(this));
-}
-
 bool DiscussProgressViewController::sameDiscussion(const QString &other) const
 {
     return !other.isEmpty() && other.toLongLong() == dId().toLongLong();

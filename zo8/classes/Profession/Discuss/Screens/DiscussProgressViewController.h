@@ -114,7 +114,6 @@ protected:
     QVariant discussDataForTools() const override;
 
 private:
-    bool onStack() const;
     bool sameDiscussion(const QString &other) const;
     void stopObserving();
     void scheduleReadMarking();
