@@ -87,6 +87,51 @@ TEST_F(DiscussTest, ASingleMessageIsAnnouncedAloneAndOtherTypesAreDeclined)
     }
 }
 
+TEST_F(DiscussTest, TheServerCopyOfAMessageStillBeingSentIsNotStoredTwice)
+{
+    storeCopy(kWeekly);
+    // Two sends of ours waiting for their answers, as the module stores them.
+    const auto sending = [&](const QString &text) {
+        auto mine = discuss->createIMModel(kWeekly, PelmoIMModel::Text);
+        mine->content = text;
+        mine->local = true;
+        mine->setDataStatu(PelmoIMModel::StatuSending);
+        mine->setUserMid(kMid);
+        mine->talkId = db()->newIdforTable(QStringLiteral("DiscussProgressData"));
+        mine->setPrimaryKey(QString());
+        mine->inserToStorage();
+        return mine;
+    };
+    const auto first = sending(QStringLiteral("好的"));
+    sending(QStringLiteral("马上到"));
+    DiscussMessageHandle handle;
+    NotificationLog log(DiscussModule::kProgressNotification);
+    // Pulled before the answers: our copy of "好的" stands for the first
+    // row; a second "好的" and other text of ours come from another device.
+    ASSERT_TRUE(handle.groupHandle({discussMessage("1", kWeekly, "5000000301", kMid, "好的"),
+                                    discussMessage("2", kWeekly, "5000000302", kMid, "好的"),
+                                    discussMessage("3", kWeekly, "5000000303", kMid, "别的设备")}));
+    ASSERT_EQ(log.objects.size(), 1);
+    const auto fresh = announced(log.objects.last());
+    ASSERT_EQ(fresh.size(), 2);
+    EXPECT_EQ(fresh[0]->rpId, QStringLiteral("5000000302"));
+    EXPECT_EQ(fresh[1]->rpId, QStringLiteral("5000000303"));
+    EXPECT_EQ(progress(kWeekly).size(), 4);
+
+    // The single path too, for the second send.
+    ASSERT_TRUE(handle.handle(discussMessage("4", kWeekly, "5000000304", kMid, "马上到")));
+    EXPECT_EQ(log.objects.size(), 1);
+    EXPECT_EQ(progress(kWeekly).size(), 4);
+
+    // Once the answer came, the row is the server copy by its rpId.
+    first->local = false;
+    first->rpId = QStringLiteral("5000000301");
+    first->setDataStatu(PelmoIMModel::StatuDone);
+    db()->updateToDB(first, QVRDBWhere(QStringLiteral("talkId=?"), {first->talkId}));
+    ASSERT_TRUE(handle.groupHandle({discussMessage("5", kWeekly, "5000000301", kMid, "好的")}));
+    EXPECT_EQ(progress(kWeekly).size(), 4);
+}
+
 TEST_F(DiscussTest, MuteTextFollowsCategoryWarningAndSound)
 {
     struct Case {

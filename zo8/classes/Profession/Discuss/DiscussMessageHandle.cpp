@@ -48,10 +48,33 @@ bool stored(QVRDBHelper *d, const DiscussProgressData &message, const QString &m
         > 0;
 }
 
-// Completes a new incoming message for storing under the local id talkId.
+// The server copy of a message this device is still sending can arrive
+// before the send's answer gives the local row its rpId: the local row
+// stands for it. Text matches by what was sent, attachments by kind; each
+// local row answers for one copy (taken collects the rows used up).
+bool echoOfPendingSend(QVRDBHelper *d, const DiscussProgressData &message, const QString &me, QSet<qint64> &taken)
+{
+    if (!d || message.mid != me)
+        return false;
+    const auto pending = d->search<DiscussProgressData>(
+        QVRDBWhere(QStringLiteral("userMid=? and dId=? and local=? and dataStatu=?"),
+                   {me, message.dId, 1, int(PelmoIMModel::StatuSending)}));
+    for (const auto &row : pending) {
+        if (taken.contains(row->talkId) || row->contentType != message.contentType)
+            continue;
+        if (message.contentType == PelmoIMModel::Text && row->content != message.content
+            && row->atString != message.content)
+            continue;
+        taken.insert(row->talkId);
+        return true;
+    }
+    return false;
+}
+
+// Completes a new incoming message, its content type derived already, for
+// storing under the local id talkId.
 void prepare(DiscussProgressData &message, int talkId, const QString &time, const QString &me)
 {
-    message.configureContentType();
     message.talkId = talkId;
     message.local = false;
     message.time = time;
@@ -150,12 +173,16 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
     // one counter write rather than one per message.
     QList<bool> isNew(decoded.size(), false);
     int newCount = 0;
+    QSet<qint64> pendingTaken;
     for (qsizetype i = 0; d && i < decoded.size(); ++i) {
         if (!decoded.at(i))
             continue;
         const QString key = decoded.at(i)->dId + QLatin1Char('+') + decoded.at(i)->rpId;
         if (!known.contains(key)) {
             known.insert(key);
+            decoded.at(i)->configureContentType();
+            if (echoOfPendingSend(d, *decoded.at(i), me, pendingTaken))
+                continue;
             isNew[i] = true;
             ++newCount;
         }
@@ -235,7 +262,9 @@ void DiscussMessageHandle::receiveProgress(const Message &message)
     if (progress) {
         progress->isDownload = QStringLiteral("1");
         const QString me = PelmoMainModuleProtocol::currentMid();
-        if (d && !stored(d, *progress, me)) {
+        QSet<qint64> pendingTaken;
+        progress->configureContentType();
+        if (d && !stored(d, *progress, me) && !echoOfPendingSend(d, *progress, me, pendingTaken)) {
             prepare(*progress, d->newIdforTable(QStringLiteral("DiscussProgressData")),
                     QString::number(progress->cDate.toLongLong()), me);
             const QString remind = remindOf(*message);
