@@ -69,6 +69,7 @@ protected:
 
     void TearDown() override
     {
+        gateway.stop();  // no request reaches a handler being destroyed
         chatGateway.reset();
         TransferGatewayTest::TearDown();
     }

@@ -116,6 +116,8 @@ protected:
 
     void TearDown() override
     {
+        // Requests still in flight must not reach handlers about to go.
+        gateway.stop();
         discussGateway.reset();
         contacts.reset();
         ChatTest::TearDown();

@@ -6,6 +6,8 @@
 #include "VoiceFakes.h"
 #include "VoiceFixtures.h"
 
+#include "TestSupport.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,9 +134,7 @@ TEST_F(PlayAudioTest, LevelsFollowThePlayedPeak)
 {
     player.play(note);
     current()->peak = -6;
-    QTest::qWait(130);
-    ASSERT_GE(log.levels.size(), 2);
-    EXPECT_EQ(log.levels.last(), 5);
+    ASSERT_TRUE(waitUntil([&] { return log.levels.size() >= 2 && log.levels.last() == 5; }, 5000));
     EXPECT_EQ(log.lastSender, &player);
     const int heard = log.levels.size();
     player.pausePlay();

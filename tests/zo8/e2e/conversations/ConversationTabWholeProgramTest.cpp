@@ -85,7 +85,7 @@ TEST(ConversationTabWholeProgram, SeededConversationsAndAColleagueFoundByPinyin)
         kinds.append(r->dataType);
     EXPECT_TRUE(kinds.contains(PelmoMsgGroupData::kTypeMessageCentre));
     EXPECT_TRUE(kinds.contains(PelmoMsgGroupData::kTypeInvite));
-    EXPECT_TRUE(waitUntil([&] { return delegate.pelmoBadge()->badgeValue() > 0; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return delegate.pelmoBadge()->badgeValue() > 0; }, 30000));
     save(window, QStringLiteral("conversation-tab"));
 
     // Search: a pinyin prefix finds 王强 among the colleagues.

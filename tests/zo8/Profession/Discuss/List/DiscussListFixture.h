@@ -46,6 +46,7 @@ protected:
     {
         window.reset();
         ScreenTestHelpers::settle();
+        gateway.stop();  // no request reaches a handler being destroyed
         listGateway.reset();
         DiscussTest::TearDown();
     }

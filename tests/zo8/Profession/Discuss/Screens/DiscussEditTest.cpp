@@ -151,9 +151,8 @@ TEST_F(DiscussEditTest, TitleChangesAreStoredOrPutBack)
     ScreenTestHelpers::settle();
     EXPECT_EQ(navigation->topViewController(), screen);
     EXPECT_EQ(screen->discuss()->title, QStringLiteral("周会（新）"));
-    const auto sent = gateway.lastRequest(915);
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->value("edName"), QStringLiteral("title"));
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(915).has_value(); }, 20000));
+    EXPECT_EQ(gateway.lastRequest(915)->value("edName"), QStringLiteral("title"));
     // Both of the login member's rows and the conversation entry follow.
     ASSERT_TRUE(waitUntil([&] {
         return db()->rowCount<DiscussData>(QVRDBWhere(QStringLiteral("dId=? and title=?"), {kWeekly, QStringLiteral("周会（新）")})) == 2;

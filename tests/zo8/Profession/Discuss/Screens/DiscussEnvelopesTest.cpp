@@ -28,6 +28,7 @@ protected:
     void TearDown() override
     {
         RedPacketClient::setShared(saved);
+        gateway.stop();  // no request reaches a handler being destroyed
         envelopes.reset();
         DiscussChatScreensTest::TearDown();
     }

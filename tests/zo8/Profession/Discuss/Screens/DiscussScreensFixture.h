@@ -47,6 +47,7 @@ protected:
             alert->dismiss();
         window.reset();
         ScreenTestHelpers::settle();
+        gateway.stop();  // no request reaches a handler being destroyed
         info.reset();
         DiscussTest::TearDown();
     }

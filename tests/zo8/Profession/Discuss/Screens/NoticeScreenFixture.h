@@ -51,6 +51,7 @@ protected:
         contactStore.reset();
         window.reset();
         ScreenTestHelpers::settle();
+        gateway.stop();  // no request reaches a handler being destroyed
         notices.reset();
         DiscussTest::TearDown();
     }
