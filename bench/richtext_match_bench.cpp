@@ -2,6 +2,7 @@
 // of the web-address pattern) against one 64 KB ordinary chat text, each
 // matched and laid out by a parser. The two should stay within 2x.
 
+#include "BenchRatio.h"
 #include "UIKit/RichText/MatchParser.h"
 #include "UIKit/RichText/QVRUrlScanner.h"
 #include "foundation/AppFolders.h"
@@ -110,7 +111,14 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     AppFolders::setDataRoot(root.path());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.goal("rich text: 64 KB hostile text / 64 KB chat text, parsed", "BM_ParseHostile64K",
+                  "BM_ParseChat64K", 2.0);
+    reporter.note("rich text: address scan, 64 KB hostile text / 64 KB chat text", "BM_UrlScanHostile64K",
+                  "BM_UrlScanChat64K");
     benchmark::Shutdown();
     return 0;
 }
