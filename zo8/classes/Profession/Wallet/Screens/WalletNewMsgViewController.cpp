@@ -97,6 +97,8 @@ void WalletNewMsgViewController::reloadData(int n)
     int y = table->contentOffsetY();
     for (int i = 0; i < n && i < m_heights.size(); ++i)
         y += qCeil(m_heights.at(i));
+    // Cards are made only where the reload ends up, not at the old offset.
+    const TableView::LayoutHold hold(table);
     table->reloadData();
     if (table->contentHeight() < table->height() + y)
         QVRScrollTableView::scrollToBottom(table, false);
