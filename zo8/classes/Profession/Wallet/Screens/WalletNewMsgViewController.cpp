@@ -22,6 +22,9 @@ WalletNewMsgViewController::~WalletNewMsgViewController() = default;
 
 void WalletNewMsgViewController::viewDidLoad()
 {
+    // Read first: the database queue works while the screen is set up, and
+    // the rows arrive on the main thread only after this returns.
+    loadDatasFromDB();
     BaseTableViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     setTitle(QStringLiteral("我的钱包"));
@@ -35,7 +38,6 @@ void WalletNewMsgViewController::viewDidLoad()
     TableView *table = tableView();
     table->registerCell(WalletRefundCell::kIdentifier,
                         [table] { return new WalletRefundCell(WalletRefundCell::kIdentifier, table->viewport()); });
-    loadDatasFromDB();
 }
 
 void WalletNewMsgViewController::loadDatasFromDB(std::function<void(const Records &loaded)> complete)
