@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 static constexpr int kIndexBarWidth = 16;
 static const char *kFilterInstalled = "zoTableFilter";
@@ -313,7 +314,7 @@ QWidget *TableView::makeSupplementary(int section, bool header)
 
 void TableView::updateVisible()
 {
-    if (m_updating)
+    if (m_updating || m_layoutHolds > 0)
         return;
     m_updating = true;
     const int offset = contentOffsetY();
@@ -851,9 +852,31 @@ void TableView::resizeEvent(QResizeEvent *event)
     updateVisible();
 }
 
+TableView::LayoutHold::LayoutHold(TableView *table) : m_table(table)
+{
+    if (table)
+        ++table->m_layoutHolds;
+}
+
+TableView::LayoutHold::~LayoutHold()
+{
+    if (!m_table || --m_table->m_layoutHolds > 0)
+        return;
+    m_table->updateVisible();
+    if (!std::exchange(m_table->m_scrolledWhileHeld, false))
+        return;
+    emit m_table->didScroll();
+    if (m_table && m_table->m_delegate)
+        m_table->m_delegate->scrollViewDidScroll(m_table);
+}
+
 void TableView::scrollContentsBy(int dx, int dy)
 {
     Q_UNUSED(dx) Q_UNUSED(dy)
+    if (m_layoutHolds > 0) {
+        m_scrolledWhileHeld = true;
+        return;
+    }
     updateVisible();
     emit didScroll();
     if (m_delegate)

@@ -60,6 +60,21 @@ public:
     // factory, else null.
     TableViewCell *dequeueReusableCell(const QString &identifier);
 
+    // Holds placing the cells while it lives; the rows in view are placed
+    // once when the last hold ends, and a scroll made meanwhile is reported
+    // then. A reload followed by a scroll so lays out only the screen the
+    // scroll ends on.
+    class LayoutHold {
+    public:
+        explicit LayoutHold(TableView *table);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold &) = delete;
+        LayoutHold &operator=(const LayoutHold &) = delete;
+
+    private:
+        QPointer<TableView> m_table;
+    };
+
     // Reloading asks the data source again; call the insert and delete
     // methods after changing the data the same way.
     void reloadData();
@@ -167,6 +182,8 @@ private:
     bool m_allowsSelection = true;
     bool m_allowsMultiple = false;
     bool m_updating = false;
+    int m_layoutHolds = 0;
+    bool m_scrolledWhileHeld = false;
     TableSectionIndexBar *m_indexBar;
     QPointer<TableViewCell> m_swipedCell;
     // Touch tracking on cells.

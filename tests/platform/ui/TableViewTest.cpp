@@ -20,6 +20,7 @@ public:
     QStringList headers;
     QStringList index;
     int cellsMade = 0;
+    int cellsAsked = 0;
     QList<IndexPath> selected;
     QList<IndexPath> deselected;
     QList<IndexPath> deleted;
@@ -28,6 +29,7 @@ public:
     int numberOfRowsInSection(TableView *, int section) override { return sections.value(section).size(); }
     TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
     {
+        ++cellsAsked;
         TableViewCell *cell = table->dequeueReusableCell("name");
         if (!cell) {
             cell = new TableViewCell(TableViewCell::CellStyle::Value1, "name");
@@ -112,6 +114,27 @@ TEST_F(TableViewTest, ThousandRowsMakeOnlyTheCellsInView)
     EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table).first(), QString("row 500"));
     EXPECT_LE(names.cellsMade, inView + 1) << "scrolling recycles cells";
     EXPECT_LE(table->viewport()->findChildren<TableViewCell *>().size(), inView + 2);
+}
+
+TEST_F(TableViewTest, HeldReloadLaysOutOnlyTheScreenTheScrollEndsOn)
+{
+    names.sections = {numbered(1000)};
+    fill();
+    names.cellsAsked = 0;
+    QList<QStringList> rowsAtScroll;
+    QObject::connect(table, &TableView::didScroll, table, [&] { rowsAtScroll.append(ScreenTestHelpers::tableRowTexts(table)); });
+    {
+        const TableView::LayoutHold hold(table);
+        table->reloadData();
+        table->scrollToRow({0, 999}, TableView::ScrollPosition::Bottom);
+        EXPECT_TRUE(table->visibleCells().isEmpty());
+        EXPECT_TRUE(rowsAtScroll.isEmpty()) << "the scroll is reported when the hold ends";
+    }
+    EXPECT_LE(names.cellsAsked, table->height() / 44 + 2) << "the rows at the top were never asked for";
+    ASSERT_EQ(rowsAtScroll.size(), 1);
+    EXPECT_EQ(rowsAtScroll.first().value(rowsAtScroll.first().size() - 1), QString("row 999"))
+        << "the cells are in place when the scroll is reported";
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table).last(), QString("row 999"));
 }
 
 TEST_F(TableViewTest, TapSelectsAndTellsTheDelegate)

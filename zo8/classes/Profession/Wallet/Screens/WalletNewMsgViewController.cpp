@@ -22,6 +22,9 @@ WalletNewMsgViewController::~WalletNewMsgViewController() = default;
 
 void WalletNewMsgViewController::viewDidLoad()
 {
+    // Read first: the database queue works while the screen is set up, and
+    // the rows arrive on the main thread only after this returns.
+    loadDatasFromDB();
     BaseTableViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     setTitle(QStringLiteral("我的钱包"));
@@ -35,7 +38,6 @@ void WalletNewMsgViewController::viewDidLoad()
     TableView *table = tableView();
     table->registerCell(WalletRefundCell::kIdentifier,
                         [table] { return new WalletRefundCell(WalletRefundCell::kIdentifier, table->viewport()); });
-    loadDatasFromDB();
 }
 
 void WalletNewMsgViewController::loadDatasFromDB(std::function<void(const Records &loaded)> complete)
@@ -97,6 +99,8 @@ void WalletNewMsgViewController::reloadData(int n)
     int y = table->contentOffsetY();
     for (int i = 0; i < n && i < m_heights.size(); ++i)
         y += qCeil(m_heights.at(i));
+    // Cards are made only where the reload ends up, not at the old offset.
+    const TableView::LayoutHold hold(table);
     table->reloadData();
     if (table->contentHeight() < table->height() + y)
         QVRScrollTableView::scrollToBottom(table, false);
