@@ -71,6 +71,52 @@ TEST(TransferRecordsTest, UploadStatusRules)
     EXPECT_EQ(stored->primaryKeyValue(), QString::number(record->transportId()));
 }
 
+TEST(TransferRecordsTest, UploadingWritesWaitFinalStatesDoNot)
+{
+    TransferPosts posts;
+    auto record = newUpload();
+    ASSERT_TRUE(record->inserToStorage());
+    const qint64 id = record->transportId();
+    const auto row = [&] { return storedUpload(id); };
+
+    // A start waits for the next write; it is announced at once.
+    record->setTransportStatusWithKVO(1, PelmoUploadFileModel::RowWrite::Soon);
+    EXPECT_EQ(posts.statuses(id), (QList<quint64>{1}));
+    EXPECT_EQ(row()->transportStatus(), 0u);
+    // Progress in between joins that write; the last value lands.
+    record->setTransportProgressWithKVO(0.25f);
+    record->setTransportProgressWithKVO(0.5f);
+    EXPECT_EQ(posts.progressCount(id), 2);
+    ASSERT_TRUE(waitUntil([&] { return row()->transportProgress() == 0.5f; }, 5000));
+    EXPECT_EQ(row()->transportStatus(), 1u);
+
+    // Progress right after a write waits too, and still lands.
+    record->setTransportProgressWithKVO(0.75f);
+    ASSERT_TRUE(waitUntil([&] { return row()->transportProgress() == 0.75f; }, 5000));
+
+    // A final state is written at once, with what waited.
+    record->setTransportProgressWithKVO(0.9f);
+    record->setTransportStatusWithKVO(2);
+    EXPECT_EQ(row()->transportStatus(), 2u);
+    EXPECT_FLOAT_EQ(row()->transportProgress(), 0.9f);
+
+    // Done, left to the caller's write: the state and the address in one.
+    auto done = newUpload();
+    ASSERT_TRUE(done->inserToStorage());
+    done->setTransportStatusWithKVO(1, PelmoUploadFileModel::RowWrite::Soon);
+    done->setTransportStatusWithKVO(3, PelmoUploadFileModel::RowWrite::ByCaller);
+    EXPECT_EQ(posts.statuses(done->transportId()), (QList<quint64>{1, 3}));
+    EXPECT_EQ(storedUpload(done->transportId())->transportStatus(), 0u);
+    done->url = QStringLiteral("uploads/done.jpg");
+    done->storeNow();
+    auto stored = storedUpload(done->transportId());
+    EXPECT_EQ(stored->transportStatus(), 3u);
+    EXPECT_EQ(stored->url, QStringLiteral("uploads/done.jpg"));
+    // The start's write, still due, finds nothing left to write.
+    waitUntil([] { return false; }, 400);
+    EXPECT_EQ(storedUpload(done->transportId())->transportStatus(), 3u);
+}
+
 TEST(TransferRecordsTest, StatusPostsFromAnotherThreadArriveOnTheMainThread)
 {
     TransferPosts posts;
