@@ -71,50 +71,31 @@ TEST(TransferRecordsTest, UploadStatusRules)
     EXPECT_EQ(stored->primaryKeyValue(), QString::number(record->transportId()));
 }
 
-TEST(TransferRecordsTest, UploadingWritesWaitFinalStatesDoNot)
+TEST(TransferRecordsTest, UploadChangesAreStoredBeforeTheyArePosted)
 {
     TransferPosts posts;
+    // An observer reading the row at each post finds the posted value there.
+    posts.rowAtPost = [](qint64 id) {
+        const auto row = storedUpload(id);
+        return row ? QStringLiteral("%1 %2").arg(row->transportStatus()).arg(row->transportProgress()) : QString();
+    };
     auto record = newUpload();
     ASSERT_TRUE(record->inserToStorage());
     const qint64 id = record->transportId();
-    const auto row = [&] { return storedUpload(id); };
 
-    // A start waits for the next write; it is announced at once.
-    record->setTransportStatusWithKVO(1, PelmoUploadFileModel::RowWrite::Soon);
-    EXPECT_EQ(posts.statuses(id), (QList<quint64>{1}));
-    EXPECT_EQ(row()->transportStatus(), 0u);
-    // Progress in between joins that write; the last value lands.
+    record->setTransportStatusWithKVO(1);
     record->setTransportProgressWithKVO(0.25f);
     record->setTransportProgressWithKVO(0.5f);
-    EXPECT_EQ(posts.progressCount(id), 2);
-    ASSERT_TRUE(waitUntil([&] { return row()->transportProgress() == 0.5f; }, 5000));
-    EXPECT_EQ(row()->transportStatus(), 1u);
-
-    // Progress right after a write waits too, and still lands.
-    record->setTransportProgressWithKVO(0.75f);
-    ASSERT_TRUE(waitUntil([&] { return row()->transportProgress() == 0.75f; }, 5000));
-
-    // A final state is written at once, with what waited.
-    record->setTransportProgressWithKVO(0.9f);
     record->setTransportStatusWithKVO(2);
-    EXPECT_EQ(row()->transportStatus(), 2u);
-    EXPECT_FLOAT_EQ(row()->transportProgress(), 0.9f);
+    record->setTransportStatusWithKVO(1);  // sent again
+    record->setTransportProgressWithKVO(0.75f);
+    record->setTransportStatusWithKVO(3);
+    record->setTransportProgressWithKVO(1.0f);
 
-    // Done, left to the caller's write: the state and the address in one.
-    auto done = newUpload();
-    ASSERT_TRUE(done->inserToStorage());
-    done->setTransportStatusWithKVO(1, PelmoUploadFileModel::RowWrite::Soon);
-    done->setTransportStatusWithKVO(3, PelmoUploadFileModel::RowWrite::ByCaller);
-    EXPECT_EQ(posts.statuses(done->transportId()), (QList<quint64>{1, 3}));
-    EXPECT_EQ(storedUpload(done->transportId())->transportStatus(), 0u);
-    done->url = QStringLiteral("uploads/done.jpg");
-    done->storeNow();
-    auto stored = storedUpload(done->transportId());
-    EXPECT_EQ(stored->transportStatus(), 3u);
-    EXPECT_EQ(stored->url, QStringLiteral("uploads/done.jpg"));
-    // The start's write, still due, finds nothing left to write.
-    waitUntil([] { return false; }, 400);
-    EXPECT_EQ(storedUpload(done->transportId())->transportStatus(), 3u);
+    const QString status = PelmoTransportNotification::statusName();
+    const QString progress = PelmoTransportNotification::progressName();
+    EXPECT_EQ(posts.rows(id, status), (QStringList{"1 0", "2 0.5", "1 0.5", "3 0.75"}));
+    EXPECT_EQ(posts.rows(id, progress), (QStringList{"1 0.25", "1 0.5", "1 0.75", "3 1"}));
 }
 
 TEST(TransferRecordsTest, StatusPostsFromAnotherThreadArriveOnTheMainThread)

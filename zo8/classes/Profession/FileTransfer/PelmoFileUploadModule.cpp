@@ -185,15 +185,14 @@ void PelmoFileUploadModule::send(const std::shared_ptr<ServiceParam> &param, con
                                          response->getSingleObject(&PelmoFileModel::staticMetaObject))
                                    : nullptr;
         if (file) {
-            // The done state is written with the server's address below.
-            record->setTransportStatusWithKVO(3, PelmoUploadFileModel::RowWrite::ByCaller);
+            record->setTransportStatusWithKVO(3);
             if (cacheCallback)
                 cacheCallback(file);
             complete(true, file, response);
             record->url = file->url;
             record->id = file->id;
             record->mime = file->mime;
-            record->storeNow();
+            record->updateToStorage();
         } else {
             record->setTransportStatusWithKVO(2);
             complete(false, nullptr, response);
@@ -205,11 +204,9 @@ void PelmoFileUploadModule::send(const std::shared_ptr<ServiceParam> &param, con
         complete(false, nullptr, response);
         running->remove(id);
     };
-    // Uploading is written with the next write: a final state follows anyway,
-    // and a restart fails a waiting record as it fails an uploading one.
-    const auto started = [record] { record->setTransportStatusWithKVO(1, PelmoUploadFileModel::RowWrite::Soon); };
+    const auto started = [record] { record->setTransportStatusWithKVO(1); };
     const auto progress = [record](qint64 sent, qint64 total) {
-        record->setTransportStatusWithKVO(1, PelmoUploadFileModel::RowWrite::Soon);
+        record->setTransportStatusWithKVO(1);
         if (total > 0)
             record->setTransportProgressWithKVO(float(double(sent) / double(total)));
     };

@@ -7,8 +7,6 @@
 
 #include "PelmoFileModel.h"
 
-#include <mutex>
-
 class PelmoUploadFileModel : public PelmoFileModel {
     Q_GADGET
     QVR_MODEL(PelmoUploadFileModel)
@@ -25,21 +23,10 @@ public:
 
     // Refused while done (3) or for an equal value; else tells the
     // "transportStatus" observers, updates the row by transportId and posts
-    // the status notification on the main thread. While the record is
-    // uploading (state 1) its row is written at most every 250 ms: a change
-    // in between is written by the next write, at the latest 250 ms later
-    // (a restart fails an uploading record whatever its row says).
+    // the status notification on the main thread.
     void setTransportStatusWithKVO(quint64 status) override;
     // The same for progress; no final-state test.
     void setTransportProgressWithKVO(float progress) override;
-    // When the row takes an announced state: at once (as above); soon, with
-    // the next write, at the latest 250 ms later (a start, which a final
-    // state follows anyway); or by the caller's storeNow() right after (the
-    // done state and the server's address land in one commit).
-    enum class RowWrite { Now, Soon, ByCaller };
-    void setTransportStatusWithKVO(quint64 status, RowWrite write);
-    // Writes the whole row now, also what waited for a later write.
-    void storeNow();
 
     QString createPrimaryKey() const override;
 
@@ -47,27 +34,9 @@ public:
     static void correctionLaunching();
 
 private:
-    // Waits for the next write when asked to, or when `uploading` and a
-    // write is due or the row was written less than the gap ago.
-    void storeByTransportId(bool uploading, bool soon = false);
-    void writeRow();
-    void writeDeferred();
+    void storeByTransportId();
     // Observers first, then the row, then the notification.
-    void announce(const QString &keyPath, const QString &notification, bool uploading,
-                  RowWrite write = RowWrite::Now);
-
-    // The row's last write and a change still waiting for one; a copy of
-    // the record starts afresh.
-    struct RowWrites {
-        RowWrites() = default;
-        RowWrites(const RowWrites &) {}
-        RowWrites &operator=(const RowWrites &) { return *this; }
-        std::mutex lock;
-        qint64 lastWriteMs = -1;
-        bool waiting = false;
-        bool scheduled = false;
-    };
-    RowWrites m_rowWrites;
+    void announce(const QString &keyPath, const QString &notification);
 };
 
 using PelmoUploadFileModelPtr = std::shared_ptr<PelmoUploadFileModel>;
