@@ -13,11 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <QHash>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -165,6 +168,26 @@ static bool writeWhole(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
+// A whole, synced copy of the data in the cache folder, written before the
+// index transaction: inside it the copy only takes its row's name, so the
+// database is never held while a file goes to disk. Empty when it failed.
+static QString stageWhole(const QString &folder, const QByteArray &data)
+{
+    QTemporaryFile file(folder + QStringLiteral("/staged-XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    if (file.write(data) == data.size() && file.flush() && ::fdatasync(file.handle()) == 0)
+        return file.fileName();
+    file.remove();
+    return QString();
+}
+
+static bool moveInto(const QString &staged, const QString &path)
+{
+    return !path.isEmpty() && std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
 std::shared_ptr<QVRFileCacheData> QVRFileCache::store(const QByteArray &data, const QString &key, bool toMemory)
 {
     const auto rows = storeFilesToDisk({{data, key}});
@@ -196,15 +219,26 @@ QList<std::shared_ptr<QVRFileCacheData>> QVRFileCache::storeFilesToDisk(const QL
     }
     if (fresh.isEmpty())
         return rows;
-    QList<std::shared_ptr<QVRFileCacheData>> made;
+    QHash<int, QString> staged;
+    for (int i : std::as_const(fresh)) {
+        const QString copy = stageWhole(m_folder, entries.at(i).first);
+        if (!copy.isEmpty())
+            staged.insert(i, copy);
+    }
+    if (staged.isEmpty())
+        return rows;
     QStringList written;
     const bool committed = insertNewRows([&](QVRDatabase *connection, const std::function<int()> &nextId) {
         for (int i : std::as_const(fresh)) {
-            const auto &[data, key] = entries.at(i);
-            auto row = rowWithId(nextId(), md5(key));
-            const QString path = filePath(*row);
-            if (!writeWhole(path, data))
+            const QString copy = staged.take(i);
+            if (copy.isEmpty())
                 continue;
+            auto row = rowWithId(nextId(), md5(entries.at(i).second));
+            const QString path = filePath(*row);
+            if (!moveInto(copy, path)) {
+                QFile::remove(copy);
+                continue;
+            }
             written.append(path);
             if (!db().insertSingleBase(connection, row))
                 return false;
@@ -212,6 +246,9 @@ QList<std::shared_ptr<QVRFileCacheData>> QVRFileCache::storeFilesToDisk(const QL
         }
         return true;
     });
+    // Copies a failed transaction did not reach.
+    for (const QString &copy : std::as_const(staged))
+        QFile::remove(copy);
     if (!committed) {
         for (const QString &path : std::as_const(written))
             QFile::remove(path);

@@ -135,12 +135,9 @@ QByteArray NSImageUtil::jpegData(const QImage &image, float quality)
 
 namespace {
 
-// Fits the picture into the size, draws it on white and answers the drawing
-// decoded from JPEG at quality 0.5 (and those bytes when asked).
-QImage fitAndRecompress(const QImage &image, const QSizeF &size, QByteArray *jpeg)
+// Fits the picture into the size and draws it on white.
+QImage fitted(const QImage &image, const QSizeF &size)
 {
-    if (image.isNull())
-        return {};
     const QSizeF points = pointSize(image);
     const float w = static_cast<float>(points.width());
     const float h = static_cast<float>(points.height());
@@ -152,6 +149,16 @@ QImage fitAndRecompress(const QImage &image, const QSizeF &size, QByteArray *jpe
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
     painter.end();
+    return canvas;
+}
+
+// The fitted drawing decoded from JPEG at quality 0.5 (and those bytes when
+// asked).
+QImage fitAndRecompress(const QImage &image, const QSizeF &size, QByteArray *jpeg)
+{
+    if (image.isNull())
+        return {};
+    const QImage canvas = fitted(image, size);
     QByteArray bytes = NSImageUtil::jpegData(canvas, 0.5f);
     QImage out = NSImageUtil::imageWithData(bytes);
     if (out.isNull())
@@ -183,6 +190,24 @@ QImage NSImageUtil::limitSizeImageWithJpeg(const QImage &image, QByteArray *jpeg
         return fitAndRecompress(crushed, QSizeF(w / 2.0f, h / 2.0f), jpeg);
     }
     return fitAndRecompress(image, QSizeF(720, 1280), jpeg);
+}
+
+QByteArray NSImageUtil::limitSizeJpeg(const QImage &image, QSize *size)
+{
+    if (image.isNull())
+        return {};
+    const QSizeF points = pointSize(image);
+    if (isHuge(static_cast<float>(points.width()), static_cast<float>(points.height()))) {
+        QByteArray bytes;
+        const QImage limited = limitSizeImageWithJpeg(image, &bytes);
+        if (size)
+            *size = limited.size();
+        return bytes;
+    }
+    const QImage canvas = fitted(image, QSizeF(720, 1280));
+    if (size)
+        *size = canvas.size();
+    return jpegData(canvas, 0.5f);
 }
 
 QImage NSImageUtil::limitSizeImageWithGSize(const QImage &image, const QSizeF &size)

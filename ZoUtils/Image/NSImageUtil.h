@@ -44,6 +44,9 @@ public:
     // upload needs no second encoding. Empty when the answer is the undecoded
     // drawing.
     static QImage limitSizeImageWithJpeg(const QImage &image, QByteArray *jpeg);
+    // Only those bytes and the size they decode to, for a caller that
+    // decodes them later (or never); empty when no JPEG could be made.
+    static QByteArray limitSizeJpeg(const QImage &image, QSize *size);
     // The pixel size the size limit gives a picture of this size in points.
     static QSize limitedSize(const QSizeF &points);
     // The size limit without the recompression, for the image loader: a

@@ -41,6 +41,11 @@ int rows(const QString &key)
 class FileCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { cache.clearCache(); }
+    // Copies written ahead of their rows, left in the folder.
+    int stagedLeft() const
+    {
+        return QDir(cache.cacheFolder()).entryList({QStringLiteral("staged-*")}, QDir::Files).size();
+    }
     QVRFileCache &cache = QVRFileCache::shareCache();
 };
 
@@ -138,6 +143,7 @@ TEST_F(FileCacheTest, SeveralEntriesStoredAtOnce)
     EXPECT_EQ(cache.getDataFromDisk(QStringLiteral("many-c")), QByteArray("c"));
     EXPECT_EQ(rows(QStringLiteral("many-b")), 1);
     EXPECT_EQ(rows(QStringLiteral("many-none")), 0);
+    EXPECT_EQ(stagedLeft(), 0);
 
     // Forwards and a removal in one step.
     const QString removedPath = cache.filePath(*stored[3]);
@@ -187,6 +193,7 @@ TEST_F(FileCacheTest, FailedWriteLeavesNoRow)
     ASSERT_TRUE(QDir().mkpath(cache.cacheFolder() + "/" + next));
     EXPECT_FALSE(cache.storeFile(QByteArray("lost"), QStringLiteral("blocked")));
     EXPECT_EQ(rows(QStringLiteral("blocked")), 0);
+    EXPECT_EQ(stagedLeft(), 0);
     EXPECT_FALSE(cache.getDataFromMemory(QStringLiteral("blocked")).isValid());
 }
 

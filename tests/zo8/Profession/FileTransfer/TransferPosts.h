@@ -8,24 +8,31 @@
 #include "foundation/NotificationCenter.h"
 
 #include <QList>
+#include <QStringList>
+
+#include <functional>
 
 // Every transfer notification (upload, download and outbox records): its
-// name, the record's state and thread.
+// name, the record's state and thread, and what the record's row holds at
+// that moment when `rowAtPost` is set.
 struct TransferPosts {
     struct Post {
         QString name;
         qint64 transportId;
         quint64 status;
         bool onMain;
+        QString row;
     };
+    std::function<QString(qint64 transportId)> rowAtPost;
     TransferPosts()
     {
         for (const QString &name :
              {PelmoTransportNotification::statusName(), PelmoTransportNotification::progressName()}) {
             tokens.append(NotificationCenter::defaultCenter().addObserver(name, [this, name](const Notification &n) {
                 const auto file = PelmoTransportNotification::recordOf<QVRTransportProtocol>(n.object);
-                list.append({name, file ? file->transportId() : -1, file ? file->transportStatus() : 99,
-                             isMainThread()});
+                const qint64 id = file ? file->transportId() : -1;
+                list.append({name, id, file ? file->transportStatus() : 99, isMainThread(),
+                             rowAtPost ? rowAtPost(id) : QString()});
             }));
         }
     }
@@ -51,6 +58,15 @@ struct TransferPosts {
                 ++n;
         }
         return n;
+    }
+    QStringList rows(qint64 transportId, const QString &name) const
+    {
+        QStringList out;
+        for (const Post &p : list) {
+            if (p.name == name && p.transportId == transportId)
+                out.append(p.row);
+        }
+        return out;
     }
     bool allOnMain() const
     {

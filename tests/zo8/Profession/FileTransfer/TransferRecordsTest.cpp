@@ -71,6 +71,33 @@ TEST(TransferRecordsTest, UploadStatusRules)
     EXPECT_EQ(stored->primaryKeyValue(), QString::number(record->transportId()));
 }
 
+TEST(TransferRecordsTest, UploadChangesAreStoredBeforeTheyArePosted)
+{
+    TransferPosts posts;
+    // An observer reading the row at each post finds the posted value there.
+    posts.rowAtPost = [](qint64 id) {
+        const auto row = storedUpload(id);
+        return row ? QStringLiteral("%1 %2").arg(row->transportStatus()).arg(row->transportProgress()) : QString();
+    };
+    auto record = newUpload();
+    ASSERT_TRUE(record->inserToStorage());
+    const qint64 id = record->transportId();
+
+    record->setTransportStatusWithKVO(1);
+    record->setTransportProgressWithKVO(0.25f);
+    record->setTransportProgressWithKVO(0.5f);
+    record->setTransportStatusWithKVO(2);
+    record->setTransportStatusWithKVO(1);  // sent again
+    record->setTransportProgressWithKVO(0.75f);
+    record->setTransportStatusWithKVO(3);
+    record->setTransportProgressWithKVO(1.0f);
+
+    const QString status = PelmoTransportNotification::statusName();
+    const QString progress = PelmoTransportNotification::progressName();
+    EXPECT_EQ(posts.rows(id, status), (QStringList{"1 0", "2 0.5", "1 0.5", "3 0.75"}));
+    EXPECT_EQ(posts.rows(id, progress), (QStringList{"1 0.25", "1 0.5", "1 0.75", "3 1"}));
+}
+
 TEST(TransferRecordsTest, StatusPostsFromAnotherThreadArriveOnTheMainThread)
 {
     TransferPosts posts;

@@ -24,6 +24,10 @@ using UploadModuleTest = TransferGatewayTest;
 TEST_F(UploadModuleTest, PictureGoesUpAndIsShownFromTheCacheUnderTheServerAddress)
 {
     TransferPosts posts;
+    posts.rowAtPost = [](qint64 id) {
+        const auto row = storedUpload(id);
+        return row ? QStringLiteral("%1 %2").arg(row->transportStatus()).arg(row->url) : QString();
+    };
     UploadResult result;
     auto param = ServiceParam::param(501);  // small thumbnails take code 3
     const auto record = uploads()->uploadImage(uploadPicture(), param, 2, result.block());
@@ -46,6 +50,10 @@ TEST_F(UploadModuleTest, PictureGoesUpAndIsShownFromTheCacheUnderTheServerAddres
     EXPECT_TRUE(server.startsWith(QLatin1String("uploads/")));
     EXPECT_EQ(posts.statuses(id), (QList<quint64>{1, 3}));
     EXPECT_TRUE(posts.allOnMain());
+    // Each state is in the row when posted; the server's address follows the
+    // done state, in a write of its own.
+    EXPECT_EQ(posts.rows(id, PelmoTransportNotification::statusName()),
+              (QStringList{QStringLiteral("1 ") + localKey, QStringLiteral("3 ") + localKey}));
 
     stored = storedUpload(id);
     EXPECT_EQ(stored->transportStatus(), 3u);

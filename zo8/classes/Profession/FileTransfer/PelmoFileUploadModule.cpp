@@ -227,14 +227,19 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadImage(const QImage &image,
         return nullptr;
     // The limiter's own JPEG bytes are the picture sent: they decode to
     // exactly the limited picture, so encoding it again would only lose more.
-    QByteArray data;
-    const QImage limited = NSImageUtil::limitSizeImageWithJpeg(image, &data);
-    if (data.isEmpty())
+    // They are decoded in the background, for the thumbnail.
+    QSize size;
+    QByteArray data = NSImageUtil::limitSizeJpeg(image, &size);
+    QImage limited;
+    if (data.isEmpty()) {
+        limited = NSImageUtil::limitSizeImage(image, 0);
         data = NSImageUtil::jpegData(limited, 0.5f);
+        size = limited.size();
+    }
     param->put(QStringLiteral("fileType"), QStringLiteral("1"));
     PelmoUploadFileModelPtr record = newRecord(param, source, relateTransportId, false);
     record->type = QStringLiteral("1");
-    record->setPicRadio(limited.height() > 0 ? float(limited.width()) / float(limited.height()) : 0);
+    record->setPicRadio(size.height() > 0 ? float(size.width()) / float(size.height()) : 0);
     record->uploadType = 0;
     record->setFileSize(QString::number(data.size() / 1024));
     record->setTotalSize(data.size());
@@ -248,8 +253,9 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadImage(const QImage &image,
         // The limited picture already fits the limit, and limiting it again
         // would only recompress it at the same size; its JPEG bytes hold it
         // without loss, so they also serve as the small thumbnail's file.
-        const QImage &thumbnail = limited;
-        cache.storeImageToMemory(QVariant::fromValue(thumbnail), small);
+        const QImage thumbnail = limited.isNull() ? NSImageUtil::imageWithData(data) : limited;
+        if (!thumbnail.isNull())
+            cache.storeImageToMemory(QVariant::fromValue(thumbnail), small);
         // The three entries' index rows commit together.
         const auto rows = cache.storeFilesToDisk({{data, big}, {data, small}, {data, key}});
         if (const auto row = rows.value(2))
@@ -262,7 +268,8 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadImage(const QImage &image,
                  inBackground([=] {
                      QVRFileCache &c = QVRFileCache::shareCache();
                      const QString serverSmall = thumbnailKey(file->url, smallTag);
-                     c.storeImageToMemory(QVariant::fromValue(thumbnail), serverSmall);
+                     if (!thumbnail.isNull())
+                         c.storeImageToMemory(QVariant::fromValue(thumbnail), serverSmall);
                      c.forwardDataFromKeys({{small, serverSmall}, {big, thumbnailKey(file->url, bigTag)}}, key);
                  });
              },
