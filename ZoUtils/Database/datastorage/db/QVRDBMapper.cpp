@@ -732,7 +732,7 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
     record->dbWillInsert();
 
     // A single key without a value is left out so that SQLite assigns it.
-    const bool skipKey = plan->keyColumn && cls->singlePrimaryKeyValueIsEmpty(*record);
+    const bool skipKey = plan->keyColumn && QVRRecordClass::primaryKeyValueIsEmpty(*plan->keyColumn, *record);
     const void *gadget = record->gadget();
     QVariantList values;
     values.reserve(plan->infos->count());
