@@ -434,8 +434,12 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
         QTextCharFormat stretch;
         stretch.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         stretch.setFontLetterSpacing(double(iconSize) + 2 - QFontMetricsF(font).horizontalAdvance(kImageGlyph));
-        stretch.setForeground(Qt::transparent);
-        stretch.setTextOutline(Qt::NoPen);
+        // The measuring layout needs the spacing alone; fewer properties make
+        // each format cheaper to index and resolve.
+        if (withPaint) {
+            stretch.setForeground(Qt::transparent);
+            stretch.setTextOutline(Qt::NoPen);
+        }
         for (const MatchParserImage &image : m_images) {
             const int at = image.range.location;
             if (at < 0 || at >= text.size())
