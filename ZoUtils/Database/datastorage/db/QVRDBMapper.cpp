@@ -31,7 +31,10 @@ struct ColumnBinding {
     int targetType = QMetaType::UnknownType;
 };
 
-bool textToBool(const QString &text, bool *ok)
+// Either text form: the converted string, or the stored UTF-8 read as
+// Latin-1 (its bytes above ASCII never match the ASCII words).
+template <class Text>
+bool textToBool(const Text &text, bool *ok)
 {
     *ok = true;
     if (text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
@@ -76,8 +79,11 @@ void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &bind
                     column.writeDirect(gadget, qint64(rs.longLongIntForColumnIndex(index)));
                     return;
                 }
+                // Stored text is parsed from its UTF-8 as it is: the same
+                // digits without a conversion to UTF-16 first.
                 bool ok = false;
-                const qint64 value = rs.stringForColumnIndex(index).toLongLong(&ok);
+                const qint64 value = storage == SQLITE_TEXT ? rs.utf8TextForColumnIndex(index).toLongLong(&ok)
+                                                            : rs.stringForColumnIndex(index).toLongLong(&ok);
                 if (ok) {
                     column.writeDirect(gadget, value);
                     return;
@@ -91,7 +97,8 @@ void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &bind
                     return;
                 }
                 bool ok = false;
-                const bool value = textToBool(rs.stringForColumnIndex(index), &ok);
+                const bool value = storage == SQLITE_TEXT ? textToBool(QLatin1String(rs.utf8TextForColumnIndex(index)), &ok)
+                                                          : textToBool(rs.stringForColumnIndex(index), &ok);
                 if (ok) {
                     column.writeDirect(gadget, value);
                     return;
