@@ -479,10 +479,17 @@ QString QVRDBMapper::dictionaryToSqlWhere(const QVariantMap &dictionary, QVarian
 
 void QVRDBMapper::sqlString(QString &sql, const QString &orderBy, int offset, int count)
 {
-    if (!orderBy.trimmed().isEmpty())
-        sql += QStringLiteral(" order by %1").arg(orderBy);
-    if (count > 0)
-        sql += QStringLiteral(" limit %1 offset %2").arg(count).arg(offset);
+    // Appended piece by piece: a keyed search builds this text every time.
+    if (!orderBy.trimmed().isEmpty()) {
+        sql += QLatin1String(" order by ");
+        sql += orderBy;
+    }
+    if (count > 0) {
+        sql += QLatin1String(" limit ");
+        sql += QString::number(count);
+        sql += QLatin1String(" offset ");
+        sql += QString::number(offset);
+    }
 }
 
 void QVRDBMapper::asyncBlock(std::function<void()> block)
@@ -500,7 +507,7 @@ QVRDBMapper::Records QVRDBMapper::searchBase(const QVRRecordClass &cls, const QV
     const QString table = cls.tableName();
     if (table.isEmpty())
         return records;
-    QString sql = QStringLiteral("select rowid,* from %1").arg(table);
+    QString sql = QLatin1String("select rowid,* from ") + table;
     const QVariantList values = extractQuery(sql, where);
     if (!groupBy.isEmpty())
         sql += QStringLiteral(" group by %1").arg(groupBy);
