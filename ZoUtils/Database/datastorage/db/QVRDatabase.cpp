@@ -1,6 +1,5 @@
 #include "QVRDatabase.h"
 
-#include "QVRDBUtils.h"
 #include "QVRResultSet.h"
 #include "foundation/Log.h"
 
