@@ -40,14 +40,38 @@ bool isParagraphBreak(QChar c)
     return c == QChar::LineFeed || c == QChar::CarriageReturn || c == QChar::ParagraphSeparator;
 }
 
-// A format that only colours the text leaves every glyph where it is.
+// A format that only colours the text, or marks a picture drawn over its
+// placeholder, leaves every glyph where it is.
 bool onlyPaints(const QTextCharFormat &format)
 {
     int paint = 0;
     for (int property : {int(QTextFormat::ForegroundBrush), int(QTextFormat::BackgroundBrush),
-                         int(QTextFormat::TextOutline), int(QTextFormat::ObjectType)})
+                         int(QTextFormat::TextOutline), int(QTextFormat::ObjectType), MatchParser::ImageWidthProperty})
         paint += format.hasProperty(property) ? 1 : 0;
     return paint == format.propertyCount();
+}
+
+// Whether the text holds `run` digits in a row: every number pattern needs
+// such a run, so a text without one skips the pattern. Unicode digits count
+// as the patterns' \d does; asciiOnly for their [0-9].
+bool hasDigitRun(const QString &text, int run, bool asciiOnly)
+{
+    int count = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        bool digit = c >= u'0' && c <= u'9';
+        if (!digit && !asciiOnly && c >= 0x80) {
+            char32_t code = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
+                code = QChar::surrogateToUcs4(c, text[++i].unicode());
+            digit = QChar::isDigit(code);
+        }
+        count = digit ? count + 1 : 0;
+        if (count >= run)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -149,6 +173,8 @@ void MatchParser::replaceCharacters(int p, int n, const QString &replacement)
 void MatchParser::matchExpressions()
 {
     m_images.clear();
+    if (!m_matchString.contains(QLatin1Char('[')))
+        return;
     const QVRFaceMap map = getFaceMap();
     auto it = regularForExpression().globalMatch(m_matchString);
     while (it.hasNext()) {
@@ -194,6 +220,8 @@ void MatchParser::matchUrls()
 
 void MatchParser::matchPhones()
 {
+    if (!hasDigitRun(m_matchString, 7, false))
+        return;
     auto it = regularForPhone().globalMatch(m_matchString);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -211,6 +239,8 @@ void MatchParser::matchPhones()
 
 void MatchParser::matchMobiles()
 {
+    if (!hasDigitRun(m_matchString, 4, true))
+        return;
     auto it = regularForMobile().globalMatch(m_matchString);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -224,6 +254,8 @@ void MatchParser::matchMobiles()
 
 void MatchParser::matchAts(const AtCallback &atCallBack)
 {
+    if (!m_matchString.contains(QLatin1Char('@')))
+        return;
     auto it = regularForAt().globalMatch(m_matchString);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -239,6 +271,8 @@ void MatchParser::matchAts(const AtCallback &atCallBack)
 
 void MatchParser::matchTopics()
 {
+    if (m_matchString.count(QLatin1Char('#')) < 2)
+        return;
     auto it = regularForTopic().globalMatch(m_matchString);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -400,8 +434,12 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
         QTextCharFormat stretch;
         stretch.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         stretch.setFontLetterSpacing(double(iconSize) + 2 - QFontMetricsF(font).horizontalAdvance(kImageGlyph));
-        stretch.setForeground(Qt::transparent);
-        stretch.setTextOutline(Qt::NoPen);
+        // The measuring layout needs the spacing alone; fewer properties make
+        // each format cheaper to index and resolve.
+        if (withPaint) {
+            stretch.setForeground(Qt::transparent);
+            stretch.setTextOutline(Qt::NoPen);
+        }
         for (const MatchParserImage &image : m_images) {
             const int at = image.range.location;
             if (at < 0 || at >= text.size())

@@ -91,10 +91,23 @@ QString QVRCoreLabelString::cacheKey(const QString &string, const QFont &font, d
                                      QVRMatchParserDelegate *delegate, const QVariant &context, bool inTalk)
 {
     const QString delegateKey = delegate ? delegate->primaryKey(context) : QStringLiteral("(null)");
-    const QString layoutKey = QStringLiteral("content=%1&width=%2&lineLimit=%3&delegate=%4&fontName=%5&fontSize=%6&inTalk=%7")
-                                  .arg(string, QString::number(width, 'f', 6), QString::number(qMax(0, numberOfLines)),
-                                       delegateKey, font.family(), QString::number(fontSize(font), 'f', 6),
-                                       inTalk ? QStringLiteral("1") : QStringLiteral("0"));
+    // Put together piece by piece: every cold layout makes one, and a
+    // substituting template costs more than the digest.
+    QString layoutKey;
+    layoutKey.reserve(string.size() + delegateKey.size() + 112);
+    layoutKey += u"content=";
+    layoutKey += string;
+    layoutKey += u"&width=";
+    layoutKey += QString::number(width, 'f', 6);
+    layoutKey += u"&lineLimit=";
+    layoutKey += QString::number(qMax(0, numberOfLines));
+    layoutKey += u"&delegate=";
+    layoutKey += delegateKey;
+    layoutKey += u"&fontName=";
+    layoutKey += font.family();
+    layoutKey += u"&fontSize=";
+    layoutKey += QString::number(fontSize(font), 'f', 6);
+    layoutKey += inTalk ? u"&inTalk=1" : u"&inTalk=0";
     return QVRFoundationString::md5(layoutKey);
 }
 

@@ -294,7 +294,9 @@ private:
 
 QList<QVRTextRange> QVRUrlScanner::findAll(const QString &text)
 {
-    if (text.isEmpty())
+    // Every address has a dot in its host (an IP address or a domain before
+    // its ending): a text without one needs no tables.
+    if (!text.contains(QLatin1Char('.')))
         return {};
     return Scanner(text).run();
 }

@@ -72,6 +72,29 @@ TEST_F(MapperReadWriteTest, ValuesRoundTripWithFullPrecision)
     }
 }
 
+TEST_F(MapperReadWriteTest, NumbersAndFlagsStoredAsTextAreRead)
+{
+    // Rows written by older versions or by hand hold their numbers and flags
+    // as text.
+    struct Case {
+        const char *bigValue;
+        const char *flag;
+        qint64 expectedValue;
+        bool expectedFlag;
+    };
+    for (const Case &c : {Case{" 42 ", "TRUE", 42, true}, Case{"-7", "False", -7, false}, Case{"0", "1", 0, true},
+                          Case{"9007199254740993", "", 9007199254740993LL, false}}) {
+        ASSERT_TRUE(mapper->executeSQL(QStringLiteral("replace into DbNote(title,bigValue,flag) values('text',?,?)"),
+                                       {QString::fromLatin1(c.bigValue), QString::fromLatin1(c.flag)}, QString()));
+        ASSERT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select typeof(bigValue) from DbNote"), {}, QString()),
+                  QStringLiteral("text"));
+        auto back = mapper->searchSingle<DbNote>();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->bigValue, c.expectedValue) << c.bigValue;
+        EXPECT_EQ(back->flag, c.expectedFlag) << c.flag;
+    }
+}
+
 TEST_F(MapperReadWriteTest, NullColumnsGiveEmptyValues)
 {
     ASSERT_TRUE(mapper->executeSQL(QStringLiteral("insert into DbNote(title,count,score,bigValue) values(?,NULL,NULL,NULL)"),

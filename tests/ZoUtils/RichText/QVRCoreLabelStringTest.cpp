@@ -1,4 +1,5 @@
 #include "Cache/QVRMemoryCache.h"
+#include "Foundation/QVRFoundationString.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "UIKit/RichText/QVRMatchParserDelegate.h"
 #include "ui/UIStyle.h"
@@ -89,6 +90,17 @@ TEST_F(LayoutTest, SameKeySameParserOtherKeyNewEntry)
     EXPECT_NE(QVRCoreLabelString::calculate(text, UIStyle::font(15), 200, 0, &delegate, {}).get(), a.get());
     delegate.key = QStringLiteral("other");
     EXPECT_NE(QVRCoreLabelString::calculate(text, font, 200, 0, &delegate, {}).get(), a.get());
+}
+
+TEST_F(LayoutTest, CacheKeyIsTheDigestOfTheLayoutText)
+{
+    // A "%2" in the text stays text.
+    const QString text = QStringLiteral("100%2 off");
+    const QString layoutText = QStringLiteral("content=") + text + QStringLiteral("&width=200.500000&lineLimit=3&delegate=K")
+                               + QStringLiteral("&fontName=") + font.family()
+                               + QStringLiteral("&fontSize=14.000000&inTalk=1");
+    EXPECT_EQ(QVRCoreLabelString::cacheKey(text, font, 200.5, 3, &delegate, {}, true),
+              QVRFoundationString::md5(layoutText));
 }
 
 TEST_F(LayoutTest, ChatAndPlainLayoutsAreCachedApart)

@@ -31,7 +31,10 @@ struct ColumnBinding {
     int targetType = QMetaType::UnknownType;
 };
 
-bool textToBool(const QString &text, bool *ok)
+// Either text form: the converted string, or the stored UTF-8 read as
+// Latin-1 (its bytes above ASCII never match the ASCII words).
+template <class Text>
+bool textToBool(const Text &text, bool *ok)
 {
     *ok = true;
     if (text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
@@ -76,8 +79,11 @@ void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &bind
                     column.writeDirect(gadget, qint64(rs.longLongIntForColumnIndex(index)));
                     return;
                 }
+                // Stored text is parsed from its UTF-8 as it is: the same
+                // digits without a conversion to UTF-16 first.
                 bool ok = false;
-                const qint64 value = rs.stringForColumnIndex(index).toLongLong(&ok);
+                const qint64 value = storage == SQLITE_TEXT ? rs.utf8TextForColumnIndex(index).toLongLong(&ok)
+                                                            : rs.stringForColumnIndex(index).toLongLong(&ok);
                 if (ok) {
                     column.writeDirect(gadget, value);
                     return;
@@ -91,7 +97,8 @@ void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &bind
                     return;
                 }
                 bool ok = false;
-                const bool value = textToBool(rs.stringForColumnIndex(index), &ok);
+                const bool value = storage == SQLITE_TEXT ? textToBool(QLatin1String(rs.utf8TextForColumnIndex(index)), &ok)
+                                                          : textToBool(rs.stringForColumnIndex(index), &ok);
                 if (ok) {
                     column.writeDirect(gadget, value);
                     return;
@@ -472,10 +479,17 @@ QString QVRDBMapper::dictionaryToSqlWhere(const QVariantMap &dictionary, QVarian
 
 void QVRDBMapper::sqlString(QString &sql, const QString &orderBy, int offset, int count)
 {
-    if (!orderBy.trimmed().isEmpty())
-        sql += QStringLiteral(" order by %1").arg(orderBy);
-    if (count > 0)
-        sql += QStringLiteral(" limit %1 offset %2").arg(count).arg(offset);
+    // Appended piece by piece: a keyed search builds this text every time.
+    if (!orderBy.trimmed().isEmpty()) {
+        sql += QLatin1String(" order by ");
+        sql += orderBy;
+    }
+    if (count > 0) {
+        sql += QLatin1String(" limit ");
+        sql += QString::number(count);
+        sql += QLatin1String(" offset ");
+        sql += QString::number(offset);
+    }
 }
 
 void QVRDBMapper::asyncBlock(std::function<void()> block)
@@ -493,7 +507,7 @@ QVRDBMapper::Records QVRDBMapper::searchBase(const QVRRecordClass &cls, const QV
     const QString table = cls.tableName();
     if (table.isEmpty())
         return records;
-    QString sql = QStringLiteral("select rowid,* from %1").arg(table);
+    QString sql = QLatin1String("select rowid,* from ") + table;
     const QVariantList values = extractQuery(sql, where);
     if (!groupBy.isEmpty())
         sql += QStringLiteral(" group by %1").arg(groupBy);
@@ -732,7 +746,7 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
     record->dbWillInsert();
 
     // A single key without a value is left out so that SQLite assigns it.
-    const bool skipKey = plan->keyColumn && cls->singlePrimaryKeyValueIsEmpty(*record);
+    const bool skipKey = plan->keyColumn && QVRRecordClass::primaryKeyValueIsEmpty(*plan->keyColumn, *record);
     const void *gadget = record->gadget();
     QVariantList values;
     values.reserve(plan->infos->count());

@@ -1,6 +1,5 @@
 #include "QVRDatabase.h"
 
-#include "QVRDBUtils.h"
 #include "QVRResultSet.h"
 #include "foundation/Log.h"
 
@@ -74,11 +73,13 @@ void QVRDatabase::close()
 {
     if (!db_)
         return;
-    for (sqlite3_stmt *stmt : std::as_const(statements_))
-        sqlite3_finalize(stmt);
+    for (const CachedStatement &cached : std::as_const(statements_)) {
+        if (!cached.inUse)
+            sqlite3_finalize(cached.stmt);
+    }
     statements_.clear();
-    // Result sets still open keep their statements; close_v2 frees the
-    // connection once they are finalised.
+    // Result sets still open keep their statements and finalise them when
+    // they end; close_v2 frees the connection once they are.
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -106,11 +107,10 @@ sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
         return nullptr;
     }
     auto it = statements_.find(sql);
-    if (it != statements_.end()) {
-        sqlite3_stmt *stmt = it.value();
-        statements_.erase(it);
+    if (it != statements_.end() && !it->inUse) {
+        it->inUse = true;
         *fromCache = true;
-        return stmt;
+        return it->stmt;
     }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -121,31 +121,48 @@ sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
             sqlite3_finalize(stmt);
         return nullptr;
     }
-    *fromCache = true;  // eligible for the cache once released
+    // The same text already running (a nested read) gets a statement of its
+    // own, finalised when it is done.
+    if (it == statements_.end() && !sql.isEmpty() && statements_.size() <= 64) {
+        statements_.insert(sql, CachedStatement{stmt, true});
+        *fromCache = true;
+    }
     return stmt;
 }
 
 void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached)
 {
+    if (stmt)
+        releaseStatement(stmt, cached, statementsInUse_.take(stmt));
+}
+
+void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached, const QString &sql)
+{
     if (!stmt)
         return;
-    const QString sql = statementsInUse_.take(stmt);
-    if (!cached || !db_ || sql.isEmpty() || statements_.contains(sql) || statements_.size() > 64) {
+    // After a close the cache is empty or holds the new connection's
+    // statements: an old one is finalised.
+    auto it = cached && db_ ? statements_.find(sql) : statements_.end();
+    if (it == statements_.end() || it->stmt != stmt) {
         sqlite3_finalize(stmt);
         return;
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    statements_.insert(sql, stmt);
+    it->inUse = false;
 }
 
 static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
-    if (QVRDBUtils::isNoneValue(value))
+    // The texts are read in place; a null text or data is no value, as
+    // QVRDBUtils::isNoneValue tells.
+    if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(stmt, index);
     switch (value.metaType().id()) {
     case QMetaType::QString: {
-        const QString s = value.toString();
+        const QString &s = *static_cast<const QString *>(value.constData());
+        if (s.isNull())
+            return sqlite3_bind_null(stmt, index);
         return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
     }
     case QMetaType::Bool:
@@ -172,7 +189,9 @@ static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
     case QMetaType::Float:
         return sqlite3_bind_double(stmt, index, value.toDouble());
     case QMetaType::QByteArray: {
-        const QByteArray data = value.toByteArray();
+        const QByteArray &data = *static_cast<const QByteArray *>(value.constData());
+        if (data.isNull())
+            return sqlite3_bind_null(stmt, index);
         return sqlite3_bind_blob(stmt, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime: {
@@ -210,9 +229,8 @@ bool QVRDatabase::executeUpdate(const QString &sql, const QVariantList &argument
     sqlite3_stmt *stmt = prepare(sql, &cacheable);
     if (!stmt)
         return false;
-    statementsInUse_.insert(stmt, sql);
     if (!bindArguments(stmt, arguments, sql)) {
-        releaseStatement(stmt, cacheable);
+        releaseStatement(stmt, cacheable, sql);
         return false;
     }
     int rc = sqlite3_step(stmt);
@@ -221,7 +239,7 @@ bool QVRDatabase::executeUpdate(const QString &sql, const QVariantList &argument
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
         recordError(sql);
-    releaseStatement(stmt, cacheable);
+    releaseStatement(stmt, cacheable, sql);
     return ok;
 }
 
@@ -232,11 +250,11 @@ std::unique_ptr<QVRResultSet> QVRDatabase::executeQuery(const QString &sql, cons
     sqlite3_stmt *stmt = prepare(sql, &cacheable);
     if (!stmt)
         return nullptr;
-    statementsInUse_.insert(stmt, sql);
     if (!bindArguments(stmt, arguments, sql)) {
-        releaseStatement(stmt, cacheable);
+        releaseStatement(stmt, cacheable, sql);
         return nullptr;
     }
+    statementsInUse_.insert(stmt, sql);
     ++openResultSets_;
     return std::make_unique<QVRResultSet>(this, stmt, cacheable);
 }

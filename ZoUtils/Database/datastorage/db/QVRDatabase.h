@@ -63,13 +63,22 @@ private:
     friend class QVRResultSet;
     sqlite3_stmt *prepare(const QString &sql, bool *fromCache);
     bool bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql);
+    // For result sets, which do not keep their statement's text.
     void releaseStatement(sqlite3_stmt *stmt, bool cached);
+    void releaseStatement(sqlite3_stmt *stmt, bool cached, const QString &sql);
     void recordError(const QString &sql);
     bool executeSavePointStatement(const QString &sql, QString *error);
 
     QString path_;
     sqlite3 *db_ = nullptr;
-    QHash<QString, sqlite3_stmt *> statements_;
+    // A kept statement stays in the cache while it runs, marked in use, so
+    // that running it again costs one look-up instead of taking it out and
+    // putting it back.
+    struct CachedStatement {
+        sqlite3_stmt *stmt = nullptr;
+        bool inUse = false;
+    };
+    QHash<QString, CachedStatement> statements_;
     QHash<sqlite3_stmt *, QString> statementsInUse_;
     int openResultSets_ = 0;
     int lastErrorCode_ = 0;

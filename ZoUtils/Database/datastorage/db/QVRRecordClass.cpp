@@ -304,10 +304,24 @@ QVariant QVRRecordClass::singlePrimaryKeyValue(const QVRDBRecord &record) const
 bool QVRRecordClass::singlePrimaryKeyValueIsEmpty(const QVRDBRecord &record) const
 {
     auto column = singlePrimaryKeyProperty();
-    if (!column)
-        return false;
-    const QVariant value = singlePrimaryKeyValue(record);
-    if (column->sqlColumeType() == QLatin1String("integer")) {
+    return column && primaryKeyValueIsEmpty(*column, record);
+}
+
+bool QVRRecordClass::primaryKeyValueIsEmpty(const QVRDBProperty &column, const QVRDBRecord &record)
+{
+    const bool integer = column.sqlColumeType() == QLatin1String("integer");
+    // A text key read straight from the record: what modelGetValue answers
+    // for it, without the variant.
+    if (!integer && column.hasDirectAccess() && !column.isUserCalculate() && column.metaProperty.isValid()
+        && column.metaTypeId() == QMetaType::QString) {
+        QString value;
+        column.readDirect(record.gadget(), &value);
+        return value.isNull();
+    }
+    const QVariant value = column.isUserCalculate() && column.propertyName() != QLatin1String("rowid")
+                               ? record.userGetValueForModel(column)
+                               : record.modelGetValue(column);
+    if (integer) {
         if (QVRDBUtils::isNoneValue(value))
             return true;
         const QString text = value.toString().trimmed();

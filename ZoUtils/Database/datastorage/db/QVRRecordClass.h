@@ -64,6 +64,8 @@ public:
     QVRModelInfos::PropertyPtr singlePrimaryKeyProperty() const;
     QVariant singlePrimaryKeyValue(const QVRDBRecord &record) const;
     bool singlePrimaryKeyValueIsEmpty(const QVRDBRecord &record) const;
+    // The same for a key column already looked up (inserts of many records).
+    static bool primaryKeyValueIsEmpty(const QVRDBProperty &column, const QVRDBRecord &record);
     // Column value of a column for a record: the user-calculated value or the
     // converted property value; "" for none, so that nothing is written NULL.
     static QVariant modelValueWithProperty(const QVRDBProperty &column, const QVRDBRecord &record);

@@ -68,6 +68,14 @@ QString QVRResultSet::stringForColumnIndex(int index) const
     return QString(reinterpret_cast<const QChar *>(text), bytes / int(sizeof(char16_t)));
 }
 
+QByteArrayView QVRResultSet::utf8TextForColumnIndex(int index) const
+{
+    if (!stmt_ || sqlite3_column_type(stmt_, index) != SQLITE_TEXT)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, index));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(stmt_, index) : 0);
+}
+
 qint64 QVRResultSet::longLongIntForColumnIndex(int index) const
 {
     return stmt_ ? sqlite3_column_int64(stmt_, index) : 0;

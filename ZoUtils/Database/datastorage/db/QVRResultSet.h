@@ -3,6 +3,7 @@
 // The rows of one query. Closes itself (and hands its statement back to the
 // connection) when destroyed; the connection must outlive it.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -27,6 +28,9 @@ public:
     bool columnIndexIsNull(int index) const;
     // Null QString for a NULL column.
     QString stringForColumnIndex(int index) const;
+    // The stored UTF-8 of a text column, without a conversion; valid until
+    // the next row. Empty for other storage classes.
+    QByteArrayView utf8TextForColumnIndex(int index) const;
     qint64 longLongIntForColumnIndex(int index) const;
     int intForColumnIndex(int index) const;
     double doubleForColumnIndex(int index) const;
