@@ -63,6 +63,28 @@ struct PelmoMsgReceiveModule::Walk {
 
 namespace {
 
+// Inserts the rows on the connection's open transaction; answers the send
+// numbers of those stored (*all: whether every row was).
+QSet<QString> insertRows(QVRDBHelper *db, QVRDatabase *connection, const PelmoMsgReceiveModule::Messages &rows,
+                         bool *all = nullptr)
+{
+    QSet<QString> inserted;
+    QVRDBMapper::Records records;
+    records.reserve(rows.size());
+    for (const auto &row : rows)
+        records.append(row);
+    const QList<bool> stored = db->insertEachOn(connection, records);
+    if (all)
+        *all = !stored.contains(false);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (stored.at(i))
+            inserted.insert(rows.at(i)->send_no);
+        else
+            Log::warning(QStringLiteral("received message %1 not stored; left unacknowledged").arg(rows.at(i)->send_no));
+    }
+    return inserted;
+}
+
 // A group's rows as a handler's transaction writes them.
 class GroupRows : public PelmoGroupRows {
 public:
@@ -74,19 +96,9 @@ public:
         m_written.clear();
         if (!m_db || !connection)
             return false;
-        QVRDBMapper::Records records;
-        records.reserve(m_group.size());
-        for (const auto &row : m_group)
-            records.append(row);
-        const QList<bool> stored = m_db->insertEachOn(connection, records);
-        for (qsizetype i = 0; i < m_group.size(); ++i) {
-            if (!stored.at(i)) {
-                Log::warning(QStringLiteral("received message %1 not stored; left unacknowledged").arg(m_group.at(i)->send_no));
-                return false;
-            }
-            m_written.insert(m_group.at(i)->send_no);
-        }
-        return true;
+        bool all = false;
+        m_written = insertRows(m_db, connection, m_group, &all);
+        return all;
     }
 
     void ended(bool committed) override
@@ -396,18 +408,7 @@ QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
         [&](QVRDatabase *connection) {
             if (!connection || !connection->beginTransaction())
                 return;
-            QSet<QString> inserted;
-            QVRDBMapper::Records records;
-            records.reserve(rows.size());
-            for (const Message &row : rows)
-                records.append(row);
-            const QList<bool> stored = db->insertEachOn(connection, records);
-            for (qsizetype i = 0; i < rows.size(); ++i) {
-                if (stored.at(i))
-                    inserted.insert(rows.at(i)->send_no);
-                else
-                    Log::warning(QStringLiteral("received message %1 not stored; left unacknowledged").arg(rows.at(i)->send_no));
-            }
+            const QSet<QString> inserted = insertRows(db, connection, rows);
             if (connection->commit()) {
                 committed = inserted;
             } else {
