@@ -10,7 +10,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
+#include <QVarLengthArray>
 #include <QVariantHash>
+#include <algorithm>
 
 using Helper = QVRJsonModelRuntimeHelper;
 using Kind = QVRJsonModelRuntimeHelper::Kind;
@@ -242,16 +244,33 @@ static bool writeProperty(QVRJsonModel *model, const Helper::Property &p, QVaria
 void QVRJsonModel::initWithDictionary(const QVariantMap &dictionary)
 {
     const Helper::ClassInfo *info = Helper::classInfo(metaObject());
-    for (const Helper::Property &p : info->properties) {
-        if (p.readOnly)
-            continue;
-        const auto it = dictionary.constFind(p.name);
-        if (it == dictionary.cend() || isNullObject(*it))
-            continue;
+    const auto apply = [this](const Helper::Property &p, const QVariant &value) {
+        if (p.readOnly || isNullObject(value))
+            return;
         bool ok = false;
-        QVariant converted = convertForProperty(p, *it, &ok);
+        QVariant converted = convertForProperty(p, value, &ok);
         if (ok)
             writeProperty(this, p, std::move(converted));
+    };
+    if (dictionary.size() < info->properties.size() && info->indexByName.size() == info->properties.size()) {
+        // Fewer keys than properties (a server object against a wide
+        // record): the keys are looked up by hash, and still written in
+        // property order.
+        QVarLengthArray<std::pair<int, const QVariant *>, 32> present;
+        for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
+            const auto index = info->indexByName.constFind(it.key());
+            if (index != info->indexByName.cend())
+                present.append({*index, &it.value()});
+        }
+        std::sort(present.begin(), present.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[index, value] : present)
+            apply(info->properties.at(index), *value);
+    } else {
+        for (const Helper::Property &p : info->properties) {
+            const auto it = dictionary.constFind(p.name);
+            if (it != dictionary.cend())
+                apply(p, *it);
+        }
     }
     const auto idIt = dictionary.constFind(QStringLiteral("idProperty"));
     if (idIt != dictionary.cend() && !isNullObject(*idIt)) {

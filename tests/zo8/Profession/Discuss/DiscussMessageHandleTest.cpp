@@ -132,6 +132,35 @@ TEST_F(DiscussTest, TheServerCopyOfAMessageStillBeingSentIsNotStoredTwice)
     EXPECT_EQ(progress(kWeekly).size(), 4);
 }
 
+TEST_F(DiscussTest, APullIsStoredWithItsReceivedRowsOrNotAtAll)
+{
+    storeCopy(kWeekly);
+    discuss->discussHavePublish(conversationCopyOf(kWeekly));
+    const auto batch = [&] {
+        return Messages{discussMessage("11", kWeekly, "5000000501", "10002", "一"),
+                        discussMessage("12", kWeekly, "5000000502", "10003", "二")};
+    };
+    const auto receivedRows = [] {
+        return db()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("send_no in (?,?)"), {"11", "12"}));
+    };
+    // The messages cannot be stored: nothing of the pull stays, nothing is
+    // acknowledged, and the server offers it again.
+    ASSERT_TRUE(db()->executeSQL(QStringLiteral("create trigger refuseDiscuss before insert on DiscussProgressData "
+                                                "begin select raise(abort, 'refused'); end"),
+                                 {}, QStringLiteral("DiscussProgressData")));
+    const QString refused = engine()->handleMessages(batch());
+    ASSERT_TRUE(db()->executeSQL(QStringLiteral("drop trigger refuseDiscuss"), {}, QStringLiteral("DiscussProgressData")));
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_EQ(receivedRows(), 0);
+    EXPECT_TRUE(progress(kWeekly).isEmpty());
+    EXPECT_EQ(entry(kWeekly)->lastMessage, QStringLiteral("发起了会议"));
+
+    EXPECT_EQ(engine()->handleMessages(batch()), QStringLiteral("11,12"));
+    EXPECT_EQ(receivedRows(), 2);
+    ASSERT_EQ(progress(kWeekly).size(), 2);
+    EXPECT_EQ(entry(kWeekly)->lastMessage, QStringLiteral("王强:二"));
+}
+
 TEST_F(DiscussTest, MuteTextFollowsCategoryWarningAndSound)
 {
     struct Case {

@@ -15,6 +15,23 @@
 #include <memory>
 
 class PelmoMsgReceivedModel;
+class QVRDatabase;
+
+// The engine's part of a group's transaction: the received rows of the
+// group, written on the handler's connection so that the handler's records
+// and the rows that acknowledge them commit together, or neither does.
+class PelmoGroupRows {
+public:
+    virtual ~PelmoGroupRows() = default;
+    // Writes the rows inside the caller's open transaction; false when one
+    // could not be written (the caller then rolls back).
+    virtual bool storeOn(QVRDatabase *db) = 0;
+    // The caller's transaction has ended; only committed rows are
+    // acknowledged. A handler that calls this has taken the rows on: the
+    // engine never stores them itself, and a failed transaction leaves
+    // them for the next pull.
+    virtual void ended(bool committed) = 0;
+};
 
 class PelmoMessageHandleProtocol {
 public:
@@ -35,5 +52,13 @@ public:
     {
         (void)group;
         return false;
+    }
+    // The form the engine calls: a handler with a transaction of its own
+    // may write the group's rows in it (rows.storeOn, then rows.ended);
+    // otherwise the engine stores them afterwards.
+    virtual bool groupHandleWithRows(const Messages &group, PelmoGroupRows &rows)
+    {
+        (void)rows;
+        return groupHandle(group);
     }
 };

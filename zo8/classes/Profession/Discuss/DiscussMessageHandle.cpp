@@ -6,6 +6,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "foundation/Log.h"
 
@@ -52,34 +53,53 @@ bool stored(QVRDBHelper *d, const DiscussProgressData &message, const QString &m
 // before the send's answer gives the local row its rpId: the local row
 // stands for it. Text matches by what was sent, attachments by kind; each
 // local row answers for one copy (taken collects the rows used up).
-bool echoOfPendingSend(QVRDBHelper *d, const DiscussProgressData &message, const QString &me, QSet<qint64> &taken)
-{
-    if (!d || message.mid != me)
-        return false;
-    const auto pending = d->search<DiscussProgressData>(
-        QVRDBWhere(QStringLiteral("userMid=? and dId=? and local=? and dataStatu=?"),
-                   {me, message.dId, 1, int(PelmoIMModel::StatuSending)}));
-    for (const auto &row : pending) {
-        if (taken.contains(row->talkId) || row->contentType != message.contentType)
-            continue;
-        if (message.contentType == PelmoIMModel::Text && row->content != message.content
-            && row->atString != message.content)
-            continue;
-        taken.insert(row->talkId);
-        return true;
-    }
-    return false;
-}
+class PendingSends {
+public:
+    PendingSends(QVRDBHelper *d, const QString &me) : m_db(d), m_me(me) {}
 
-// Completes a new incoming message, its content type derived already, for
-// storing under the local id talkId.
-void prepare(DiscussProgressData &message, int talkId, const QString &time, const QString &me)
+    bool echoes(const DiscussProgressData &message)
+    {
+        if (!m_db || message.mid != m_me)
+            return false;
+        // One query per discussion and pull.
+        auto found = m_rows.find(message.dId);
+        if (found == m_rows.end())
+            found = m_rows.insert(message.dId,
+                                  m_db->search<DiscussProgressData>(
+                                      QVRDBWhere(QStringLiteral("userMid=? and dId=? and local=? and dataStatu=?"),
+                                                 {m_me, message.dId, 1, int(PelmoIMModel::StatuSending)})));
+        for (const auto &row : std::as_const(*found)) {
+            if (m_taken.contains(row->talkId) || row->contentType != message.contentType)
+                continue;
+            if (message.contentType == PelmoIMModel::Text && row->content != message.content
+                && row->atString != message.content)
+                continue;
+            m_taken.insert(row->talkId);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QVRDBHelper *m_db;
+    QString m_me;
+    QHash<QString, QList<std::shared_ptr<DiscussProgressData>>> m_rows;
+    QSet<qint64> m_taken;
+};
+
+// Completes a new incoming message, its content type derived already; its
+// local id (talkId) comes with the transaction that stores it.
+void prepare(DiscussProgressData &message, const QString &time, const QString &me)
 {
-    message.talkId = talkId;
     message.local = false;
     message.time = time;
     message.fromSelf = message.mid == me;
     message.setUserMid(me);
+}
+
+void setTalkId(DiscussProgressData &message, int talkId)
+{
+    message.talkId = talkId;
     message.setPrimaryKey(QString());
 }
 
@@ -140,11 +160,19 @@ bool DiscussMessageHandle::groupHandle(const Messages &group)
 {
     if (group.isEmpty() || btypeOf(group.last()) != 906)
         return false;
-    receiveProgresses(group);
+    receiveProgresses(group, nullptr);
     return true;
 }
 
-void DiscussMessageHandle::receiveProgresses(const Messages &messages)
+bool DiscussMessageHandle::groupHandleWithRows(const Messages &group, PelmoGroupRows &rows)
+{
+    if (group.isEmpty() || btypeOf(group.last()) != 906)
+        return false;
+    receiveProgresses(group, &rows);
+    return true;
+}
+
+void DiscussMessageHandle::receiveProgresses(const Messages &messages, PelmoGroupRows *groupRows)
 {
     QVRDBHelper *d = db();
     const auto discuss = module();
@@ -169,24 +197,6 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
         for (const auto &row : d->search<DiscussProgressData>(QVRDBWhere(where)))
             known.insert(row->dId + QLatin1Char('+') + row->rpId);
     }
-    // The new messages of the pull, in order; their local ids are taken in
-    // one counter write rather than one per message.
-    QList<bool> isNew(decoded.size(), false);
-    int newCount = 0;
-    QSet<qint64> pendingTaken;
-    for (qsizetype i = 0; d && i < decoded.size(); ++i) {
-        if (!decoded.at(i))
-            continue;
-        const QString key = decoded.at(i)->dId + QLatin1Char('+') + decoded.at(i)->rpId;
-        if (!known.contains(key)) {
-            known.insert(key);
-            decoded.at(i)->configureContentType();
-            if (echoOfPendingSend(d, *decoded.at(i), me, pendingTaken))
-                continue;
-            isNew[i] = true;
-            ++newCount;
-        }
-    }
 
     // The latest message and mute text of each discussion, for its entry.
     struct Latest {
@@ -195,31 +205,26 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
     };
     QHash<QString, Latest> latest;
     QStringList order;
-    QVariantList fresh;
+    QList<std::shared_ptr<DiscussProgressData>> newRows;
     QVRDBMapper::Records rows;
-    bool storedAll = true;
-    int nextTalkId = 0;
-    if (newCount > 0) {
-        d->newIdsInTransaction(table, [&](QVRDatabase *, const std::function<int()> &nextId) {
-            nextTalkId = nextId();
-            for (int n = 1; n < newCount; ++n)
-                nextId();
-            return true;
-        });
-    }
-    // The whole pull is one transaction: its messages and their list entries.
-    if (d)
-        d->beginTransaction(table);
+    QVariantList fresh;
+    PendingSends pending(d, me);
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const Message &message = messages.at(i);
         const auto &progress = decoded.at(i);
         if (!progress)
             continue;
         progress->isDownload = QStringLiteral("1");
-        if (isNew.at(i)) {
-            prepare(*progress, nextTalkId > 0 ? nextTalkId++ : 0, message->gmtCreate, me);
-            rows.append(progress);
-            fresh.append(objectOf(progress));
+        const QString key = progress->dId + QLatin1Char('+') + progress->rpId;
+        if (d && !known.contains(key)) {
+            known.insert(key);
+            progress->configureContentType();
+            if (!pending.echoes(*progress)) {
+                prepare(*progress, message->gmtCreate, me);
+                newRows.append(progress);
+                rows.append(progress);
+                fresh.append(objectOf(progress));
+            }
         }
         message->belongId = progress->dId;
         const QString remind = remindOf(*message);
@@ -231,26 +236,45 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages)
         if (!remind.isEmpty())
             last.remind = remind;
     }
-    if (d && !rows.isEmpty()) {
-        d->executeDB(
-            [&](QVRDatabase *connection) {
-                storedAll = connection && !d->insertEachOn(connection, rows).contains(false);
-            },
-            table);
-    }
+
     // One entry update per discussion: the end state of one per message.
-    if (discuss) {
-        for (const QString &dId : std::as_const(order))
-            discuss->discussProgressPublish(latest.value(dId).message, latest.value(dId).remind);
-    }
-    if (d) {
-        if (storedAll) {
-            d->commit(table);
+    // Listed discussions are written with the messages; the others are
+    // listed afterwards, which may ask the server.
+    QVRDBMapper::Records entries;
+    QStringList unlisted;
+    QHash<QString, std::shared_ptr<PelmoMsgGroupData>> listed;
+    if (discuss && d)
+        listed = DiscussModule::talkListEntries(order);
+    for (const QString &dId : std::as_const(order)) {
+        if (const auto entry = listed.value(dId)) {
+            DiscussModule::setLatest(*entry, *latest.value(dId).message, latest.value(dId).remind);
+            entries.append(entry);
         } else {
-            d->rollback(table);
-            Log::warning(QStringLiteral("discuss: %1 pulled messages not stored").arg(fresh.size()));
-            fresh.clear();
+            unlisted.append(dId);
         }
+    }
+
+    // The whole pull is one transaction: the local ids, the messages, their
+    // list entries and, from the engine, the received rows.
+    bool committed = false;
+    if (d) {
+        committed = d->newIdsInTransaction(table, [&](QVRDatabase *connection, const std::function<int()> &nextId) {
+            for (const auto &row : std::as_const(newRows))
+                setTalkId(*row, nextId());
+            return !d->insertEachOn(connection, rows).contains(false)
+                && !d->insertEachOn(connection, entries).contains(false)
+                && (!groupRows || groupRows->storeOn(connection));
+        });
+    }
+    if (groupRows)
+        groupRows->ended(committed);
+    if (!committed) {
+        if (d)
+            Log::warning(QStringLiteral("discuss: %1 pulled messages not stored").arg(fresh.size()));
+        fresh.clear();
+    } else if (discuss) {
+        for (const QString &dId : std::as_const(unlisted))
+            discuss->discussProgressPublish(latest.value(dId).message, latest.value(dId).remind);
     }
     DiscussModule::postOnMain(DiscussModule::kProgressNotification, fresh);
 }
@@ -262,11 +286,10 @@ void DiscussMessageHandle::receiveProgress(const Message &message)
     if (progress) {
         progress->isDownload = QStringLiteral("1");
         const QString me = PelmoMainModuleProtocol::currentMid();
-        QSet<qint64> pendingTaken;
         progress->configureContentType();
-        if (d && !stored(d, *progress, me) && !echoOfPendingSend(d, *progress, me, pendingTaken)) {
-            prepare(*progress, d->newIdforTable(QStringLiteral("DiscussProgressData")),
-                    QString::number(progress->cDate.toLongLong()), me);
+        if (d && !stored(d, *progress, me) && !PendingSends(d, me).echoes(*progress)) {
+            prepare(*progress, QString::number(progress->cDate.toLongLong()), me);
+            setTalkId(*progress, d->newIdforTable(QStringLiteral("DiscussProgressData")));
             const QString remind = remindOf(*message);
             progress->inserToStorage();
             if (const auto discuss = module())

@@ -3,7 +3,8 @@
 // Incoming discussion messages (module type 2): created, changed and
 // deleted discussions, new and withdrawn messages, members who left or were
 // removed, and join applications. Pulled messages (906) arrive as one group
-// per pull and are stored in one transaction.
+// per pull and are stored in one transaction, with their local ids, their
+// conversation entries and the engine's received rows.
 //
 // Runs on the receive engine's queue; the discussion notifications are
 // posted on the main thread while the queue waits.
@@ -24,13 +25,15 @@ public:
     bool handle(const Message &message) override;
     bool respondsToGroupHandle() const override { return true; }
     bool groupHandle(const Messages &group) override;
+    bool groupHandleWithRows(const Messages &group, PelmoGroupRows &rows) override;
 
     // The mute text a discussion message passes on: null, "1" or "2".
     static QString remindOf(const PelmoMsgReceivedModel &message);
 
 private:
     void receiveProgress(const Message &message);
-    void receiveProgresses(const Messages &messages);
+    // rows: the engine's received rows, stored in the same transaction.
+    void receiveProgresses(const Messages &messages, PelmoGroupRows *rows);
     void receiveWithdraw(const Message &message);
     void receiveCreated(const Message &message);
     void receiveChanged(const Message &message);

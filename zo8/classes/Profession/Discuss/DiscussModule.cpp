@@ -108,6 +108,40 @@ std::shared_ptr<PelmoMsgGroupData> DiscussModule::talkListEntry(const QString &d
         true);
 }
 
+QHash<QString, std::shared_ptr<PelmoMsgGroupData>> DiscussModule::talkListEntries(const QStringList &dIds)
+{
+    QHash<QString, std::shared_ptr<PelmoMsgGroupData>> entries;
+    QVRDBHelper *d = db();
+    if (!d || dIds.isEmpty())
+        return entries;
+    // Bound ids per query stay well below SQLite's limit.
+    constexpr qsizetype kChunk = 400;
+    for (qsizetype from = 0; from < dIds.size(); from += kChunk) {
+        QVariantList ids;
+        for (const QString &dId : dIds.mid(from, kChunk))
+            ids.append(dId);
+        const QVariantMap where{{QStringLiteral("userMid"), me()},
+                                {QStringLiteral("dataType"), kListType},
+                                {QStringLiteral("entityId"), ids}};
+        for (const auto &entry : d->search<PelmoMsgGroupData>(QVRDBWhere(where), QString(), 0, 0, true))
+            entries.insert(entry->entityId, entry);
+    }
+    return entries;
+}
+
+void DiscussModule::setLatest(PelmoMsgGroupData &entry, const DiscussProgressData &message, const QString &remind)
+{
+    entry.currentTime = message.time;
+    entry.lastMessage = message.contentDescription();
+    if (!remind.trimmed().isEmpty() && entry.remindData()) {
+        auto mute = std::make_shared<DiscussRemindData>();
+        mute->dId = message.dId;
+        mute->remind = remind.toLongLong();
+        entry.setRemindData(mute);
+    }
+    entry.shouldCalculateAgain = true;
+}
+
 std::shared_ptr<DiscussData> DiscussModule::conversationCopy(const QString &dId)
 {
     QVRDBHelper *d = db();
@@ -220,15 +254,7 @@ void DiscussModule::publishLatest(const std::shared_ptr<DiscussProgressData> &me
     if (!message || message->dId.isEmpty())
         return;
     if (auto entry = talkListEntry(message->dId)) {
-        entry->currentTime = message->time;
-        entry->lastMessage = message->contentDescription();
-        if (!withdrawn && !remind.trimmed().isEmpty() && entry->remindData()) {
-            auto mute = std::make_shared<DiscussRemindData>();
-            mute->dId = message->dId;
-            mute->remind = remind.toLongLong();
-            entry->setRemindData(mute);
-        }
-        entry->shouldCalculateAgain = true;
+        setLatest(*entry, *message, withdrawn ? QString() : remind);
         entry->updateToStorage();
         return;
     }

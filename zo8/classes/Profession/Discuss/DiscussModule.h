@@ -16,7 +16,9 @@
 #include "Profession/Chat/PelmoIMModule.h"
 #include "Profession/Message/Model/ConversationDiscussion.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -102,6 +104,10 @@ public:
     // The conversation-list entry of a discussion (the live object), null
     // when there is none.
     static std::shared_ptr<PelmoMsgGroupData> talkListEntry(const QString &dId);
+    // The entries of several discussions in one query, by dId.
+    static QHash<QString, std::shared_ptr<PelmoMsgGroupData>> talkListEntries(const QStringList &dIds);
+    // Shows the message as the latest of its listed discussion, unstored.
+    static void setLatest(PelmoMsgGroupData &entry, const DiscussProgressData &message, const QString &remind);
     // The stored conversation copy (temp 1) of a discussion.
     static std::shared_ptr<DiscussData> conversationCopy(const QString &dId);
     // Request 930: the discussion for the conversation list. `done` gets the

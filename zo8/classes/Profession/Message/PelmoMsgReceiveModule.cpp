@@ -58,7 +58,72 @@ struct PelmoMsgReceiveModule::Walk {
     int refreshBits = 0;
     Messages rows;           // taken and parked, in walk order
     QStringList alerts;      // local notifications to raise
+    QSet<QString> committed; // send numbers a handler's transaction committed
 };
+
+namespace {
+
+// Inserts the rows on the connection's open transaction; answers the send
+// numbers of those stored (*all: whether every row was).
+QSet<QString> insertRows(QVRDBHelper *db, QVRDatabase *connection, const PelmoMsgReceiveModule::Messages &rows,
+                         bool *all = nullptr)
+{
+    QSet<QString> inserted;
+    QVRDBMapper::Records records;
+    records.reserve(rows.size());
+    for (const auto &row : rows)
+        records.append(row);
+    const QList<bool> stored = db->insertEachOn(connection, records);
+    if (all)
+        *all = !stored.contains(false);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (stored.at(i))
+            inserted.insert(rows.at(i)->send_no);
+        else
+            Log::warning(QStringLiteral("received message %1 not stored; left unacknowledged").arg(rows.at(i)->send_no));
+    }
+    return inserted;
+}
+
+// A group's rows as a handler's transaction writes them.
+class GroupRows : public PelmoGroupRows {
+public:
+    GroupRows(QVRDBHelper *db, const PelmoMsgReceiveModule::Messages &group) : m_db(db), m_group(group) {}
+
+    bool storeOn(QVRDatabase *connection) override
+    {
+        m_used = true;
+        m_written.clear();
+        if (!m_db || !connection)
+            return false;
+        bool all = false;
+        m_written = insertRows(m_db, connection, m_group, &all);
+        return all;
+    }
+
+    void ended(bool committed) override
+    {
+        // Taken on by the handler even when its transaction failed before
+        // the rows' turn.
+        m_used = true;
+        m_committed = committed;
+        if (!committed && m_used)
+            Log::warning(QStringLiteral("received messages not committed; left unacknowledged"));
+    }
+
+    // Whether the handler took the writing of the rows on itself.
+    bool used() const { return m_used; }
+    QSet<QString> committed() const { return m_committed ? m_written : QSet<QString>(); }
+
+private:
+    QVRDBHelper *m_db;
+    const PelmoMsgReceiveModule::Messages &m_group;
+    bool m_used = false;
+    bool m_committed = false;
+    QSet<QString> m_written;
+};
+
+}  // namespace
 
 PelmoMsgReceiveModule::Effects PelmoMsgReceiveModule::platformEffects()
 {
@@ -292,10 +357,16 @@ void PelmoMsgReceiveModule::walkGroup(const Messages &group, Walk &walk) const
     for (const auto &handler : handlers) {
         if (open.isEmpty())
             break;
-        if (handler->respondsToGroupHandle() && handler->groupHandle(open)) {
-            // The last message speaks for the group.
-            taken(open.last());
-            walk.rows.append(open);
+        GroupRows rows(m_hub ? m_hub->dbModule() : nullptr, open);
+        if (handler->respondsToGroupHandle() && handler->groupHandleWithRows(open, rows)) {
+            if (!rows.used()) {
+                // The last message speaks for the group.
+                taken(open.last());
+                walk.rows.append(open);
+            } else if (const QSet<QString> committed = rows.committed(); !committed.isEmpty()) {
+                taken(open.last());
+                walk.committed.unite(committed);
+            }
             open.clear();
             break;
         }
@@ -337,18 +408,7 @@ QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
         [&](QVRDatabase *connection) {
             if (!connection || !connection->beginTransaction())
                 return;
-            QSet<QString> inserted;
-            QVRDBMapper::Records records;
-            records.reserve(rows.size());
-            for (const Message &row : rows)
-                records.append(row);
-            const QList<bool> stored = db->insertEachOn(connection, records);
-            for (qsizetype i = 0; i < rows.size(); ++i) {
-                if (stored.at(i))
-                    inserted.insert(rows.at(i)->send_no);
-                else
-                    Log::warning(QStringLiteral("received message %1 not stored; left unacknowledged").arg(rows.at(i)->send_no));
-            }
+            const QSet<QString> inserted = insertRows(db, connection, rows);
             if (connection->commit()) {
                 committed = inserted;
             } else {
@@ -399,7 +459,7 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
     Walk walk;
     for (const Messages &group : groupedByType(sortedBySendNumber(fresh)))
         walkGroup(group, walk);
-    const QSet<QString> committed = store(walk.rows);
+    const QSet<QString> committed = store(walk.rows) + walk.committed;
 
     // Stored rows only: before this batch, or committed just now.
     QStringList acknowledged;
@@ -447,7 +507,7 @@ int PelmoMsgReceiveModule::offerParked()
             taken.append(row);
     }
     // Those still refused are stored as they were.
-    const int stored = int(store(taken).size());
+    const int stored = int(store(taken).size() + walk.committed.size());
     if (stored > 0)
         postRefresh(walk.refreshBits);
     return stored;

@@ -9,7 +9,9 @@
 //      by type, and each group is offered to the handlers in registration
 //      order (groupHandle first, else message by message);
 //   3. what was taken, and what nobody took (parked), is written in one
-//      transaction; local notifications and at most one sound follow;
+//      transaction (a group handler may write its group's rows in its own
+//      transaction instead, beside its records); local notifications and
+//      at most one sound follow;
 //   4. the refresh notification is posted on the main thread and waited
 //      for, then request 372 acknowledges the messages whose rows are
 //      committed (or were stored before), then the badges are updated.

@@ -4,6 +4,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/QVRJsonReader.h"
+#include "Foundation/QVRJsonWriter.h"
 #include "Profession/Contact/Model/ContactData.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
@@ -29,9 +30,17 @@ QString text(const QVariant &value)
         return value.toString();
     case QMetaType::QVariantList:
     case QMetaType::QStringList:
+    case QMetaType::QVariantMap: {
+        // Parsed JSON is written directly, without the QJsonValue round trip
+        // (every pulled attachment passes here twice).
+        bool ok = false;
+        const QByteArray written = QVRJsonWriter::write(value, false, &ok);
+        if (ok)
+            return QString::fromUtf8(written);
+        if (value.typeId() == QMetaType::QVariantMap)
+            return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact));
         return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(value.toList())).toJson(QJsonDocument::Compact));
-    case QMetaType::QVariantMap:
-        return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact));
+    }
     default:
         return {};
     }

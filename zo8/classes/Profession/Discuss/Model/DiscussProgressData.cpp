@@ -56,7 +56,9 @@ QStringList DiscussProgressData::jsonKeys()
 
 QString DiscussProgressData::createPrimaryKey() const
 {
-    return QStringLiteral("%1+%2+%3+%4").arg(dId, rpId).arg(temp ? 1 : 0).arg(talkId);
+    // Plain joins, no arg() passes: every stored message builds its key.
+    return dId + QLatin1Char('+') + rpId + QLatin1Char('+') + QLatin1Char(temp ? '1' : '0') + QLatin1Char('+')
+        + QString::number(talkId);
 }
 
 QString DiscussProgressData::remotePrimarykey() const

@@ -90,7 +90,8 @@ qint64 PelmoMsgReceivedModel::sendNumber(bool *ok) const
 
 QString PelmoMsgReceivedModel::createPrimaryKey() const
 {
-    return QStringLiteral("%1+%2").arg(send_no).arg(local ? 1 : 0);
+    // Built for every message of a pull, more than once.
+    return send_no + (local ? QLatin1String("+1") : QLatin1String("+0"));
 }
 
 QVRJsonModelPtr PelmoMsgReceivedModel::object(const QMetaObject *cls) const
