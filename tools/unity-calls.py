@@ -12,6 +12,7 @@ TARGET_DIR defaults to the object folders of the libraries (*.dir under
 platform, ZoUtils, zo8 and testing).
 """
 
+import multiprocessing
 import os
 import re
 import subprocess
@@ -25,28 +26,37 @@ DIRS = ["platform/CMakeFiles/platform_foundation.dir", "platform/CMakeFiles/plat
         "zo8/CMakeFiles/zo8core.dir", "testing/CMakeFiles/zo_testing.dir"]
 
 
-def calls(build, dirs):
+def object_calls(path):
+    out = subprocess.run(["objdump", "-dr", "--no-show-raw-insn", path],
+                         check=True, capture_output=True, text=True).stdout
     graph = defaultdict(set)
+    func = None
+    for line in out.splitlines():
+        m = FUNC.match(line)
+        if m:
+            func = m.group(1)
+            graph[func]
+            continue
+        m = RELOC.match(line)
+        if m and func:
+            # A local function may be named through its section.
+            target = m.group(1).removeprefix(".text.")
+            if not target.startswith("."):
+                graph[func].add(target)
+    return graph
+
+
+def calls(build, dirs):
+    objects = []
     for d in dirs:
         for root, _, files in os.walk(os.path.join(build, d)):
-            for f in files:
-                if not f.endswith(".o") or "_autogen" in root:
-                    continue
-                out = subprocess.run(["objdump", "-dr", "--no-show-raw-insn", os.path.join(root, f)],
-                                     check=True, capture_output=True, text=True).stdout
-                func = None
-                for line in out.splitlines():
-                    m = FUNC.match(line)
-                    if m:
-                        func = m.group(1)
-                        graph[func]
-                        continue
-                    m = RELOC.match(line)
-                    if m and func:
-                        # A local function may be named through its section.
-                        target = m.group(1).removeprefix(".text.")
-                        if not target.startswith("."):
-                            graph[func].add(target)
+            if "_autogen" not in root:
+                objects += [os.path.join(root, f) for f in files if f.endswith(".o")]
+    graph = defaultdict(set)
+    with multiprocessing.Pool(3) as pool:
+        for part in pool.imap_unordered(object_calls, sorted(objects), chunksize=4):
+            for func, targets in part.items():
+                graph[func] |= targets
     return graph
 
 
