@@ -102,3 +102,127 @@ function(zo_unity target)
   set_source_files_properties(${_file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   target_sources(${target} PRIVATE ${_file})
 endfunction()
+
+# Libraries: the .cpp files of each folder compile in units of at most
+# ZO_UNITY_BATCH files, so the headers a folder shares are parsed and their
+# templates generated once per unit rather than once per file. Units stay per
+# folder and small: two cores still get work in parallel, and an edit
+# recompiles a unit of neighbours only. The units name the files by relative
+# paths, like the test units, so ccache shares them between clones.
+# A name local to a file is seen by the files after it in its unit: a file
+# that defines a macro at file scope, and one of two files of a folder that
+# define the same file-local name, are listed in ZO_UNITY_ALONE and compile
+# on their own (tools/unity-clashes.py finds them; tools/unity-calls.py checks
+# that no call changed).
+set(ZO_UNITY_BATCH 16)
+set(ZO_UNITY_ALONE
+  # macros at file scope
+  ZoUtils/Foundation/GlobalOperationQueue.cpp
+  platform/foundation/Keychain.cpp
+  zo8/classes/Core/Network/PelmoBaseRequestConfiguration.cpp
+  zo8/classes/Profession/Public/PelmoQRCodeTool.cpp
+  # local names that another file of the folder defines too
+  ZoUtils/Cache/QVRCache.cpp
+  ZoUtils/Foundation/QVRJsonModel.cpp
+  ZoUtils/Network/NetworkUtil.cpp
+  ZoUtils/Network/QVRBaseNetworkModule.cpp
+  ZoUtils/Network/QVRDownloadFileModule.cpp
+  ZoUtils/UIKit/QVREventBlockAlertView.cpp
+  ZoUtils/UIKit/QVREventBlockControl.cpp
+  platform/services/AnalyticsClient.cpp
+  platform/services/AudioCapture.cpp
+  platform/services/AudioPlayback.cpp
+  platform/services/AudioSession.cpp
+  platform/services/DocumentOpener.cpp
+  platform/services/MediaPicker.cpp
+  platform/services/MovieExporter.cpp
+  platform/services/PaymentClient.cpp
+  platform/services/PlaceSearch.cpp
+  platform/services/PushClient.cpp
+  platform/services/QtAudioCapture.cpp
+  platform/services/RedPacketClient.cpp
+  platform/services/UrlOpener.cpp
+  platform/ui/ActionSheet.cpp
+  testing/support/GatewayAccount.cpp
+  testing/support/GatewayAccountProfile.cpp
+  testing/support/GatewayContactMessages.cpp
+  testing/support/GatewayDiscussion.cpp
+  testing/support/GatewayDiscussionInfo.cpp
+  testing/support/GatewayMessages.cpp
+  testing/support/GatewayStatistics.cpp
+  testing/support/GatewayWeb.cpp
+  zo8/classes/Profession/Chat/Cells/KDTalkTableViewSoundCell.cpp
+  zo8/classes/Profession/Chat/ChatMessageHandle.cpp
+  zo8/classes/Profession/Contact/ContactModule.cpp
+  zo8/classes/Profession/Contact/ContactSync.cpp
+  zo8/classes/Profession/Contact/Model/ContactData.cpp
+  zo8/classes/Profession/Contact/Picker/ContactCollectionViewCell.cpp
+  zo8/classes/Profession/Contact/Screens/ContactEmployeeInfoViewController.cpp
+  zo8/classes/Profession/Contact/Screens/ContactInfoViewController.cpp
+  zo8/classes/Profession/Contact/Screens/ContactViewController.cpp
+  zo8/classes/Profession/Discuss/DiscussMessageHandle.cpp
+  zo8/classes/Profession/FileTransfer/Screens/DownLoadCell.cpp
+  zo8/classes/Profession/Profile/BindEmailScreens.cpp
+  zo8/classes/Profession/Public/Place/QVRMapLocationOpeation.cpp
+  zo8/classes/Profession/Voice/ZTVoicePlay.cpp
+  zo8/classes/Profession/WorkBench/WorkViewController.cpp
+  zo8/classes/component/control/CLAlertView.cpp
+  zo8/classes/component/control/attach/QVRAddFileSubView.cpp
+  zo8/classes/component/control/attach/QVRShowImageControl.cpp
+  zo8/classes/component/control/media/QVRMutiImageSelectTool.cpp
+  zo8/classes/component/text/StorageTextField.cpp)
+option(ZO_UNITY_LIBS "Compile the libraries' files in units per folder" ON)
+
+function(zo_unity_folders target)
+  if(NOT ZO_UNITY_LIBS)
+    return()
+  endif()
+  get_target_property(_srcs ${target} SOURCES)
+  list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
+  set(_dir ${CMAKE_BINARY_DIR}/unity)
+  set(_ids "")
+  foreach(_src ${_srcs})
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_src})
+    file(RELATIVE_PATH _gen ${CMAKE_BINARY_DIR} ${_src})
+    if(_rel IN_LIST ZO_UNITY_ALONE OR NOT _gen MATCHES "^\\.\\./")
+      continue()
+    endif()
+    get_filename_component(_folder ${_rel} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${_folder}" _id)
+    list(APPEND _ids ${_id})
+    list(APPEND _files_${_id} ${_src})
+  endforeach()
+  list(REMOVE_DUPLICATES _ids)
+  foreach(_id ${_ids})
+    set(_files ${_files_${_id}})
+    list(LENGTH _files _n)
+    if(_n LESS 2)
+      continue()
+    endif()
+    list(SORT _files)
+    # Units of nearly equal size.
+    math(EXPR _units "(${_n} + ${ZO_UNITY_BATCH} - 1) / ${ZO_UNITY_BATCH}")
+    math(EXPR _per "(${_n} + ${_units} - 1) / ${_units}")
+    set(_k 0)
+    set(_unit "")
+    set(_in 0)
+    set(_done 0)
+    foreach(_src ${_files})
+      file(RELATIVE_PATH _rel ${_dir} ${_src})
+      string(APPEND _unit "#include \"${_rel}\"\n")
+      math(EXPR _in "${_in} + 1")
+      math(EXPR _done "${_done} + 1")
+      if(_in EQUAL _per OR _done EQUAL _n)
+        set(_file ${_dir}/${target}_${_id}_${_k}.cpp)
+        file(CONFIGURE OUTPUT ${_file}
+          CONTENT "// Generated: sources of ${target} compiled as one unit.\n${_unit}" @ONLY)
+        target_sources(${target} PRIVATE ${_file})
+        set_source_files_properties(${_file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+        math(EXPR _k "${_k} + 1")
+        set(_unit "")
+        set(_in 0)
+      endif()
+    endforeach()
+    set_source_files_properties(${_files} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+endfunction()
