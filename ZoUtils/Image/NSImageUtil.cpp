@@ -152,13 +152,10 @@ QImage fitted(const QImage &image, const QSizeF &size)
     return canvas;
 }
 
-// The fitted drawing decoded from JPEG at quality 0.5 (and those bytes when
-// asked).
-QImage fitAndRecompress(const QImage &image, const QSizeF &size, QByteArray *jpeg)
+// The drawing decoded from JPEG at quality 0.5 (and those bytes when asked);
+// the drawing itself when the JPEG does not decode.
+QImage recompressed(const QImage &canvas, QByteArray *jpeg)
 {
-    if (image.isNull())
-        return {};
-    const QImage canvas = fitted(image, size);
     QByteArray bytes = NSImageUtil::jpegData(canvas, 0.5f);
     QImage out = NSImageUtil::imageWithData(bytes);
     if (out.isNull())
@@ -166,6 +163,29 @@ QImage fitAndRecompress(const QImage &image, const QSizeF &size, QByteArray *jpe
     if (jpeg)
         *jpeg = std::move(bytes);
     return out;
+}
+
+QImage fitAndRecompress(const QImage &image, const QSizeF &size, QByteArray *jpeg)
+{
+    if (image.isNull())
+        return {};
+    return recompressed(fitted(image, size), jpeg);
+}
+
+// The drawing the size limit leaves of a picture, before its JPEG round
+// trip: a huge one is crushed first and halved, any other fits 720 x 1280.
+QImage limitedCanvas(const QImage &image)
+{
+    const QSizeF points = pointSize(image);
+    const float w = static_cast<float>(points.width());
+    const float h = static_cast<float>(points.height());
+    if (isHuge(w, h)) {
+        QImage crushed = NSImageUtil::imageWithData(NSImageUtil::jpegData(image, 0.01f), image.devicePixelRatio());
+        if (crushed.isNull())
+            crushed = image;
+        return fitted(crushed, QSizeF(w / 2.0f, h / 2.0f));
+    }
+    return fitted(image, QSizeF(720, 1280));
 }
 
 }  // namespace
@@ -180,31 +200,14 @@ QImage NSImageUtil::limitSizeImageWithJpeg(const QImage &image, QByteArray *jpeg
 {
     if (image.isNull())
         return {};
-    const QSizeF points = pointSize(image);
-    const float w = static_cast<float>(points.width());
-    const float h = static_cast<float>(points.height());
-    if (isHuge(w, h)) {
-        QImage crushed = imageWithData(jpegData(image, 0.01f), image.devicePixelRatio());
-        if (crushed.isNull())
-            crushed = image;
-        return fitAndRecompress(crushed, QSizeF(w / 2.0f, h / 2.0f), jpeg);
-    }
-    return fitAndRecompress(image, QSizeF(720, 1280), jpeg);
+    return recompressed(limitedCanvas(image), jpeg);
 }
 
 QByteArray NSImageUtil::limitSizeJpeg(const QImage &image, QSize *size)
 {
     if (image.isNull())
         return {};
-    const QSizeF points = pointSize(image);
-    if (isHuge(static_cast<float>(points.width()), static_cast<float>(points.height()))) {
-        QByteArray bytes;
-        const QImage limited = limitSizeImageWithJpeg(image, &bytes);
-        if (size)
-            *size = limited.size();
-        return bytes;
-    }
-    const QImage canvas = fitted(image, QSizeF(720, 1280));
+    const QImage canvas = limitedCanvas(image);
     if (size)
         *size = canvas.size();
     return jpegData(canvas, 0.5f);
