@@ -863,11 +863,15 @@ TableView::LayoutHold::~LayoutHold()
     if (!m_table || --m_table->m_layoutHolds > 0)
         return;
     m_table->updateVisible();
-    if (!std::exchange(m_table->m_scrolledWhileHeld, false))
-        return;
-    emit m_table->didScroll();
-    if (m_table && m_table->m_delegate)
-        m_table->m_delegate->scrollViewDidScroll(m_table);
+    if (std::exchange(m_table->m_scrolledWhileHeld, false))
+        m_table->reportScroll();
+}
+
+void TableView::reportScroll()
+{
+    emit didScroll();
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
 }
 
 void TableView::scrollContentsBy(int dx, int dy)
@@ -878,7 +882,5 @@ void TableView::scrollContentsBy(int dx, int dy)
         return;
     }
     updateVisible();
-    emit didScroll();
-    if (m_delegate)
-        m_delegate->scrollViewDidScroll(this);
+    reportScroll();
 }

@@ -148,6 +148,8 @@ private:
     void computeLayout();
     void updateScrollRange();
     void updateVisible();
+    // didScroll, then the delegate's scrollViewDidScroll.
+    void reportScroll();
     void recycle(TableViewCell *cell);
     void recycleVisible(const std::function<bool(const IndexPath &)> &which);
     void dropHeaders(const std::function<bool(int)> &which);
