@@ -107,7 +107,7 @@ public:
         // the rows' turn.
         m_used = true;
         m_committed = committed;
-        if (!committed && m_used)
+        if (!committed)
             Log::warning(QStringLiteral("received messages not committed; left unacknowledged"));
     }
 
