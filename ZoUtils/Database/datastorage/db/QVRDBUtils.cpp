@@ -63,10 +63,11 @@ bool QVRDBUtils::isNoneValue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return true;
+    // Read in place: this runs for every bound value.
     if (value.metaType().id() == QMetaType::QString)
-        return value.toString().isNull();
+        return static_cast<const QString *>(value.constData())->isNull();
     if (value.metaType().id() == QMetaType::QByteArray)
-        return value.toByteArray().isNull();
+        return static_cast<const QByteArray *>(value.constData())->isNull();
     return false;
 }
 
