@@ -291,14 +291,19 @@ QVRModelInfos::PropertyPtr QVRRecordClass::singlePrimaryKeyProperty() const
     return infos->objectWithSqlColumeName(infos->primaryKeys().first());
 }
 
+// A column's value in the record: computed by the record for a calculated
+// column (rowid is SQLite's own), else the property's.
+static QVariant columnValue(const QVRDBProperty &column, const QVRDBRecord &record)
+{
+    return column.isUserCalculate() && column.propertyName() != QLatin1String("rowid")
+               ? record.userGetValueForModel(column)
+               : record.modelGetValue(column);
+}
+
 QVariant QVRRecordClass::singlePrimaryKeyValue(const QVRDBRecord &record) const
 {
     auto column = singlePrimaryKeyProperty();
-    if (!column)
-        return QVariant();
-    return column->isUserCalculate() && column->propertyName() != QLatin1String("rowid")
-               ? record.userGetValueForModel(*column)
-               : record.modelGetValue(*column);
+    return column ? columnValue(*column, record) : QVariant();
 }
 
 bool QVRRecordClass::singlePrimaryKeyValueIsEmpty(const QVRDBRecord &record) const
@@ -318,9 +323,7 @@ bool QVRRecordClass::primaryKeyValueIsEmpty(const QVRDBProperty &column, const Q
         column.readDirect(record.gadget(), &value);
         return value.isNull();
     }
-    const QVariant value = column.isUserCalculate() && column.propertyName() != QLatin1String("rowid")
-                               ? record.userGetValueForModel(column)
-                               : record.modelGetValue(column);
+    const QVariant value = columnValue(column, record);
     if (integer) {
         if (QVRDBUtils::isNoneValue(value))
             return true;
@@ -332,9 +335,7 @@ bool QVRRecordClass::primaryKeyValueIsEmpty(const QVRDBProperty &column, const Q
 
 QVariant QVRRecordClass::modelValueWithProperty(const QVRDBProperty &column, const QVRDBRecord &record)
 {
-    const QVariant value = column.isUserCalculate() && column.propertyName() != QLatin1String("rowid")
-                               ? record.userGetValueForModel(column)
-                               : record.modelGetValue(column);
+    const QVariant value = columnValue(column, record);
     if (QVRDBUtils::isNoneValue(value))
         return QVariant(QString(QLatin1String("")));
     return value;
