@@ -63,11 +63,10 @@ bool QVRDBUtils::isNoneValue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return true;
-    // Read in place: this runs for every bound value.
     if (value.metaType().id() == QMetaType::QString)
-        return static_cast<const QString *>(value.constData())->isNull();
+        return value.toString().isNull();
     if (value.metaType().id() == QMetaType::QByteArray)
-        return static_cast<const QByteArray *>(value.constData())->isNull();
+        return value.toByteArray().isNull();
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "QVRDatabase.h"
 
-#include "QVRDBUtils.h"
 #include "QVRResultSet.h"
 #include "foundation/Log.h"
 
@@ -155,12 +154,15 @@ void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached, const QStrin
 
 static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
-    if (QVRDBUtils::isNoneValue(value))
+    // The texts are read in place; a null text or data is no value, as
+    // QVRDBUtils::isNoneValue tells.
+    if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(stmt, index);
-    // Texts and data are read in place.
     switch (value.metaType().id()) {
     case QMetaType::QString: {
         const QString &s = *static_cast<const QString *>(value.constData());
+        if (s.isNull())
+            return sqlite3_bind_null(stmt, index);
         return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
     }
     case QMetaType::Bool:
@@ -188,6 +190,8 @@ static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
         return sqlite3_bind_double(stmt, index, value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray &data = *static_cast<const QByteArray *>(value.constData());
+        if (data.isNull())
+            return sqlite3_bind_null(stmt, index);
         return sqlite3_bind_blob(stmt, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime: {
