@@ -1,5 +1,7 @@
 #include "NSImageUtil.h"
 
+#include "JpegStrips.h"
+
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -203,10 +205,61 @@ QImage NSImageUtil::limitSizeImageWithJpeg(const QImage &image, QByteArray *jpeg
     return recompressed(limitedCanvas(image), jpeg);
 }
 
+namespace {
+
+constexpr int kStrips = 4;
+
+// The limit's drawing fitted into 720 x 1280 and its JPEG at quality 0.5,
+// drawn and written in strips side by side: an upload waits for both.
+QByteArray fittedJpegInStrips(const QImage &image, const QSize &target)
+{
+    QImage source = image;
+    // Converted once here rather than by every strip's painter.
+    if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32_Premultiplied)
+        source = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                  : QImage::Format_RGB32);
+    QImage canvas(target, QImage::Format_RGB32);
+    if (canvas.isNull())
+        return {};
+    uchar *bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    const int rows = JpegStrips::stripRows(target.height(), kStrips);
+    const int count = (target.height() + rows - 1) / rows;
+    QList<QByteArray> strips(count);
+    JpegStrips::forEach(count, [&](int i) {
+        const int y0 = i * rows;
+        const int height = qMin(rows, target.height() - y0);
+        QImage strip(bits + y0 * stride, target.width(), height, stride, QImage::Format_RGB32);
+        strip.setDotsPerMeterX(canvas.dotsPerMeterX());
+        strip.fill(Qt::white);
+        QPainter painter(&strip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(0, -y0);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), source);
+        painter.end();
+        strips[i] = JpegStrips::encodeStrip(strip, 0, height, 50);
+    });
+    return JpegStrips::join(strips, target.width(), target.height(), rows);
+}
+
+}  // namespace
+
 QByteArray NSImageUtil::limitSizeJpeg(const QImage &image, QSize *size)
 {
     if (image.isNull())
         return {};
+    const QSizeF points = pointSize(image);
+    const float w = static_cast<float>(points.width());
+    const float h = static_cast<float>(points.height());
+    if (!isHuge(w, h)) {
+        const QSize target = fittedSize(w, h, 720, 1280);
+        QByteArray data = fittedJpegInStrips(image, target);
+        if (!data.isEmpty()) {
+            if (size)
+                *size = target;
+            return data;
+        }
+    }
     const QImage canvas = limitedCanvas(image);
     if (size)
         *size = canvas.size();
