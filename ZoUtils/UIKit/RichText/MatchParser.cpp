@@ -203,10 +203,13 @@ void MatchParser::matchUrls()
         link.originalString = m_matchString.mid(start, length);
         QString candidate = link.originalString;
         candidate.remove(QStringLiteral("（"));
-        if (QVRValidateUtil::isURL(QVariant(candidate)))
+        // A valid address is kept as found, any other trimmed: the same
+        // text when there is nothing to trim, so the check is skipped.
+        const QString trimmed = NSStrUtil::trimString(QVariant(candidate));
+        if (trimmed.size() == candidate.size() || QVRValidateUtil::isURL(QVariant(candidate)))
             link.targetString = isUrlLinkLegal(candidate);
         else
-            link.targetString = isUrlLinkLegal(NSStrUtil::trimString(QVariant(candidate)));
+            link.targetString = isUrlLinkLegal(trimmed);
         link.range = QVRTextRange{start, length};
         link.lineType = LinkTypeUrl;
         urlIndexes.append(m_links.size());
@@ -298,12 +301,14 @@ QTextCharFormat MatchParser::baseFormat() const
 
 void MatchParser::addRunDelegates(QVRAttributedString &styled) const
 {
-    for (const MatchParserImage &image : m_images) {
-        QTextCharFormat format;
-        format.setProperty(ImageWidthProperty, double(iconSize) + 2);
-        format.setForeground(Qt::transparent);
+    if (m_images.isEmpty())
+        return;
+    // One shared format for every picture of the text.
+    QTextCharFormat format;
+    format.setProperty(ImageWidthProperty, double(iconSize) + 2);
+    format.setForeground(Qt::transparent);
+    for (const MatchParserImage &image : m_images)
         styled.addAttributes(format, image.range.location, image.range.length);
-    }
 }
 
 void MatchParser::sortLinks()
