@@ -519,8 +519,7 @@ void MatchParser::buildFrames(bool quick)
 
 namespace {
 
-// Bottom of a laid-out line in the label, and the sizes of a text from the
-// lines' bottoms.
+// Bottom of a laid-out line in the label's coordinates.
 float lineBottom(const QTextLine &l)
 {
     return float(l.y() + l.ascent() + l.descent() + 1) + 2;
@@ -528,8 +527,8 @@ float lineBottom(const QTextLine &l)
 
 // Whether a text can be measured without formats: it has no tab (its width
 // depends on where it starts), no right-to-left text or explicit direction,
-// no soft hyphen, and no mark, surrogate or break right beside a picture,
-// whose shaping or clustering the picture's own text run would change.
+// no soft hyphen, and no mark, surrogate or joiner right after a picture,
+// whose clustering with the picture the formatted layout would split.
 bool plainlyMeasurable(const QString &text, const QList<int> &pictures)
 {
     for (const QChar c : text) {
@@ -656,7 +655,9 @@ bool MatchParser::measureQuickly(Measure &result) const
         const int start = textLine.textStart();
         textLine.setLineWidth(full);
         int end = start + textLine.textLength();
-        // Pictures [next, picturesOnLine) lie before end.
+        // Between the line's j-th picture and the next one the formatted
+        // line breaks where the line narrowed by j widenings breaks; the
+        // first such stretch that holds a break ends the line.
         for (int j = 0;; ++j) {
             const int from = j == 0 ? start : pictures[next + j - 1];
             const int upTo = next + j < pictures.size() ? pictures[next + j] : int(text.size());
