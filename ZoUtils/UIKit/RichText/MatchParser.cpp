@@ -535,7 +535,9 @@ bool plainlyMeasurable(const QString &text, const QList<int> &pictures)
         const char16_t u = c.unicode();
         if (u == u'\t' || u == 0x00AD)
             return false;
-        if (u < 0x0590)
+        // Below Hebrew, and the CJK and Hangul blocks, nothing runs right to
+        // left.
+        if (u < 0x0590 || (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7A3))
             continue;
         switch (c.direction()) {
         case QChar::DirR: case QChar::DirAL: case QChar::DirRLE: case QChar::DirRLO: case QChar::DirRLI:
@@ -556,47 +558,63 @@ bool plainlyMeasurable(const QString &text, const QList<int> &pictures)
     return true;
 }
 
-// Whether the picture glyph is shaped alone beside each neighbour: a kerning
-// pair with a neighbour would change the plain layout's widths where the
-// formatted layout shapes the picture as a run of its own. Asked once per
-// font and character (main thread).
-bool shapesAlone(const QFont &font, const QString &text, const QList<int> &pictures)
-{
-    // Kept for the process: fonts must not outlive the application.
-    struct Memo {
-        QFont font;
-        QHash<char16_t, bool> before;
-        QHash<char16_t, bool> after;
-    };
-    static Memo *memo = new Memo;
-    if (!(memo->font == font)) {
-        memo->font = font;
-        memo->before.clear();
-        memo->after.clear();
+// What the plain measure asks of the picture glyph in one font: its advance,
+// and whether it is shaped alone beside a neighbour (a kerning pair would
+// change the plain layout's widths where the formatted layout shapes the
+// picture as a run of its own). Kept for the last font (main thread).
+class PictureGlyph {
+public:
+    static PictureGlyph &of(const QFont &font)
+    {
+        // Kept for the process: fonts must not outlive the application.
+        static PictureGlyph *last = new PictureGlyph;
+        if (!(last->m_font == font)) {
+            last->m_font = font;
+            last->m_advance.reset();
+            last->m_before.clear();
+            last->m_after.clear();
+        }
+        return *last;
     }
-    QHash<char16_t, bool> &before = memo->before;
-    QHash<char16_t, bool> &after = memo->after;
-    const QFontMetricsF metrics(font);
-    auto alone = [&](QHash<char16_t, bool> &memo, QChar neighbour, bool neighbourFirst) {
+
+    qreal advance()
+    {
+        if (!m_advance)
+            m_advance = QFontMetricsF(m_font).horizontalAdvance(kImageGlyph);
+        return *m_advance;
+    }
+
+    bool shapesAlone(const QString &text, const QList<int> &pictures)
+    {
+        for (int at : pictures) {
+            if (at > 0 && text[at - 1] != QChar::LineSeparator && !alone(m_before, text[at - 1], true))
+                return false;
+            if (at + 1 < text.size() && text[at + 1] != QChar::LineSeparator && !alone(m_after, text[at + 1], false))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool alone(QHash<char16_t, bool> &memo, QChar neighbour, bool neighbourFirst)
+    {
         const auto it = memo.constFind(neighbour.unicode());
         if (it != memo.constEnd())
             return *it;
+        const QFontMetricsF metrics(m_font);
         const QChar chars[2] = {neighbourFirst ? neighbour : kImageGlyph, neighbourFirst ? kImageGlyph : neighbour};
-        const QString pair(chars, 2);
-        const bool result = metrics.horizontalAdvance(pair)
+        const bool result = metrics.horizontalAdvance(QString(chars, 2))
                             == metrics.horizontalAdvance(QString(neighbour))
                                    + metrics.horizontalAdvance(QString(kImageGlyph));
         memo.insert(neighbour.unicode(), result);
         return result;
-    };
-    for (int at : pictures) {
-        if (at > 0 && text[at - 1] != QChar::LineSeparator && !alone(before, text[at - 1], true))
-            return false;
-        if (at + 1 < text.size() && text[at + 1] != QChar::LineSeparator && !alone(after, text[at + 1], false))
-            return false;
     }
-    return true;
-}
+
+    QFont m_font;
+    std::optional<qreal> m_advance;
+    QHash<char16_t, bool> m_before;
+    QHash<char16_t, bool> m_after;
+};
 
 } // namespace
 
@@ -624,10 +642,11 @@ bool MatchParser::measureQuickly(Measure &result) const
     std::sort(pictures.begin(), pictures.end());
     qreal widening = 0;
     if (!pictures.isEmpty()) {
-        if (!plainlyMeasurable(text, pictures) || !shapesAlone(font, text, pictures))
+        PictureGlyph &glyph = PictureGlyph::of(font);
+        if (!plainlyMeasurable(text, pictures) || !glyph.shapesAlone(text, pictures))
             return false;
         // Letter spacing is kept in 1/64 pixel steps.
-        const qreal spacing = double(iconSize) + 2 - QFontMetricsF(font).horizontalAdvance(kImageGlyph);
+        const qreal spacing = double(iconSize) + 2 - glyph.advance();
         widening = std::round(spacing * 64) / 64;
         if (widening < 0)
             return false;
