@@ -56,10 +56,10 @@ bool isHuge(float w, float h)
     return w / 720.0f >= 2.0f || h / 1280.0f >= 2.0f;
 }
 
-// A reader over bytes, turned as the picture says and with the raised limit.
 // Below 50 the JPEG reader decodes and resamples for speed.
 constexpr int kFastDecodingQuality = 49;
 
+// A reader over bytes, turned as the picture says and with the raised limit.
 struct BytesReader {
     QBuffer buffer;
     QImageReader reader;
