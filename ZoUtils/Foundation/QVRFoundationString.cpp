@@ -7,13 +7,25 @@
 #include <charconv>
 #include <limits>
 
+// The digest of the UTF-8 text up to its first NUL. Layout keys ask for
+// one per text measured: the hash object is kept per thread, and the hex
+// digits are written straight into the answer.
 QString QVRFoundationString::md5(const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    thread_local QCryptographicHash hash(QCryptographicHash::Md5);
+    const qsizetype zero = text.indexOf(QChar(0));
+    const QByteArray bytes = zero < 0 ? text.toUtf8() : QStringView(text).first(zero).toUtf8();
+    hash.reset();
+    hash.addData(bytes);
+    const QByteArrayView digest = hash.resultView();
+    static constexpr char16_t kDigits[] = u"0123456789abcdef";
+    QString hex(digest.size() * 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(hex.data());
+    for (const char byte : digest) {
+        *out++ = kDigits[(uchar(byte) >> 4) & 0xF];
+        *out++ = kDigits[uchar(byte) & 0xF];
+    }
+    return hex;
 }
 
 namespace {

@@ -58,6 +58,9 @@ bool isHuge(float w, float h)
     return w / 720.0f >= 2.0f || h / 1280.0f >= 2.0f;
 }
 
+// Below 50 the JPEG reader decodes and resamples for speed.
+constexpr int kFastDecodingQuality = 49;
+
 // A reader over bytes, turned as the picture says and with the raised limit.
 struct BytesReader {
     QBuffer buffer;
@@ -319,9 +322,16 @@ QImage NSImageUtil::limitedImageWithData(const QByteArray &data, qreal scale)
         const QSize target = limitedSize(QSizeF(shown.width() / dpr, shown.height() / dpr));
         const QSize storedTarget = turned ? target.transposed() : target;
         // Scaled decoding pays where the decoder can drop at least half of
-        // each side while it reads (JPEG); for less it takes a slower road
-        // than a full decode followed by one smooth scaling.
-        if (storedTarget.width() * 2 <= stored.width() && storedTarget.height() * 2 <= stored.height()) {
+        // each side while it reads (JPEG). For less, the JPEG decoder's
+        // smooth road is slower than a full decode and one smooth scaling,
+        // and its fast one (fast transform, plain resampling) costs no more
+        // than the full decode: the limit re-encoded such pictures at half
+        // quality before, so the fast road loses nothing it kept.
+        const bool halves = storedTarget.width() * 2 <= stored.width() && storedTarget.height() * 2 <= stored.height();
+        const bool jpeg = reader.format() == "jpeg" && reader.supportsOption(QImageIOHandler::ScaledSize);
+        if (storedTarget != stored && (halves || jpeg)) {
+            if (!halves)
+                reader.setQuality(kFastDecodingQuality);
             reader.setScaledSize(storedTarget);
             QImage image = reader.read();
             if (!image.isNull())

@@ -6,6 +6,7 @@
 #include "ui/UIStyle.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
@@ -202,10 +203,13 @@ void MatchParser::matchUrls()
         link.originalString = m_matchString.mid(start, length);
         QString candidate = link.originalString;
         candidate.remove(QStringLiteral("（"));
-        if (QVRValidateUtil::isURL(QVariant(candidate)))
+        // A valid address is kept as found, any other trimmed: the same
+        // text when there is nothing to trim, so the check is skipped.
+        const QString trimmed = NSStrUtil::trimString(QVariant(candidate));
+        if (trimmed.size() == candidate.size() || QVRValidateUtil::isURL(QVariant(candidate)))
             link.targetString = isUrlLinkLegal(candidate);
         else
-            link.targetString = isUrlLinkLegal(NSStrUtil::trimString(QVariant(candidate)));
+            link.targetString = isUrlLinkLegal(trimmed);
         link.range = QVRTextRange{start, length};
         link.lineType = LinkTypeUrl;
         urlIndexes.append(m_links.size());
@@ -297,12 +301,14 @@ QTextCharFormat MatchParser::baseFormat() const
 
 void MatchParser::addRunDelegates(QVRAttributedString &styled) const
 {
-    for (const MatchParserImage &image : m_images) {
-        QTextCharFormat format;
-        format.setProperty(ImageWidthProperty, double(iconSize) + 2);
-        format.setForeground(Qt::transparent);
+    if (m_images.isEmpty())
+        return;
+    // One shared format for every picture of the text.
+    QTextCharFormat format;
+    format.setProperty(ImageWidthProperty, double(iconSize) + 2);
+    format.setForeground(Qt::transparent);
+    for (const MatchParserImage &image : m_images)
         styled.addAttributes(format, image.range.location, image.range.length);
-    }
 }
 
 void MatchParser::sortLinks()
@@ -393,6 +399,7 @@ void MatchParser::addLink(QVRTextRange range, const QString &string, const QStri
         link(m_attrString, range);
     m_links.append(MatchParserLink{string, range, {}, linkType, {}});
     sortLinks();
+    m_geometryPlaced = false;
 }
 
 std::unique_ptr<QTextLayout> MatchParser::layoutWithExtraFormats(const QList<QTextLayout::FormatRange> &extra) const
@@ -407,12 +414,10 @@ const QTextLayout *MatchParser::ctFrame() const
     return m_frame.get();
 }
 
-std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::FormatRange> &extra,
-                                                     bool withPaint) const
+// The laid-out text: line breaks as line separators, and the picture
+// glyph in each placeholder.
+QString MatchParser::measuringText() const
 {
-    if (m_attrString.isEmpty() || width <= 0)
-        return nullptr;
-
     QString text = m_attrString.string();
     for (int i = 0; i < text.size(); ++i) {
         if (text[i] == QChar::CarriageReturn && i + 1 < text.size() && text[i + 1] == QChar::LineFeed) {
@@ -423,6 +428,21 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
             text[i] = QChar::LineSeparator;
         }
     }
+    for (const MatchParserImage &image : m_images) {
+        const int at = image.range.location;
+        if (at >= 0 && at < text.size())
+            text[at] = kImageGlyph;
+    }
+    return text;
+}
+
+std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::FormatRange> &extra,
+                                                     bool withPaint) const
+{
+    if (m_attrString.isEmpty() || width <= 0)
+        return nullptr;
+
+    QString text = measuringText();
 
     // Every format boundary starts a new run of text to shape.
     QList<QTextLayout::FormatRange> formats;
@@ -442,10 +462,8 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
         }
         for (const MatchParserImage &image : m_images) {
             const int at = image.range.location;
-            if (at < 0 || at >= text.size())
-                continue;
-            text[at] = kImageGlyph;
-            formats.append(QTextLayout::FormatRange{at, 1, stretch});
+            if (at >= 0 && at < text.size())
+                formats.append(QTextLayout::FormatRange{at, 1, stretch});
         }
     }
     formats += extra;
@@ -457,8 +475,9 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
     layout->setTextOption(option);
     if (!formats.isEmpty())
         layout->setFormats(formats);
-    // Keeps the shaped text: the rectangles and the drawing ask for it again.
-    layout->setCacheEnabled(true);
+    // Keeps the shaped text of a layout that is drawn: the rectangles and
+    // every paint ask for it again. The measuring layout only reads its lines.
+    layout->setCacheEnabled(withPaint);
 
     const QString original = m_attrString.string();
     qreal y = 0;
@@ -477,33 +496,261 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
     return layout;
 }
 
-void MatchParser::buildFrames()
+struct MatchParser::Measure {
+    int count = 0;
+    float height = 0;
+    float heightOflimit = 0;
+    float miniWidth = 0;
+};
+
+void MatchParser::buildFrames(bool quick)
 {
     m_frame.reset();
+    m_geometryPlaced = false;
+    Measure measure;
+    m_measuredQuickly = quick && measureQuickly(measure);
+    if (!m_measuredQuickly)
+        measureFully(measure);
+    m_numberOfTotalLines = measure.count;
+    m_height = measure.height;
+    m_heightOflimit = measure.heightOflimit;
+    m_miniWidth = measure.miniWidth;
+}
+
+namespace {
+
+// Bottom of a laid-out line in the label's coordinates.
+float lineBottom(const QTextLine &l)
+{
+    return float(l.y() + l.ascent() + l.descent() + 1) + 2;
+}
+
+// Whether a text can be measured without formats: it has no tab (its width
+// depends on where it starts), no right-to-left text or explicit direction,
+// no soft hyphen, and no mark, surrogate or joiner right after a picture,
+// whose clustering with the picture the formatted layout would split.
+bool plainlyMeasurable(const QString &text, const QList<int> &pictures)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == 0x00AD)
+            return false;
+        // Below Hebrew, and the CJK and Hangul blocks, nothing runs right to
+        // left.
+        if (u < 0x0590 || (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7A3))
+            continue;
+        switch (c.direction()) {
+        case QChar::DirR: case QChar::DirAL: case QChar::DirRLE: case QChar::DirRLO: case QChar::DirRLI:
+        case QChar::DirLRE: case QChar::DirLRO: case QChar::DirLRI: case QChar::DirFSI: case QChar::DirPDF:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    for (int at : pictures) {
+        if (at + 1 < text.size()) {
+            const QChar next = text[at + 1];
+            if (next.isMark() || next.isSurrogate() || next.unicode() == 0x200D || next.unicode() == 0x200C)
+                return false;
+        }
+    }
+    return true;
+}
+
+// What the plain measure asks of the picture glyph in one font: its advance,
+// and whether it is shaped alone beside a neighbour (a kerning pair would
+// change the plain layout's widths where the formatted layout shapes the
+// picture as a run of its own). Kept for the last font (main thread).
+class PictureGlyph {
+public:
+    static PictureGlyph &of(const QFont &font)
+    {
+        // Kept for the process: fonts must not outlive the application.
+        static PictureGlyph *last = new PictureGlyph;
+        if (!(last->m_font == font)) {
+            last->m_font = font;
+            last->m_advance.reset();
+            last->m_before.clear();
+            last->m_after.clear();
+        }
+        return *last;
+    }
+
+    qreal advance()
+    {
+        if (!m_advance)
+            m_advance = QFontMetricsF(m_font).horizontalAdvance(kImageGlyph);
+        return *m_advance;
+    }
+
+    bool shapesAlone(const QString &text, const QList<int> &pictures)
+    {
+        for (int at : pictures) {
+            if (at > 0 && text[at - 1] != QChar::LineSeparator && !alone(m_before, text[at - 1], true))
+                return false;
+            if (at + 1 < text.size() && text[at + 1] != QChar::LineSeparator && !alone(m_after, text[at + 1], false))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool alone(QHash<char16_t, bool> &memo, QChar neighbour, bool neighbourFirst)
+    {
+        const auto it = memo.constFind(neighbour.unicode());
+        if (it != memo.constEnd())
+            return *it;
+        const QFontMetricsF metrics(m_font);
+        const QChar chars[2] = {neighbourFirst ? neighbour : kImageGlyph, neighbourFirst ? kImageGlyph : neighbour};
+        const bool result = metrics.horizontalAdvance(QString(chars, 2))
+                            == metrics.horizontalAdvance(QString(neighbour))
+                                   + metrics.horizontalAdvance(QString(kImageGlyph));
+        memo.insert(neighbour.unicode(), result);
+        return result;
+    }
+
+    QFont m_font;
+    std::optional<qreal> m_advance;
+    QHash<char16_t, bool> m_before;
+    QHash<char16_t, bool> m_after;
+};
+
+} // namespace
+
+// A picture's glyph is the layout's own glyph widened by letter spacing, so
+// a line holding j pictures breaks where the plain text breaks on a line
+// narrower by j times the widening. Each line is laid out narrowed for the
+// pictures before each candidate break, picture by picture, and ends at the
+// first place the formatted line would.
+bool MatchParser::measureQuickly(Measure &result) const
+{
+    if (m_attrString.isEmpty() || width <= 0)
+        return true;
+    for (const QTextLayout::FormatRange &range : m_attrString.formats()) {
+        if (!onlyPaints(range.format))
+            return false;
+    }
+    const QString text = measuringText();
+    QList<int> pictures;
+    pictures.reserve(m_images.size());
+    for (const MatchParserImage &image : m_images) {
+        const int at = image.range.location;
+        if (at >= 0 && at < text.size())
+            pictures.append(at);
+    }
+    std::sort(pictures.begin(), pictures.end());
+    qreal widening = 0;
+    if (!pictures.isEmpty()) {
+        PictureGlyph &glyph = PictureGlyph::of(font);
+        if (!plainlyMeasurable(text, pictures) || !glyph.shapesAlone(text, pictures))
+            return false;
+        // Letter spacing is kept in 1/64 pixel steps.
+        const qreal spacing = double(iconSize) + 2 - glyph.advance();
+        widening = std::round(spacing * 64) / 64;
+        if (widening < 0)
+            return false;
+    }
+
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout.setTextOption(option);
+
+    const QString &original = m_attrString.string();
+    const qreal full = width;
+    int next = 0; // first picture not yet on a line
+    float firstLineWidth = 0;
+    float limitBottom = 0;
+    float bottom = 0;
+    qreal y = 0;
+    int count = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine textLine = layout.createLine();
+        if (!textLine.isValid())
+            break;
+        const int start = textLine.textStart();
+        textLine.setLineWidth(full);
+        int end = start + textLine.textLength();
+        // Between the line's j-th picture and the next one the formatted
+        // line breaks where the line narrowed by j widenings breaks; the
+        // first such stretch that holds a break ends the line.
+        for (int j = 0;; ++j) {
+            const int from = j == 0 ? start : pictures[next + j - 1];
+            const int upTo = next + j < pictures.size() ? pictures[next + j] : int(text.size());
+            const int stop = qMax(end, from);
+            if (stop < upTo || next + j >= pictures.size()) {
+                if (stop != end)
+                    textLine.setNumColumns(stop - start);
+                end = stop;
+                break;
+            }
+            const qreal narrowed = full - widening * (j + 1);
+            if (narrowed < 0) {
+                layout.endLayout();
+                return false;
+            }
+            textLine.setLineWidth(narrowed);
+            end = start + textLine.textLength();
+        }
+        int on = 0;
+        while (next + on < pictures.size() && pictures[next + on] < end)
+            ++on;
+        textLine.setPosition(QPointF(0, y));
+        const bool paragraphEnd = end > 0 && end <= original.size() && isParagraphBreak(original[end - 1]);
+        y += textLine.ascent() + textLine.descent() + line + (paragraphEnd ? paragraph : 0);
+        bottom = lineBottom(textLine);
+        if (count == 0)
+            firstLineWidth = float(textLine.naturalTextWidth() + widening * on);
+        next += on;
+        ++count;
+        if (count == numberOfLimitLines)
+            limitBottom = bottom;
+    }
+    layout.endLayout();
+
+    result.count = count;
+    if (count == 0)
+        return true;
+    result.height = bottom;
+    result.miniWidth = count > 1 ? width : firstLineWidth;
+    result.heightOflimit = (numberOfLimitLines > 0 && numberOfLimitLines < count) ? limitBottom : bottom;
+    return true;
+}
+
+void MatchParser::measureFully(Measure &result) const
+{
     const std::unique_ptr<QTextLayout> frame = makeLayout({}, false);
     const int count = frame ? frame->lineCount() : 0;
-    m_numberOfTotalLines = count;
+    result.count = count;
+    if (count == 0)
+        return;
+    result.height = lineBottom(frame->lineAt(count - 1));
+    result.miniWidth = count > 1 ? width : float(frame->lineAt(0).naturalTextWidth());
+    result.heightOflimit = (numberOfLimitLines > 0 && numberOfLimitLines < count)
+                               ? lineBottom(frame->lineAt(numberOfLimitLines - 1))
+                               : result.height;
+}
+
+// From the drawing layout, which breaks the lines where the measuring one
+// does: the rectangles sit where the text is drawn.
+void MatchParser::placeGeometry() const
+{
+    if (m_geometryPlaced)
+        return;
+    m_geometryPlaced = true;
     for (MatchParserLink &link : m_links)
         link.rects.clear();
     for (MatchParserImage &image : m_images) {
         image.rect.reset();
         image.line.reset();
     }
-    if (count == 0) {
-        m_height = 0;
-        m_heightOflimit = 0;
-        m_miniWidth = 0;
+    const QTextLayout *frame = ctFrame();
+    const int count = frame ? frame->lineCount() : 0;
+    if (count == 0)
         return;
-    }
-
-    auto bottomOf = [&](int index) {
-        const QTextLine l = frame->lineAt(index);
-        return float(l.y() + l.ascent() + l.descent() + 1) + 2;
-    };
-    m_height = bottomOf(count - 1);
-    m_miniWidth = count > 1 ? width : float(frame->lineAt(0).naturalTextWidth());
-    m_heightOflimit = (numberOfLimitLines > 0 && numberOfLimitLines < count) ? bottomOf(numberOfLimitLines - 1)
-                                                                             : m_height;
 
     auto lineIndexOf = [&](int position) {
         for (int i = 0; i < count; ++i) {

@@ -82,16 +82,30 @@ public:
     // Results.
     const QString &source() const { return m_source; }
     const std::optional<QVRAttributedString> &title() const { return m_title; }
-    QList<MatchParserLink> &links() { return m_links; }
-    const QList<MatchParserLink> &links() const { return m_links; }
-    const QList<MatchParserImage> &images() const { return m_images; }
+    // Links and pictures with their rectangles, placed on first use.
+    QList<MatchParserLink> &links()
+    {
+        placeGeometry();
+        return m_links;
+    }
+    const QList<MatchParserLink> &links() const
+    {
+        placeGeometry();
+        return m_links;
+    }
+    const QList<MatchParserImage> &images() const
+    {
+        placeGeometry();
+        return m_images;
+    }
     const QVRAttributedString &attrString() const { return m_attrString; }
     bool titleOnly() const { return m_titleOnly; }
 
     // Layout results. height() is the limited height under a line limit.
-    // The layout for drawing, made on first use: sizes and rectangles come
-    // from a layout without the colours, which needs fewer text runs, and
-    // most texts of a long list are measured but never drawn.
+    // The layout for drawing, made on first use: sizes come from a layout
+    // without the colours, which needs fewer text runs, and most texts of a
+    // long list are measured but never drawn. The rectangles of links and
+    // pictures are taken from the drawing layout when first asked for.
     const QTextLayout *ctFrame() const;
     float height() const { return numberOfLimitLines > 0 ? m_heightOflimit : m_height; }
     float fullHeight() const { return m_height; }
@@ -99,8 +113,14 @@ public:
     float miniWidth() const { return m_miniWidth; }
     int numberOfTotalLines() const { return m_numberOfTotalLines; }
 
-    // Lays attrString out for width (run at the end of every match).
-    void buildFrames();
+    // Lays attrString out for width (run at the end of every match). quick
+    // false always measures with the layout that carries the picture widths
+    // as formats; quick true takes the shortcut below when it applies.
+    void buildFrames(bool quick = true);
+    // Whether the last buildFrames measured without formats: one plain
+    // layout of the text with each line's width narrowed by the pictures'
+    // extra width, which breaks the same lines at a fraction of the cost.
+    bool measuredQuickly() const { return m_measuredQuickly; }
     // A layout of the current styled text with extra formats over it (a
     // highlight), positioned like ctFrame; null when there is no text.
     std::unique_ptr<QTextLayout> layoutWithExtraFormats(const QList<QTextLayout::FormatRange> &extra) const;
@@ -137,6 +157,11 @@ private:
     void matchTopics();
     void addRunDelegates(QVRAttributedString &styled) const;
     void sortLinks();
+    void placeGeometry() const;
+    struct Measure;
+    QString measuringText() const;
+    bool measureQuickly(Measure &result) const;
+    void measureFully(Measure &result) const;
     QTextCharFormat baseFormat() const;
     // withPaint false leaves out the formats that only colour the text.
     std::unique_ptr<QTextLayout> makeLayout(const QList<QTextLayout::FormatRange> &extra, bool withPaint = true) const;
@@ -144,8 +169,10 @@ private:
     QString m_source;
     std::optional<QVRAttributedString> m_title;
     QString m_matchString;
-    QList<MatchParserLink> m_links;
-    QList<MatchParserImage> m_images;
+    // Mutable for their rectangles, which are placed on first use.
+    mutable QList<MatchParserLink> m_links;
+    mutable QList<MatchParserImage> m_images;
+    mutable bool m_geometryPlaced = true;
     QVRAttributedString m_attrString;
     bool m_titleOnly = false;
 
@@ -154,4 +181,5 @@ private:
     float m_heightOflimit = 0;
     float m_miniWidth = 0;
     int m_numberOfTotalLines = 0;
+    bool m_measuredQuickly = false;
 };

@@ -22,6 +22,21 @@ double fontSize(const QFont &font)
     return font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF();
 }
 
+// A number of the key as text; a list asks with the same width and font
+// size for every row, so the last text is kept (main thread).
+struct NumberText {
+    double value = -1;
+    QString text;
+    const QString &operator()(double number)
+    {
+        if (number != value || text.isNull()) {
+            value = number;
+            text = QString::number(number, 'f', 6);
+        }
+        return text;
+    }
+};
+
 std::shared_ptr<MatchParser> buildParser(const QString &string, const QFont &font, double width, int numberOfLines,
                                          QVRMatchParserDelegate *delegate, const QVariant &context, bool inTalk)
 {
@@ -98,7 +113,9 @@ QString QVRCoreLabelString::cacheKey(const QString &string, const QFont &font, d
     layoutKey += u"content=";
     layoutKey += string;
     layoutKey += u"&width=";
-    layoutKey += QString::number(width, 'f', 6);
+    static NumberText widthText;
+    static NumberText sizeText;
+    layoutKey += widthText(width);
     layoutKey += u"&lineLimit=";
     layoutKey += QString::number(qMax(0, numberOfLines));
     layoutKey += u"&delegate=";
@@ -106,7 +123,7 @@ QString QVRCoreLabelString::cacheKey(const QString &string, const QFont &font, d
     layoutKey += u"&fontName=";
     layoutKey += font.family();
     layoutKey += u"&fontSize=";
-    layoutKey += QString::number(fontSize(font), 'f', 6);
+    layoutKey += sizeText(fontSize(font));
     layoutKey += inTalk ? u"&inTalk=1" : u"&inTalk=0";
     return QVRFoundationString::md5(layoutKey);
 }

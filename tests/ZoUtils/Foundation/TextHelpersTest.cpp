@@ -60,6 +60,15 @@ TEST(QVRFoundationString, Md5AndReadings)
     EXPECT_EQ(QVRFoundationString::md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(QVRFoundationString::md5(QString::fromUtf8("中")), QVRFoundationData::md5(QString::fromUtf8("中").toUtf8()));
     EXPECT_EQ(QVRFoundationData::md5(QByteArray("message digest")), "f96b697d7cb7938d525a2f31aaf161d0");
+    // The text's UTF-8 up to its first NUL, broken surrogates as the UTF-8
+    // conversion writes them.
+    for (const QString &text : {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), QString(QChar(0xD800)),
+                                QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("y"),
+                                QStringLiteral("长文本 ") + QString(300, QChar(0x4E2D))}) {
+        QByteArray bytes = text.toUtf8();
+        bytes.truncate(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
+        EXPECT_EQ(QVRFoundationString::md5(text), QVRFoundationData::md5(bytes)) << text.size();
+    }
 
     EXPECT_EQ(QVRFoundationString::intValue(" 42abc"), 42);
     EXPECT_EQ(QVRFoundationString::intValue("99999999999"), std::numeric_limits<int>::max());

@@ -68,16 +68,24 @@ TEST(NSImageUtilTest, DecodingStraightToTheLimitGivesTheSizeLimitsSize)
 TEST(NSImageUtilTest, DecodingStraightToTheLimitFollowsTheStoredTurn)
 {
     // Stored 1000 x 3000 with a quarter turn: shown 3000 x 1000, so halved to
-    // 1500 x 500 (unturned it would be 500 x 1500).
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setTransformation(QImageIOHandler::TransformationRotate90);
-    ASSERT_TRUE(writer.write(makePicture(1000, 3000)));
-    const QImage shown = NSImageUtil::imageWithData(bytes);
-    ASSERT_EQ(shown.size(), QSize(3000, 1000)) << "the writer stored the turn";
-    EXPECT_EQ(NSImageUtil::limitedImageWithData(bytes).size(), QSize(1500, 500));
+    // 1500 x 500 (unturned it would be 500 x 1500). Stored 1000 x 1439: shown
+    // 1439 x 1000, fitted to 720 x 500 by the decoder's fast road.
+    struct Case {
+        QSize stored;
+        QSize shown;
+        QSize out;
+    };
+    for (const Case &c : {Case{{1000, 3000}, {3000, 1000}, {1500, 500}}, Case{{1000, 1439}, {1439, 1000}, {720, 500}}}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        ASSERT_TRUE(writer.write(makePicture(c.stored.width(), c.stored.height())));
+        const QImage shown = NSImageUtil::imageWithData(bytes);
+        ASSERT_EQ(shown.size(), c.shown) << "the writer stored the turn";
+        EXPECT_EQ(NSImageUtil::limitedImageWithData(bytes).size(), c.out) << c.stored.width() << "x" << c.stored.height();
+    }
 }
 
 TEST(NSImageUtilTest, LimitedImageKeepsAFittingPictureUntouched)
