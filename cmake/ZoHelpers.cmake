@@ -80,11 +80,15 @@ endfunction()
 # it reads the same in every clone and ccache shares it.
 # The files of a unit share one scope: names local to a file (anonymous
 # namespace, static) must differ between the files of the target.
+# The unit also takes the target's moc output, which otherwise compiles on
+# its own against the whole precompiled header, mostly to nothing: most test
+# and benchmark programs declare no Q_OBJECT.
 function(zo_unity target)
   get_target_property(_srcs ${target} SOURCES)
   list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
   list(LENGTH _srcs _n)
-  if(_n LESS 2)
+  get_target_property(_automoc ${target} AUTOMOC)
+  if(_n LESS 2 AND NOT _automoc)
     return()
   endif()
   list(SORT _srcs)
@@ -94,6 +98,12 @@ function(zo_unity target)
     file(RELATIVE_PATH _rel ${_dir} ${_src})
     string(APPEND _unit "#include \"${_rel}\"\n")
   endforeach()
+  if(_automoc)
+    set(_mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+    file(RELATIVE_PATH _rel ${_dir} ${_mocs})
+    string(APPEND _unit "#include \"${_rel}\"\n")
+    set_source_files_properties(${_mocs} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
   set(_file ${_dir}/${target}.cpp)
   file(CONFIGURE OUTPUT ${_file} CONTENT "${_unit}" @ONLY)
   set_source_files_properties(${_srcs} PROPERTIES HEADER_FILE_ONLY ON)
