@@ -160,9 +160,10 @@ private:
 
 // Every file that includes a record's header registers the class at
 // start-up through qvr_model_registered_; the registration itself (its
-// lambdas and the meta-types of the pointer and list) is generated once, in
-// the one source file that says QVR_MODEL_DEFINE(ClassName), rather than in
-// every file that includes the header.
+// lambdas, the meta-types of the pointer and list, the record class's
+// factory) is generated once, in the one source file that says
+// QVR_MODEL_DEFINE(ClassName), rather than in every file that includes the
+// header.
 #define QVR_MODEL(ClassName) \
 public: \
     const QMetaObject *metaObject() const override \
@@ -170,9 +171,12 @@ public: \
         (void)qvr_model_registered_; \
         return &staticMetaObject; \
     } \
+    using QvrModelClass = ClassName; \
+    static const QVRRecordClass &qvrRecordClass(); \
     static bool qvrRegisterModelClass(); \
     static inline const bool qvr_model_registered_ = qvrRegisterModelClass(); \
 private:
 
 #define QVR_MODEL_DEFINE(ClassName) \
+    const QVRRecordClass &ClassName::qvrRecordClass() { return QVRRecordClass::made<ClassName>(); } \
     bool ClassName::qvrRegisterModelClass() { return QVRJsonModel::registerModelClass<ClassName>(); }
