@@ -196,3 +196,5 @@ int main(int argc, char **argv)
 }
 
 #include "json_model_bench.moc"
+
+QVR_MODEL_DEFINE(BenchRecord)

@@ -80,11 +80,15 @@ endfunction()
 # it reads the same in every clone and ccache shares it.
 # The files of a unit share one scope: names local to a file (anonymous
 # namespace, static) must differ between the files of the target.
+# The unit also takes the target's moc output, which otherwise compiles on
+# its own against the whole precompiled header, mostly to nothing: most test
+# and benchmark programs declare no Q_OBJECT.
 function(zo_unity target)
   get_target_property(_srcs ${target} SOURCES)
   list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
   list(LENGTH _srcs _n)
-  if(_n LESS 2)
+  get_target_property(_automoc ${target} AUTOMOC)
+  if(_n LESS 2 AND NOT _automoc)
     return()
   endif()
   list(SORT _srcs)
@@ -94,6 +98,12 @@ function(zo_unity target)
     file(RELATIVE_PATH _rel ${_dir} ${_src})
     string(APPEND _unit "#include \"${_rel}\"\n")
   endforeach()
+  if(_automoc)
+    set(_mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+    file(RELATIVE_PATH _rel ${_dir} ${_mocs})
+    string(APPEND _unit "#include \"${_rel}\"\n")
+    set_source_files_properties(${_mocs} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
   set(_file ${_dir}/${target}.cpp)
   file(CONFIGURE OUTPUT ${_file} CONTENT "${_unit}" @ONLY)
   set_source_files_properties(${_srcs} PROPERTIES HEADER_FILE_ONLY ON)
@@ -103,77 +113,31 @@ function(zo_unity target)
   target_sources(${target} PRIVATE ${_file})
 endfunction()
 
-# Libraries: the .cpp files of each folder compile in units of at most
-# ZO_UNITY_BATCH files, so the headers a folder shares are parsed and their
-# templates generated once per unit rather than once per file. Units stay per
-# folder and small: two cores still get work in parallel, and an edit
-# recompiles a unit of neighbours only. The units name the files by relative
+# Libraries: the .cpp files under each folder of a library's root, down to
+# ZO_UNITY_DEPTH folders (a feature: Profession/Chat with its Cells and
+# Screens), compile in units of at most ZO_UNITY_BATCH files, so the headers
+# a feature shares are parsed and their templates generated once per unit
+# rather than once per file: about two thirds of a unit's cost is that shared
+# part. Units stay per feature and no larger than a two-core machine keeps
+# busy: an edit recompiles a unit of neighbours only, and a new file moves
+# the files of its own feature only. The units name the files by relative
 # paths, like the test units, so ccache shares them between clones.
 # A name local to a file is seen by the files after it in its unit: a file
-# that defines a macro at file scope, and one of two files of a folder that
-# define the same file-local name, are listed in ZO_UNITY_ALONE and compile
-# on their own (tools/unity-clashes.py finds them; tools/unity-calls.py checks
-# that no call changed).
-set(ZO_UNITY_BATCH 16)
+# that defines a macro at file scope without undefining it, and one of two
+# files of a feature that define the same file-local name, are listed in
+# ZO_UNITY_ALONE and compile on their own (tools/unity-clashes.py finds them;
+# tools/unity-calls.py checks that no call changed).
+set(ZO_UNITY_BATCH 32)
+set(ZO_UNITY_DEPTH 2)
 set(ZO_UNITY_ALONE
-  # macros at file scope
-  ZoUtils/Foundation/GlobalOperationQueue.cpp
+  # macros at file scope, or headers that leave macros behind: glib
   platform/foundation/Keychain.cpp
-  zo8/classes/Core/Network/PelmoBaseRequestConfiguration.cpp
   zo8/classes/Profession/Public/PelmoQRCodeTool.cpp
   # local names that another file of the folder defines too
-  ZoUtils/Cache/QVRCache.cpp
-  ZoUtils/Foundation/QVRJsonModel.cpp
-  ZoUtils/Network/NetworkUtil.cpp
-  ZoUtils/Network/QVRBaseNetworkModule.cpp
-  ZoUtils/Network/QVRDownloadFileModule.cpp
-  ZoUtils/UIKit/QVREventBlockAlertView.cpp
-  ZoUtils/UIKit/QVREventBlockControl.cpp
-  platform/services/AnalyticsClient.cpp
-  platform/services/AudioCapture.cpp
-  platform/services/AudioPlayback.cpp
-  platform/services/AudioSession.cpp
-  platform/services/DocumentOpener.cpp
-  platform/services/MediaPicker.cpp
-  platform/services/MovieExporter.cpp
-  platform/services/PaymentClient.cpp
-  platform/services/PlaceSearch.cpp
-  platform/services/PushClient.cpp
-  platform/services/QtAudioCapture.cpp
-  platform/services/RedPacketClient.cpp
-  platform/services/UrlOpener.cpp
-  platform/ui/ActionSheet.cpp
-  testing/support/GatewayAccount.cpp
-  testing/support/GatewayAccountProfile.cpp
-  testing/support/GatewayContactMessages.cpp
-  testing/support/GatewayDiscussion.cpp
-  testing/support/GatewayDiscussionInfo.cpp
-  testing/support/GatewayMessages.cpp
-  testing/support/GatewayStatistics.cpp
-  testing/support/GatewayWeb.cpp
-  zo8/classes/Profession/Chat/Cells/KDTalkTableViewSoundCell.cpp
-  zo8/classes/Profession/Chat/ChatMessageHandle.cpp
-  zo8/classes/Profession/Contact/ContactModule.cpp
-  zo8/classes/Profession/Contact/ContactSync.cpp
-  zo8/classes/Profession/Contact/Model/ContactData.cpp
-  zo8/classes/Profession/Contact/Picker/ContactCollectionViewCell.cpp
-  zo8/classes/Profession/Contact/Screens/ContactEmployeeInfoViewController.cpp
-  zo8/classes/Profession/Contact/Screens/ContactInfoViewController.cpp
-  zo8/classes/Profession/Contact/Screens/ContactViewController.cpp
-  zo8/classes/Profession/Discuss/DiscussMessageHandle.cpp
-  zo8/classes/Profession/FileTransfer/Screens/DownLoadCell.cpp
-  zo8/classes/Profession/Profile/BindEmailScreens.cpp
-  zo8/classes/Profession/Public/Place/QVRMapLocationOpeation.cpp
-  zo8/classes/Profession/Voice/ZTVoicePlay.cpp
-  zo8/classes/Profession/WorkBench/WorkViewController.cpp
-  zo8/classes/component/control/CLAlertView.cpp
-  zo8/classes/component/control/attach/QVRAddFileSubView.cpp
-  zo8/classes/component/control/attach/QVRShowImageControl.cpp
-  zo8/classes/component/control/media/QVRMutiImageSelectTool.cpp
-  zo8/classes/component/text/StorageTextField.cpp)
-option(ZO_UNITY_LIBS "Compile the libraries' files in units per folder" ON)
+  zo8/classes/Profession/Discuss/DiscussMessageHandle.cpp)
+option(ZO_UNITY_LIBS "Compile the libraries' files in units per feature folder" ON)
 
-function(zo_unity_folders target)
+function(zo_unity_folders target root)
   if(NOT ZO_UNITY_LIBS)
     return()
   endif()
@@ -187,8 +151,18 @@ function(zo_unity_folders target)
     if(_rel IN_LIST ZO_UNITY_ALONE OR NOT _gen MATCHES "^\\.\\./")
       continue()
     endif()
-    get_filename_component(_folder ${_rel} DIRECTORY)
-    string(MAKE_C_IDENTIFIER "${_folder}" _id)
+    file(RELATIVE_PATH _below ${root} ${_src})
+    string(REPLACE "/" ";" _parts "${_below}")
+    list(REMOVE_AT _parts -1)
+    list(LENGTH _parts _depth)
+    if(_depth GREATER ZO_UNITY_DEPTH)
+      list(SUBLIST _parts 0 ${ZO_UNITY_DEPTH} _parts)
+    endif()
+    file(RELATIVE_PATH _group ${CMAKE_SOURCE_DIR} ${root})
+    foreach(_part ${_parts})
+      string(APPEND _group "/${_part}")
+    endforeach()
+    string(MAKE_C_IDENTIFIER "${_group}" _id)
     list(APPEND _ids ${_id})
     list(APPEND _files_${_id} ${_src})
   endforeach()

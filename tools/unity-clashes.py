@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Finds the library files that must compile on their own.
 
-The libraries compile the .cpp files of a folder together (zo_unity_folders
-in cmake/ZoHelpers.cmake). A file that defines a macro at file scope would
+The libraries compile the .cpp files of a group of folders together
+(zo_unity_folders in cmake/ZoHelpers.cmake: the folders under the same first
+ZO_UNITY_DEPTH folders of a library's root). A file that defines a macro at file scope would
 change the files after it, and two files that define the same file-local name
 (anonymous namespace or static) do not compile together. This tool finds both
 and checks them against ZO_UNITY_ALONE; for a clash it proposes the fewest
 files to list. tools/unity-calls.py then checks that no call changed.
 
-Usage: tools/unity-clashes.py [DIR...]   (run from the tree; needs
+Usage: tools/unity-clashes.py [ROOT...]   (run from the tree; needs
 universal-ctags). Exit status 1 when ZO_UNITY_ALONE lacks a file.
 """
 
@@ -21,8 +22,10 @@ from collections import defaultdict
 
 LOCAL_KINDS = {"function", "variable", "class", "struct", "enum", "enumerator",
                "typedef", "union", "alias", "prototype"}
-MACRO = re.compile(r"^\s*#\s*define\b", re.M)
-DIRS = ["platform", "ZoUtils", "zo8/classes", "testing/support"]
+MACRO = re.compile(r"^\s*#\s*define\s+(\w+)", re.M)
+# The libraries' roots, as zo_unity_folders is given them.
+ROOTS = ["platform/foundation", "platform/ui", "platform/services", "ZoUtils",
+         "zo8/classes", "testing/support"]
 
 
 def local_names(path):
@@ -51,29 +54,44 @@ def local_names(path):
     return names
 
 
-def listed_alone():
+def helpers():
     with open("cmake/ZoHelpers.cmake", encoding="utf-8") as f:
-        text = f.read()
+        return f.read()
+
+
+def unity_depth():
+    return int(re.search(r"set\(ZO_UNITY_DEPTH (\d+)\)", helpers()).group(1))
+
+
+def listed_alone():
+    text = helpers()
     block = re.search(r"set\(ZO_UNITY_ALONE(.*?)\)", text, re.S).group(1)
     return {line.split("#")[0].strip() for line in block.splitlines()} - {""}
 
 
-def main(dirs):
+def main(roots):
     alone = listed_alone()
-    by_dir = defaultdict(list)
-    for d in dirs or DIRS:
-        for root, _, files in os.walk(d):
-            by_dir[root] += [os.path.join(root, f) for f in files if f.endswith(".cpp")]
+    depth = unity_depth()
+    by_group = defaultdict(list)
+    for top in roots or ROOTS:
+        for folder, _, files in os.walk(top):
+            rel = os.path.relpath(folder, top).split(os.sep)
+            group = os.path.join(top, *rel[:depth]) if rel != ["."] else top
+            by_group[group] += [os.path.join(folder, f) for f in files if f.endswith(".cpp")]
     missing = set()
-    for folder in sorted(by_dir):
-        files = sorted(by_dir[folder])
+    for group in sorted(by_group):
+        files = sorted(by_group[group])
         if len(files) < 2:
             continue
         for f in files:
             with open(f, encoding="utf-8", errors="replace") as src:
-                if MACRO.search(src.read()):
-                    print(f"macro {f}")
-                    missing |= {f} - alone
+                text = src.read()
+            # A macro the file undefines again reaches no other file.
+            kept = [m.group(1) for m in MACRO.finditer(text)
+                    if not re.search(r"^\s*#\s*undef\s+" + m.group(1) + r"\b", text[m.end():], re.M)]
+            if kept:
+                print(f"macro {f}: {' '.join(kept)}")
+                missing |= {f} - alone
         names = {f: local_names(f) for f in files}
         pairs = []
         for i, a in enumerate(files):

@@ -7,11 +7,11 @@
 #include "Foundation/QVRJSONSerializingDictionary.h"
 
 namespace {
-QVRDBHelper &db() { return *QVRDBHelper::shareDBHelper(); }
-QVRDBWhere keyWhere(const QString &key) { return QVRDBWhere(QStringLiteral("cachedKey=?"), {key}); }
+QVRDBHelper &cacheDb() { return *QVRDBHelper::shareDBHelper(); }
+QVRDBWhere cacheKeyWhere(const QString &key) { return QVRDBWhere(QStringLiteral("cachedKey=?"), {key}); }
 }  // namespace
 
-QVRCache::QVRCache() { db().createTableWithModelClass<QVRCacheData>(); }
+QVRCache::QVRCache() { cacheDb().createTableWithModelClass<QVRCacheData>(); }
 
 QVRCache::~QVRCache() = default;
 
@@ -24,15 +24,15 @@ void QVRCache::setObject(const QVariant &object, const QString &key, qint64 cost
     if (!model)
         return;
     const QString json = QVRJSONSerializingDictionary::QVRJSONString(model->toDictionary());
-    if (auto row = db().searchSingle<QVRCacheData>(keyWhere(key))) {
+    if (auto row = cacheDb().searchSingle<QVRCacheData>(cacheKeyWhere(key))) {
         row->cachedObject = json;
-        db().updateToDB(row, keyWhere(key));
+        cacheDb().updateToDB(row, cacheKeyWhere(key));
         return;
     }
     auto row = std::make_shared<QVRCacheData>();
     row->cachedKey = key;
     row->cachedObject = json;
-    db().insertToDB(row);
+    cacheDb().insertToDB(row);
 }
 
 QVariant QVRCache::objectForKey(const QString &key)
@@ -40,7 +40,7 @@ QVariant QVRCache::objectForKey(const QString &key)
     const QVariant held = QVRMemoryCache::objectForKey(key);
     if (held.isValid() || key.isNull())
         return held;
-    auto row = db().searchSingle<QVRCacheData>(keyWhere(key));
+    auto row = cacheDb().searchSingle<QVRCacheData>(cacheKeyWhere(key));
     if (!row)
         return QVariant();
     const QVariant parsed = QVRJSONDeserializingString::objectFromJSONString(row->cachedObject);
@@ -58,5 +58,5 @@ void QVRCache::removeObjectForKey(const QString &key)
 {
     QVRMemoryCache::removeObjectForKey(key);
     if (!key.isNull())
-        db().deleteWithClass(QVRRecordClass::of<QVRCacheData>(), keyWhere(key));
+        cacheDb().deleteWithClass(QVRRecordClass::of<QVRCacheData>(), cacheKeyWhere(key));
 }

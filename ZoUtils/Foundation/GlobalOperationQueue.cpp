@@ -13,3 +13,4 @@ QVR_SHARED_QUEUE(downLoadQueue, 3)
 QVR_SHARED_QUEUE(uploadQueue, 1)
 QVR_SHARED_QUEUE(imageQueue, 4)
 QVR_SHARED_QUEUE(dboprationQueue, 1)
+#undef QVR_SHARED_QUEUE

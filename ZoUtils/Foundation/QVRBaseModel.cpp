@@ -3,6 +3,8 @@
 #include "QVRJsonModelRuntimeHelper.h"
 #include "QVRPropertyObservationTable.h"
 
+QVR_MODEL_DEFINE(QVRBaseModel)
+
 QVRBaseModel::QVRBaseModel() = default;
 QVRBaseModel::~QVRBaseModel() = default;
 QVRBaseModel::QVRBaseModel(const QVRBaseModel &other) = default;

@@ -19,7 +19,7 @@ using Kind = QVRJsonModelRuntimeHelper::Kind;
 
 namespace {
 
-bool isNullObject(const QVariant &v)
+bool isNullJsonObject(const QVariant &v)
 {
     return !v.isValid() || v.typeId() == QMetaType::Nullptr;
 }
@@ -27,7 +27,7 @@ bool isNullObject(const QVariant &v)
 // Values that count as "nothing stored" on export.
 bool isNilValue(const QVariant &v)
 {
-    if (isNullObject(v))
+    if (isNullJsonObject(v))
         return true;
     switch (v.typeId()) {
     case QMetaType::QString:
@@ -245,7 +245,7 @@ void QVRJsonModel::initWithDictionary(const QVariantMap &dictionary)
 {
     const Helper::ClassInfo *info = Helper::classInfo(metaObject());
     const auto apply = [this](const Helper::Property &p, const QVariant &value) {
-        if (p.readOnly || isNullObject(value))
+        if (p.readOnly || isNullJsonObject(value))
             return;
         bool ok = false;
         QVariant converted = convertForProperty(p, value, &ok);
@@ -273,7 +273,7 @@ void QVRJsonModel::initWithDictionary(const QVariantMap &dictionary)
         }
     }
     const auto idIt = dictionary.constFind(QStringLiteral("idProperty"));
-    if (idIt != dictionary.cend() && !isNullObject(*idIt)) {
+    if (idIt != dictionary.cend() && !isNullJsonObject(*idIt)) {
         const QString text = idIt->typeId() == QMetaType::QString ? idIt->toString()
             : QVRFoundationNumber::isNumber(*idIt)                ? QVRFoundationNumber::description(*idIt)
                                                                   : idIt->toString();
@@ -286,7 +286,7 @@ bool QVRJsonModel::safeSetValue(const QVariant &value, const QString &key)
     const Helper::Property *p = Helper::classInfo(metaObject())->property(key);
     if (!p || p->readOnly)
         return false;
-    if (isNullObject(value)) {
+    if (isNullJsonObject(value)) {
         setNilValueForKey(key);
         return true;
     }
@@ -407,14 +407,14 @@ void QVRJsonModel::encodeWithCoder(QVariantMap &coder) const
 void QVRJsonModel::initWithCoder(const QVariantMap &coder)
 {
     const auto id = coder.constFind(QStringLiteral("objectId"));
-    if (id != coder.cend() && !isNullObject(*id))
+    if (id != coder.cend() && !isNullJsonObject(*id))
         safeSetValue(*id, QStringLiteral("objectId"));
     const Helper::ClassInfo *info = Helper::classInfo(metaObject());
     for (const Helper::Property &p : info->properties) {
         if (p.readOnly)
             continue;
         const auto it = coder.constFind(p.name);
-        if (it != coder.cend() && !isNullObject(*it))
+        if (it != coder.cend() && !isNullJsonObject(*it))
             safeSetValue(*it, p.name);
     }
 }

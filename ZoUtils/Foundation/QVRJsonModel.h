@@ -16,6 +16,8 @@
 //       qint64 taskId = 0;
 //   };
 //
+// and its source file (one file per class) says QVR_MODEL_DEFINE(TaskData).
+//
 // Supported property types: QString, the integer kinds, double, bool,
 // QVariant (takes anything), QVariantMap, QVariantList, QStringList,
 // std::shared_ptr<R> and QList<std::shared_ptr<R>> of another record class R
@@ -156,6 +158,12 @@ private:
     mutable std::atomic<QVRPropertyObservationTable *> m_observations{nullptr};
 };
 
+// Every file that includes a record's header registers the class at
+// start-up through qvr_model_registered_; the registration itself (its
+// lambdas, the meta-types of the pointer and list, the record class's
+// factory) is generated once, in the one source file that says
+// QVR_MODEL_DEFINE(ClassName), rather than in every file that includes the
+// header.
 #define QVR_MODEL(ClassName) \
 public: \
     const QMetaObject *metaObject() const override \
@@ -163,5 +171,12 @@ public: \
         (void)qvr_model_registered_; \
         return &staticMetaObject; \
     } \
-    static inline const bool qvr_model_registered_ = QVRJsonModel::registerModelClass<ClassName>(); \
+    using QvrModelClass = ClassName; \
+    static const QVRRecordClass &qvrRecordClass(); \
+    static bool qvrRegisterModelClass(); \
+    static inline const bool qvr_model_registered_ = qvrRegisterModelClass(); \
 private:
+
+#define QVR_MODEL_DEFINE(ClassName) \
+    const QVRRecordClass &ClassName::qvrRecordClass() { return QVRRecordClass::made<ClassName>(); } \
+    bool ClassName::qvrRegisterModelClass() { return QVRJsonModel::registerModelClass<ClassName>(); }

@@ -8,7 +8,7 @@
 #include <atomic>
 
 namespace {
-QMutex g_lock;
+QMutex g_networkUtilLock;
 std::function<bool()> g_override;
 
 std::atomic<QNetworkInformation *> g_information{nullptr};
@@ -35,7 +35,7 @@ QNetworkInformation *information()
 bool NetworkUtil::getNetworkStatue()
 {
     {
-        QMutexLocker locker(&g_lock);
+        QMutexLocker locker(&g_networkUtilLock);
         if (g_override)
             return g_override();
     }
@@ -64,6 +64,6 @@ int NetworkUtil::networkType()
 
 void NetworkUtil::setStatusOverride(std::function<bool()> status)
 {
-    QMutexLocker locker(&g_lock);
+    QMutexLocker locker(&g_networkUtilLock);
     g_override = std::move(status);
 }

@@ -245,8 +245,8 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
     return request;
 }
 
-QMutex g_shareLock;
-std::shared_ptr<QVRBaseNetworkModule> g_shared;
+QMutex g_baseModuleLock;
+std::shared_ptr<QVRBaseNetworkModule> g_baseModule;
 
 }  // namespace
 
@@ -262,10 +262,10 @@ QVRBaseNetworkModule::~QVRBaseNetworkModule() = default;
 std::shared_ptr<QVRBaseNetworkModule> QVRBaseNetworkModule::shareModuleImpl(
     const std::function<std::shared_ptr<QVRBaseNetworkModule>()> &make)
 {
-    QMutexLocker locker(&g_shareLock);
-    if (!g_shared)
-        g_shared = make();
-    return g_shared;
+    QMutexLocker locker(&g_baseModuleLock);
+    if (!g_baseModule)
+        g_baseModule = make();
+    return g_baseModule;
 }
 
 void QVRBaseNetworkModule::configLog(bool enabled) { g_log = enabled; }

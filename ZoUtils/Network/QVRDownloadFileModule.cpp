@@ -76,8 +76,8 @@ struct QVRDownloadFileModule::Private {
 };
 
 namespace {
-QMutex g_shareLock;
-std::shared_ptr<QVRDownloadFileModule> g_shared;
+QMutex g_downloadModuleLock;
+std::shared_ptr<QVRDownloadFileModule> g_downloadModule;
 }  // namespace
 
 QVRDownloadFileModule::QVRDownloadFileModule() : d(std::make_shared<Private>()) {}
@@ -92,10 +92,10 @@ QVRDownloadFileModule::~QVRDownloadFileModule() = default;
 std::shared_ptr<QVRDownloadFileModule> QVRDownloadFileModule::shareModuleImpl(
     const std::function<std::shared_ptr<QVRDownloadFileModule>()> &make)
 {
-    QMutexLocker locker(&g_shareLock);
-    if (!g_shared)
-        g_shared = make();
-    return g_shared;
+    QMutexLocker locker(&g_downloadModuleLock);
+    if (!g_downloadModule)
+        g_downloadModule = make();
+    return g_downloadModule;
 }
 
 QVRFileURLConvertPtr QVRDownloadFileModule::convertor() const

@@ -14,7 +14,7 @@ public:
     QVREventBlockAlertView::Block block;
 };
 
-BlockHolder *holderOf(AlertView *alert, bool create)
+BlockHolder *alertHolderOf(AlertView *alert, bool create)
 {
     if (auto *holder = alert->findChild<BlockHolder *>(QStringLiteral("qvr_alert_block"), Qt::FindDirectChildrenOnly))
         return holder;
@@ -27,7 +27,7 @@ void QVREventBlockAlertView::setBlock(AlertView *alert, Block block)
 {
     if (!alert)
         return;
-    BlockHolder *holder = holderOf(alert, true);
+    BlockHolder *holder = alertHolderOf(alert, true);
     holder->block = std::move(block);
     // The alert calls the handler after it has closed; the holder is its
     // child, so the block is copied out first.
@@ -35,7 +35,7 @@ void QVREventBlockAlertView::setBlock(AlertView *alert, Block block)
     alert->setHandler([guard](int index, const QString &title) {
         if (!guard)
             return;
-        BlockHolder *h = holderOf(guard, false);
+        BlockHolder *h = alertHolderOf(guard, false);
         const Block block = h ? h->block : Block();
         if (block)
             block(index, title);
@@ -44,7 +44,7 @@ void QVREventBlockAlertView::setBlock(AlertView *alert, Block block)
 
 QVREventBlockAlertView::Block QVREventBlockAlertView::getBlock(AlertView *alert)
 {
-    BlockHolder *holder = alert ? holderOf(alert, false) : nullptr;
+    BlockHolder *holder = alert ? alertHolderOf(alert, false) : nullptr;
     return holder ? holder->block : Block();
 }
 

@@ -17,7 +17,7 @@ public:
     QHash<quint32, QVRControlEventHandle *> handles;
 };
 
-ControlHandles *handlesOf(QObject *control, bool create)
+ControlHandles *controlHandlesOf(QObject *control, bool create)
 {
     for (QObject *child : control->children()) {
         if (child->objectName() == QLatin1String("qvr_control_event_handles"))
@@ -83,7 +83,7 @@ void QVREventBlockControl::addEventHandle(QObject *control, quint32 events, QVRC
 {
     if (!control || !block)
         return;
-    ControlHandles *holder = handlesOf(control, true);
+    ControlHandles *holder = controlHandlesOf(control, true);
     QVRControlEventHandle *handle = holder->handles.value(events);
     if (!handle) {
         handle = new QVRControlEventHandle(holder);
@@ -100,7 +100,7 @@ void QVREventBlockControl::removeEventBlocksForControlEvents(QObject *control, q
 {
     if (!control)
         return;
-    ControlHandles *holder = handlesOf(control, false);
+    ControlHandles *holder = controlHandlesOf(control, false);
     if (!holder)
         return;
     QVRControlEventHandle *handle = holder->handles.take(events);
@@ -112,6 +112,6 @@ void QVREventBlockControl::removeEventBlocksForControlEvents(QObject *control, q
 
 QVRControlEventHandle *QVREventBlockControl::handleForEvents(QObject *control, quint32 events)
 {
-    ControlHandles *holder = control ? handlesOf(control, false) : nullptr;
+    ControlHandles *holder = control ? controlHandlesOf(control, false) : nullptr;
     return holder ? holder->handles.value(events) : nullptr;
 }

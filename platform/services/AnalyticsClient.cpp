@@ -5,22 +5,22 @@
 #include <mutex>
 
 namespace {
-std::mutex g_lock;
-std::shared_ptr<AnalyticsClient> g_shared;
+std::mutex g_analyticsClientLock;
+std::shared_ptr<AnalyticsClient> g_analyticsClient;
 }
 
 AnalyticsClient::~AnalyticsClient() = default;
 
 std::shared_ptr<AnalyticsClient> AnalyticsClient::shared()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (!g_shared)
-        g_shared = std::make_shared<LocalAnalyticsClient>();
-    return g_shared;
+    std::lock_guard<std::mutex> guard(g_analyticsClientLock);
+    if (!g_analyticsClient)
+        g_analyticsClient = std::make_shared<LocalAnalyticsClient>();
+    return g_analyticsClient;
 }
 
 void AnalyticsClient::setShared(std::shared_ptr<AnalyticsClient> client)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_shared = std::move(client);
+    std::lock_guard<std::mutex> guard(g_analyticsClientLock);
+    g_analyticsClient = std::move(client);
 }

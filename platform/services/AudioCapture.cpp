@@ -6,8 +6,8 @@
 #include <QMutex>
 
 namespace {
-QMutex g_lock;
-std::shared_ptr<AudioCapture> g_shared;
+QMutex g_audioCaptureLock;
+std::shared_ptr<AudioCapture> g_audioCapture;
 }  // namespace
 
 AudioRecorder::~AudioRecorder() = default;
@@ -15,14 +15,14 @@ AudioCapture::~AudioCapture() = default;
 
 std::shared_ptr<AudioCapture> AudioCapture::shared()
 {
-    QMutexLocker locker(&g_lock);
-    if (!g_shared)
-        g_shared = std::make_shared<QtAudioCapture>();
-    return g_shared;
+    QMutexLocker locker(&g_audioCaptureLock);
+    if (!g_audioCapture)
+        g_audioCapture = std::make_shared<QtAudioCapture>();
+    return g_audioCapture;
 }
 
 void AudioCapture::setShared(std::shared_ptr<AudioCapture> capture)
 {
-    QMutexLocker locker(&g_lock);
-    g_shared = std::move(capture);
+    QMutexLocker locker(&g_audioCaptureLock);
+    g_audioCapture = std::move(capture);
 }

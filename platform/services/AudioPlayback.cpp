@@ -6,8 +6,8 @@
 #include <QMutex>
 
 namespace {
-QMutex g_lock;
-std::shared_ptr<AudioPlayback> g_shared;
+QMutex g_audioPlaybackLock;
+std::shared_ptr<AudioPlayback> g_audioPlayback;
 }  // namespace
 
 AudioPlayer::~AudioPlayer() = default;
@@ -15,14 +15,14 @@ AudioPlayback::~AudioPlayback() = default;
 
 std::shared_ptr<AudioPlayback> AudioPlayback::shared()
 {
-    QMutexLocker locker(&g_lock);
-    if (!g_shared)
-        g_shared = std::make_shared<QtAudioPlayback>();
-    return g_shared;
+    QMutexLocker locker(&g_audioPlaybackLock);
+    if (!g_audioPlayback)
+        g_audioPlayback = std::make_shared<QtAudioPlayback>();
+    return g_audioPlayback;
 }
 
 void AudioPlayback::setShared(std::shared_ptr<AudioPlayback> playback)
 {
-    QMutexLocker locker(&g_lock);
-    g_shared = std::move(playback);
+    QMutexLocker locker(&g_audioPlaybackLock);
+    g_audioPlayback = std::move(playback);
 }

@@ -5,22 +5,22 @@
 #include <QMutex>
 
 namespace {
-QMutex g_lock;
-std::shared_ptr<AudioSession> g_shared;
+QMutex g_audioSessionLock;
+std::shared_ptr<AudioSession> g_audioSession;
 }  // namespace
 
 AudioSession::~AudioSession() = default;
 
 std::shared_ptr<AudioSession> AudioSession::shared()
 {
-    QMutexLocker locker(&g_lock);
-    if (!g_shared)
-        g_shared = std::make_shared<LocalAudioSession>();
-    return g_shared;
+    QMutexLocker locker(&g_audioSessionLock);
+    if (!g_audioSession)
+        g_audioSession = std::make_shared<LocalAudioSession>();
+    return g_audioSession;
 }
 
 void AudioSession::setShared(std::shared_ptr<AudioSession> session)
 {
-    QMutexLocker locker(&g_lock);
-    g_shared = std::move(session);
+    QMutexLocker locker(&g_audioSessionLock);
+    g_audioSession = std::move(session);
 }

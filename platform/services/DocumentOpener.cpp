@@ -8,7 +8,7 @@
 #include <QUrl>
 
 namespace {
-std::shared_ptr<DocumentOpener> &slot()
+std::shared_ptr<DocumentOpener> &documentOpenerSlot()
 {
     static std::shared_ptr<DocumentOpener> s;
     return s;
@@ -19,14 +19,14 @@ DocumentOpener::~DocumentOpener() = default;
 
 std::shared_ptr<DocumentOpener> DocumentOpener::shared()
 {
-    if (!slot())
-        slot() = std::make_shared<DesktopDocumentOpener>();
-    return slot();
+    if (!documentOpenerSlot())
+        documentOpenerSlot() = std::make_shared<DesktopDocumentOpener>();
+    return documentOpenerSlot();
 }
 
 void DocumentOpener::setShared(std::shared_ptr<DocumentOpener> opener)
 {
-    slot() = std::move(opener);
+    documentOpenerSlot() = std::move(opener);
 }
 
 bool DesktopDocumentOpener::canOpen(const QString &path) const

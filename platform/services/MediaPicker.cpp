@@ -5,8 +5,8 @@
 #include <mutex>
 
 namespace {
-std::mutex g_lock;
-std::shared_ptr<MediaPicker> g_shared;
+std::mutex g_mediaPickerLock;
+std::shared_ptr<MediaPicker> g_mediaPicker;
 }  // namespace
 
 MediaPicker::~MediaPicker() = default;
@@ -19,14 +19,14 @@ const QString &MediaPicker::cameraAccessPreferenceKey()
 
 std::shared_ptr<MediaPicker> MediaPicker::shared()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (!g_shared)
-        g_shared = std::make_shared<LocalMediaPicker>();
-    return g_shared;
+    std::lock_guard<std::mutex> guard(g_mediaPickerLock);
+    if (!g_mediaPicker)
+        g_mediaPicker = std::make_shared<LocalMediaPicker>();
+    return g_mediaPicker;
 }
 
 void MediaPicker::setShared(std::shared_ptr<MediaPicker> picker)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_shared = std::move(picker);
+    std::lock_guard<std::mutex> guard(g_mediaPickerLock);
+    g_mediaPicker = std::move(picker);
 }

@@ -8,24 +8,24 @@
 #include <mutex>
 
 namespace {
-std::mutex g_lock;
-std::shared_ptr<MovieExporter> g_shared;
+std::mutex g_movieExporterLock;
+std::shared_ptr<MovieExporter> g_movieExporter;
 }  // namespace
 
 MovieExporter::~MovieExporter() = default;
 
 std::shared_ptr<MovieExporter> MovieExporter::shared()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (!g_shared)
-        g_shared = std::make_shared<FfmpegMovieExporter>();
-    return g_shared;
+    std::lock_guard<std::mutex> guard(g_movieExporterLock);
+    if (!g_movieExporter)
+        g_movieExporter = std::make_shared<FfmpegMovieExporter>();
+    return g_movieExporter;
 }
 
 void MovieExporter::setShared(std::shared_ptr<MovieExporter> exporter)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_shared = std::move(exporter);
+    std::lock_guard<std::mutex> guard(g_movieExporterLock);
+    g_movieExporter = std::move(exporter);
 }
 
 void FfmpegMovieExporter::exportMpeg4(const QString &sourcePath, const QString &outputPath, Completion completion)

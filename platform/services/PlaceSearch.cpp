@@ -3,7 +3,7 @@
 #include "LocalPlaceSearch.h"
 
 namespace {
-std::shared_ptr<PlaceSearch> &slot()
+std::shared_ptr<PlaceSearch> &placeSearchSlot()
 {
     static std::shared_ptr<PlaceSearch> s;
     return s;
@@ -19,12 +19,12 @@ QString PlaceSearch::wholeCountry()
 
 std::shared_ptr<PlaceSearch> PlaceSearch::shared()
 {
-    if (!slot())
-        slot() = std::make_shared<LocalPlaceSearch>();
-    return slot();
+    if (!placeSearchSlot())
+        placeSearchSlot() = std::make_shared<LocalPlaceSearch>();
+    return placeSearchSlot();
 }
 
 void PlaceSearch::setShared(std::shared_ptr<PlaceSearch> search)
 {
-    slot() = std::move(search);
+    placeSearchSlot() = std::move(search);
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kSilenceDb = -160.0f;
+constexpr float kCaptureSilenceDb = -160.0f;
 
 class QtAudioRecorder : public AudioRecorder {
 public:
@@ -85,7 +85,7 @@ public:
 
     void updateMeters() override
     {
-        m_peakDb = m_peak <= 0 ? kSilenceDb : std::max(kSilenceDb, 20.0f * std::log10(m_peak));
+        m_peakDb = m_peak <= 0 ? kCaptureSilenceDb : std::max(kCaptureSilenceDb, 20.0f * std::log10(m_peak));
         m_peak = 0;
     }
 
@@ -138,7 +138,7 @@ private:
     qint64 m_limitSamples = 0;
     qint64 m_written = 0;
     float m_peak = 0;
-    float m_peakDb = kSilenceDb;
+    float m_peakDb = kCaptureSilenceDb;
 };
 
 }  // namespace

@@ -7,24 +7,24 @@
 #include <mutex>
 
 namespace {
-std::mutex g_lock;
-std::shared_ptr<RedPacketClient> g_shared;
+std::mutex g_redPacketClientLock;
+std::shared_ptr<RedPacketClient> g_redPacketClient;
 }
 
 RedPacketClient::~RedPacketClient() = default;
 
 std::shared_ptr<RedPacketClient> RedPacketClient::shared()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (!g_shared)
-        g_shared = std::make_shared<LocalRedPacketClient>();
-    return g_shared;
+    std::lock_guard<std::mutex> guard(g_redPacketClientLock);
+    if (!g_redPacketClient)
+        g_redPacketClient = std::make_shared<LocalRedPacketClient>();
+    return g_redPacketClient;
 }
 
 void RedPacketClient::setShared(std::shared_ptr<RedPacketClient> client)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_shared = std::move(client);
+    std::lock_guard<std::mutex> guard(g_redPacketClientLock);
+    g_redPacketClient = std::move(client);
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 
 namespace {
-std::shared_ptr<UrlOpener> &slot()
+std::shared_ptr<UrlOpener> &urlOpenerSlot()
 {
     static std::shared_ptr<UrlOpener> s;
     return s;
@@ -17,14 +17,14 @@ UrlOpener::~UrlOpener() = default;
 
 std::shared_ptr<UrlOpener> UrlOpener::shared()
 {
-    if (!slot())
-        slot() = std::make_shared<DesktopUrlOpener>();
-    return slot();
+    if (!urlOpenerSlot())
+        urlOpenerSlot() = std::make_shared<DesktopUrlOpener>();
+    return urlOpenerSlot();
 }
 
 void UrlOpener::setShared(std::shared_ptr<UrlOpener> opener)
 {
-    slot() = std::move(opener);
+    urlOpenerSlot() = std::move(opener);
 }
 
 bool DesktopUrlOpener::canOpenScheme(const QString &scheme) const

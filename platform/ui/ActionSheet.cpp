@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 static constexpr int kButtonHeight = 57;
-static constexpr int kMargin = 8;
+static constexpr int kSheetMargin = 8;
 
 ActionSheet::ActionSheet(const QString &title, const QString &cancelButtonTitle, const QString &destructiveButtonTitle,
                          const QStringList &otherButtonTitles, Handler handler)
@@ -56,8 +56,8 @@ void ActionSheet::build()
 {
     m_panel = new QWidget(this);
     auto *column = new QVBoxLayout(m_panel);
-    column->setContentsMargins(kMargin, 0, kMargin, kMargin);
-    column->setSpacing(kMargin);
+    column->setContentsMargins(kSheetMargin, 0, kSheetMargin, kSheetMargin);
+    column->setSpacing(kSheetMargin);
     auto *group = new QWidget(m_panel);
     group->setObjectName(QStringLiteral("sheetGroup"));
     group->setAttribute(Qt::WA_StyledBackground);

@@ -14,7 +14,7 @@
 
 namespace {
 
-QJsonObject ok(const QJsonValue &object = QJsonValue())
+QJsonObject accountOk(const QJsonValue &object = QJsonValue())
 {
     QJsonObject answer{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
     if (!object.isUndefined() && !object.isNull())
@@ -22,7 +22,7 @@ QJsonObject ok(const QJsonValue &object = QJsonValue())
     return answer;
 }
 
-QJsonObject refused(int ret, const QString &msg)
+QJsonObject accountRefused(int ret, const QString &msg)
 {
     return QJsonObject{{QStringLiteral("ret"), ret}, {QStringLiteral("msg"), msg}};
 }
@@ -153,7 +153,7 @@ void GatewayAccount::install()
     auto signedIn = [gw, kicked](int itype, FakeGateway::JsonHandler handler) {
         gw->on(itype, [kicked, handler](const GatewayRequest &r) {
             if (kicked(r))
-                return refused(-19, kKickedOutText);
+                return accountRefused(-19, kKickedOutText);
             return handler(r);
         });
     };
@@ -166,7 +166,7 @@ void GatewayAccount::install()
         }
         const QJsonObject member = world->memberById(mid);
         if (member.isEmpty())
-            return refused(-1, kUnboundText);
+            return accountRefused(-1, kUnboundText);
         return session(member, r);
     };
     gw->on(203, social);
@@ -178,13 +178,13 @@ void GatewayAccount::install()
         {
             std::lock_guard lock(state->mutex);
             if (r.value(QStringLiteral("checkCode")) != state->smsCode)
-                return refused(-1, kWrongCodeText);
+                return accountRefused(-1, kWrongCodeText);
             if (member.isEmpty())
                 member = state->registered.value(phone);
         }
         // A number without an account: success without a session record.
         if (member.isEmpty())
-            return ok();
+            return accountOk();
         return session(member, r);
     });
 
@@ -207,29 +207,29 @@ void GatewayAccount::install()
     gw->on(223, [newMember, session](const GatewayRequest &r) {
         const QJsonObject member = newMember(r);
         if (member.isEmpty())
-            return refused(-1, kRegisteredText);
+            return accountRefused(-1, kRegisteredText);
         return session(member, r);
     });
     gw->on(108, [newMember, session](const GatewayRequest &r) {
         const QJsonObject member = newMember(r);
         if (member.isEmpty())
-            return refused(-1, kRegisteredText);
+            return accountRefused(-1, kRegisteredText);
         return session(member, r);
     });
 
     signedIn(301, [state](const GatewayRequest &r) {
         const QJsonObject member = memberIn(*state, r.value(QStringLiteral("mid")));
         if (member.isEmpty())
-            return refused(-1, QStringLiteral("用户不存在"));
+            return accountRefused(-1, QStringLiteral("用户不存在"));
         QJsonObject profile;
         for (auto it = member.begin(); it != member.end(); ++it) {
             if (!it.key().startsWith(QLatin1Char('_')) && it.key() != QLatin1String("pwd")
                 && it.key() != QLatin1String("sessionKey"))
                 profile.insert(it.key(), it.value());
         }
-        return ok(profile);
+        return accountOk(profile);
     });
     for (int itype : {205, 313, 1301})
-        signedIn(itype, [](const GatewayRequest &) { return ok(); });
+        signedIn(itype, [](const GatewayRequest &) { return accountOk(); });
     installProfile(signedIn);
 }

@@ -15,12 +15,12 @@
 
 namespace {
 
-QJsonObject ok()
+QJsonObject accountProfileOk()
 {
     return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }
 
-QJsonObject refused(const QString &msg)
+QJsonObject accountProfileRefused(const QString &msg)
 {
     return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), msg}};
 }
@@ -80,50 +80,50 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
     signedIn(302, [gw, state](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
         if (memberIn(*state, mid).isEmpty())
-            return refused(QStringLiteral("用户不存在"));
+            return accountProfileRefused(QStringLiteral("用户不存在"));
         QJsonObject fields;
         for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it) {
             const QString &key = it.key();
             const QString &value = it.value();
             if (key == QLatin1String("mName")) {
                 if (value.trimmed().isEmpty() || value.size() > 20)
-                    return refused(QStringLiteral("名字格式不正确"));
+                    return accountProfileRefused(QStringLiteral("名字格式不正确"));
                 fields.insert(key, value);
             } else if (key == QLatin1String("mNo")) {
                 if (value.size() < 4 || value.size() > 51)
-                    return refused(QStringLiteral("佩莫号格式不正确"));
+                    return accountProfileRefused(QStringLiteral("佩莫号格式不正确"));
                 if (!memberWithIn(*state, key, value, mid).isEmpty())
-                    return refused(QStringLiteral("该佩莫号已被使用"));
+                    return accountProfileRefused(QStringLiteral("该佩莫号已被使用"));
                 fields.insert(key, value);
             } else if (key == QLatin1String("sex")) {
                 if (value != QLatin1String("1") && value != QLatin1String("2"))
-                    return refused(QStringLiteral("性别不正确"));
+                    return accountProfileRefused(QStringLiteral("性别不正确"));
                 fields.insert(key, value.toInt());
             } else if (key == QLatin1String("cityId")) {
                 const QString city = cityText(value.toInt());
                 if (city.isEmpty())
-                    return refused(QStringLiteral("城市不存在"));
+                    return accountProfileRefused(QStringLiteral("城市不存在"));
                 fields.insert(key, value.toInt());
                 fields.insert(QStringLiteral("cityName"), city);
             } else if (key == QLatin1String("mSign")) {
                 if (value.size() > 30)
-                    return refused(QStringLiteral("签名不能超过30个字"));
+                    return accountProfileRefused(QStringLiteral("签名不能超过30个字"));
                 fields.insert(key, value);
             } else if (key == QLatin1String("shortCode")) {
                 if (value.size() > 20)
-                    return refused(QStringLiteral("短号太长"));
+                    return accountProfileRefused(QStringLiteral("短号太长"));
                 fields.insert(key, value);
             } else if (key == QLatin1String("mLogo")) {
                 // Only a key an upload (310) stored.
                 if (!gw->hasFile(value))
-                    return refused(QStringLiteral("头像文件不存在"));
+                    return accountProfileRefused(QStringLiteral("头像文件不存在"));
                 fields.insert(key, value);
             }
         }
         if (fields.isEmpty())
-            return refused(QStringLiteral("没有修改的资料"));
+            return accountProfileRefused(QStringLiteral("没有修改的资料"));
         changeIn(*state, mid, fields);
-        return ok();
+        return accountProfileOk();
     });
 
     // --- phone
@@ -131,14 +131,14 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         const QString mid = r.value(QStringLiteral("mid"));
         const QString number = r.value(QStringLiteral("phoneNo"));
         if (!isPhone(number))
-            return refused(QStringLiteral("手机号格式不正确"));
+            return accountProfileRefused(QStringLiteral("手机号格式不正确"));
         if (!memberWithIn(*state, QStringLiteral("mobile"), number, mid).isEmpty())
-            return refused(QStringLiteral("该手机号已被绑定"));
+            return accountProfileRefused(QStringLiteral("该手机号已被绑定"));
         std::lock_guard lock(state->mutex);
         // A voice code for an unbind goes to the bound number; it opens no bind.
         if (r.value(QStringLiteral("codeType")) != QLatin1String("2") || !state->phoneUnbindAsked.contains(mid))
             state->phoneCodeTo.insert(mid, number);
-        return ok();
+        return accountProfileOk();
     });
     signedIn(315, [state, codeOk](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
@@ -146,41 +146,41 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         {
             std::lock_guard lock(state->mutex);
             if (number.isEmpty() || state->phoneCodeTo.value(mid) != number)
-                return refused(QStringLiteral("请先获取验证码"));
+                return accountProfileRefused(QStringLiteral("请先获取验证码"));
         }
         if (!codeOk(r))
-            return refused(kWrongCode);
+            return accountProfileRefused(kWrongCode);
         {
             std::lock_guard lock(state->mutex);
             state->phoneCodeTo.remove(mid);
             state->phoneUnbindAsked.remove(mid);
         }
         changeIn(*state, mid, QJsonObject{{QStringLiteral("mobile"), number}, {QStringLiteral("mobileStatus"), 1}});
-        return ok();
+        return accountProfileOk();
     });
     signedIn(316, [state](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
         if (memberIn(*state, mid).value(QStringLiteral("mobileStatus")).toInt() == 2)
-            return refused(QStringLiteral("未绑定手机号"));
+            return accountProfileRefused(QStringLiteral("未绑定手机号"));
         std::lock_guard lock(state->mutex);
         state->phoneUnbindAsked.insert(mid);
-        return ok();
+        return accountProfileOk();
     });
     signedIn(317, [state, codeOk](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
         {
             std::lock_guard lock(state->mutex);
             if (!state->phoneUnbindAsked.contains(mid))
-                return refused(QStringLiteral("请先获取验证码"));
+                return accountProfileRefused(QStringLiteral("请先获取验证码"));
         }
         if (!codeOk(r))
-            return refused(kWrongCode);
+            return accountProfileRefused(kWrongCode);
         {
             std::lock_guard lock(state->mutex);
             state->phoneUnbindAsked.remove(mid);
         }
         changeIn(*state, mid, QJsonObject{{QStringLiteral("mobile"), QString()}, {QStringLiteral("mobileStatus"), 2}});
-        return ok();
+        return accountProfileOk();
     });
 
     // --- e-mail
@@ -189,14 +189,14 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         const QString address = r.value(QStringLiteral("email"));
         const QString op = r.value(QStringLiteral("optype"));
         if (op != QLatin1String("1") && op != QLatin1String("2"))
-            return refused(QStringLiteral("操作类型不正确"));
+            return accountProfileRefused(QStringLiteral("操作类型不正确"));
         if (!isEmail(address))
-            return refused(QStringLiteral("邮箱格式不正确"));
+            return accountProfileRefused(QStringLiteral("邮箱格式不正确"));
         if (!memberWithIn(*state, QStringLiteral("email"), address, mid).isEmpty())
-            return refused(QStringLiteral("该邮箱已被绑定"));
+            return accountProfileRefused(QStringLiteral("该邮箱已被绑定"));
         std::lock_guard lock(state->mutex);
         state->emailCodeTo.insert(mid, op + QLatin1Char(':') + address);
-        return ok();
+        return accountProfileOk();
     });
     // Also the recovery's code request, which comes without a session.
     gw->on(206, [state](const GatewayRequest &r) {
@@ -206,14 +206,14 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
             const QJsonObject member = memberIn(*state, mid);
             if (member.isEmpty() || member.value(QStringLiteral("emailStatus")).toInt() != 1
                 || member.value(QStringLiteral("email")).toString() != address)
-                return refused(QStringLiteral("未绑定该邮箱"));
+                return accountProfileRefused(QStringLiteral("未绑定该邮箱"));
             std::lock_guard lock(state->mutex);
             state->emailCodeTo.insert(mid, QStringLiteral("3:") + address);
-            return ok();
+            return accountProfileOk();
         }
         if (memberWithIn(*state, QStringLiteral("email"), address, QString()).isEmpty())
-            return refused(QStringLiteral("该邮箱未绑定帐号"));
-        return ok();
+            return accountProfileRefused(QStringLiteral("该邮箱未绑定帐号"));
+        return accountProfileOk();
     });
     signedIn(319, [state, codeOk](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
@@ -222,10 +222,10 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         {
             std::lock_guard lock(state->mutex);
             if (address.isEmpty() || state->emailCodeTo.value(mid) != op + QLatin1Char(':') + address)
-                return refused(QStringLiteral("请先获取验证码"));
+                return accountProfileRefused(QStringLiteral("请先获取验证码"));
         }
         if (!codeOk(r))
-            return refused(kWrongCode);
+            return accountProfileRefused(kWrongCode);
         {
             std::lock_guard lock(state->mutex);
             state->emailCodeTo.remove(mid);
@@ -234,6 +234,6 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         changeIn(*state, mid,
                  QJsonObject{{QStringLiteral("email"), unbind ? QString() : address},
                              {QStringLiteral("emailStatus"), unbind ? 2 : 1}});
-        return ok();
+        return accountProfileOk();
     });
 }

@@ -20,12 +20,12 @@ struct GatewayContactMessages::State {
 
 namespace {
 
-QJsonObject ok()
+QJsonObject contactMessagesOk()
 {
     return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }
 
-QString text(const QJsonObject &entry, const char *key)
+QString contactMessagesText(const QJsonObject &entry, const char *key)
 {
     return entry.value(QLatin1String(key)).toVariant().toString();
 }
@@ -61,22 +61,22 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
             *error = why;
         return QJsonObject();
     };
-    const int btype = text(entry, "btype").toInt();
-    const QString from = text(entry, "from");
-    const QString to = text(entry, "to");
+    const int btype = contactMessagesText(entry, "btype").toInt();
+    const QString from = contactMessagesText(entry, "from");
+    const QString to = contactMessagesText(entry, "to");
     const QJsonObject member = m_contacts.member(from);
     if (member.isEmpty() || m_contacts.member(to).isEmpty())
         return fail(QStringLiteral("unknown person"));
     const QString name = member.value(QStringLiteral("mName")).toString();
-    const QString coId = entry.contains(QStringLiteral("coId")) ? text(entry, "coId") : m_contacts.companyId();
+    const QString coId = entry.contains(QStringLiteral("coId")) ? contactMessagesText(entry, "coId") : m_contacts.companyId();
     QJsonObject content;
     QString warn;
     switch (btype) {
     case 302:
     case 323:
     case 802:
-        if (!text(entry, "mName").isEmpty())
-            m_contacts.changeColleague(from, text(entry, "mName"));
+        if (!contactMessagesText(entry, "mName").isEmpty())
+            m_contacts.changeColleague(from, contactMessagesText(entry, "mName"));
         content = {{QStringLiteral("mid"), from}, {QStringLiteral("coId"), coId}};
         warn = QStringLiteral("%1的资料有更新").arg(name);
         break;
@@ -92,7 +92,7 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
                    {QStringLiteral("mid"), from},
                    {QStringLiteral("mName"), name},
                    {QStringLiteral("mobile"), member.value(QStringLiteral("mobile"))},
-                   {QStringLiteral("joinReason"), text(entry, "reason")},
+                   {QStringLiteral("joinReason"), contactMessagesText(entry, "reason")},
                    {QStringLiteral("coId"), coId},
                    {QStringLiteral("status"), 0}};
         m_state->applications.insert(from, content);
@@ -100,7 +100,7 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
         break;
     }
     case 803: {
-        const int status = entry.contains(QStringLiteral("status")) ? text(entry, "status").toInt() : 1;
+        const int status = entry.contains(QStringLiteral("status")) ? contactMessagesText(entry, "status").toInt() : 1;
         std::lock_guard lock(m_state->mutex);
         QJsonObject application = m_state->applications.value(from);
         if (application.isEmpty())
@@ -109,7 +109,7 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
                            {QStringLiteral("mName"), name},
                            {QStringLiteral("coId"), coId}};
         application.insert(QStringLiteral("status"), status);
-        application.insert(QStringLiteral("refuseReason"), text(entry, "refuseReason"));
+        application.insert(QStringLiteral("refuseReason"), contactMessagesText(entry, "refuseReason"));
         m_state->applications.insert(from, application);
         content = application;
         warn = status == 1 ? QStringLiteral("%1已加入企业").arg(name) : QStringLiteral("加入企业的申请有了结果");
@@ -117,7 +117,7 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
     }
     case 1301: {
         content = personOf(member);
-        content.insert(QStringLiteral("reason"), text(entry, "reason"));
+        content.insert(QStringLiteral("reason"), contactMessagesText(entry, "reason"));
         std::lock_guard lock(m_state->mutex);
         m_state->pending.insert({from, to});
         warn = QStringLiteral("%1请求添加你为好友").arg(name);
@@ -147,9 +147,9 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
                         {QStringLiteral("to"), to},
                         {QStringLiteral("content"), content},
                         {QStringLiteral("coId"), coId},
-                        {QStringLiteral("warn_type"), entry.contains(QStringLiteral("warn_type")) ? text(entry, "warn_type").toInt() : 1},
-                        {QStringLiteral("voiceType"), text(entry, "voiceType").toInt()},
-                        {QStringLiteral("warn_content"), entry.contains(QStringLiteral("warn_content")) ? text(entry, "warn_content") : warn}};
+                        {QStringLiteral("warn_type"), entry.contains(QStringLiteral("warn_type")) ? contactMessagesText(entry, "warn_type").toInt() : 1},
+                        {QStringLiteral("voiceType"), contactMessagesText(entry, "voiceType").toInt()},
+                        {QStringLiteral("warn_content"), entry.contains(QStringLiteral("warn_content")) ? contactMessagesText(entry, "warn_content") : warn}};
     return message;
 }
 
@@ -158,7 +158,7 @@ qint64 GatewayContactMessages::send(const QJsonObject &entry, QString *error)
     const QJsonObject message = compose(entry, error);
     if (message.isEmpty())
         return -1;
-    return m_messages.queue(text(message, "to"), message);
+    return m_messages.queue(contactMessagesText(message, "to"), message);
 }
 
 void GatewayContactMessages::install()
@@ -201,7 +201,7 @@ void GatewayContactMessages::install()
             answer.insert(QStringLiteral("mName"), m_contacts.member(mid).value(QStringLiteral("mName")));
             list.append(answer);
         }
-        QJsonObject out = ok();
+        QJsonObject out = contactMessagesOk();
         out.insert(QStringLiteral("list"), list);
         out.insert(QStringLiteral("total"), list.size());
         return out;
@@ -213,15 +213,15 @@ void GatewayContactMessages::install()
                                   {QStringLiteral("to"), r.value(QStringLiteral("friendMemberId"))},
                                   {QStringLiteral("reason"), r.value(QStringLiteral("joinReason"))}},
                                  &error);
-        return sent < 0 ? QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("用户不存在")}} : ok();
+        return sent < 0 ? QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("用户不存在")}} : contactMessagesOk();
     });
     m_gateway.on(1303, [this](const GatewayRequest &r) {
         if (r.value(QStringLiteral("status")) != QLatin1String("2"))
-            return ok();
+            return contactMessagesOk();
         const qint64 sent = send({{QStringLiteral("btype"), 1303},
                                   {QStringLiteral("from"), r.value(QStringLiteral("mid"))},
                                   {QStringLiteral("to"), r.value(QStringLiteral("friendMemberId"))}});
-        return sent < 0 ? QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("用户不存在")}} : ok();
+        return sent < 0 ? QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("用户不存在")}} : contactMessagesOk();
     });
 
     m_gateway.onLocal(QStringLiteral("contact_message"), [this](const GatewayRequest &r) {
@@ -237,7 +237,7 @@ void GatewayContactMessages::install()
         const qint64 sendNo = send(entry, &error);
         if (sendNo < 0)
             return GatewayResponse::json(QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), error}}, 400);
-        QJsonObject answer = ok();
+        QJsonObject answer = contactMessagesOk();
         answer.insert(QStringLiteral("send_no"), QString::number(sendNo));
         return GatewayResponse::json(answer);
     });

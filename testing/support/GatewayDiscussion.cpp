@@ -22,12 +22,12 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-QJsonObject failure(int ret, const QString &msg)
+QJsonObject discussionFailure(int ret, const QString &msg)
 {
     return QJsonObject{{"ret", ret}, {"msg", msg}};
 }
 
-QString text(const QJsonValue &value)
+QString discussionText(const QJsonValue &value)
 {
     return value.toVariant().toString();
 }
@@ -90,7 +90,7 @@ struct GatewayDiscussion::State {
 
     static QString preview(const QJsonObject &m)
     {
-        const QString content = text(m.value("content"));
+        const QString content = discussionText(m.value("content"));
         return content.isEmpty() ? QStringLiteral("[消息]") : content;
     }
 
@@ -182,7 +182,7 @@ QString GatewayDiscussion::post(const QString &from, const QString &dId, const Q
     const auto it = m_state->discussions.constFind(dId);
     if (it == m_state->discussions.cend() || !it->members.contains(from))
         return {};
-    return text(m_state->postLocked(dId, from, {{"content", content}}).value("rpId"));
+    return discussionText(m_state->postLocked(dId, from, {{"content", content}}).value("rpId"));
 }
 
 QJsonObject GatewayDiscussion::postMessage(const QString &from, const QString &dId, const QJsonObject &message)
@@ -197,17 +197,17 @@ QJsonObject GatewayDiscussion::postMessage(const QString &from, const QString &d
 void GatewayDiscussion::addDiscussion(const QJsonObject &o)
 {
     Fields d;
-    d.dId = text(o.value("dId"));
+    d.dId = discussionText(o.value("dId"));
     if (d.dId.isEmpty() || fields(d.dId))
         return;
     d.title = o.value("title").toString();
-    d.prinId = text(o.value("prinId"));
-    d.cId = text(o.value("cId"));
+    d.prinId = discussionText(o.value("prinId"));
+    d.cId = discussionText(o.value("cId"));
     d.addMan = o.value("addMan").toInt(1);
     if (o.contains("cDate"))
-        d.cDate = text(o.value("cDate"));
+        d.cDate = discussionText(o.value("cDate"));
     for (const QJsonValue &m : o.value("members").toArray())
-        d.members.append(text(m));
+        d.members.append(discussionText(m));
     add(d);
 }
 
@@ -218,12 +218,12 @@ void GatewayDiscussion::install()
     {
         std::lock_guard lock(state->mutex);
         const QJsonObject company = world.value("company").toObject();
-        state->coId = text(company.value("coId"));
+        state->coId = discussionText(company.value("coId"));
         state->coName = company.value("coName").toString();
         for (const QJsonValue &v : world.value("members").toArray()) {
             const QJsonObject m = v.toObject();
-            state->roles.insert(text(m.value("mid")), m.value("roleId").toInt(1));
-            state->names.insert(text(m.value("mid")), m.value("mName").toString());
+            state->roles.insert(discussionText(m.value("mid")), m.value("roleId").toInt(1));
+            state->names.insert(discussionText(m.value("mid")), m.value("mName").toString());
         }
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
@@ -234,22 +234,22 @@ void GatewayDiscussion::install()
         for (const QJsonValue &v : section.value("list").toArray()) {
             const QJsonObject o = v.toObject();
             State::Discussion d;
-            d.dId = text(o.value("dId"));
+            d.dId = discussionText(o.value("dId"));
             d.coId = state->coId;
             d.title = o.value("title").toString();
-            d.prinId = text(o.value("prinId"));
-            d.cId = text(o.value("cId"));
+            d.prinId = discussionText(o.value("prinId"));
+            d.cId = discussionText(o.value("cId"));
             d.mdId = d.cId;
             d.addMan = o.value("addMan").toInt(1);
             d.cDate = QString::number(start);
             for (const QJsonValue &m : o.value("members").toArray())
-                d.members.append(text(m));
+                d.members.append(discussionText(m));
             state->discussions.insert(d.dId, d);
             // Seeded messages are the server's record only: nothing is queued.
             qint64 when = start;
             for (const QJsonValue &mv : o.value("messages").toArray()) {
                 QJsonObject m = mv.toObject();
-                const QString from = text(m.take("from"));
+                const QString from = discussionText(m.take("from"));
                 when += 11 * 60 * 1000;
                 m.insert("rpId", QString::number(state->nextRpId++));
                 m.insert("dId", d.dId);
@@ -260,7 +260,7 @@ void GatewayDiscussion::install()
         }
         for (const QJsonValue &v : section.value("autoReply").toArray()) {
             const QJsonObject o = v.toObject();
-            state->replies.append({text(o.value("dId")), text(o.value("from")), text(o.value("when")),
+            state->replies.append({discussionText(o.value("dId")), discussionText(o.value("from")), discussionText(o.value("when")),
                                    o.value("text").toString(), o.value("afterSeconds").toDouble(3)});
         }
     }
@@ -314,7 +314,7 @@ void GatewayDiscussion::install()
         std::lock_guard lock(state->mutex);
         State::Discussion d;
         if (!memberOf(r, &d))
-            return failure(-1, QStringLiteral("你不是会议参与人"));
+            return discussionFailure(-1, QStringLiteral("你不是会议参与人"));
         QJsonObject object = state->objectLocked(d);
         object.insert("remind", state->reminds.value(r.value("mid") + QLatin1Char('/') + d.dId, QStringLiteral("1")));
         return QJsonObject{{"ret", 0}, {"object", object}};
@@ -324,7 +324,7 @@ void GatewayDiscussion::install()
         std::lock_guard lock(state->mutex);
         State::Discussion d;
         if (!memberOf(r, &d))
-            return failure(kGoneRet, QStringLiteral("会议已不存在"));
+            return discussionFailure(kGoneRet, QStringLiteral("会议已不存在"));
         return QJsonObject{{"ret", 0}, {"object", state->objectLocked(d)}};
     });
 
@@ -332,14 +332,14 @@ void GatewayDiscussion::install()
         std::lock_guard lock(state->mutex);
         State::Discussion d;
         if (!memberOf(r, &d))
-            return failure(-1, QStringLiteral("你不是会议参与人"));
+            return discussionFailure(-1, QStringLiteral("你不是会议参与人"));
         const qint64 prevId = r.value("prevId").toLongLong();
         const qint64 nextId = r.value("nextId").toLongLong();
         const int size = qBound(1, r.value("size").isEmpty() ? 20 : r.value("size").toInt(), 200);
         const QString keyword = r.value("keyword");
         QList<QJsonObject> matching;
         for (const QJsonObject &m : state->rows.value(d.dId)) {
-            const qint64 id = text(m.value("rpId")).toLongLong();
+            const qint64 id = discussionText(m.value("rpId")).toLongLong();
             if ((prevId > 0 && id >= prevId) || (nextId > 0 && id <= nextId))
                 continue;
             if (!keyword.isEmpty() && !m.value("content").toString().contains(keyword))
@@ -360,12 +360,12 @@ void GatewayDiscussion::install()
         QStringList members{from};
         for (const QString &m : r.value("tmans").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (!state->names.contains(m))
-                return failure(-1, QStringLiteral("参与人不存在"));
+                return discussionFailure(-1, QStringLiteral("参与人不存在"));
             if (!members.contains(m))
                 members.append(m);
         }
         if (members.size() < 2)
-            return failure(-1, QStringLiteral("没有选中参与人"));
+            return discussionFailure(-1, QStringLiteral("没有选中参与人"));
         State::Discussion d;
         d.dId = QString::number(state->nextDId++);
         d.coId = r.value("mCoId").isEmpty() ? state->coId : r.value("mCoId");
@@ -385,7 +385,7 @@ void GatewayDiscussion::install()
         std::lock_guard lock(state->mutex);
         State::Discussion d;
         if (!memberOf(r, &d))
-            return failure(-1, QStringLiteral("你不是会议参与人"));
+            return discussionFailure(-1, QStringLiteral("你不是会议参与人"));
         QJsonObject message;
         for (const char *key : {"content", "msgType", "universal"}) {
             if (!r.value(key).isEmpty())
@@ -399,7 +399,7 @@ void GatewayDiscussion::install()
         if (!files.isEmpty())
             message.insert("files", files);
         if (message.isEmpty())
-            return failure(-1, QStringLiteral("消息内容为空"));
+            return discussionFailure(-1, QStringLiteral("消息内容为空"));
         const QJsonObject stored = state->postLocked(d.dId, from, message);
         state->scheduleReplies(d.dId, from, state);
         return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"rpId", stored.value("rpId")}}}};
@@ -410,7 +410,7 @@ void GatewayDiscussion::install()
         std::lock_guard lock(state->mutex);
         State::Discussion d;
         if (!memberOf(r, &d) || r.value("readId").isEmpty())
-            return failure(-1, QStringLiteral("通告不存在"));
+            return discussionFailure(-1, QStringLiteral("通告不存在"));
         const QJsonObject stored = state->postLocked(
             d.dId, from, {{"content", QStringLiteral("通告")}, {"msgType", "3"}, {"readId", r.value("readId")}});
         return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"rpId", stored.value("rpId")}}}};
@@ -421,9 +421,9 @@ void GatewayDiscussion::install()
         std::lock_guard lock(state->mutex);
         const auto it = state->discussions.constFind(r.value("dId"));
         if (it == state->discussions.cend())
-            return failure(kGoneRet, QStringLiteral("会议已不存在"));
+            return discussionFailure(kGoneRet, QStringLiteral("会议已不存在"));
         if (it->prinId != from)
-            return failure(-1, QStringLiteral("只有管理员可以删除会议"));
+            return discussionFailure(-1, QStringLiteral("只有管理员可以删除会议"));
         const State::Discussion d = *it;
         state->discussions.remove(d.dId);
         state->rows.remove(d.dId);
@@ -436,9 +436,9 @@ void GatewayDiscussion::install()
         std::lock_guard lock(state->mutex);
         State::Discussion d;
         if (!memberOf(r, &d))
-            return failure(-1, QStringLiteral("你不是会议参与人"));
+            return discussionFailure(-1, QStringLiteral("你不是会议参与人"));
         if (d.prinId == from)
-            return failure(-1, QStringLiteral("管理员不能退出会议"));
+            return discussionFailure(-1, QStringLiteral("管理员不能退出会议"));
         State::Discussion &live = state->discussions[d.dId];
         live.members.removeAll(from);
         live.mdId = from;
@@ -451,25 +451,25 @@ void GatewayDiscussion::install()
         std::lock_guard lock(state->mutex);
         State::Discussion d;
         if (!memberOf(r, &d))
-            return failure(-1, QStringLiteral("你不是会议参与人"));
+            return discussionFailure(-1, QStringLiteral("你不是会议参与人"));
         QList<QJsonObject> &rows = state->rows[d.dId];
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (text(rows[i].value("rpId")) != r.value("rpId"))
+            if (discussionText(rows[i].value("rpId")) != r.value("rpId"))
                 continue;
-            const bool own = text(rows[i].value("mid")) == from;
+            const bool own = discussionText(rows[i].value("mid")) == from;
             if (own) {
-                if (nowMs() - text(rows[i].value("cDate")).toLongLong() > kWithdrawMs)
-                    return failure(-1, QStringLiteral("发送时间超过两分钟不能撤回"));
+                if (nowMs() - discussionText(rows[i].value("cDate")).toLongLong() > kWithdrawMs)
+                    return discussionFailure(-1, QStringLiteral("发送时间超过两分钟不能撤回"));
                 const QJsonObject withdrawn = rows.takeAt(i);
                 state->queueLocked(d, 908, withdrawn, from);
                 return QJsonObject{{"ret", 0}};
             }
             if (d.prinId != from && state->roles.value(from, 1) <= 1)
-                return failure(-1, QStringLiteral("没有删除权限"));
+                return discussionFailure(-1, QStringLiteral("没有删除权限"));
             rows.removeAt(i);
             return QJsonObject{{"ret", 0}};
         }
-        return failure(-1, QStringLiteral("消息不存在"));
+        return discussionFailure(-1, QStringLiteral("消息不存在"));
     });
 
     m_gateway.onLocal(QStringLiteral("discuss"), [this](const GatewayRequest &r) {
@@ -478,9 +478,9 @@ void GatewayDiscussion::install()
             for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
                 body.insert(it.key(), it.value());
         }
-        const QString rpId = post(text(body.value("from")), text(body.value("dId")), body.value("text").toString());
+        const QString rpId = post(discussionText(body.value("from")), discussionText(body.value("dId")), body.value("text").toString());
         if (rpId.isEmpty())
-            return GatewayResponse::json(failure(-1, QStringLiteral("from must be a member of dId")), 400);
+            return GatewayResponse::json(discussionFailure(-1, QStringLiteral("from must be a member of dId")), 400);
         return GatewayResponse::json(QJsonObject{{"ret", 0}, {"rpId", rpId}});
     });
 }

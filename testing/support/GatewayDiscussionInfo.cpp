@@ -12,17 +12,17 @@
 
 namespace {
 
-QJsonObject failure(const QString &msg)
+QJsonObject discussionInfoFailure(const QString &msg)
 {
     return QJsonObject{{"ret", -1}, {"msg", msg}};
 }
 
-QJsonObject ok()
+QJsonObject discussionInfoOk()
 {
     return QJsonObject{{"ret", 0}};
 }
 
-QString text(const QJsonValue &value)
+QString discussionInfoText(const QJsonValue &value)
 {
     return value.toVariant().toString();
 }
@@ -86,27 +86,27 @@ void GatewayDiscussionInfo::install()
     GatewayDiscussion *store = state->discussions;
     const QJsonObject world = m_gateway.world();
     for (const QJsonValue &v : world.value("members").toArray())
-        state->names.insert(text(v.toObject().value("mid")), v.toObject().value("mName").toString());
+        state->names.insert(discussionInfoText(v.toObject().value("mid")), v.toObject().value("mName").toString());
     const QJsonObject section = world.value("discussionJoin").toObject();
     for (const QJsonValue &v : section.value("discussions").toArray()) {
         const QJsonObject o = v.toObject();
         GatewayDiscussion::Fields d;
-        d.dId = text(o.value("dId"));
+        d.dId = discussionInfoText(o.value("dId"));
         d.title = o.value("title").toString();
         d.content = o.value("content").toString();
-        d.prinId = text(o.value("prinId"));
-        d.cId = text(o.value("cId"));
+        d.prinId = discussionInfoText(o.value("prinId"));
+        d.cId = discussionInfoText(o.value("cId"));
         d.addMan = o.value("addMan").toInt(1);
         for (const QJsonValue &m : o.value("members").toArray())
-            d.members.append(text(m));
+            d.members.append(discussionInfoText(m));
         store->add(d);
     }
     for (const QJsonValue &v : section.value("applications").toArray()) {
         const QJsonObject o = v.toObject();
         State::Application a;
-        a.jId = text(o.value("jId")).toLongLong();
-        a.dId = text(o.value("dId"));
-        a.mid = text(o.value("mid"));
+        a.jId = discussionInfoText(o.value("jId")).toLongLong();
+        a.dId = discussionInfoText(o.value("dId"));
+        a.mid = discussionInfoText(o.value("mid"));
         a.jReason = o.value("jReason").toString();
         state->applications.append(a);
         state->nextJId = std::max(state->nextJId, a.jId + 1);
@@ -129,7 +129,7 @@ void GatewayDiscussionInfo::install()
         GatewayDiscussion::Fields d;
         const QString refused = managerCheck(r, &d);
         if (!refused.isEmpty())
-            return failure(refused);
+            return discussionInfoFailure(refused);
         const QString field = r.value("edName");
         const bool changed = store->change(d.dId, [&](GatewayDiscussion::Fields &f) {
             if (field == QLatin1String("title"))
@@ -143,9 +143,9 @@ void GatewayDiscussionInfo::install()
             return true;
         });
         if (!changed)
-            return failure(QStringLiteral("修改的内容无效"));
+            return discussionInfoFailure(QStringLiteral("修改的内容无效"));
         store->queue(d.dId, 905, r.value("mid"));
-        return ok();
+        return discussionInfoOk();
     });
 
     m_gateway.on(916, [store, state](const GatewayRequest &r) {
@@ -153,16 +153,16 @@ void GatewayDiscussionInfo::install()
         const QStringList added = r.value("tmans").split(QLatin1Char(','), Qt::SkipEmptyParts);
         const auto d = store->fields(r.value("dId"));
         if (!d || !d->members.contains(from))
-            return failure(QStringLiteral("你不是会议参与人"));
+            return discussionInfoFailure(QStringLiteral("你不是会议参与人"));
         if (d->addMan == 2 && d->prinId != from)
-            return failure(QStringLiteral("只有管理员可以添加成员"));
+            return discussionInfoFailure(QStringLiteral("只有管理员可以添加成员"));
         if (added.isEmpty())
-            return failure(QStringLiteral("没有选中参与人"));
+            return discussionInfoFailure(QStringLiteral("没有选中参与人"));
         {
             std::lock_guard lock(state->mutex);
             for (const QString &m : added) {
                 if (!state->names.contains(m))
-                    return failure(QStringLiteral("参与人不存在"));
+                    return discussionInfoFailure(QStringLiteral("参与人不存在"));
             }
         }
         store->change(d->dId, [&](GatewayDiscussion::Fields &f) {
@@ -174,19 +174,19 @@ void GatewayDiscussionInfo::install()
             return true;
         });
         store->queue(d->dId, 916, from);
-        return ok();
+        return discussionInfoOk();
     });
 
     m_gateway.on(917, [store, state, managerCheck](const GatewayRequest &r) {
         GatewayDiscussion::Fields d;
         const QString refused = managerCheck(r, &d);
         if (!refused.isEmpty())
-            return failure(refused);
+            return discussionInfoFailure(refused);
         const QString gone = r.value("tmans");
         if (gone == d.prinId)
-            return failure(QStringLiteral("管理员不能被移除"));
+            return discussionInfoFailure(QStringLiteral("管理员不能被移除"));
         if (!d.members.contains(gone))
-            return failure(QStringLiteral("该成员不在会议中"));
+            return discussionInfoFailure(QStringLiteral("该成员不在会议中"));
         QString name;
         {
             std::lock_guard lock(state->mutex);
@@ -199,18 +199,18 @@ void GatewayDiscussionInfo::install()
             return true;
         });
         store->queue(d.dId, 917, r.value("mid"), {gone});
-        return ok();
+        return discussionInfoOk();
     });
 
     m_gateway.on(918, [store](const GatewayRequest &r) {
         const auto d = store->fields(r.value("dId"));
         if (!d || !d->members.contains(r.value("mid")))
-            return failure(QStringLiteral("你不是会议参与人"));
+            return discussionInfoFailure(QStringLiteral("你不是会议参与人"));
         const QString remind = r.value("remind");
         if (remind != QLatin1String("1") && remind != QLatin1String("2"))
-            return failure(QStringLiteral("设置无效"));
+            return discussionInfoFailure(QStringLiteral("设置无效"));
         store->setRemind(r.value("mid"), d->dId, remind);
-        return ok();
+        return discussionInfoOk();
     });
 
     m_gateway.on(926, [store, state](const GatewayRequest &r) {
@@ -243,16 +243,16 @@ void GatewayDiscussionInfo::install()
         const QString from = r.value("mid");
         const auto d = store->fields(r.value("dId"));
         if (!d)
-            return failure(QStringLiteral("会议已不存在"));
+            return discussionInfoFailure(QStringLiteral("会议已不存在"));
         if (d->members.contains(from))
-            return failure(QStringLiteral("你已是会议成员"));
+            return discussionInfoFailure(QStringLiteral("你已是会议成员"));
         State::Application a;
         QJsonObject object;
         {
             std::lock_guard lock(state->mutex);
             for (const State::Application &other : std::as_const(state->applications)) {
                 if (other.dId == d->dId && other.mid == from && other.status == 1)
-                    return failure(QStringLiteral("已申请，请等待审核"));
+                    return discussionInfoFailure(QStringLiteral("已申请，请等待审核"));
             }
             a.jId = state->nextJId++;
             a.dId = d->dId;
@@ -262,7 +262,7 @@ void GatewayDiscussionInfo::install()
             object = state->applicationObject(a, *d);
         }
         store->queueTo(d->prinId, 919, from, object);
-        return ok();
+        return discussionInfoOk();
     });
 
     m_gateway.on(928, [store, state](const GatewayRequest &r) {
@@ -293,19 +293,19 @@ void GatewayDiscussionInfo::install()
         const qint64 jId = r.value("joinId").toLongLong();
         const QString decision = r.value("dstatus");
         if (decision != QLatin1String("2") && decision != QLatin1String("3"))
-            return failure(QStringLiteral("审核结果无效"));
+            return discussionInfoFailure(QStringLiteral("审核结果无效"));
         State::Application a;
         {
             std::lock_guard lock(state->mutex);
             const auto it = std::find_if(state->applications.begin(), state->applications.end(),
                                          [jId](const State::Application &x) { return x.jId == jId; });
             if (it == state->applications.end() || it->status != 1)
-                return failure(QStringLiteral("申请不存在或已处理"));
+                return discussionInfoFailure(QStringLiteral("申请不存在或已处理"));
             a = *it;
         }
         const auto d = store->fields(a.dId);
         if (!d || d->prinId != from)
-            return failure(QStringLiteral("只有管理员可以审核"));
+            return discussionInfoFailure(QStringLiteral("只有管理员可以审核"));
         QJsonObject object;
         {
             std::lock_guard lock(state->mutex);
@@ -326,29 +326,29 @@ void GatewayDiscussionInfo::install()
             store->queue(d->dId, 916, from);
         }
         store->queueTo(a.mid, 920, from, object);
-        return ok();
+        return discussionInfoOk();
     });
 
     m_gateway.on(931, [store, managerCheck](const GatewayRequest &r) {
         GatewayDiscussion::Fields d;
         const QString refused = managerCheck(r, &d);
         if (!refused.isEmpty())
-            return failure(refused);
+            return discussionInfoFailure(refused);
         const QString prin = r.value("prin");
         if (prin == d.prinId || !d.members.contains(prin))
-            return failure(QStringLiteral("只能转交给会议成员"));
+            return discussionInfoFailure(QStringLiteral("只能转交给会议成员"));
         store->change(d.dId, [&](GatewayDiscussion::Fields &f) {
             f.prinId = prin;
             return true;
         });
         store->queue(d.dId, 905, r.value("mid"));
-        return ok();
+        return discussionInfoOk();
     });
 
     m_gateway.on(937, [store](const GatewayRequest &r) {
         const auto d = store->fields(r.value("dId"));
         if (!d || !d->members.contains(r.value("mid")))
-            return failure(QStringLiteral("你不是会议参与人"));
+            return discussionInfoFailure(QStringLiteral("你不是会议参与人"));
         return QJsonObject{{"ret", 0}, {"object", QString::fromLatin1(kQrBase) + d->dId}};
     });
 }

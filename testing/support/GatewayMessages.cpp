@@ -94,7 +94,7 @@ struct GatewayMessages::State {
 
 namespace {
 
-QJsonObject ok()
+QJsonObject messagesOk()
 {
     return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }
@@ -138,7 +138,7 @@ void GatewayMessages::install()
         }
         if (released)
             gw->notifyWaiters();
-        QJsonObject answer = ok();
+        QJsonObject answer = messagesOk();
         answer.insert(QStringLiteral("list"), list);
         answer.insert(QStringLiteral("total"), list.size());
         return answer;
@@ -152,13 +152,13 @@ void GatewayMessages::install()
                                          return sendNos.contains(m.value(QStringLiteral("send_no")).toString());
                                      }),
                       waiting.end());
-        return ok();
+        return messagesOk();
     });
     gw->on(373, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         state->reads[r.value(QStringLiteral("mid"))].append(
             r.value(QStringLiteral("sendNos")).split(QLatin1Char(','), Qt::SkipEmptyParts));
-        return ok();
+        return messagesOk();
     });
 
     gw->onLocal(QStringLiteral("queue"), [gw, state](const GatewayRequest &r) {
@@ -182,7 +182,7 @@ void GatewayMessages::install()
             sendNo = state->queueLocked(to, message);
         }
         gw->notifyWaiters();
-        QJsonObject answer = ok();
+        QJsonObject answer = messagesOk();
         answer.insert(QStringLiteral("send_no"), QString::number(sendNo));
         return GatewayResponse::json(answer);
     });

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 
 namespace {
-QJsonObject ok(const QJsonObject &fields)
+QJsonObject statisticsOk(const QJsonObject &fields)
 {
     QJsonObject out = fields;
     out.insert(QStringLiteral("ret"), 0);
@@ -51,10 +51,10 @@ void GatewayStatistics::install()
 
     // Tens of thousands of finished tasks show the shortened form.
     m_gateway.on(kTaskCounts, [](const GatewayRequest &r) {
-        return ok({{QStringLiteral("object"), counts(r.value(QStringLiteral("mid")), 1, 12000)}});
+        return statisticsOk({{QStringLiteral("object"), counts(r.value(QStringLiteral("mid")), 1, 12000)}});
     });
     m_gateway.on(kProjectCounts, [](const GatewayRequest &r) {
-        return ok({{QStringLiteral("object"), counts(r.value(QStringLiteral("mid")), 7, 20)}});
+        return statisticsOk({{QStringLiteral("object"), counts(r.value(QStringLiteral("mid")), 7, 20)}});
     });
     m_gateway.on(kPostRanking, [colleagues, coId](const GatewayRequest &r) {
         const QString own = r.value(QStringLiteral("mid"));
@@ -68,12 +68,12 @@ void GatewayStatistics::install()
         for (const QString &mid : colleagues.mid(0, 6))
             list.append(entry(mid));
         list.insert(2, ownEntry);
-        return ok({{QStringLiteral("list"), list}, {QStringLiteral("object"), ownEntry}});
+        return statisticsOk({{QStringLiteral("list"), list}, {QStringLiteral("object"), ownEntry}});
     });
     m_gateway.on(kCompanyFigures, [colleagues, coId, members](const GatewayRequest &) {
         const auto pick = [&colleagues](int i) { return colleagues.isEmpty() ? QString() : colleagues.at(i % colleagues.size()); };
         const qint64 registered = QDateTime(QDate(2023, 5, 8), QTime(9, 30)).toMSecsSinceEpoch();
-        return ok({{QStringLiteral("object"),
+        return statisticsOk({{QStringLiteral("object"),
                     QJsonObject{{QStringLiteral("company_id"), coId},
                                 {QStringLiteral("employee_count"), QString::number(members)},
                                 {QStringLiteral("reg_date"), QString::number(registered)},

@@ -9,7 +9,7 @@
 
 namespace {
 
-QJsonObject ok(const QJsonObject &fields)
+QJsonObject webOk(const QJsonObject &fields)
 {
     QJsonObject out = fields;
     out.insert(QStringLiteral("ret"), 0);
@@ -17,7 +17,7 @@ QJsonObject ok(const QJsonObject &fields)
     return out;
 }
 
-QJsonObject failure(const QString &message)
+QJsonObject webFailure(const QString &message)
 {
     return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), message}};
 }
@@ -45,14 +45,14 @@ void GatewayWeb::install()
 
     m_gateway.on(322, [codes](const GatewayRequest &r) {
         const QString text = codes.value(QStringLiteral("personal")).toObject().value(r.value(QStringLiteral("mid"))).toString();
-        return text.isEmpty() ? failure(QStringLiteral("没有二维码")) : ok({{QStringLiteral("object"), text}});
+        return text.isEmpty() ? webFailure(QStringLiteral("没有二维码")) : webOk({{QStringLiteral("object"), text}});
     });
     m_gateway.on(387, [codes, companyId](const GatewayRequest &r) {
         QString coId = r.value(QStringLiteral("mCoId"));
         if (coId.isEmpty())
             coId = companyId;
         const QString text = codes.value(QStringLiteral("company")).toObject().value(coId).toString();
-        return text.isEmpty() ? failure(QStringLiteral("没有二维码")) : ok({{QStringLiteral("object"), text}});
+        return text.isEmpty() ? webFailure(QStringLiteral("没有二维码")) : webOk({{QStringLiteral("object"), text}});
     });
     m_gateway.on(2200, [codes](const GatewayRequest &r) {
         const QString text = r.value(QStringLiteral("qrcode"));
@@ -61,9 +61,9 @@ void GatewayWeb::install()
             if (found.value(QStringLiteral("qrcode")).toString() != text)
                 continue;
             found.remove(QStringLiteral("qrcode"));
-            return ok({{QStringLiteral("object"), found}});
+            return webOk({{QStringLiteral("object"), found}});
         }
-        return ok({{QStringLiteral("object"), QJsonObject{{QStringLiteral("sType"), 0}, {QStringLiteral("sId"), QString()}}}});
+        return webOk({{QStringLiteral("object"), QJsonObject{{QStringLiteral("sType"), 0}, {QStringLiteral("sId"), QString()}}}});
     });
     m_gateway.on(1300, [members](const GatewayRequest &r) {
         const QString keyword = r.value(QStringLiteral("keyword")).trimmed();
@@ -79,6 +79,6 @@ void GatewayWeb::install()
                 }
             }
         }
-        return ok({{QStringLiteral("list"), list}});
+        return webOk({{QStringLiteral("list"), list}});
     });
 }

@@ -1,5 +1,7 @@
 #include "QVRStringSize.h"
 
+QVR_MODEL_DEFINE(QVRStringSize)
+
 QString QVRStringSize::getTableName() const
 {
     return QStringLiteral("QVRStringSize");

@@ -19,6 +19,8 @@
 #include <atomic>
 #include <thread>
 
+QVR_MODEL_DEFINE(CachedThing)
+
 namespace {
 
 QByteArray pngBytes()

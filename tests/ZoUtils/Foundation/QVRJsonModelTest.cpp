@@ -15,6 +15,12 @@
 #include <limits>
 #include <thread>
 
+QVR_MODEL_DEFINE(TestChild)
+QVR_MODEL_DEFINE(TestRecord)
+QVR_MODEL_DEFINE(TestRecordPlus)
+QVR_MODEL_DEFINE(TestOther)
+QVR_MODEL_DEFINE(TestFresh)
+
 namespace {
 
 QVariantMap parseMap(const char *json)

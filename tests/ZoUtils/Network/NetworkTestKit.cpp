@@ -10,6 +10,10 @@
 
 #include <zlib.h>
 
+QVR_MODEL_DEFINE(TestParam)
+QVR_MODEL_DEFINE(TestResponse)
+QVR_MODEL_DEFINE(TestFile)
+
 std::shared_ptr<TestParam> TestParam::make(int itype, const QVariantMap &params)
 {
     auto param = std::make_shared<TestParam>();

@@ -117,3 +117,5 @@ TEST(QVRScrollTableView, ScrollsToTheLastRowWhenThereIsOne)
 } // namespace
 
 #include "ViewHelpersTest.moc"
+
+QVR_MODEL_DEFINE(ViewHelpersBoundNote)

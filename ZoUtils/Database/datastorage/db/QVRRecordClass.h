@@ -24,6 +24,17 @@ public:
     static const QVRRecordClass &of()
     {
         static_assert(std::is_base_of_v<QVRDBRecord, T>, "a record class derives from QVRDBRecord");
+        // A QVR_MODEL class makes its class object in its own source file,
+        // so the factory is not generated again in every file that uses it.
+        if constexpr (requires { requires std::is_same_v<typename T::QvrModelClass, T>; })
+            return T::qvrRecordClass();
+        else
+            return made<T>();
+    }
+    // The class object of T, made on first use; call of<T>().
+    template <class T>
+    static const QVRRecordClass &made()
+    {
         static const QVRRecordClass &cls =
             registerClass(&T::staticMetaObject, typeid(T), [] { return QVRRecordPtr(std::make_shared<T>()); });
         return cls;

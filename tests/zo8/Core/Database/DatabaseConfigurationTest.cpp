@@ -9,6 +9,16 @@
 
 #include <gtest/gtest.h>
 
+QVR_MODEL_DEFINE(TableRow)
+QVR_MODEL_DEFINE(ReceivedRow)
+QVR_MODEL_DEFINE(TaskGroupRow)
+QVR_MODEL_DEFINE(PlugRow)
+QVR_MODEL_DEFINE(TaskRow)
+QVR_MODEL_DEFINE(CrmVisitRow)
+QVR_MODEL_DEFINE(SignInDraftRow)
+QVR_MODEL_DEFINE(CompanyContactRow)
+QVR_MODEL_DEFINE(ChatRow)
+
 namespace {
 
 const QString kMember = QStringLiteral("10001");

@@ -186,3 +186,5 @@ TEST(BaseData, FilledFromAServerDictionary)
 }
 
 #include "BaseDataTest.moc"
+
+QVR_MODEL_DEFINE(NoteData)

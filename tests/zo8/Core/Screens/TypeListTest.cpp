@@ -220,3 +220,5 @@ TEST_F(TypeList, AnOverlayOutsideAnyStackRefreshesOnItsKinds)
 }
 
 #include "TypeListTest.moc"
+
+QVR_MODEL_DEFINE(NoticeTypeTestData)

@@ -331,3 +331,5 @@ TEST_F(AccountTest, PrivateServerChoiceMovesTheNextRequest)
 }
 
 #include "UserModuleSessionTest.moc"
+
+QVR_MODEL_DEFINE(TestCompany)

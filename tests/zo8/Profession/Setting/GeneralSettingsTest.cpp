@@ -12,6 +12,9 @@
 #include "services/UserNotificationCenter.h"
 #include "ui/Label.h"
 
+QVR_MODEL_DEFINE(StandInTalkData)
+QVR_MODEL_DEFINE(StandInMsgGroupData)
+
 namespace {
 
 class GeneralSettingsTest : public SettingTest {

@@ -220,3 +220,5 @@ TEST(KDSearchBar, TypedNameWithoutAStoreClearsTheContact)
 } // namespace
 
 #include "SearchBarsTest.moc"
+
+QVR_MODEL_DEFINE(SearchBarsContact)

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+QVR_MODEL_DEFINE(PelmoModulePlugData)
+
 PELMO_DATABASE_TABLE(PelmoModulePlugData)
 
 namespace {

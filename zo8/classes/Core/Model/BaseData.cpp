@@ -13,6 +13,8 @@
 
 #include <QJsonDocument>
 
+QVR_MODEL_DEFINE(BaseData)
+
 
 namespace {
 

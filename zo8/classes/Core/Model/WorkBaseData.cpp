@@ -2,6 +2,8 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 
+QVR_MODEL_DEFINE(WorkBaseData)
+
 QString WorkBaseData::msgMid() const
 {
     return mdId;

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+QVR_MODEL_DEFINE(WorkProgressData)
+
 namespace {
 
 std::optional<PelmoContactSummary> authorOf(const WorkProgressData &entry)

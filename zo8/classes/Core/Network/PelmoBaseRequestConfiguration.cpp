@@ -9,10 +9,6 @@
 
 #include <QUrl>
 
-#ifndef ZO_DEFAULT_SERVICE_URL
-#define ZO_DEFAULT_SERVICE_URL "https://service.zo8.example/zo"
-#endif
-
 PelmoBaseRequestConfiguration::PelmoBaseRequestConfiguration() = default;
 PelmoBaseRequestConfiguration::~PelmoBaseRequestConfiguration() = default;
 

@@ -5,6 +5,8 @@
 #include "Foundation/QVRFoundationString.h"
 #include "Foundation/QVRJsonReader.h"
 
+QVR_MODEL_DEFINE(PelmoResponseModel)
+
 namespace {
 
 // The JSON value of a text, read like every answer (integers stay exact);

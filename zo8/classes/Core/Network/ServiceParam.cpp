@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+QVR_MODEL_DEFINE(ServiceParam)
+
 namespace {
 
 // Pairs and file parts change only on the main thread.

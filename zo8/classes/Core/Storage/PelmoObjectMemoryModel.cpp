@@ -3,6 +3,8 @@
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 
+QVR_MODEL_DEFINE(PelmoObjectMemoryModel)
+
 PelmoObjectMemoryModel::PelmoObjectMemoryModel() = default;
 PelmoObjectMemoryModel::~PelmoObjectMemoryModel() = default;
 

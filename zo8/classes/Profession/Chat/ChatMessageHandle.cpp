@@ -15,7 +15,7 @@
 
 namespace {
 
-QVRDBMapper *db()
+QVRDBMapper *chatHandleDb()
 {
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     return hub ? hub->dbModule() : nullptr;
@@ -31,7 +31,7 @@ void postOnMain(const QString &name, const QVariant &object)
         dispatchMainSync(post);
 }
 
-QVariant objectOf(const std::shared_ptr<TalkData> &talk)
+QVariant chatHandleObjectOf(const std::shared_ptr<TalkData> &talk)
 {
     return QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(talk));
 }
@@ -48,7 +48,7 @@ std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &m
     message->belongId = talk->friendId;
     if (single)
         talk->time = QString::number(QDateTime::currentSecsSinceEpoch() * 1000);
-    QVRDBMapper *d = db();
+    QVRDBMapper *d = chatHandleDb();
     if (!d)
         return nullptr;
     // A message offered again (the batch did not commit) is stored once.
@@ -117,7 +117,7 @@ bool ChatMessageHandle::groupHandle(const Messages &group)
 void ChatMessageHandle::receiveTalkMsg(const Message &message)
 {
     if (const auto talk = storeTalk(message, true))
-        postOnMain(kMessageNotification, objectOf(talk));
+        postOnMain(kMessageNotification, chatHandleObjectOf(talk));
 }
 
 void ChatMessageHandle::receiveTalkMsgs(const Messages &messages)
@@ -125,7 +125,7 @@ void ChatMessageHandle::receiveTalkMsgs(const Messages &messages)
     QVariantList records;
     for (const Message &message : messages) {
         if (const auto talk = storeTalk(message, false))
-            records.append(objectOf(talk));
+            records.append(chatHandleObjectOf(talk));
     }
     postOnMain(kMessageNotification, records);
 }
@@ -142,7 +142,7 @@ void ChatMessageHandle::receiveTalkReachMsg(const Message &message)
         // The receipt comes from the partner: only the user's own messages
         // to him can be marked read.
         const QString from = message->belongId;
-        QVRDBMapper *d = db();
+        QVRDBMapper *d = chatHandleDb();
         if (d && !from.isEmpty()) {
             d->updateToDB(QVRRecordClass::of<TalkData>(), QStringLiteral("reachStatu=2"),
                           QVRDBWhere(QStringLiteral("sendNo=? and userMid=? and fromSelf=? and friendId=?"),
@@ -158,7 +158,7 @@ void ChatMessageHandle::receiveTalkReachMsg(const Message &message)
 void ChatMessageHandle::receiveTalkwithdrawMsg(const Message &message)
 {
     const auto withdrawal = std::dynamic_pointer_cast<TalkData>(message->object(&TalkData::staticMetaObject));
-    QVRDBMapper *d = db();
+    QVRDBMapper *d = chatHandleDb();
     if (!withdrawal || !d)
         return;
     const QString me = PelmoMainModuleProtocol::currentMid();
@@ -190,5 +190,5 @@ void ChatMessageHandle::receiveTalkwithdrawMsg(const Message &message)
     talk->time = QString::number(QDateTime::currentSecsSinceEpoch() * 1000);
     talk->updateToStorage();
     ChatModule::updatePelmoList(talk);
-    postOnMain(kWithdrawNotification, objectOf(talk));
+    postOnMain(kWithdrawNotification, chatHandleObjectOf(talk));
 }

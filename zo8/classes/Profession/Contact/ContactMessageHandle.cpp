@@ -32,7 +32,7 @@ namespace {
 std::mutex g_presenterLock;
 ContactMessageHandle::AlertPresenter g_presenter;
 
-PelmoMainModule *hub()
+PelmoMainModule *contactHandleHub()
 {
     return dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
 }
@@ -43,7 +43,7 @@ QVRDBMapper *db()
     return h ? h->dbModule() : nullptr;
 }
 
-QString me()
+QString contactHandleMe()
 {
     return PelmoMainModuleProtocol::currentMid();
 }
@@ -108,7 +108,7 @@ void movePhoneEntry(const QString &mobile, quint64 status)
     if (!d || !notEmpty(mobile))
         return;
     const auto entry = d->searchSingle<LocalPhoneContactData>(
-        QVRDBWhere(QStringLiteral("userMid=? and mobile=?"), {me(), mobile}));
+        QVRDBWhere(QStringLiteral("userMid=? and mobile=?"), {contactHandleMe(), mobile}));
     if (!entry)
         return;
     entry->fStatus = status;
@@ -118,7 +118,7 @@ void movePhoneEntry(const QString &mobile, quint64 status)
 
 void switchToCompany(const std::shared_ptr<CoInfoData> &company)
 {
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = contactHandleHub();
     if (h && h->userModule())
         h->userModule()->setCurrentCompany(company);
 }
@@ -127,7 +127,7 @@ void switchToCompany(const std::shared_ptr<CoInfoData> &company)
 // offered (or made current when the user has none).
 void joinAcceptedCompany(const QString &coId)
 {
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = contactHandleHub();
     const auto network = h ? h->networkModule() : nullptr;
     if (!network)
         return;
@@ -137,7 +137,7 @@ void joinAcceptedCompany(const QString &coId)
             const auto company = response ? std::dynamic_pointer_cast<CoInfoData>(
                                                 response->getSingleObject(&CoInfoData::staticMetaObject))
                                           : nullptr;
-            PelmoMainModule *h = hub();
+            PelmoMainModule *h = contactHandleHub();
             if (!company || !h)
                 return;
             company->status = 3;
@@ -202,7 +202,7 @@ bool ContactMessageHandle::handle(const Message &message)
 void ContactMessageHandle::companyChanged(const Message &message, const QMetaObject *cls)
 {
     const auto record = std::dynamic_pointer_cast<BaseData>(message->object(cls));
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = contactHandleHub();
     if (const auto contacts = h ? h->contactModule() : nullptr)
         contacts->updateCompanyContactsFromServer(nullptr, record ? record->coId() : QString());
 }
@@ -229,7 +229,7 @@ void ContactMessageHandle::changeDepartmentMsg(const Message &message)
 
 void ContactMessageHandle::updateFriendMsg(const Message &)
 {
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = contactHandleHub();
     if (const auto contacts = h ? h->contactModule() : nullptr)
         contacts->updateFriendContactsFromServer(nullptr);
 }
@@ -245,7 +245,7 @@ void ContactMessageHandle::receiveContactMsg(const Message &message)
     if (!application)
         return;
     // The applicant list reads the plain member id as owner, the company in coId.
-    application->setUserMid(me());
+    application->setUserMid(contactHandleMe());
     application->inserToStorage();
 }
 
@@ -255,14 +255,14 @@ void ContactMessageHandle::receiveContactCheckMsg(const Message &message)
     const auto decision = objectOf<NewContactData>(message);
     if (!decision)
         return;
-    const bool mine = decision->mid == me();
+    const bool mine = decision->mid == contactHandleMe();
     QString text;
     if (decision->status == 1) {
         text = QStringLiteral("欢迎“%1”加入企业").arg(decision->mName);
         if (mine) {
             const QString coId = decision->coId();
             onMain([coId] { joinAcceptedCompany(coId); });
-        } else if (PelmoMainModule *h = hub(); h && h->contactModule()) {
+        } else if (PelmoMainModule *h = contactHandleHub(); h && h->contactModule()) {
             h->contactModule()->updateCompanyContactsFromServer(nullptr, decision->coId());
         }
     } else if (decision->status == 2) {
@@ -279,7 +279,7 @@ void ContactMessageHandle::receiveContactCheckMsg(const Message &message)
     case 3: decision->status = 5; break;
     default: break;
     }
-    decision->setUserMid(me());
+    decision->setUserMid(contactHandleMe());
     decision->inserToStorage();
     if (!text.isNull())
         message->setAlert(text);
@@ -305,7 +305,7 @@ void ContactMessageHandle::friendCheckMsg(const Message &message)
 {
     message->msgType = kCategoryFriendCheck;
     message->setAlert(QStringLiteral("已同意添加你为好友!"));
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = contactHandleHub();
     if (const auto contacts = h ? h->contactModule() : nullptr)
         contacts->updateFriendContactsFromServer(nullptr);
     const auto contact = objectOf<ContactData>(message);
@@ -317,7 +317,7 @@ void ContactMessageHandle::friendCheckMsg(const Message &message)
     if (!d)
         return;
     auto entry = notEmpty(contact->mid)
-                     ? d->searchSingle<NewFriendData>(QVRDBWhere(QStringLiteral("userMid=? and mid=?"), {me(), contact->mid}))
+                     ? d->searchSingle<NewFriendData>(QVRDBWhere(QStringLiteral("userMid=? and mid=?"), {contactHandleMe(), contact->mid}))
                      : nullptr;
     if (entry) {
         entry->entryStatus = 2;
@@ -329,7 +329,7 @@ void ContactMessageHandle::friendCheckMsg(const Message &message)
         entry->inserToStorage();
     }
 
-    const int talks = d->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {me(), contact->mid}));
+    const int talks = d->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {contactHandleMe(), contact->mid}));
     if (talks > 0) {
         message->couldInterMsgCenter = true;
         return;
@@ -363,7 +363,7 @@ void ContactMessageHandle::pelmoPlugManagerMsg(const Message &message)
     const QVariant items = QVRJsonReader::parse(QStringView(message->content));
     if (items.typeId() != QMetaType::QVariantList)
         return;
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = contactHandleHub();
     const auto plugs = h ? h->plugManager() : nullptr;
     if (!plugs) {
         Log::info(QStringLiteral("contacts: feature switches %1 skipped, no switch manager").arg(message->send_no));

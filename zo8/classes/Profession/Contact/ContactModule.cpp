@@ -26,13 +26,13 @@ namespace {
 
 std::atomic<ContactModule *> g_shared{nullptr};
 
-QVRDBMapper *database()
+QVRDBMapper *contactDatabase()
 {
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     return hub ? hub->dbModule() : nullptr;
 }
 
-bool notEmpty(const QString &text)
+bool contactNotEmpty(const QString &text)
 {
     return NSStrUtil::notEmptyOrNull(text);
 }
@@ -149,7 +149,7 @@ std::shared_ptr<ContactData> ContactData::getCoinfo(const QString &mid, const QS
 
 QString ContactModule::_cacheKey(const QString &mid, const QString &coId)
 {
-    if (!notEmpty(coId))
+    if (!contactNotEmpty(coId))
         return mid;
     return QVRFoundationString::md5(QStringLiteral("mid=%1&coId=%2").arg(mid, coId));
 }
@@ -162,19 +162,19 @@ void ContactModule::cacheContact(const QString &key, const ContactPtr &contact)
 
 ContactModule::ContactPtr ContactModule::coinfo(const QString &mid, const QString &coId)
 {
-    if (!notEmpty(mid))
+    if (!contactNotEmpty(mid))
         return nullptr;
     return m_cachedContacts->objectForKey(_cacheKey(mid, coId)).value<ContactPtr>();
 }
 
 ContactModule::ContactPtr ContactModule::contact(const QString &mid, const QString &coId, bool autoLoad)
 {
-    if (!notEmpty(mid))
+    if (!contactNotEmpty(mid))
         return nullptr;
     const QString key = _cacheKey(mid, coId);
     if (const auto hit = m_cachedContacts->objectForKey(key).value<ContactPtr>())
         return hit;
-    if (notEmpty(coId)) {
+    if (contactNotEmpty(coId)) {
         if (const auto colleague = companyContact(mid, coId)) {
             cacheContact(key, colleague);
             return colleague;
@@ -196,10 +196,10 @@ ContactModule::ContactPtr ContactModule::contact(const QString &mid, const QStri
 
 ContactModule::ColleaguePtr ContactModule::companyContact(const QString &mid, const QString &coId)
 {
-    if (!notEmpty(mid))
+    if (!contactNotEmpty(mid))
         return nullptr;
     const QString owner = me();
-    if (!notEmpty(coId))
+    if (!contactNotEmpty(coId))
         return single<CompanyContactData>(QStringLiteral("userMid=? and mid=?"), {owner, mid});
     if (const auto list = cachedCompanyContacts(coId)) {
         for (const auto &colleague : *list)
@@ -215,7 +215,7 @@ ContactModule::ColleaguePtr ContactModule::companyContact(const QString &mid, co
 
 ContactModule::FriendPtr ContactModule::friendContact(const QString &mid)
 {
-    if (!notEmpty(mid))
+    if (!contactNotEmpty(mid))
         return nullptr;
     for (const auto &person : friendContacts())
         if (person && person->friendMid() == mid)
@@ -230,10 +230,10 @@ void ContactModule::removeContact(const QString &mid, const QString &coId)
 
 ContactModule::ContactPtr ContactModule::contactWithName(const QString &name, const QString &coId)
 {
-    if (!notEmpty(name))
+    if (!contactNotEmpty(name))
         return nullptr;
     const QString owner = me();
-    if (notEmpty(coId)) {
+    if (contactNotEmpty(coId)) {
         if (auto colleague =
                 single<CompanyContactData>(QStringLiteral("userMid=? and mName=? and coId=?"), {owner, name, coId}))
             return colleague;
@@ -278,11 +278,11 @@ void ContactModule::loadCacheContacts(const QStringList &mids)
     }
     if (records.isEmpty())
         return;
-    if (QVRDBHelper *db = dynamic_cast<QVRDBHelper *>(database()))
+    if (QVRDBHelper *db = dynamic_cast<QVRDBHelper *>(contactDatabase()))
         db->insertToDB(records);
     for (const auto &record : records) {
         const auto member = std::static_pointer_cast<CachedContactData>(record);
-        if (notEmpty(member->mid))
+        if (contactNotEmpty(member->mid))
             cacheContact(member->mid, member);
     }
 }
@@ -308,7 +308,7 @@ void ContactModule::clear()
     for (const auto &person : friendContacts())
         if (person)
             person->selected = false;
-    QVRDBMapper *db = database();
+    QVRDBMapper *db = contactDatabase();
     if (!db)
         return;
     const auto companies =
@@ -386,7 +386,7 @@ void ContactModule::removeCachedCompanyContacts(const QString &coId)
 ContactModule::ColleagueList ContactModule::readLightCompanyContacts(const QString &coId) const
 {
     ColleagueList out;
-    auto *db = dynamic_cast<QVRDBHelper *>(database());
+    auto *db = dynamic_cast<QVRDBHelper *>(contactDatabase());
     if (!db)
         return out;
     const auto rows = db->searchBasePropertys(
@@ -409,7 +409,7 @@ ContactModule::ColleagueList ContactModule::readLightCompanyContacts(const QStri
 ContactModule::FriendList ContactModule::readLightFriendContacts() const
 {
     FriendList out;
-    auto *db = dynamic_cast<QVRDBHelper *>(database());
+    auto *db = dynamic_cast<QVRDBHelper *>(contactDatabase());
     if (!db)
         return out;
     const auto rows = db->searchBasePropertys(
@@ -432,7 +432,7 @@ ContactModule::FriendList ContactModule::readLightFriendContacts() const
 
 bool ContactModule::matchText(const QString &text, const QString &searchText)
 {
-    if (!notEmpty(text) || !notEmpty(searchText))
+    if (!contactNotEmpty(text) || !contactNotEmpty(searchText))
         return false;
     if (text.contains(searchText))
         return true;
@@ -537,7 +537,7 @@ template <class T>
 QList<std::shared_ptr<T>> ContactModule::loadByKeys(const QStringList &keys) const
 {
     QList<std::shared_ptr<T>> out;
-    QVRDBMapper *db = database();
+    QVRDBMapper *db = contactDatabase();
     if (!db || keys.isEmpty())
         return out;
     constexpr qsizetype kChunk = 500;
@@ -578,7 +578,7 @@ void dropFirstOwn(List &list, const QString &owner)
 
 void ContactModule::searchContacts(const SearchCallback &callback, quint64 showType, const QString &searchText)
 {
-    if (!notEmpty(searchText))
+    if (!contactNotEmpty(searchText))
         return;
     auto friends = loadByKeys<FriendContactData>(searchFriendKeys(searchText, {2, 3, 4}));
     auto colleagues = loadByKeys<CompanyContactData>(searchColleagueKeys(searchText, {2, 3}, 5));
@@ -594,7 +594,7 @@ void ContactModule::searchContacts(const SearchCallback &callback, quint64 showT
     }
     QHash<QString, ColleagueList> byCompany;
     for (const auto &colleague : colleagues)
-        if (notEmpty(colleague->coId()))
+        if (contactNotEmpty(colleague->coId()))
             byCompany[colleague->coId()].append(colleague);
     callback(friends, byCompany);
 }
@@ -602,7 +602,7 @@ void ContactModule::searchContacts(const SearchCallback &callback, quint64 showT
 void ContactModule::searchPelmoContacts(const PelmoSearchCallback &callback, quint64 showType,
                                         const QString &searchText)
 {
-    if (!notEmpty(searchText))
+    if (!contactNotEmpty(searchText))
         return;
     auto friends = loadByKeys<FriendContactData>(searchFriendKeys(searchText, {2, 3, 4}));
     auto colleagues = loadByKeys<CompanyContactData>(searchColleagueKeys(searchText, {2, 3, 4}));
@@ -636,7 +636,7 @@ ContactModule::Index &ContactModule::currentIndex()
     }
     m_index = std::make_unique<Index>();
     m_index->owner = owner;
-    auto *db = dynamic_cast<QVRDBHelper *>(database());
+    auto *db = dynamic_cast<QVRDBHelper *>(contactDatabase());
     if (!db)
         return *m_index;
     const QVRDBWhere mine(QStringLiteral("userMid=?"), {owner});
@@ -767,8 +767,8 @@ std::optional<ContactNameEntry> ContactModule::getContactByName(const QString &n
 
 bool ContactModule::isKnownName(const QString &userMid, const QString &name) const
 {
-    QVRDBMapper *db = database();
-    if (!db || !notEmpty(name))
+    QVRDBMapper *db = contactDatabase();
+    if (!db || !contactNotEmpty(name))
         return false;
     return db->isExistsClass(QVRRecordClass::of<CompanyContactData>(),
                              QVRDBWhere(QStringLiteral("userMid=? and mName=?"), {userMid, name}))

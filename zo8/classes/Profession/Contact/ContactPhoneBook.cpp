@@ -24,7 +24,7 @@
 
 namespace {
 
-QVRDBMapper *database()
+QVRDBMapper *phoneBookDatabase()
 {
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     return hub ? hub->dbModule() : nullptr;
@@ -103,7 +103,7 @@ void ContactModule::loadLocalPhoneRecords(PhoneLoadedCallback loaded, PhoneChang
 {
     phoneBookQueue()->async([this, loaded = std::move(loaded), changed = std::move(changed)] {
         const QString owner = me();
-        QVRDBMapper *db = database();
+        QVRDBMapper *db = phoneBookDatabase();
         PhoneList stored;
         if (db)
             stored = db->search<LocalPhoneContactData>(QVRDBWhere(QStringLiteral("mid=?"), {owner}), QString(), 0,

@@ -46,13 +46,13 @@ struct PageRequest {
     bool globalUnique = false;
 };
 
-QVRDBHelper *database()
+QVRDBHelper *syncDatabase()
 {
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     return hub ? dynamic_cast<QVRDBHelper *>(hub->dbModule()) : nullptr;
 }
 
-bool notEmpty(const QString &text)
+bool syncNotEmpty(const QString &text)
 {
     return NSStrUtil::notEmptyOrNull(text);
 }
@@ -64,7 +64,7 @@ void requestPage(const PageRequest &request, int page, const PageFn &fn)
         fn(std::nullopt, false, 0, page, true);
         return;
     }
-    auto param = notEmpty(request.coId) ? ServiceParam::param(request.code, request.coId)
+    auto param = syncNotEmpty(request.coId) ? ServiceParam::param(request.code, request.coId)
                                         : ServiceParam::param(request.code);
     param->setSize(ContactModule::kPageSize);
     param->setGlobalUnique(request.globalUnique);
@@ -149,7 +149,7 @@ QList<qint64> progressIndexes(qint64 from, qint64 count, qint64 total)
 
 QString maxModifyTime(const QString &table, const QString &owner, const std::optional<QString> &coId)
 {
-    QVRDBHelper *db = database();
+    QVRDBHelper *db = syncDatabase();
     if (!db)
         return QString();
     if (coId)
@@ -164,7 +164,7 @@ QString maxModifyTime(const QString &table, const QString &owner, const std::opt
 bool replaceRows(const QString &table, const QString &condition, const QVariantList &values,
                  const QVRDBMapper::Records &rows)
 {
-    QVRDBHelper *db = database();
+    QVRDBHelper *db = syncDatabase();
     if (!db)
         return false;
     bool ok = true;
@@ -245,8 +245,8 @@ QVRDBMapper::Records stamped(const std::optional<Rows> &rows, const QString &own
         if (!record)
             continue;
         record->setUserMid(owner);
-        if (!keepAnswerCompany || !notEmpty(record->coId()))
-            if (notEmpty(coId))
+        if (!keepAnswerCompany || !syncNotEmpty(record->coId()))
+            if (syncNotEmpty(coId))
                 record->setCoId(coId);
         record->setPrimaryKey(QString());
         out.append(record);
@@ -389,7 +389,7 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
 {
     // No company given: the current one.
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    const QString company = notEmpty(coId) || !hub ? coId : hub->coId();
+    const QString company = syncNotEmpty(coId) || !hub ? coId : hub->coId();
     const QString key = companyKey(company);
     auto run = join(*m_sync, key, false,
                     complete ? std::function<void(bool, bool)>([complete](bool ok, bool) { complete(ok); }) : nullptr,
@@ -398,7 +398,7 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
         return;
     const QString owner = me();
     const QString time = maxModifyTime(QStringLiteral("CompanyContactData"), owner,
-                                       notEmpty(company) ? std::optional<QString>(company) : std::nullopt);
+                                       syncNotEmpty(company) ? std::optional<QString>(company) : std::nullopt);
     if (time.isEmpty()) {
         // Nothing to compare with: the company is loaded in full instead.
         {
@@ -425,7 +425,7 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
                 finish(*sync, key, run, false);
                 return;
             }
-            QVRDBHelper *db = database();
+            QVRDBHelper *db = syncDatabase();
             for (const auto &record : stamped<CompanyContactData>(rows, owner, company, true)) {
                 if (!db)
                     break;
@@ -461,13 +461,13 @@ void ContactModule::loadCompanyContact(const std::shared_ptr<CoInfoData> &compan
         if (complete)
             complete();
     };
-    if (!notEmpty(me()) || !company || !notEmpty(company->coId())) {
+    if (!syncNotEmpty(me()) || !company || !syncNotEmpty(company->coId())) {
         // The start-up chain goes on with the next company.
         callComplete();
         return;
     }
     const QString coId = company->coId();
-    QVRDBHelper *db = database();
+    QVRDBHelper *db = syncDatabase();
     const bool stored = db && db->isExistsClass(QVRRecordClass::of<CompanyContactData>(),
                                                 QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {me(), coId}));
     if (_isLastCompanyContactLoadOperationSuccess(coId) && stored) {
@@ -518,7 +518,7 @@ void ContactModule::deleteCompanyContact(const std::shared_ptr<CompanyContactDat
 
 void ContactModule::_loadOrUpdateDepart(const QString &coId)
 {
-    QVRDBHelper *db = database();
+    QVRDBHelper *db = syncDatabase();
     if (db && db->isExistsClass(QVRRecordClass::of<DepartmentData>(),
                                 QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {me(), coId})))
         _updateDepart(coId);
@@ -596,7 +596,7 @@ void ContactModule::_updateDepart(const QString &coId)
         serialQueue()->async([sync, alive, key, run, owner, coId, rows, finished] {
             if (alive.expired())
                 return;
-            QVRDBHelper *db = database();
+            QVRDBHelper *db = syncDatabase();
             for (const auto &row : stamped<DepartmentData>(rows, owner, coId, true)) {
                 if (!db)
                     break;
@@ -716,7 +716,7 @@ void ContactModule::updateFriendContactsFromServer(SuccessCallback complete)
                 finish(*sync, kFriendsKey, run, false);
                 return;
             }
-            QVRDBHelper *db = database();
+            QVRDBHelper *db = syncDatabase();
             for (const auto &row : stamped<FriendContactData>(rows, owner, QString(), false)) {
                 if (!db)
                     break;
@@ -754,11 +754,11 @@ void ContactModule::loadFriendContact(Completion complete)
         if (complete)
             complete();
     };
-    if (!notEmpty(me())) {
+    if (!syncNotEmpty(me())) {
         callComplete();
         return;
     }
-    QVRDBHelper *db = database();
+    QVRDBHelper *db = syncDatabase();
     const bool stored = db && db->isExistsClass(QVRRecordClass::of<FriendContactData>(),
                                                 QVRDBWhere(QStringLiteral("userMid=?"), {me()}));
     if (_isLastFriendLoadOperationSuccess() && stored) {
@@ -784,8 +784,8 @@ void ContactModule::loadFriendContact(Completion complete)
 void ContactModule::loadLabels()
 {
     const QString owner = me();
-    QVRDBHelper *db = database();
-    if (!db || !notEmpty(owner)
+    QVRDBHelper *db = syncDatabase();
+    if (!db || !syncNotEmpty(owner)
         || db->isExistsClass(QVRRecordClass::of<FriendLabelData>(), QVRDBWhere(QStringLiteral("userMid=?"), {owner})))
         return;
     const auto network = networkOf(*m_sync);
@@ -806,7 +806,7 @@ void ContactModule::loadLabels()
                     label->setPrimaryKey(QString());
                     labels.append(label);
                 }
-            if (QVRDBHelper *store = database(); store && !labels.isEmpty())
+            if (QVRDBHelper *store = syncDatabase(); store && !labels.isEmpty())
                 store->insertArrayToDB(labels);
         },
         nullptr);
@@ -878,5 +878,5 @@ void ContactModule::createFriendLabel(QWidget *, const LabelCreated &, const QSt
     // The people picker and the label editor are separate screens that are
     // not part of this build.
     Log::info(QStringLiteral("contact store: label creation needs the people picker (company %1)")
-                  .arg(notEmpty(coId) ? coId : QStringLiteral("none")));
+                  .arg(syncNotEmpty(coId) ? coId : QStringLiteral("none")));
 }

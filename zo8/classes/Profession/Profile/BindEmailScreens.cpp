@@ -18,7 +18,7 @@
 
 namespace {
 
-const QList<const QMetaObject *> &statusClasses()
+const QList<const QMetaObject *> &emailStatusClasses()
 {
     static const QList<const QMetaObject *> classes = {&BindEmailHaveNoViewController::staticMetaObject,
                                                        &BindEmailHaveAlreadViewController::staticMetaObject};
@@ -203,7 +203,7 @@ void BindEmailVcodeViewController::btnNextAction()
             AccountScreenSupport::toast(Window::keyWindow(), successText(op));
             if (!self)
                 return;
-            BindingSupport::finishConfirmed(self, statusClasses(), [op, address](UserInfoData &record) {
+            BindingSupport::finishConfirmed(self, emailStatusClasses(), [op, address](UserInfoData &record) {
                 record.emailStatus = op == 3 ? 2 : 1;
                 record.email = op == 3 ? QString() : address;
             });

@@ -1,5 +1,7 @@
 #include "PelmoURLModel.h"
 
+QVR_MODEL_DEFINE(PelmoURLModel)
+
 PelmoURLModel::PelmoURLModel() = default;
 PelmoURLModel::~PelmoURLModel() = default;
 

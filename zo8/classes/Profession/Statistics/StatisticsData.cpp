@@ -3,6 +3,9 @@
 #include <QVariant>
 #include <cmath>
 
+QVR_MODEL_DEFINE(WeiboChartData)
+QVR_MODEL_DEFINE(StatisticsCompnayData)
+
 WeiboChartData::WeiboChartData() = default;
 WeiboChartData::~WeiboChartData() = default;
 

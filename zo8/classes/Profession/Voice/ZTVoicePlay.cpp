@@ -12,7 +12,7 @@
 #include <QLabel>
 
 namespace {
-const QStringList kPlayingImages = {QStringLiteral("ReceiverVoiceNodePlaying001@2x.png"),
+const QStringList kVoicePlayingImages = {QStringLiteral("ReceiverVoiceNodePlaying001@2x.png"),
                                     QStringLiteral("ReceiverVoiceNodePlaying002@2x.png"),
                                     QStringLiteral("ReceiverVoiceNodePlaying003@2x.png")};
 }  // namespace
@@ -38,7 +38,7 @@ void ZTVoicePlay::layoutAnimation()
 {
     const double playTime = data ? data->playTime : 0;
     m_label->setText(QStringLiteral("%1''").arg(int(playTime)));
-    m_animation->showPlaying(data && data->soundStatu != 0, kPlayingImages,
+    m_animation->showPlaying(data && data->soundStatu != 0, kVoicePlayingImages,
                              QStringLiteral("ReceiverVoiceNodePlaying@2x.png"), 3000);
     layout();
     m_backView->setImageName(QStringLiteral("ZTVoiceNodeBkg"));

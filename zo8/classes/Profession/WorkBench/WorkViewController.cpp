@@ -31,9 +31,9 @@
 #include <QResizeEvent>
 
 namespace {
-const QString kStatistics = QStringLiteral("统计");
+const QString kWorkStatistics = QStringLiteral("统计");
 
-int screenWidth(const QWidget *view)
+int workScreenWidth(const QWidget *view)
 {
     Window *window = Window::keyWindow();
     const int w = view && view->width() > 0 ? view->width() : (window ? window->width() : Window::kPhoneWidth);
@@ -190,7 +190,7 @@ void WorkViewController::update()
 {
     auto visible = PlugCustomManager::visiblePlugs();
     for (int i = 0; i < visible.size(); ++i)
-        if (visible.at(i)->plugName == kStatistics) {
+        if (visible.at(i)->plugName == kWorkStatistics) {
             visible.removeAt(i);
             break;
         }
@@ -213,7 +213,7 @@ int WorkViewController::numberOfItemsInSection(CollectionView *, int section)
 
 QSize WorkViewController::sizeForItem(CollectionView *collectionView, const IndexPath &indexPath)
 {
-    return WorkBenchLayout::itemSize(m_plugs.size(), indexPath.section, screenWidth(this));
+    return WorkBenchLayout::itemSize(m_plugs.size(), indexPath.section, workScreenWidth(this));
     Q_UNUSED(collectionView)
 }
 
@@ -318,7 +318,7 @@ QWidget *WorkViewController::makeCompanyHeader()
         auto *hint = new Label(QStringLiteral("你还没有加入企业"), header);
         hint->setTextAlignment(Qt::AlignCenter);
         hint->setTextColor(QColor(0x73, 0x73, 0x73));
-        hint->setGeometry(0, 120, screenWidth(this), 30);
+        hint->setGeometry(0, 120, workScreenWidth(this), 30);
         const QList<QPair<QString, QString>> buttons = {{QStringLiteral("加入企业"), QStringLiteral("JoinCoViewController")},
                                                         {QStringLiteral("创建企业"), QStringLiteral("NewCoViewController")}};
         int y = 180;
@@ -327,7 +327,7 @@ QWidget *WorkViewController::makeCompanyHeader()
             button->setBackgroundColor(UIStyle::tintColor());
             button->setTitleColor(Qt::white);
             button->setCornerRadius(4);
-            button->setGeometry(40, y, screenWidth(this) - 80, 44);
+            button->setGeometry(40, y, workScreenWidth(this) - 80, 44);
             const QString id = identifier;
             button->setAction([this, id] {
                 ViewController *next = ControllerManager::instantiateViewControllerWithIdentifier(id);
@@ -345,11 +345,11 @@ QWidget *WorkViewController::makeCompanyHeader()
     logo->setImage(PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
     auto *name = new Label(header);
     name->setTextFont(UIStyle::font(17 * scale, true));
-    name->setGeometry(int(90 * scale), int(24 * scale), screenWidth(this) - int(170 * scale), int(26 * scale));
+    name->setGeometry(int(90 * scale), int(24 * scale), workScreenWidth(this) - int(170 * scale), int(26 * scale));
     auto *number = new Label(header);
     number->setTextFont(UIStyle::font(13 * scale));
     number->setTextColor(QColor(0x73, 0x73, 0x73));
-    number->setGeometry(int(90 * scale), int(54 * scale), screenWidth(this) - int(170 * scale), int(20 * scale));
+    number->setGeometry(int(90 * scale), int(54 * scale), workScreenWidth(this) - int(170 * scale), int(20 * scale));
     if (!company || company->coNo.isEmpty())
         loadCompanyDetail();
     if (company) {
@@ -362,7 +362,7 @@ QWidget *WorkViewController::makeCompanyHeader()
     }
     auto *switchButton = new Button(QStringLiteral("切换"), header);
     switchButton->setTitleColor(UIStyle::tintColor());
-    switchButton->setGeometry(screenWidth(this) - int(70 * scale), int(35 * scale), int(60 * scale), int(30 * scale));
+    switchButton->setGeometry(workScreenWidth(this) - int(70 * scale), int(35 * scale), int(60 * scale), int(30 * scale));
     switchButton->setAction([this] {
         ViewController *next =
             ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("CompanyListViewController"));

@@ -17,12 +17,12 @@
 
 namespace {
 
-QColor rgb(quint32 value)
+QColor alertRgb(quint32 value)
 {
     return SettingColor::colorWithIntegerValue(value, 1.0);
 }
 
-QSize mainScreenSize()
+QSize alertScreenSize()
 {
     if (Window *window = Window::keyWindow())
         return window->size();
@@ -33,7 +33,7 @@ QSize mainScreenSize()
 QPixmap headerPicture(int width, int height)
 {
     QPixmap pixmap(qMax(1, width), height);
-    pixmap.fill(rgb(CLAlertView::kAccentColor));
+    pixmap.fill(alertRgb(CLAlertView::kAccentColor));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -81,7 +81,7 @@ CLAlertView::CLAlertView(const QString &title, const QString &text, const QStrin
 
 void CLAlertView::setupUI()
 {
-    m_screen = mainScreenSize();
+    m_screen = alertScreenSize();
     setDimColor(QColor(0, 0, 0, 128));
     resize(m_screen);
     m_contentView = new QWidget(this);
@@ -96,7 +96,7 @@ void CLAlertView::setupUI()
 void CLAlertView::setLabelWith(const QString &text, quint32 textColor, qint64 textFont, Label *label)
 {
     label->setText(text);
-    label->setTextColor(rgb(textColor));
+    label->setTextColor(alertRgb(textColor));
     label->setTextFont(UIStyle::font(qreal(textFont)));
 }
 
@@ -147,11 +147,11 @@ void CLAlertView::alertViewWithTitle(const QString &title, const QString &text, 
     auto makeButton = [&](const QString &buttonTitle, bool filled) {
         auto *button = new Button(buttonTitle, m_contentView);
         button->setTitleFont(UIStyle::font(15));
-        button->setTitleColor(filled ? QColor(Qt::white) : rgb(kAccentColor));
-        button->setBorder(rgb(kAccentColor), 1);
+        button->setTitleColor(filled ? QColor(Qt::white) : alertRgb(kAccentColor));
+        button->setBorder(alertRgb(kAccentColor), 1);
         button->setCornerRadius(3);
         if (filled)
-            button->setBackgroundColor(rgb(kAccentColor));
+            button->setBackgroundColor(alertRgb(kAccentColor));
         return button;
     };
     if (!cancelBtn.isEmpty()) {

@@ -5,7 +5,7 @@
 #include "ui/TextField.h"
 
 namespace {
-qint64 tagOf(const QWidget *view)
+qint64 fieldTagOf(const QWidget *view)
 {
     return view->property("tag").toLongLong();
 }
@@ -15,14 +15,14 @@ void StorageTextField::saveToStorageForKey(TextField *field, const std::shared_p
 {
     if (!key || !field)
         return;
-    TextDraftStorage::save(TextDraftStorage::prepareKey(*key, tagOf(field)), field->text());
+    TextDraftStorage::save(TextDraftStorage::prepareKey(*key, fieldTagOf(field)), field->text());
 }
 
 void StorageTextField::loadFromStorageForKey(TextField *field, const std::shared_ptr<PelmoBaseStorageKeyModel> &key)
 {
     if (!key || !field)
         return;
-    if (const auto draft = TextDraftStorage::load(TextDraftStorage::prepareKey(*key, tagOf(field))))
+    if (const auto draft = TextDraftStorage::load(TextDraftStorage::prepareKey(*key, fieldTagOf(field))))
         field->setText(*draft);
 }
 
@@ -30,5 +30,5 @@ void StorageTextField::clearStorageForKey(TextField *field, const std::shared_pt
 {
     if (!key || !field)
         return;
-    TextDraftStorage::clear(TextDraftStorage::prepareKey(*key, tagOf(field)));
+    TextDraftStorage::clear(TextDraftStorage::prepareKey(*key, fieldTagOf(field)));
 }

@@ -8,6 +8,8 @@
 
 #include "ui/Label.h"
 
+QVR_MODEL_DEFINE(DeletedFileRecord)
+
 namespace {
 
 class FileRowLists : public QObject, public FileEditDelegate, public PelmoTableViewCellDelegate {

@@ -347,3 +347,5 @@ TEST_F(MsgGroupCellsTest, ModuleListLoadsSortsAndActsOnSwipes)
 }
 
 #include "MsgGroupCellsTest.moc"
+
+QVR_MODEL_DEFINE(ListRecord)

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+QVR_MODEL_DEFINE(OutboxNote)
+
 TEST_F(OutboxTest, AnEntryWithoutEntityAndTheFinalSentState)
 {
     const auto entry = PelmoMsgSenderModel::initWithObject(nullptr);

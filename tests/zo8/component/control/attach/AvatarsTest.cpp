@@ -14,6 +14,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+QVR_MODEL_DEFINE(TestPerson)
+
 namespace {
 
 QColor centre(const ImageView *view)

@@ -12,11 +12,13 @@
 
 #include <atomic>
 
+QVR_MODEL_DEFINE(LoginUserData)
+
 namespace {
 
 const QString kKeyProperty = QStringLiteral("key");
 
-QVRDBMapper *database()
+QVRDBMapper *loginUserDatabase()
 {
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     return hub ? hub->dbModule() : nullptr;
@@ -113,7 +115,7 @@ void LoginUserData::removeKey(const QString &mid)
 std::shared_ptr<LoginUserData> LoginUserData::loadStored()
 {
     std::shared_ptr<LoginUserData> user;
-    if (QVRDBMapper *db = database()) {
+    if (QVRDBMapper *db = loginUserDatabase()) {
         // While nobody is logged in every read of the member comes here;
         // creating the table is a write, so it is done once per database.
         static std::atomic<QVRDBMapper *> created{nullptr};
@@ -140,7 +142,7 @@ void LoginUserData::storeToPreferences() const
 
 void LoginUserData::clearStored(const QString &mid)
 {
-    if (QVRDBMapper *db = database())
+    if (QVRDBMapper *db = loginUserDatabase())
         db->deleteWithClass(QVRRecordClass::of<LoginUserData>(), QVRDBWhere());
     const QString name = UserDefaultsKeyManager::getLoginUserDataKey();
     Keychain::remove(name);

@@ -1,5 +1,7 @@
 #include "UserInfoData.h"
 
+QVR_MODEL_DEFINE(UserInfoData)
+
 UserInfoData::UserInfoData() = default;
 UserInfoData::~UserInfoData() = default;
 

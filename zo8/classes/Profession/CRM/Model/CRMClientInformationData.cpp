@@ -2,6 +2,8 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 
+QVR_MODEL_DEFINE(CRMClientInformationData)
+
 PELMO_DATABASE_TABLE(CRMClientInformationData)
 
 CRMClientInformationData::CRMClientInformationData() = default;

@@ -53,7 +53,7 @@ void showImage(ImageView *view, const QString &name)
     PelmoImage::setImageName(view, name);
 }
 
-KDTalkTableCellDelegate *screenOf(KDTalkTableViewCell *cell)
+KDTalkTableCellDelegate *soundCellScreenOf(KDTalkTableViewCell *cell)
 {
     return dynamic_cast<KDTalkTableCellDelegate *>(cell->controller());
 }
@@ -171,7 +171,7 @@ void KDTalkSoundParts::tapAction()
         return;
     if (message->soundStatu == 2) {
         message->soundStatu = 0;
-        if (auto *screen = screenOf(m_cell))
+        if (auto *screen = soundCellScreenOf(m_cell))
             screen->talkTableCellStopPalySoundAction(m_cell, message);
         reloadSelf();
         return;
@@ -181,7 +181,7 @@ void KDTalkSoundParts::tapAction()
     if (auto *left = qobject_cast<KDTalkTableViewSoundLeftCell *>(m_cell))
         left->unheard()->hide();
     NotificationCenter::defaultCenter().post(kStopPlayVoiceNotification);
-    auto *screen = screenOf(m_cell);
+    auto *screen = soundCellScreenOf(m_cell);
     if (!screen)
         return;
     QPointer<KDTalkSoundParts> self(this);
@@ -200,7 +200,7 @@ void KDTalkSoundParts::stopPlay()
     if (!message || message->soundStatu != 2)
         return;
     message->soundStatu = 0;
-    if (auto *screen = screenOf(m_cell))
+    if (auto *screen = soundCellScreenOf(m_cell))
         screen->talkTableCellStopPalySoundAction(m_cell, message);
     setSpeakerPlaying(false);
     if (m_sent) {
@@ -250,7 +250,7 @@ void KDTalkSoundParts::actionSheetClicked(const QString &title)
         m_cell->deleteMessage();
     } else if (title == QStringLiteral("扬声器播放") || title == QStringLiteral("听筒播放")) {
         m_cell->backView()->setImageName(m_cell->backViewImageNormal());
-        if (auto *screen = screenOf(m_cell))
+        if (auto *screen = soundCellScreenOf(m_cell))
             screen->talkTableCellPlayModeChange(m_cell, m_cell->talkData());
     } else {
         // Delete with confirmation, withdraw within its limit, cancel.

@@ -7,6 +7,8 @@
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
 
+QVR_MODEL_DEFINE(PelmoIMModel)
+
 PelmoIMModel::PelmoIMModel() = default;
 PelmoIMModel::~PelmoIMModel() = default;
 

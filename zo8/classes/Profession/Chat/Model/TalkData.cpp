@@ -14,6 +14,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+QVR_MODEL_DEFINE(TalkData)
+QVR_MODEL_DEFINE(RemoteTalkData)
+
 PELMO_DATABASE_TABLE(TalkData)
 PELMO_DATABASE_TABLE(ChatRemindData)
 

@@ -1,5 +1,7 @@
 #include "CoInfoData.h"
 
+QVR_MODEL_DEFINE(CoInfoData)
+
 CoInfoData::CoInfoData() = default;
 CoInfoData::~CoInfoData() = default;
 

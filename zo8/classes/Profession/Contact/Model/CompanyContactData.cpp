@@ -6,6 +6,10 @@
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRJsonReader.h"
 
+QVR_MODEL_DEFINE(CompanyContactData)
+QVR_MODEL_DEFINE(ContactEmployeeData)
+QVR_MODEL_DEFINE(NewContactData)
+
 PELMO_DATABASE_TABLE(CompanyContactData)
 PELMO_DATABASE_TABLE(NewContactData)
 

@@ -6,11 +6,14 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 
+QVR_MODEL_DEFINE(ContactData)
+QVR_MODEL_DEFINE(CachedContactData)
+
 PELMO_DATABASE_TABLE(CachedContactData)
 
 namespace {
 
-QVRDBMapper *database()
+QVRDBMapper *contactDataDatabase()
 {
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     return hub ? hub->dbModule() : nullptr;
@@ -152,7 +155,7 @@ bool ContactData::propertyCouldCopy(const QString &name) const
 std::shared_ptr<QVRDBRecord> ContactData::loadSingle(const QVRRecordClass &cls, const QString &condition,
                                                      const QVariantList &values)
 {
-    QVRDBMapper *db = database();
+    QVRDBMapper *db = contactDataDatabase();
     if (!db)
         return nullptr;
     return db->searchSingle(cls, QVRDBWhere(condition, values), QString(), true);
@@ -161,7 +164,7 @@ std::shared_ptr<QVRDBRecord> ContactData::loadSingle(const QVRRecordClass &cls, 
 void ContactData::loadSingleAsync(const QVRRecordClass &cls, const QString &condition, const QVariantList &values,
                                   std::function<void(const std::shared_ptr<QVRDBRecord> &)> complete)
 {
-    QVRDBMapper *db = database();
+    QVRDBMapper *db = contactDataDatabase();
     if (!db) {
         if (complete)
             complete(nullptr);

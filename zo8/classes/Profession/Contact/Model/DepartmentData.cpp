@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+QVR_MODEL_DEFINE(DepartmentData)
+
 PELMO_DATABASE_TABLE(DepartmentData)
 
 namespace {

@@ -4,6 +4,11 @@
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 
+QVR_MODEL_DEFINE(FriendContactData)
+QVR_MODEL_DEFINE(NewFriendData)
+QVR_MODEL_DEFINE(FriendWaitCheckData)
+QVR_MODEL_DEFINE(FriendSearchResultData)
+
 PELMO_DATABASE_TABLE(FriendContactData)
 PELMO_DATABASE_TABLE(NewFriendData)
 PELMO_DATABASE_TABLE(FriendWaitCheckData)

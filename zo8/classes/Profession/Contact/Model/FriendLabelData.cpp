@@ -4,6 +4,8 @@
 #include "Foundation/QVRJsonReader.h"
 #include "Profession/Contact/ContactModule.h"
 
+QVR_MODEL_DEFINE(FriendLabelData)
+
 PELMO_DATABASE_TABLE(FriendLabelData)
 
 FriendLabelData::FriendLabelData() = default;

@@ -12,6 +12,8 @@
 
 #include <QDateTime>
 
+QVR_MODEL_DEFINE(LocalPhoneContactData)
+
 PELMO_DATABASE_TABLE(LocalPhoneContactData)
 
 LocalPhoneContactData::LocalPhoneContactData() = default;

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kBadge = 20;
-constexpr int kNameHeight = 20;
+constexpr int kCellNameHeight = 20;
 
 QPixmap deleteBadge()
 {
@@ -139,10 +139,10 @@ bool ContactCollectionViewCell::avatarTakesTaps() const
 void ContactCollectionViewCell::resizeEvent(QResizeEvent *event)
 {
     CollectionViewCell::resizeEvent(event);
-    const int side = qMax(0, qMin(width() - trailingRoom(), height() - kNameHeight));
+    const int side = qMax(0, qMin(width() - trailingRoom(), height() - kCellNameHeight));
     m_mlogo->setGeometry(0, 0, side, side);
     m_mlogo->setCornerRadius(side / 2.0);
-    m_name->setGeometry(0, side, side, kNameHeight);
+    m_name->setGeometry(0, side, side, kCellNameHeight);
     m_btnDelete->setGeometry(side - kBadge, 0, kBadge, kBadge);
     m_btnSelect->setGeometry(side - 22, side - 22, 22, 22);
     m_roleImage->setGeometry(0, side - 16, 16, 16);

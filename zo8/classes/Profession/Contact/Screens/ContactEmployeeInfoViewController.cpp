@@ -25,7 +25,7 @@
 
 namespace {
 
-struct RowLook {
+struct EmployeeRowLook {
     const char *key;
     const char *cell;
     const char *caption;
@@ -33,7 +33,7 @@ struct RowLook {
     int callTag;
 };
 
-const RowLook kRowLooks[] = {
+const EmployeeRowLook kEmployeeRowLooks[] = {
     {"displayName", "nameCell", "姓名", 101, 0},          {"jobnumber", "numberCell", "工号", 110, 0},
     {"position", "jobCell", "职位", 102, 0},              {"departmentName", "departmentCell", "部门", 103, 0},
     {"mobile", "mobileCell", "手机", 104, 201},          {"short_code", "shortMobileCell", "短号", 105, 202},
@@ -41,15 +41,15 @@ const RowLook kRowLooks[] = {
     {"birthday", "birthdayCell", "生日", 108, 0},         {"summary", "remarkCell", "备注", 109, 0},
 };
 
-const RowLook *lookOf(const QString &key)
+const EmployeeRowLook *employeeLookOf(const QString &key)
 {
-    for (const RowLook &look : kRowLooks)
+    for (const EmployeeRowLook &look : kEmployeeRowLooks)
         if (key == QLatin1String(look.key))
             return &look;
     return nullptr;
 }
 
-PelmoMainModule *hub()
+PelmoMainModule *employeeInfoHub()
 {
     return ContactRowSupport::hub();
 }
@@ -104,7 +104,7 @@ QString ContactEmployeeInfoViewController::birthdayString(const QString &millise
 
 QString ContactEmployeeInfoViewController::companyNameOf(int index) const
 {
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = employeeInfoHub();
     const auto record = m_coIdNumber.value(index);
     const auto company = h && record ? h->getCoInfoByCoId(record->coIdValue()) : nullptr;
     return company ? company->coName : QString();
@@ -128,7 +128,7 @@ void ContactEmployeeInfoViewController::switchToCompany(int index, const QString
         return;
     m_employ = std::make_shared<ContactEmployeeData>();
     tableView()->reloadData();
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = employeeInfoHub();
     const auto network = h ? h->networkModule() : nullptr;
     if (!network)
         return;
@@ -185,7 +185,7 @@ QString ContactEmployeeInfoViewController::rowText(const QString &key) const
         return QString();
     const ContactEmployeeData &e = *m_employ;
     if (key == QLatin1String("departmentName")) {
-        PelmoMainModule *h = hub();
+        PelmoMainModule *h = employeeInfoHub();
         const auto depart = h && h->dbModule()
                                 ? h->dbModule()->searchSingle<DepartmentData>(
                                       QVRDBWhere(QStringLiteral("userMid=? and departmentId=?"),
@@ -233,7 +233,7 @@ TableViewCell *ContactEmployeeInfoViewController::cellForRow(TableView *, const 
         return cell;
     }
     const QVariantMap entry = detailRows().value(indexPath.row).toMap();
-    const RowLook *look = entry.isEmpty() ? nullptr : lookOf(entry.firstKey());
+    const EmployeeRowLook *look = entry.isEmpty() ? nullptr : employeeLookOf(entry.firstKey());
     if (!look)
         return nullptr;
     auto *cell = new TableViewCell(TableViewCell::CellStyle::Value1, QString::fromLatin1(look->cell));

@@ -78,7 +78,7 @@ QString tagName(int tag)
     return QStringLiteral("view%1").arg(tag);
 }
 
-PelmoMainModule *hub()
+PelmoMainModule *infoHub()
 {
     return ContactRowSupport::hub();
 }
@@ -166,7 +166,7 @@ void ContactInfoViewController::viewDidLoad()
 
     const QString me = PelmoMainModuleProtocol::currentMid();
     const QString coId = screenCoId();
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = infoHub();
     if (h && h->dbModule())
         m_isFriend = h->dbModule()->searchSingle<FriendContactData>(QVRDBWhere(
                          QStringLiteral("userMid=? and mid=? and status=?"), {me, m_friendMid, 1}))
@@ -273,7 +273,7 @@ void ContactInfoViewController::setData(const std::shared_ptr<ContactEmployeeDat
 
 void ContactInfoViewController::loadDetail()
 {
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = infoHub();
     const auto network = h ? h->networkModule() : nullptr;
     if (!network)
         return;
@@ -347,7 +347,7 @@ QString ContactInfoViewController::rowKey(int row) const
 
 QString ContactInfoViewController::departmentPath() const
 {
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = infoHub();
     if (!m_data || !h || !h->dbModule())
         return QString();
     const auto depart = h->dbModule()->searchSingle<DepartmentData>(
@@ -493,7 +493,7 @@ void ContactInfoViewController::applyLabels(const FriendLabelList &chosen)
 {
     m_labels = chosen;
     update();
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = infoHub();
     const auto network = h ? h->networkModule() : nullptr;
     if (!network)
         return;
@@ -603,7 +603,7 @@ void ContactInfoViewController::setupPupopView()
 {
     if (!m_pupopView)
         m_pupopView = new QVRShortcutsPupopViewController(this);
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = infoHub();
     const int viewer = h ? h->userRoleId(screenCoId()) : 1;
     const int colleague = m_data ? int(m_data->role_idValue()) : 0;
     QPointer<ContactInfoViewController> self(this);
@@ -633,7 +633,7 @@ void ContactInfoViewController::notifyOpener()
 
 void ContactInfoViewController::manageRole(int role)
 {
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = infoHub();
     const auto network = h ? h->networkModule() : nullptr;
     if (!network || !m_data || roleStatus(role).isEmpty())
         return;
@@ -678,7 +678,7 @@ void ContactInfoViewController::askRemoval()
 
 void ContactInfoViewController::removeColleague()
 {
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = infoHub();
     const auto network = h ? h->networkModule() : nullptr;
     if (!network || !m_data)
         return;

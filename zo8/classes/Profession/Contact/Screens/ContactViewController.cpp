@@ -29,7 +29,7 @@
 
 namespace {
 
-PelmoMainModule *hub()
+PelmoMainModule *contactHub()
 {
     return dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
 }
@@ -184,7 +184,7 @@ void ContactViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *c
 
 void ContactViewController::askAction()
 {
-    const auto user = hub() ? hub()->loginUser() : nullptr;
+    const auto user = contactHub() ? contactHub()->loginUser() : nullptr;
     if (user && user->joinStatus == 1) {
         ContactRowSupport::pushScreen(this, QStringLiteral("InviteEntry"), false);
         return;
@@ -259,7 +259,7 @@ void ContactViewController::didSelectFixed(const QString &row)
     const QString company = coId();
     if (row == QLatin1String("static")) {
         ContactRowSupport::pushScreen(this, QStringLiteral("NewContactViewController"), true);
-        PelmoMainModule *h = hub();
+        PelmoMainModule *h = contactHub();
         auto *receive = h ? dynamic_cast<PelmoMsgReceiveModule *>(h->msgReceiveModule().get()) : nullptr;
         // Only the listed company's applications: the badge counts those.
         if (receive)

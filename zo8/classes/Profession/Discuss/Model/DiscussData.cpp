@@ -16,6 +16,14 @@
 #include <QJsonObject>
 #include <mutex>
 
+QVR_MODEL_DEFINE(DiscussData)
+QVR_MODEL_DEFINE(DiscussShowData)
+QVR_MODEL_DEFINE(DiscussRemindData)
+QVR_MODEL_DEFINE(DiscussSearchResultData)
+QVR_MODEL_DEFINE(DiscussApplyData)
+QVR_MODEL_DEFINE(DiscussReadData)
+QVR_MODEL_DEFINE(DiscussGroupLabelData)
+
 PELMO_DATABASE_TABLE(DiscussData)
 PELMO_DATABASE_TABLE(DiscussShowData)
 PELMO_DATABASE_TABLE(DiscussRemindData)

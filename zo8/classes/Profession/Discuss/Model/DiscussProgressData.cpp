@@ -17,6 +17,8 @@
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/Place/PelmoAddressModel.h"
 
+QVR_MODEL_DEFINE(DiscussProgressData)
+
 PELMO_DATABASE_TABLE(DiscussProgressData)
 
 namespace {

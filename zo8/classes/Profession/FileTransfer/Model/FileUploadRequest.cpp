@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+QVR_MODEL_DEFINE(FileUploadRequest)
+
 PELMO_DATABASE_TABLE(FileUploadRequest)
 
 FileUploadRequest::FileUploadRequest() = default;

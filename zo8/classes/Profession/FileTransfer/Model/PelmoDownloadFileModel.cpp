@@ -8,11 +8,13 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "foundation/Dispatch.h"
 
+QVR_MODEL_DEFINE(PelmoDownloadFileModel)
+
 PELMO_DATABASE_TABLE(PelmoDownloadFileModel)
 
 namespace {
 
-void onMain(const std::function<void()> &work)
+void downloadModelOnMain(const std::function<void()> &work)
 {
     if (isMainThread())
         work();
@@ -30,7 +32,7 @@ QString PelmoDownloadFileModel::createPrimaryKey() const
 void PelmoDownloadFileModel::setTransportStatusWithKVO(quint64 status)
 {
     const auto self = std::static_pointer_cast<QVRJsonModel>(shared_from_this());
-    onMain([this, status, self] {
+    downloadModelOnMain([this, status, self] {
         if (status == transportStatus() || transportStatus() == 3)
             return;
         setTransportStatus(status);
@@ -44,7 +46,7 @@ void PelmoDownloadFileModel::setTransportProgressWithKVO(float progress)
     if (progress == transportProgress())
         return;
     const auto self = std::static_pointer_cast<QVRJsonModel>(shared_from_this());
-    onMain([this, progress, self] {
+    downloadModelOnMain([this, progress, self] {
         setTransportProgress(progress);
         PelmoTransportNotification::postOnMain(PelmoTransportNotification::progressName(), self);
     });

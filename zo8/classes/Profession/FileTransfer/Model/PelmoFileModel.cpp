@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+QVR_MODEL_DEFINE(PelmoFileModel)
+
 namespace {
 
 bool isPictureExtension(const QString &ext)

@@ -8,6 +8,8 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/QVRKVOObject.h"
 
+QVR_MODEL_DEFINE(PelmoUploadFileModel)
+
 PELMO_DATABASE_TABLE(PelmoUploadFileModel)
 
 QString PelmoUploadFileModel::createPrimaryKey() const

@@ -1,1 +1,3 @@
 #include "WorkFileData.h"
+
+QVR_MODEL_DEFINE(WorkFileData)

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::shared_ptr<PelmoFileDownloadModule> downloads()
+std::shared_ptr<PelmoFileDownloadModule> cellDownloads()
 {
     return FileTransferRegistration::downloadModule();
 }
@@ -199,7 +199,7 @@ void DownLoadCell::btnOperation()
 
 void DownLoadCell::downloadAction()
 {
-    const auto module = downloads();
+    const auto module = cellDownloads();
     if (!module || !m_file)
         return;
     if (m_downloadRecord)
@@ -214,13 +214,13 @@ void DownLoadCell::pauseAction()
         return;
     m_progress->setText(
         FileScreenSupport::percentText(QStringLiteral("暂停下载 "), m_downloadRecord->transportProgress()));
-    if (const auto module = downloads())
+    if (const auto module = cellDownloads())
         module->pauseFile(m_downloadRecord);
 }
 
 void DownLoadCell::deleteAction()
 {
-    if (const auto module = downloads())
+    if (const auto module = cellDownloads())
         module->deleteFile(m_file);
     FileScreenSupport::markMessage(m_containerVC, m_talkId, m_dId, false, false);
     m_progress->setText(QStringLiteral("未下载"));

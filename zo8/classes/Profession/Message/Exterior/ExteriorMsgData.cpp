@@ -2,6 +2,8 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 
+QVR_MODEL_DEFINE(ExteriorMsgData)
+
 ExteriorMsgData::ExteriorMsgData() = default;
 ExteriorMsgData::~ExteriorMsgData() = default;
 

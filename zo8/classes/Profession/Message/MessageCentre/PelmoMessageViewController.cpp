@@ -78,12 +78,12 @@ private:
     QTimer m_timer;
 };
 
-PelmoMainModule *hub()
+PelmoMainModule *messageCentreHub()
 {
     return dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
 }
 
-QVRDBMapper *db()
+QVRDBMapper *messageCentreDb()
 {
     PelmoMainModuleProtocol *h = PelmoMainModuleProtocol::mainModule();
     return h ? h->dbModule() : nullptr;
@@ -107,7 +107,7 @@ QString childKeyOf(const PelmoMsgReceivedModel &message)
 QVRJsonModelPtr listRecord(const char *table, const char *keyColumn, const QString &key)
 {
     const QVRRecordClass *cls = DatabaseConfiguration::recordClass(QString::fromLatin1(table));
-    QVRDBMapper *d = db();
+    QVRDBMapper *d = messageCentreDb();
     if (!cls || !d || key.isEmpty())
         return nullptr;
     const QVRRecordPtr record = d->searchSingle(
@@ -116,7 +116,7 @@ QVRJsonModelPtr listRecord(const char *table, const char *keyColumn, const QStri
     return std::dynamic_pointer_cast<QVRJsonModel>(record);
 }
 
-QVariant recordValue(const QVRJsonModelPtr &record)
+QVariant messageCentreRecordValue(const QVRJsonModelPtr &record)
 {
     return record ? QVariant::fromValue(record) : QVariant();
 }
@@ -312,7 +312,7 @@ void PelmoMessageViewController::openMessage(const Message &message)
             return;
         }
         if (ViewController *next = make("TaskDetailViewController")) {
-            next->setProperty("task", recordValue(task));
+            next->setProperty("task", messageCentreRecordValue(task));
             push(next);
         }
         return;
@@ -320,7 +320,7 @@ void PelmoMessageViewController::openMessage(const Message &message)
     case 7:
         if (ViewController *next = make("ProjectDetailViewController")) {
             next->setProperty("firstToProgress", true);
-            next->setProperty("project", recordValue(listRecord("ProjectMsgGroupData", "pjId", mainKeyOf(*message))));
+            next->setProperty("project", messageCentreRecordValue(listRecord("ProjectMsgGroupData", "pjId", mainKeyOf(*message))));
             push(next);
         }
         return;
@@ -334,7 +334,7 @@ void PelmoMessageViewController::openMessage(const Message &message)
     case 9:
         if (ViewController *next = make("CostConsultProjectDetailViewController")) {
             const QVRJsonModelPtr project = listRecord("CostProjectMsgGroupData", "pjId", mainKeyOf(*message));
-            next->setProperty("project", recordValue(project));
+            next->setProperty("project", messageCentreRecordValue(project));
             UIViewControllerPelmo::setCoId(next, project ? project->valueForKey(QStringLiteral("coId")).toString() : QString());
             push(next);
         }
@@ -380,7 +380,7 @@ QSet<QString> PelmoMessageViewController::trustedHosts()
     const QString own = QUrl(PelmoBaseRequestConfiguration::baseURL()).host().toLower();
     if (!own.isEmpty())
         hosts.insert(own);
-    if (PelmoMainModule *h = hub()) {
+    if (PelmoMainModule *h = messageCentreHub()) {
         for (const auto &plug : PelmoWorkPlugs(h).workPlugs(h->coId())) {
             if (plug && plug->plugType == PelmoModulePlugData::kTypeWebApplication) {
                 const QString host = QUrl(plug->plugUrl.trimmed()).host().toLower();
@@ -435,7 +435,7 @@ void PelmoMessageViewController::openExternal(const Message &message)
         open(externalAddress(clickUrl, QString(), hosts));
         return;
     }
-    PelmoMainModule *h = hub();
+    PelmoMainModule *h = messageCentreHub();
     const auto network = h ? h->networkModule() : nullptr;
     if (!network)
         return;

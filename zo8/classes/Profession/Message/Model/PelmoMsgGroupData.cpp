@@ -8,6 +8,8 @@
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
 
+QVR_MODEL_DEFINE(PelmoMsgGroupData)
+
 PELMO_DATABASE_TABLE(PelmoMsgGroupData)
 
 PelmoMsgGroupData::PelmoMsgGroupData() = default;

@@ -7,6 +7,8 @@
 #include "Profession/Message/Model/PelmoMessageDisplayProtocol.h"
 #include "utils/QVRTimeUtil.h"
 
+QVR_MODEL_DEFINE(PelmoMsgReceivedModel)
+
 
 namespace {
 

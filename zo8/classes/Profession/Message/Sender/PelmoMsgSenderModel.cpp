@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+QVR_MODEL_DEFINE(PelmoMsgSenderModel)
+
 PELMO_DATABASE_TABLE(PelmoMsgSenderModel)
 
 PelmoMsgSenderModel::PelmoMsgSenderModel() = default;

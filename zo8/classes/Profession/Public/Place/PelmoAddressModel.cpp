@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+QVR_MODEL_DEFINE(PelmoAddressModel)
+
 PELMO_DATABASE_TABLE(PelmoAddressModel)
 
 PelmoAddressModel::PelmoAddressModel() = default;

@@ -6,7 +6,7 @@
 #include <list>
 
 namespace {
-std::list<std::shared_ptr<QVRMapLocationOpeation>> &operations()
+std::list<std::shared_ptr<QVRMapLocationOpeation>> &locationOperations()
 {
     static std::list<std::shared_ptr<QVRMapLocationOpeation>> list;
     return list;
@@ -20,13 +20,13 @@ std::shared_ptr<QVRMapLocationOpeation> QVRMapLocationOpeation::create()
 
 int QVRMapLocationOpeation::waitingCount()
 {
-    return int(operations().size());
+    return int(locationOperations().size());
 }
 
 void QVRMapLocationOpeation::getLocation(NSMapUtil::LocationCallback callback)
 {
     auto self = shared_from_this();
-    operations().push_back(self);
+    locationOperations().push_back(self);
     m_callback = std::move(callback);
     m_service = NSMapUtil::makeSource();
     std::weak_ptr<QVRMapLocationOpeation> weak = self;
@@ -84,7 +84,7 @@ void QVRMapLocationOpeation::onTimeout()
 
 void QVRMapLocationOpeation::leave()
 {
-    auto &list = operations();
+    auto &list = locationOperations();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == this) {
             list.erase(it);

@@ -2,6 +2,8 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 
+QVR_MODEL_DEFINE(WalletRefundData)
+
 PELMO_DATABASE_TABLE(WalletRefundData)
 
 WalletRefundData::WalletRefundData() = default;

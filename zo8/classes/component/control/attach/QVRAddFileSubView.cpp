@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int kInset = 10;
-constexpr int kSpacing = 5;
+constexpr int kAddFileSpacing = 5;
 const QString kVideoPath = QStringLiteral("QVRVedioSelectFilePath");
 
 QVRImageSelectResultPtr pictureOf(const QVariant &v)
@@ -311,7 +311,7 @@ double QVRAddFileSubView::height() const
     if (items == 0)
         return 0;
     const int rows = (items + rowCount() - 1) / rowCount();
-    return rows * size() + (rows - 1) * kSpacing + 2 * kInset;
+    return rows * size() + (rows - 1) * kAddFileSpacing + 2 * kInset;
 }
 
 void QVRAddFileSubView::reloadData()
@@ -321,7 +321,7 @@ void QVRAddFileSubView::reloadData()
     const int count = getFilesCount();
     const int items = numberOfItems();
     const int side = int(size());
-    const int perRow = qMax(1, (width() - 2 * kInset + kSpacing) / (side + kSpacing));
+    const int perRow = qMax(1, (width() - 2 * kInset + kAddFileSpacing) / (side + kAddFileSpacing));
     for (int i = 0; i < items; ++i) {
         QVRAddFileCell::Kind kind;
         if (i < count) {
@@ -337,7 +337,7 @@ void QVRAddFileSubView::reloadData()
         auto *cell = new QVRAddFileCell(kind, this, this);
         if (i < count)
             cell->configuration(m_files[i], couldDelete);
-        cell->setGeometry(kInset + (i % perRow) * (side + kSpacing), kInset + (i / perRow) * (side + kSpacing), side,
+        cell->setGeometry(kInset + (i % perRow) * (side + kAddFileSpacing), kInset + (i / perRow) * (side + kAddFileSpacing), side,
                           side);
         cell->show();
         m_cells.append(cell);

@@ -24,7 +24,7 @@
 using namespace AttachmentGeometry;
 
 namespace {
-constexpr int kSpacing = 5;
+constexpr int kShowImageSpacing = 5;
 }
 
 QVRShowImageControl::QVRShowImageControl(QWidget *parent) : QWidget(parent)
@@ -167,13 +167,13 @@ void QVRShowImageControl::reloadData(const FileList &all)
         const bool newSection = i > 0 && i >= sectionOf0;
         if (m_horizontal) {
             if (i > 0)
-                x += kSpacing;
-        } else if (i > 0 && (newSection || x + kSpacing + size.width() > width())) {
-            y += rowHeight + kSpacing;
+                x += kShowImageSpacing;
+        } else if (i > 0 && (newSection || x + kShowImageSpacing + size.width() > width())) {
+            y += rowHeight + kShowImageSpacing;
             x = 0;
             rowHeight = 0;
         } else if (i > 0) {
-            x += kSpacing;
+            x += kShowImageSpacing;
         }
         m_cells[i]->setGeometry(x, y, size.width(), size.height());
         m_cells[i]->show();

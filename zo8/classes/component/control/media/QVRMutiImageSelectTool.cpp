@@ -15,7 +15,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
-using Options = QVRBaseSelectImageToolMutableDictionary;
+using MultiOptions = QVRBaseSelectImageToolMutableDictionary;
 
 const QString &QVRMutiImageSelectTool::mutiSelectMaxCountKey()
 {
@@ -91,7 +91,7 @@ void QVRMutiImageSelectTool::selectFromLibrary()
     auto *picker = QVRMutiImagePickerViewController::initCustom();
     picker->setPickerDelegate(self);
     picker->setMaxSelectCount(m_hasObject ? mutiSelectMaxCount(object()) : 9);
-    picker->setIsDefultFullResolution(m_hasObject && (Options::selectImageOption(object()) & Options::FullResolution));
+    picker->setIsDefultFullResolution(m_hasObject && (MultiOptions::selectImageOption(object()) & MultiOptions::FullResolution));
     presenter->presentViewController(picker, true);
 }
 

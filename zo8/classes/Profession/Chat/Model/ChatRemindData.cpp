@@ -1,0 +1,3 @@
+#include "ChatRemindData.h"
+
+QVR_MODEL_DEFINE(ChatRemindData)

@@ -1,0 +1,3 @@
+#include "ChatReadData.h"
+
+QVR_MODEL_DEFINE(ChatReadData)

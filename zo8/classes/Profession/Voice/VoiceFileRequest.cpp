@@ -1,0 +1,3 @@
+#include "VoiceFileRequest.h"
+
+QVR_MODEL_DEFINE(VoiceFileRequest)
