@@ -561,13 +561,13 @@ bool plainlyMeasurable(const QString &text, const QList<int> &pictures)
 // What the plain measure asks of the picture glyph in one font: its advance,
 // and whether it is shaped alone beside a neighbour (a kerning pair would
 // change the plain layout's widths where the formatted layout shapes the
-// picture as a run of its own). Kept for the last font (main thread).
+// picture as a run of its own). Kept for the last font, per thread.
 class PictureGlyph {
 public:
     static PictureGlyph &of(const QFont &font)
     {
-        // Kept for the process: fonts must not outlive the application.
-        static PictureGlyph *last = new PictureGlyph;
+        // Never freed: fonts must not outlive the application.
+        static thread_local PictureGlyph *last = new PictureGlyph;
         if (!(last->m_font == font)) {
             last->m_font = font;
             last->m_advance.reset();
