@@ -112,46 +112,71 @@ void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &bind
     record.modelSetValue(column, rs.stringForColumnIndex(index));
 }
 
-// The value bound for a column. Numbers are bound as numbers: in the
-// "integer", "double" and "text" columns the mapper creates SQLite stores
-// exactly what their decimal text would give, without the text round trip.
-QVariant bindValueOf(const QVRDBProperty &column, const QVRDBRecord &record, const void *gadget)
+// The value bound for a column, handed to `sink` as a text, a number or,
+// for the other kinds, the record's variant. Numbers are bound as numbers:
+// in the "integer", "double" and "text" columns the mapper creates SQLite
+// stores exactly what their decimal text would give, without the text
+// round trip. A null text is stored as the empty text, never NULL.
+template <class Sink>
+void readBindValue(const QVRDBProperty &column, const QVRDBRecord &record, const void *gadget, Sink &&sink)
 {
     if (column.hasDirectAccess() && !column.isUserCalculate()) {
         switch (column.metaTypeId()) {
         case QMetaType::QString: {
             QString value;
             column.readDirect(gadget, &value);
-            return value.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(value);
+            sink(value.isNull() ? QString(QLatin1String("")) : value);
+            return;
         }
         case QMetaType::Int: {
             int value = 0;
             column.readDirect(gadget, &value);
-            return QVariant(value);
+            sink(qint64(value));
+            return;
         }
         case QMetaType::LongLong: {
             qint64 value = 0;
             column.readDirect(gadget, &value);
-            return QVariant(value);
+            sink(value);
+            return;
         }
         case QMetaType::Bool: {
             bool value = false;
             column.readDirect(gadget, &value);
-            return QVariant(value ? 1 : 0);
+            sink(qint64(value ? 1 : 0));
+            return;
         }
         case QMetaType::Double: {
             double value = 0;
             column.readDirect(gadget, &value);
-            if (std::isfinite(value))
-                return QVariant(value);
+            if (std::isfinite(value)) {
+                sink(value);
+                return;
+            }
             break;
         }
         default:
             break;
         }
     }
-    return QVRRecordClass::modelValueWithProperty(column, record);
+    sink(QVRRecordClass::modelValueWithProperty(column, record));
 }
+
+QVariant bindValueOf(const QVRDBProperty &column, const QVRDBRecord &record, const void *gadget)
+{
+    QVariant bound;
+    readBindValue(column, record, gadget, [&bound](const auto &value) { bound = QVariant(value); });
+    return bound;
+}
+
+// The inserts bind straight from the record, without a variant per value.
+struct StatementSink {
+    QVRDatabase::Values &values;
+    void operator()(const QString &value) const { values.text(value); }
+    void operator()(qint64 value) const { values.integer(value); }
+    void operator()(double value) const { values.real(value); }
+    void operator()(const QVariant &value) const { values.value(value); }
+};
 
 QString buildColumnDefinitions(const QVRRecordClass &cls, const QVRModelInfos &infos)
 {
@@ -748,13 +773,14 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
     // A single key without a value is left out so that SQLite assigns it.
     const bool skipKey = plan->keyColumn && QVRRecordClass::primaryKeyValueIsEmpty(*plan->keyColumn, *record);
     const void *gadget = record->gadget();
-    QVariantList values;
-    values.reserve(plan->infos->count());
-    for (const auto &column : plan->infos->columns()) {
-        if (column->sqlColumeName().isEmpty() || (skipKey && column == plan->keyColumn))
-            continue;
-        values.append(bindValueOf(*column, *record, gadget));
-    }
+    auto bind = [&](QVRDatabase::Values &values) {
+        const StatementSink sink{values};
+        for (const auto &column : plan->infos->columns()) {
+            if (column->sqlColumeName().isEmpty() || (skipKey && column == plan->keyColumn))
+                continue;
+            readBindValue(*column, *record, gadget, sink);
+        }
+    };
     const QString &sql = skipKey ? plan->sqlWithoutKey : plan->sqlWithKey;
 
     bool ok = false;
@@ -762,7 +788,7 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
     auto run = [&](QVRDatabase *connection) {
         if (!connection)
             return;
-        ok = connection->executeUpdate(sql, values);
+        ok = connection->executeUpdate(sql, bind);
         if (ok)
             rowid = connection->lastInsertRowId();
     };

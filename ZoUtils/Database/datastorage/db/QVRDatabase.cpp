@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringEncoder>
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -152,7 +154,36 @@ void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached, const QStrin
     it->inUse = false;
 }
 
-static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
+char *QVRDatabase::textSpace(qsizetype n)
+{
+    if (textUsed_ + n > qsizetype(text_.size())) {
+        // SQLite may still point into the full block: it is kept, not grown.
+        if (textUsed_ > 0)
+            textFull_.push_back(std::move(text_));
+        text_ = std::vector<char>(size_t(std::max<qsizetype>(n, 4096) * 2));
+        textUsed_ = 0;
+    }
+    char *space = text_.data() + textUsed_;
+    textUsed_ += n;
+    return space;
+}
+
+int QVRDatabase::bindText(sqlite3_stmt *stmt, int index, const QString &text, bool inPlace)
+{
+    if (!inPlace)
+        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    // A null pointer would be NULL, not the empty text.
+    if (text.isEmpty())
+        return sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
+    // Converted here, in one pass, instead of by SQLite into memory of its own.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    char *start = textSpace(utf8.requiredSpace(text.size()));
+    char *end = utf8.appendToBuffer(start, text);
+    textUsed_ -= utf8.requiredSpace(text.size()) - (end - start);
+    return sqlite3_bind_text(stmt, index, start, int(end - start), SQLITE_STATIC);
+}
+
+int QVRDatabase::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, bool inPlace)
 {
     // The texts are read in place; a null text or data is no value, as
     // QVRDBUtils::isNoneValue tells.
@@ -163,7 +194,7 @@ static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
         const QString &s = *static_cast<const QString *>(value.constData());
         if (s.isNull())
             return sqlite3_bind_null(stmt, index);
-        return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        return bindText(stmt, index, s, inPlace);
     }
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -198,14 +229,12 @@ static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
         const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
         return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
-    default: {
-        const QString s = value.toString();
-        return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-    }
+    default:
+        return bindText(stmt, index, value.toString(), inPlace);
     }
 }
 
-bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql)
+bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql, bool inPlace)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != arguments.size()) {
@@ -215,12 +244,51 @@ bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &argument
         return false;
     }
     for (int i = 0; i < arguments.size(); ++i) {
-        if (bindVariant(stmt, i + 1, arguments.at(i)) != SQLITE_OK) {
+        if (bindValue(stmt, i + 1, arguments.at(i), inPlace) != SQLITE_OK) {
             recordError(sql);
             return false;
         }
     }
     return true;
+}
+
+void QVRDatabase::Values::text(const QString &value)
+{
+    check(value.isNull() ? sqlite3_bind_null(stmt_, ++index_) : db_->bindText(stmt_, ++index_, value, true));
+}
+
+void QVRDatabase::Values::integer(qint64 value)
+{
+    check(sqlite3_bind_int64(stmt_, ++index_, value));
+}
+
+void QVRDatabase::Values::real(double value)
+{
+    check(sqlite3_bind_double(stmt_, ++index_, value));
+}
+
+void QVRDatabase::Values::value(const QVariant &value)
+{
+    check(db_->bindValue(stmt_, ++index_, value, true));
+}
+
+bool QVRDatabase::Values::check(int rc)
+{
+    ok_ = ok_ && rc == SQLITE_OK;
+    return ok_;
+}
+
+bool QVRDatabase::stepUpdate(sqlite3_stmt *stmt, bool cacheable, const QString &sql)
+{
+    int rc = sqlite3_step(stmt);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(stmt);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok)
+        recordError(sql);
+    // Unbinds the texts before their buffer is used again.
+    releaseStatement(stmt, cacheable, sql);
+    return ok;
 }
 
 bool QVRDatabase::executeUpdate(const QString &sql, const QVariantList &arguments)
@@ -229,18 +297,40 @@ bool QVRDatabase::executeUpdate(const QString &sql, const QVariantList &argument
     sqlite3_stmt *stmt = prepare(sql, &cacheable);
     if (!stmt)
         return false;
-    if (!bindArguments(stmt, arguments, sql)) {
+    textUsed_ = 0;
+    textFull_.clear();
+    if (!bindArguments(stmt, arguments, sql, true)) {
         releaseStatement(stmt, cacheable, sql);
         return false;
     }
-    int rc = sqlite3_step(stmt);
-    while (rc == SQLITE_ROW)
-        rc = sqlite3_step(stmt);
-    const bool ok = rc == SQLITE_DONE;
-    if (!ok)
-        recordError(sql);
-    releaseStatement(stmt, cacheable, sql);
-    return ok;
+    return stepUpdate(stmt, cacheable, sql);
+}
+
+bool QVRDatabase::executeUpdate(const QString &sql, const std::function<void(Values &)> &bind)
+{
+    bool cacheable = false;
+    sqlite3_stmt *stmt = prepare(sql, &cacheable);
+    if (!stmt)
+        return false;
+    textUsed_ = 0;
+    textFull_.clear();
+    Values values(this, stmt);
+    if (bind)
+        bind(values);
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (!values.ok_ || values.index_ != expected) {
+        if (values.ok_) {
+            lastErrorCode_ = SQLITE_RANGE;
+            lastErrorMessage_ =
+                QStringLiteral("the statement takes %1 values, %2 were given").arg(expected).arg(values.index_);
+            Log::warning(QStringLiteral("DB Error: %1 in statement: %2").arg(lastErrorMessage_, sql));
+        } else {
+            recordError(sql);
+        }
+        releaseStatement(stmt, cacheable, sql);
+        return false;
+    }
+    return stepUpdate(stmt, cacheable, sql);
 }
 
 std::unique_ptr<QVRResultSet> QVRDatabase::executeQuery(const QString &sql, const QVariantList &arguments)
@@ -250,7 +340,9 @@ std::unique_ptr<QVRResultSet> QVRDatabase::executeQuery(const QString &sql, cons
     sqlite3_stmt *stmt = prepare(sql, &cacheable);
     if (!stmt)
         return nullptr;
-    if (!bindArguments(stmt, arguments, sql)) {
+    // A result set keeps its values while other statements run: SQLite
+    // keeps copies of them.
+    if (!bindArguments(stmt, arguments, sql, false)) {
         releaseStatement(stmt, cacheable, sql);
         return nullptr;
     }

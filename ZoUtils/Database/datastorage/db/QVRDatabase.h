@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +41,30 @@ public:
     QString databasePath() const { return path_; }
 
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
+
+    // The values of one statement, set in order by the caller. Texts are
+    // converted to UTF-8 once into a buffer of the connection that SQLite
+    // reads in place until the statement is done.
+    class Values {
+    public:
+        // A null text is NULL, as executeUpdate binds it.
+        void text(const QString &value);
+        void integer(qint64 value);
+        void real(double value);
+        void value(const QVariant &value);
+
+    private:
+        friend class QVRDatabase;
+        Values(QVRDatabase *db, sqlite3_stmt *stmt) : db_(db), stmt_(stmt) {}
+        bool check(int rc);
+        QVRDatabase *db_;
+        sqlite3_stmt *stmt_;
+        int index_ = 0;
+        bool ok_ = true;
+    };
+    // Binds through `bind` in place of a list of variants: no variant per
+    // value for callers that hold typed values (the mapper's inserts).
+    bool executeUpdate(const QString &sql, const std::function<void(Values &)> &bind);
     // Null when the statement cannot be prepared or bound.
     std::unique_ptr<QVRResultSet> executeQuery(const QString &sql, const QVariantList &arguments = {});
     // Queries run by every connection of the process so far (tests and
@@ -62,7 +88,12 @@ public:
 private:
     friend class QVRResultSet;
     sqlite3_stmt *prepare(const QString &sql, bool *fromCache);
-    bool bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql);
+    bool bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql, bool inPlace);
+    bool stepUpdate(sqlite3_stmt *stmt, bool cacheable, const QString &sql);
+    int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, bool inPlace);
+    int bindText(sqlite3_stmt *stmt, int index, const QString &text, bool inPlace);
+    // Room for n bytes of UTF-8 that stays put until the next update.
+    char *textSpace(qsizetype n);
     // For result sets, which do not keep their statement's text.
     void releaseStatement(sqlite3_stmt *stmt, bool cached);
     void releaseStatement(sqlite3_stmt *stmt, bool cached, const QString &sql);
@@ -81,6 +112,11 @@ private:
     QHash<QString, CachedStatement> statements_;
     QHash<sqlite3_stmt *, QString> statementsInUse_;
     int openResultSets_ = 0;
+    // UTF-8 of the texts of the update being run. A full block is kept
+    // (SQLite still reads it) until the next update starts.
+    std::vector<char> text_;
+    qsizetype textUsed_ = 0;
+    std::vector<std::vector<char>> textFull_;
     int lastErrorCode_ = 0;
     QString lastErrorMessage_;
 };
