@@ -170,10 +170,12 @@ QVariant bindValueOf(const QVRDBProperty &column, const QVRDBRecord &record, con
 }
 
 // The inserts bind straight from the record, without a variant per value.
+// A number bound to a text column goes as the text SQLite would make of it.
 struct StatementSink {
     QVRDatabase::Values &values;
+    bool textColumn = false;
     void operator()(const QString &value) const { values.text(value); }
-    void operator()(qint64 value) const { values.integer(value); }
+    void operator()(qint64 value) const { textColumn ? values.decimal(value) : values.integer(value); }
     void operator()(double value) const { values.real(value); }
     void operator()(const QVariant &value) const { values.value(value); }
 };
@@ -210,6 +212,7 @@ struct QVRDBMapper::InsertPlan {
     QVRModelInfos::PropertyPtr keyColumn;
     QString sqlWithKey;
     QString sqlWithoutKey;
+    QList<bool> textColumns;  // per column of infos
 
     bool prepare(const QVRRecordClass &cls)
     {
@@ -217,6 +220,8 @@ struct QVRDBMapper::InsertPlan {
         if (table.isEmpty())
             return false;
         infos = cls.getModelInfos();
+        for (const auto &column : infos->columns())
+            textColumns.append(column->sqlColumeType().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0);
         keyColumn = cls.singlePrimaryKeyProperty();
         sqlWithKey = statement(nullptr);
         sqlWithoutKey = keyColumn ? statement(keyColumn.get()) : sqlWithKey;
@@ -773,12 +778,22 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
     // A single key without a value is left out so that SQLite assigns it.
     const bool skipKey = plan->keyColumn && QVRRecordClass::primaryKeyValueIsEmpty(*plan->keyColumn, *record);
     const void *gadget = record->gadget();
-    auto bind = [&](QVRDatabase::Values &values) {
-        const StatementSink sink{values};
-        for (const auto &column : plan->infos->columns()) {
-            if (column->sqlColumeName().isEmpty() || (skipKey && column == plan->keyColumn))
+    // One pointer captured: the binder fits the function object's own room.
+    struct Row {
+        const InsertPlan &plan;
+        const QVRDBRecord &record;
+        const void *gadget;
+        bool skipKey;
+    } row{*plan, *record, gadget, skipKey};
+    auto bind = [r = &row](QVRDatabase::Values &values) {
+        StatementSink sink{values};
+        const auto &columns = r->plan.infos->columns();
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const auto &column = columns.at(i);
+            if (column->sqlColumeName().isEmpty() || (r->skipKey && column == r->plan.keyColumn))
                 continue;
-            readBindValue(*column, *record, gadget, sink);
+            sink.textColumn = r->plan.textColumns.at(i);
+            readBindValue(*column, r->record, r->gadget, sink);
         }
     };
     const QString &sql = skipKey ? plan->sqlWithoutKey : plan->sqlWithKey;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -260,6 +261,14 @@ void QVRDatabase::Values::text(const QString &value)
 void QVRDatabase::Values::integer(qint64 value)
 {
     check(sqlite3_bind_int64(stmt_, ++index_, value));
+}
+
+void QVRDatabase::Values::decimal(qint64 value)
+{
+    char *start = db_->textSpace(20);
+    const auto written = std::to_chars(start, start + 20, value);
+    db_->textUsed_ -= 20 - (written.ptr - start);
+    check(sqlite3_bind_text(stmt_, ++index_, start, int(written.ptr - start), SQLITE_STATIC));
 }
 
 void QVRDatabase::Values::real(double value)

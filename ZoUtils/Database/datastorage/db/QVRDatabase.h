@@ -50,6 +50,8 @@ public:
         // A null text is NULL, as executeUpdate binds it.
         void text(const QString &value);
         void integer(qint64 value);
+        // The decimal text of a number, as SQLite stores it in a text column.
+        void decimal(qint64 value);
         void real(double value);
         void value(const QVariant &value);
 
