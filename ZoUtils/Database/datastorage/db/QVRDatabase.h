@@ -21,6 +21,9 @@ class QVRDatabase {
 public:
     // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
     static constexpr int DefaultOpenFlags = 0x00000002 | 0x00000004;
+    // The default flags and SQLITE_OPEN_NOMUTEX, for a connection that one
+    // thread at a time uses.
+    static constexpr int WriterOpenFlags = DefaultOpenFlags | 0x00008000;
     // SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX. Not a shared cache: readers
     // in one cache share one snapshot, so a read that starts after a commit
     // would miss it while an older read is still open.
