@@ -5,8 +5,24 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
+
+// Member names repeat across the objects of an answer and across answers:
+// each short one is kept once per thread and shared, not allocated again.
+QString sharedName(QStringView name)
+{
+    thread_local std::unordered_map<std::u16string_view, QString> names;
+    const std::u16string_view key(name.utf16(), size_t(name.size()));
+    if (const auto found = names.find(key); found != names.end())
+        return found->second;
+    QString text = name.toString();
+    if (name.size() <= 32 && names.size() < 1024)
+        names.emplace(std::u16string_view(reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size())), text);
+    return text;
+}
 
 // The power of ten of a number's first significant digit, from its text
 // (the explicit exponent saturates far beyond any double).
@@ -158,7 +174,7 @@ private:
                 fail(QStringLiteral("expected a member name"));
                 break;
             }
-            QString key = parseString().toString();
+            QString key = parseText(true);
             if (m_failed)
                 break;
             skipBlanks();
@@ -243,28 +259,50 @@ private:
 
     QVariant parseString()
     {
+        QString text = parseText(false);
+        return m_failed ? QVariant() : QVariant(std::move(text));
+    }
+
+    // Where the text that starts at `from` ends (its closing quote), or
+    // the end of the input.
+    qsizetype textEnd(qsizetype from) const
+    {
+        while (from < m_text.size() && m_text[from] != u'"')
+            from += m_text[from] == u'\\' ? 2 : 1;
+        return std::min(from, m_text.size());
+    }
+
+    QString parseText(bool name)
+    {
         ++m_pos;  // opening quote
         QString out;
         qsizetype runStart = m_pos;
         while (true) {
             if (atEnd()) {
                 fail(QStringLiteral("unterminated text"));
-                return QVariant();
+                return QString();
             }
             const char16_t c = peek();
             if (c == u'"') {
-                out.append(m_text.mid(runStart, m_pos - runStart));
+                const QStringView run = m_text.mid(runStart, m_pos - runStart);
                 ++m_pos;
+                // An empty text stays a null one, as it always has.
+                if (out.isNull())
+                    return run.isEmpty() ? QString() : name ? sharedName(run) : run.toString();
+                out.append(run);
                 return out;
             }
             if (c < 0x20) {
                 fail(QStringLiteral("control character in text"));
-                return QVariant();
+                return QString();
             }
             if (c != u'\\') {
                 ++m_pos;
                 continue;
             }
+            // Escapes only shorten the text: room for the rest at once.
+            if (out.isNull())
+                out.reserve(textEnd(m_pos) - runStart);
             out.append(m_text.mid(runStart, m_pos - runStart));
             ++m_pos;
             const char16_t e = peek();
@@ -281,14 +319,14 @@ private:
             case u'u': {
                 const int v = hex4();
                 if (v < 0)
-                    return QVariant();
+                    return QString();
                 out.append(QChar(char16_t(v)));
                 break;
             }
             default:
                 --m_pos;
                 fail(QStringLiteral("bad escape"));
-                return QVariant();
+                return QString();
             }
             runStart = m_pos;
         }
