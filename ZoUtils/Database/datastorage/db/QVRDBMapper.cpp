@@ -212,7 +212,9 @@ struct QVRDBMapper::InsertPlan {
     QVRModelInfos::PropertyPtr keyColumn;
     QString sqlWithKey;
     QString sqlWithoutKey;
-    QList<bool> textColumns;  // per column of infos
+    // Per column of infos: whether it is stored, and as text.
+    QList<bool> storedColumns;
+    QList<bool> textColumns;
 
     bool prepare(const QVRRecordClass &cls)
     {
@@ -220,8 +222,10 @@ struct QVRDBMapper::InsertPlan {
         if (table.isEmpty())
             return false;
         infos = cls.getModelInfos();
-        for (const auto &column : infos->columns())
+        for (const auto &column : infos->columns()) {
+            storedColumns.append(!column->sqlColumeName().isEmpty());
             textColumns.append(column->sqlColumeType().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0);
+        }
         keyColumn = cls.singlePrimaryKeyProperty();
         sqlWithKey = statement(nullptr);
         sqlWithoutKey = keyColumn ? statement(keyColumn.get()) : sqlWithKey;
@@ -790,7 +794,7 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
         const auto &columns = r->plan.infos->columns();
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const auto &column = columns.at(i);
-            if (column->sqlColumeName().isEmpty() || (r->skipKey && column == r->plan.keyColumn))
+            if (!r->plan.storedColumns.at(i) || (r->skipKey && column == r->plan.keyColumn))
                 continue;
             sink.textColumn = r->plan.textColumns.at(i);
             readBindValue(*column, r->record, r->gadget, sink);

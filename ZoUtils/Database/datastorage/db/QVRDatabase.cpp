@@ -177,7 +177,7 @@ int QVRDatabase::bindText(sqlite3_stmt *stmt, int index, const QString &text, bo
     if (text.isEmpty())
         return sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
     // Converted here, in one pass, instead of by SQLite into memory of its own.
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     char *start = textSpace(utf8.requiredSpace(text.size()));
     char *end = utf8.appendToBuffer(start, text);
     textUsed_ -= utf8.requiredSpace(text.size()) - (end - start);
