@@ -275,8 +275,38 @@ private:
     QString parseText(bool name)
     {
         ++m_pos;  // opening quote
-        QString out;
-        qsizetype runStart = m_pos;
+        const qsizetype runStart = m_pos;
+        while (!atEnd()) {
+            const char16_t c = peek();
+            if (c == u'"') {
+                const QStringView run = m_text.mid(runStart, m_pos - runStart);
+                ++m_pos;
+                // An empty text stays a null one, as it always has.
+                return run.isEmpty() ? QString() : name ? sharedName(run) : run.toString();
+            }
+            if (c < 0x20)
+                break;
+            if (c == u'\\')
+                return escapedText(runStart);
+            ++m_pos;
+        }
+        fail(atEnd() ? QStringLiteral("unterminated text") : QStringLiteral("control character in text"));
+        return QString();
+    }
+
+    // The rest of a text with escapes, from its start. Escapes only shorten
+    // the text: it is written into room for all of it at once.
+    QString escapedText(qsizetype runStart)
+    {
+        QString out(textEnd(m_pos) - runStart, Qt::Uninitialized);
+        char16_t *begin = reinterpret_cast<char16_t *>(out.data());
+        char16_t *w = begin;
+        auto copyRun = [&](qsizetype from) {
+            const qsizetype n = m_pos - from;
+            std::copy_n(m_text.utf16() + from, n, w);
+            w += n;
+        };
+        copyRun(runStart);
         while (true) {
             if (atEnd()) {
                 fail(QStringLiteral("unterminated text"));
@@ -284,12 +314,8 @@ private:
             }
             const char16_t c = peek();
             if (c == u'"') {
-                const QStringView run = m_text.mid(runStart, m_pos - runStart);
                 ++m_pos;
-                // An empty text stays a null one, as it always has.
-                if (out.isNull())
-                    return run.isEmpty() ? QString() : name ? sharedName(run) : run.toString();
-                out.append(run);
+                out.truncate(w - begin);
                 return out;
             }
             if (c < 0x20) {
@@ -297,30 +323,27 @@ private:
                 return QString();
             }
             if (c != u'\\') {
+                *w++ = c;
                 ++m_pos;
                 continue;
             }
-            // Escapes only shorten the text: room for the rest at once.
-            if (out.isNull())
-                out.reserve(textEnd(m_pos) - runStart);
-            out.append(m_text.mid(runStart, m_pos - runStart));
             ++m_pos;
             const char16_t e = peek();
             ++m_pos;
             switch (e) {
-            case u'"': out.append(u'"'); break;
-            case u'\\': out.append(u'\\'); break;
-            case u'/': out.append(u'/'); break;
-            case u'b': out.append(u'\b'); break;
-            case u'f': out.append(u'\f'); break;
-            case u'n': out.append(u'\n'); break;
-            case u'r': out.append(u'\r'); break;
-            case u't': out.append(u'\t'); break;
+            case u'"': *w++ = u'"'; break;
+            case u'\\': *w++ = u'\\'; break;
+            case u'/': *w++ = u'/'; break;
+            case u'b': *w++ = u'\b'; break;
+            case u'f': *w++ = u'\f'; break;
+            case u'n': *w++ = u'\n'; break;
+            case u'r': *w++ = u'\r'; break;
+            case u't': *w++ = u'\t'; break;
             case u'u': {
                 const int v = hex4();
                 if (v < 0)
                     return QString();
-                out.append(QChar(char16_t(v)));
+                *w++ = char16_t(v);
                 break;
             }
             default:
@@ -328,7 +351,6 @@ private:
                 fail(QStringLiteral("bad escape"));
                 return QString();
             }
-            runStart = m_pos;
         }
     }
 
