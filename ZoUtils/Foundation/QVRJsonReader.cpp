@@ -2,9 +2,11 @@
 
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 
@@ -159,15 +161,36 @@ private:
         return QVariant();
     }
 
+    using Members = QVarLengthArray<std::pair<QString, QVariant>, 16>;
+
+    // The members are sorted once with a plain comparison of their names and
+    // handed to the map in its own order, each placed at its end without a
+    // search down the tree; the last of a repeated name counts.
+    static QVariantMap mapOf(Members &members)
+    {
+        const auto view = [](const QString &name) {
+            return std::u16string_view(reinterpret_cast<const char16_t *>(name.constData()), size_t(name.size()));
+        };
+        std::stable_sort(members.begin(), members.end(),
+                         [&view](const auto &a, const auto &b) { return view(a.first) < view(b.first); });
+        std::map<QString, QVariant> map;
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            if (i + 1 < members.size() && view(members[i].first) == view(members[i + 1].first))
+                continue;
+            map.emplace_hint(map.end(), std::move(members[i].first), std::move(members[i].second));
+        }
+        return QVariantMap(std::move(map));
+    }
+
     QVariant parseObject(int depth)
     {
         ++m_pos;  // {
-        QVariantMap map;
         skipBlanks();
         if (peek() == u'}') {
             ++m_pos;
-            return map;
+            return QVariantMap();
         }
+        Members members;
         while (!m_failed) {
             skipBlanks();
             if (peek() != u'"') {
@@ -187,7 +210,7 @@ private:
             QVariant value = parseValue(depth + 1);
             if (m_failed)
                 break;
-            map.insert(key, value);
+            members.append({std::move(key), std::move(value)});
             skipBlanks();
             if (peek() == u',') {
                 ++m_pos;
@@ -195,7 +218,7 @@ private:
             }
             if (peek() == u'}') {
                 ++m_pos;
-                return map;
+                return mapOf(members);
             }
             fail(QStringLiteral("expected ',' or '}'"));
         }
@@ -276,6 +299,11 @@ private:
     {
         ++m_pos;  // opening quote
         const qsizetype runStart = m_pos;
+        // Plain characters in one tight pass.
+        const char16_t *text = m_text.utf16();
+        const qsizetype size = m_text.size();
+        while (m_pos < size && text[m_pos] != u'"' && text[m_pos] != u'\\' && text[m_pos] >= 0x20)
+            ++m_pos;
         while (!atEnd()) {
             const char16_t c = peek();
             if (c == u'"') {
