@@ -273,6 +273,25 @@ TEST(QVRJsonWriter, LargeDoublesReadBackAsTheSameDouble)
     }
 }
 
+TEST(QVRJsonWriter, TextsAreEscapedExactlyWhereNeeded)
+{
+    const struct {
+        QString text;
+        QByteArray json;
+    } cases[] = {
+        {QStringLiteral("plain"), "[\"plain\"]"},
+        {QStringLiteral("\"quoted\" and \\"), "[\"\\\"quoted\\\" and \\\\\"]"},
+        {QStringLiteral("\n\tmid\r\b\f"), "[\"\\n\\tmid\\r\\b\\f\"]"},
+        {QString(QChar(0x01)) + QStringLiteral("中文"), QByteArray("[\"\\u0001") + QStringLiteral("中文").toUtf8() + "\"]"},
+        {QString(), "[\"\"]"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray json = QVRJsonWriter::write(QVariantList{c.text}, false);
+        EXPECT_EQ(json, c.json) << c.json.constData();
+        EXPECT_EQ(QVRJsonReader::parse(json).toList().value(0).toString(), c.text) << c.json.constData();
+    }
+}
+
 TEST(QVRJsonText, ValuesBesideRecordsAreKept)
 {
     auto child = std::make_shared<TestChild>();
