@@ -81,6 +81,7 @@ void QVRDatabase::close()
             sqlite3_finalize(cached.stmt);
     }
     statements_.clear();
+    forgetLastEntry();
     // Result sets still open keep their statements and finalise them when
     // they end; close_v2 frees the connection once they are.
     sqlite3_close_v2(db_);
@@ -102,6 +103,26 @@ void QVRDatabase::recordError(const QString &sql)
     Log::warning(QStringLiteral("DB Error: %1 \"%2\" in statement: %3").arg(lastErrorCode_).arg(lastErrorMessage_, sql));
 }
 
+QVRDatabase::CachedStatement *QVRDatabase::cachedEntry(const QString &sql)
+{
+    // A batch runs one text (one shared string) over and over: it is known
+    // by its address without hashing and comparing the whole text again.
+    if (lastEntry_ && sql.constData() == lastSql_.constData() && sql.size() == lastSql_.size())
+        return lastEntry_;
+    const auto it = statements_.find(sql);
+    if (it == statements_.end())
+        return nullptr;
+    lastSql_ = sql;
+    lastEntry_ = &*it;
+    return lastEntry_;
+}
+
+void QVRDatabase::forgetLastEntry()
+{
+    lastEntry_ = nullptr;
+    lastSql_.clear();
+}
+
 sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
 {
     *fromCache = false;
@@ -109,11 +130,11 @@ sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
         recordError(sql);
         return nullptr;
     }
-    auto it = statements_.find(sql);
-    if (it != statements_.end() && !it->inUse) {
-        it->inUse = true;
+    CachedStatement *entry = cachedEntry(sql);
+    if (entry && !entry->inUse) {
+        entry->inUse = true;
         *fromCache = true;
-        return it->stmt;
+        return entry->stmt;
     }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -126,7 +147,9 @@ sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
     }
     // The same text already running (a nested read) gets a statement of its
     // own, finalised when it is done.
-    if (it == statements_.end() && !sql.isEmpty() && statements_.size() <= 64) {
+    if (!entry && !sql.isEmpty() && statements_.size() <= 64) {
+        // Adding may move the entries.
+        forgetLastEntry();
         statements_.insert(sql, CachedStatement{stmt, true});
         *fromCache = true;
     }
@@ -145,14 +168,14 @@ void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached, const QStrin
         return;
     // After a close the cache is empty or holds the new connection's
     // statements: an old one is finalised.
-    auto it = cached && db_ ? statements_.find(sql) : statements_.end();
-    if (it == statements_.end() || it->stmt != stmt) {
+    CachedStatement *entry = cached && db_ ? cachedEntry(sql) : nullptr;
+    if (!entry || entry->stmt != stmt) {
         sqlite3_finalize(stmt);
         return;
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    it->inUse = false;
+    entry->inUse = false;
 }
 
 char *QVRDatabase::textSpace(qsizetype n)

@@ -115,6 +115,11 @@ private:
         bool inUse = false;
     };
     QHash<QString, CachedStatement> statements_;
+    // The entry found last and its text; forgotten whenever entries move.
+    CachedStatement *cachedEntry(const QString &sql);
+    void forgetLastEntry();
+    QString lastSql_;
+    CachedStatement *lastEntry_ = nullptr;
     QHash<sqlite3_stmt *, QString> statementsInUse_;
     int openResultSets_ = 0;
     // UTF-8 of the texts of the update being run. A full block is kept
