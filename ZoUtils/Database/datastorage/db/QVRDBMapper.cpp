@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QSet>
 #include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 const QString QVRDBMapper::DefaultDBName = QStringLiteral("Pelmo");
@@ -145,6 +146,15 @@ void readBindValue(const QVRDBProperty &column, const QVRDBRecord &record, const
             column.readDirect(gadget, &value);
             sink(qint64(value ? 1 : 0));
             return;
+        }
+        case QMetaType::ULongLong: {
+            quint64 value = 0;
+            column.readDirect(gadget, &value);
+            if (value <= quint64(std::numeric_limits<qint64>::max())) {
+                sink(qint64(value));
+                return;
+            }
+            break;
         }
         case QMetaType::Double: {
             double value = 0;
