@@ -7,6 +7,7 @@
 #include <charconv>
 #include <limits>
 #include <map>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -95,6 +96,7 @@ public:
 private:
     QStringView m_text;
     qsizetype m_pos = 0;
+    std::u16string m_scratch;
     bool m_failed = false;
     QString m_error;
 
@@ -286,15 +288,6 @@ private:
         return m_failed ? QVariant() : QVariant(std::move(text));
     }
 
-    // Where the text that starts at `from` ends (its closing quote), or
-    // the end of the input.
-    qsizetype textEnd(qsizetype from) const
-    {
-        while (from < m_text.size() && m_text[from] != u'"')
-            from += m_text[from] == u'\\' ? 2 : 1;
-        return std::min(from, m_text.size());
-    }
-
     QString parseText(bool name)
     {
         ++m_pos;  // opening quote
@@ -322,19 +315,12 @@ private:
         return QString();
     }
 
-    // The rest of a text with escapes, from its start. Escapes only shorten
-    // the text: it is written into room for all of it at once.
+    // The rest of a text with escapes, from its start. It is written into a
+    // buffer the parse keeps for all its texts, then copied out once.
     QString escapedText(qsizetype runStart)
     {
-        QString out(textEnd(m_pos) - runStart, Qt::Uninitialized);
-        char16_t *begin = reinterpret_cast<char16_t *>(out.data());
-        char16_t *w = begin;
-        auto copyRun = [&](qsizetype from) {
-            const qsizetype n = m_pos - from;
-            std::copy_n(m_text.utf16() + from, n, w);
-            w += n;
-        };
-        copyRun(runStart);
+        std::u16string &out = m_scratch;
+        out.assign(m_text.utf16() + runStart, size_t(m_pos - runStart));
         while (true) {
             if (atEnd()) {
                 fail(QStringLiteral("unterminated text"));
@@ -343,35 +329,36 @@ private:
             const char16_t c = peek();
             if (c == u'"') {
                 ++m_pos;
-                out.truncate(w - begin);
-                return out;
+                return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(out.size()));
             }
             if (c < 0x20) {
                 fail(QStringLiteral("control character in text"));
                 return QString();
             }
             if (c != u'\\') {
-                *w++ = c;
-                ++m_pos;
+                const qsizetype from = m_pos;
+                while (m_pos < m_text.size() && m_text[m_pos] != u'"' && m_text[m_pos] != u'\\' && m_text[m_pos] >= QChar(0x20))
+                    ++m_pos;
+                out.append(m_text.utf16() + from, size_t(m_pos - from));
                 continue;
             }
             ++m_pos;
             const char16_t e = peek();
             ++m_pos;
             switch (e) {
-            case u'"': *w++ = u'"'; break;
-            case u'\\': *w++ = u'\\'; break;
-            case u'/': *w++ = u'/'; break;
-            case u'b': *w++ = u'\b'; break;
-            case u'f': *w++ = u'\f'; break;
-            case u'n': *w++ = u'\n'; break;
-            case u'r': *w++ = u'\r'; break;
-            case u't': *w++ = u'\t'; break;
+            case u'"': out += u'"'; break;
+            case u'\\': out += u'\\'; break;
+            case u'/': out += u'/'; break;
+            case u'b': out += u'\b'; break;
+            case u'f': out += u'\f'; break;
+            case u'n': out += u'\n'; break;
+            case u'r': out += u'\r'; break;
+            case u't': out += u'\t'; break;
             case u'u': {
                 const int v = hex4();
                 if (v < 0)
                     return QString();
-                *w++ = char16_t(v);
+                out += char16_t(v);
                 break;
             }
             default:
