@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QSet>
 #include <cmath>
+#include <typeinfo>
 #include <limits>
 #include <sqlite3.h>
 
@@ -258,6 +259,14 @@ struct QVRDBMapper::InsertPlan {
         }
         return QStringLiteral("replace into %1(%2) values(%3)").arg(table, names, marks);
     }
+};
+
+// The plans of one batch. A batch is mostly of one class: the last record's
+// type and plan answer the next record of the same type without look-ups.
+struct QVRDBMapper::InsertPlans {
+    QHash<const QVRRecordClass *, std::shared_ptr<InsertPlan>> byClass;
+    const std::type_info *lastType = nullptr;
+    std::shared_ptr<InsertPlan> lastPlan;
 };
 
 // ---- construction ----
@@ -775,17 +784,25 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
 {
     if (!record)
         return false;
-    const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
-    if (!cls) {
-        Log::warning(QStringLiteral("Cannot store %1: its class is not registered").arg(record->className()));
-        return false;
-    }
-    std::shared_ptr<InsertPlan> plan = plans->value(cls);
-    if (!plan) {
-        plan = std::make_shared<InsertPlan>();
-        if (!plan->prepare(*cls))
+    const std::type_info &type = typeid(*record);
+    std::shared_ptr<InsertPlan> plan;
+    if (plans->lastType && *plans->lastType == type) {
+        plan = plans->lastPlan;
+    } else {
+        const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
+        if (!cls) {
+            Log::warning(QStringLiteral("Cannot store %1: its class is not registered").arg(record->className()));
             return false;
-        plans->insert(cls, plan);
+        }
+        plan = plans->byClass.value(cls);
+        if (!plan) {
+            plan = std::make_shared<InsertPlan>();
+            if (!plan->prepare(*cls))
+                return false;
+            plans->byClass.insert(cls, plan);
+        }
+        plans->lastType = &type;
+        plans->lastPlan = plan;
     }
     record->dbWillInsert();
 
