@@ -4,27 +4,32 @@
 #include <QVariantMap>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
 // Member names repeat across the objects of an answer and across answers:
 // each short one is kept once per thread and shared, not allocated again.
+// The slot is chosen by the length and the first and last characters, so a
+// look-up costs one comparison of the name and no hashing.
 QString sharedName(QStringView name)
 {
-    thread_local std::unordered_map<std::u16string_view, QString> names;
-    const std::u16string_view key(name.utf16(), size_t(name.size()));
-    if (const auto found = names.find(key); found != names.end())
-        return found->second;
-    QString text = name.toString();
-    if (name.size() <= 32 && names.size() < 1024)
-        names.emplace(std::u16string_view(reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size())), text);
-    return text;
+    constexpr qsizetype kLongest = 32;
+    constexpr size_t kSlots = 512;
+    if (name.size() > kLongest)
+        return name.toString();
+    thread_local std::array<QString, kSlots> names;
+    const size_t slot =
+        (size_t(name.size()) * 131 + name.front().unicode() * 31 + name.back().unicode()) % kSlots;
+    QString &kept = names[slot];
+    if (kept.size() != name.size() || QStringView(kept) != name)
+        kept = name.toString();
+    return kept;
 }
 
 // The power of ten of a number's first significant digit, from its text

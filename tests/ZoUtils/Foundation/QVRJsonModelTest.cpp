@@ -234,6 +234,11 @@ TEST(QVRJsonReader, TextsAndMemberNames)
     EXPECT_EQ(second.value(longName).toInt(), 7);
     EXPECT_EQ(QVRJsonReader::parse(QStringView(u"{\"a\":{\"ab\":[\"abc\"]}}")).toMap().value(QStringLiteral("a")).toMap().keys(),
               QStringList{QStringLiteral("ab")});
+    // Names alike in length and ends stay apart.
+    const QVariantMap alike = QVRJsonReader::parse(QStringView(u"{\"a1b\":1,\"a2b\":2,\"a1b2\":3}")).toMap();
+    EXPECT_EQ(alike.value(QStringLiteral("a1b")).toInt(), 1);
+    EXPECT_EQ(alike.value(QStringLiteral("a2b")).toInt(), 2);
+    EXPECT_EQ(QVRJsonReader::parse(QStringView(u"{\"a2b\":5}")).toMap().keys(), QStringList{QStringLiteral("a2b")});
 }
 
 TEST(QVRJsonReader, NumbersBeyondTheDoubleRangeByTheirMagnitude)
