@@ -258,7 +258,7 @@ int QVRDatabase::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value,
     }
 }
 
-bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql, bool inPlace)
+bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != arguments.size()) {
@@ -268,7 +268,7 @@ bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &argument
         return false;
     }
     for (int i = 0; i < arguments.size(); ++i) {
-        if (bindValue(stmt, i + 1, arguments.at(i), inPlace) != SQLITE_OK) {
+        if (bindValue(stmt, i + 1, arguments.at(i), false) != SQLITE_OK) {
             recordError(sql);
             return false;
         }
@@ -278,36 +278,48 @@ bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &argument
 
 void QVRDatabase::Values::text(const QString &value)
 {
-    check(value.isNull() ? sqlite3_bind_null(stmt_, ++index_) : db_->bindText(stmt_, ++index_, value, true));
+    if (next())
+        check(value.isNull() ? sqlite3_bind_null(stmt_, index_) : db_->bindText(stmt_, index_, value, true));
 }
 
 void QVRDatabase::Values::integer(qint64 value)
 {
-    check(sqlite3_bind_int64(stmt_, ++index_, value));
+    if (next())
+        check(sqlite3_bind_int64(stmt_, index_, value));
 }
 
 void QVRDatabase::Values::decimal(qint64 value)
 {
+    if (!next())
+        return;
     char *start = db_->textSpace(20);
     const auto written = std::to_chars(start, start + 20, value);
     db_->textUsed_ -= 20 - (written.ptr - start);
-    check(sqlite3_bind_text(stmt_, ++index_, start, int(written.ptr - start), SQLITE_STATIC));
+    check(sqlite3_bind_text(stmt_, index_, start, int(written.ptr - start), SQLITE_STATIC));
 }
 
 void QVRDatabase::Values::real(double value)
 {
-    check(sqlite3_bind_double(stmt_, ++index_, value));
+    if (next())
+        check(sqlite3_bind_double(stmt_, index_, value));
 }
 
 void QVRDatabase::Values::value(const QVariant &value)
 {
-    check(db_->bindValue(stmt_, ++index_, value, true));
+    if (next())
+        check(db_->bindValue(stmt_, index_, value, true));
 }
 
-bool QVRDatabase::Values::check(int rc)
+bool QVRDatabase::Values::next()
 {
-    ok_ = ok_ && rc == SQLITE_OK;
+    // Counted on after a failure, so that a wrong count is told as such.
+    ++index_;
     return ok_;
+}
+
+void QVRDatabase::Values::check(int rc)
+{
+    ok_ = rc == SQLITE_OK;
 }
 
 bool QVRDatabase::stepUpdate(sqlite3_stmt *stmt, bool cacheable, const QString &sql)
@@ -325,17 +337,10 @@ bool QVRDatabase::stepUpdate(sqlite3_stmt *stmt, bool cacheable, const QString &
 
 bool QVRDatabase::executeUpdate(const QString &sql, const QVariantList &arguments)
 {
-    bool cacheable = false;
-    sqlite3_stmt *stmt = prepare(sql, &cacheable);
-    if (!stmt)
-        return false;
-    textUsed_ = 0;
-    textFull_.clear();
-    if (!bindArguments(stmt, arguments, sql, true)) {
-        releaseStatement(stmt, cacheable, sql);
-        return false;
-    }
-    return stepUpdate(stmt, cacheable, sql);
+    return executeUpdate(sql, [&arguments](Values &values) {
+        for (const QVariant &argument : arguments)
+            values.value(argument);
+    });
 }
 
 bool QVRDatabase::executeUpdate(const QString &sql, const std::function<void(Values &)> &bind)
@@ -350,8 +355,8 @@ bool QVRDatabase::executeUpdate(const QString &sql, const std::function<void(Val
     if (bind)
         bind(values);
     const int expected = sqlite3_bind_parameter_count(stmt);
-    if (!values.ok_ || values.index_ != expected) {
-        if (values.ok_) {
+    if (values.index_ != expected || !values.ok_) {
+        if (values.index_ != expected) {
             lastErrorCode_ = SQLITE_RANGE;
             lastErrorMessage_ =
                 QStringLiteral("the statement takes %1 values, %2 were given").arg(expected).arg(values.index_);
@@ -374,7 +379,7 @@ std::unique_ptr<QVRResultSet> QVRDatabase::executeQuery(const QString &sql, cons
         return nullptr;
     // A result set keeps its values while other statements run: SQLite
     // keeps copies of them.
-    if (!bindArguments(stmt, arguments, sql, false)) {
+    if (!bindArguments(stmt, arguments, sql)) {
         releaseStatement(stmt, cacheable, sql);
         return nullptr;
     }

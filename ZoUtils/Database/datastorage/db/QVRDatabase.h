@@ -61,7 +61,8 @@ public:
     private:
         friend class QVRDatabase;
         Values(QVRDatabase *db, sqlite3_stmt *stmt) : db_(db), stmt_(stmt) {}
-        bool check(int rc);
+        bool next();
+        void check(int rc);
         QVRDatabase *db_;
         sqlite3_stmt *stmt_;
         int index_ = 0;
@@ -93,7 +94,7 @@ public:
 private:
     friend class QVRResultSet;
     sqlite3_stmt *prepare(const QString &sql, bool *fromCache);
-    bool bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql, bool inPlace);
+    bool bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql);
     bool stepUpdate(sqlite3_stmt *stmt, bool cacheable, const QString &sql);
     int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, bool inPlace);
     int bindText(sqlite3_stmt *stmt, int index, const QString &text, bool inPlace);
