@@ -252,15 +252,19 @@ void QVRJsonModel::initWithDictionary(const QVariantMap &dictionary)
         if (ok)
             writeProperty(this, p, std::move(converted));
     };
+    static const QString idKey = QStringLiteral("idProperty");
+    const QVariant *id = nullptr;
     if (dictionary.size() < info->properties.size() && info->indexByName.size() == info->properties.size()) {
         // Fewer keys than properties (a server object against a wide
         // record): the keys are looked up by hash, and still written in
-        // property order.
+        // property order. The walk over the keys also finds the id.
         QVarLengthArray<std::pair<int, const QVariant *>, 32> present;
         for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
             const auto index = info->indexByName.constFind(it.key());
             if (index != info->indexByName.cend())
                 present.append({*index, &it.value()});
+            if (it.key() == idKey)
+                id = &it.value();
         }
         std::sort(present.begin(), present.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (const auto &[index, value] : present)
@@ -271,12 +275,13 @@ void QVRJsonModel::initWithDictionary(const QVariantMap &dictionary)
             if (it != dictionary.cend())
                 apply(p, *it);
         }
+        if (const auto it = dictionary.constFind(idKey); it != dictionary.cend())
+            id = &*it;
     }
-    const auto idIt = dictionary.constFind(QStringLiteral("idProperty"));
-    if (idIt != dictionary.cend() && !isNullJsonObject(*idIt)) {
-        const QString text = idIt->typeId() == QMetaType::QString ? idIt->toString()
-            : QVRFoundationNumber::isNumber(*idIt)                ? QVRFoundationNumber::description(*idIt)
-                                                                  : idIt->toString();
+    if (id && !isNullJsonObject(*id)) {
+        const QString text = id->typeId() == QMetaType::QString ? id->toString()
+            : QVRFoundationNumber::isNumber(*id)                ? QVRFoundationNumber::description(*id)
+                                                                : id->toString();
         safeSetValue(text, QStringLiteral("objectId"));
     }
 }

@@ -2,11 +2,35 @@
 
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace {
+
+// Member names repeat across the objects of an answer and across answers:
+// each short one is kept once per thread and shared, not allocated again.
+// The slot is chosen by the length and the first and last characters, so a
+// look-up costs one comparison of the name and no hashing.
+QString sharedName(QStringView name)
+{
+    constexpr qsizetype kLongest = 32;
+    constexpr size_t kSlots = 512;
+    if (name.size() > kLongest)
+        return name.toString();
+    thread_local std::array<QString, kSlots> names;
+    const size_t slot =
+        (size_t(name.size()) * 131 + name.front().unicode() * 31 + name.back().unicode()) % kSlots;
+    QString &kept = names[slot];
+    if (kept.size() != name.size() || QStringView(kept) != name)
+        kept = name.toString();
+    return kept;
+}
 
 // The power of ten of a number's first significant digit, from its text
 // (the explicit exponent saturates far beyond any double).
@@ -77,6 +101,7 @@ public:
 private:
     QStringView m_text;
     qsizetype m_pos = 0;
+    std::u16string m_scratch;
     bool m_failed = false;
     QString m_error;
 
@@ -143,22 +168,43 @@ private:
         return QVariant();
     }
 
+    using Members = QVarLengthArray<std::pair<QString, QVariant>, 16>;
+
+    // The members are sorted once with a plain comparison of their names and
+    // handed to the map in its own order, each placed at its end without a
+    // search down the tree; the last of a repeated name counts.
+    static QVariantMap mapOf(Members &members)
+    {
+        const auto view = [](const QString &name) {
+            return std::u16string_view(reinterpret_cast<const char16_t *>(name.constData()), size_t(name.size()));
+        };
+        std::stable_sort(members.begin(), members.end(),
+                         [&view](const auto &a, const auto &b) { return view(a.first) < view(b.first); });
+        std::map<QString, QVariant> map;
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            if (i + 1 < members.size() && view(members[i].first) == view(members[i + 1].first))
+                continue;
+            map.emplace_hint(map.end(), std::move(members[i].first), std::move(members[i].second));
+        }
+        return QVariantMap(std::move(map));
+    }
+
     QVariant parseObject(int depth)
     {
         ++m_pos;  // {
-        QVariantMap map;
         skipBlanks();
         if (peek() == u'}') {
             ++m_pos;
-            return map;
+            return QVariantMap();
         }
+        Members members;
         while (!m_failed) {
             skipBlanks();
             if (peek() != u'"') {
                 fail(QStringLiteral("expected a member name"));
                 break;
             }
-            QString key = parseString().toString();
+            QString key = parseText(true);
             if (m_failed)
                 break;
             skipBlanks();
@@ -171,7 +217,7 @@ private:
             QVariant value = parseValue(depth + 1);
             if (m_failed)
                 break;
-            map.insert(key, value);
+            members.append({std::move(key), std::move(value)});
             skipBlanks();
             if (peek() == u',') {
                 ++m_pos;
@@ -179,7 +225,7 @@ private:
             }
             if (peek() == u'}') {
                 ++m_pos;
-                return map;
+                return mapOf(members);
             }
             fail(QStringLiteral("expected ',' or '}'"));
         }
@@ -243,54 +289,88 @@ private:
 
     QVariant parseString()
     {
+        QString text = parseText(false);
+        return m_failed ? QVariant() : QVariant(std::move(text));
+    }
+
+    QString parseText(bool name)
+    {
         ++m_pos;  // opening quote
-        QString out;
-        qsizetype runStart = m_pos;
+        const qsizetype runStart = m_pos;
+        // Plain characters in one tight pass.
+        const char16_t *text = m_text.utf16();
+        const qsizetype size = m_text.size();
+        while (m_pos < size && text[m_pos] != u'"' && text[m_pos] != u'\\' && text[m_pos] >= 0x20)
+            ++m_pos;
+        while (!atEnd()) {
+            const char16_t c = peek();
+            if (c == u'"') {
+                const QStringView run = m_text.mid(runStart, m_pos - runStart);
+                ++m_pos;
+                // An empty text stays a null one, as it always has.
+                return run.isEmpty() ? QString() : name ? sharedName(run) : run.toString();
+            }
+            if (c < 0x20)
+                break;
+            if (c == u'\\')
+                return escapedText(runStart);
+            ++m_pos;
+        }
+        fail(atEnd() ? QStringLiteral("unterminated text") : QStringLiteral("control character in text"));
+        return QString();
+    }
+
+    // The rest of a text with escapes, from its start. It is written into a
+    // buffer the parse keeps for all its texts, then copied out once.
+    QString escapedText(qsizetype runStart)
+    {
+        std::u16string &out = m_scratch;
+        out.assign(m_text.utf16() + runStart, size_t(m_pos - runStart));
         while (true) {
             if (atEnd()) {
                 fail(QStringLiteral("unterminated text"));
-                return QVariant();
+                return QString();
             }
             const char16_t c = peek();
             if (c == u'"') {
-                out.append(m_text.mid(runStart, m_pos - runStart));
                 ++m_pos;
-                return out;
+                return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(out.size()));
             }
             if (c < 0x20) {
                 fail(QStringLiteral("control character in text"));
-                return QVariant();
+                return QString();
             }
             if (c != u'\\') {
-                ++m_pos;
+                const qsizetype from = m_pos;
+                while (m_pos < m_text.size() && m_text[m_pos] != u'"' && m_text[m_pos] != u'\\' && m_text[m_pos] >= QChar(0x20))
+                    ++m_pos;
+                out.append(m_text.utf16() + from, size_t(m_pos - from));
                 continue;
             }
-            out.append(m_text.mid(runStart, m_pos - runStart));
             ++m_pos;
             const char16_t e = peek();
             ++m_pos;
             switch (e) {
-            case u'"': out.append(u'"'); break;
-            case u'\\': out.append(u'\\'); break;
-            case u'/': out.append(u'/'); break;
-            case u'b': out.append(u'\b'); break;
-            case u'f': out.append(u'\f'); break;
-            case u'n': out.append(u'\n'); break;
-            case u'r': out.append(u'\r'); break;
-            case u't': out.append(u'\t'); break;
+            case u'"': out += u'"'; break;
+            case u'\\': out += u'\\'; break;
+            case u'/': out += u'/'; break;
+            case u'b': out += u'\b'; break;
+            case u'f': out += u'\f'; break;
+            case u'n': out += u'\n'; break;
+            case u'r': out += u'\r'; break;
+            case u't': out += u'\t'; break;
             case u'u': {
                 const int v = hex4();
                 if (v < 0)
-                    return QVariant();
-                out.append(QChar(char16_t(v)));
+                    return QString();
+                out += char16_t(v);
                 break;
             }
             default:
                 --m_pos;
                 fail(QStringLiteral("bad escape"));
-                return QVariant();
+                return QString();
             }
-            runStart = m_pos;
         }
     }
 

@@ -207,6 +207,60 @@ TEST_F(MapperReadWriteTest, BoundValuesHoldAnyText)
     EXPECT_EQ(mapper->rowCount<DbNote>(), 0);
 }
 
+// Inserts convert their texts to UTF-8 into a buffer of the connection that
+// SQLite reads in place: every text, whatever its length and however many
+// long ones a row holds, arrives whole; an empty one is '' and not NULL.
+TEST_F(MapperReadWriteTest, TextsOfAnyLengthArriveWhole)
+{
+    const QString longTitle = QString(3000, QChar(0x4E2D)) + QStringLiteral("end");
+    const QStringList longTags{QString(5000, QChar(0xFC)), QStringLiteral("😀 and ascii")};
+    auto big = note(longTitle, 1);
+    big->tags = longTags;
+    QVRDBMapper::Records rows{big};
+    for (const QString &name : {QString(), QStringLiteral(""), QString(9000, QLatin1Char('x')), QStringLiteral("Grüße")}) {
+        auto row = std::make_shared<DbAutoRow>();
+        row->name = name;
+        rows.append(row);
+    }
+    ASSERT_TRUE(mapper->insertArrayToDB(rows));
+
+    auto back = mapper->searchSingle<DbNote>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->title, longTitle);
+    EXPECT_EQ(back->tags, longTags);
+    const auto autoRows = mapper->search<DbAutoRow>({}, QStringLiteral("rowid"));
+    ASSERT_EQ(autoRows.size(), 4);
+    EXPECT_EQ(autoRows.at(2)->name, QString(9000, QLatin1Char('x')));
+    EXPECT_EQ(autoRows.at(3)->name, QStringLiteral("Grüße"));
+    EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select count(*) from DbAutoRow where name=''"), {}, QString()),
+              QStringLiteral("2"))
+        << "a null text is stored as the empty text";
+
+    // The statement's own form: a null text is NULL, and a count that does
+    // not match the statement runs nothing.
+    bool ran = false;
+    mapper->executeDB(
+        [&](QVRDatabase *db) {
+            ran = db->executeUpdate(QStringLiteral("insert into DbAutoRow(name,amount) values(?,?)"),
+                                    [](QVRDatabase::Values &values) {
+                                        values.text(QString());
+                                        values.integer(7);
+                                    });
+            EXPECT_FALSE(db->executeUpdate(QStringLiteral("insert into DbAutoRow(name,amount) values(?,?)"),
+                                           [](QVRDatabase::Values &values) { values.text(QStringLiteral("one")); }));
+            EXPECT_FALSE(db->executeUpdate(QStringLiteral("insert into DbAutoRow(name) values(?)"),
+                                           [](QVRDatabase::Values &values) {
+                                               values.text(QStringLiteral("one"));
+                                               values.real(2.5);
+                                           }));
+        },
+        QString());
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select typeof(name) from DbAutoRow where amount=7"), {}, QString()),
+              QStringLiteral("null"));
+    EXPECT_EQ(mapper->rowCount<DbAutoRow>(), 5);
+}
+
 TEST_F(MapperReadWriteTest, UpdateByConditionRowidAndKey)
 {
     insertNotes(3);

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 QImage sampleImage(QRgb colour)
@@ -67,6 +69,15 @@ TEST(DBValuesTest, ColoursGeometryAndMaps)
     EXPECT_EQ(back->size, shapes->size);
     EXPECT_EQ(back->extra.value(QStringLiteral("t")).toString(), QStringLiteral("x"));
     EXPECT_EQ(back->extra.value(QStringLiteral("n")).toInt(), 1);
+
+    // Unsigned numbers are stored as their decimal text, the largest too.
+    for (const quint64 serial : {quint64(42), std::numeric_limits<quint64>::max()}) {
+        shapes->serial = serial;
+        ASSERT_TRUE(mapper.insertToDB(shapes));
+        EXPECT_EQ(mapper.executeScalarWithSQL(QStringLiteral("select serial from DbShapes"), {}, QString()),
+                  QString::number(serial));
+        EXPECT_EQ(mapper.searchSingle<DbShapes>()->serial, serial);
+    }
 
     // Malformed colour texts set no colour and raise nothing.
     for (const char *text : {"", "1,0,0"}) {

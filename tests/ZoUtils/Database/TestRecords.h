@@ -87,6 +87,7 @@ class DbShapes : public QVRDBRecord {
     Q_PROPERTY(QSizeF size MEMBER size)
     Q_PROPERTY(QVariantMap extra MEMBER extra)
     Q_PROPERTY(QVariant untyped MEMBER untyped)
+    Q_PROPERTY(quint64 serial MEMBER serial)
 public:
     QString getPrimaryKey() const override { return QStringLiteral("key"); }
     QString key;
@@ -96,6 +97,7 @@ public:
     QSizeF size;
     QVariantMap extra;
     QVariant untyped;
+    quint64 serial = 0;
 };
 
 // An identity-mapped record (as the application's record base is).

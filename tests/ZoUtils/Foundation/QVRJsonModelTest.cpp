@@ -208,6 +208,45 @@ TEST(QVRJsonReader, KeepsIntegersExactAndRejectsBadText)
     EXPECT_EQ(QVRJsonReader::parse(QStringView(u" null ")).typeId(), QMetaType::Nullptr);
 }
 
+// Texts are taken whole or rebuilt around their escapes; member names are
+// shared between parses, which must never mix one name up with another.
+TEST(QVRJsonReader, TextsAndMemberNames)
+{
+    const struct {
+        const char16_t *json;
+        QString expected;
+    } texts[] = {
+        {u"\"plain 中文\"", QStringLiteral("plain 中文")},
+        {u"\"{\\\"dId\\\":\\\"3\\\",\\\"content\\\":\\\"a\\\\nb\\\"}\"", QStringLiteral("{\"dId\":\"3\",\"content\":\"a\\nb\"}")},
+        {u"\"ends in an escape\\t\"", QStringLiteral("ends in an escape\t")},
+        {u"\"\\\\\"", QStringLiteral("\\")},
+    };
+    for (const auto &t : texts)
+        EXPECT_EQ(QVRJsonReader::parse(QStringView(t.json)).toString(), t.expected) << t.expected.toStdString();
+    EXPECT_TRUE(QVRJsonReader::parse(QStringView(u"\"\"")).toString().isNull()) << "an empty text stays null";
+
+    const QString longName(40, u'n');
+    const QVariantList objects =
+        QVRJsonReader::parse(QStringView(QStringLiteral("[{\"ab\":1,\"abc\":2,\"%1\":3},{\"abc\":4,\"ab\":5,\"a\\u0062\":6,\"%1\":7}]")
+                                             .arg(longName)))
+            .toList();
+    ASSERT_EQ(objects.size(), 2);
+    const QVariantMap first = objects.at(0).toMap();
+    const QVariantMap second = objects.at(1).toMap();
+    EXPECT_EQ(first.keys(), (QStringList{QStringLiteral("ab"), QStringLiteral("abc"), longName}));
+    EXPECT_EQ(first.value(QStringLiteral("abc")).toInt(), 2);
+    EXPECT_EQ(second.value(QStringLiteral("abc")).toInt(), 4);
+    EXPECT_EQ(second.value(QStringLiteral("ab")).toInt(), 6) << "an escaped name is the same name; the last one counts";
+    EXPECT_EQ(second.value(longName).toInt(), 7);
+    EXPECT_EQ(QVRJsonReader::parse(QStringView(u"{\"a\":{\"ab\":[\"abc\"]}}")).toMap().value(QStringLiteral("a")).toMap().keys(),
+              QStringList{QStringLiteral("ab")});
+    // Names alike in length and ends stay apart.
+    const QVariantMap alike = QVRJsonReader::parse(QStringView(u"{\"a1b\":1,\"a2b\":2,\"a1b2\":3}")).toMap();
+    EXPECT_EQ(alike.value(QStringLiteral("a1b")).toInt(), 1);
+    EXPECT_EQ(alike.value(QStringLiteral("a2b")).toInt(), 2);
+    EXPECT_EQ(QVRJsonReader::parse(QStringView(u"{\"a2b\":5}")).toMap().keys(), QStringList{QStringLiteral("a2b")});
+}
+
 TEST(QVRJsonReader, NumbersBeyondTheDoubleRangeByTheirMagnitude)
 {
     const QString zeros(400, u'0');
@@ -242,6 +281,25 @@ TEST(QVRJsonWriter, LargeDoublesReadBackAsTheSameDouble)
         if (std::fabs(d) >= 9223372036854775808.0) {
             EXPECT_EQ(back.typeId(), QMetaType::Double) << text.constData();
         }
+    }
+}
+
+TEST(QVRJsonWriter, TextsAreEscapedExactlyWhereNeeded)
+{
+    const struct {
+        QString text;
+        QByteArray json;
+    } cases[] = {
+        {QStringLiteral("plain"), "[\"plain\"]"},
+        {QStringLiteral("\"quoted\" and \\"), "[\"\\\"quoted\\\" and \\\\\"]"},
+        {QStringLiteral("\n\tmid\r\b\f"), "[\"\\n\\tmid\\r\\b\\f\"]"},
+        {QString(QChar(0x01)) + QStringLiteral("中文"), QByteArray("[\"\\u0001") + QStringLiteral("中文").toUtf8() + "\"]"},
+        {QString(), "[\"\"]"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray json = QVRJsonWriter::write(QVariantList{c.text}, false);
+        EXPECT_EQ(json, c.json) << c.json.constData();
+        EXPECT_EQ(QVRJsonReader::parse(json).toList().value(0).toString(), c.text) << c.json.constData();
     }
 }
 

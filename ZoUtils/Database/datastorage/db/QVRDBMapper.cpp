@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QSet>
 #include <cmath>
+#include <typeinfo>
+#include <limits>
 #include <sqlite3.h>
 
 const QString QVRDBMapper::DefaultDBName = QStringLiteral("Pelmo");
@@ -112,46 +114,82 @@ void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &bind
     record.modelSetValue(column, rs.stringForColumnIndex(index));
 }
 
-// The value bound for a column. Numbers are bound as numbers: in the
-// "integer", "double" and "text" columns the mapper creates SQLite stores
-// exactly what their decimal text would give, without the text round trip.
-QVariant bindValueOf(const QVRDBProperty &column, const QVRDBRecord &record, const void *gadget)
+// The value bound for a column, handed to `sink` as a text, a number or,
+// for the other kinds, the record's variant. Numbers are bound as numbers:
+// in the "integer", "double" and "text" columns the mapper creates SQLite
+// stores exactly what their decimal text would give, without the text
+// round trip. A null text is stored as the empty text, never NULL.
+template <class Sink>
+void readBindValue(const QVRDBProperty &column, const QVRDBRecord &record, const void *gadget, Sink &&sink)
 {
     if (column.hasDirectAccess() && !column.isUserCalculate()) {
         switch (column.metaTypeId()) {
         case QMetaType::QString: {
             QString value;
             column.readDirect(gadget, &value);
-            return value.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(value);
+            sink(value.isNull() ? QString(QLatin1String("")) : value);
+            return;
         }
         case QMetaType::Int: {
             int value = 0;
             column.readDirect(gadget, &value);
-            return QVariant(value);
+            sink(qint64(value));
+            return;
         }
         case QMetaType::LongLong: {
             qint64 value = 0;
             column.readDirect(gadget, &value);
-            return QVariant(value);
+            sink(value);
+            return;
         }
         case QMetaType::Bool: {
             bool value = false;
             column.readDirect(gadget, &value);
-            return QVariant(value ? 1 : 0);
+            sink(qint64(value ? 1 : 0));
+            return;
+        }
+        case QMetaType::ULongLong: {
+            quint64 value = 0;
+            column.readDirect(gadget, &value);
+            if (value <= quint64(std::numeric_limits<qint64>::max())) {
+                sink(qint64(value));
+                return;
+            }
+            break;
         }
         case QMetaType::Double: {
             double value = 0;
             column.readDirect(gadget, &value);
-            if (std::isfinite(value))
-                return QVariant(value);
+            if (std::isfinite(value)) {
+                sink(value);
+                return;
+            }
             break;
         }
         default:
             break;
         }
     }
-    return QVRRecordClass::modelValueWithProperty(column, record);
+    sink(QVRRecordClass::modelValueWithProperty(column, record));
 }
+
+QVariant bindValueOf(const QVRDBProperty &column, const QVRDBRecord &record, const void *gadget)
+{
+    QVariant bound;
+    readBindValue(column, record, gadget, [&bound](const auto &value) { bound = QVariant(value); });
+    return bound;
+}
+
+// The inserts bind straight from the record, without a variant per value.
+// A number bound to a text column goes as the text SQLite would make of it.
+struct StatementSink {
+    QVRDatabase::Values &values;
+    bool textColumn = false;
+    void operator()(const QString &value) const { values.text(value); }
+    void operator()(qint64 value) const { textColumn ? values.decimal(value) : values.integer(value); }
+    void operator()(double value) const { values.real(value); }
+    void operator()(const QVariant &value) const { values.value(value); }
+};
 
 QString buildColumnDefinitions(const QVRRecordClass &cls, const QVRModelInfos &infos)
 {
@@ -185,6 +223,9 @@ struct QVRDBMapper::InsertPlan {
     QVRModelInfos::PropertyPtr keyColumn;
     QString sqlWithKey;
     QString sqlWithoutKey;
+    // Per column of infos: whether it is stored, and as text.
+    QList<bool> storedColumns;
+    QList<bool> textColumns;
 
     bool prepare(const QVRRecordClass &cls)
     {
@@ -192,6 +233,10 @@ struct QVRDBMapper::InsertPlan {
         if (table.isEmpty())
             return false;
         infos = cls.getModelInfos();
+        for (const auto &column : infos->columns()) {
+            storedColumns.append(!column->sqlColumeName().isEmpty());
+            textColumns.append(column->sqlColumeType().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0);
+        }
         keyColumn = cls.singlePrimaryKeyProperty();
         sqlWithKey = statement(nullptr);
         sqlWithoutKey = keyColumn ? statement(keyColumn.get()) : sqlWithKey;
@@ -214,6 +259,14 @@ struct QVRDBMapper::InsertPlan {
         }
         return QStringLiteral("replace into %1(%2) values(%3)").arg(table, names, marks);
     }
+};
+
+// The plans of one batch. A batch is mostly of one class: the last record's
+// type and plan answer the next record of the same type without look-ups.
+struct QVRDBMapper::InsertPlans {
+    QHash<const QVRRecordClass *, std::shared_ptr<InsertPlan>> byClass;
+    const std::type_info *lastType = nullptr;
+    std::shared_ptr<InsertPlan> lastPlan;
 };
 
 // ---- construction ----
@@ -731,30 +784,49 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
 {
     if (!record)
         return false;
-    const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
-    if (!cls) {
-        Log::warning(QStringLiteral("Cannot store %1: its class is not registered").arg(record->className()));
-        return false;
-    }
-    std::shared_ptr<InsertPlan> plan = plans->value(cls);
-    if (!plan) {
-        plan = std::make_shared<InsertPlan>();
-        if (!plan->prepare(*cls))
+    const std::type_info &type = typeid(*record);
+    std::shared_ptr<InsertPlan> plan;
+    if (plans->lastType && *plans->lastType == type) {
+        plan = plans->lastPlan;
+    } else {
+        const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
+        if (!cls) {
+            Log::warning(QStringLiteral("Cannot store %1: its class is not registered").arg(record->className()));
             return false;
-        plans->insert(cls, plan);
+        }
+        plan = plans->byClass.value(cls);
+        if (!plan) {
+            plan = std::make_shared<InsertPlan>();
+            if (!plan->prepare(*cls))
+                return false;
+            plans->byClass.insert(cls, plan);
+        }
+        plans->lastType = &type;
+        plans->lastPlan = plan;
     }
     record->dbWillInsert();
 
     // A single key without a value is left out so that SQLite assigns it.
     const bool skipKey = plan->keyColumn && QVRRecordClass::primaryKeyValueIsEmpty(*plan->keyColumn, *record);
     const void *gadget = record->gadget();
-    QVariantList values;
-    values.reserve(plan->infos->count());
-    for (const auto &column : plan->infos->columns()) {
-        if (column->sqlColumeName().isEmpty() || (skipKey && column == plan->keyColumn))
-            continue;
-        values.append(bindValueOf(*column, *record, gadget));
-    }
+    // One pointer captured: the binder fits the function object's own room.
+    struct Row {
+        const InsertPlan &plan;
+        const QVRDBRecord &record;
+        const void *gadget;
+        bool skipKey;
+    } row{*plan, *record, gadget, skipKey};
+    auto bind = [r = &row](QVRDatabase::Values &values) {
+        StatementSink sink{values};
+        const auto &columns = r->plan.infos->columns();
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const auto &column = columns.at(i);
+            if (!r->plan.storedColumns.at(i) || (r->skipKey && column == r->plan.keyColumn))
+                continue;
+            sink.textColumn = r->plan.textColumns.at(i);
+            readBindValue(*column, r->record, r->gadget, sink);
+        }
+    };
     const QString &sql = skipKey ? plan->sqlWithoutKey : plan->sqlWithKey;
 
     bool ok = false;
@@ -762,7 +834,7 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
     auto run = [&](QVRDatabase *connection) {
         if (!connection)
             return;
-        ok = connection->executeUpdate(sql, values);
+        ok = connection->executeUpdate(sql, bind);
         if (ok)
             rowid = connection->lastInsertRowId();
     };

@@ -206,7 +206,7 @@ private:
     bool fixColumnsOn(QVRDatabase *db, const QVRRecordClass &cls, QStringList *dropped);
     // Insert statements per class, kept for the records of one batch.
     struct InsertPlan;
-    using InsertPlans = QHash<const QVRRecordClass *, std::shared_ptr<InsertPlan>>;
+    struct InsertPlans;
     bool insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, InsertPlans *plans);
 
     QString dbname_;

@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringEncoder>
+#include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -78,6 +81,7 @@ void QVRDatabase::close()
             sqlite3_finalize(cached.stmt);
     }
     statements_.clear();
+    forgetLastEntry();
     // Result sets still open keep their statements and finalise them when
     // they end; close_v2 frees the connection once they are.
     sqlite3_close_v2(db_);
@@ -99,6 +103,26 @@ void QVRDatabase::recordError(const QString &sql)
     Log::warning(QStringLiteral("DB Error: %1 \"%2\" in statement: %3").arg(lastErrorCode_).arg(lastErrorMessage_, sql));
 }
 
+QVRDatabase::CachedStatement *QVRDatabase::cachedEntry(const QString &sql)
+{
+    // A batch runs one text (one shared string) over and over: it is known
+    // by its address without hashing and comparing the whole text again.
+    if (lastEntry_ && sql.constData() == lastSql_.constData() && sql.size() == lastSql_.size())
+        return lastEntry_;
+    const auto it = statements_.find(sql);
+    if (it == statements_.end())
+        return nullptr;
+    lastSql_ = sql;
+    lastEntry_ = &*it;
+    return lastEntry_;
+}
+
+void QVRDatabase::forgetLastEntry()
+{
+    lastEntry_ = nullptr;
+    lastSql_.clear();
+}
+
 sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
 {
     *fromCache = false;
@@ -106,11 +130,11 @@ sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
         recordError(sql);
         return nullptr;
     }
-    auto it = statements_.find(sql);
-    if (it != statements_.end() && !it->inUse) {
-        it->inUse = true;
+    CachedStatement *entry = cachedEntry(sql);
+    if (entry && !entry->inUse) {
+        entry->inUse = true;
         *fromCache = true;
-        return it->stmt;
+        return entry->stmt;
     }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -123,7 +147,9 @@ sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
     }
     // The same text already running (a nested read) gets a statement of its
     // own, finalised when it is done.
-    if (it == statements_.end() && !sql.isEmpty() && statements_.size() <= 64) {
+    if (!entry && !sql.isEmpty() && statements_.size() <= 64) {
+        // Adding may move the entries.
+        forgetLastEntry();
         statements_.insert(sql, CachedStatement{stmt, true});
         *fromCache = true;
     }
@@ -142,17 +168,46 @@ void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached, const QStrin
         return;
     // After a close the cache is empty or holds the new connection's
     // statements: an old one is finalised.
-    auto it = cached && db_ ? statements_.find(sql) : statements_.end();
-    if (it == statements_.end() || it->stmt != stmt) {
+    CachedStatement *entry = cached && db_ ? cachedEntry(sql) : nullptr;
+    if (!entry || entry->stmt != stmt) {
         sqlite3_finalize(stmt);
         return;
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    it->inUse = false;
+    entry->inUse = false;
 }
 
-static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
+char *QVRDatabase::textSpace(qsizetype n)
+{
+    if (textUsed_ + n > qsizetype(text_.size())) {
+        // SQLite may still point into the full block: it is kept, not grown.
+        if (textUsed_ > 0)
+            textFull_.push_back(std::move(text_));
+        text_ = std::vector<char>(size_t(std::max<qsizetype>(n, 4096) * 2));
+        textUsed_ = 0;
+    }
+    char *space = text_.data() + textUsed_;
+    textUsed_ += n;
+    return space;
+}
+
+int QVRDatabase::bindText(sqlite3_stmt *stmt, int index, const QString &text, bool inPlace)
+{
+    if (!inPlace)
+        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    // A null pointer would be NULL, not the empty text.
+    if (text.isEmpty())
+        return sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
+    // Converted here, in one pass, instead of by SQLite into memory of its own.
+    thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    char *start = textSpace(utf8.requiredSpace(text.size()));
+    char *end = utf8.appendToBuffer(start, text);
+    textUsed_ -= utf8.requiredSpace(text.size()) - (end - start);
+    return sqlite3_bind_text(stmt, index, start, int(end - start), SQLITE_STATIC);
+}
+
+int QVRDatabase::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, bool inPlace)
 {
     // The texts are read in place; a null text or data is no value, as
     // QVRDBUtils::isNoneValue tells.
@@ -163,7 +218,7 @@ static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
         const QString &s = *static_cast<const QString *>(value.constData());
         if (s.isNull())
             return sqlite3_bind_null(stmt, index);
-        return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        return bindText(stmt, index, s, inPlace);
     }
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -198,10 +253,8 @@ static int bindVariant(sqlite3_stmt *stmt, int index, const QVariant &value)
         const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
         return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
-    default: {
-        const QString s = value.toString();
-        return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-    }
+    default:
+        return bindText(stmt, index, value.toString(), inPlace);
     }
 }
 
@@ -215,7 +268,7 @@ bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &argument
         return false;
     }
     for (int i = 0; i < arguments.size(); ++i) {
-        if (bindVariant(stmt, i + 1, arguments.at(i)) != SQLITE_OK) {
+        if (bindValue(stmt, i + 1, arguments.at(i), false) != SQLITE_OK) {
             recordError(sql);
             return false;
         }
@@ -223,24 +276,98 @@ bool QVRDatabase::bindArguments(sqlite3_stmt *stmt, const QVariantList &argument
     return true;
 }
 
-bool QVRDatabase::executeUpdate(const QString &sql, const QVariantList &arguments)
+void QVRDatabase::Values::text(const QString &value)
 {
-    bool cacheable = false;
-    sqlite3_stmt *stmt = prepare(sql, &cacheable);
-    if (!stmt)
-        return false;
-    if (!bindArguments(stmt, arguments, sql)) {
-        releaseStatement(stmt, cacheable, sql);
-        return false;
-    }
+    if (next())
+        check(value.isNull() ? sqlite3_bind_null(stmt_, index_) : db_->bindText(stmt_, index_, value, true));
+}
+
+void QVRDatabase::Values::integer(qint64 value)
+{
+    if (next())
+        check(sqlite3_bind_int64(stmt_, index_, value));
+}
+
+void QVRDatabase::Values::decimal(qint64 value)
+{
+    if (!next())
+        return;
+    char *start = db_->textSpace(20);
+    const auto written = std::to_chars(start, start + 20, value);
+    db_->textUsed_ -= 20 - (written.ptr - start);
+    check(sqlite3_bind_text(stmt_, index_, start, int(written.ptr - start), SQLITE_STATIC));
+}
+
+void QVRDatabase::Values::real(double value)
+{
+    if (next())
+        check(sqlite3_bind_double(stmt_, index_, value));
+}
+
+void QVRDatabase::Values::value(const QVariant &value)
+{
+    if (next())
+        check(db_->bindValue(stmt_, index_, value, true));
+}
+
+bool QVRDatabase::Values::next()
+{
+    // Counted on after a failure, so that a wrong count is told as such.
+    ++index_;
+    return ok_;
+}
+
+void QVRDatabase::Values::check(int rc)
+{
+    ok_ = rc == SQLITE_OK;
+}
+
+bool QVRDatabase::stepUpdate(sqlite3_stmt *stmt, bool cacheable, const QString &sql)
+{
     int rc = sqlite3_step(stmt);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(stmt);
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
         recordError(sql);
+    // Unbinds the texts before their buffer is used again.
     releaseStatement(stmt, cacheable, sql);
     return ok;
+}
+
+bool QVRDatabase::executeUpdate(const QString &sql, const QVariantList &arguments)
+{
+    return executeUpdate(sql, [&arguments](Values &values) {
+        for (const QVariant &argument : arguments)
+            values.value(argument);
+    });
+}
+
+bool QVRDatabase::executeUpdate(const QString &sql, const std::function<void(Values &)> &bind)
+{
+    bool cacheable = false;
+    sqlite3_stmt *stmt = prepare(sql, &cacheable);
+    if (!stmt)
+        return false;
+    textUsed_ = 0;
+    textFull_.clear();
+    Values values(this, stmt);
+    if (bind)
+        bind(values);
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (values.index_ != expected || !values.ok_) {
+        if (values.index_ != expected) {
+            lastErrorCode_ = SQLITE_RANGE;
+            lastErrorMessage_ =
+                QStringLiteral("the statement takes %1 values, %2 were given").arg(expected).arg(values.index_);
+            Log::warning(QStringLiteral("DB Error: %1 in statement: %2").arg(lastErrorMessage_, sql));
+        } else {
+            recordError(sql);
+        }
+        releaseStatement(stmt, cacheable, sql);
+        return false;
+    }
+    return stepUpdate(stmt, cacheable, sql);
 }
 
 std::unique_ptr<QVRResultSet> QVRDatabase::executeQuery(const QString &sql, const QVariantList &arguments)
@@ -250,6 +377,8 @@ std::unique_ptr<QVRResultSet> QVRDatabase::executeQuery(const QString &sql, cons
     sqlite3_stmt *stmt = prepare(sql, &cacheable);
     if (!stmt)
         return nullptr;
+    // A result set keeps its values while other statements run: SQLite
+    // keeps copies of them.
     if (!bindArguments(stmt, arguments, sql)) {
         releaseStatement(stmt, cacheable, sql);
         return nullptr;

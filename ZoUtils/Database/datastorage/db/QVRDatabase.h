@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,6 +21,9 @@ class QVRDatabase {
 public:
     // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
     static constexpr int DefaultOpenFlags = 0x00000002 | 0x00000004;
+    // The default flags and SQLITE_OPEN_NOMUTEX, for a connection that one
+    // thread at a time uses.
+    static constexpr int WriterOpenFlags = DefaultOpenFlags | 0x00008000;
     // SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX. Not a shared cache: readers
     // in one cache share one snapshot, so a read that starts after a commit
     // would miss it while an older read is still open.
@@ -39,6 +44,33 @@ public:
     QString databasePath() const { return path_; }
 
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
+
+    // The values of one statement, set in order by the caller. Texts are
+    // converted to UTF-8 once into a buffer of the connection that SQLite
+    // reads in place until the statement is done.
+    class Values {
+    public:
+        // A null text is NULL, as executeUpdate binds it.
+        void text(const QString &value);
+        void integer(qint64 value);
+        // The decimal text of a number, as SQLite stores it in a text column.
+        void decimal(qint64 value);
+        void real(double value);
+        void value(const QVariant &value);
+
+    private:
+        friend class QVRDatabase;
+        Values(QVRDatabase *db, sqlite3_stmt *stmt) : db_(db), stmt_(stmt) {}
+        bool next();
+        void check(int rc);
+        QVRDatabase *db_;
+        sqlite3_stmt *stmt_;
+        int index_ = 0;
+        bool ok_ = true;
+    };
+    // Binds through `bind` in place of a list of variants: no variant per
+    // value for callers that hold typed values (the mapper's inserts).
+    bool executeUpdate(const QString &sql, const std::function<void(Values &)> &bind);
     // Null when the statement cannot be prepared or bound.
     std::unique_ptr<QVRResultSet> executeQuery(const QString &sql, const QVariantList &arguments = {});
     // Queries run by every connection of the process so far (tests and
@@ -63,6 +95,11 @@ private:
     friend class QVRResultSet;
     sqlite3_stmt *prepare(const QString &sql, bool *fromCache);
     bool bindArguments(sqlite3_stmt *stmt, const QVariantList &arguments, const QString &sql);
+    bool stepUpdate(sqlite3_stmt *stmt, bool cacheable, const QString &sql);
+    int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, bool inPlace);
+    int bindText(sqlite3_stmt *stmt, int index, const QString &text, bool inPlace);
+    // Room for n bytes of UTF-8 that stays put until the next update.
+    char *textSpace(qsizetype n);
     // For result sets, which do not keep their statement's text.
     void releaseStatement(sqlite3_stmt *stmt, bool cached);
     void releaseStatement(sqlite3_stmt *stmt, bool cached, const QString &sql);
@@ -79,8 +116,18 @@ private:
         bool inUse = false;
     };
     QHash<QString, CachedStatement> statements_;
+    // The entry found last and its text; forgotten whenever entries move.
+    CachedStatement *cachedEntry(const QString &sql);
+    void forgetLastEntry();
+    QString lastSql_;
+    CachedStatement *lastEntry_ = nullptr;
     QHash<sqlite3_stmt *, QString> statementsInUse_;
     int openResultSets_ = 0;
+    // UTF-8 of the texts of the update being run. A full block is kept
+    // (SQLite still reads it) until the next update starts.
+    std::vector<char> text_;
+    qsizetype textUsed_ = 0;
+    std::vector<std::vector<char>> textFull_;
     int lastErrorCode_ = 0;
     QString lastErrorMessage_;
 };

@@ -70,7 +70,9 @@ std::shared_ptr<QVRDatabaseReadWriteQueue> QVRDatabaseReadWriteQueue::sharedQueu
 bool QVRDatabaseReadWriteQueue::openWriter()
 {
     auto db = std::make_shared<QVRDatabase>(path_);
-    if (!db->open())
+    // Only ever used under writeMutex_, like a reader by the one read it is
+    // lent to: SQLite's own lock around every call would only cost.
+    if (!db->openWithFlags(QVRDatabase::WriterOpenFlags))
         return false;
     // The log lets readers go on with the last committed state while a write
     // runs; FULL keeps every commit durable before it returns, since the

@@ -85,13 +85,16 @@ QVRJsonModelPtr decode(const QMetaObject *cls, const QVariant &value, const QStr
     if (json.typeId() != QMetaType::QVariantMap)
         return nullptr;
     QVariantMap map = json.toMap();
+    // Only the map's own copy is changed: no copy of it for a record
+    // without lists or objects.
+    json.clear();
     for (const QString &key : jsonKeys) {
-        const auto it = map.find(key);
-        if (it == map.end())
+        const auto found = map.constFind(key);
+        if (found == map.cend())
             continue;
-        const int type = it->typeId();
+        const int type = found->typeId();
         if (type == QMetaType::QVariantList || type == QMetaType::QVariantMap || type == QMetaType::QStringList)
-            *it = text(*it);
+            map.insert(key, text(*found));
     }
     return QVRJsonModel::objectFromDictionary(cls, map);
 }
