@@ -8,7 +8,8 @@ bool NSStrUtil::notEmptyOrNull(const QString &text)
 {
     if (text.isNull())
         return false;
-    const QString trimmed = text.trimmed();
+    // A view: asked of every record's company on every store.
+    const QStringView trimmed = QStringView(text).trimmed();
     return !trimmed.isEmpty() && trimmed != QLatin1String("null") && trimmed != QLatin1String("(null)");
 }
 

@@ -3,9 +3,11 @@
 #include "QVRFoundationNumber.h"
 #include "QVRFoundationString.h"
 #include "QVRJsonModelRuntimeHelper.h"
+#include "QVRJsonReader.h"
 #include "QVRJsonWriter.h"
 #include "QVRJSONSerializingArray.h"
 #include "QVRPropertyObservationTable.h"
+#include "foundation/Dispatch.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,6 +15,8 @@
 #include <QVarLengthArray>
 #include <QVariantHash>
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 using Helper = QVRJsonModelRuntimeHelper;
 using Kind = QVRJsonModelRuntimeHelper::Kind;
@@ -241,49 +245,191 @@ static bool writeProperty(QVRJsonModel *model, const Helper::Property &p, QVaria
     return true;
 }
 
+namespace {
+
+// Array texts from this length on are read on a few threads at once.
+constexpr qsizetype kApartFrom = 64 * 1024;
+
+const QString &idKey()
+{
+    static const QString key = QStringLiteral("idProperty");
+    return key;
+}
+
+// Present members by property index, written in property order.
+using Present = QVarLengthArray<std::pair<int, const QVariant *>, 32>;
+
+void applyValue(QVRJsonModel *model, const Helper::Property &p, const QVariant &value)
+{
+    if (p.readOnly || isNullJsonObject(value))
+        return;
+    bool ok = false;
+    QVariant converted = convertForProperty(p, value, &ok);
+    if (ok)
+        writeProperty(model, p, std::move(converted));
+}
+
+void applyPresent(QVRJsonModel *model, const Helper::ClassInfo &info, Present &present)
+{
+    // Stable: of a repeated name the last counts, as in a parsed map.
+    std::stable_sort(present.begin(), present.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < present.size(); ++i) {
+        if (i + 1 < present.size() && present[i + 1].first == present[i].first)
+            continue;
+        applyValue(model, info.properties.at(present[i].first), *present[i].second);
+    }
+}
+
+// The member-by-member fill of records from JSON text.
+class RecordSink : public QVRJsonReader::MemberSink {
+public:
+    RecordSink(const QMetaObject *cls, const QVRJsonModel::MemberAdjust *adjust)
+        : m_info(Helper::classInfo(cls)), m_adjust(adjust)
+    {
+    }
+
+    QVRJsonModel *target = nullptr;
+    // Set when each object makes a new record of the class.
+    QList<QVRJsonModelPtr> *made = nullptr;
+
+    void beginObject() override
+    {
+        m_values.clear();
+        if (made) {
+            m_record = QVRJsonModel::create(m_info->cls);
+            target = m_record.get();
+        }
+    }
+
+    void member(const QString &name, QVariant &&value) override
+    {
+        if (m_adjust && *m_adjust)
+            (*m_adjust)(name, value);
+        if (name == idKey())
+            m_values.append({-1, value});
+        const auto index = m_info->indexByName.constFind(name);
+        if (index != m_info->indexByName.cend())
+            m_values.append({*index, std::move(value)});
+    }
+
+    void endObject() override
+    {
+        if (!target)
+            return;
+        Present present;
+        const QVariant *id = nullptr;
+        for (const auto &[index, value] : m_values) {
+            if (index < 0)
+                id = &value;
+            else
+                present.append({index, &value});
+        }
+        applyPresent(target, *m_info, present);
+        if (id && !isNullJsonObject(*id))
+            setObjectId(*target, *id);
+        if (made && m_record)
+            made->append(std::move(m_record));
+        m_values.clear();
+    }
+
+    static void setObjectId(QVRJsonModel &record, const QVariant &id)
+    {
+        const QString text = id.typeId() == QMetaType::QString ? id.toString()
+            : QVRFoundationNumber::isNumber(id)                ? QVRFoundationNumber::description(id)
+                                                               : id.toString();
+        record.safeSetValue(text, QStringLiteral("objectId"));
+    }
+
+private:
+    const Helper::ClassInfo *m_info;
+    const QVRJsonModel::MemberAdjust *m_adjust;
+    QVRJsonModelPtr m_record;
+    QVarLengthArray<std::pair<int, QVariant>, 32> m_values;
+};
+
+}  // namespace
+
 void QVRJsonModel::initWithDictionary(const QVariantMap &dictionary)
 {
     const Helper::ClassInfo *info = Helper::classInfo(metaObject());
-    const auto apply = [this](const Helper::Property &p, const QVariant &value) {
-        if (p.readOnly || isNullJsonObject(value))
-            return;
-        bool ok = false;
-        QVariant converted = convertForProperty(p, value, &ok);
-        if (ok)
-            writeProperty(this, p, std::move(converted));
-    };
-    static const QString idKey = QStringLiteral("idProperty");
     const QVariant *id = nullptr;
     if (dictionary.size() < info->properties.size() && info->indexByName.size() == info->properties.size()) {
         // Fewer keys than properties (a server object against a wide
         // record): the keys are looked up by hash, and still written in
         // property order. The walk over the keys also finds the id.
-        QVarLengthArray<std::pair<int, const QVariant *>, 32> present;
+        Present present;
         for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
             const auto index = info->indexByName.constFind(it.key());
             if (index != info->indexByName.cend())
                 present.append({*index, &it.value()});
-            if (it.key() == idKey)
+            if (it.key() == idKey())
                 id = &it.value();
         }
-        std::sort(present.begin(), present.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (const auto &[index, value] : present)
-            apply(info->properties.at(index), *value);
+        applyPresent(this, *info, present);
     } else {
         for (const Helper::Property &p : info->properties) {
             const auto it = dictionary.constFind(p.name);
             if (it != dictionary.cend())
-                apply(p, *it);
+                applyValue(this, p, *it);
         }
-        if (const auto it = dictionary.constFind(idKey); it != dictionary.cend())
+        if (const auto it = dictionary.constFind(idKey()); it != dictionary.cend())
             id = &*it;
     }
-    if (id && !isNullJsonObject(*id)) {
-        const QString text = id->typeId() == QMetaType::QString ? id->toString()
-            : QVRFoundationNumber::isNumber(*id)                ? QVRFoundationNumber::description(*id)
-                                                                : id->toString();
-        safeSetValue(text, QStringLiteral("objectId"));
+    if (id && !isNullJsonObject(*id))
+        RecordSink::setObjectId(*this, *id);
+}
+
+bool QVRJsonModel::initWithJson(QStringView object, const MemberAdjust &adjust)
+{
+    RecordSink sink(metaObject(), &adjust);
+    sink.target = this;
+    return QVRJsonReader::readObject(object, sink);
+}
+
+std::optional<QList<QVRJsonModelPtr>> QVRJsonModel::objectsFromJsonArray(const QMetaObject *cls, QStringView array)
+{
+    if (!cls || !QVRModelRegistry::factory(cls))
+        return std::nullopt;
+    QList<QVRJsonModelPtr> made;
+    if (array.size() < kApartFrom) {
+        RecordSink sink(cls, nullptr);
+        sink.made = &made;
+        if (!QVRJsonReader::readObjects(array, sink))
+            return std::nullopt;
+        return made;
     }
+    // A long answer: its elements are found first, then read on a few
+    // threads at once, each into its own place.
+    const auto elements = QVRJsonReader::arrayElements(array);
+    if (!elements)
+        return std::nullopt;
+    std::vector<QVRJsonModelPtr> records(size_t(elements->size()));
+    std::atomic<bool> whole{true};
+    dispatchApply(elements->size(), [&](qsizetype i) {
+        const QStringView element = elements->at(i);
+        if (!whole.load(std::memory_order_relaxed))
+            return;
+        if (element.front() != u'{') {
+            // Not an object: checked and passed over.
+            if (!QVRJsonReader::parse(element).isValid())
+                whole = false;
+            return;
+        }
+        QVRJsonModelPtr record = create(cls);
+        RecordSink sink(cls, nullptr);
+        sink.target = record.get();
+        if (!record || !QVRJsonReader::readObject(element, sink))
+            whole = false;
+        records[size_t(i)] = std::move(record);
+    });
+    if (!whole)
+        return std::nullopt;
+    made.reserve(qsizetype(records.size()));
+    for (QVRJsonModelPtr &record : records) {
+        if (record)
+            made.append(std::move(record));
+    }
+    return made;
 }
 
 bool QVRJsonModel::safeSetValue(const QVariant &value, const QString &key)

@@ -44,6 +44,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QVRJsonModel;
 class QVRPropertyObservationTable;
@@ -81,6 +82,16 @@ public:
     // values leave a property as it is; keys naming no property are ignored),
     // then "idProperty" into "objectId" when the class declares it.
     void initWithDictionary(const QVariantMap &dictionary);
+    // initWithDictionary from the text of a JSON object, without the map in
+    // between. `adjust`, when set, may change a member's value first. False
+    // when the text is not one JSON object; the record is then left partly
+    // filled and should be dropped.
+    using MemberAdjust = std::function<void(const QString &name, QVariant &value)>;
+    bool initWithJson(QStringView object, const MemberAdjust &adjust = {});
+    // A record of `cls` per object element of a JSON array text, filled as
+    // initWithJson fills one; other elements are passed over. Nothing when
+    // the text is not one JSON array or `cls` is unknown.
+    static std::optional<QList<QVRJsonModelPtr>> objectsFromJsonArray(const QMetaObject *cls, QStringView array);
     // Assigns one value to one property with the number/text conversions;
     // false when the class has no writable property of that name or the
     // value cannot be stored in it.

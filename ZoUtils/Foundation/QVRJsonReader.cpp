@@ -83,6 +83,12 @@ public:
     {
         skipBlanks();
         QVariant value = parseValue(0);
+        return finish(error) ? value : QVariant();
+    }
+
+    // Checks that nothing but blanks follows the value; reports a fault.
+    bool finish(QString *error)
+    {
         if (!m_failed) {
             skipBlanks();
             if (m_pos != m_text.size())
@@ -91,11 +97,28 @@ public:
         if (m_failed) {
             if (error)
                 *error = QStringLiteral("%1 at offset %2").arg(m_error).arg(m_pos);
-            return QVariant();
+            return false;
         }
         if (error)
             error->clear();
-        return value;
+        return true;
+    }
+
+    // One object (or an array of them) handed member by member.
+    bool runObjects(bool array, QVRJsonReader::MemberSink &sink, QString *error)
+    {
+        skipBlanks();
+        if (!array) {
+            if (peek() == u'{')
+                parseMembers(0, sink);
+            else
+                fail(QStringLiteral("expected an object"));
+        } else if (peek() != u'[') {
+            fail(QStringLiteral("expected an array"));
+        } else {
+            parseElements(sink);
+        }
+        return finish(error);
     }
 
 private:
@@ -189,15 +212,17 @@ private:
         return QVariantMap(std::move(map));
     }
 
-    QVariant parseObject(int depth)
+    // The members of the object at '{', each handed to `take(name, value)`;
+    // false on a fault.
+    template <class Take>
+    bool parseMembersWith(int depth, Take &&take)
     {
         ++m_pos;  // {
         skipBlanks();
         if (peek() == u'}') {
             ++m_pos;
-            return QVariantMap();
+            return true;
         }
-        Members members;
         while (!m_failed) {
             skipBlanks();
             if (peek() != u'"') {
@@ -217,7 +242,7 @@ private:
             QVariant value = parseValue(depth + 1);
             if (m_failed)
                 break;
-            members.append({std::move(key), std::move(value)});
+            take(std::move(key), std::move(value));
             skipBlanks();
             if (peek() == u',') {
                 ++m_pos;
@@ -225,28 +250,49 @@ private:
             }
             if (peek() == u'}') {
                 ++m_pos;
-                return mapOf(members);
+                return true;
             }
             fail(QStringLiteral("expected ',' or '}'"));
         }
-        return QVariant();
+        return false;
     }
 
-    QVariant parseArray(int depth)
+    QVariant parseObject(int depth)
+    {
+        Members members;
+        if (!parseMembersWith(depth, [&members](QString &&key, QVariant &&value) {
+                members.append({std::move(key), std::move(value)});
+            }))
+            return QVariant();
+        return mapOf(members);
+    }
+
+    void parseMembers(int depth, QVRJsonReader::MemberSink &sink)
+    {
+        sink.beginObject();
+        const bool whole = parseMembersWith(depth, [&sink](QString &&key, QVariant &&value) {
+            sink.member(key, std::move(value));
+        });
+        if (whole)
+            sink.endObject();
+    }
+
+    // The elements of the array at '[', each read by `element()` at its
+    // first character; false on a fault.
+    template <class Element>
+    bool parseElementsWith(Element &&element)
     {
         ++m_pos;  // [
-        QVariantList list;
         skipBlanks();
         if (peek() == u']') {
             ++m_pos;
-            return list;
+            return true;
         }
         while (!m_failed) {
             skipBlanks();
-            QVariant value = parseValue(depth + 1);
+            element();
             if (m_failed)
                 break;
-            list.append(value);
             skipBlanks();
             if (peek() == u',') {
                 ++m_pos;
@@ -254,11 +300,33 @@ private:
             }
             if (peek() == u']') {
                 ++m_pos;
-                return list;
+                return true;
             }
             fail(QStringLiteral("expected ',' or ']'"));
         }
-        return QVariant();
+        return false;
+    }
+
+    // The elements of the top-level array at '['.
+    void parseElements(QVRJsonReader::MemberSink &sink)
+    {
+        parseElementsWith([&] {
+            if (peek() == u'{')
+                parseMembers(1, sink);
+            else
+                parseValue(1);
+        });
+    }
+
+    QVariant parseArray(int depth)
+    {
+        QVariantList list;
+        const bool whole = parseElementsWith([&] {
+            QVariant value = parseValue(depth + 1);
+            if (!m_failed)
+                list.append(std::move(value));
+        });
+        return whole ? QVariant(std::move(list)) : QVariant();
     }
 
     int hex4()
@@ -445,4 +513,88 @@ QVariant QVRJsonReader::parse(QStringView text, QString *error)
 QVariant QVRJsonReader::parse(const QByteArray &utf8, QString *error)
 {
     return parse(QStringView(QString::fromUtf8(utf8)), error);
+}
+
+bool QVRJsonReader::readObject(QStringView text, MemberSink &sink, QString *error)
+{
+    return Parser(text).runObjects(false, sink, error);
+}
+
+bool QVRJsonReader::readObjects(QStringView text, MemberSink &sink, QString *error)
+{
+    return Parser(text).runObjects(true, sink, error);
+}
+
+std::optional<QList<QStringView>> QVRJsonReader::arrayElements(QStringView text)
+{
+    const char16_t *c = text.utf16();
+    const qsizetype size = text.size();
+    const auto blank = [](char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r'; };
+    qsizetype pos = 0;
+    while (pos < size && blank(c[pos]))
+        ++pos;
+    if (pos >= size || c[pos] != u'[')
+        return std::nullopt;
+    ++pos;
+    QList<QStringView> elements;
+    qsizetype start = pos;
+    int depth = 0;
+    bool closed = false;
+    // A piece between separators, without the blanks JSON allows there.
+    const auto piece = [&](qsizetype from, qsizetype end) {
+        while (from < end && blank(c[from]))
+            ++from;
+        while (end > from && blank(c[end - 1]))
+            --end;
+        return text.mid(from, end - from);
+    };
+    const auto element = [&](qsizetype end) {
+        elements.append(piece(start, end));
+        return !elements.last().isEmpty();
+    };
+    while (pos < size && !closed) {
+        const char16_t ch = c[pos];
+        if (ch == u'"') {
+            // To the closing quote: the first one after an even run of
+            // backslashes (found with the fast search; texts are most of
+            // an answer).
+            qsizetype close = pos;
+            while (true) {
+                close = text.indexOf(u'"', close + 1);
+                if (close < 0)
+                    return std::nullopt;
+                qsizetype run = close;
+                while (run - 1 > pos && c[run - 1] == u'\\')
+                    --run;
+                if ((close - run) % 2 == 0)
+                    break;
+            }
+            pos = close;
+        } else if (ch == u'[' || ch == u'{') {
+            ++depth;
+        } else if (ch == u']' || ch == u'}') {
+            if (depth == 0) {
+                if (ch != u']')
+                    return std::nullopt;
+                // "[]" and "[ ]" hold nothing; any other empty element is a fault.
+                if (!(elements.isEmpty() && piece(start, pos).isEmpty()) && !element(pos))
+                    return std::nullopt;
+                closed = true;
+            } else {
+                --depth;
+            }
+        } else if (ch == u',' && depth == 0) {
+            if (!element(pos))
+                return std::nullopt;
+            start = pos + 1;
+        }
+        ++pos;
+    }
+    if (!closed)
+        return std::nullopt;
+    while (pos < size && blank(c[pos]))
+        ++pos;
+    if (pos != size)
+        return std::nullopt;
+    return elements;
 }

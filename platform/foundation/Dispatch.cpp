@@ -450,6 +450,63 @@ void dispatchAfter(int msec, const std::shared_ptr<DispatchQueue> &queue, Dispat
     queue->after(msec, std::move(block));
 }
 
+namespace {
+
+// What the caller of dispatchApply and its helpers share. Helpers may
+// outlive the call: they hold the state, and touch the block only for an
+// index they took while the call still waits for them.
+struct ApplyState {
+    explicit ApplyState(qsizetype n, const std::function<void(qsizetype)> &b) : count(n), block(&b) {}
+    const qsizetype count;
+    const std::function<void(qsizetype)> *block;
+    std::atomic<qsizetype> next{0};
+    std::mutex mutex;
+    std::condition_variable idle;
+    int working = 0;  // helpers inside the loop
+
+    void work()
+    {
+        for (qsizetype i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            (*block)(i);
+    }
+
+    void help()
+    {
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            if (next.load() >= count)
+                return;
+            ++working;
+        }
+        work();
+        std::lock_guard<std::mutex> guard(mutex);
+        if (--working == 0)
+            idle.notify_all();
+    }
+};
+
+}  // namespace
+
+void dispatchApply(qsizetype iterations, const std::function<void(qsizetype)> &block, qsizetype grain)
+{
+    if (iterations <= 0 || !block)
+        return;
+    const int width = std::clamp(QThread::idealThreadCount(), 1, 4);
+    const qsizetype helpers = std::min<qsizetype>(width - 1, iterations / std::max<qsizetype>(grain, 1));
+    if (helpers <= 0) {
+        for (qsizetype i = 0; i < iterations; ++i)
+            block(i);
+        return;
+    }
+    auto state = std::make_shared<ApplyState>(iterations, block);
+    for (qsizetype h = 0; h < helpers; ++h)
+        DispatchQueue::globalQueue()->async([state] { state->help(); });
+    state->work();
+    // Every index is taken: wait for the helpers still running one.
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->idle.wait(lock, [&] { return state->working == 0; });
+}
+
 // ---------------------------------------------------------------------------
 // OperationQueue
 

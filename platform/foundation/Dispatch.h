@@ -45,6 +45,12 @@ bool isMainThread();
 void dispatchMainAsync(DispatchBlock block);
 void dispatchMainSync(DispatchBlock block);
 void dispatchAfter(int msec, const std::shared_ptr<DispatchQueue> &queue, DispatchBlock block);
+// Runs block(i) for every i in [0, iterations) and returns when all have
+// run: on the calling thread and on a few helpers of the global queue, each
+// taking the next index left. Blocks must not depend on one another's order.
+// A helper that starts late finds nothing left, so the call never waits on
+// a busy pool; `grain` is the least number of indexes worth a helper.
+void dispatchApply(qsizetype iterations, const std::function<void(qsizetype)> &block, qsizetype grain = 32);
 // For the end of a program: waits, at most `msec`, until no background block
 // runs, running the main queue meanwhile; true when none runs. A block still
 // running while the statics are destroyed would crash.

@@ -349,6 +349,23 @@ TEST_F(MapperReadWriteTest, MappedAndUserCalculatedColumns)
     EXPECT_EQ(back->calculated, QStringLiteral("MIXED CASE"));
 }
 
+// An insert works a calculated key out once: the test for an empty key and
+// the stored value come from the same answer.
+TEST_F(MapperReadWriteTest, CalculatedKeyIsAskedOncePerInsert)
+{
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbCalcKey>());
+    auto named = std::make_shared<DbCalcKey>();
+    named->name = QStringLiteral("a");
+    auto other = std::make_shared<DbCalcKey>();
+    other->name = QStringLiteral("b");
+    ASSERT_TRUE(mapper->insertArrayToDB({named, other}));
+    EXPECT_EQ(named->asked, 1);
+    EXPECT_EQ(other->asked, 1);
+    EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select group_concat(key||'='||name, ',') from DbCalcKey"),
+                                           {}, QString()),
+              QStringLiteral("k-a=a,k-b=b"));
+}
+
 TEST_F(MapperReadWriteTest, CallbacksRunOffTheMainThread)
 {
     insertNotes(2);

@@ -263,6 +263,29 @@ public:
     QString calculated;  // not a property
 };
 
+// A key column the record works out itself; counts how often it is asked.
+class DbCalcKey : public QVRDBRecord {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name)
+public:
+    QString getPrimaryKey() const override { return QStringLiteral("key"); }
+    QList<QPair<QString, QString>> getTableMapping() const override
+    {
+        return {{QStringLiteral("key"), QStringLiteral("QVRDBUserCalculate")},
+                {QStringLiteral("name"), QStringLiteral("QVRDBInherit")}};
+    }
+    QVariant userGetValueForModel(const QVRDBProperty &column) const override
+    {
+        if (column.sqlColumeName() != QLatin1String("key"))
+            return QVRDBRecord::userGetValueForModel(column);
+        ++asked;
+        return name.isEmpty() ? QVariant() : QVariant(QStringLiteral("k-") + name);
+    }
+    void userSetValueForModel(const QVRDBProperty &, const QString &) override {}
+    QString name;
+    mutable int asked = 0;
+};
+
 // Two key columns.
 class DbUnionKey : public QVRDBRecord {
     Q_GADGET

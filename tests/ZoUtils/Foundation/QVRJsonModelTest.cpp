@@ -412,3 +412,127 @@ TEST(QVRJsonModel, ConcurrentFirstUseFillsConsistently)
         t.join();
     EXPECT_EQ(good.load(), 400);
 }
+
+namespace {
+
+// What a record holds, for comparing two ways of filling it.
+QVariantMap filled(const TestRecord &record)
+{
+    QVariantMap map = record.toDictionary();
+    map.insert(QStringLiteral("objectId"), record.objectId);
+    return map;
+}
+
+std::shared_ptr<TestRecord> fromMap(QStringView json)
+{
+    auto record = std::make_shared<TestRecord>();
+    record->initWithDictionary(QVRJsonReader::parse(json).toMap());
+    return record;
+}
+
+}  // namespace
+
+// Reading an object's text straight into a record fills it exactly as the
+// parsed map does: conversions, nulls, repeated names, the id, unknown and
+// read-only names.
+TEST(QVRJsonModel, FilledFromTextAsFromTheParsedMap)
+{
+    const char16_t *objects[] = {
+        u"{}",
+        u"{\"name\":\"x\",\"count\":\"12\",\"bigId\":\"9223372036854775807\",\"uid\":18446744073709551615}",
+        u"{\"name\":null,\"count\":null,\"flag\":\"true\",\"score\":\"0.25\",\"fixed\":\"no\",\"nobody\":1}",
+        u"{\"name\":\"first\",\"name\":\"last\",\"count\":1,\"count\":2}",
+        u"{\"idProperty\":12345678901234567,\"name\":7}",
+        u"{\"idProperty\":\"abc\",\"objectId\":\"shadowed\"}",
+        u"{\"extra\":{\"a\":[1,{\"b\":null}]},\"items\":[\"x\",2.5,[]],\"any\":{\"k\":\"v\"}}",
+        u"{\"child\":{\"name\":\"kid\",\"rank\":\"3\"},\"children\":[{\"name\":\"a\"},5,{\"rank\":2}]}",
+        u" {\"name\" : \"blanks\\n\\u00e9\" , \"count\" : -4 } ",
+    };
+    for (const char16_t *object : objects) {
+        const QStringView json(object);
+        TestRecord direct;
+        ASSERT_TRUE(direct.initWithJson(json)) << QString::fromUtf16(object).toStdString();
+        EXPECT_EQ(filled(direct), filled(*fromMap(json))) << QString::fromUtf16(object).toStdString();
+    }
+
+    for (const char16_t *bad : {u"", u"[1]", u"\"text\"", u"{", u"{\"name\":\"x\"} x", u"{\"name\":}", u"{\"a\":1,}"}) {
+        TestRecord record;
+        EXPECT_FALSE(record.initWithJson(QStringView(bad))) << QString::fromUtf16(bad).toStdString();
+    }
+
+    // The adjustment sees each member before it is stored.
+    TestRecord adjusted;
+    ASSERT_TRUE(adjusted.initWithJson(u"{\"name\":[1,2],\"count\":3}", [](const QString &name, QVariant &value) {
+        if (name == QLatin1String("name"))
+            value = QStringLiteral("list of %1").arg(value.toList().size());
+    }));
+    EXPECT_EQ(adjusted.name, QStringLiteral("list of 2"));
+    EXPECT_EQ(adjusted.count, 3);
+}
+
+// An array is read alone when short and element by element on several
+// threads when long; both give the records, in order, of the parsed list,
+// pass over elements that are not objects, and refuse the whole array for a
+// fault anywhere.
+TEST(QVRJsonModel, ArraysOfObjectsShortAndLong)
+{
+    const auto element = [](int i) {
+        return QStringLiteral("{\"name\":\"n%1 \\\"q\\\" \\\\\",\"count\":%1,\"items\":[\"]\",\"{\",\",\"]}").arg(i);
+    };
+    for (const int count : {3, 2000}) {
+        QStringList parts;
+        for (int i = 0; i < count; ++i)
+            parts.append(i == 1 ? QStringLiteral("[1, {\"name\":\"inner\"}]") : element(i));
+        const QString text = QLatin1Char('[') + parts.join(QStringLiteral(" ,\n")) + QLatin1Char(']');
+        const auto records = QVRJsonModel::objectsFromJsonArray(&TestRecord::staticMetaObject, QStringView(text));
+        ASSERT_TRUE(records) << count;
+        ASSERT_EQ(records->size(), count - 1);
+        const QVariantList parsed = QVRJsonReader::parse(QStringView(text)).toList();
+        for (qsizetype i = 0, r = 0; i < parsed.size(); ++i) {
+            if (parsed.at(i).typeId() != QMetaType::QVariantMap)
+                continue;
+            auto expected = QVRJsonModel::objectFromDictionary<TestRecord>(parsed.at(i).toMap());
+            EXPECT_EQ(filled(static_cast<const TestRecord &>(*records->at(r++))), filled(*expected)) << i;
+        }
+
+        for (const QString &bad : {QString(text).insert(text.size() - 1, QStringLiteral(",")),
+                                   text + QStringLiteral(" x"),
+                                   QString(text).replace(element(count - 1), QStringLiteral("{\"name\":}")),
+                                   QString(text).replace(element(count - 1), QStringLiteral("{\"name\":\"open}")),
+                                   QString(text).replace(element(count - 1), QStringLiteral("{\"name\":\"\t\"}")),
+                                   QString(text).replace(element(0), QStringLiteral("{\"items\":[1}")),
+                                   QString(text).chopped(1)}) {
+            EXPECT_FALSE(QVRJsonModel::objectsFromJsonArray(&TestRecord::staticMetaObject, QStringView(bad)))
+                << count << " " << bad.left(80).toStdString();
+        }
+    }
+    EXPECT_TRUE(QVRJsonModel::objectsFromJsonArray(&TestRecord::staticMetaObject, u" [ ] ")->isEmpty());
+    EXPECT_FALSE(QVRJsonModel::objectsFromJsonArray(&TestRecord::staticMetaObject, u"{}"));
+    EXPECT_FALSE(QVRJsonModel::objectsFromJsonArray(nullptr, u"[]"));
+}
+
+// The elements are split only at the array's own commas, never inside texts
+// (escaped quotes and backslashes included) or nested values.
+TEST(QVRJsonReader, ArrayElementsSplitOnlyBetweenElements)
+{
+    const auto split = [](const char16_t *text) { return QVRJsonReader::arrayElements(QStringView(text)); };
+    EXPECT_TRUE(split(u"[]")->isEmpty());
+    EXPECT_TRUE(split(u" [ \n ] ")->isEmpty());
+    const auto found = split(u"[\"a,b\" , {\"x\":[1,\"]\"]},\"q\\\"],\",\"\\\\\", 3 ]");
+    ASSERT_TRUE(found);
+    const QStringList expected{QString::fromUtf16(u"\"a,b\""), QString::fromUtf16(u"{\"x\":[1,\"]\"]}"),
+                               QString::fromUtf16(u"\"q\\\"],\""), QString::fromUtf16(u"\"\\\\\""),
+                               QStringLiteral("3")};
+    ASSERT_EQ(found->size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(found->at(i).toString(), expected.at(i)) << i;
+    for (const char16_t *bad : {u"", u"{}", u"[1,]", u"[,1]", u"[1,,2]", u"[1", u"[1]]", u"[1] x", u"[\"abc]",
+                                u"[\"a\\\"]", u"[}", u"[\u00a01]"}) {
+        const auto elements = split(bad);
+        // Either refused here, or an element the reader refuses.
+        bool refused = !elements;
+        for (const QStringView piece : elements.value_or(QList<QStringView>()))
+            refused = refused || !QVRJsonReader::parse(piece).isValid();
+        EXPECT_TRUE(refused) << QString::fromUtf16(bad).toStdString();
+    }
+}

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -313,6 +314,40 @@ TEST(DispatchTest, AfterRunsOnTheQueueNoEarlierThanTheDelay)
     EXPECT_GE(elapsed.load(), 30);
     EXPECT_TRUE(onQueue.load());
     EXPECT_TRUE(mainOnMain.load());
+}
+
+// Every index runs exactly once, on the calling thread and helpers, and the
+// call returns only when all have run; a block may apply again inside.
+TEST(DispatchTest, ApplyRunsEveryIndexOnceAndReturnsWhenAllHaveRun)
+{
+    for (const qsizetype count : {qsizetype(0), qsizetype(1), qsizetype(31), qsizetype(400)}) {
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        dispatchApply(count, [&](qsizetype i) {
+            if (count > 100)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            runs[size_t(i)].fetch_add(1);
+            std::lock_guard<std::mutex> guard(mutex);
+            threads.insert(std::this_thread::get_id());
+        });
+        for (qsizetype i = 0; i < count; ++i) {
+            EXPECT_EQ(runs[size_t(i)].load(), 1) << count << " " << i;
+        }
+        if (count > 0) {
+            EXPECT_TRUE(threads.count(std::this_thread::get_id())) << count;
+        }
+        if (count == 400 && QThread::idealThreadCount() > 1) {
+            EXPECT_GT(threads.size(), 1u);
+        }
+        if (count == 31) {
+            EXPECT_EQ(threads.size(), 1u);  // too few to be worth a helper
+        }
+    }
+
+    std::atomic<int> inner{0};
+    dispatchApply(100, [&](qsizetype) { dispatchApply(40, [&](qsizetype) { inner.fetch_add(1); }, 8); }, 8);
+    EXPECT_EQ(inner.load(), 4000);
 }
 
 TEST(DispatchTest, OperationQueueNeverExceedsItsWidthAndStartsInOrder)

@@ -807,7 +807,10 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
     record->dbWillInsert();
 
     // A single key without a value is left out so that SQLite assigns it.
-    const bool skipKey = plan->keyColumn && QVRRecordClass::primaryKeyValueIsEmpty(*plan->keyColumn, *record);
+    // A calculated key is worked out once, for the test and the value.
+    QVariant key;
+    const bool skipKey =
+        plan->keyColumn && QVRRecordClass::primaryKeyValueIsEmpty(*plan->keyColumn, *record, &key);
     const void *gadget = record->gadget();
     // One pointer captured: the binder fits the function object's own room.
     struct Row {
@@ -815,15 +818,26 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
         const QVRDBRecord &record;
         const void *gadget;
         bool skipKey;
-    } row{*plan, *record, gadget, skipKey};
+        const QVariant &key;
+    } row{*plan, *record, gadget, skipKey, key};
     auto bind = [r = &row](QVRDatabase::Values &values) {
         StatementSink sink{values};
         const auto &columns = r->plan.infos->columns();
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const auto &column = columns.at(i);
-            if (!r->plan.storedColumns.at(i) || (r->skipKey && column == r->plan.keyColumn))
+            if (!r->plan.storedColumns.at(i))
                 continue;
             sink.textColumn = r->plan.textColumns.at(i);
+            if (column == r->plan.keyColumn) {
+                if (r->skipKey)
+                    continue;
+                // Not none, or it would have been skipped: the value as
+                // modelValueWithProperty gives it.
+                if (r->key.isValid() && column->isUserCalculate()) {
+                    sink(r->key);
+                    continue;
+                }
+            }
             readBindValue(*column, r->record, r->gadget, sink);
         }
     };

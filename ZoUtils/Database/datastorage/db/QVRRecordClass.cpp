@@ -314,6 +314,12 @@ bool QVRRecordClass::singlePrimaryKeyValueIsEmpty(const QVRDBRecord &record) con
 
 bool QVRRecordClass::primaryKeyValueIsEmpty(const QVRDBProperty &column, const QVRDBRecord &record)
 {
+    return primaryKeyValueIsEmpty(column, record, nullptr);
+}
+
+bool QVRRecordClass::primaryKeyValueIsEmpty(const QVRDBProperty &column, const QVRDBRecord &record,
+                                            QVariant *computed)
+{
     const bool integer = column.sqlColumeType() == QLatin1String("integer");
     // A text key read straight from the record: what modelGetValue answers
     // for it, without the variant.
@@ -324,6 +330,8 @@ bool QVRRecordClass::primaryKeyValueIsEmpty(const QVRDBProperty &column, const Q
         return value.isNull();
     }
     const QVariant value = columnValue(column, record);
+    if (computed)
+        *computed = value;
     if (integer) {
         if (QVRDBUtils::isNoneValue(value))
             return true;

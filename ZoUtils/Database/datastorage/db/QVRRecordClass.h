@@ -77,6 +77,9 @@ public:
     bool singlePrimaryKeyValueIsEmpty(const QVRDBRecord &record) const;
     // The same for a key column already looked up (inserts of many records).
     static bool primaryKeyValueIsEmpty(const QVRDBProperty &column, const QVRDBRecord &record);
+    // The same; a value the record had to compute is handed back in
+    // `computed` (invalid otherwise), so that an insert computes it once.
+    static bool primaryKeyValueIsEmpty(const QVRDBProperty &column, const QVRDBRecord &record, QVariant *computed);
     // Column value of a column for a record: the user-calculated value or the
     // converted property value; "" for none, so that nothing is written NULL.
     static QVariant modelValueWithProperty(const QVRDBProperty &column, const QVRDBRecord &record);

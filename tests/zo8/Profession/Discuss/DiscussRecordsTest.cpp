@@ -1,5 +1,6 @@
 #include "DiscussFixture.h"
 
+#include "Foundation/QVRJsonReader.h"
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/Place/PelmoAddressModel.h"
@@ -187,6 +188,16 @@ TEST_F(DiscussTest, ContentTypeRuleDecidesByContentFilesPlaceAndLink)
     odd->configureContentType();
     EXPECT_EQ(odd->contentType, PelmoIMModel::Place);
     EXPECT_TRUE(odd->content.isEmpty());
+
+    // A text and its parsed map decode alike, lists and objects kept as text.
+    const QString full = QStringLiteral(R"({"dId":"1","rpId":2,"files":[{"id":"f","type":"1","picRadio":1.5}],)"
+                                        R"("locusContent":{"addr":"x"},"link":{"title":"t"},"content":null,"type":"1"})");
+    const auto fromText = DiscussJson::decode<DiscussProgressData>(full);
+    const auto fromMap = DiscussJson::decode<DiscussProgressData>(QVRJsonReader::parse(QStringView(full)));
+    ASSERT_TRUE(fromText && fromMap);
+    EXPECT_EQ(fromText->toDictionary(), fromMap->toDictionary());
+    EXPECT_EQ(fromText->files, QStringLiteral(R"([{"id":"f","picRadio":1.5,"type":"1"}])"));
+    EXPECT_FALSE(DiscussJson::decode<DiscussProgressData>(QStringLiteral("[1]")));
 
     // Ids keep every digit.
     const auto big = DiscussJson::decode<DiscussProgressData>(

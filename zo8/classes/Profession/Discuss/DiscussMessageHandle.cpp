@@ -8,6 +8,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 
 #include <QDateTime>
@@ -179,13 +180,22 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages, PelmoGrou
     const QString me = PelmoMainModuleProtocol::currentMid();
     const QString table = QStringLiteral("DiscussProgressData");
 
-    QList<std::shared_ptr<DiscussProgressData>> decoded;
-    decoded.reserve(messages.size());
+    // Decoding is independent per message: it runs on a few threads at once.
+    // Each message's content type is derived as the single path does, before
+    // it is known whether the message is new.
+    QList<std::shared_ptr<DiscussProgressData>> decoded(messages.size());
+    dispatchApply(messages.size(), [&](qsizetype i) {
+        auto progress = entityOf<DiscussProgressData>(*messages.at(i));
+        if (progress) {
+            progress->isDownload = QStringLiteral("1");
+            progress->configureContentType();
+        }
+        decoded[i] = std::move(progress);
+    });
     QVariantList rpIds;
-    for (const Message &message : messages) {
-        decoded.append(entityOf<DiscussProgressData>(*message));
-        if (decoded.last())
-            rpIds.append(decoded.last()->rpId);
+    for (const auto &progress : std::as_const(decoded)) {
+        if (progress)
+            rpIds.append(progress->rpId);
     }
     // Server copies stored already (one query per chunk of ids) and those
     // repeated within the pull count as known.
@@ -214,11 +224,9 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages, PelmoGrou
         const auto &progress = decoded.at(i);
         if (!progress)
             continue;
-        progress->isDownload = QStringLiteral("1");
         const QString key = progress->dId + QLatin1Char('+') + progress->rpId;
         if (d && !known.contains(key)) {
             known.insert(key);
-            progress->configureContentType();
             if (!pending.echoes(*progress)) {
                 prepare(*progress, message->gmtCreate, me);
                 newRows.append(progress);

@@ -261,17 +261,23 @@ void PelmoMsgReceiveModule::didReceiveRemoteNotification(const QVariantMap &)
 
 std::optional<PelmoMsgReceiveModule::Messages> PelmoMsgReceiveModule::messagesFromList(const QVariant &list)
 {
-    QVariant value = list;
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString();
-        if (text.isEmpty())
-            return std::nullopt;
-        value = QVRJsonReader::parse(QStringView(text));
-    }
-    if (value.typeId() != QMetaType::QVariantList)
-        return std::nullopt;
     Messages messages;
-    for (const QVariant &element : value.toList()) {
+    if (list.typeId() == QMetaType::QString) {
+        // Text is read straight into the records, without maps in between.
+        const QString text = list.toString();
+        const auto records = text.isEmpty()
+            ? std::nullopt
+            : QVRJsonModel::objectsFromJsonArray(&PelmoMsgReceivedModel::staticMetaObject, QStringView(text));
+        if (!records)
+            return std::nullopt;
+        messages.reserve(records->size());
+        for (const QVRJsonModelPtr &record : *records)
+            messages.append(std::static_pointer_cast<PelmoMsgReceivedModel>(record));
+        return messages;
+    }
+    if (list.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    for (const QVariant &element : list.toList()) {
         if (element.typeId() != QMetaType::QVariantMap)
             continue;
         auto message = std::make_shared<PelmoMsgReceivedModel>();
@@ -466,7 +472,8 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
     for (const Message &message : std::as_const(batch)) {
         if (message->local)
             continue;
-        if (storedBefore.contains(message->createPrimaryKey()) || committed.contains(message->send_no))
+        if (committed.contains(message->send_no)
+            || (!storedBefore.isEmpty() && storedBefore.contains(message->createPrimaryKey())))
             acknowledged.append(message->send_no);
     }
     const QString sendNos = acknowledged.join(QLatin1Char(','));

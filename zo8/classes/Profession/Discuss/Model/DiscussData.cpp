@@ -67,6 +67,15 @@ QVariantList list(const QVariant &value)
 QList<std::shared_ptr<PelmoFileModel>> fileModels(const QVariant &files)
 {
     QList<std::shared_ptr<PelmoFileModel>> out;
+    if (files.typeId() == QMetaType::QString) {
+        // Read straight into the records (every pulled attachment).
+        const QString text = files.toString();
+        if (const auto made = QVRJsonModel::objectsFromJsonArray(&PelmoFileModel::staticMetaObject, QStringView(text))) {
+            for (const QVRJsonModelPtr &file : *made)
+                out.append(std::static_pointer_cast<PelmoFileModel>(file));
+        }
+        return out;
+    }
     for (const QVariant &item : list(files)) {
         if (item.typeId() != QMetaType::QVariantMap)
             continue;
@@ -79,6 +88,18 @@ QList<std::shared_ptr<PelmoFileModel>> fileModels(const QVariant &files)
 
 QVRJsonModelPtr decode(const QMetaObject *cls, const QVariant &value, const QStringList &jsonKeys)
 {
+    if (value.typeId() == QMetaType::QString) {
+        // Text is read straight into the record.
+        QVRJsonModelPtr record = QVRJsonModel::create(cls);
+        if (!record)
+            return nullptr;
+        const auto toText = [&jsonKeys](const QString &name, QVariant &member) {
+            const int type = member.typeId();
+            if ((type == QMetaType::QVariantList || type == QMetaType::QVariantMap) && jsonKeys.contains(name))
+                member = text(member);
+        };
+        return record->initWithJson(QStringView(value.toString()), toText) ? record : nullptr;
+    }
     QVariant json = value;
     if (json.typeId() == QMetaType::QString)
         json = QVRJsonReader::parse(QStringView(value.toString()));
