@@ -53,6 +53,21 @@ const QVRJsonModelRuntimeHelper::ClassInfo *QVRJsonModelRuntimeHelper::classInfo
 {
     if (!cls)
         return nullptr;
+    // Records of one class come in runs: the last class a thread asked for
+    // is answered without the shared lock (entries live as long as the
+    // process).
+    thread_local const QMetaObject *lastClass = nullptr;
+    thread_local const ClassInfo *lastInfo = nullptr;
+    if (cls == lastClass)
+        return lastInfo;
+    const ClassInfo *info = lookUp(cls);
+    lastClass = cls;
+    lastInfo = info;
+    return info;
+}
+
+const QVRJsonModelRuntimeHelper::ClassInfo *QVRJsonModelRuntimeHelper::lookUp(const QMetaObject *cls)
+{
     Cache &c = cache();
     {
         QReadLocker locker(&c.lock);

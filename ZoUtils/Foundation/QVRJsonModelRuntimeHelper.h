@@ -68,4 +68,7 @@ public:
     static bool isPropertyExist(const QMetaObject *cls, const QString &name);
 
     static Kind kindOfType(QMetaType type);
+
+private:
+    static const ClassInfo *lookUp(const QMetaObject *cls);
 };

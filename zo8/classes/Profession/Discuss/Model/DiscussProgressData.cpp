@@ -17,6 +17,8 @@
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/Place/PelmoAddressModel.h"
 
+#include <QStringBuilder>
+
 QVR_MODEL_DEFINE(DiscussProgressData)
 
 PELMO_DATABASE_TABLE(DiscussProgressData)
@@ -58,9 +60,9 @@ QStringList DiscussProgressData::jsonKeys()
 
 QString DiscussProgressData::createPrimaryKey() const
 {
-    // Plain joins, no arg() passes: every stored message builds its key.
-    return dId + QLatin1Char('+') + rpId + QLatin1Char('+') + QLatin1Char(temp ? '1' : '0') + QLatin1Char('+')
-        + QString::number(talkId);
+    // Joined in one allocation: every stored message builds its key.
+    return dId % QLatin1Char('+') % rpId % QLatin1Char('+') % QLatin1Char(temp ? '1' : '0') % QLatin1Char('+')
+        % QString::number(talkId);
 }
 
 QString DiscussProgressData::remotePrimarykey() const
