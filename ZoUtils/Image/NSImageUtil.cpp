@@ -140,6 +140,18 @@ QByteArray NSImageUtil::jpegData(const QImage &image, float quality)
 
 namespace {
 
+// Draws the picture smoothly scaled to `target` on `canvas`, filled with
+// `background` first; the canvas holds the target's rows from `top` on.
+void drawScaled(QImage &canvas, const QImage &image, const QSize &target, Qt::GlobalColor background, int top = 0)
+{
+    canvas.fill(background);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (top != 0)
+        painter.translate(0, -top);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
+}
+
 // Fits the picture into the size and draws it on white.
 QImage fitted(const QImage &image, const QSizeF &size)
 {
@@ -149,11 +161,7 @@ QImage fitted(const QImage &image, const QSizeF &size)
     const QSize target =
         fittedSize(w, h, static_cast<float>(size.width()), static_cast<float>(size.height()));
     QImage canvas(target, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
-    painter.end();
+    drawScaled(canvas, image, target, Qt::white);
     return canvas;
 }
 
@@ -234,12 +242,7 @@ QByteArray fittedJpegInStrips(const QImage &image, const QSize &target)
         const int height = qMin(rows, target.height() - y0);
         QImage strip(bits + y0 * stride, target.width(), height, stride, QImage::Format_RGB32);
         strip.setDotsPerMeterX(canvas.dotsPerMeterX());
-        strip.fill(Qt::white);
-        QPainter painter(&strip);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(0, -y0);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), source);
-        painter.end();
+        drawScaled(strip, source, target, Qt::white, y0);
         strips[i] = JpegStrips::encodeStrip(strip, 0, height, 50);
     });
     return JpegStrips::join(strips, target.width(), target.height(), rows);
@@ -296,11 +299,7 @@ QImage NSImageUtil::limitedImage(const QImage &image)
     // Drawn as the limit draws it; QImage's own smooth scaling costs several
     // times the decoding of the picture.
     QImage canvas(target, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
-    painter.end();
+    drawScaled(canvas, image, target, Qt::transparent);
     return canvas;
 }
 
