@@ -76,9 +76,9 @@ TEST_F(DiscussEditTest, SectionsAndRowsFollowTheViewer)
         // The record from the server is stored as the list row.
         ASSERT_TRUE(stored(c.dId));
         EXPECT_EQ(stored(c.dId)->temp, false);
+        // A late answer of 902 may reload the rows meanwhile.
         screen->tableView()->scrollToRow({5, c.rows.last() - 1});
-        ScreenTestHelpers::settle();
-        EXPECT_TRUE(ScreenTestHelpers::findButton(screen, c.button));
+        EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::findButton(screen, c.button) != nullptr; }, 5000));
     }
 }
 
