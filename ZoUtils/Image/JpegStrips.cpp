@@ -1,11 +1,7 @@
 #include "JpegStrips.h"
 
 #include <QImage>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 
-#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -110,17 +106,6 @@ Layout layoutOf(const QByteArray &data)
     return layout;
 }
 
-QThreadPool &helpers()
-{
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
-        p->setExpiryTimeout(5000);
-        return p;
-    }();
-    return *pool;
-}
-
 }  // namespace
 
 int JpegStrips::stripRows(int height, int parts)
@@ -198,32 +183,4 @@ QByteArray JpegStrips::join(const QList<QByteArray> &strips, int width, int heig
     out.append(char(0xFF));
     out.append(char(0xD9));
     return out;
-}
-
-void JpegStrips::forEach(int n, const std::function<void(int)> &work)
-{
-    if (n <= 0)
-        return;
-    struct Shared {
-        std::atomic<int> next{0};
-        QSemaphore done;
-    };
-    auto shared = std::make_shared<Shared>();
-    // A helper that starts late finds nothing left and never touches `work`.
-    const auto take = [shared, n, &work] {
-        for (int i = shared->next.fetch_add(1); i < n; i = shared->next.fetch_add(1)) {
-            work(i);
-            shared->done.release();
-        }
-    };
-    QThreadPool &pool = helpers();
-    const int extra = qMin(n - 1, pool.maxThreadCount());
-    for (int h = 0; h < extra; ++h) {
-        pool.start([shared, n, take] {
-            if (shared->next.load() < n)
-                take();
-        });
-    }
-    take();
-    shared->done.acquire(n);
 }

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QList>
 
-#include <functional>
 
 class QImage;
 
@@ -24,9 +23,4 @@ public:
     // but the last hold `stripRows` rows; empty when a strip is malformed or
     // the strips are too wide for one restart interval.
     static QByteArray join(const QList<QByteArray> &strips, int width, int height, int stripRows);
-    // Runs work(i) for every i in [0, n) on the calling thread and a few
-    // helper threads of its own; returns when all have run. The calling
-    // thread takes whatever the helpers have not started, so a busy machine
-    // only makes it serial.
-    static void forEach(int n, const std::function<void(int)> &work);
 };

@@ -2,6 +2,8 @@
 
 #include "JpegStrips.h"
 
+#include "foundation/Dispatch.h"
+
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -237,14 +239,15 @@ QByteArray fittedJpegInStrips(const QImage &image, const QSize &target)
     const int rows = JpegStrips::stripRows(target.height(), kStrips);
     const int count = (target.height() + rows - 1) / rows;
     QList<QByteArray> strips(count);
-    JpegStrips::forEach(count, [&](int i) {
-        const int y0 = i * rows;
+    // Every strip is worth a thread of its own.
+    dispatchApply(count, [&](qsizetype i) {
+        const int y0 = int(i) * rows;
         const int height = qMin(rows, target.height() - y0);
         QImage strip(bits + y0 * stride, target.width(), height, stride, QImage::Format_RGB32);
         strip.setDotsPerMeterX(canvas.dotsPerMeterX());
         drawScaled(strip, source, target, Qt::white, y0);
         strips[i] = JpegStrips::encodeStrip(strip, 0, height, 50);
-    });
+    }, 1);
     return JpegStrips::join(strips, target.width(), target.height(), rows);
 }
 

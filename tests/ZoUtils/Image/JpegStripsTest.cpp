@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QMutex>
 #include <QRandomGenerator>
-#include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,31 +110,5 @@ TEST(JpegStripsTest, LimitedJpegIsTheSizeLimitsPicture)
         }
         // Strips draw the same scaling; rounding may move a value by one.
         EXPECT_LE(double(difference) / (3.0 * ours.width() * ours.height()), 0.05) << c.in.width();
-    }
-}
-
-TEST(JpegStripsTest, ForEachRunsEveryIndexOnceAlsoFromSeveralThreads)
-{
-    constexpr int kCallers = 6;
-    constexpr int kItems = 37;
-    std::atomic<int> runs[kCallers][kItems] = {};
-    QList<QThread *> callers;
-    for (int c = 0; c < kCallers; ++c) {
-        callers.append(QThread::create([&runs, c] {
-            for (int round = 0; round < 20; ++round)
-                JpegStrips::forEach(kItems / (round % 3 + 1), [&runs, c](int i) { runs[c][i].fetch_add(1); });
-        }));
-        callers.last()->start();
-    }
-    for (QThread *t : callers) {
-        t->wait();
-        delete t;
-    }
-    for (int c = 0; c < kCallers; ++c) {
-        for (int i = 0; i < kItems; ++i) {
-            // Rounds cover [0, 37), [0, 18) or [0, 12): 7, 7 and 6 of the 20.
-            const int expected = 7 + (i < 18 ? 7 : 0) + (i < 12 ? 6 : 0);
-            EXPECT_EQ(runs[c][i].load(), expected) << c << " " << i;
-        }
     }
 }

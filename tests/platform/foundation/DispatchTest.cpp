@@ -350,6 +350,35 @@ TEST(DispatchTest, ApplyRunsEveryIndexOnceAndReturnsWhenAllHaveRun)
     EXPECT_EQ(inner.load(), 4000);
 }
 
+// Several callers at once, each with helpers for every index (the picture
+// strips ask for that), share the pool without mixing their indexes up.
+TEST(DispatchTest, ApplyRunsEveryIndexOnceAlsoFromSeveralThreads)
+{
+    constexpr int kCallers = 6;
+    constexpr int kItems = 37;
+    std::atomic<int> runs[kCallers][kItems] = {};
+    QList<QThread *> callers;
+    for (int c = 0; c < kCallers; ++c) {
+        callers.append(QThread::create([&runs, c] {
+            for (int round = 0; round < 20; ++round)
+                dispatchApply(
+                    kItems / (round % 3 + 1), [&runs, c](qsizetype i) { runs[c][i].fetch_add(1); }, 1);
+        }));
+        callers.last()->start();
+    }
+    for (QThread *t : callers) {
+        t->wait();
+        delete t;
+    }
+    for (int c = 0; c < kCallers; ++c) {
+        for (int i = 0; i < kItems; ++i) {
+            // Rounds cover [0, 37), [0, 18) or [0, 12): 7, 7 and 6 of the 20.
+            const int expected = 7 + (i < 18 ? 7 : 0) + (i < 12 ? 6 : 0);
+            EXPECT_EQ(runs[c][i].load(), expected) << c << " " << i;
+        }
+    }
+}
+
 TEST(DispatchTest, OperationQueueNeverExceedsItsWidthAndStartsInOrder)
 {
     for (const int width : {1, 3}) {
