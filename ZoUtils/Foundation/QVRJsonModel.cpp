@@ -269,6 +269,17 @@ void applyValue(QVRJsonModel *model, const Helper::Property &p, const QVariant &
         writeProperty(model, p, std::move(converted));
 }
 
+// The "idProperty" member, as text, into "objectId" (nothing for null).
+void applyId(QVRJsonModel &record, const QVariant *id)
+{
+    if (!id || isNullJsonObject(*id))
+        return;
+    const QString text = id->typeId() == QMetaType::QString ? id->toString()
+        : QVRFoundationNumber::isNumber(*id)                ? QVRFoundationNumber::description(*id)
+                                                            : id->toString();
+    record.safeSetValue(text, QStringLiteral("objectId"));
+}
+
 void applyPresent(QVRJsonModel *model, const Helper::ClassInfo &info, Present &present)
 {
     // Stable: of a repeated name the last counts, as in a parsed map.
@@ -325,19 +336,10 @@ public:
                 present.append({index, &value});
         }
         applyPresent(target, *m_info, present);
-        if (id && !isNullJsonObject(*id))
-            setObjectId(*target, *id);
+        applyId(*target, id);
         if (made && m_record)
             made->append(std::move(m_record));
         m_values.clear();
-    }
-
-    static void setObjectId(QVRJsonModel &record, const QVariant &id)
-    {
-        const QString text = id.typeId() == QMetaType::QString ? id.toString()
-            : QVRFoundationNumber::isNumber(id)                ? QVRFoundationNumber::description(id)
-                                                               : id.toString();
-        record.safeSetValue(text, QStringLiteral("objectId"));
     }
 
 private:
@@ -375,8 +377,7 @@ void QVRJsonModel::initWithDictionary(const QVariantMap &dictionary)
         if (const auto it = dictionary.constFind(idKey()); it != dictionary.cend())
             id = &*it;
     }
-    if (id && !isNullJsonObject(*id))
-        RecordSink::setObjectId(*this, *id);
+    applyId(*this, id);
 }
 
 bool QVRJsonModel::initWithJson(QStringView object, const MemberAdjust &adjust)

@@ -92,6 +92,18 @@ public:
     // initWithJson fills one; other elements are passed over. Nothing when
     // the text is not one JSON array or `cls` is unknown.
     static std::optional<QList<QVRJsonModelPtr>> objectsFromJsonArray(const QMetaObject *cls, QStringView array);
+    template <class T>
+    static std::optional<QList<std::shared_ptr<T>>> objectsFromJsonArray(QStringView array)
+    {
+        const auto made = objectsFromJsonArray(&T::staticMetaObject, array);
+        if (!made)
+            return std::nullopt;
+        QList<std::shared_ptr<T>> records;
+        records.reserve(made->size());
+        for (const QVRJsonModelPtr &record : *made)
+            records.append(std::static_pointer_cast<T>(record));
+        return records;
+    }
     // Assigns one value to one property with the number/text conversions;
     // false when the class has no writable property of that name or the
     // value cannot be stored in it.

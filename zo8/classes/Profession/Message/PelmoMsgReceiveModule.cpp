@@ -261,22 +261,16 @@ void PelmoMsgReceiveModule::didReceiveRemoteNotification(const QVariantMap &)
 
 std::optional<PelmoMsgReceiveModule::Messages> PelmoMsgReceiveModule::messagesFromList(const QVariant &list)
 {
-    Messages messages;
     if (list.typeId() == QMetaType::QString) {
         // Text is read straight into the records, without maps in between.
         const QString text = list.toString();
-        const auto records = text.isEmpty()
-            ? std::nullopt
-            : QVRJsonModel::objectsFromJsonArray(&PelmoMsgReceivedModel::staticMetaObject, QStringView(text));
-        if (!records)
+        if (text.isEmpty())
             return std::nullopt;
-        messages.reserve(records->size());
-        for (const QVRJsonModelPtr &record : *records)
-            messages.append(std::static_pointer_cast<PelmoMsgReceivedModel>(record));
-        return messages;
+        return QVRJsonModel::objectsFromJsonArray<PelmoMsgReceivedModel>(QStringView(text));
     }
     if (list.typeId() != QMetaType::QVariantList)
         return std::nullopt;
+    Messages messages;
     for (const QVariant &element : list.toList()) {
         if (element.typeId() != QMetaType::QVariantMap)
             continue;

@@ -70,11 +70,7 @@ QList<std::shared_ptr<PelmoFileModel>> fileModels(const QVariant &files)
     if (files.typeId() == QMetaType::QString) {
         // Read straight into the records (every pulled attachment).
         const QString text = files.toString();
-        if (const auto made = QVRJsonModel::objectsFromJsonArray(&PelmoFileModel::staticMetaObject, QStringView(text))) {
-            for (const QVRJsonModelPtr &file : *made)
-                out.append(std::static_pointer_cast<PelmoFileModel>(file));
-        }
-        return out;
+        return QVRJsonModel::objectsFromJsonArray<PelmoFileModel>(QStringView(text)).value_or(out);
     }
     for (const QVariant &item : list(files)) {
         if (item.typeId() != QMetaType::QVariantMap)
@@ -100,15 +96,9 @@ QVRJsonModelPtr decode(const QMetaObject *cls, const QVariant &value, const QStr
         };
         return record->initWithJson(QStringView(value.toString()), toText) ? record : nullptr;
     }
-    QVariant json = value;
-    if (json.typeId() == QMetaType::QString)
-        json = QVRJsonReader::parse(QStringView(value.toString()));
-    if (json.typeId() != QMetaType::QVariantMap)
+    if (value.typeId() != QMetaType::QVariantMap)
         return nullptr;
-    QVariantMap map = json.toMap();
-    // Only the map's own copy is changed: no copy of it for a record
-    // without lists or objects.
-    json.clear();
+    QVariantMap map = value.toMap();
     for (const QString &key : jsonKeys) {
         const auto found = map.constFind(key);
         if (found == map.cend())
