@@ -41,6 +41,15 @@ bool isParagraphBreak(QChar c)
     return c == QChar::LineFeed || c == QChar::CarriageReturn || c == QChar::ParagraphSeparator;
 }
 
+// Lines wrap anywhere, from the top left.
+QTextOption wrappingOption()
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return option;
+}
+
 // A format that only colours the text, or marks a picture drawn over its
 // placeholder, leaves every glyph where it is.
 bool onlyPaints(const QTextCharFormat &format)
@@ -469,17 +478,13 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
     formats += extra;
 
     auto layout = std::make_unique<QTextLayout>(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->setTextOption(option);
+    layout->setTextOption(wrappingOption());
     if (!formats.isEmpty())
         layout->setFormats(formats);
     // Keeps the shaped text of a layout that is drawn: the rectangles and
     // every paint ask for it again. The measuring layout only reads its lines.
     layout->setCacheEnabled(withPaint);
 
-    const QString original = m_attrString.string();
     qreal y = 0;
     layout->beginLayout();
     for (;;) {
@@ -488,12 +493,17 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
             break;
         textLine.setLineWidth(width);
         textLine.setPosition(QPointF(0, y));
-        const int end = textLine.textStart() + textLine.textLength();
-        const bool paragraphEnd = end > 0 && end <= original.size() && isParagraphBreak(original[end - 1]);
-        y += textLine.ascent() + textLine.descent() + line + (paragraphEnd ? paragraph : 0);
+        y += lineAdvance(textLine, textLine.textStart() + textLine.textLength());
     }
     layout->endLayout();
     return layout;
+}
+
+qreal MatchParser::lineAdvance(const QTextLine &textLine, int end) const
+{
+    const QString &original = m_attrString.string();
+    const bool paragraphEnd = end > 0 && end <= original.size() && isParagraphBreak(original[end - 1]);
+    return textLine.ascent() + textLine.descent() + line + (paragraphEnd ? paragraph : 0);
 }
 
 struct MatchParser::Measure {
@@ -653,12 +663,8 @@ bool MatchParser::measureQuickly(Measure &result) const
     }
 
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout.setTextOption(option);
+    layout.setTextOption(wrappingOption());
 
-    const QString &original = m_attrString.string();
     const qreal full = width;
     int next = 0; // first picture not yet on a line
     float firstLineWidth = 0;
@@ -699,8 +705,7 @@ bool MatchParser::measureQuickly(Measure &result) const
         while (next + on < pictures.size() && pictures[next + on] < end)
             ++on;
         textLine.setPosition(QPointF(0, y));
-        const bool paragraphEnd = end > 0 && end <= original.size() && isParagraphBreak(original[end - 1]);
-        y += textLine.ascent() + textLine.descent() + line + (paragraphEnd ? paragraph : 0);
+        y += lineAdvance(textLine, end);
         bottom = lineBottom(textLine);
         if (count == 0)
             firstLineWidth = float(textLine.naturalTextWidth() + widening * on);

@@ -160,6 +160,9 @@ private:
     void placeGeometry() const;
     struct Measure;
     QString measuringText() const;
+    // Down from a laid-out line ending at `end` to the next one: the
+    // measuring and the drawing layouts step alike.
+    qreal lineAdvance(const QTextLine &textLine, int end) const;
     bool measureQuickly(Measure &result) const;
     void measureFully(Measure &result) const;
     QTextCharFormat baseFormat() const;

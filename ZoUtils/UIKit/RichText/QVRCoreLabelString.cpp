@@ -23,7 +23,7 @@ double fontSize(const QFont &font)
 }
 
 // A number of the key as text; a list asks with the same width and font
-// size for every row, so the last text is kept (main thread).
+// size for every row, so the last text is kept (per thread).
 struct NumberText {
     double value = -1;
     QString text;
@@ -113,8 +113,8 @@ QString QVRCoreLabelString::cacheKey(const QString &string, const QFont &font, d
     layoutKey += u"content=";
     layoutKey += string;
     layoutKey += u"&width=";
-    static NumberText widthText;
-    static NumberText sizeText;
+    thread_local NumberText widthText;
+    thread_local NumberText sizeText;
     layoutKey += widthText(width);
     layoutKey += u"&lineLimit=";
     layoutKey += QString::number(qMax(0, numberOfLines));

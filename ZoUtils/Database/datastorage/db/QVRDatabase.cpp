@@ -201,9 +201,10 @@ int QVRDatabase::bindText(sqlite3_stmt *stmt, int index, const QString &text, bo
         return sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
     // Converted here, in one pass, instead of by SQLite into memory of its own.
     thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    char *start = textSpace(utf8.requiredSpace(text.size()));
+    const qsizetype room = utf8.requiredSpace(text.size());
+    char *start = textSpace(room);
     char *end = utf8.appendToBuffer(start, text);
-    textUsed_ -= utf8.requiredSpace(text.size()) - (end - start);
+    textUsed_ -= room - (end - start);
     return sqlite3_bind_text(stmt, index, start, int(end - start), SQLITE_STATIC);
 }
 
