@@ -10,7 +10,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/ContactSearchIndex.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "WorldGenerator.h"
 #include "foundation/AppFolders.h"

@@ -11,7 +11,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Network/NetworkUtil.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Discuss/DiscussMessageHandle.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/Model/DiscussData.h"

@@ -6,7 +6,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"

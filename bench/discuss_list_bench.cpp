@@ -8,11 +8,11 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Discuss/List/DiscussListRequests.h"
 #include "Profession/Discuss/List/DiscussListStore.h"
 #include "Profession/Discuss/Model/DiscussData.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "foundation/AppFolders.h"
 
 #include "BenchRatio.h"

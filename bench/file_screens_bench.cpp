@@ -11,7 +11,7 @@
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"

@@ -15,7 +15,7 @@
 #include "Network/NetworkUtil.h"
 #include "Network/QVRDownloadFileModule.h"
 #include "Network/QVRUploadFileModule.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/PelmoFileDownloadModule.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"

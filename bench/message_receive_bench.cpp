@@ -9,7 +9,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Network/NetworkUtil.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoBaseMessageHandle.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"

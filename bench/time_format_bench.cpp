@@ -4,7 +4,7 @@
 
 #include "BenchRatio.h"
 
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -10,7 +10,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRResultSet.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Wallet/Model/WalletRefundData.h"
 #include "Profession/Wallet/Screens/WalletNewMsgViewController.h"
 #include "foundation/AppFolders.h"

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "Core/Network/PelmoResponseModel.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 
 #include "Foundation/QVRJsonReader.h"
 

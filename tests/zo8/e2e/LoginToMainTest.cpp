@@ -11,7 +11,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 
 #include "FakeGateway.h"

@@ -9,7 +9,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoMsgReceiveModuleProtocol.h"
 #include "Core/Hub/PelmoPlugManagerProtocol.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Model/Company/CoInfoData.h"
 
 #include <QList>
 #include <QStringList>

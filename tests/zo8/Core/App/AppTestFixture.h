@@ -14,9 +14,9 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Account/Model/LoginUserData.h"
-#include "Profession/Company/Model/CoInfoData.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "FakeGateway.h"
 #include "TestSupport.h"

@@ -7,7 +7,7 @@
 #include "Core/App/PelmoVersionCheck.h"
 #include "Core/App/PelmoWalletData.h"
 #include "Core/Company/PelmoCompanyLoader.h"
-#include "component/control/CLAlertView.h"
+#include "Core/Controls/CLAlertView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The update prompt: optional and forced modes, its buttons and its sizes.
 
-#include "component/control/CLAlertView.h"
+#include "Core/Controls/CLAlertView.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"

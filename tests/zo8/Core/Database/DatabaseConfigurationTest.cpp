@@ -4,7 +4,7 @@
 #include "TableRecords.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>

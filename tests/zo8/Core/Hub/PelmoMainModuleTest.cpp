@@ -4,9 +4,9 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Image/QVRImageDownloader.h"
-#include "Profession/Account/AccountHooks.h"
-#include "Profession/Account/Model/LoginUserData.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Hub/AccountHooks.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

@@ -10,8 +10,8 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "component/control/BadgeView.h"
-#include "component/control/QVRShortcutsPupopViewController.h"
+#include "Core/Controls/BadgeView.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 
 #include "foundation/NotificationCenter.h"
 #include "ui/AlertView.h"

@@ -1,8 +1,8 @@
 #include "Core/Model/WorkBaseData.h"
 #include "Core/Model/WorkProgressData.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include "../Hub/FakeMainModule.h"
 

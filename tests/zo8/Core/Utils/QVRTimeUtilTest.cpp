@@ -1,7 +1,7 @@
 // Display texts and calendar sums of record times, with the clock and the
 // time zone fixed.
 
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include <QLocale>
 #include <QTimeZone>

@@ -13,9 +13,9 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/QVRFoundationString.h"
 #include "Network/NetworkUtil.h"
-#include "Profession/Account/AccountHooks.h"
+#include "Core/Hub/AccountHooks.h"
 #include "Profession/Account/AccountRegistration.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Account/UserModule.h"
 #include "services/SocialLogin.h"
 

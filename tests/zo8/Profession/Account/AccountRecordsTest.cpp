@@ -3,7 +3,7 @@
 #include "AccountFixture.h"
 
 #include "Foundation/QVRJSONSerializingDictionary.h"
-#include "Profession/Account/Model/UserInfoData.h"
+#include "Core/Model/Account/UserInfoData.h"
 
 TEST_F(AccountTest, SessionRecordFromALoginAnswer)
 {

@@ -8,7 +8,7 @@
 
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 
 #include "FakeRedPacketClient.h"

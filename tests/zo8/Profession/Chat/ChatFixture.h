@@ -17,7 +17,7 @@
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 
 #include "GatewayChat.h"
 #include "GatewayMessages.h"

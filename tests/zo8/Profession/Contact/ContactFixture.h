@@ -10,13 +10,13 @@
 #include "Core/Network/ServiceParam.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
-#include "Profession/Contact/Model/ContactData.h"
-#include "Profession/Contact/Model/DepartmentData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Model/Contact/DepartmentData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
-#include "Profession/Contact/Model/FriendLabelData.h"
+#include "Core/Model/Contact/FriendLabelData.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "ContactFixture.h"
 
 #include "Network/QVRNetworkProtocol.h"
-#include "Profession/Contact/Model/DepartmentData.h"
+#include "Core/Model/Contact/DepartmentData.h"
 #include "TestSupport.h"
 #include "foundation/Dispatch.h"
 #include "foundation/UserDefaults.h"

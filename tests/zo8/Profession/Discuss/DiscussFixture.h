@@ -12,7 +12,7 @@
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Discuss/Model/DiscussProgressData.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "foundation/NotificationCenter.h"
 
 #include "GatewayDiscussion.h"

@@ -1,6 +1,6 @@
 #include "DiscussFixture.h"
 
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 
 namespace {
 

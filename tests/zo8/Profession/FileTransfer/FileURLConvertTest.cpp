@@ -1,6 +1,6 @@
 #include "TransferFixture.h"
 
-#include "Profession/FileTransfer/PelmoFileURLConvert.h"
+#include "Core/Network/PelmoFileURLConvert.h"
 #include "Profession/FileTransfer/PelmoFileUploadConfiguration.h"
 #include "Image/QVRImageDownloader.h"
 #include "Network/QVRDownloadFileModule.h"

@@ -12,9 +12,9 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Network/NetworkUtil.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Profession/FileTransfer/PelmoFileDownloadModule.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 

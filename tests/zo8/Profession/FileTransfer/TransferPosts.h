@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoFileModel.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Network/QVRTransportProtocol.h"
 
 #include "foundation/Dispatch.h"

@@ -1,7 +1,7 @@
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 
 #include "Core/Hub/PelmoMainModule.h"

@@ -5,7 +5,7 @@
 #include "HomeFixture.h"
 
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 #include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
 
 #include "foundation/NotificationCenter.h"

@@ -4,7 +4,7 @@
 #include "Profession/Message/Exterior/ExteriorMessageHandle.h"
 #include "Profession/Message/Exterior/ExteriorMsgData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "../../Core/Hub/FakeMainModule.h"
 

@@ -8,7 +8,7 @@
 #include "../FileTransfer/TransferFixture.h"
 
 #include "Core/Screens/BaseViewController.h"
-#include "Profession/Account/Model/UserInfoData.h"
+#include "Core/Model/Account/UserInfoData.h"
 #include "Profession/Account/UserModule.h"
 #include "Profession/Profile/BindingSupport.h"
 #include "Profession/Profile/ProfileRegistration.h"

@@ -9,7 +9,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Network/NetworkUtil.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "UIKit/QVRLinkShowTool.h"
 
 #include "FakeGateway.h"

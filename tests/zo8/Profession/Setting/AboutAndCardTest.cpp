@@ -7,7 +7,7 @@
 #include "Profession/Setting/AboutPelmoViewController.h"
 
 #include "Image/QVRPhotoAlbum.h"
-#include "component/control/CLAlertView.h"
+#include "Core/Controls/CLAlertView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 

@@ -2,9 +2,9 @@
 #include "ChatTableStandIns.h"
 
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Setting/SettingChoiceScreens.h"
 #include "Profession/Setting/SettingGeneralViewController.h"
 

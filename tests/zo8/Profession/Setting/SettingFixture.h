@@ -11,7 +11,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Network/NetworkUtil.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Setting/SettingMarksSource.h"
 #include "Profession/Setting/SettingRegistration.h"
 #include "Profession/Setting/SettingTableScreen.h"

@@ -7,8 +7,8 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Profession/Account/Model/LoginUserData.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Share/ShareToolContainerView.h"
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/emoji/KDEmojiPageView.h"

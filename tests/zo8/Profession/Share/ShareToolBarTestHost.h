@@ -6,8 +6,8 @@
 // keeps the mention picker's arguments instead of opening it.
 
 #include "Core/Screens/BaseViewController.h"
-#include "Profession/Company/Model/CoInfoData.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "Profession/Share/ShareToolBarController.h"
 #include "Profession/Share/ShareToolBarControllerDelegate.h"
 #include "component/control/attach/QVRAddFileSubView.h"

@@ -12,7 +12,7 @@
 #include "Profession/WorkBench/WorkPlugCells.h"
 #include "Profession/WorkBench/WorkPlugOpener.h"
 #include "Profession/WorkBench/WorkViewController.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 
 #include "ui/AlertView.h"
 #include "ui/CollectionView.h"

@@ -3,7 +3,7 @@
 
 #include "component/control/DateInputTableViewCell.h"
 #include "component/control/DateInputTableViewCellDelegate.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Button.h"
 #include "ui/DatePicker.h"

@@ -2,7 +2,7 @@
 // turning the wheels, with the clock and the zone fixed.
 
 #include "component/control/KDCalendarView.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"

@@ -1,15 +1,15 @@
 // Badges, check boxes, typed buttons, the label input, the separator cells,
 // the two pop-up menus and the title views.
 
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 #include "component/control/CheckBox.h"
-#include "component/control/CustomTypeButton.h"
+#include "Core/Controls/CustomTypeButton.h"
 #include "component/control/PelmoBaseFootTableViewCell.h"
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 #include "component/control/QVRNavBarTitleSubViewController.h"
 #include "component/control/QVRRightDetailCell.h"
-#include "component/control/QVRShortcutsPupopViewController.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "component/control/QVRTopPupopTableViewController.h"
 #include "component/control/__LabelEditTextField.h"
 

@@ -4,11 +4,11 @@
 #include "component/control/AlertTimeSettingViewController.h"
 #include "component/control/KDCalendarView.h"
 #include "component/control/SelectTimeViewController.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "component/control/CustomTypeButton.h"
+#include "Core/Controls/CustomTypeButton.h"
 
 #include "ui/Button.h"
 #include "ui/NavigationBar.h"

@@ -1,7 +1,7 @@
 // The month-grid questions asked of a date.
 
 #include "component/control/ZOCalendarLogicDate.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -9,11 +9,11 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
 #include "Core/MainTab/MainViewController.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Contact/Screens/ContactEmployeeInfoViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
-#include "component/control/QVRShortcutsPupopViewController.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"

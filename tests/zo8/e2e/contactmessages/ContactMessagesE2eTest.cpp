@@ -14,7 +14,7 @@
 #include "Profession/Chat/Model/TalkData.h"
 #include "Profession/Contact/ContactMessageHandle.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"

@@ -13,8 +13,8 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
-#include "Profession/Contact/Model/DepartmentData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Model/Contact/DepartmentData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 
 #include "FakeGateway.h"

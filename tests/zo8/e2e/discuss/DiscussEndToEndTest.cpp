@@ -8,7 +8,7 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Network/NetworkUtil.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/Discuss/Model/DiscussData.h"

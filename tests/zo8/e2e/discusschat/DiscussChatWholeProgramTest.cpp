@@ -16,7 +16,7 @@
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Public/PelmoURLModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "ui/SearchBar.h"

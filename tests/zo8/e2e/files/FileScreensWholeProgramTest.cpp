@@ -11,7 +11,7 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/FileTransfer/Screens/DownLoadCell.h"
 #include "Profession/FileTransfer/Screens/DownLoadViewController.h"
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"

@@ -17,7 +17,7 @@
 #include "GatewayVersion.h"
 #include "TestSupport.h"
 
-#include "component/control/CLAlertView.h"
+#include "Core/Controls/CLAlertView.h"
 #include "Image/CacheImageView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

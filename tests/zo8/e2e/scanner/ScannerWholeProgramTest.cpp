@@ -13,8 +13,8 @@
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/Public/BrowseViewController.h"
 #include "Profession/Public/ZTAvScanViewController.h"
-#include "component/control/CustomTypeButton.h"
-#include "component/control/QVRShortcutsPupopViewController.h"
+#include "Core/Controls/CustomTypeButton.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 
 #include "../E2eLaunch.h"
 #include "FakeGateway.h"

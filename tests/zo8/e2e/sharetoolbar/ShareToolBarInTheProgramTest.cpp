@@ -6,7 +6,7 @@
 #include "../../Profession/Share/ShareToolBarTestHost.h"
 
 #include "Core/App/PelmoWindow.h"
-#include "Core/Screens/NavContactViewController.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Public/Place/GetPlaceMapViewController.h"
 #include "Profession/Share/ShareToolContainerView.h"
 #include "Profession/Voice/ZTVoiceView.h"

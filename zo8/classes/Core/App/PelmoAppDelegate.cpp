@@ -17,10 +17,10 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Account/AccountHooks.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Hub/AccountHooks.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Account/Screens/LoginRegNavViewController.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "foundation/Log.h"

@@ -8,7 +8,7 @@
 // App() is the running delegate. The program makes one in main(); tests
 // make their own (one at a time).
 
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 #include "services/LocalNotification.h"
 #include "services/PushClientDelegate.h"
 #include "ui/TabBarController.h"

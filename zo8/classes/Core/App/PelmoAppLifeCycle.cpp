@@ -7,7 +7,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "Foundation/QVRFoundationDevice.h"
 #include "foundation/Dispatch.h"

@@ -1,7 +1,7 @@
 #include "PelmoPositionReport.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Model/Company/CoInfoData.h"
 
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRResultSet.h"

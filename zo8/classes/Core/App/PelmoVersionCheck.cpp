@@ -8,8 +8,8 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "component/control/CLAlertView.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Controls/CLAlertView.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "UIKit/DialogUtil.h"
 #include "foundation/Log.h"

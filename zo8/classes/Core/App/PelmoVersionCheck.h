@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "component/control/CLAlertView.h"
+#include "Core/Controls/CLAlertView.h"
 class PelmoMainModule;
 class PelmoTabBadges;
 

@@ -1,6 +1,6 @@
 #include "FileLogo.h"
 
-#include "Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Utils/Enum.h"

@@ -8,8 +8,8 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/NSStrUtil.h"
 #include "foundation/Log.h"
-#include "Profession/Account/Model/LoginUserData.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "foundation/UserDefaults.h"
 
 #include <QCoreApplication>

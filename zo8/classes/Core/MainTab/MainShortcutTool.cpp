@@ -6,7 +6,7 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
-#include "component/control/QVRShortcutsPupopViewController.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 
 #include "UIKit/DialogUtil.h"
 #include "foundation/Log.h"

@@ -9,7 +9,7 @@
 // that plug themselves in (setPeoplePicker, setDiscussCreator); while one is
 // missing, "发起群聊" says so instead of pretending.
 
-#include "component/control/QVRBasePupopItem.h"
+#include "Core/Controls/QVRBasePupopItem.h"
 #include "ui/NavigationController.h"
 
 #include <QList>
@@ -18,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-#include "component/control/QVRShortcutsPupopViewController.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 class ViewController;
 
 class MainShortcutTool {

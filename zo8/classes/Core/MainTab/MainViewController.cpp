@@ -8,7 +8,7 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 
 #include "services/LocationManager.h"
 #include "ui/NavigationController.h"

@@ -3,7 +3,7 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"

@@ -4,8 +4,8 @@
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRFoundationString.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "PelmoFileURLConvert.h"
 
-#include "Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"

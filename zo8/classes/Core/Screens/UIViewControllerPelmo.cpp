@@ -9,7 +9,7 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/SettingColor.h"
-#include "component/control/CustomTypeButton.h"
+#include "Core/Controls/CustomTypeButton.h"
 
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"

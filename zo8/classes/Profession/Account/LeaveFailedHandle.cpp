@@ -3,7 +3,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Foundation/NSStrUtil.h"
-#include "Profession/Account/AccountHooks.h"
+#include "Core/Hub/AccountHooks.h"
 
 bool LeaveFailedHandle::handle(const QVRResponsePtr &response, const QVRJsonModelPtr &param)
 {

@@ -2,8 +2,8 @@
 
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Profession/Account/AccountHooks.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Hub/AccountHooks.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "foundation/Dispatch.h"
 #include "ui/AlertView.h"
 #include "ui/ProgressHUD.h"

@@ -11,7 +11,7 @@
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRFoundationDevice.h"
 #include "Foundation/QVRFoundationString.h"
-#include "Profession/Account/AccountHooks.h"
+#include "Core/Hub/AccountHooks.h"
 #include "Profession/Account/LoginSuccessCallbackOwner.h"
 #include "UIKit/DialogUtil.h"
 #include "foundation/Dispatch.h"

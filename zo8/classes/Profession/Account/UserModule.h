@@ -6,8 +6,8 @@
 // reach it through the hub. Call on the main thread; completions run there.
 
 #include "Network/QVRNetworkResponseParserProtocol.h"
-#include "Profession/Account/Model/LoginUserData.h"
-#include "Profession/Account/Model/UserInfoData.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Core/Model/Account/UserInfoData.h"
 #include "ui/AlertView.h"
 
 #include <QObject>

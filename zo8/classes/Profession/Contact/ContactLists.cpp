@@ -8,8 +8,8 @@
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/NSStrUtil.h"
 #include "Profession/Contact/ContactSyncState.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
-#include "Profession/Contact/Model/DepartmentData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Model/Contact/DepartmentData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "foundation/Dispatch.h"
 

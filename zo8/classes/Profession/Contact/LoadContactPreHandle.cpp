@@ -4,7 +4,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Foundation/QVRJsonReader.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainShortcutTool.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 
 void DiscussRegistration::registerWithHub()

@@ -1,8 +1,8 @@
 #include "FileTransferRegistration.h"
 
-#include "Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "PelmoFileDownloadModule.h"
-#include "PelmoFileURLConvert.h"
+#include "Core/Network/PelmoFileURLConvert.h"
 #include "PelmoFileUploadConfiguration.h"
 #include "PelmoFileUploadModule.h"
 

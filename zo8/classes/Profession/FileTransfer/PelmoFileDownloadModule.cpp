@@ -1,6 +1,6 @@
 #include "PelmoFileDownloadModule.h"
 
-#include "Model/TransferStorage.h"
+#include "Core/Model/File/TransferStorage.h"
 #include "Cache/QVRFileCache.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBHelper.h"

@@ -11,7 +11,7 @@
 // Every completion runs on the main thread. Start uploads from any thread.
 
 #include "Core/Hub/PelmoFileUploadModuleProtocol.h"
-#include "Model/PelmoUploadFileModel.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Network/QVRNetworkProtocol.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 
 #include "PelmoFileUploadModule.h"
 
-#include "Model/TransferStorage.h"
+#include "Core/Model/File/TransferStorage.h"
 #include "Model/FileUploadRequest.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"

@@ -2,8 +2,8 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
-#include "Profession/Company/Model/CoInfoData.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Message/MsgGroup/SearchMsgGroupCells.h"
 #include "utils/ViewUtil.h"
 

@@ -15,7 +15,7 @@
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 #include "UIKit/QVRScreen.h"

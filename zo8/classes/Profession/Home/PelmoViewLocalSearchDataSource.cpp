@@ -13,7 +13,7 @@
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Core/Utils/RegexUtil.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"

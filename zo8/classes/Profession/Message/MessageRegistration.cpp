@@ -3,7 +3,7 @@
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Message/Exterior/ExteriorMessageHandle.h"

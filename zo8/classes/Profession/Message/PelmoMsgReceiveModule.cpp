@@ -12,7 +12,7 @@
 #include "Foundation/QVRJsonReader.h"
 #include "Foundation/QVRPlaySoundUtil.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"

@@ -4,7 +4,7 @@
 
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Account/Model/UserInfoData.h"
+#include "Core/Model/Account/UserInfoData.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
 #include "Profession/Account/Screens/VoiceCodeButton.h"
 

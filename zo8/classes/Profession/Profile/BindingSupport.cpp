@@ -3,7 +3,7 @@
 #include "UserInfoViewController.h"
 
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
-#include "Profession/Account/Model/UserInfoData.h"
+#include "Core/Model/Account/UserInfoData.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
 #include "Profession/Account/UserModule.h"
 

@@ -12,10 +12,10 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "UIKit/QVRLinkShowTool.h"
-#include "component/control/QVRShortcutsPupopViewController.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "Core/Utils/QVRTimeUtil.h"
 #include "utils/ViewUtil.h"
 
 #include "foundation/Log.h"

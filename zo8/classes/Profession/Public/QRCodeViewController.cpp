@@ -13,9 +13,9 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Image/CacheImageView.h"
-#include "Profession/Account/Model/UserInfoData.h"
+#include "Core/Model/Account/UserInfoData.h"
 #include "Profession/Account/UserModule.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Model/Company/CoInfoData.h"
 
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"

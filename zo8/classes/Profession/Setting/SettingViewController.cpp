@@ -11,8 +11,8 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Account/Model/LoginUserData.h"
-#include "Profession/FileTransfer/PelmoFileURLConvert.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Core/Network/PelmoFileURLConvert.h"
 #include "Profession/Public/PublicImages.h"
 
 #include "Image/CacheImageView.h"

@@ -10,7 +10,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 
 #include "UIKit/QVRAnimationLabel.h"
 #include "foundation/Log.h"

@@ -6,7 +6,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Model/Company/CoInfoData.h"
 
 #include "foundation/UserDefaults.h"
 

@@ -2,7 +2,7 @@
 
 #include "Core/Company/PelmoModulePlugData.h"
 #include "Core/Screens/PelmoImage.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 
 #include "Image/CacheImageView.h"
 #include "ui/Button.h"

@@ -7,7 +7,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/Public/BrowseViewController.h"
 

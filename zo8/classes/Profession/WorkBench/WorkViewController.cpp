@@ -14,7 +14,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "Profession/Public/BrowseViewController.h"
 
 #include "Image/CacheImageView.h"

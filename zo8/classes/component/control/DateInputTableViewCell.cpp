@@ -1,7 +1,7 @@
 #include "DateInputTableViewCell.h"
 
 #include "DateInputTableViewCellDelegate.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Button.h"
 #include "ui/DatePicker.h"

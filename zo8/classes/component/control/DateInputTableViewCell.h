@@ -7,7 +7,7 @@
 // Done keeps it, Cancel puts back the value the row had when editing began.
 // A value set by code stays until the user confirms another one.
 
-#include "QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <QDateTime>
 #include <QPointer>

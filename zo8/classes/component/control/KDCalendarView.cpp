@@ -1,7 +1,7 @@
 #include "KDCalendarView.h"
 
 #include "ZOCalendarLogicDate.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "UIKit/SettingColor.h"
 #include "ui/Button.h"

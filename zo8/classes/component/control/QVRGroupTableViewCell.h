@@ -2,7 +2,7 @@
 
 // Base of grouped-list cells; the full-width row line and nothing more.
 
-#include "QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 class QVRGroupTableViewCell : public QVRCustomSeparatorCell {
     Q_OBJECT

@@ -5,7 +5,7 @@
 // laid out with a width for a 320-point screen grows by the device's extra
 // width.
 
-#include "QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <optional>
 

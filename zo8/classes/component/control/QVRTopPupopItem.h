@@ -3,7 +3,7 @@
 // An entry of the title drop-down: a menu entry whose image shows after the
 // title.
 
-#include "QVRBasePupopItem.h"
+#include "Core/Controls/QVRBasePupopItem.h"
 
 class QVRTopPupopItem : public QVRBasePupopItem {
 public:

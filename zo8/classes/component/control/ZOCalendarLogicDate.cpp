@@ -1,6 +1,6 @@
 #include "ZOCalendarLogicDate.h"
 
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "foundation/Log.h"
 

@@ -3,7 +3,7 @@
 // The row of approval forms that lists the people to be notified.
 // Registered under the identifier "zhihuirenTableViewCell".
 
-#include "QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 class Label;
 

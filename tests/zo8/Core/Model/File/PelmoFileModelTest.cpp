@@ -1,6 +1,6 @@
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/FileTransfer/Model/WorkFileData.h"
-#include "Profession/FileTransfer/FileLogo.h"
+#include "Core/Controls/FileLogo.h"
 
 #include "Image/CacheImageView.h"
 #include "ui/ImageView.h"

@@ -8,8 +8,8 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Account/AccountHooks.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Hub/AccountHooks.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Account/Screens/LoginRegNavViewController.h"
 

@@ -8,7 +8,7 @@
 #include "Profession/Chat/Cells/KDTalkTableCellDelegate.h"
 #include "Profession/Chat/Model/TalkData.h"
 #include "Profession/Public/PelmoURLModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include "ui/ScreenTestHelpers.h"
 #include "ui/ViewController.h"

@@ -8,9 +8,9 @@
 #include "Profession/Chat/Cells/KDTalkTableViewURLCell.h"
 #include "Profession/Chat/Cells/KDTalkTableViewVedioCell.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 
 #include "Core/Screens/PelmoImage.h"
 #include "Cache/QVRFileCache.h"

@@ -8,7 +8,7 @@
 #include "Profession/Chat/Cells/KDTalkTableViewURLCell.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Discuss/Model/DiscussProgressData.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "ui/Label.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Profession/Chat/Cells/KDTalkTableViewTextCell.h"
 #include "Profession/Chat/Cells/KDTalkTableViewURLCell.h"
 #include "component/control/KDActivityIndicatorView.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "foundation/NotificationCenter.h"
 #include "Core/Screens/PelmoImage.h"

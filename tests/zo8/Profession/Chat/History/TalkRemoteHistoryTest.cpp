@@ -11,7 +11,7 @@
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"

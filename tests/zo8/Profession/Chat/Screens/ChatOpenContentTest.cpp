@@ -6,7 +6,7 @@
 
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Public/PelmoURLModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "Profession/Chat/Settings/TalkDetailViewController.h"
 #include "Profession/Chat/Settings/TalkSearchViewController.h"
 #include "Profession/Chat/Screens/TalkBackgroundStore.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
 
 #include "foundation/UserDefaults.h"

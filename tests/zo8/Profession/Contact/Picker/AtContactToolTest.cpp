@@ -6,7 +6,7 @@
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 #include "Core/Storage/PelmoObjectMemoryModel.h"
-#include "Profession/Contact/Model/FriendLabelData.h"
+#include "Core/Model/Contact/FriendLabelData.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
 #include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
 #include "UIKit/QVRTextView.h"

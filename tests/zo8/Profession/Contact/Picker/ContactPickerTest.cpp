@@ -4,8 +4,8 @@
 #include "../Screens/ContactScreensFixture.h"
 
 #include "Core/Screens/BaseViewController.h"
-#include "Core/Screens/QVRContactSelectBarViewController.h"
-#include "Profession/Contact/Model/FriendLabelData.h"
+#include "Profession/Contact/Picker/QVRContactSelectBarViewController.h"
+#include "Core/Model/Contact/FriendLabelData.h"
 #include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Screens/ContactViewController.h"

@@ -13,7 +13,7 @@
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Contact/Screens/ContactPhoneActions.h"
 #include "UIKit/QVRLinkShowTool.h"
-#include "component/control/QVRShortcutsPupopViewController.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"

@@ -11,7 +11,7 @@
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRRefreshIndicatorView.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 

@@ -8,7 +8,7 @@
 #include "Profession/Discuss/List/DiscussCell.h"
 #include "Profession/Discuss/List/DiscussListStore.h"
 #include "Profession/Discuss/List/DiscussViewController.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "component/control/QVRNavBarTitleSubViewController.h"
 #include "component/control/QVRTopPupopTableViewController.h"
 

@@ -11,7 +11,7 @@
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
 #include "Profession/Discuss/Screens/DiscussChatSupport.h"
 #include "Profession/Public/PelmoURLModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/text/UIExpandingTextView.h"
 #include "component/text/UIExpandingTextViewInternal.h"

@@ -3,7 +3,7 @@
 #include "Cache/QVRFileCache.h"
 #include "Profession/Discuss/Screens/DiscussFilesViewController.h"
 #include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"

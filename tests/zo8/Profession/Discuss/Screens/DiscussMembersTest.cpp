@@ -1,6 +1,6 @@
 #include "DiscussScreensFixture.h"
 
-#include "Core/Screens/NavContactViewController.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
 #include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
 #include "Profession/Discuss/Screens/DiscussEditViewController.h"

@@ -2,7 +2,7 @@
 
 // A file record of the file system's shape: who deleted it and when.
 
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 
 class DeletedFileRecord : public PelmoFileModel {
     Q_GADGET

@@ -4,7 +4,7 @@
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Profession/FileSystem/Cells/FileEditDelegate.h"
 #include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Label.h"
 

@@ -10,7 +10,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Discuss/Screens/DiscussNoticeScreens.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Public/PublicRegistration.h"

@@ -3,7 +3,7 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Profession/Discuss/Screens/ChatReadViewController.h"
 #include "Profession/Discuss/Screens/ReadToolBarController.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 

@@ -3,7 +3,7 @@
 #include "Profession/FileSystem/FileAuthManager.h"
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "Profession/Public/BrowseViewController.h"
-#include "component/control/QVRShortcutsPupopViewController.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 
 #include "services/DocumentOpener.h"
 #include "ui/AlertView.h"

@@ -12,7 +12,7 @@
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
 #include "Profession/FileTransfer/Screens/FileScreenSupport.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "component/control/attach/ImageViewers.h"

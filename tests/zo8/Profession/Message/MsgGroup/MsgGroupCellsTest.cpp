@@ -9,8 +9,8 @@
 #include "Profession/Message/MsgGroup/BaseNewMsgGroupViewController.h"
 #include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
 #include "Profession/Message/MsgGroup/SearchMsgGroupCells.h"
-#include "component/control/BadgeView.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Controls/BadgeView.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "foundation/UserDefaults.h"
 #include "ui/ImageView.h"

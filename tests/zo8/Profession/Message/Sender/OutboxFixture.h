@@ -9,7 +9,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 
 #include "GatewayOutbox.h"

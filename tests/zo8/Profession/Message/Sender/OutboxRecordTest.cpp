@@ -1,6 +1,6 @@
 #include "OutboxFixture.h"
 
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

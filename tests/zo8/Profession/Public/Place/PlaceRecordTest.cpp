@@ -1,6 +1,6 @@
 // The place record: keys, the two dictionary forms, the shown text.
 
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "../../../../platform/ui/ScreenTestFixture.h"
 #include "PlaceFakes.h"
 
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "WorkTalkFixture.h"
 
 #include "Profession/Chat/Cells/KDTalkBubbleView.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/Place/ShowPlaceMapViewController.h"
 #include "Profession/Public/WorkTalk/WorkTalkLeftCell.h"

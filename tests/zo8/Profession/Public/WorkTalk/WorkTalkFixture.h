@@ -8,7 +8,7 @@
 #include "../../../Core/Hub/FakeMainModule.h"
 
 #include "Core/Model/WorkProgressData.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Public/WorkTalk/WorkTalkCell.h"
 #include "Profession/Public/WorkTalk/WorkTalkCellDelegate.h"
 

@@ -7,7 +7,7 @@
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 #include "Core/Storage/PelmoObjectMemoryModel.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "TestSupport.h"
 #include "UIKit/QVRImageSelectResult.h"
 #include "component/text/TextDraftStorage.h"

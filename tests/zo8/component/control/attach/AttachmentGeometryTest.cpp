@@ -1,7 +1,7 @@
 #include "component/control/attach/AttachmentGeometry.h"
 #include "component/control/attach/QVRShowImageControl.h"
 
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "component/control/attach/AttachmentGeometry.h"
 #include "component/control/attach/ZTSearchShowCollectionView.h"
 
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Voice/ZTVoicePlayCollectionViewCell.h"
 
 #include <QLabel>

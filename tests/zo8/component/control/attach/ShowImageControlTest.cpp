@@ -6,7 +6,7 @@
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Image/CacheImageView.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Voice/ZTVoicePlayCollectionViewCell.h"
 #include "TestSupport.h"
 #include "UIKit/QVRActivityIndicatorView.h"

@@ -4,8 +4,8 @@
 // colleague's detailed profile (never stored) and an application to join a
 // company.
 
-#include "Profession/Contact/Model/ContactData.h"
-#include "Profession/Contact/Model/FriendLabelData.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Model/Contact/FriendLabelData.h"
 
 #include <QVariantList>
 #include <optional>

@@ -10,8 +10,8 @@
 // Detail fields are read through their properties or the *Value() getters;
 // the plain members of UserInfoData answer what is held without loading.
 
-#include "Profession/Account/Model/UserInfoData.h"
-#include "Profession/Message/Model/PelmoMessageDisplayProtocol.h"
+#include "Core/Model/Account/UserInfoData.h"
+#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 
 #include <QString>
 #include <QVariantMap>

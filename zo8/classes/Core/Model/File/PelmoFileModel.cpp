@@ -1,6 +1,6 @@
 #include "PelmoFileModel.h"
 
-#include "Profession/FileTransfer/FileLogo.h"
+#include "Core/Controls/FileLogo.h"
 
 #include "Foundation/NSStrUtil.h"
 

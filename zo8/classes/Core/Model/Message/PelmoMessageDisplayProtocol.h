@@ -2,7 +2,7 @@
 
 // What the message centre shows of the entity a received message holds.
 
-#include "Profession/Message/Model/PelmoImageStruct.h"
+#include "Core/Model/Message/PelmoImageStruct.h"
 
 #include <QString>
 #include <QVariantList>

@@ -4,9 +4,9 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/QVRJSONSerializingDictionary.h"
 #include "Foundation/QVRKVOObject.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
-#include "Profession/FileTransfer/Model/TransferStorage.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
+#include "Core/Model/File/TransferStorage.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "foundation/NotificationCenter.h"
 

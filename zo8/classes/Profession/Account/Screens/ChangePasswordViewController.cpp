@@ -5,7 +5,7 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Account/UserModule.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"

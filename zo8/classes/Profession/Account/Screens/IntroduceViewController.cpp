@@ -6,8 +6,8 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
-#include "Profession/Account/AccountHooks.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Hub/AccountHooks.h"
+#include "Core/Model/Account/LoginUserData.h"
 
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/PagePhotosView.h"

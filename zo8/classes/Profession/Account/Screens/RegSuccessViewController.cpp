@@ -5,7 +5,7 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Account/Model/LoginUserData.h"
+#include "Core/Model/Account/LoginUserData.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRRecordClass.h"

@@ -5,7 +5,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "UIKit/DialogUtil.h"
 
 #include <QJsonDocument>

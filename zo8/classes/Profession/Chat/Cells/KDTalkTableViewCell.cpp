@@ -8,7 +8,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Chat/Model/PelmoIMModel.h"
 #include "Profession/Chat/Model/TalkData.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/ShareUtil.h"
 #include "UIKit/DialogUtil.h"
@@ -17,7 +17,7 @@
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "component/text/BaseTextParserHandle.h"
 #include "utils/ChangeFontLabel.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"

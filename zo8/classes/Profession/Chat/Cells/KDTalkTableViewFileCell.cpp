@@ -5,9 +5,9 @@
 
 #include "Profession/Chat/Model/PelmoIMModel.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 
 #include "ui/ImageView.h"

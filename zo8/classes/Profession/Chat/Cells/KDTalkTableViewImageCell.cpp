@@ -8,8 +8,8 @@
 #include "Image/NSImageUtil.h"
 #include "Image/QVRImageDownloader.h"
 #include "Profession/Chat/Model/PelmoIMModel.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "UIKit/QVRScreen.h"
 #include "ui/ViewController.h"
 

@@ -6,7 +6,7 @@
 
 #include "Core/Screens/PelmoImage.h"
 #include "Profession/Chat/Model/PelmoIMModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -8,9 +8,9 @@
 #include "Image/CacheImageView.h"
 #include "Profession/Chat/Model/PelmoIMModel.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "UIKit/QVRScreen.h"
 #include "component/control/attach/AvatarImageView.h"
 

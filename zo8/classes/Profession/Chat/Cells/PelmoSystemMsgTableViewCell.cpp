@@ -6,7 +6,7 @@
 
 #include "Core/Model/PelmoDisplayDataProtocol.h"
 #include "UIKit/QVRScreen.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

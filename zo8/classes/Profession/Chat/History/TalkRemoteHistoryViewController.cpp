@@ -6,7 +6,7 @@
 #include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Model/TalkData.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Screens/ControllerManager.h"

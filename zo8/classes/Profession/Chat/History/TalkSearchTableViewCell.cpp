@@ -2,11 +2,11 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Profession/Chat/Model/PelmoIMModel.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "component/text/BaseTextParserHandle.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

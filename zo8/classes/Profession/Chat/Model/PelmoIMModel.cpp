@@ -1,6 +1,6 @@
 #include "PelmoIMModel.h"
 
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Public/PelmoURLModel.h"
 
 #include "Foundation/QVRJSONDeserializingString.h"

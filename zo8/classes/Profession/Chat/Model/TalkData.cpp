@@ -7,8 +7,8 @@
 #include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Profession/Chat/ChatModule.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "foundation/UserDefaults.h"
 
 #include <QJsonDocument>

@@ -7,7 +7,7 @@
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Model/ChatRemindData.h"
 #include "Profession/Chat/Model/TalkData.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
@@ -22,7 +22,7 @@
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/QVRJSONSerializingDictionary.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "Database/datastorage/db/QVRDBWhere.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 

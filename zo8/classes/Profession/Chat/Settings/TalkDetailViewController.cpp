@@ -10,10 +10,10 @@
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/Model/TalkData.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
 #include "Profession/Contact/Picker/ContactsEditTableViewCell.h"
-#include "Core/Screens/NavContactViewController.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
 #include "UIKit/DialogUtil.h"
 
 #include "ui/AlertView.h"

@@ -9,7 +9,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Chat/Model/TalkData.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "UIKit/DialogUtil.h"
 
 #include "ui/Label.h"

@@ -4,8 +4,8 @@
 // the records of people on the way to becoming friends: the new-friends
 // list entry, a friend application, a search result.
 
-#include "Profession/Contact/Model/ContactData.h"
-#include "Profession/Contact/Model/FriendLabelData.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Model/Contact/FriendLabelData.h"
 
 #include <optional>
 

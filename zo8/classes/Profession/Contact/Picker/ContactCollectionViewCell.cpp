@@ -3,7 +3,7 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Public/PublicImages.h"
 #include "UIKit/QVRGestureRecognizer.h"

@@ -6,8 +6,8 @@
 #include "ContactPickerTools.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Profession/Company/Model/CoInfoData.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "UIKit/QVRScreen.h"
 #include "ui/CollectionView.h"

@@ -1,8 +1,8 @@
 #include "ContactMutiSelectViewController.h"
 
-#include "Core/Screens/NavContactViewController.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Contact/Screens/FriendListTableViewCell.h"
 #include "ui/Button.h"

@@ -2,10 +2,10 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"

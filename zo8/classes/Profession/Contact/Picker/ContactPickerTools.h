@@ -11,7 +11,7 @@
 // A first page that is not in the build ends the picker at once as if the
 // user backed out (the complete callback gets nothing), with a log line.
 
-#include "Core/Screens/NavContactViewController.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Foundation/QVRBaseTool.h"
 
 #include <QList>

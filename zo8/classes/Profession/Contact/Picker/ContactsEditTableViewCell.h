@@ -6,7 +6,7 @@
 // calculate() and configure it with configuration(). Subclasses may put a
 // head line above the grid: the grid keeps to the bottom of the cell.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <QPointer>
 #include <memory>

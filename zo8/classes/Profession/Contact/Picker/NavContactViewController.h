@@ -14,7 +14,7 @@
 // records' `selected` marks (the ticks the pages draw); without it the
 // screen keeps the chosen people itself.
 
-#include "BaseNavViewController.h"
+#include "Core/Screens/BaseNavViewController.h"
 #include "QVRContactSelectBarViewController.h"
 
 #include <QHash>

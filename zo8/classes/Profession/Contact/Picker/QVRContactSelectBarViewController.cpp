@@ -1,8 +1,8 @@
 #include "QVRContactSelectBarViewController.h"
 
-#include "Profession/Contact/Model/ContactData.h"
-#include "Profession/Contact/Model/DepartmentData.h"
-#include "Profession/Contact/Model/FriendLabelData.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Model/Contact/DepartmentData.h"
+#include "Core/Model/Contact/FriendLabelData.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"

@@ -2,7 +2,7 @@
 
 #include "ContactRowSupport.h"
 
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "component/control/attach/AvatarImageView.h"
 
 #include "ui/Button.h"

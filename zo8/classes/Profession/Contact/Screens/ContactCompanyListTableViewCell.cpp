@@ -4,7 +4,7 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Screens/PelmoImage.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "UIKit/QVRScreen.h"
 #include "utils/ChangeFontLabel.h"
 

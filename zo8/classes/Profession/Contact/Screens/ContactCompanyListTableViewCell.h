@@ -3,7 +3,7 @@
 // One company of the member: logo, name, and a mark on the current company.
 // The name label is as wide as the name, within the screen's limits.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <QPointer>
 #include <memory>

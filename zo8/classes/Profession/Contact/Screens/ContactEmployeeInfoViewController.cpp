@@ -11,9 +11,9 @@
 #include "Foundation/NSStrUtil.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
-#include "Profession/Company/Model/CoInfoData.h"
-#include "Profession/Contact/Model/CompanyContactData.h"
-#include "Profession/Contact/Model/DepartmentData.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Model/Contact/DepartmentData.h"
 
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"

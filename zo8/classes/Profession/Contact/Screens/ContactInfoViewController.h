@@ -8,7 +8,7 @@
 // changes his role (383) or removes him (382).
 
 #include "Core/Screens/BaseTableViewController.h"
-#include "Profession/Contact/Model/FriendLabelData.h"
+#include "Core/Model/Contact/FriendLabelData.h"
 
 #include <QList>
 #include <QPair>

@@ -4,7 +4,7 @@
 // name and a tick box. The tick belongs to the entry (its `selected` mark);
 // the screen reads the marks when it sends the invitations.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <QPointer>
 #include <memory>

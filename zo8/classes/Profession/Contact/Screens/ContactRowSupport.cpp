@@ -121,10 +121,10 @@ void showThumbnail(ImageView *view, const QString &address, const QImage &placeh
 }  // namespace ContactRowSupport
 
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/NavContactViewController.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 
 #include "foundation/Log.h"
 #include "ui/NavigationController.h"

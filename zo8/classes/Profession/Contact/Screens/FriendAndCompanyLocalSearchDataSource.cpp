@@ -5,10 +5,10 @@
 #include "FriendListTableViewCell.h"
 #include "PelmoBaseContactViewController.h"
 
-#include "Core/Screens/NavContactViewController.h"
-#include "Profession/Company/Model/CoInfoData.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"

@@ -2,7 +2,7 @@
 
 #include "ContactRowSupport.h"
 
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "component/control/attach/AvatarImageView.h"
 
 #include "ui/Button.h"

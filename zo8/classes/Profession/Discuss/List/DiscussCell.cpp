@@ -4,7 +4,7 @@
 #include "Profession/Discuss/DiscussGroupLogo.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/ActionSheet.h"
 #include "ui/Label.h"

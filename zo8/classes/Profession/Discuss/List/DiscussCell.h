@@ -6,7 +6,7 @@
 // the delegate with the discussion (the grouping row sends its node).
 // Rows never slide open: every operation goes through the sheet.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 #include "ui/ViewController.h"
 
 #include <QPointer>

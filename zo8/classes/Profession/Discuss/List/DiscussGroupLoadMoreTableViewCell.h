@@ -2,7 +2,7 @@
 
 // The row under a full page of a group that loads its next page.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 class DiscussGroupLoadMoreTableViewCell : public QVRCustomSeparatorCell {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // A group row of the grouping screen: the arrow, then the group's name and
 // count ("parent>name(total)" for a sub-department).
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // A row of the discussion labels screen: the label's name; swiping shows
 // "编辑" and "删除".
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <memory>
 

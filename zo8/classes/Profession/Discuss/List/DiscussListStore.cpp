@@ -2,7 +2,7 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Profession/Discuss/Model/DiscussData.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Database/datastorage/db/QVRDatabase.h"

@@ -5,9 +5,9 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/QVRJsonReader.h"
 #include "Foundation/QVRJsonWriter.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Discuss/DiscussModule.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 
 #include <QCryptographicHash>
 #include <QHash>

@@ -11,11 +11,11 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRJsonReader.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Discuss/DiscussModule.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/Public/PelmoURLModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include <QStringBuilder>
 

@@ -3,7 +3,7 @@
 // One member in the readers' or non-readers' list of a read notice: the
 // colleague record plus when he read it. Never stored.
 
-#include "Profession/Contact/Model/CompanyContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 
 class ChatReadData : public CompanyContactData {
     Q_GADGET

@@ -12,7 +12,7 @@
 #include "Image/CacheImageView.h"
 #include "Network/NetworkUtil.h"
 #include "Profession/Discuss/Model/DiscussData.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "UIKit/QVRFewImageShowTool.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
@@ -22,7 +22,7 @@
 #include "component/text/BaseTextParserHandle.h"
 #include "component/text/CoreLabelLinkHandle.h"
 #include "utils/ErrorView.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

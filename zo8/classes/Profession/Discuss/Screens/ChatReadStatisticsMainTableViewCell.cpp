@@ -6,7 +6,7 @@
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
 #include "Profession/Public/PublicImages.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -3,7 +3,7 @@
 // One member of a read notice's readers or non-readers: avatar, name and,
 // for readers, when he read it.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <QPointer>
 

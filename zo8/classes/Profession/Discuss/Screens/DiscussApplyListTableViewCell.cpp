@@ -5,7 +5,7 @@
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Foundation/NSStrUtil.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Discuss/DiscussGroupLogo.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"

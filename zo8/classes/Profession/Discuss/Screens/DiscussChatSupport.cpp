@@ -1,7 +1,7 @@
 #include "DiscussChatSupport.h"
 
 #include "Profession/Chat/Cells/KDTalkTableViewCell.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Discuss/DiscussGroupLogo.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/Model/DiscussData.h"

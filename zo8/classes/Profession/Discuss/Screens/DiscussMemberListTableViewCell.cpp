@@ -1,6 +1,6 @@
 #include "DiscussMemberListTableViewCell.h"
 
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Public/PublicImages.h"

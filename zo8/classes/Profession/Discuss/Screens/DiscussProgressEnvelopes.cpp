@@ -4,7 +4,7 @@
 #include "DiscussProgressViewController.h"
 
 #include "Profession/Chat/Actions/ChatEnvelopes.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/DiscussRegistration.h"

@@ -5,14 +5,14 @@
 #include "DiscussChatSupport.h"
 
 #include "Profession/Chat/InputBar/FaceToolBar.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "Profession/Public/PelmoURLModel.h"
-#include "Profession/Public/Place/PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "component/text/UIExpandingTextView.h"
 #include "component/text/UIExpandingTextViewInternal.h"
 

@@ -5,7 +5,7 @@
 #include "Image/CacheImageView.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Public/PublicImages.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -3,7 +3,7 @@
 // One read notice of the list: sender's avatar and name, the title and the
 // day it was sent.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
-#include "Profession/Contact/Model/ContactData.h"
+#include "Core/Model/Contact/ContactData.h"
 #include "Network/QVRNetErrorModel.h"
 #include "UIKit/DialogUtil.h"
 #include "ui/Switch.h"

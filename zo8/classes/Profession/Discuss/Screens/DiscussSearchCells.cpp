@@ -9,7 +9,7 @@
 #include "Profession/Discuss/DiscussGroupLogo.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 #include "utils/ViewUtil.h"
 
 #include "ui/AlertView.h"

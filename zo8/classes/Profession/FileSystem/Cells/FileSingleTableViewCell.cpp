@@ -1,10 +1,10 @@
 #include "FileSingleTableViewCell.h"
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
-#include "Profession/Contact/Model/ContactData.h"
-#include "Profession/FileTransfer/FileLogo.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Controls/FileLogo.h"
+#include "Core/Model/File/PelmoFileModel.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"

@@ -1,7 +1,7 @@
 #include "FileUploadRequest.h"
 
-#include "TransferStorage.h"
-#include "PelmoUploadFileModel.h"
+#include "Core/Model/File/TransferStorage.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"

@@ -1,7 +1,7 @@
 #include "PelmoDownloadFileModel.h"
 
-#include "PelmoTransportNotification.h"
-#include "TransferStorage.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
+#include "Core/Model/File/TransferStorage.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"

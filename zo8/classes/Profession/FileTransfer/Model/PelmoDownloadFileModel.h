@@ -5,7 +5,7 @@
 // restart. States: 0 not started, 1 downloading, 2 failed, 3 done (final),
 // 4 paused.
 
-#include "PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 
 class PelmoDownloadFileModel : public PelmoFileModel {
     Q_GADGET

@@ -3,7 +3,7 @@
 // The attachment of a task or project, as the task and project file lists
 // send it.
 
-#include "PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 
 class WorkFileData : public PelmoFileModel {
     Q_GADGET

@@ -6,10 +6,10 @@
 #include "FileScreenImages.h"
 #include "FileScreenSupport.h"
 
-#include "Profession/FileTransfer/FileLogo.h"
+#include "Core/Controls/FileLogo.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Profession/FileTransfer/PelmoFileDownloadModule.h"
 
 #include "Cache/QVRFileCache.h"

@@ -5,7 +5,7 @@
 // The row follows its file's download records through the transfer
 // notifications from its creation until it goes.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include "foundation/NotificationCenter.h"
 

@@ -4,7 +4,7 @@
 #include "FilePreviewViewController.h"
 #include "FileScreenSupport.h"
 
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Voice/PlayAudio.h"
 
 #include "Cache/QVRFileCache.h"

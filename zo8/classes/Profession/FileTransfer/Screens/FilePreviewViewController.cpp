@@ -4,14 +4,14 @@
 #include "FileScreenSupport.h"
 
 #include "Profession/FileSystem/FileAuthManager.h"
-#include "Profession/FileTransfer/FileLogo.h"
+#include "Core/Controls/FileLogo.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Profession/FileTransfer/PelmoFileDownloadModule.h"
 #include "Profession/Voice/PlayAudio.h"
-#include "component/control/QVRBasePupopItem.h"
-#include "component/control/QVRShortcutsPupopViewController.h"
+#include "Core/Controls/QVRBasePupopItem.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "component/control/attach/QVRShowFileCells.h"
 
 #include "Cache/QVRFileCache.h"

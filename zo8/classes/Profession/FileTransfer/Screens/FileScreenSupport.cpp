@@ -10,7 +10,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "foundation/Log.h"
 #include "Network/NetworkUtil.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"

@@ -5,9 +5,9 @@
 #include "FileuploadTableViewCell.h"
 
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "component/control/media/SelectSourceTools.h"
 

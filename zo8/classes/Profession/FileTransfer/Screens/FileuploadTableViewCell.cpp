@@ -1,14 +1,14 @@
 #include "FileuploadTableViewCell.h"
 
-#include "Profession/FileTransfer/FileLogo.h"
-#include "Profession/FileTransfer/Model/PelmoTransportNotification.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModel.h"
+#include "Core/Controls/FileLogo.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 
 #include "Core/Hub/ContactModuleProtocol.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Foundation/QVRKVOObject.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "foundation/Dispatch.h"
 #include "ui/UIStyle.h"

@@ -6,7 +6,7 @@
 // outbox record through the transfer notifications, from its creation until
 // it goes.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include "foundation/NotificationCenter.h"
 

@@ -3,7 +3,7 @@
 #include "FileScreenImages.h"
 
 #include "Profession/FileSystem/FileAuthManager.h"
-#include "Profession/FileTransfer/FileLogo.h"
+#include "Core/Controls/FileLogo.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
 
 #include "Cache/QVRFileCache.h"

@@ -5,7 +5,7 @@
 // has no table: it lives in the received message's content.
 
 #include "Core/Model/BaseData.h"
-#include "Profession/Message/Model/PelmoMessageDisplayProtocol.h"
+#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // to (a line of its text or its first file) and the praise mark. Each class
 // computes a message's row height before any cell exists.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <QPointer>
 #include <QString>

@@ -8,7 +8,7 @@
 // The stored values are reached through the *Value accessors so that a
 // record keeps its plain Q_PROPERTY members.
 
-#include "Profession/Message/Model/PelmoImageStruct.h"
+#include "Core/Model/Message/PelmoImageStruct.h"
 
 #include <QString>
 #include <QStringList>

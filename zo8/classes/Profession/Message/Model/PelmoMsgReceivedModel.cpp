@@ -4,8 +4,8 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/QVRJsonReader.h"
-#include "Profession/Message/Model/PelmoMessageDisplayProtocol.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 QVR_MODEL_DEFINE(PelmoMsgReceivedModel)
 

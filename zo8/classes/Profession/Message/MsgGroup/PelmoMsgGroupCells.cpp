@@ -10,9 +10,9 @@
 #include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgRemindProtocol.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "foundation/Dispatch.h"
 #include "ui/ImageView.h"

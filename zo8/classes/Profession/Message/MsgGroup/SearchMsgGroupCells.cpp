@@ -5,9 +5,9 @@
 #include "Profession/Chat/Model/PelmoIMModel.h"
 #include "Profession/Message/Model/ConversationDiscussion.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
-#include "component/control/BadgeView.h"
+#include "Core/Controls/BadgeView.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 #include "utils/ViewUtil.h"
 
 #include "ui/ImageView.h"

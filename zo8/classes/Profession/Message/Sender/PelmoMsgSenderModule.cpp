@@ -1,6 +1,6 @@
 #include "PelmoMsgSenderModule.h"
 
-#include "PelmoMsgSenderModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -11,8 +11,8 @@
 #include "Foundation/QVRKVOObject.h"
 #include "Network/NetworkUtil.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
-#include "Profession/FileTransfer/Model/PelmoUploadFileModel.h"
-#include "Profession/FileTransfer/Model/TransferStorage.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
+#include "Core/Model/File/TransferStorage.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"

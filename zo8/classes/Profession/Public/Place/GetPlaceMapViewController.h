@@ -8,7 +8,7 @@
 
 #include "Core/Screens/BaseViewController.h"
 #include "NSMapUtil.h"
-#include "PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"

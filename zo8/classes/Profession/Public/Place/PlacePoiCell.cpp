@@ -1,6 +1,6 @@
 #include "PlacePoiCell.h"
 
-#include "PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "PlaceImages.h"
 
 #include "services/PlaceSearch.h"

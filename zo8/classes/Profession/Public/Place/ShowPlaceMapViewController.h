@@ -4,7 +4,7 @@
 // navigation button offers the outside map applications that are present.
 
 #include "Core/Screens/BaseViewController.h"
-#include "PelmoAddressModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include <QGeoCoordinate>
 #include <QPointer>

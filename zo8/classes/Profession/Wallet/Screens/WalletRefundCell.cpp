@@ -4,7 +4,7 @@
 
 #include "Profession/Wallet/Model/WalletRefundData.h"
 #include "UIKit/QVRScreen.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Label.h"
 #include "ui/UIStyle.h"

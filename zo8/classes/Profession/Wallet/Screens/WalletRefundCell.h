@@ -8,7 +8,7 @@
 // header or 15 without, plus 20 around the detail rows, plus the rows, plus
 // 44 for the card's foot.
 
-#include "component/control/QVRCustomSeparatorCell.h"
+#include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <QList>
 #include <QPointer>

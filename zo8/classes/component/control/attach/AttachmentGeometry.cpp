@@ -1,6 +1,6 @@
 #include "AttachmentGeometry.h"
 
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

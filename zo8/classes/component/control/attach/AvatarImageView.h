@@ -8,7 +8,7 @@
 // code 4 and the placeholder "people.png".
 
 #include "Foundation/QVRJsonModel.h"
-#include "Profession/Message/Model/PelmoImageStruct.h"
+#include "Core/Model/Message/PelmoImageStruct.h"
 
 #include <QImage>
 #include <QString>

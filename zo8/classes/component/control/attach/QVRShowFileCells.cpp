@@ -3,7 +3,7 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "UIKit/QVRActivityIndicatorView.h"
 #include "ui/ImageView.h"
 

@@ -1,7 +1,7 @@
 #include "ZTSearchShowCollectionView.h"
 
 #include "AttachmentGeometry.h"
-#include "Profession/FileTransfer/Model/PelmoFileModel.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Voice/ZTVoicePlayCollectionViewCell.h"
 #include "QVRShowImageControl.h"
 #include "UIKit/QVRScreen.h"
