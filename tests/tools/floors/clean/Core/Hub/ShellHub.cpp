@@ -1,0 +1,3 @@
+#include "ShellHub.h"
+#include "Core/Hub/ShellHub.h"
+#include <QString>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "../../utils/TimeText.h"
+#include "Core/Hub/ShellHub.h"

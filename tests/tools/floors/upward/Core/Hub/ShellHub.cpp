@@ -1,0 +1,3 @@
+#include "ShellHub.h"
+
+#include "Profession/Chat/ChatScreen.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "component/control/Badge.h"
+
+class ChatScreen {};

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Fails when a file of zo8/classes includes a floor above its own.
+
+The floors, from the bottom: Core (the shell) <- utils <- component (shared
+widgets and screens) <- Profession (the features). A file may include its own
+floor and the floors below; a lower floor reaches a higher one only through an
+interface the higher one registers.
+
+Usage: check-floors.py [ROOT]   (ROOT defaults to zo8/classes of this tree)
+Prints one line per upward include and exits 1 when there is any.
+"""
+
+import os
+import re
+import sys
+
+FLOORS = ["Core", "utils", "component", "Profession"]
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def floor_of(relative_path):
+    """The floor index of a path relative to the root, or None outside the floors."""
+    head = relative_path.replace(os.sep, "/").split("/", 1)[0]
+    return FLOORS.index(head) if head in FLOORS else None
+
+
+def resolve(root, including_dir, target):
+    """The included file relative to the root, or None when it lies outside.
+
+    A quoted include is looked up beside the including file first, then from
+    the root, as the compiler does with the root on the include path.
+    """
+    beside = os.path.normpath(os.path.join(including_dir, target))
+    if os.path.isfile(beside):
+        relative = os.path.relpath(beside, root)
+        return None if relative.startswith("..") else relative
+    if floor_of(target) is not None:
+        return os.path.normpath(target)
+    return None
+
+
+def upward_includes(root):
+    root = os.path.abspath(root)
+    found = []
+    for directory, subdirs, files in os.walk(root):
+        subdirs.sort()
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(directory, name)
+            own = floor_of(os.path.relpath(path, root))
+            if own is None:
+                continue
+            with open(path, encoding="utf-8", errors="replace") as source:
+                for number, line in enumerate(source, 1):
+                    match = INCLUDE.match(line)
+                    if not match:
+                        continue
+                    target = resolve(root, directory, match.group(1))
+                    other = floor_of(target) if target else None
+                    if other is not None and other > own:
+                        found.append((os.path.relpath(path, root), number, match.group(1), FLOORS[own], FLOORS[other]))
+    return found
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = argv[1] if len(argv) > 1 else os.path.join(here, "..", "zo8", "classes")
+    if not os.path.isdir(root):
+        print(f"check-floors: no folder {root}", file=sys.stderr)
+        return 2
+    found = upward_includes(root)
+    for path, number, target, own, other in found:
+        print(f'{path}:{number}: includes "{target}" ({other} is above {own})')
+    if found:
+        print(f"check-floors: {len(found)} upward include(s); floors from the bottom: {' <- '.join(FLOORS)}")
+        return 1
+    print("check-floors: no upward include")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
