@@ -12,6 +12,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Core/Model/Account/LoginUserData.h"
+#include "Profession/Account/AccountRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
@@ -172,6 +173,7 @@ int main(int argc, char **argv)
     AppFolders::setDataRoot(root.path());
     UserDefaults::resetStandardUserDefaults();
     FileTransferRegistration::registerWithHub();
+    AccountRegistration::registerUserModule();
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     hub->nobusinessConfig();
     DatabaseConfiguration::baseConfiguration();

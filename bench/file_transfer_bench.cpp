@@ -16,6 +16,7 @@
 #include "Network/QVRDownloadFileModule.h"
 #include "Network/QVRUploadFileModule.h"
 #include "Core/Model/Account/LoginUserData.h"
+#include "Profession/Account/AccountRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/PelmoFileDownloadModule.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
@@ -198,6 +199,7 @@ int main(int argc, char **argv)
     defaults.setString(UserDefaultsKeyManager::getPriviteServerkey(), gateway.baseUrl());
     NetworkUtil::setStatusOverride([] { return true; });
     FileTransferRegistration::registerWithHub();
+    AccountRegistration::registerUserModule();
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     hub->nobusinessConfig();
     DatabaseConfiguration::baseConfiguration();

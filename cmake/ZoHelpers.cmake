@@ -134,7 +134,8 @@ set(ZO_UNITY_ALONE
   platform/foundation/Keychain.cpp
   zo8/classes/Profession/Public/PelmoQRCodeTool.cpp
   # local names that another file of the folder defines too
-  zo8/classes/Profession/Discuss/DiscussMessageHandle.cpp)
+  zo8/classes/Profession/Discuss/DiscussMessageHandle.cpp
+  zo8/classes/Profession/Contact/ContactSync.cpp)
 option(ZO_UNITY_LIBS "Compile the libraries' files in units per feature folder" ON)
 
 function(zo_unity_folders target root)

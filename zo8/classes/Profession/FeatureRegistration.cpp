@@ -19,10 +19,12 @@
 #include "Profession/Profile/ProfileRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
+#include "component/control/ControlScreens.h"
 #include "component/control/attach/ImageViewers.h"
 #include "Profession/Setting/SettingRegistration.h"
 #include "Profession/Statistics/StatisticsRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
+#include "Profession/Voice/VoiceRegistration.h"
 #include "Profession/Wallet/WalletRegistration.h"
 
 void FeatureRegistration::registerAll()
@@ -37,7 +39,7 @@ void FeatureRegistration::registerAll()
     AccountRegistration::registerScreens();
     AccountScreens::registerScreens();
     MainViewController::registerScreens();
-    ControllerManager::registerComponentScreens();
+    ControlScreens::registerScreens();
     FileTransferRegistration::registerWithHub();
     FileTransferScreens::registerScreens();
     ContactRegistration::registerWithHub();
@@ -60,4 +62,5 @@ void FeatureRegistration::registerAll()
     WalletRegistration::registerWithHub();
     WalletRegistration::registerScreens();
     ChatSideRegistration::registerScreens();
+    VoiceRegistration::registerAttachmentCell();
 }

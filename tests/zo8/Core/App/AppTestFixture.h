@@ -17,6 +17,7 @@
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Utils/QVRTimeUtil.h"
+#include "Profession/Account/AccountRegistration.h"
 
 #include "FakeGateway.h"
 #include "TestSupport.h"
@@ -125,6 +126,8 @@ protected:
 
     PelmoAppDelegate *makeApp()
     {
+        // The hub's user module comes from the account feature.
+        AccountRegistration::registerUserModule();
         app = std::make_unique<PelmoAppDelegate>(&hub);
         return app.get();
     }

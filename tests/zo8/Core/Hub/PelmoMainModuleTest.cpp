@@ -234,16 +234,17 @@ TEST_F(HubTest, BaseSetUpCreatesModulesInOrderOnce)
 {
     QList<PelmoMainModule::ModuleSlot> made;
     for (auto slot : {PelmoMainModule::ModuleSlot::PlugManager, PelmoMainModule::ModuleSlot::FileUpload,
-                      PelmoMainModule::ModuleSlot::Contact, PelmoMainModule::ModuleSlot::MapManager}) {
+                      PelmoMainModule::ModuleSlot::User, PelmoMainModule::ModuleSlot::Contact,
+                      PelmoMainModule::ModuleSlot::MapManager}) {
         PelmoMainModule::registerModuleMaker(slot, [slot, &made](PelmoMainModule &) { made.append(slot); });
     }
     hub.nobusinessConfig();
     const auto network = hub.networkModule();
     ASSERT_NE(network, nullptr);
-    EXPECT_NE(hub.userModule(), nullptr);
     EXPECT_FALSE(network->failedHandles().isEmpty());
     EXPECT_EQ(made, (QList<PelmoMainModule::ModuleSlot>{PelmoMainModule::ModuleSlot::FileUpload,
                                                        PelmoMainModule::ModuleSlot::Contact,
+                                                       PelmoMainModule::ModuleSlot::User,
                                                        PelmoMainModule::ModuleSlot::PlugManager,
                                                        PelmoMainModule::ModuleSlot::MapManager}));
 
@@ -255,8 +256,9 @@ TEST_F(HubTest, BaseSetUpCreatesModulesInOrderOnce)
 
     hub.nobusinessConfig();
     EXPECT_EQ(hub.networkModule(), network);
-    EXPECT_EQ(made.size(), 4);
+    EXPECT_EQ(made.size(), 5);
     for (auto slot : {PelmoMainModule::ModuleSlot::PlugManager, PelmoMainModule::ModuleSlot::FileUpload,
-                      PelmoMainModule::ModuleSlot::Contact, PelmoMainModule::ModuleSlot::MapManager})
+                      PelmoMainModule::ModuleSlot::User, PelmoMainModule::ModuleSlot::Contact,
+                      PelmoMainModule::ModuleSlot::MapManager})
         PelmoMainModule::registerModuleMaker(slot, nullptr);
 }

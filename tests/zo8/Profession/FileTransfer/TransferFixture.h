@@ -13,6 +13,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Network/NetworkUtil.h"
 #include "Core/Model/Account/LoginUserData.h"
+#include "Profession/Account/AccountRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Core/Model/File/PelmoTransportNotification.h"
 #include "Profession/FileTransfer/PelmoFileDownloadModule.h"
@@ -63,6 +64,7 @@ protected:
             if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
                 qputenv("QT_MEDIA_BACKEND", "ffmpeg");
             FileTransferRegistration::registerWithHub();
+            AccountRegistration::registerUserModule();
             PelmoMainModule::mainModule()->nobusinessConfig();
             ensureTransferTables();
             return true;

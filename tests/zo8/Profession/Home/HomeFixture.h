@@ -9,6 +9,7 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Profession/Account/AccountRegistration.h"
 #include "Profession/Home/PelmoViewController.h"
 
 #include "ui/NavigationController.h"
@@ -41,6 +42,7 @@ protected:
     void SetUp() override
     {
         ConversationTest::SetUp();
+        AccountRegistration::registerUserModule();
         app = std::make_unique<PelmoAppDelegate>(PelmoMainModule::mainModule());
         app->setPelmoBadge(BadgeView::initWithPosition(QPoint(0, 0), nullptr));
         setCompany(QStringLiteral("20001"));

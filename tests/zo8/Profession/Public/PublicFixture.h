@@ -7,6 +7,7 @@
 #include "../../../platform/ui/ScreenTestFixture.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Profession/Account/AccountRegistration.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Network/NetworkUtil.h"
 #include "Core/Model/Account/LoginUserData.h"
@@ -30,6 +31,7 @@ protected:
     static void SetUpTestSuite()
     {
         static bool once = [] {
+            AccountRegistration::registerUserModule();
             PelmoMainModule::mainModule()->nobusinessConfig();
             return true;
         }();

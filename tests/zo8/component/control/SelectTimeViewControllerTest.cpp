@@ -2,6 +2,7 @@
 // choice handed to the opener.
 
 #include "component/control/AlertTimeSettingViewController.h"
+#include "component/control/ControlScreens.h"
 #include "component/control/KDCalendarView.h"
 #include "component/control/SelectTimeViewController.h"
 #include "Core/Utils/QVRTimeUtil.h"
@@ -152,7 +153,7 @@ TEST_F(SelectTimeViewControllerTest, BackReturnsNothing)
 
 TEST_F(SelectTimeViewControllerTest, OpenersMakeBothScreensByIdentifier)
 {
-    ControllerManager::registerComponentScreens();
+    ControlScreens::registerScreens();
     const struct {
         const char *identifier;
         bool alert;

@@ -18,8 +18,8 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Core/Hub/AccountHooks.h"
+#include "Core/Hub/LoginFlowProtocol.h"
 #include "Core/Model/Account/LoginUserData.h"
-#include "Profession/Account/Screens/LoginRegNavViewController.h"
 #include "Core/Controls/BadgeView.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -419,9 +419,9 @@ bool PelmoAppDelegate::openURL(const QUrl &url)
         }
         ViewController *login =
             ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("LoginRegNavViewController"));
-        if (auto *flow = qobject_cast<LoginRegNavViewController *>(login)) {
+        if (auto *flow = dynamic_cast<LoginFlowProtocol *>(login)) {
             flow->setBBack(false);
-            QPointer<LoginRegNavViewController> weakFlow(flow);
+            QPointer<ViewController> weakFlow(login);
             flow->setLoginSuccessCallback([weakFlow, makePicker](const std::shared_ptr<LoginUserData> &) {
                 if (!weakFlow)
                     return;

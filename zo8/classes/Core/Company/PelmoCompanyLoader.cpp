@@ -8,7 +8,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Model/Account/LoginUserData.h"
-#include "Profession/Account/UserModule.h"
+#include "Core/Hub/UserModuleProtocol.h"
 #include "Core/Model/Company/CoInfoData.h"
 
 #include "UIKit/DialogUtil.h"
@@ -130,7 +130,7 @@ void PelmoCompanyLoader::contactsConfiguration()
             // Made before the friend load starts, which may answer at once.
             const auto user = m_hub->loginUser();
             if (user && user->coId().isEmpty() && !companies.isEmpty()) {
-                if (const auto users = m_hub->userModule())
+                if (const auto users = m_hub->userModuleProtocol())
                     users->setCurrentCompany(companies.first());
             }
             Log::debug(QStringLiteral("开始好友通讯录"));
@@ -228,7 +228,7 @@ void PelmoCompanyLoader::joinNewCompany(const Notification &notification)
     if (company->userMid().isEmpty() || company->userMid() == QLatin1String("0"))
         company->setUserMid(m_hub->mid());
     company->inserToStorage();
-    if (const auto users = m_hub->userModule())
+    if (const auto users = m_hub->userModuleProtocol())
         users->setCurrentCompany(company);
     std::weak_ptr<bool> alive = m_alive;
     auto done = [this, alive] {

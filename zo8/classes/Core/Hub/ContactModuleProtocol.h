@@ -4,12 +4,15 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class CoInfoData;
+class ContactData;
+class FriendLabelData;
 
 class ContactModuleProtocol {
 public:
@@ -27,4 +30,20 @@ public:
     virtual void loadFriendContact(Completion complete) = 0;
     // Full or incremental load of one company's contacts.
     virtual void loadCompanyContact(const std::shared_ptr<CoInfoData> &company, Completion complete) = 0;
+
+    // What the contact records report to the store: row changes of the
+    // colleague and friend tables (from any thread), and a label's people.
+    virtual void contactRowStored(const ContactData &record) = 0;
+    virtual void contactRowDeleted(const ContactData &record) = 0;
+    using LabelPeopleCallback = std::function<void(const QList<std::shared_ptr<ContactData>> &people,
+                                                   const std::shared_ptr<FriendLabelData> &label)>;
+    virtual void loadLabelFriends(const std::shared_ptr<FriendLabelData> &label,
+                                  const LabelPeopleCallback &callback) = 0;
+
+    // The live store, which registers itself for its lifetime; null when
+    // none. Safe from any thread.
+    static ContactModuleProtocol *shared();
+    static void setShared(ContactModuleProtocol *store);
+    // Clears the registration only while it is still `store`.
+    static void unsetShared(ContactModuleProtocol *store);
 };

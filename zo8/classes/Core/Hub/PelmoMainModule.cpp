@@ -15,8 +15,7 @@
 #include "Network/QVRBaseNetworkModule.h"
 #include "Network/QVRUploadFileModule.h"
 #include "Core/Hub/AccountHooks.h"
-#include "ui/AlertView.h"  // UserModule.h keeps a QPointer<AlertView>
-#include "Profession/Account/UserModule.h"
+#include "Core/Hub/UserModuleProtocol.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "UIKit/DialogUtil.h"
@@ -153,7 +152,7 @@ std::optional<PelmoContactSummary> PelmoMainModule::contact(const QString &membe
 
 int PelmoMainModule::userRoleId(const QString &company) const
 {
-    return m_userModule ? int(m_userModule->userRoleId(company)) : 1;
+    return m_userModuleProtocol ? int(m_userModuleProtocol->userRoleId(company)) : 1;
 }
 
 // ---- companies ----
@@ -222,10 +221,6 @@ void PelmoMainModule::nobusinessConfig()
     QVRImageDownloader::shareDownLoader().setFileCache(sharedFileCache());
 
     for (int slot = int(ModuleSlot::FileUpload); slot <= int(ModuleSlot::PlugManager); ++slot) {
-        if (ModuleSlot(slot) == ModuleSlot::User) {
-            m_userModule = std::make_shared<UserModule>();
-            continue;
-        }
         if (const ModuleMaker maker = plugFor(plugs().modules, ModuleSlot(slot)))
             maker(*this);
     }

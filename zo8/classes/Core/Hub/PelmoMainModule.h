@@ -56,6 +56,7 @@ class ProjectModule;
 class QTimer;
 class TaskModule;
 class UserModule;
+class UserModuleProtocol;
 class ViewController;
 class WorkCycleModule;
 
@@ -207,7 +208,16 @@ public:
     std::shared_ptr<ChatModuleProtocol> chatModule() const { return m_chatModule; }
     void setChatModule(std::shared_ptr<ChatModuleProtocol> m) { m_chatModule = std::move(m); }
     std::shared_ptr<UserModule> userModule() const { return m_userModule; }
-    void setUserModule(std::shared_ptr<UserModule> m) { m_userModule = std::move(m); }
+    // What the core uses of it.
+    std::shared_ptr<UserModuleProtocol> userModuleProtocol() const { return m_userModuleProtocol; }
+    // A template, so that the account feature's type is complete where it
+    // is set and the hub needs only its interface.
+    template <class Module>
+    void setUserModule(std::shared_ptr<Module> m)
+    {
+        m_userModuleProtocol = m;
+        m_userModule = std::move(m);
+    }
     std::shared_ptr<DiscussModuleProtocol> discussModule() const { return m_discussModule; }
     void setDiscussModule(std::shared_ptr<DiscussModuleProtocol> m) { m_discussModule = std::move(m); }
     std::shared_ptr<WorkCycleModule> workCycleModule() const { return m_workCycleModule; }
@@ -284,6 +294,7 @@ private:
     std::shared_ptr<ContactModuleProtocol> m_contactModule;
     std::shared_ptr<ChatModuleProtocol> m_chatModule;
     std::shared_ptr<UserModule> m_userModule;
+    std::shared_ptr<UserModuleProtocol> m_userModuleProtocol;
     std::shared_ptr<DiscussModuleProtocol> m_discussModule;
     std::shared_ptr<WorkCycleModule> m_workCycleModule;
     std::shared_ptr<TaskModule> m_taskModule;

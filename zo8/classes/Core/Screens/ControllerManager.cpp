@@ -1,8 +1,5 @@
 #include "ControllerManager.h"
 
-#include "component/control/AlertTimeSettingViewController.h"
-#include "component/control/SelectTimeViewController.h"
-
 #include "ui/ViewController.h"
 
 ViewController *ControllerManager::instantiateViewControllerWithIdentifier(const QString &identifier)
@@ -20,10 +17,4 @@ void ControllerManager::registerScreen(const QString &identifier, ScreenRegistry
 bool ControllerManager::contains(const QString &identifier)
 {
     return !identifier.isEmpty() && ScreenRegistry::shared().contains(identifier);
-}
-
-void ControllerManager::registerComponentScreens()
-{
-    registerScreen<SelectTimeViewController>(QStringLiteral("SelectTimeViewController"));
-    registerScreen<AlertTimeSettingViewController>(QStringLiteral("AlertTimeSettingViewController"));
 }

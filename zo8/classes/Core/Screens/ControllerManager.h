@@ -37,8 +37,4 @@ public:
         });
     }
     static bool contains(const QString &identifier);
-
-    // The shared choosers that features open by identifier:
-    // "SelectTimeViewController" and "AlertTimeSettingViewController".
-    static void registerComponentScreens();
 };

@@ -6,9 +6,18 @@
 #include "Profession/Account/LoginMessageHandle.h"
 #include "Profession/Account/LogoutFailedHandle.h"
 #include "Profession/Account/ServerSelectViewController.h"
+#include "Profession/Account/UserModule.h"
+
+void AccountRegistration::registerUserModule()
+{
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::User, [](PelmoMainModule &hub) {
+        hub.setUserModule(std::make_shared<UserModule>());
+    });
+}
 
 void AccountRegistration::registerWithHub()
 {
+    registerUserModule();
     PelmoMainModule::registerNetworkHandleFactory(PelmoMainModule::NetworkHandleSlot::LogoutFailed,
                                                   [] { return std::make_shared<LogoutFailedHandle>(); });
     PelmoMainModule::registerNetworkHandleFactory(PelmoMainModule::NetworkHandleSlot::LeaveFailed,

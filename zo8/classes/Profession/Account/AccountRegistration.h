@@ -6,7 +6,10 @@
 
 class AccountRegistration {
 public:
+    // The user module and the handlers below.
     static void registerWithHub();
+    // The hub's user module alone (PelmoMainModule::ModuleSlot::User).
+    static void registerUserModule();
     // The account screens of this folder (the server choice).
     static void registerScreens();
 };

@@ -5,6 +5,7 @@
 // friend request. The hub owns one for the life of the process; screens
 // reach it through the hub. Call on the main thread; completions run there.
 
+#include "Core/Hub/UserModuleProtocol.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Account/UserInfoData.h"
@@ -24,7 +25,7 @@ class ServiceParam;
 class ViewController;
 struct SocialUser;
 
-class UserModule : public QObject {
+class UserModule : public QObject, public UserModuleProtocol {
     Q_OBJECT
 public:
     // A login's or request's outcome and the answer (a PelmoResponseModel,
@@ -87,12 +88,12 @@ public:
     void loadUserInfo(ProfileCallback callback);
     void _loadUserInfo(ProfileResponseCallback callback);
     void updateUserInfo(Completion callback);
-    void changeUserInfo(ParamBlock paramBlock, Completion complete);
+    void changeUserInfo(ParamBlock paramBlock, Completion complete) override;
     // `company` is a company-information record (coId, coName, coLogo,
     // roleId, status are read by name); null: the member has no company.
-    void setCurrentCompany(const std::shared_ptr<BaseData> &company);
+    void setCurrentCompany(const std::shared_ptr<BaseData> &company) override;
     void logout();
-    qint64 userRoleId(const QString &coId) const;
+    qint64 userRoleId(const QString &coId) const override;
     void addFriend(const QString &friendMid, Completion complete);
 
     // --- state ---

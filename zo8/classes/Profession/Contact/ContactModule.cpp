@@ -93,6 +93,7 @@ ContactModule::ContactModule(SyncSender sender)
         };
     }
     g_shared.store(this);
+    ContactModuleProtocol::setShared(this);
 }
 
 ContactModule::~ContactModule()
@@ -107,6 +108,7 @@ ContactModule::~ContactModule()
     waitForPhoneBook();
     ContactModule *self = this;
     g_shared.compare_exchange_strong(self, nullptr);
+    ContactModuleProtocol::unsetShared(this);
 }
 
 ContactModule *ContactModule::shared()

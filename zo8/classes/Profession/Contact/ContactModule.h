@@ -117,8 +117,8 @@ public:
     // report their own stores and deletions (from any thread, never
     // blocking on a search). A change the records cannot report (a delete
     // by condition) calls resetSearchIndex.
-    void contactRowStored(const ContactData &record);
-    void contactRowDeleted(const ContactData &record);
+    void contactRowStored(const ContactData &record) override;
+    void contactRowDeleted(const ContactData &record) override;
     void resetSearchIndex();
     // Primary keys of the login member's colleague rows that the LIKE
     // search answers, status filtered as the global search does.
@@ -169,8 +169,7 @@ public:
 
     // The label's people: the stored ones first (when its text parses),
     // then the server's (request 1252).
-    using LabelPeopleCallback = std::function<void(const ContactList &people, const std::shared_ptr<FriendLabelData> &label)>;
-    void loadLabelFriends(const std::shared_ptr<FriendLabelData> &label, const LabelPeopleCallback &callback);
+    void loadLabelFriends(const std::shared_ptr<FriendLabelData> &label, const LabelPeopleCallback &callback) override;
     using LabelCreated = std::function<void(const QVariant &object)>;
     void createFriendLabel(QWidget *presenter, const LabelCreated &complete, const QString &coId);
 

@@ -10,6 +10,7 @@
 #include "Image/QVRImageDownloader.h"
 #include "Network/QVRDownloadFileModule.h"
 #include "Network/QVRUploadFileModule.h"
+#include "component/control/attach/ImageViewers.h"
 
 void FileTransferRegistration::configureSharedModules()
 {
@@ -31,6 +32,14 @@ void FileTransferRegistration::registerWithHub()
     });
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::FileDownload, [](PelmoMainModule &hub) {
         hub.setFileDownloadModule(std::make_shared<PelmoFileDownloadModule>());
+    });
+    KDImageLookViewController::setPictureUpload([](const QVariant &picture, const std::shared_ptr<ServiceParam> &param,
+                                                   int source, KDImageLookViewController::PictureUploadDone done) {
+        const auto upload = uploadModule();
+        if (!upload)
+            return false;
+        upload->uploadUnknownFile(picture, param, source, std::move(done));
+        return true;
     });
 }
 

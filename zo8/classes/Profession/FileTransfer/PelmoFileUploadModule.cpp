@@ -3,6 +3,7 @@
 #include "Cache/QVRFileCache.h"
 #include "Cache/QVRFileCacheData.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Model/File/TransferStorage.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Utils/Enum.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -46,8 +47,7 @@ QString jsonText(const QVariantMap &map)
 
 qint64 PelmoFileUploadModule::newTransportId()
 {
-    // One sequence for every transfer: uploads, downloads and the outbox.
-    return QVRDBHelper::shareDBHelper()->newIdforTable(QStringLiteral("QVRTransportProtocol"));
+    return TransferStorage::newTransportId();
 }
 
 namespace {

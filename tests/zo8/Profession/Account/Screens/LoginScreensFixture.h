@@ -10,6 +10,7 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Core/Hub/AccountHooks.h"
 #include "Core/Model/Account/LoginUserData.h"
+#include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Account/Screens/LoginRegNavViewController.h"
 
@@ -50,6 +51,7 @@ protected:
     static void SetUpTestSuite()
     {
         static bool once = [] {
+            AccountRegistration::registerUserModule();
             PelmoMainModule::mainModule()->nobusinessConfig();
             AccountScreens::registerScreens();
             for (const char *name : {"MainViewController", "CoCompleteViewController", "ServerSelectViewController"}) {

@@ -9,6 +9,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Network/NetworkUtil.h"
 #include "Core/Model/Account/LoginUserData.h"
+#include "Profession/Account/AccountRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -46,6 +47,7 @@ std::shared_ptr<PelmoMsgSenderModule> launchChild(bool online)
     NetworkUtil::setStatusOverride([online] { return online; });
     FileTransferRegistration::registerWithHub();
     MessageRegistration::registerWithHub();
+    AccountRegistration::registerUserModule();
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     auto user = std::make_shared<LoginUserData>();
     user->mid = kMid;

@@ -78,8 +78,9 @@ TEST_F(ShowImageControlTest, SplitsTheListIntoItemsFilesAndTheFirstVoice)
     EXPECT_TRUE(qobject_cast<QVRShowVideoCell *>(grid->cells()[1]));
     ASSERT_TRUE(grid->attachmentCell());
     EXPECT_EQ(grid->attachmentCell()->count()->text(), QStringLiteral("2"));
-    ASSERT_TRUE(grid->voiceCell());
-    EXPECT_EQ(grid->voiceCell()->file().value(QStringLiteral("url")).toString(), QStringLiteral("s1.amr"));
+    const auto *voice = qobject_cast<ZTVoicePlayCollectionViewCell *>(grid->voiceCell());
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(voice->file().value(QStringLiteral("url")).toString(), QStringLiteral("s1.amr"));
     // Its own size from the list: three items, the files row and the voice row.
     EXPECT_EQ(grid->size(), QSize(3 * 82 + 10, 82 + 100));
     EXPECT_EQ(grid->cells()[3]->geometry(), QRect(0, 87, 60, 50));

@@ -1,7 +1,7 @@
 #include "CompanyContactData.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
-#include "Profession/Contact/ContactModule.h"
+#include "Core/Hub/ContactModuleProtocol.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRJsonReader.h"
@@ -100,20 +100,20 @@ NewContactData::~NewContactData() = default;
 void CompanyContactData::dbDidInserted(bool result)
 {
     ContactData::dbDidInserted(result);
-    if (ContactModule *module = ContactModule::shared(); module && result)
+    if (ContactModuleProtocol *module = ContactModuleProtocol::shared(); module && result)
         module->contactRowStored(*this);
 }
 
 void CompanyContactData::dbDidUpdated(bool result)
 {
     ContactData::dbDidUpdated(result);
-    if (ContactModule *module = ContactModule::shared(); module && result)
+    if (ContactModuleProtocol *module = ContactModuleProtocol::shared(); module && result)
         module->contactRowStored(*this);
 }
 
 void CompanyContactData::dbDidIDeleted(bool result)
 {
     ContactData::dbDidIDeleted(result);
-    if (ContactModule *module = ContactModule::shared(); module && result)
+    if (ContactModuleProtocol *module = ContactModuleProtocol::shared(); module && result)
         module->contactRowDeleted(*this);
 }

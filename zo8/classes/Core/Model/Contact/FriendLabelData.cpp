@@ -2,7 +2,7 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Foundation/QVRJsonReader.h"
-#include "Profession/Contact/ContactModule.h"
+#include "Core/Hub/ContactModuleProtocol.h"
 
 QVR_MODEL_DEFINE(FriendLabelData)
 
@@ -79,7 +79,7 @@ void FriendLabelData::setFriendDatas(const QList<std::shared_ptr<ContactData>> &
 void FriendLabelData::loadFriends(const std::function<void(const QList<std::shared_ptr<ContactData>> &,
                                                            const std::shared_ptr<FriendLabelData> &)> &callback)
 {
-    if (ContactModule *module = ContactModule::shared())
+    if (ContactModuleProtocol *module = ContactModuleProtocol::shared())
         module->loadLabelFriends(std::static_pointer_cast<FriendLabelData>(shared_from_this()), callback);
 }
 

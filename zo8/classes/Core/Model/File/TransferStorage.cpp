@@ -1,6 +1,7 @@
 #include "TransferStorage.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRResultSet.h"
@@ -36,4 +37,9 @@ void TransferStorage::failUnfinished(const QString &table)
     mapper->executeSQL(
         QStringLiteral("update %1 set transportStatus=? where (transportStatus=? or transportStatus=?)").arg(table),
         {2, 1, 0}, table);
+}
+
+qint64 TransferStorage::newTransportId()
+{
+    return QVRDBHelper::shareDBHelper()->newIdforTable(QStringLiteral("QVRTransportProtocol"));
 }

@@ -3,6 +3,7 @@
 // Where the transfer records are stored: the hub's database helper.
 
 #include <QString>
+#include <QtGlobal>
 
 class QVRDBMapper;
 
@@ -15,5 +16,8 @@ QVRDBMapper *db();
 bool hasTable(const QString &table);
 // Sets every row of the table in state 0 or 1 to 2; nothing without the table.
 void failUnfinished(const QString &table);
+// The next id of the one sequence shared by every transfer record: uploads,
+// downloads and the outbox.
+qint64 newTransportId();
 
 }  // namespace TransferStorage

@@ -7,7 +7,6 @@
 #include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/File/TransferStorage.h"
-#include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "foundation/NotificationCenter.h"
 
 #include <QJsonDocument>
@@ -25,7 +24,7 @@ PelmoMsgSenderModel &PelmoMsgSenderModel::operator=(const PelmoMsgSenderModel &o
 std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModel::initWithObject(const std::shared_ptr<BaseData> &object)
 {
     auto entry = std::make_shared<PelmoMsgSenderModel>();
-    entry->setTransportId(PelmoFileUploadModule::newTransportId());
+    entry->setTransportId(TransferStorage::newTransportId());
     if (object) {
         entry->setCoId(object->coId());
         object->relateTransportId = quint64(entry->transportId());

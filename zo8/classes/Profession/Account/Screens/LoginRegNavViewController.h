@@ -5,10 +5,13 @@
 // callback that takes over after a successful login made with the flow as
 // the login's controller (the user module asks for it).
 
+#include "Core/Hub/LoginFlowProtocol.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Profession/Account/LoginSuccessCallbackOwner.h"
 
-class LoginRegNavViewController : public BaseNavViewController, public LoginSuccessCallbackOwner {
+class LoginRegNavViewController : public BaseNavViewController,
+                                  public LoginSuccessCallbackOwner,
+                                  public LoginFlowProtocol {
     Q_OBJECT
     Q_PROPERTY(bool bBack READ bBack WRITE setBBack)
 public:
@@ -19,10 +22,10 @@ public:
     // Set: the login screen presents the main screen when it comes into view
     // and the after-registration screen may go back.
     bool bBack() const { return m_bBack; }
-    void setBBack(bool value) { m_bBack = value; }
+    void setBBack(bool value) override { m_bBack = value; }
 
     LoginSuccessCallback loginSuccessCallback() const override { return m_loginSuccessCallback; }
-    void setLoginSuccessCallback(LoginSuccessCallback callback) { m_loginSuccessCallback = std::move(callback); }
+    void setLoginSuccessCallback(LoginSuccessCallback callback) override { m_loginSuccessCallback = std::move(callback); }
 
 private:
     bool m_bBack = false;

@@ -7,9 +7,8 @@
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
-#include "Profession/Account/UserModule.h"
-#include "Profession/FileTransfer/FileTransferRegistration.h"
-#include "Profession/FileTransfer/PelmoFileUploadModule.h"
+#include "Core/Hub/UserModuleProtocol.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "QVRShowFileCells.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRActivityIndicatorView.h"
@@ -20,6 +19,12 @@
 #include "ui/ProgressHUD.h"
 
 namespace {
+
+KDImageLookViewController::PictureUpload &avatarPictureUpload()
+{
+    static KDImageLookViewController::PictureUpload upload;
+    return upload;
+}
 
 void toast(QWidget *view, const QVRResponsePtr &response)
 {
@@ -103,12 +108,12 @@ void KDImageLookViewController::moreAction()
 
 void KDImageLookViewController::uploadAvatar(const QVariant &pickedPhoto)
 {
-    auto upload = FileTransferRegistration::uploadModule();
+    const PictureUpload &upload = avatarPictureUpload();
     if (!upload)
         return;
     ProgressHUD::showHUDAddedTo(this, true);
     QPointer<KDImageLookViewController> self = this;
-    upload->uploadUnknownFile(
+    const bool started = upload(
         pickedPhoto, ServiceParam::param(310), 10,
         [self](bool success, const PelmoFileModelPtr &file, const QVRResponsePtr &response) {
             if (!self)
@@ -121,7 +126,7 @@ void KDImageLookViewController::uploadAvatar(const QVariant &pickedPhoto)
             }
             const QString url = file->url;
             PelmoMainModule *hub = PelmoMainModule::mainModule();
-            std::shared_ptr<UserModule> users = hub ? hub->userModule() : nullptr;
+            std::shared_ptr<UserModuleProtocol> users = hub ? hub->userModuleProtocol() : nullptr;
             if (!users)
                 return;
             users->changeUserInfo(
@@ -143,6 +148,13 @@ void KDImageLookViewController::uploadAvatar(const QVariant &pickedPhoto)
                     }
                 });
         });
+    if (!started)
+        ProgressHUD::hideAllHUDsForView(this, true);
+}
+
+void KDImageLookViewController::setPictureUpload(PictureUpload upload)
+{
+    avatarPictureUpload() = std::move(upload);
 }
 
 LookDetailImageViewController::LookDetailImageViewController(QWidget *parent) : BaseViewController(parent) {}

@@ -6,12 +6,18 @@
 
 #include "Core/Screens/BaseViewController.h"
 
+#include "Network/QVRNetworkResponseParserProtocol.h"
+
 #include <QImage>
 #include <QPointer>
+#include <functional>
+#include <memory>
 
+class PelmoFileModel;
 class QVRActivityIndicatorView;
 class QVRImageScroller;
 class QWidget;
+class ServiceParam;
 
 class KDImageLookViewController : public BaseViewController {
     Q_OBJECT
@@ -32,6 +38,15 @@ public:
     void moreAction();
     // The replacement's steps after the pick (tests drive them directly).
     void uploadAvatar(const QVariant &pickedPhoto);
+
+    // Uploads a picked picture with the request's fields and the source
+    // number; the file transfer feature sets it when it registers. Returns
+    // false when no upload started (`done` then never runs).
+    using PictureUploadDone =
+        std::function<void(bool success, const std::shared_ptr<PelmoFileModel> &file, const QVRResponsePtr &response)>;
+    using PictureUpload = std::function<bool(const QVariant &picture, const std::shared_ptr<ServiceParam> &param,
+                                             int source, PictureUploadDone done)>;
+    static void setPictureUpload(PictureUpload upload);
 
 protected:
     void viewDidLoad() override;

@@ -1,5 +1,6 @@
 #include "QVRShowImageControl.h"
 
+#include "AttachmentVoiceCell.h"
 #include "Cache/QVRFileCache.h"
 #include "Core/Model/WorkProgressData.h"
 #include "Core/Screens/BaseNavViewController.h"
@@ -8,10 +9,10 @@
 #include "Foundation/QVRViewControllerToolOwnerDelegate.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Network/PelmoFileURLConvert.h"
-#include "Profession/Voice/ZTVoicePlayCollectionViewCell.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRFewImageShowTool.h"
 #include "UIKit/QVRScreen.h"
+#include "ui/CollectionViewCell.h"
 #include "ui/ImageView.h"
 #include "ui/MoviePlayerViewController.h"
 #include "ui/NavigationController.h"
@@ -147,15 +148,18 @@ void QVRShowImageControl::reloadData(const FileList &all)
         sizes.append(cellSize(CellKind::Attachment, Entry(), list, singleLine, sc));
     }
     if (!m_voiceDatas.isEmpty()) {
-        m_voiceCell = new ZTVoicePlayCollectionViewCell(this);
-        m_voiceCell->delegate = this;
-        m_voiceCell->data = data;
-        m_voiceCell->tableView = tableView;
-        m_voiceCell->player = player;
-        m_voiceCell->controller = voiceController;
-        m_voiceCell->configuration(m_voiceDatas.first()->toDictionary());
-        m_cells.append(m_voiceCell);
-        sizes.append(cellSize(CellKind::Voice, Entry(), list, singleLine, sc));
+        AttachmentVoiceCell::Inputs inputs;
+        inputs.delegate = this;
+        inputs.data = data;
+        inputs.tableView = tableView;
+        inputs.player = player;
+        inputs.controller = voiceController;
+        inputs.file = m_voiceDatas.first()->toDictionary();
+        m_voiceCell = AttachmentVoiceCell::make(this, inputs);
+        if (m_voiceCell) {
+            m_cells.append(m_voiceCell);
+            sizes.append(cellSize(CellKind::Voice, Entry(), list, singleLine, sc));
+        }
     }
     // Flow layout: sections start on a new line when flowing vertically.
     const int sectionOf0 = int(m_files.size());

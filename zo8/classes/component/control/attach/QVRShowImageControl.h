@@ -17,9 +17,9 @@
 class PelmoFileModel;
 class PlayAudio;
 class TableView;
+class CollectionViewCell;
 class ViewController;
 class WorkProgressData;
-class ZTVoicePlayCollectionViewCell;
 
 class QVRShowImageControl : public QWidget, public QVRShowFileCellDelegate {
     Q_OBJECT
@@ -68,7 +68,7 @@ public:
     // Cells in grid order (items, then the attachment cell, then the voice).
     QList<QWidget *> cells() const { return m_cells; }
     QVRShowFileCell *attachmentCell() const { return m_fileCell; }
-    ZTVoicePlayCollectionViewCell *voiceCell() const { return m_voiceCell; }
+    CollectionViewCell *voiceCell() const { return m_voiceCell; }
     // How often the cells were rebuilt (the same-list shortcut keeps them).
     int reloadCount() const { return m_reloads; }
 
@@ -95,6 +95,6 @@ private:
     bool m_horizontal = true;
     QList<QWidget *> m_cells;
     QVRShowFileCell *m_fileCell = nullptr;
-    ZTVoicePlayCollectionViewCell *m_voiceCell = nullptr;
+    CollectionViewCell *m_voiceCell = nullptr;
     int m_reloads = 0;
 };

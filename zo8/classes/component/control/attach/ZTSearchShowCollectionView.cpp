@@ -1,10 +1,11 @@
 #include "ZTSearchShowCollectionView.h"
 
 #include "AttachmentGeometry.h"
+#include "AttachmentVoiceCell.h"
 #include "Core/Model/File/PelmoFileModel.h"
-#include "Profession/Voice/ZTVoicePlayCollectionViewCell.h"
 #include "QVRShowImageControl.h"
 #include "UIKit/QVRScreen.h"
+#include "ui/CollectionViewCell.h"
 
 #include <QLabel>
 
@@ -93,12 +94,15 @@ void ZTSearchShowCollectionView::setImagesWithFiles(const FileList &files)
         sizes.append(QSize(50, 50));
     }
     if (!m_voiceDatas.isEmpty()) {
-        auto *cell = new ZTVoicePlayCollectionViewCell(this);
-        cell->delegate = this;
-        cell->data = data;
-        cell->configuration(m_voiceDatas.first()->toDictionary());
-        m_cells.append(cell);
-        sizes.append(QSize(int(Strip::voiceWidth(m_files.size(), u)), 50));
+        AttachmentVoiceCell::Inputs inputs;
+        inputs.delegate = this;
+        inputs.data = data;
+        inputs.file = m_voiceDatas.first()->toDictionary();
+        CollectionViewCell *cell = AttachmentVoiceCell::make(this, inputs);
+        if (cell) {
+            m_cells.append(cell);
+            sizes.append(QSize(int(Strip::voiceWidth(m_files.size(), u)), 50));
+        }
     }
     // Vertical flow: each section on a line of its own.
     int x = 0;

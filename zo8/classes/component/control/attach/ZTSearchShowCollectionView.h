@@ -14,7 +14,6 @@
 class PelmoFileModel;
 class ViewController;
 class WorkProgressData;
-class ZTVoicePlayCollectionViewCell;
 
 class ZTSearchShowMoreCell : public QWidget {
     Q_OBJECT

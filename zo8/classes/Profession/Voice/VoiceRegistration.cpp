@@ -1,0 +1,18 @@
+#include "VoiceRegistration.h"
+
+#include "Profession/Voice/ZTVoicePlayCollectionViewCell.h"
+#include "component/control/attach/AttachmentVoiceCell.h"
+
+void VoiceRegistration::registerAttachmentCell()
+{
+    AttachmentVoiceCell::setMaker([](QWidget *parent, const AttachmentVoiceCell::Inputs &inputs) -> CollectionViewCell * {
+        auto *cell = new ZTVoicePlayCollectionViewCell(parent);
+        cell->delegate = inputs.delegate;
+        cell->data = inputs.data;
+        cell->tableView = inputs.tableView;
+        cell->player = inputs.player;
+        cell->controller = inputs.controller;
+        cell->configuration(inputs.file);
+        return cell;
+    });
+}
