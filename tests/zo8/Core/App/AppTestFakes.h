@@ -70,6 +70,9 @@ public:
         if (complete)
             complete();
     }
+    void contactRowStored(const ContactData &) override {}
+    void contactRowDeleted(const ContactData &) override {}
+    void loadLabelFriends(const std::shared_ptr<FriendLabelData> &, const LabelPeopleCallback &) override {}
 
     std::atomic<int> companyUpdates{0};
     std::atomic<int> friendUpdates{0};

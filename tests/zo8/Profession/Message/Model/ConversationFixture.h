@@ -28,6 +28,9 @@ public:
     void loadLabels() override {}
     void loadFriendContact(Completion) override {}
     void loadCompanyContact(const std::shared_ptr<CoInfoData> &, Completion) override {}
+    void contactRowStored(const ContactData &) override {}
+    void contactRowDeleted(const ContactData &) override {}
+    void loadLabelFriends(const std::shared_ptr<FriendLabelData> &, const LabelPeopleCallback &) override {}
 
     QHash<QString, PelmoContactSummary> people;
 };
