@@ -179,6 +179,8 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
             code = QVRNetErrorModel::RequestNotBuilt;
         else if (req.failureKind() == QVRHttpRequest::FailureKind::RequestTimedOut)
             code = QVRNetErrorModel::TimedOut;
+        else if (req.failureKind() == QVRHttpRequest::FailureKind::HttpStatus)
+            code = QVRNetErrorModel::HttpStatus;
         auto error = QVRNetErrorModel::create(code, param);
         if (cb->failed)
             cb->failed(error);

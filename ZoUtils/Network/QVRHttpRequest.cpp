@@ -244,6 +244,11 @@ void finishAttempt(const QVRHttpRequestPtr &self, QVRHttpRequest::Private &d, QN
         return fail(d, Kind::UnableToCreateRequest, reply->errorString(), done);
     if (error != QNetworkReply::NoError && d.statusCode == 0)
         return fail(d, Kind::ConnectionFailure, reply->errorString(), done);
+    // Whatever its body says, an answer outside 2xx is no answer (a 503
+    // page may well read as success).
+    if (!d.isDownload() && (d.statusCode < 200 || d.statusCode >= 300))
+        return fail(d, Kind::HttpStatus, QStringLiteral("The server answered HTTP status %1").arg(d.statusCode),
+                    done);
 
     if (d.isDownload()) {
         if (d.statusCode == 416 && d.partialSize > 0 && !d.rangeRetried) {

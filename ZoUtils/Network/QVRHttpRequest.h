@@ -36,6 +36,7 @@ public:
         RequestCancelled,       // cancel() was called
         UnableToCreateRequest,  // bad address or scheme, unreadable file part
         FileFailure,            // the download's files could not be written or moved
+        HttpStatus,             // an answer with a status outside 2xx (not a download)
     };
     enum class PostFormat { UrlEncoded, Multipart };
 

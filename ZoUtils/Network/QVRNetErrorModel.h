@@ -18,6 +18,7 @@ public:
         TimedOut = 5,          // the request timed out
         Cancelled = 6,         // finished, but reports itself cancelled
         FileMissing = 7,       // no address was found for a file key
+        HttpStatus = 8,        // the answer's HTTP status was outside 2xx
     };
 
     QVRNetErrorModel() = default;

@@ -80,9 +80,53 @@ TEST_F(HelperTest, Calibration)
     helper->calibrationId(cls, QStringLiteral("taskId"));
     EXPECT_EQ(helper->newIdforTable(QStringLiteral("DbIntKey")), 58);
 
+    // A counter never goes down: an id handed out may live on after its row.
     helper->deleteWithClass(cls, QVRDBWhere());
     helper->calibrationId(cls, QStringLiteral("taskId"));
-    EXPECT_EQ(helper->newIdforTable(QStringLiteral("DbIntKey")), 2) << "an empty table calibrates to 1";
+    EXPECT_EQ(helper->newIdforTable(QStringLiteral("DbIntKey")), 59);
+}
+
+// Keys kept as text ("9" sorts above "10") calibrate to their numeric
+// largest, and a table with rows but no counter gets one.
+TEST_F(HelperTest, CalibrationOfTextKeys)
+{
+    const QVRRecordClass &cls = QVRRecordClass::of<DbEntity>();
+    struct Case {
+        int rows;
+        int next;
+    };
+    for (const Case &c : {Case{12, 13}, Case{100, 101}, Case{9, 102}}) {
+        helper->deleteWithClass(cls, QVRDBWhere());
+        for (int key = 1; key <= c.rows; ++key)
+            ASSERT_TRUE(helper->insertToDB(entity(QString::number(key), QStringLiteral("row"))));
+        helper->calibrationId(cls, QStringLiteral("primaryKey"));
+        EXPECT_EQ(helper->newIdforTable(QStringLiteral("DbEntity")), c.next) << c.rows << " rows";
+    }
+    // Another helper on the file sees the stored counter.
+    QVRDBHelper again(helper->dbname());
+    EXPECT_EQ(again.newIdforTable(QStringLiteral("DbEntity")), 103);
+}
+
+TEST_F(HelperTest, AKeyInUseIsRefusedNotReplaced)
+{
+    ASSERT_TRUE(helper->insertToDB(entity(QStringLiteral("7"), QStringLiteral("first"))));
+    LogCapture log;
+    EXPECT_FALSE(helper->insertNewKeyed({entity(QStringLiteral("7"), QStringLiteral("second"))},
+                                        QStringLiteral("primaryKey")));
+    EXPECT_TRUE(log.contains(QStringLiteral("key 7 of DbEntity is in use")));
+    // All or nothing: a fresh key beside a used one stores neither.
+    EXPECT_FALSE(helper->insertNewKeyed({entity(QStringLiteral("8"), QStringLiteral("fresh")),
+                                         entity(QStringLiteral("7"), QStringLiteral("third"))},
+                                        QStringLiteral("primaryKey")));
+    const auto rows = helper->search(QVRRecordClass::of<DbEntity>());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(std::static_pointer_cast<DbEntity>(rows.first())->name, QStringLiteral("first"));
+
+    EXPECT_TRUE(helper->insertNewKeyed({entity(QStringLiteral("8"), QStringLiteral("fresh"))},
+                                       QStringLiteral("primaryKey")));
+    EXPECT_FALSE(helper->insertNewKeyed({entity(QStringLiteral("9"), QStringLiteral("x"))}, QStringLiteral("nothing")))
+        << "a key that is no stored property";
+    EXPECT_EQ(helper->rowCount<DbEntity>(), 2);
 }
 
 TEST_F(HelperTest, IdentityMapKeepsOneLiveInstance)

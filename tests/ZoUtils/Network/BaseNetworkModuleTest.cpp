@@ -391,15 +391,14 @@ TEST_F(BaseNetworkModuleTest, CancelledWhileRunningReportsNothing)
     EXPECT_EQ(request->failureKind(), QVRHttpRequest::FailureKind::RequestCancelled);
 }
 
-TEST_F(BaseNetworkModuleTest, PutRequestIsJudgedOnlyBySuccessWithoutHandlers)
+TEST_F(BaseNetworkModuleTest, PutRequestTheGatewayDoesNotServeFailsAsATransfer)
 {
-    // The gateway serves no PUT: its empty answer gives no response object,
-    // and on this road no failed handler runs.
+    // The gateway serves no PUT: its 404 is a failed transfer (block first,
+    // then the failed handlers), never an answer to judge.
     configurator->method = QStringLiteral("PUT");
     log.clear();
     runAndWait(TestParam::make(100));
-    EXPECT_EQ(log, (QStringList{"block:null"}));
-    EXPECT_EQ(first->calls, 0);
+    EXPECT_EQ(log, (QStringList{"block:err8", "h1:err8", "h2:err8"}));
 }
 
 TEST_F(BaseNetworkModuleTest, WithoutResponseClassEveryAnswerFails)
@@ -440,6 +439,35 @@ TEST_F(BaseNetworkModuleTest, SynchronousRequestAnswersResponseOrNothing)
     ASSERT_TRUE(waitUntil([&] { return worker->isFinished(); }, kWait));
     delete worker;
     EXPECT_TRUE(fromThread);
+}
+
+// The status decides before the body: outside 2xx the request failed, even
+// when the body reads as success.
+TEST_F(BaseNetworkModuleTest, StatusOutside2xxFailsWhateverTheBodySays)
+{
+    struct Case {
+        int status;
+        int ret;
+        const char *reported;
+    };
+    const Case cases[] = {
+        {200, 0, "complete:ret0"}, {201, 0, "complete:ret0"}, {202, 3, "complete:ret3"},
+        {503, 0, "block:err8"},    {500, 0, "block:err8"},    {502, 5, "block:err8"},
+        {404, 0, "block:err8"},    {409, 0, "block:err8"},
+        // Qt reports a 400 as an invalid operation: a request not built.
+        {400, 0, "block:err3"},
+    };
+    for (const Case &c : cases) {
+        gateway.onRaw(140, [c](const GatewayRequest &) {
+            return GatewayResponse::json(QJsonObject{{"ret", c.ret}, {"msg", "ok"}}, c.status);
+        });
+        log.clear();
+        runAndWait(TestParam::make(140));
+        ASSERT_FALSE(log.isEmpty()) << c.status;
+        EXPECT_EQ(log.first(), QString::fromLatin1(c.reported)) << c.status;
+        const auto sync = module.baseNetworkTaskSync(TestParam::make(140), nullptr);
+        EXPECT_EQ(sync != nullptr, c.status < 300) << c.status;
+    }
 }
 
 TEST_F(BaseNetworkModuleTest, AnswerBeyondTheSizeLimitIsMalformed)

@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // Counter cache shared by every helper; changed only under idMutex.
@@ -138,26 +141,122 @@ void QVRDBHelper::calibrationId(const QVRRecordClass &cls, const QString &primar
         Log::warning(QStringLiteral("calibrationId refused: no database, or called from inside a database block"));
         return;
     }
+    const QString table = cls.tableName();
+    const auto column = cls.getModelInfos()->objectWithPropertyName(primaryKey);
+    if (table.isEmpty() || !column || column->sqlColumeName().isEmpty()) {
+        Log::warning(QStringLiteral("calibrationId: %1 has no stored key %2").arg(cls.className(), primaryKey));
+        return;
+    }
     // The largest key is read under the id lock: ids taken by
     // newIdsInTransaction are stored with their rows before it is released.
     std::lock_guard<std::mutex> guard(idMutex);
-    int value = 1;
-    if (QVRRecordPtr last = searchSingle(cls, QVRDBWhere(), primaryKey + QLatin1String(" desc"))) {
-        const QVariant key = last->valueForProperty(primaryKey);
-        const int type = key.metaType().id();
-        if (type == QMetaType::QString || type == QMetaType::Int || type == QMetaType::LongLong
-            || type == QMetaType::Double || type == QMetaType::UInt || type == QMetaType::ULongLong)
-            value = type == QMetaType::QString ? key.toString().toInt() : int(key.toLongLong());
-    }
-    const QString table = cls.tableName();
-    const QVRRecordClass &counters = QVRRecordClass::of<NewIdData>();
-    counterCache().remove(databasePath() + QLatin1Char('\n') + table);
-    auto counter =
-        std::dynamic_pointer_cast<NewIdData>(searchSingle(counters, QVRDBWhere(QStringLiteral("tableName=?"), {table})));
-    if (!counter)
+    // The numeric largest: a key kept in a text column sorts "9" above "10".
+    bool read = false;
+    qint64 largest = 0;
+    readExecuteDB(
+        [&](QVRDatabase *db) {
+            if (!db)
+                return;
+            auto rs = db->executeQuery(
+                QStringLiteral("select max(cast(%1 as integer)) from %2").arg(column->sqlColumeName(), table), {});
+            if (rs && rs->next()) {
+                read = true;
+                largest = rs->longLongIntForColumnIndex(0);
+            }
+        },
+        table);
+    if (!read) {
+        Log::warning(QStringLiteral("calibrationId: the keys of %1 could not be read").arg(table));
         return;
-    counter->tableId = value;
-    updateToDBBase(counter, QVRDBWhere(QStringLiteral("tableName=?"), {table}));
+    }
+    if (largest > std::numeric_limits<int>::max()) {
+        Log::warning(QStringLiteral("calibrationId: a key of %1 is beyond the counter's range").arg(table));
+        largest = std::numeric_limits<int>::max();
+    }
+    bool stored = false;
+    const std::shared_ptr<NewIdData> counter = idCounter(table, &stored);
+    if (stored) {
+        // The row may be ahead of this process's copy (another helper on the file).
+        if (const auto row = std::dynamic_pointer_cast<NewIdData>(searchSingle(
+                QVRRecordClass::of<NewIdData>(), QVRDBWhere(QStringLiteral("tableName=?"), {table}))))
+            counter->tableId = std::max(counter->tableId, row->tableId);
+    }
+    // A counter only moves up: ids handed out once may live on elsewhere
+    // (the server, another table) after their rows went.
+    if (largest <= counter->tableId && stored)
+        return;
+    if (largest == 0 && !stored)
+        return;
+    counter->tableId = std::max(counter->tableId, int(largest));
+    const bool ok = stored ? updateToDBBase(counter, QVRDBWhere(QStringLiteral("tableName=?"), {table}))
+                           : insertBase(counter);
+    if (!ok)
+        Log::warning(QStringLiteral("Could not store the id counter of %1").arg(table));
+}
+
+bool QVRDBHelper::insertNewKeyedOn(QVRDatabase *db, const Records &records, const QString &keyProperty)
+{
+    if (!db)
+        return false;
+    // The keys per table, looked up with one statement per chunk: a pull
+    // brings hundreds of records at once.
+    constexpr qsizetype kChunk = 500;
+    QHash<const QVRRecordClass *, QStringList> keysOf;
+    QList<const QVRRecordClass *> order;
+    for (const QVRRecordPtr &record : records) {
+        const QVRRecordClass *cls = record ? QVRRecordClass::forRecord(*record) : nullptr;
+        const auto column = cls ? cls->getModelInfos()->objectWithPropertyName(keyProperty) : nullptr;
+        if (!column || column->sqlColumeName().isEmpty() || cls->tableName().isEmpty()) {
+            Log::warning(QStringLiteral("insert refused: %1 has no stored key %2")
+                             .arg(record ? record->className() : QStringLiteral("(null)"), keyProperty));
+            return false;
+        }
+        if (!keysOf.contains(cls))
+            order.append(cls);
+        keysOf[cls].append(record->valueForProperty(keyProperty).toString());
+    }
+    for (const QVRRecordClass *cls : std::as_const(order)) {
+        const QString table = cls->tableName();
+        const QString column = cls->getModelInfos()->objectWithPropertyName(keyProperty)->sqlColumeName();
+        const QStringList &keys = keysOf.value(cls);
+        for (qsizetype from = 0; from < keys.size(); from += kChunk) {
+            const qsizetype count = std::min(kChunk, keys.size() - from);
+            QVariantList values;
+            QStringList marks;
+            for (qsizetype k = from; k < from + count; ++k) {
+                values.append(keys.at(k));
+                marks.append(QStringLiteral("?"));
+            }
+            auto rs = db->executeQuery(QStringLiteral("select %1 from %2 where %1 in (%3) limit 1")
+                                           .arg(column, table, marks.join(QLatin1Char(','))),
+                                       values);
+            if (!rs) {
+                Log::warning(QStringLiteral("insert refused: the keys of %1 could not be read").arg(table));
+                return false;
+            }
+            if (rs->next()) {
+                Log::error(QStringLiteral("insert refused: local key %1 of %2 is in use already; the stored row is kept")
+                               .arg(rs->stringForColumnIndex(0), table));
+                return false;
+            }
+        }
+    }
+    return !insertEachOn(db, records).contains(false);
+}
+
+bool QVRDBHelper::insertNewKeyed(const Records &records, const QString &keyProperty)
+{
+    if (records.isEmpty())
+        return false;
+    bool ok = false;
+    const bool committed = inTransaction(
+        [&](QVRDatabase *db, bool *rollback) {
+            ok = insertNewKeyedOn(db, records, keyProperty);
+            if (!ok)
+                *rollback = true;
+        },
+        QString());
+    return committed && ok;
 }
 
 // ---- stores that keep the context in step ----

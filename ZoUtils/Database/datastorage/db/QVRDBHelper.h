@@ -38,9 +38,17 @@ public:
     // answering false rolls back; ids taken are not handed out again.
     using IdsBlock = std::function<bool(QVRDatabase *db, const std::function<int()> &nextId)>;
     bool newIdsInTransaction(const QString &name, const IdsBlock &use);
-    // Sets the counter of the class's table to the class's largest stored
-    // value of the integer key property; stores nothing without a counter row.
+    // Raises the counter of the class's table to the numeric largest stored
+    // value of the key property (kept as a number or as text); never lowers
+    // it. Stores nothing for an empty table without a counter row.
     void calibrationId(const QVRRecordClass &cls, const QString &primaryKey);
+    // Inserts records whose local key (keyProperty) was just handed out. A
+    // stored row holding the same key means the counter fell behind: the
+    // insert is refused with an error line and nothing is replaced. The On
+    // form writes inside the caller's transaction on `db`; the other runs
+    // one transaction of its own (all or nothing).
+    bool insertNewKeyedOn(QVRDatabase *db, const Records &records, const QString &keyProperty);
+    bool insertNewKeyed(const Records &records, const QString &keyProperty);
     // Deletes every row of the class's table through the shared helper.
     static void clearTableData(const QVRRecordClass &cls);
 

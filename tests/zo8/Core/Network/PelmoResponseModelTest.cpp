@@ -38,6 +38,13 @@ TEST(PelmoResponseModel, SuccessAndSystemErrorsByRet)
         {R"({"ret":-1})", false, false},     {R"({"ret":"-19"})", false, false},
         {R"({"ret":-596})", false, true},    {R"({"ret":"-636"})", false, true},
         {R"({"ret":-634})", false, true},    {R"({"ret":-635})", false, false},
+        // Only a whole number is a result code.
+        {R"({"ret":-0.5})", false, false},   {R"({"ret":"-0.5"})", false, false},
+        {R"({"ret":0.5})", false, false},    {R"({"ret":"2.5"})", false, false},
+        {R"({"ret":1e300})", false, false},  {R"({"ret":"1e300"})", false, false},
+        {R"({"ret":-1e-9})", false, false},  {R"({"ret":""})", false, false},
+        {R"({"ret":18446744073709551615})", false, false},
+        {R"({"ret":3.0})", true, false},     {R"({"ret":"-19.0"})", false, false},
     };
     for (const Case &c : cases) {
         const auto r = answer(c.json);

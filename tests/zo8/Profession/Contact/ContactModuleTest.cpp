@@ -5,6 +5,7 @@
 
 #include "Foundation/QVRFoundationString.h"
 #include "Profession/Contact/LoadContactPreHandle.h"
+#include "utils/QVRTimeUtil.h"
 
 TEST_F(ContactTest, ContactKeys)
 {
@@ -81,10 +82,30 @@ TEST_F(ContactTest, AutoLoadAsksOnceAndStoresTheAnswer)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->userMid(), QLatin1String(kMe));
 
-    // Unknown to the server: answered nothing, asked once per call.
-    EXPECT_EQ(module->contact(QStringLiteral("x2"), QString()), nullptr);
-    EXPECT_EQ(module->contact(QStringLiteral("x2"), QString()), nullptr);
+}
+
+TEST_F(ContactTest, AMemberTheServerLeftOutIsNotAskedForAgainForAWhile)
+{
+    qint64 now = 1700000000;
+    QVRTimeUtil::setClock([&now] { return now; });
+    // Unknown to the server: answered nothing, remembered.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(module->contact(QStringLiteral("x2"), QString()), nullptr);
+    EXPECT_EQ(lookup.asked, QStringList{QStringLiteral("x2")});
+    // A look-up of several asks only for the others.
+    lookup.add(QStringLiteral("x3"), QStringLiteral("丙"));
+    module->loadCacheContacts({QStringLiteral("x2"), QStringLiteral("x3")});
+    EXPECT_EQ(lookup.asked.last(), QStringLiteral("x3"));
+
+    now += ContactModule::kMissingMemorySeconds - 1;
+    module->contact(QStringLiteral("x2"), QString());
+    EXPECT_EQ(lookup.asked.size(), 2);
+    now += 1;
+    EXPECT_FALSE(module->isKnownMissing(QStringLiteral("x2")));
+    lookup.add(QStringLiteral("x2"), QStringLiteral("乙"));
+    EXPECT_TRUE(module->contact(QStringLiteral("x2"), QString())) << "asked again once the memory ran out";
     EXPECT_EQ(lookup.asked.size(), 3);
+    QVRTimeUtil::setClock({});
 }
 
 TEST_F(ContactTest, MemberLookupSendsIdsInOrderAndChangesNothingOnFailure)

@@ -262,11 +262,37 @@ TEST_F(MessageTest, EdgesOfABatch)
                      ->gmtCreate.isEmpty());
     EXPECT_EQ(lastAcknowledged(), QStringLiteral("71"));
 
-    // An empty batch still refreshes, acknowledges without "sendNos" and counts.
+    // An empty pull, or one of local lines only, refreshes and counts but
+    // acknowledges nothing: no request without send numbers.
     const int before = refreshes.size();
     EXPECT_EQ(engine->handleMessages({}), QString());
-    EXPECT_EQ(refreshes.size(), before + 1);
-    EXPECT_EQ(lastAcknowledged(), QString());
+    EXPECT_EQ(engine->handleMessages({local}), QString());
+    EXPECT_EQ(refreshes.size(), before + 2);
+    settle();
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(gateway.requests(372).size(), 1);
+}
+
+TEST_F(MessageTest, UnreadableSendNumbersAreParkedAndAcknowledgedByTheirText)
+{
+    auto h = addHandler({QStringLiteral("12")});
+    // Texts that are no number: parked under the server's own text, which
+    // acknowledges them; nothing to acknowledge a list-like text by.
+    const Messages batch{msg(QStringLiteral("12a"), QStringLiteral("12")), msg(QStringLiteral("1.5"), QStringLiteral("12")),
+                         msg(QStringLiteral("99999999999999999999"), QStringLiteral("12")),
+                         msg(QStringLiteral("5,6"), QStringLiteral("12")), msg(QStringLiteral(" "), QStringLiteral("12")),
+                         msg(QStringLiteral("40"), QStringLiteral("12"))};
+    EXPECT_EQ(engine->handleMessages(batch), QStringLiteral("12a,1.5,99999999999999999999,40"));
+    EXPECT_EQ(lastAcknowledged(), QStringLiteral("12a,1.5,99999999999999999999,40"));
+    EXPECT_EQ(h->taken, QStringList{QStringLiteral("40")});
+    EXPECT_EQ(storedSendNos(QStringLiteral("parked=1")), (QStringList{"1.5", "12a", "99999999999999999999"}));
+
+    // Offered again by the server: acknowledged again, stored once.
+    EXPECT_EQ(engine->handleMessages({msg(QStringLiteral("12a"), QStringLiteral("12"))}), QStringLiteral("12a"));
+    EXPECT_EQ(hub.dbModule()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("send_no=?"), {"12a"})), 1);
+    // The next launch offers them to the handlers.
+    EXPECT_EQ(engine->offerParked(), 3);
+    EXPECT_EQ(h->taken.size(), 4);
 }
 
 TEST_F(MessageTest, MarkingReadReportsAndRefreshesEverything)

@@ -7,6 +7,7 @@
 
 #include "foundation/Log.h"
 
+#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Database/datastorage/db/QVRDBRecord.h"
 #include "Database/datastorage/db/QVRDBWhere.h"
@@ -188,6 +189,16 @@ bool BaseData::inserToStorage()
     willStorage();
     const Target t = targetOf(this);
     return t.ok() && t.mapper->insertToDB(t.record);
+}
+
+bool BaseData::insertNewKeyedToStorage(const QString &keyProperty)
+{
+    willStorage();
+    const Target t = targetOf(this);
+    auto *helper = dynamic_cast<QVRDBHelper *>(t.mapper);
+    if (t.ok() && !helper)
+        Log::warning(QStringLiteral("%1: the database hands out no local keys; not stored").arg(className()));
+    return t.ok() && helper && helper->insertNewKeyed({t.record}, keyProperty);
 }
 
 void BaseData::inserToStorageAsync(Completion complete)

@@ -95,6 +95,10 @@ public:
     void inserToStorageAsync(Completion complete) override;
     void updateToStorageAsync(Completion complete) override;
     void deleteToStorageAsync(Completion complete) override;
+    // Stores a record whose local key (keyProperty) was just handed out by
+    // the id counter; a stored row holding that key refuses it with an
+    // error line, and nothing is replaced.
+    bool insertNewKeyedToStorage(const QString &keyProperty);
 
     // Every property but primaryKey.
     QVariantMap toDictionary() const;

@@ -5,6 +5,8 @@
 #include "Foundation/QVRFoundationString.h"
 #include "Foundation/QVRJsonReader.h"
 
+#include <cmath>
+
 QVR_MODEL_DEFINE(PelmoResponseModel)
 
 namespace {
@@ -14,6 +16,23 @@ namespace {
 QVariant parseJson(const QString &text)
 {
     return QVRJsonReader::parse(QStringView(text));
+}
+
+// A result code is a whole number: "-0.5" or 1e300 is no code at all.
+bool integralCode(const QString &text, qint64 *code)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    *code = trimmed.toLongLong(&ok);
+    if (ok)
+        return true;
+    const double value = trimmed.toDouble(&ok);
+    // Inside the range where every double of an integral value is exact.
+    constexpr double kExact = 9007199254740992.0;
+    if (!ok || !std::isfinite(value) || std::trunc(value) != value || std::fabs(value) > kExact)
+        return false;
+    *code = qint64(value);
+    return true;
 }
 
 }  // namespace
@@ -33,11 +52,12 @@ void PelmoResponseModel::setRetValue(const QVariant &value)
         ret = QString();
     } else if (value.typeId() == QMetaType::QString) {
         ret = value.toString();
-        bool numeric = false;
-        ret.trimmed().toDouble(&numeric);
-        m_malformedRet = !numeric;
+        qint64 code = 0;
+        m_malformedRet = !integralCode(ret, &code);
     } else if (value.typeId() != QMetaType::Bool && QVRFoundationNumber::isNumber(value)) {
         ret = QVRFoundationNumber::description(value);
+        qint64 code = 0;
+        m_malformedRet = !integralCode(ret, &code);
     } else {
         // A list, an object or a flag.
         ret = QString();
@@ -47,7 +67,13 @@ void PelmoResponseModel::setRetValue(const QVariant &value)
 
 bool PelmoResponseModel::isSuccess() const
 {
-    return !m_malformedRet && QVRFoundationString::integerValue(ret) >= 0;
+    if (m_malformedRet)
+        return false;
+    // No code at all counts as success.
+    if (ret.trimmed().isEmpty())
+        return true;
+    qint64 code = 0;
+    return integralCode(ret, &code) && code >= 0;
 }
 
 bool PelmoResponseModel::isSystemError() const

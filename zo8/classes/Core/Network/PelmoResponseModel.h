@@ -1,8 +1,9 @@
 #pragma once
 
 // One answer of the service endpoint: {"ret", "msg", "object", "list",
-// "total"}. A missing or null "ret" counts as success; a "ret" that is
-// neither a number nor numeric text makes the answer malformed, a failure.
+// "total"}. A missing or null "ret" counts as success; a "ret" that is no
+// whole number (as a number or as text) makes the answer malformed, a
+// failure; a whole "ret" of 0 or more is success.
 
 #include "Core/Model/BaseData.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"

@@ -37,9 +37,11 @@ QVariant chatHandleObjectOf(const std::shared_ptr<TalkData> &talk)
 }
 
 // The record of one 601, stored; null when the content is no chat message
-// or the send number is stored already for the login member.
-std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &message, bool single)
+// or the send number is stored already for the login member, and null with
+// *failed set when it could not be stored.
+std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &message, bool single, bool *failed)
 {
+    *failed = false;
     auto talk = ChatMessageHandle::talkOf(message);
     if (!talk)
         return nullptr;
@@ -56,10 +58,15 @@ std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &m
                                          {me, talk->sendNo, 0}))
         > 0)
         return nullptr;
-    if (auto *helper = dynamic_cast<QVRDBHelper *>(d))
+    auto *helper = dynamic_cast<QVRDBHelper *>(d);
+    if (helper)
         talk->talkId = helper->newIdforTable(QStringLiteral("TalkData"));
     talk->setPrimaryKey(QString());
-    talk->inserToStorage();
+    if (!helper || talk->talkId <= 0 || !talk->insertNewKeyedToStorage(QStringLiteral("talkId"))) {
+        Log::warning(QStringLiteral("chat message %1 not stored; declined").arg(message->send_no));
+        *failed = true;
+        return nullptr;
+    }
     ChatModule::updatePelmoList(talk);
     return talk;
 }
@@ -92,7 +99,8 @@ bool ChatMessageHandle::handle(const Message &message)
 {
     switch (btypeOf(message)) {
     case 601:
-        receiveTalkMsg(message);
+        if (!receiveTalkMsg(message))
+            return false;
         message->updateType = kRefreshBit;
         return true;
     case 603:
@@ -110,24 +118,31 @@ bool ChatMessageHandle::groupHandle(const Messages &group)
 {
     if (group.isEmpty() || btypeOf(group.last()) != 601)
         return false;
-    receiveTalkMsgs(group);
-    return true;
+    return receiveTalkMsgs(group);
 }
 
-void ChatMessageHandle::receiveTalkMsg(const Message &message)
+bool ChatMessageHandle::receiveTalkMsg(const Message &message)
 {
-    if (const auto talk = storeTalk(message, true))
+    bool failed = false;
+    if (const auto talk = storeTalk(message, true, &failed))
         postOnMain(kMessageNotification, chatHandleObjectOf(talk));
+    return !failed;
 }
 
-void ChatMessageHandle::receiveTalkMsgs(const Messages &messages)
+bool ChatMessageHandle::receiveTalkMsgs(const Messages &messages)
 {
+    // Stops at the first message that could not be stored: the engine then
+    // offers the group one by one, and the stored ones count as known.
     QVariantList records;
+    bool failed = false;
     for (const Message &message : messages) {
-        if (const auto talk = storeTalk(message, false))
+        if (const auto talk = storeTalk(message, false, &failed))
             records.append(chatHandleObjectOf(talk));
+        if (failed)
+            break;
     }
     postOnMain(kMessageNotification, records);
+    return !failed;
 }
 
 void ChatMessageHandle::receiveTalkReachMsg(const Message &message)

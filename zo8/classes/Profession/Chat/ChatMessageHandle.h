@@ -30,8 +30,9 @@ public:
     bool respondsToGroupHandle() const override { return true; }
     bool groupHandle(const Messages &group) override;
 
-    void receiveTalkMsg(const Message &message);
-    void receiveTalkMsgs(const Messages &messages);
+    // False when a message could not be stored (it is declined).
+    bool receiveTalkMsg(const Message &message);
+    bool receiveTalkMsgs(const Messages &messages);
     void receiveTalkReachMsg(const Message &message);
     void receiveTalkwithdrawMsg(const Message &message);
 

@@ -97,7 +97,11 @@ void ChatModule::sendMessage(const std::shared_ptr<PelmoIMModel> &message, const
     if (QVRDBHelper *d = db())
         talk->talkId = d->newIdforTable(QStringLiteral("TalkData"));
     talk->setPrimaryKey(QString());
-    talk->inserToStorage();
+    if (!talk->insertNewKeyedToStorage(QStringLiteral("talkId"))) {
+        // Never sent without its row: the screen shows it failed.
+        talk->setDataStatu(PelmoIMModel::StatuFailed);
+        return;
+    }
     updatePelmoList(talk);
     sendThrough(talk, file, std::move(complete), false);
 }

@@ -10,6 +10,7 @@
 #include "Foundation/QVRFoundationArray.h"
 #include "Foundation/QVRFoundationString.h"
 #include "Core/Model/Company/CoInfoData.h"
+#include "Core/Utils/QVRTimeUtil.h"
 #include "Profession/Contact/ContactPinyin.h"
 #include "Profession/Contact/ContactSearchIndex.h"
 #include "Profession/Contact/ContactSyncState.h"
@@ -249,8 +250,15 @@ void ContactModule::loadCacheContacts(const QStringList &mids)
 {
     if (mids.isEmpty() || !m_sender)
         return;
+    // A member the server did not return a moment ago is not asked for again.
+    QStringList asked;
+    for (const QString &mid : mids)
+        if (!isKnownMissing(mid))
+            asked.append(mid);
+    if (asked.isEmpty())
+        return;
     auto param = ServiceParam::param(kMemberLookupRequest);
-    param->put(QStringLiteral("mids"), mids.join(QLatin1Char(',')));
+    param->put(QStringLiteral("mids"), asked.join(QLatin1Char(',')));
     const QVRResponsePtr response = m_sender(param);
     if (!response || !response->isSuccess())
         return;
@@ -274,9 +282,12 @@ void ContactModule::loadCacheContacts(const QStringList &mids)
             m_missingOwner = owner;
             m_missing.clear();
         }
-        for (const QString &mid : mids)
-            if (!answered.contains(mid))
-                m_missing.insert(mid);
+        const qint64 now = QVRTimeUtil::nowSeconds();
+        for (const QString &mid : std::as_const(asked))
+            if (answered.contains(mid))
+                m_missing.remove(mid);
+            else
+                m_missing.insert(mid, now);
     }
     if (records.isEmpty())
         return;
@@ -292,7 +303,10 @@ void ContactModule::loadCacheContacts(const QStringList &mids)
 bool ContactModule::isKnownMissing(const QString &mid) const
 {
     std::lock_guard<std::mutex> guard(m_missingLock);
-    return m_missingOwner == me() && m_missing.contains(mid);
+    if (m_missingOwner != me())
+        return false;
+    const auto it = m_missing.constFind(mid);
+    return it != m_missing.constEnd() && QVRTimeUtil::nowSeconds() - *it < kMissingMemorySeconds;
 }
 
 // ---- selection and display type ----

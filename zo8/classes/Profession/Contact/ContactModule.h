@@ -59,6 +59,7 @@ public:
     static constexpr qint64 kContactCacheCostLimit = 10485760;
     static constexpr int kListCacheLimit = 10;
     static constexpr int kMemberLookupTimeoutSeconds = 5;
+    static constexpr qint64 kMissingMemorySeconds = 600;
 
     // `sender` null: the hub's network module, blocking, 5-second limit.
     explicit ContactModule(SyncSender sender = {});
@@ -79,7 +80,8 @@ public:
     ContactPtr contactWithName(const QString &name, const QString &coId);
     // Fetches the members in one request 320 into CachedContactData and the
     // contact cache. Ids a successful answer leaves out are remembered for
-    // the login member's session (isKnownMissing).
+    // the login member for kMissingMemorySeconds (isKnownMissing) and are
+    // not asked for again meanwhile.
     void loadCacheContacts(const QStringList &mids);
     bool isKnownMissing(const QString &mid) const;
     // The contact key: MD5 of "mid=%@&coId=%@", or the bare member id.
@@ -260,7 +262,7 @@ private:
     bool m_friendContactsSet = false;
     mutable std::mutex m_missingLock;
     QString m_missingOwner;
-    QSet<QString> m_missing;
+    QHash<QString, qint64> m_missing;  // member id -> when the server left it out (seconds)
     // Database reads happen under m_indexLock, so row reports (which may come
     // from inside a database block) only queue under m_pendingLock.
     std::mutex m_indexLock;

@@ -128,7 +128,8 @@ bool DiscussMessageHandle::handle(const Message &message)
         receiveChanged(message);
         break;
     case 906:
-        receiveProgress(message);
+        if (!receiveProgress(message))
+            return false;
         break;
     case 907:
         receiveDeleted(message);
@@ -269,7 +270,7 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages, PelmoGrou
         committed = d->newIdsInTransaction(table, [&](QVRDatabase *connection, const std::function<int()> &nextId) {
             for (const auto &row : std::as_const(newRows))
                 setTalkId(*row, nextId());
-            return !d->insertEachOn(connection, rows).contains(false)
+            return d->insertNewKeyedOn(connection, rows, QStringLiteral("talkId"))
                 && !d->insertEachOn(connection, entries).contains(false)
                 && (!groupRows || groupRows->storeOn(connection));
         });
@@ -287,7 +288,7 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages, PelmoGrou
     DiscussModule::postOnMain(DiscussModule::kProgressNotification, fresh);
 }
 
-void DiscussMessageHandle::receiveProgress(const Message &message)
+bool DiscussMessageHandle::receiveProgress(const Message &message)
 {
     QVRDBHelper *d = db();
     const auto progress = entityOf<DiscussProgressData>(*message);
@@ -299,7 +300,10 @@ void DiscussMessageHandle::receiveProgress(const Message &message)
             prepare(*progress, QString::number(progress->cDate.toLongLong()), me);
             setTalkId(*progress, d->newIdforTable(QStringLiteral("DiscussProgressData")));
             const QString remind = remindOf(*message);
-            progress->inserToStorage();
+            if (!progress->insertNewKeyedToStorage(QStringLiteral("talkId"))) {
+                Log::warning(QStringLiteral("discuss message %1 not stored; declined").arg(message->send_no));
+                return false;
+            }
             if (const auto discuss = module())
                 discuss->discussProgressPublish(progress, remind);
             DiscussModule::postOnMain(DiscussModule::kProgressNotification, objectOf(progress));
@@ -308,6 +312,7 @@ void DiscussMessageHandle::receiveProgress(const Message &message)
     }
     message->msgType = 6;
     message->msgContentFromObject = true;
+    return true;
 }
 
 void DiscussMessageHandle::receiveWithdraw(const Message &message)

@@ -31,7 +31,8 @@ public:
     static QString remindOf(const PelmoMsgReceivedModel &message);
 
 private:
-    void receiveProgress(const Message &message);
+    // False when the message could not be stored (it is declined).
+    bool receiveProgress(const Message &message);
     // rows: the engine's received rows, stored in the same transaction.
     void receiveProgresses(const Messages &messages, PelmoGroupRows *rows);
     void receiveWithdraw(const Message &message);

@@ -370,7 +370,7 @@ void insertLine(const std::shared_ptr<DiscussProgressData> &line)
     line->local = true;
     line->cDate = nowMs();
     line->setPrimaryKey(QString());
-    line->inserToStorage();
+    line->insertNewKeyedToStorage(QStringLiteral("talkId"));
 }
 
 }  // namespace
@@ -593,7 +593,11 @@ void DiscussModule::sendMessage(const std::shared_ptr<PelmoIMModel> &message, co
     if (QVRDBHelper *d = db())
         talk->talkId = d->newIdforTable(QStringLiteral("DiscussProgressData"));
     talk->setPrimaryKey(QString());
-    talk->inserToStorage();
+    if (!talk->insertNewKeyedToStorage(QStringLiteral("talkId"))) {
+        // Never sent without its row: the screen shows it failed.
+        talk->setDataStatu(PelmoIMModel::StatuFailed);
+        return;
+    }
     sendThrough(talk, file, std::move(complete), false);
 }
 
@@ -714,8 +718,13 @@ void DiscussModule::sendMessageRead(const std::shared_ptr<PelmoIMModel> &message
         if (QVRDBHelper *d = db())
             talk->talkId = d->newIdforTable(QStringLiteral("DiscussProgressData"));
         talk->setPrimaryKey(QString());
+        if (!talk->insertNewKeyedToStorage(QStringLiteral("talkId"))) {
+            talk->setDataStatu(PelmoIMModel::StatuFailed);
+            return;
+        }
+    } else {
+        talk->inserToStorage();
     }
-    talk->inserToStorage();
     auto param = ServiceParam::param(kReadNoticeCode, talk->coId());
     param->put(QStringLiteral("readId"), talk->readId);
     param->put(QStringLiteral("dId"), talk->dId);

@@ -44,6 +44,16 @@ void onMainAndWait(const std::function<void()> &block)
         dispatchMainSync(block);
 }
 
+// Kept and acknowledged, counted nowhere, offered again at the next launch.
+void parkRow(PelmoMsgReceivedModel &message)
+{
+    message.parked = true;
+    message.readed = 1;
+    message.msgType = 0;
+    message.updateType = 0;
+    message.couldInterMsgCenter = false;
+}
+
 bool inOpenChat(const PelmoMsgReceivedModel &message, const QString &openChat)
 {
     if (openChat.isEmpty() || message.belongId != openChat)
@@ -383,13 +393,8 @@ void PelmoMsgReceiveModule::walkGroup(const Messages &group, Walk &walk) const
     }
 
     for (const Message &message : std::as_const(open)) {
-        // Nobody's: kept and acknowledged, counted nowhere, offered again at
-        // the next launch.
-        message->parked = true;
-        message->readed = 1;
-        message->msgType = 0;
-        message->updateType = 0;
-        message->couldInterMsgCenter = false;
+        // Nobody's.
+        parkRow(*message);
         walk.rows.append(message);
         Log::info(QStringLiteral("received message %1 of type %2 parked: no handler took it")
                       .arg(message->send_no, message->btype));
@@ -422,8 +427,9 @@ QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
 
 QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
 {
-    // Without a send number a message can be neither de-duplicated nor
-    // acknowledged.
+    // A send number that is no number is parked under the server's text,
+    // which de-duplicates and acknowledges it; without a text (or with one
+    // that would read as a list of numbers) there is nothing to acknowledge.
     Messages batch;
     batch.reserve(input.size());
     for (const Message &message : input) {
@@ -432,8 +438,14 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
         bool number = false;
         message->sendNumber(&number);
         if (!number) {
-            Log::info(QStringLiteral("received message of type %1 without a send number dropped").arg(message->btype));
-            continue;
+            if (message->send_no.trimmed().isEmpty() || message->send_no.contains(QLatin1Char(','))) {
+                Log::info(QStringLiteral("received message of type %1 without a usable send number dropped")
+                              .arg(message->btype));
+                continue;
+            }
+            Log::info(QStringLiteral("received message of type %1 with an unreadable send number parked")
+                          .arg(message->btype));
+            parkRow(*message);
         }
         if (Log::debugEnabled())
             Log::debug(QStringLiteral("\x1b[fg196,160,0;[---receive_msg:%1]\x1b[;").arg(Log::redact(message->toString())));
@@ -442,6 +454,7 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
 
     const QSet<QString> storedBefore = storedSendNumbers(batch);
     Messages fresh;
+    Messages parkedNow;
     bool wantsSound = false;
     QSet<QString> seen;
     for (const Message &message : std::as_const(batch)) {
@@ -453,12 +466,16 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
             wantsSound = true;
         if (message->gmtCreate.isEmpty())
             message->gmtCreate = QString::number(QDateTime::currentMSecsSinceEpoch());
-        fresh.append(message);
+        if (message->parked)
+            parkedNow.append(message);
+        else
+            fresh.append(message);
     }
 
     Walk walk;
     for (const Messages &group : groupedByType(sortedBySendNumber(fresh)))
         walkGroup(group, walk);
+    walk.rows.append(parkedNow);
     const QSet<QString> committed = store(walk.rows) + walk.committed;
 
     // Stored rows only: before this batch, or committed just now.
@@ -481,7 +498,8 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
         playBatchSound(batch);
 
     postRefresh(walk.refreshBits);
-    sendAcknowledgement(kAcknowledgeCode, sendNos);
+    if (!sendNos.isEmpty())
+        sendAcknowledgement(kAcknowledgeCode, sendNos);
     afterBatchBadges();
     return sendNos;
 }

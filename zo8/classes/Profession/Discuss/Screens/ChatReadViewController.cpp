@@ -262,7 +262,7 @@ void ChatReadViewController::sent(bool success, const QVRResponsePtr &result)
         message->msgType = QStringLiteral("3");
         if (const auto module = DiscussRegistration::discussModule())
             module->discussProgressPublish(message, QString());
-        message->inserToStorage();
+        message->insertNewKeyedToStorage(QStringLiteral("talkId"));
     }
     StorageTextView::clearStorageForKey(m_textView, storageKey());
     NotificationCenter::defaultCenter().post(DiscussModule::kReadProgressNotification);
