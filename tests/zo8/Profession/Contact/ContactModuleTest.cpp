@@ -5,7 +5,7 @@
 
 #include "Foundation/QVRFoundationString.h"
 #include "Profession/Contact/LoadContactPreHandle.h"
-#include "utils/QVRTimeUtil.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 TEST_F(ContactTest, ContactKeys)
 {
