@@ -14,7 +14,6 @@
 
 #include "Core/App/PelmoWalletData.h"
 #include "services/LocalRedPacketClient.h"
-#include "ui/ActionSheet.h"
 #include "ui/TableView.h"
 
 #include <QTest>
@@ -150,10 +149,7 @@ TEST_F(TalkActionsTest, HoldOrRightClickOnTheBubbleOpensItsMenuWhoseWithdrawReac
     QWindow *screen = window->windowHandle();
     ASSERT_TRUE(screen);
     const QPoint at = row->backView()->mapTo(window.get(), row->backView()->rect().center());
-    const auto sheetItems = [&] {
-        ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet(window.get());
-        return sheet ? sheet->buttonTitles() : QStringList();
-    };
+    const auto sheetItems = [&] { return ScreenTestHelpers::sheetItemTitles(window.get()); };
 
     // A short tap opens nothing.
     QTest::mousePress(screen, Qt::LeftButton, {}, at);

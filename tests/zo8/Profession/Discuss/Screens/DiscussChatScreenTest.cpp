@@ -17,7 +17,6 @@
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/text/UIExpandingTextView.h"
 #include "component/text/UIExpandingTextViewInternal.h"
-#include "ui/ActionSheet.h"
 
 #include <QTest>
 #include <QWindow>
@@ -241,10 +240,7 @@ TEST_F(DiscussChatTest, HoldOrRightClickOnABubbleOpensItsMenu)
     QWindow *screen = window->windowHandle();
     ASSERT_TRUE(screen);
     const QPoint at = row->backView()->mapTo(window.get(), row->backView()->rect().center());
-    const auto sheetItems = [&] {
-        ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet(window.get());
-        return sheet ? sheet->buttonTitles() : QStringList();
-    };
+    const auto sheetItems = [&] { return ScreenTestHelpers::sheetItemTitles(window.get()); };
 
     QTest::mouseClick(screen, Qt::RightButton, {}, at);
     ScreenTestHelpers::settle();
