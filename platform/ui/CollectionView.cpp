@@ -20,8 +20,62 @@ CollectionView::CollectionView(QWidget *parent) : QAbstractScrollArea(parent)
     setBackgroundColor(Qt::white);
 }
 
-void CollectionView::setDataSource(CollectionViewDataSource *dataSource) { m_dataSource = dataSource; reloadData(); }
-void CollectionView::setDelegate(CollectionViewDelegate *delegate) { m_delegate = delegate; }
+CollectionView::~CollectionView()
+{
+    ListViewClient::relink(m_dataSource, nullptr, this);
+    ListViewClient::relink(m_delegate, nullptr, this);
+    m_dataSource = nullptr;
+    m_delegate = nullptr;
+}
+
+void CollectionView::setDataSource(CollectionViewDataSource *dataSource)
+{
+    ListViewClient::relink(m_dataSource, dataSource, this);
+    m_dataSource = dataSource;
+    if (dataSource)
+        reloadData();
+    else
+        emptyWithoutCalls();
+}
+
+void CollectionView::setDelegate(CollectionViewDelegate *delegate)
+{
+    ListViewClient::relink(m_delegate, delegate, this);
+    m_delegate = delegate;
+    if (!delegate)
+        emptyWithoutCalls();
+}
+
+void CollectionView::clientDestroyed(ListViewClient *client)
+{
+    if (client == static_cast<ListViewClient *>(m_dataSource))
+        m_dataSource = nullptr;
+    if (client == static_cast<ListViewClient *>(m_delegate))
+        m_delegate = nullptr;
+    emptyWithoutCalls();
+}
+
+void CollectionView::emptyWithoutCalls()
+{
+    ++m_quiet;
+    m_selected.clear();
+    for (const auto &cell : std::as_const(m_visible))
+        recycle(cell);
+    m_visible.clear();
+    for (QPointer<QWidget> &header : m_headers)
+        if (header) {
+            header->hide();
+            header->deleteLater();
+        }
+    m_headers.clear();
+    m_sections.clear();
+    m_contentHeight = 0;
+    m_pressed = m_moving = IndexPath{-1, -1};
+    if (m_longPress)
+        m_longPress->stop();
+    verticalScrollBar()->setRange(0, 0);
+    --m_quiet;
+}
 void CollectionView::setItemsPerRow(int count) { m_itemsPerRow = qMax(0, count); reloadData(); }
 void CollectionView::setItemSize(const QSize &size) { m_itemSize = size; reloadData(); }
 void CollectionView::setMinimumInteritemSpacing(int spacing) { m_interitemSpacing = qMax(0, spacing); reloadData(); }
@@ -423,6 +477,8 @@ void CollectionView::resizeEvent(QResizeEvent *event)
 
 void CollectionView::scrollContentsBy(int, int)
 {
+    if (m_quiet > 0)
+        return;
     updateVisible();
     emit didScroll();
     if (m_delegate)

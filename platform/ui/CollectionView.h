@@ -6,6 +6,7 @@
 // reuse identifier are recycled.
 
 #include "IndexPath.h"
+#include "ListViewHost.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -20,11 +21,14 @@ class QTimer;
 class CollectionViewDataSource;
 class CollectionViewDelegate;
 
-class CollectionView : public QAbstractScrollArea {
+class CollectionView : public QAbstractScrollArea, private ListViewHost {
     Q_OBJECT
 public:
     explicit CollectionView(QWidget *parent = nullptr);
+    ~CollectionView() override;
 
+    // Clearing one (or its destruction) empties the collection without
+    // calling either.
     void setDataSource(CollectionViewDataSource *dataSource);
     void setDelegate(CollectionViewDelegate *delegate);
 
@@ -91,6 +95,8 @@ private:
         QVector<QRect> rects;  // flow layout: every item's frame
     };
 
+    void clientDestroyed(ListViewClient *client) override;
+    void emptyWithoutCalls();
     void computeLayout();
     void updateVisible();
     void recycle(CollectionViewCell *cell);
@@ -112,6 +118,7 @@ private:
     QSet<IndexPath> m_selected;
     bool m_allowsMultiple = false;
     bool m_updating = false;
+    int m_quiet = 0;
     QPoint m_pressGlobal;
     int m_pressOffset = 0;
     bool m_dragging = false;

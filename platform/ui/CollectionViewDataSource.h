@@ -3,11 +3,12 @@
 // What a collection shows. The collection does not own its data source.
 
 #include "IndexPath.h"
+#include "ListViewClient.h"
 
 class CollectionView;
 class CollectionViewCell;
 
-class CollectionViewDataSource {
+class CollectionViewDataSource : public ListViewClient {
 public:
     virtual ~CollectionViewDataSource() = default;
 

@@ -3,6 +3,7 @@
 // Taps and scrolling of a collection. Every method has a default.
 
 #include "IndexPath.h"
+#include "ListViewClient.h"
 
 #include <QSize>
 
@@ -10,7 +11,7 @@ class QWidget;
 
 class CollectionView;
 
-class CollectionViewDelegate {
+class CollectionViewDelegate : public ListViewClient {
 public:
     virtual ~CollectionViewDelegate() = default;
 

@@ -176,6 +176,12 @@ ActionSheet *ScreenTestHelpers::visibleActionSheet(QWidget *window)
     return topOverlay<ActionSheet>(window);
 }
 
+QStringList ScreenTestHelpers::sheetItemTitles(QWidget *window)
+{
+    ActionSheet *sheet = visibleActionSheet(window);
+    return sheet ? sheet->buttonTitles() : QStringList();
+}
+
 bool ScreenTestHelpers::chooseSheetItem(const QString &title, QWidget *window)
 {
     ActionSheet *sheet = visibleActionSheet(window);

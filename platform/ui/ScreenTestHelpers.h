@@ -48,6 +48,8 @@ public:
     static AlertView *visibleAlert(QWidget *window = nullptr);
     static ActionSheet *visibleActionSheet(QWidget *window = nullptr);
     // Taps the item of the shown sheet or alert with that title.
+    // The titles of the action sheet on top; empty when none shows.
+    static QStringList sheetItemTitles(QWidget *window = nullptr);
     static bool chooseSheetItem(const QString &title, QWidget *window = nullptr);
     static bool chooseAlertButton(const QString &title, QWidget *window = nullptr);
     // The text of a toast shown over the window; null when none.

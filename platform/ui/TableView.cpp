@@ -16,6 +16,13 @@
 static constexpr int kIndexBarWidth = 16;
 static const char *kFilterInstalled = "zoTableFilter";
 
+static int fixedViewHeight(QWidget *view)
+{
+    if (!view)
+        return 0;
+    return view->testAttribute(Qt::WA_Resized) ? view->height() : view->sizeHint().height();
+}
+
 TableView::TableView(Style style, QWidget *parent)
     : QAbstractScrollArea(parent), m_style(style), m_separatorColor(UIStyle::separatorColor())
 {
@@ -40,20 +47,55 @@ TableView::~TableView()
 {
     // Cells and headers are children of the viewport; nothing may call the
     // data source from here on.
+    ListViewClient::relink(m_dataSource, nullptr, this);
+    ListViewClient::relink(m_delegate, nullptr, this);
     m_dataSource = nullptr;
     m_delegate = nullptr;
 }
 
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
+    ListViewClient::relink(m_dataSource, dataSource, this);
     m_dataSource = dataSource;
-    reloadData();
+    if (dataSource)
+        reloadData();
+    else
+        emptyWithoutCalls();
 }
 
 void TableView::setDelegate(TableViewDelegate *delegate)
 {
+    ListViewClient::relink(m_delegate, delegate, this);
     m_delegate = delegate;
-    reloadData();
+    if (delegate)
+        reloadData();
+    else
+        emptyWithoutCalls();
+}
+
+void TableView::clientDestroyed(ListViewClient *client)
+{
+    if (client == static_cast<ListViewClient *>(m_dataSource))
+        m_dataSource = nullptr;
+    if (client == static_cast<ListViewClient *>(m_delegate))
+        m_delegate = nullptr;
+    emptyWithoutCalls();
+}
+
+void TableView::emptyWithoutCalls()
+{
+    ++m_quiet;
+    m_selected.clear();
+    recycleVisible([](const IndexPath &) { return true; });
+    dropHeaders([](int) { return true; });
+    m_indexBar->setTitles({});
+    m_indexBar->hide();
+    m_sections.clear();
+    m_footerTop = tableHeaderHeight();
+    m_contentHeight = m_footerTop + fixedViewHeight(m_tableFooter);
+    updateScrollRange();
+    placeFixedViews();
+    --m_quiet;
 }
 
 void TableView::setRowHeight(int height)
@@ -119,13 +161,6 @@ void TableView::setTableFooterView(QWidget *view)
     computeLayout();
     updateScrollRange();
     updateVisible();
-}
-
-static int fixedViewHeight(QWidget *view)
-{
-    if (!view)
-        return 0;
-    return view->testAttribute(Qt::WA_Resized) ? view->height() : view->sizeHint().height();
 }
 
 int TableView::tableHeaderHeight() const
@@ -877,6 +912,10 @@ void TableView::reportScroll()
 void TableView::scrollContentsBy(int dx, int dy)
 {
     Q_UNUSED(dx) Q_UNUSED(dy)
+    if (m_quiet > 0) {
+        placeFixedViews();
+        return;
+    }
     if (m_layoutHolds > 0) {
         m_scrolledWhileHeld = true;
         return;

@@ -6,6 +6,7 @@
 // reuse identifier are recycled through dequeueReusableCell().
 
 #include "IndexPath.h"
+#include "ListViewHost.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -21,7 +22,7 @@ class TableViewCell;
 class TableViewDataSource;
 class TableViewDelegate;
 
-class TableView : public QAbstractScrollArea {
+class TableView : public QAbstractScrollArea, private ListViewHost {
     Q_OBJECT
 public:
     enum class Style { Plain, Grouped };
@@ -32,6 +33,9 @@ public:
     ~TableView() override;
 
     Style style() const { return m_style; }
+    // Setting one reloads the table. Clearing one (or its destruction)
+    // empties the table without calling either, as a screen tearing down
+    // its table relies on; the next reload asks the data source again.
     void setDataSource(TableViewDataSource *dataSource);
     TableViewDataSource *dataSource() const { return m_dataSource; }
     void setDelegate(TableViewDelegate *delegate);
@@ -145,6 +149,9 @@ private:
         QString footerTitle;
     };
 
+    void clientDestroyed(ListViewClient *client) override;
+    // Drops rows, cells and headers and reports no scroll.
+    void emptyWithoutCalls();
     void computeLayout();
     void updateScrollRange();
     void updateVisible();
@@ -185,6 +192,7 @@ private:
     bool m_allowsMultiple = false;
     bool m_updating = false;
     int m_layoutHolds = 0;
+    int m_quiet = 0;
     bool m_scrolledWhileHeld = false;
     TableSectionIndexBar *m_indexBar;
     QPointer<TableViewCell> m_swipedCell;

@@ -1,9 +1,11 @@
 #pragma once
 
 // What a table shows. The table does not own its data source; it must live
-// at least as long as the table uses it (usually the screen holding both).
+// at least as long as the table uses it (usually the screen holding both);
+// destroyed earlier, it is dropped from the table.
 
 #include "IndexPath.h"
+#include "ListViewClient.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@
 class TableView;
 class TableViewCell;
 
-class TableViewDataSource {
+class TableViewDataSource : public ListViewClient {
 public:
     virtual ~TableViewDataSource() = default;
 

@@ -4,6 +4,7 @@
 // a default. The table does not own its delegate.
 
 #include "IndexPath.h"
+#include "ListViewClient.h"
 #include "TableViewRowAction.h"
 
 #include <QList>
@@ -12,7 +13,7 @@ class QWidget;
 class TableView;
 class TableViewCell;
 
-class TableViewDelegate {
+class TableViewDelegate : public ListViewClient {
 public:
     // Returned by the height methods to let the table choose.
     static constexpr int kAutomaticDimension = -1;

@@ -316,6 +316,8 @@ public:
         return cell;
     }
     void didSelectItem(CollectionView *, const IndexPath &path) override { selected.append(path); }
+    int scrolls = 0;
+    void scrollViewDidScroll(CollectionView *) override { ++scrolls; }
 };
 } // namespace
 
@@ -341,6 +343,33 @@ TEST_F(ControlsTest, CollectionGridSharesTheWidthAndReusesCells)
     EXPECT_LE(data.made, 4 * 5);
     ScreenTestHelpers::click(grid->cellForItem({0, 399}));
     EXPECT_EQ(data.selected, QList<IndexPath>({{0, 399}}));
+}
+
+TEST_F(ControlsTest, CollectionNeverCallsAClearedOrDestroyedDataSource)
+{
+    auto *grid = new CollectionView(screen);
+    grid->setGeometry(0, 0, 375, 300);
+    grid->show();
+    Grid data;
+    data.count = 400;
+    grid->setDelegate(&data);
+    grid->setDataSource(&data);
+    grid->scrollToItem({0, 399});
+    const int scrolls = data.scrolls;
+    grid->setDataSource(nullptr);
+    EXPECT_EQ(data.scrolls, scrolls);
+    EXPECT_TRUE(grid->visibleCells().isEmpty());
+
+    auto gone = std::make_unique<Grid>();
+    gone->count = 400;
+    grid->setDataSource(gone.get());
+    grid->setDelegate(gone.get());
+    grid->scrollToItem({0, 399});
+    gone.reset();
+    EXPECT_EQ(grid->numberOfSections(), 0);
+    grid->reloadData();
+    grid->scrollToItem({0, 0});
+    EXPECT_TRUE(grid->visibleCells().isEmpty());
 }
 
 TEST_F(ControlsTest, WebViewLoadsHtmlAndCanRefuseANavigation)

@@ -24,6 +24,7 @@ public:
     QList<IndexPath> selected;
     QList<IndexPath> deselected;
     QList<IndexPath> deleted;
+    int scrolls = 0;
 
     int numberOfSections(TableView *) override { return sections.size(); }
     int numberOfRowsInSection(TableView *, int section) override { return sections.value(section).size(); }
@@ -44,6 +45,7 @@ public:
     QStringList sectionIndexTitles(TableView *) override { return index; }
     void didSelectRow(TableView *, const IndexPath &path) override { selected.append(path); }
     void didDeselectRow(TableView *, const IndexPath &path) override { deselected.append(path); }
+    void scrollViewDidScroll(TableView *) override { ++scrolls; }
     QList<TableViewRowAction> trailingSwipeActions(TableView *, const IndexPath &) override
     {
         TableViewRowAction remove;
@@ -256,4 +258,51 @@ TEST_F(TableViewTest, MissingCellIsLoggedNotFatal)
     table->setDataSource(&empty);
     EXPECT_TRUE(table->visibleCells().isEmpty());
     table->setDataSource(nullptr);
+}
+
+TEST_F(TableViewTest, ClearedOrDestroyedDataSourceAndDelegateAreNeverCalledAgain)
+{
+    // Clearing either (as a screen does when it goes) empties the table
+    // without a call: no scroll report, no row asked.
+    for (const bool clearDataSource : {true, false}) {
+        names.sections = {numbered(100)};
+        fill();
+        table->scrollToRow({0, 99}, TableView::ScrollPosition::Bottom);
+        ASSERT_GT(table->contentOffsetY(), 0);
+        const int scrolls = names.scrolls;
+        const int asked = names.cellsAsked;
+        if (clearDataSource)
+            table->setDataSource(nullptr);
+        else
+            table->setDelegate(nullptr);
+        EXPECT_EQ(names.scrolls, scrolls) << clearDataSource;
+        EXPECT_EQ(names.cellsAsked, asked) << clearDataSource;
+        EXPECT_EQ(table->numberOfSections(), 0);
+        EXPECT_EQ(table->contentOffsetY(), 0);
+        EXPECT_TRUE(table->visibleCells().isEmpty());
+    }
+
+    // A data source owned apart from the table and destroyed before it
+    // (a screen's member) is dropped from the table.
+    auto gone = std::make_unique<Names>();
+    gone->sections = {numbered(100)};
+    table->setDataSource(gone.get());
+    table->setDelegate(gone.get());
+    table->scrollToRow({0, 99}, TableView::ScrollPosition::Bottom);
+    gone.reset();
+    EXPECT_EQ(table->dataSource(), nullptr);
+    EXPECT_EQ(table->delegate(), nullptr);
+    table->reloadData();
+    table->setContentOffsetY(0);
+    EXPECT_EQ(table->numberOfSections(), 0);
+
+    // And the other way round: a table gone first leaves the data source
+    // nothing to tell.
+    auto survivor = std::make_unique<Names>();
+    survivor->sections = {numbered(3)};
+    auto *shortLived = new TableView(TableView::Style::Plain, screen);
+    shortLived->setDataSource(survivor.get());
+    shortLived->setDelegate(survivor.get());
+    delete shortLived;
+    survivor.reset();
 }

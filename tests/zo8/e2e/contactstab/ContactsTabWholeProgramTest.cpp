@@ -1,14 +1,17 @@
 // The whole program against the seeded world: after a login the contacts
 // tab shows the member's two companies and the current company's
 // colleagues by letter; a company opens its colleague list, whose search
-// finds colleagues by pinyin. With ZO_E2E_SCREENSHOT_DIR set, the screens
-// are saved there.
+// finds colleagues by pinyin; after a first login and after a logout and a
+// login again the rows are drawn. With ZO_E2E_SCREENSHOT_DIR set, the
+// screens are saved there.
 
 #include "../E2eLaunch.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
+#include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainViewController.h"
+#include "Profession/Account/UserModule.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "component/control/CustomSearchBar.h"
@@ -24,7 +27,10 @@
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableSectionIndexBar.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 
+#include <QImage>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,9 +51,45 @@ int rowsIn(TableView *table)
     return rows;
 }
 
+// The contacts tab shown after a login, its rows laid out.
+FriendContactsViewController *openContactsTab(PelmoWindow *window)
+{
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    if (!main)
+        return nullptr;
+    main->setSelectedIndex(1);
+    FriendContactsViewController *tab = nullptr;
+    waitUntil([&] {
+        tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
+        return tab && tab->contacts().size() > 150 && tab->tableView()->visibleCells().size() > 5;
+    }, 30000);
+    ScreenTestHelpers::settle();
+    return tab;
+}
+
+// Rows a person sees: cells on screen, not covered, with something drawn
+// (a row holds text and a picture, never one flat colour).
+int paintedRows(PelmoWindow *window, TableView *table)
+{
+    const QImage shot = window->grab().toImage();
+    int painted = 0;
+    for (TableViewCell *cell : table->visibleCells()) {
+        if (!cell->isVisible() || cell->visibleRegion().isEmpty())
+            continue;
+        const QRect area = QRect(cell->mapTo(window, QPoint()), cell->size()).intersected(shot.rect());
+        QSet<QRgb> colours;
+        for (int y = area.top(); y <= area.bottom() && colours.size() < 3; y += 3)
+            for (int x = area.left(); x <= area.right() && colours.size() < 3; x += 3)
+                colours.insert(shot.pixel(x, y));
+        if (colours.size() >= 3)
+            ++painted;
+    }
+    return painted;
+}
+
 }  // namespace
 
-TEST(ContactsTabWholeProgram, CompaniesColleaguesByLetterAndTheColleagueSearch)
+TEST(ContactsTabWholeProgram, CompaniesColleaguesByLetterTheColleagueSearchAndRowsAfterEveryLogin)
 {
     FakeGateway gateway;
     ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
@@ -77,6 +119,7 @@ TEST(ContactsTabWholeProgram, CompaniesColleaguesByLetterAndTheColleagueSearch)
     EXPECT_EQ(tab->tableView()->numberOfSections(), 29);
     EXPECT_EQ(tab->friendCount()->text(), QStringLiteral("%1位同事").arg(tab->contacts().size()));
     EXPECT_FALSE(tab->tableView()->sectionIndexBar()->titles().isEmpty());
+    EXPECT_GT(paintedRows(window, tab->tableView()), 5);
     save(window, QStringLiteral("contacts-tab"));
 
     // The second company: its own few colleagues.
@@ -108,4 +151,22 @@ TEST(ContactsTabWholeProgram, CompaniesColleaguesByLetterAndTheColleagueSearch)
     EXPECT_LT(rowsIn(results), int(list->contacts().size()));
     save(window, QStringLiteral("contacts-search"));
     E2eLaunch::waitForQuiet(gateway);
+
+    // Logged out and in again, the tab is made anew: its rows are drawn.
+    list->displayViewController()->setActive(false, false);
+    PelmoMainModule::mainModule()->userModule()->logout();
+    ScreenTestHelpers::settle();
+    auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
+    ASSERT_TRUE(login);
+    // The account stays filled in.
+    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")),
+                                            QStringLiteral("zhang123")));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin")));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; }, 30000));
+    tab = openContactsTab(window);
+    ASSERT_TRUE(tab);
+    EXPECT_GT(paintedRows(window, tab->tableView()), 5) << "login after a logout";
+    save(window, QStringLiteral("contacts-second-login"));
+    E2eLaunch::waitForQuiet(gateway);
 }
+

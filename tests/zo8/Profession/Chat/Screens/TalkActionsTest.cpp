@@ -5,6 +5,8 @@
 
 #include "Profession/Chat/Actions/ChatEnvelopes.h"
 #include "Profession/Chat/Actions/ChatMessageActions.h"
+#include "Profession/Chat/Cells/KDTalkBubbleView.h"
+#include "Profession/Chat/Cells/KDTalkTableViewCell.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "component/text/UIExpandingTextView.h"
@@ -12,6 +14,10 @@
 
 #include "Core/App/PelmoWalletData.h"
 #include "services/LocalRedPacketClient.h"
+#include "ui/TableView.h"
+
+#include <QTest>
+#include <QWindow>
 
 namespace Actions = ChatMessageActions;
 
@@ -127,6 +133,52 @@ TEST_F(TalkActionsTest, WithdrawTurnsTheMessageIntoTheLineAndTheRowPreviewFollow
     // The partner is told.
     EXPECT_TRUE(waitUntil([&] { return !inbox->inbox(kFriend).isEmpty(); }));
     EXPECT_EQ(storedTalk(first->talkId)->content, QStringLiteral("第一条"));
+}
+
+TEST_F(TalkActionsTest, HoldOrRightClickOnTheBubbleOpensItsMenuWhoseWithdrawReachesTheServer)
+{
+    const auto own = sent(QStringLiteral("按住我"));
+    TalkViewController *talk = open(1);
+    KDTalkTableViewCell *row = nullptr;
+    for (TableViewCell *cell : talk->tableView()->visibleCells())
+        if (auto *talkRow = qobject_cast<KDTalkTableViewCell *>(cell); talkRow && talkRow->talkData() == talk->chatArray.first())
+            row = talkRow;
+    ASSERT_TRUE(row);
+    // Events enter through the window, as the platform's would, and find the
+    // bubble's text under the point.
+    QWindow *screen = window->windowHandle();
+    ASSERT_TRUE(screen);
+    const QPoint at = row->backView()->mapTo(window.get(), row->backView()->rect().center());
+    const auto sheetItems = [&] { return ScreenTestHelpers::sheetItemTitles(window.get()); };
+
+    // A short tap opens nothing.
+    QTest::mousePress(screen, Qt::LeftButton, {}, at);
+    QTest::qWait(150);
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(sheetItems().isEmpty());
+
+    // A right click opens the menu.
+    QTest::mouseClick(screen, Qt::RightButton, {}, at);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(sheetItems().contains(QStringLiteral("复制")));
+    EXPECT_TRUE(sheetItems().contains(QStringLiteral("转发")));
+    ASSERT_TRUE(sheetItems().contains(QStringLiteral("撤回")));
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+
+    // Held down, the menu is there before the release.
+    QTest::mousePress(screen, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(waitUntil([&] { return !sheetItems().isEmpty(); }, 2000));
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(sheetItems().contains(QStringLiteral("撤回")));
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("撤回"), window.get()));
+    const auto shown = talk->chatArray.first();
+    ASSERT_TRUE(waitUntil([&] { return shown->contentType == PelmoIMModel::DisplayText; }, 20000));
+    EXPECT_EQ(shown->content, Actions::kWithdrawnText);
+    ASSERT_TRUE(gateway.lastRequest(612).has_value());
+    EXPECT_EQ(gateway.lastRequest(612)->value(QStringLiteral("sendNos")), own->sendNo);
 }
 
 TEST_F(TalkActionsTest, RefusedWithdrawShowsTheServersTextAndChangesNothing)

@@ -285,6 +285,35 @@ TEST_F(ContactListsTest, PickerSearchSectionsMoreRowsAndTheMemberFilter)
     EXPECT_TRUE(nav->isSelected(search->contacts.first()->mid));
 }
 
+TEST_F(ContactListsTest, PickerClosesWithItsMoreResultsScrolledDown)
+{
+    // The search results' data source is a member of the page, destroyed
+    // before the page's base clears the result table: the table, scrolled
+    // down, must not report its scroll back to it.
+    for (int i = 0; i < 40; ++i)
+        colleague(QStringLiteral("l%1").arg(i), QStringLiteral("李%1").arg(i), QStringLiteral("li%1").arg(i));
+    auto *root = new FriendContactsViewController();
+    host(root, 4);
+    root->displayViewController()->setActive(true, false);
+    root->searchBar()->setText(QStringLiteral("li"));
+    FriendAndCompanyLocalSearchDataSource *search = root->searchDataSource();
+    TableView *results = root->searchResultsTableView();
+    ASSERT_TRUE(waitUntil([&] { return root->datasOf(root->groups(), QStringLiteral("L")).size() >= 40; }));
+    search->setResults(QStringLiteral("li"), {}, {{kCompany, root->datasOf(root->groups(), QStringLiteral("L"))}});
+    results->reloadData();
+    ASSERT_TRUE(search->isLoadMoreRow(IndexPath{1, 5}));
+    results->tapRow(IndexPath{1, 5});
+    ASSERT_EQ(results->numberOfRowsInSection(0), 40);
+    results->scrollToRow(IndexPath{0, 39}, TableView::ScrollPosition::Bottom);
+    ASSERT_GT(results->contentOffsetY(), 0);
+    QPointer<TableView> table(results);
+    delete nav;
+    nav = nullptr;
+    window->setRootViewController(nullptr);
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(table);
+}
+
 TEST_F(ContactListsTest, BadgesCountAndOpeningMarksReadAtTheGateway)
 {
     notice(QStringLiteral("101"), 20);

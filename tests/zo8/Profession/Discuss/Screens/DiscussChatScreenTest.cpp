@@ -6,6 +6,8 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Profession/Chat/Cells/KDTalkBubbleView.h"
+#include "Profession/Chat/Cells/KDTalkTableViewCell.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
@@ -15,6 +17,9 @@
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/text/UIExpandingTextView.h"
 #include "component/text/UIExpandingTextViewInternal.h"
+
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -220,4 +225,30 @@ TEST_F(DiscussChatTest, WithdrawingAnUnsentMessageAsksNothing)
     EXPECT_EQ(unsent.at(1)->type, 1);
     EXPECT_EQ(unsent.at(0)->content, QStringLiteral("草稿 0"));
     EXPECT_EQ(gateway.requests(908).size(), asked);
+}
+
+TEST_F(DiscussChatTest, HoldOrRightClickOnABubbleOpensItsMenu)
+{
+    storeServerRows(kWeekly, 12, 15);
+    auto *chat = open(kWeekly);
+    KDTalkTableViewCell *row = nullptr;
+    for (TableViewCell *cell : chat->tableView()->visibleCells())
+        if (auto *talkRow = qobject_cast<KDTalkTableViewCell *>(cell);
+            talkRow && talkRow->talkData() && talkRow->talkData()->contentType == PelmoIMModel::Text)
+            row = talkRow;
+    ASSERT_TRUE(row);
+    QWindow *screen = window->windowHandle();
+    ASSERT_TRUE(screen);
+    const QPoint at = row->backView()->mapTo(window.get(), row->backView()->rect().center());
+    const auto sheetItems = [&] { return ScreenTestHelpers::sheetItemTitles(window.get()); };
+
+    QTest::mouseClick(screen, Qt::RightButton, {}, at);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(sheetItems().contains(QStringLiteral("转发")));
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+
+    QTest::mousePress(screen, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(waitUntil([&] { return sheetItems().contains(QStringLiteral("转发")); }, 2000));
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
 }

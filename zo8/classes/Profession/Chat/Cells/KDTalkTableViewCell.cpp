@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -131,7 +132,11 @@ KDTalkTableViewCell::KDTalkTableViewCell(const QString &reuseIdentifier, qint64 
     m_longPress = new QTimer(this);
     m_longPress->setSingleShot(true);
     m_longPress->setInterval(500);
-    connect(m_longPress, &QTimer::timeout, this, [this] { longPressAction(1); });
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        m_longPressed = true;
+        longPressAction(1);
+    });
+    m_backView->installEventFilter(this);
 
     m_timeView = new QWidget(contentView());
     m_timeView->setGeometry(0, 0, width, 30);
@@ -562,7 +567,10 @@ void KDTalkTableViewCell::addTap(QWidget *view, std::function<void()> action)
             else
                 self->touchesEnded();
         },
-        std::move(action));
+        [self, action = std::move(action)] {
+            if (self && !self->m_longPressed && action)
+                action();
+        });
 }
 
 void KDTalkTableViewCell::touchesBegan(const QPoint &point)
@@ -571,6 +579,8 @@ void KDTalkTableViewCell::touchesBegan(const QPoint &point)
     if (point.x() > bubble.left() && point.x() < bubble.left() + bubble.width() && point.y() > bubble.top()
         && point.y() < bubble.top() + bubble.height())
         m_backView->setImageName(backViewImageHight());
+    m_longPressed = false;
+    m_actionState = false;
     m_longPress->start();
 }
 
@@ -581,14 +591,48 @@ void KDTalkTableViewCell::touchesEnded()
         m_backView->setImageName(backViewImageNormal());
 }
 
-void KDTalkTableViewCell::mousePressEvent(QMouseEvent *event)
+bool KDTalkTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
-    touchesBegan(contentView()->mapFrom(this, event->position().toPoint()));
-    event->accept();
+    if (watched != m_backView)
+        return QVRNoneSeparatorCell::eventFilter(watched, event);
+    // Presses pass on to the table (scrolling, taps); only the timing is
+    // taken here.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            m_pressGlobal = mouse->globalPosition().toPoint();
+            touchesBegan(contentView()->mapFromGlobal(m_pressGlobal));
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        // A drag scrolls the list: no long press.
+        if (m_longPress->isActive()
+            && (static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_pressGlobal).manhattanLength() > 10)
+            m_longPress->stop();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            touchesEnded();
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
-void KDTalkTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+void KDTalkTableViewCell::contextMenuEvent(QContextMenuEvent *event)
 {
-    touchesEnded();
+    const QPoint point = contentView()->mapFrom(this, event->pos());
+    const bool onBubble = m_backView->geometry().contains(point)
+                          || (m_content && m_content->isVisible()
+                              && QRect(m_content->mapTo(contentView(), QPoint()), m_content->size()).contains(point));
+    if (!onBubble) {
+        event->ignore();
+        return;
+    }
     event->accept();
+    m_longPress->stop();
+    longPressAction(1);
 }

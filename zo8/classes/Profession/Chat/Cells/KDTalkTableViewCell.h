@@ -136,8 +136,10 @@ protected:
     // menu was handled since.
     void touchesBegan(const QPoint &pointInContentView);
     void touchesEnded();
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    // The bubble's presses are watched on their way up to the row, since the
+    // table takes them there; a right click on the bubble opens the menu too.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
     qint64 m_talkType = 0;
 
@@ -153,6 +155,10 @@ private:
     Label *m_timeLabel = nullptr;
     Label *m_timeBackView = nullptr;
     QTimer *m_longPress = nullptr;
+    QPoint m_pressGlobal;
+    // The long press of the current touch opened the menu: its release is
+    // no tap.
+    bool m_longPressed = false;
     bool m_couldDelete = true;
     bool m_actionState = false;
     NotificationCenter::Token m_statuToken = 0;
