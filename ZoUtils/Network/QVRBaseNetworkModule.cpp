@@ -220,6 +220,16 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
             }
             return;
         }
+        // The server refused the session (a signature it cannot check): not
+        // the request's fault and no network failure; the failed handlers
+        // end the session.
+        if (req.responseStatusCode() == 401) {
+            auto error = QVRNetErrorModel::create(QVRNetErrorModel::SessionRefused, param, kQVRSessionRefusedMessage);
+            if (cb->failed)
+                cb->failed(error);
+            callAll(state->failedHandles, error, param);
+            return;
+        }
         if (!answer->isJson) {
             auto error = QVRNetErrorModel::create(QVRNetErrorModel::NotJson, param);
             if (cb->failed)

@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include <QByteArray>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -11,6 +12,7 @@
 namespace {
 
 std::atomic<bool> s_debugEnabled{false};
+std::atomic<bool> s_infoEnabled{true};
 std::atomic<Log::Sink> s_sink{nullptr};
 
 QMutex &writeMutex()
@@ -354,8 +356,27 @@ void Log::debug(const QString &text)
     writeLine(QStringLiteral("[fg30,128,30;") + redact(text) + QStringLiteral("[;"));
 }
 
+void Log::setInfoEnabled(bool enabled)
+{
+    s_infoEnabled.store(enabled);
+}
+
+bool Log::infoEnabled()
+{
+    return s_infoEnabled.load();
+}
+
+void Log::applyEnvironment()
+{
+    const QString level = qEnvironmentVariable("ZO8_LOG").trimmed().toLower();
+    setDebugEnabled(level == QLatin1String("debug"));
+    setInfoEnabled(level == QLatin1String("debug") || level == QLatin1String("info"));
+}
+
 void Log::info(const QString &text)
 {
+    if (!s_infoEnabled.load())
+        return;
     writeLine(redact(text));
 }
 

@@ -56,6 +56,10 @@ public:
     void setTimelineFilter(EntryFilter filter);
     // More timeline entries from another world section (call after install).
     void addTimeline(const QList<QJsonObject> &entries);
+    // What a restart keeps (GatewayStateFile): the inboxes, the read reports,
+    // the next send number and the timeline entries not yet delivered.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct State;
