@@ -156,7 +156,7 @@ TEST_F(FakeGatewayTest, SessionKeyJoinsTheSignatureFromCode300On)
         int status;
     } cases[] = {
         {299, false, true, 200}, {299, true, true, 400},  {300, true, true, 200},
-        {300, false, true, 400}, {300, false, false, 200}, {10000, true, true, 200},
+        {300, false, true, 401}, {300, false, false, 200}, {10000, true, true, 200},
         {0, false, true, 200},
     };
     for (const Case &c : cases) {
