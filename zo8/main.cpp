@@ -12,7 +12,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/Dispatch.h"
-#include "foundation/Log.h"
+#include "foundation/LogLevel.h"
 #include "foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(PelmoAppSettings::defaultShortVersion());
     // A user's terminal shows what he should act on; ZO8_LOG=info or debug
     // shows more.
-    Log::applyEnvironment();
+    LogLevel::applyEnvironment();
     AppFolders::applyArguments(QApplication::arguments());
     UserDefaults::resetStandardUserDefaults();
     const PelmoLaunchOptions options = PelmoLaunchOptions::parse(QApplication::arguments());

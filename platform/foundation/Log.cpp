@@ -1,6 +1,6 @@
 #include "Log.h"
+#include "LogLevel.h"
 
-#include <QByteArray>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -12,7 +12,6 @@
 namespace {
 
 std::atomic<bool> s_debugEnabled{false};
-std::atomic<bool> s_infoEnabled{true};
 std::atomic<Log::Sink> s_sink{nullptr};
 
 QMutex &writeMutex()
@@ -356,26 +355,9 @@ void Log::debug(const QString &text)
     writeLine(QStringLiteral("[fg30,128,30;") + redact(text) + QStringLiteral("[;"));
 }
 
-void Log::setInfoEnabled(bool enabled)
-{
-    s_infoEnabled.store(enabled);
-}
-
-bool Log::infoEnabled()
-{
-    return s_infoEnabled.load();
-}
-
-void Log::applyEnvironment()
-{
-    const QString level = qEnvironmentVariable("ZO8_LOG").trimmed().toLower();
-    setDebugEnabled(level == QLatin1String("debug"));
-    setInfoEnabled(level == QLatin1String("debug") || level == QLatin1String("info"));
-}
-
 void Log::info(const QString &text)
 {
-    if (!s_infoEnabled.load())
+    if (!LogLevel::infoEnabled())
         return;
     writeLine(redact(text));
 }

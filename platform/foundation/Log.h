@@ -1,9 +1,8 @@
 #pragma once
 
 // Logging. Debug lines are written only after setDebugEnabled(true), in the
-// colour form "[fg30,128,30;" ... "[;"; info lines unless
-// setInfoEnabled(false) (the program's default: a user sees warnings and
-// errors only). Anything that may carry a secret goes through redact() first.
+// colour form "[fg30,128,30;" ... "[;". Anything that may carry a secret goes
+// through redact() first.
 
 #include <QString>
 #include <QVariantMap>
@@ -12,11 +11,6 @@ class Log {
 public:
     static void setDebugEnabled(bool enabled);
     static bool debugEnabled();
-    static void setInfoEnabled(bool enabled);
-    static bool infoEnabled();
-    // The program's levels from ZO8_LOG: "debug", "info", anything else
-    // (or unset) warnings and errors only.
-    static void applyEnvironment();
     static void debug(const QString &text);
     static void info(const QString &text);
     static void warning(const QString &text);

@@ -196,8 +196,8 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
     const QString mid = wang.value("mid").toString();
     const QString folder = data.path() + "/gateway";
     Pairs send = sessionPairs(601, mid);
-    send.append({"toMan", "10001"});
-    send.append({"content", R"({"type":"0","content":"重启前的消息"})"});
+    send.append(qMakePair(QStringLiteral("toMan"), QStringLiteral("10001")));
+    send.append(qMakePair(QStringLiteral("content"), QStringLiteral(R"({"type":"0","content":"重启前的消息"})")));
     QString firstSendNo;
     {
         QProcess process;
@@ -229,7 +229,7 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
         const QString base = start(process, folder);
         ASSERT_FALSE(base.isEmpty()) << out.toStdString();
         Pairs history = sessionPairs(610, mid);
-        history.append({"toMan", "10001"});
+        history.append(qMakePair(QStringLiteral("toMan"), QStringLiteral("10001")));
         const HttpResult page = http.post(base + "gateWay.do", body(history, wang.value("sessionKey").toString()));
         ASSERT_EQ(page.status, 200) << page.body.toStdString();
         bool found = false;

@@ -104,7 +104,8 @@ TEST(HistoryAcrossSessions, OneToOneHistorySurvivesLogoutGatewayRestartAndLogin)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString statePath = folder.filePath(QStringLiteral("state.json"));
-    const QString me = QStringLiteral("10001");
+    // 李娜 talks with 王强, who answers every text.
+    const QString me = QStringLiteral("10002");
     const QString wang = QStringLiteral("10003");
     const QString answer = QStringLiteral("收到，我稍后回复你。");
 
@@ -115,14 +116,16 @@ TEST(HistoryAcrossSessions, OneToOneHistorySurvivesLogoutGatewayRestartAndLogin)
     E2eLaunch::prepare(first->gateway.baseUrl());
 
     PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("lina"), QStringLiteral("lina123")));
     PelmoWindow *window = delegate.window();
-    ASSERT_TRUE(waitUntil([&] { return storedTalks(me, wang).size() >= 8; }, 60000));
-    ASSERT_TRUE(sendText(wang, QStringLiteral("第一次会话的消息")));
-    ASSERT_TRUE(waitUntil([&] {
-        const auto talks = storedTalks(me, wang);
-        return !talks.isEmpty() && talks.last().content == answer;
-    }, 30000));
+    for (const QString &text : {QStringLiteral("第一次会话的消息"), QStringLiteral("还有一条")}) {
+        const qsizetype stored = storedTalks(me, wang).size();
+        ASSERT_TRUE(sendText(wang, text));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto talks = storedTalks(me, wang);
+            return talks.size() == stored + 2 && talks.last().content == answer;
+        }, 30000));
+    }
     E2eLaunch::waitForQuiet(first->gateway);
     const QList<StoredTalk> before = storedTalks(me, wang);
 
@@ -136,7 +139,7 @@ TEST(HistoryAcrossSessions, OneToOneHistorySurvivesLogoutGatewayRestartAndLogin)
 
     auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
     ASSERT_TRUE(login);
-    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("lina"), QStringLiteral("lina123")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     E2eLaunch::waitForQuiet(second->gateway);
@@ -145,7 +148,9 @@ TEST(HistoryAcrossSessions, OneToOneHistorySurvivesLogoutGatewayRestartAndLogin)
     EXPECT_EQ(storedTalks(me, wang), before);
 
     // A message of the new session joins the history; the partner's answer
-    // carries a send number the device has not seen, so it is stored too.
+    // carries a send number the device has not seen (a gateway that forgot
+    // its numbers would hand out one of the first session's, and the device
+    // would take the answer for one it has), so it is stored too.
     ASSERT_TRUE(sendText(wang, QStringLiteral("第二次会话的消息")));
     ASSERT_TRUE(waitUntil([&] { return storedTalks(me, wang).size() == before.size() + 2; }, 30000))
         << storedTalks(me, wang).size() << " after " << before.size();
