@@ -175,7 +175,7 @@ TEST_F(FakeGatewayTest, MemberKeyWinsOverTheDefaultKey)
     EXPECT_EQ(gateway.sessionKey(QStringLiteral("10002")), QStringLiteral("member"));
     EXPECT_EQ(gateway.sessionKey(QStringLiteral("10001")), QStringLiteral("default"));
     EXPECT_EQ(http.post(service(), body(basePairs(301, "10002"), "member")).status, 200);
-    EXPECT_EQ(http.post(service(), body(basePairs(301, "10002"), "default")).status, 400);
+    EXPECT_EQ(http.post(service(), body(basePairs(301, "10002"), "default")).status, 401);
     EXPECT_EQ(http.post(service(), body(basePairs(301, "10001"), "default")).status, 200);
 }
 

@@ -162,6 +162,7 @@ protected:
         QStringList args{"--port", "0", "--world", kWorldFile};
         if (!folder.isEmpty())
             args << "--data" << folder;
+        out.clear();
         process.start(program, args);
         if (!process.waitForStarted(30000))
             return {};
@@ -212,9 +213,9 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
         ASSERT_FALSE(firstSendNo.isEmpty());
         stop(process);
         out += process.readAllStandardOutput();
+        // Request lines went to the log file, not to the terminal.
+        EXPECT_FALSE(out.contains("itype=")) << out.toStdString();
     }
-    // Request lines went to the log file, not to the terminal.
-    EXPECT_FALSE(out.contains("itype=")) << out.toStdString();
     QFile log(folder + "/gateway.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray lines = log.readAll();

@@ -316,7 +316,7 @@ TEST_F(DiscussTest, AnotherMembersMessageAndTheEchoOfOursArriveThroughThePull)
     EXPECT_EQ(received->msgType, 6);
 
     // Our own message comes back from the server and is not stored twice;
-    // lina's scripted answer follows.
+    // a generated colleague's scripted answer follows.
     auto mine = discuss->createIMModel(kWeekly, PelmoIMModel::Text);
     mine->content = QStringLiteral("好的");
     int done = 0;
@@ -329,7 +329,7 @@ TEST_F(DiscussTest, AnotherMembersMessageAndTheEchoOfOursArriveThroughThePull)
     EXPECT_EQ(after[1]->talkId, mine->talkId);
     EXPECT_TRUE(after[1]->fromSelf);
     EXPECT_EQ(after[2]->content, QStringLiteral("收到，周五见。"));
-    EXPECT_EQ(entry(kWeekly)->lastMessage, QStringLiteral("李娜:收到，周五见。"));
+    EXPECT_EQ(entry(kWeekly)->lastMessage, QStringLiteral("尹雪海:收到，周五见。"));
 }
 
 TEST_F(DiscussTest, AWithdrawalThroughTheServerReachesTheSender)
