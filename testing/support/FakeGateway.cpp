@@ -822,7 +822,11 @@ void FakeGateway::restoreState(const QJsonObject &state)
         if (!key.startsWith(QLatin1String("uploads/")) || key.contains(QLatin1String("..")))
             continue;
         QFile in(d->uploadFolder + QLatin1Char('/') + key);
-        if (in.open(QIODevice::ReadOnly))
-            d->files.insert(key, Private::File{in.readAll(), v.toObject().value(QStringLiteral("mime")).toString()});
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        Private::File kept;
+        kept.data = in.readAll();
+        kept.contentType = v.toObject().value(QStringLiteral("mime")).toString();
+        d->files.insert(key, kept);
     }
 }
