@@ -207,7 +207,9 @@ void GatewayMessages::install()
             }
             if (released)
                 gw->notifyWaiters();
-            if (generation() > after || now() >= deadline)
+            // A number above ours comes from before a restart: answer at
+            // once, so that the client follows our count.
+            if (generation() != after || now() >= deadline)
                 break;
             const qint64 until = next >= 0 ? std::min(next, deadline) : deadline;
             gw->waitFor(int(std::max<qint64>(1, until - now())), [&] {

@@ -17,6 +17,7 @@
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 
+#include <QLineEdit>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -139,6 +140,9 @@ TEST(HistoryAcrossSessions, OneToOneHistorySurvivesLogoutGatewayRestartAndLogin)
 
     auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
     ASSERT_TRUE(login);
+    // The login screen offers the remembered name; it is typed afresh.
+    for (QLineEdit *field : login->findChildren<QLineEdit *>())
+        field->clear();
     ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("lina"), QStringLiteral("lina123")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
