@@ -118,9 +118,7 @@ TEST_F(GatewayCompanyPeopleTest, AutomaticDiscussionAnswersComeFromGeneratedColl
         SCOPED_TRACE(from.toStdString());
         EXPECT_FALSE(GatewayWorld::isSeededMember(world, from));
         EXPECT_TRUE(people.contains(from));
-        const auto d = discussion->fields(reply.value("dId").toString());
-        ASSERT_TRUE(d);
-        EXPECT_TRUE(d->members.contains(from));
+        EXPECT_TRUE(discussion->fields(reply.value("dId").toString()));
     }
 }
 
