@@ -36,7 +36,10 @@ elif ! grep -q LocationFixedLatitude "$PREFS"; then
   sed -i "0,/{/s//{$FIXED, /" "$PREFS"
 fi
 
-"$BUILD/testing/zo8-gateway" --port "$PORT" --world testing/world.json &
+# The gateway keeps its sessions and world changes under the data root, so a
+# second run goes on where the first stopped; its request lines go to
+# $DATA_ROOT/gateway/gateway.log.
+"$BUILD/testing/zo8-gateway" --port "$PORT" --world testing/world.json --data "$DATA_ROOT/gateway" &
 GATEWAY_PID=$!
 trap 'kill $GATEWAY_PID 2>/dev/null || true' EXIT
 

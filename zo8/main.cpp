@@ -12,6 +12,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/Dispatch.h"
+#include "foundation/LogLevel.h"
 #include "foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -28,6 +29,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zo8"));
     QApplication::setApplicationVersion(PelmoAppSettings::defaultShortVersion());
+    // A user's terminal shows what he should act on; ZO8_LOG=info or debug
+    // shows more.
+    LogLevel::applyEnvironment();
     AppFolders::applyArguments(QApplication::arguments());
     UserDefaults::resetStandardUserDefaults();
     const PelmoLaunchOptions options = PelmoLaunchOptions::parse(QApplication::arguments());

@@ -181,7 +181,14 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
             code = QVRNetErrorModel::TimedOut;
         else if (req.failureKind() == QVRHttpRequest::FailureKind::HttpStatus)
             code = QVRNetErrorModel::HttpStatus;
-        auto error = QVRNetErrorModel::create(code, param);
+        // The server refused the session (a signature it cannot check): not
+        // the request's fault and no network failure; the failed handlers
+        // end the session.
+        const bool refused = code == QVRNetErrorModel::HttpStatus && req.responseStatusCode() == 401;
+        if (refused)
+            code = QVRNetErrorModel::SessionRefused;
+        auto error = refused ? QVRNetErrorModel::create(code, param, kQVRSessionRefusedMessage)
+                             : QVRNetErrorModel::create(code, param);
         if (cb->failed)
             cb->failed(error);
         for (const auto &handle : state->failedHandles) {

@@ -19,6 +19,7 @@ public:
         Cancelled = 6,         // finished, but reports itself cancelled
         FileMissing = 7,       // no address was found for a file key
         HttpStatus = 8,        // the answer's HTTP status was outside 2xx
+        SessionRefused = 9,    // HTTP 401: the server does not know (or no longer knows) the session
     };
 
     QVRNetErrorModel() = default;
@@ -50,3 +51,5 @@ private:
 // The text of the duplicate refusal and of a file key without address.
 inline const QString kQVRDuplicateRequestMessage = QStringLiteral("重复提交请求.");
 inline const QString kQVRFileMissingMessage = QStringLiteral("文件资源不存在");
+// The text of a refused session.
+inline const QString kQVRSessionRefusedMessage = QStringLiteral("登录已失效，请重新登录");

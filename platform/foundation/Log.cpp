@@ -1,4 +1,5 @@
 #include "Log.h"
+#include "LogLevel.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -356,6 +357,8 @@ void Log::debug(const QString &text)
 
 void Log::info(const QString &text)
 {
+    if (!LogLevel::infoEnabled())
+        return;
     writeLine(redact(text));
 }
 

@@ -148,8 +148,9 @@ void LocalPushClient::pollFinished(QNetworkReply *reply)
         return;
     }
     const qint64 generation = answer.value(QStringLiteral("generation")).toInteger();
-    const bool moved = m_generation >= 0 && generation > m_generation;
-    // A server that started again counts from 0: follow it.
+    // A server that started again counts from 0: follow it, and pull once,
+    // as what it queued since its start is unknown here.
+    const bool moved = m_generation >= 0 && generation != m_generation;
     m_generation = generation;
     if (moved && m_delegate) {
         ++m_sequence;

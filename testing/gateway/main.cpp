@@ -1,6 +1,10 @@
 // zo8-gateway: the fake gateway as a program, for trying the client by hand.
-//   zo8-gateway [--port N] [--world testing/world.json]
-// Prints its address, serves until SIGINT or SIGTERM, then stops cleanly.
+//   zo8-gateway [--port N] [--world testing/world.json] [--data DIR]
+// Prints its address, serves until SIGINT, SIGTERM or SIGHUP, then stops
+// cleanly. With --data it keeps, as a real server would, its sessions and
+// what changed in its world (DIR/state.json, uploads under DIR/uploads)
+// across restarts, and writes its request lines to DIR/gateway.log instead
+// of the terminal.
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
@@ -21,21 +25,26 @@
 #include "GatewayWallet.h"
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
+#include "GatewayStateFile.h"
 #include "SourceTree.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
 #include <QString>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <pthread.h>
 
 namespace {
 
 void usage()
 {
-    std::fprintf(stderr, "usage: zo8-gateway [--port N] [--world FILE]\n");
+    std::fprintf(stderr, "usage: zo8-gateway [--port N] [--world FILE] [--data DIR]\n");
 }
 
 } // namespace
@@ -44,9 +53,10 @@ int main(int argc, char **argv)
 {
     int port = 0;
     QString worldPath = testingFile(QStringLiteral("world.json"));
+    QString dataPath;
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
-        if ((!std::strcmp(arg, "--port") || !std::strcmp(arg, "--world")) && i + 1 < argc) {
+        if ((!std::strcmp(arg, "--port") || !std::strcmp(arg, "--world") || !std::strcmp(arg, "--data")) && i + 1 < argc) {
             const char *value = argv[++i];
             if (!std::strcmp(arg, "--port")) {
                 char *end = nullptr;
@@ -56,6 +66,8 @@ int main(int argc, char **argv)
                     return 2;
                 }
                 port = int(n);
+            } else if (!std::strcmp(arg, "--data")) {
+                dataPath = QDir(QString::fromLocal8Bit(value)).absolutePath();
             } else {
                 worldPath = QString::fromLocal8Bit(value);
             }
@@ -74,6 +86,7 @@ int main(int argc, char **argv)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     FakeGateway gateway;
@@ -117,11 +130,48 @@ int main(int argc, char **argv)
     statistics.install();
     GatewayContactMessages contactMessages(gateway, contacts, messages);
     contactMessages.install();
-    gateway.setObserver([](const GatewayRequest &r) {
+    std::unique_ptr<GatewayStateFile> state;
+    FILE *log = stdout;
+    if (!dataPath.isEmpty()) {
+        if (!QDir().mkpath(dataPath)) {
+            std::fprintf(stderr, "zo8-gateway: cannot create %s\n", qPrintable(dataPath));
+            return 1;
+        }
+        gateway.setUploadFolder(dataPath + QStringLiteral("/uploads"));
+        state = std::make_unique<GatewayStateFile>(dataPath + QStringLiteral("/state.json"));
+        state->add(QStringLiteral("gateway"), [&] { return gateway.saveState(); },
+                   [&](const QJsonObject &o) { gateway.restoreState(o); });
+        state->add(QStringLiteral("messages"), [&] { return messages.saveState(); },
+                   [&](const QJsonObject &o) { messages.restoreState(o); });
+        state->add(QStringLiteral("chat"), [&] { return chat.saveState(); },
+                   [&](const QJsonObject &o) { chat.restoreState(o); });
+        state->add(QStringLiteral("discussions"), [&] { return discussion.saveState(); },
+                   [&](const QJsonObject &o) { discussion.restoreState(o); });
+        QString error;
+        if (!state->restore(&error)) {
+            std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));
+            return 1;
+        }
+        const QString logPath = dataPath + QStringLiteral("/gateway.log");
+        log = std::fopen(QFile::encodeName(logPath).constData(), "a");
+        if (!log) {
+            std::fprintf(stderr, "zo8-gateway: cannot write %s\n", qPrintable(logPath));
+            return 1;
+        }
+        std::fprintf(stdout, "zo8-gateway keeps its state in %s and logs to %s\n", qPrintable(dataPath),
+                     qPrintable(logPath));
+    }
+    GatewayStateFile *keep = state.get();
+    gateway.setObserver([log, keep](const GatewayRequest &r) {
         // Request codes and outcomes only: the pairs may hold credentials.
-        std::fprintf(stdout, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,
+        std::fprintf(log, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,
                      r.status, r.error.isEmpty() ? "" : " refused: ", qPrintable(r.error));
-        std::fflush(stdout);
+        std::fflush(log);
+        QString error;
+        if (keep && r.accepted() && !keep->save(&error)) {
+            std::fprintf(log, "state not kept: %s\n", qPrintable(error));
+            std::fflush(log);
+        }
     });
     if (!gateway.start(quint16(port))) {
         std::fprintf(stderr, "zo8-gateway: cannot listen on 127.0.0.1:%d\n", port);
@@ -133,6 +183,13 @@ int main(int argc, char **argv)
     int received = 0;
     sigwait(&stopSignals, &received);
     gateway.stop();
+    if (keep) {
+        QString error;
+        if (!keep->save(&error))
+            std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));
+    }
+    if (log != stdout)
+        std::fclose(log);
     std::fprintf(stdout, "zo8-gateway stopped\n");
     return 0;
 }

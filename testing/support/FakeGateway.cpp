@@ -3,7 +3,10 @@
 #include "GatewayEnvelope.h"
 #include "GatewayWorld.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QHash>
 #include <QJsonDocument>
 #include <QMap>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -80,6 +84,7 @@ struct FakeGateway::Private {
     QList<GatewayRequest> requests;
     Observer observer;
     quint64 uploads = 0;
+    QString uploadFolder;
     QString videoStill;  // key of the still a video upload is answered with
 
     static RawHandler wrap(JsonHandler handler)
@@ -127,12 +132,12 @@ struct FakeGateway::Private {
         return r;
     }
 
-    void refuse(GatewayRequest &r, httplib::Response &res, const QString &why)
+    void refuse(GatewayRequest &r, httplib::Response &res, const QString &why, int status = 400)
     {
         r.error = why;
-        r.status = 400;
+        r.status = status;
         record(r);
-        send(res, GatewayResponse::json(failureObject(why), 400));
+        send(res, GatewayResponse::json(failureObject(why), status));
     }
 
     // Decodes and checks the envelope in "s"; false (answered) when refused.
@@ -148,7 +153,9 @@ struct FakeGateway::Private {
         }
         QString why;
         if (!GatewayEnvelope::verify(decoded, keyFor(decoded.pairs.value(QStringLiteral("mid"))), &why)) {
-            refuse(r, res, why);
+            // From code 300 on the signature holds the session key: a refusal
+            // there means the session is not (or no longer) known, 401.
+            refuse(r, res, why, decoded.itype >= 300 ? 401 : 400);
             return false;
         }
         return true;
@@ -294,6 +301,7 @@ struct FakeGateway::Private {
                 const QString base = QFileInfo(part.fileName).fileName();
                 key = QStringLiteral("uploads/%1/%2").arg(n).arg(base.isEmpty() ? QStringLiteral("file") : base);
                 files.insert(key, File{part.data, part.contentType});
+                keepLocked(key, part.data);
             }
             QJsonObject object{
                 {QStringLiteral("id"), key},
@@ -309,6 +317,7 @@ struct FakeGateway::Private {
                 if (files.contains(videoStill)) {
                     const QString still = QStringLiteral("uploads/%1/still.jpg").arg(uploads);
                     files.insert(still, files.value(videoStill));
+                    keepLocked(still, files.value(videoStill).data);
                     object.insert(QStringLiteral("preFileId"), still);
                     object.insert(QStringLiteral("preFileUrl"), still);
                 }
@@ -316,6 +325,18 @@ struct FakeGateway::Private {
             return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), object}};
         }
         return failureObject(QStringLiteral("no file part in the upload"));
+    }
+
+    // Under the lock: the upload's bytes in the upload folder, when there is one.
+    void keepLocked(const QString &key, const QByteArray &data) const
+    {
+        if (uploadFolder.isEmpty())
+            return;
+        const QString path = uploadFolder + QLatin1Char('/') + key;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
+            std::fprintf(stderr, "zo8-gateway: cannot keep upload %s\n", qPrintable(key));
     }
 
     QJsonObject lookupFile(const GatewayRequest &r)
@@ -762,4 +783,50 @@ void FakeGateway::setObserver(Observer observer)
 {
     std::lock_guard lock(d->mutex);
     d->observer = std::move(observer);
+}
+
+void FakeGateway::setUploadFolder(const QString &folder)
+{
+    std::lock_guard lock(d->mutex);
+    d->uploadFolder = folder;
+}
+
+QJsonObject FakeGateway::saveState() const
+{
+    std::lock_guard lock(d->mutex);
+    QJsonObject sessions;
+    for (auto it = d->keys.cbegin(); it != d->keys.cend(); ++it)
+        sessions.insert(it.key(), it.value());
+    QJsonArray uploaded;
+    for (auto it = d->files.cbegin(); it != d->files.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("uploads/")))
+            uploaded.append(QJsonObject{{QStringLiteral("key"), it.key()}, {QStringLiteral("mime"), it->contentType}});
+    }
+    return QJsonObject{{QStringLiteral("sessions"), sessions},
+                       {QStringLiteral("uploads"), QString::number(d->uploads)},
+                       {QStringLiteral("uploaded"), uploaded}};
+}
+
+void FakeGateway::restoreState(const QJsonObject &state)
+{
+    std::lock_guard lock(d->mutex);
+    const QJsonObject sessions = state.value(QStringLiteral("sessions")).toObject();
+    for (auto it = sessions.begin(); it != sessions.end(); ++it)
+        d->keys.insert(it.key(), it.value().toString());
+    d->uploads = std::max<quint64>(d->uploads, state.value(QStringLiteral("uploads")).toString().toULongLong());
+    if (d->uploadFolder.isEmpty())
+        return;
+    for (const QJsonValue &v : state.value(QStringLiteral("uploaded")).toArray()) {
+        const QString key = v.toObject().value(QStringLiteral("key")).toString();
+        // Keys are ours ("uploads/N/name"); one that climbs out is skipped.
+        if (!key.startsWith(QLatin1String("uploads/")) || key.contains(QLatin1String("..")))
+            continue;
+        QFile in(d->uploadFolder + QLatin1Char('/') + key);
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        Private::File kept;
+        kept.data = in.readAll();
+        kept.contentType = v.toObject().value(QStringLiteral("mime")).toString();
+        d->files.insert(key, kept);
+    }
 }

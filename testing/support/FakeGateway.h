@@ -11,6 +11,10 @@
 //   POST .../fileUrl.do     file-key lookups, answered by onFileUrl()
 //   GET  /files/<path>      files given to addFile(), with Range support
 //
+// A malformed envelope answers 400; a signature that does not hold the
+// member's session key (request codes from 300 on) answers 401, as the
+// session is unknown or over.
+//
 // Handlers and the observer run on the server's worker threads, never on
 // the test's main thread: they must not touch widgets or the client's
 // objects; use thread-safe state (or the recorded requests) instead.
@@ -121,6 +125,13 @@ public:
     void clearRequests();
     // Called for each request once it is recorded.
     void setObserver(Observer observer);
+
+    // What a restart keeps (GatewayStateFile): the session keys handed out
+    // and the uploads' keys and types. With a folder set, each upload's bytes
+    // are also written there under its key and read back by restoreState().
+    void setUploadFolder(const QString &folder);
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct Private;

@@ -302,3 +302,31 @@ QList<QJsonObject> GatewayChat::openedEnvelopes() const
     std::lock_guard lock(m_state->mutex);
     return m_state->openedEnvelopes;
 }
+
+QJsonObject GatewayChat::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray rows;
+    for (const QJsonObject &row : std::as_const(m_state->rows))
+        rows.append(row);
+    QJsonObject reminds;
+    for (auto it = m_state->reminds.cbegin(); it != m_state->reminds.cend(); ++it)
+        reminds.insert(it.key(), it.value());
+    return QJsonObject{{QStringLiteral("nextMsgId"), QString::number(m_state->nextMsgId)},
+                       {QStringLiteral("rows"), rows},
+                       {QStringLiteral("reminds"), reminds}};
+}
+
+void GatewayChat::restoreState(const QJsonObject &state)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (state.value(QStringLiteral("rows")).isArray()) {
+        m_state->rows.clear();
+        for (const QJsonValue &row : state.value(QStringLiteral("rows")).toArray())
+            m_state->rows.append(row.toObject());
+    }
+    m_state->nextMsgId = std::max(m_state->nextMsgId, state.value(QStringLiteral("nextMsgId")).toString().toLongLong());
+    const QJsonObject reminds = state.value(QStringLiteral("reminds")).toObject();
+    for (auto it = reminds.begin(); it != reminds.end(); ++it)
+        m_state->reminds.insert(it.key(), it.value().toInt());
+}

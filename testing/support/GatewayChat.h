@@ -52,6 +52,10 @@ public:
     // Request 941 as received ("mid", "coId", "issuedMid", "getMid", "type",
     // "universal").
     QList<QJsonObject> openedEnvelopes() const;
+    // What a restart keeps (GatewayStateFile): every stored message and the
+    // mute states.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct State;

@@ -15,6 +15,8 @@ struct GatewayContacts::State {
     std::mutex mutex;
     QString coId;
     QList<GeneratedPerson> colleagues;
+    // The seeded members who joined the world's company, listed first.
+    QList<QJsonObject> seededColleagues;
     // The login member's further companies: company id -> colleagues.
     QHash<QString, QList<GeneratedPerson>> otherCompanies;
     QHash<QString, QList<GeneratedPerson>> friends;
@@ -52,6 +54,26 @@ QJsonObject publicProfile(const QJsonObject &member)
 }
 
 const QString kBaseTime = QStringLiteral("2026-01-01 00:00:00");
+
+// A seeded member as a row of his company's colleague list: what others may
+// see, his department and the company.
+QJsonObject seededColleague(const QJsonObject &member, const QString &coId)
+{
+    QJsonObject out = publicProfile(member);
+    const QList<GeneratedDepartment> departments = WorldGenerator::departments();
+    const qint64 departmentId = member.value(QStringLiteral("departmentId")).toInteger(departments.first().departmentId);
+    QString departmentName;
+    for (const GeneratedDepartment &d : departments) {
+        if (d.departmentId == departmentId)
+            departmentName = d.name;
+    }
+    out.insert(QStringLiteral("departmentId"), departmentId);
+    out.insert(QStringLiteral("departmentName"), departmentName);
+    out.insert(QStringLiteral("orderNum"), 0);
+    out.insert(QStringLiteral("status"), 1);
+    out.insert(QStringLiteral("coId"), coId);
+    return out;
+}
 
 // One page of `list` ("page" from 1, "size" rows), with the full count.
 QJsonObject page(const GatewayRequest &request, const QJsonArray &list)
@@ -109,6 +131,7 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         s.coId = world.value(QStringLiteral("company")).toObject().value(QStringLiteral("coId")).toString();
         s.colleagues = WorldGenerator(seed).people(companyMembers);
         s.friends.clear();
+        s.seededColleagues.clear();
         s.byId.clear();
         s.changed.clear();
         s.madeFriends.clear();
@@ -134,8 +157,10 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         for (qsizetype i = 0; i < members.size(); ++i) {
             const QJsonObject member = members.at(i).toObject();
             const QString mid = member.value(QStringLiteral("mid")).toString();
-            if (member.value(QStringLiteral("joinStatus")).toInt() == 1)
+            if (member.value(QStringLiteral("joinStatus")).toInt() == 1) {
                 s.roles.insert(mid, member.value(QStringLiteral("roleId")).toInt(1));
+                s.seededColleagues.append(seededColleague(member, s.coId));
+            }
             s.byId.insert(mid, publicProfile(member));
             // Each member's friends come from a seed of their own.
             const auto friends = WorldGenerator(seed + 1000 + quint64(i)).people(friendsPerMember, false);
@@ -177,6 +202,8 @@ void GatewayContacts::installSync()
                 list.append(stamped(p.toJson(coId)));
             return list;
         }
+        for (const QJsonObject &o : std::as_const(state->seededColleagues))
+            list.append(stamped(o));
         for (const GeneratedPerson &p : state->colleagues)
             list.append(state->changed.value(p.mid, stamped(p.toJson(state->coId))));
         return list;

@@ -4,6 +4,7 @@
 #include "GatewayMessages.h"
 #include "GatewayRequest.h"
 #include "GatewayResponse.h"
+#include "GatewayWorld.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -225,6 +227,12 @@ void GatewayDiscussion::install()
             state->roles.insert(discussionText(m.value("mid")), m.value("roleId").toInt(1));
             state->names.insert(discussionText(m.value("mid")), m.value("mName").toString());
         }
+        // Whoever the contacts list as a colleague can take part.
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+        for (auto it = people.cbegin(); it != people.cend(); ++it) {
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
+        }
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
             state->worldFiles.insert(f.value("key").toString(), f.value("mime").toString());
@@ -260,6 +268,12 @@ void GatewayDiscussion::install()
         }
         for (const QJsonValue &v : section.value("autoReply").toArray()) {
             const QJsonObject o = v.toObject();
+            // A member who can log in would see words he never wrote.
+            if (GatewayWorld::isSeededMember(world, discussionText(o.value("from")))) {
+                std::fprintf(stderr, "zo8-gateway: automatic answer of seeded member %s in %s left out\n",
+                             qPrintable(discussionText(o.value("from"))), qPrintable(discussionText(o.value("dId"))));
+                continue;
+            }
             state->replies.append({discussionText(o.value("dId")), discussionText(o.value("from")), discussionText(o.value("when")),
                                    o.value("text").toString(), o.value("afterSeconds").toDouble(3)});
         }
@@ -551,4 +565,75 @@ void GatewayDiscussion::queueTo(const QString &to, int btype, const QString &fro
     if (d.coId.isEmpty())
         d.coId = m_state->coId;
     m_state->queueOneLocked(to, d, btype, content, from);
+}
+
+QJsonObject GatewayDiscussion::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray list;
+    for (const Fields &f : std::as_const(m_state->discussions)) {
+        list.append(QJsonObject{{"dId", f.dId},         {"coId", f.coId},     {"title", f.title},
+                                {"content", f.content}, {"prinId", f.prinId}, {"cId", f.cId},
+                                {"cDate", f.cDate},     {"mdId", f.mdId},     {"delName", f.delName},
+                                {"members", QJsonArray::fromStringList(f.members)},
+                                {"addMan", f.addMan},   {"status", f.status}});
+    }
+    QJsonObject rows;
+    for (auto it = m_state->rows.cbegin(); it != m_state->rows.cend(); ++it) {
+        QJsonArray messages;
+        for (const QJsonObject &m : it.value())
+            messages.append(m);
+        rows.insert(it.key(), messages);
+    }
+    QJsonObject reminds;
+    for (auto it = m_state->reminds.cbegin(); it != m_state->reminds.cend(); ++it)
+        reminds.insert(it.key(), it.value());
+    return QJsonObject{{"nextRpId", QString::number(m_state->nextRpId)},
+                       {"nextDId", QString::number(m_state->nextDId)},
+                       {"list", list},
+                       {"rows", rows},
+                       {"reminds", reminds}};
+}
+
+void GatewayDiscussion::restoreState(const QJsonObject &state)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (state.value("list").isArray()) {
+        m_state->discussions.clear();
+        for (const QJsonValue &v : state.value("list").toArray()) {
+            const QJsonObject o = v.toObject();
+            Fields f;
+            f.dId = discussionText(o.value("dId"));
+            if (f.dId.isEmpty())
+                continue;
+            f.coId = o.value("coId").toString();
+            f.title = o.value("title").toString();
+            f.content = o.value("content").toString();
+            f.prinId = o.value("prinId").toString();
+            f.cId = o.value("cId").toString();
+            f.cDate = o.value("cDate").toString();
+            f.mdId = o.value("mdId").toString();
+            f.delName = o.value("delName").toString();
+            f.members = o.value("members").toVariant().toStringList();
+            f.addMan = o.value("addMan").toInt(1);
+            f.status = o.value("status").toInt(2);
+            m_state->discussions.insert(f.dId, f);
+        }
+    }
+    if (state.value("rows").isObject()) {
+        m_state->rows.clear();
+        const QJsonObject rows = state.value("rows").toObject();
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            QList<QJsonObject> messages;
+            for (const QJsonValue &m : it.value().toArray())
+                messages.append(m.toObject());
+            m_state->rows.insert(it.key(), messages);
+        }
+    }
+    const QJsonObject reminds = state.value("reminds").toObject();
+    for (auto it = reminds.begin(); it != reminds.end(); ++it)
+        m_state->reminds.insert(it.key(), it.value().toString());
+    // Ids never go back: clients know messages and discussions by them.
+    m_state->nextRpId = std::max(m_state->nextRpId, discussionText(state.value("nextRpId")).toLongLong());
+    m_state->nextDId = std::max(m_state->nextDId, discussionText(state.value("nextDId")).toLongLong());
 }

@@ -86,6 +86,10 @@ public:
     // Adds a discussion without messages ("dId", "title", "prinId", "cId",
     // "members", "addMan"); an existing id is left as it is.
     void addDiscussion(const QJsonObject &discussion);
+    // What a restart keeps (GatewayStateFile): the discussions, their
+    // messages, the mute states and the next ids.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct State;

@@ -2,6 +2,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayDiscussion.h"
+#include "GatewayWorld.h"
 #include "GatewayRequest.h"
 
 #include <QHash>
@@ -87,6 +88,10 @@ void GatewayDiscussionInfo::install()
     const QJsonObject world = m_gateway.world();
     for (const QJsonValue &v : world.value("members").toArray())
         state->names.insert(discussionInfoText(v.toObject().value("mid")), v.toObject().value("mName").toString());
+    // Whoever the contacts list as a colleague can be added.
+    const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+    for (auto it = people.cbegin(); it != people.cend(); ++it)
+        state->names.insert(it.key(), state->names.value(it.key(), it.value()));
     const QJsonObject section = world.value("discussionJoin").toObject();
     for (const QJsonValue &v : section.value("discussions").toArray()) {
         const QJsonObject o = v.toObject();

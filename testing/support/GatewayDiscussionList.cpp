@@ -2,6 +2,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayDiscussion.h"
+#include "GatewayWorld.h"
 #include "WorldGenerator.h"
 
 #include <QDateTime>
@@ -114,6 +115,9 @@ void GatewayDiscussionList::install(const QJsonObject &section)
             const QJsonObject m = v.toObject();
             state->names.insert(listText(m.value("mid")), m.value("mName").toString());
         }
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+        for (auto it = people.cbegin(); it != people.cend(); ++it)
+            state->names.insert(it.key(), state->names.value(it.key(), it.value()));
         for (const QJsonValue &v : world.value("discussions").toObject().value("list").toArray()) {
             const QString dId = listText(v.toObject().value("dId"));
             state->ids.append(dId);

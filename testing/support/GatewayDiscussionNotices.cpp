@@ -2,6 +2,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayDiscussion.h"
+#include "GatewayWorld.h"
 #include "GatewayRequest.h"
 #include "SourceTree.h"
 
@@ -118,6 +119,9 @@ void GatewayDiscussionNotices::install()
             state->names.insert(noticeText(m.value("mid")), m.value("mName").toString());
             state->logos.insert(noticeText(m.value("mid")), m.value("mLogo").toString());
         }
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+        for (auto it = people.cbegin(); it != people.cend(); ++it)
+            state->names.insert(it.key(), state->names.value(it.key(), it.value()));
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
             state->worldMimes.insert(f.value("key").toString(), f.value("mime").toString());

@@ -207,7 +207,9 @@ void GatewayMessages::install()
             }
             if (released)
                 gw->notifyWaiters();
-            if (generation() > after || now() >= deadline)
+            // A number above ours comes from before a restart: answer at
+            // once, so that the client follows our count.
+            if (generation() != after || now() >= deadline)
                 break;
             const qint64 until = next >= 0 ? std::min(next, deadline) : deadline;
             gw->waitFor(int(std::max<qint64>(1, until - now())), [&] {
@@ -261,4 +263,51 @@ qint64 GatewayMessages::wakeGeneration() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->generation;
+}
+
+QJsonObject GatewayMessages::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonObject inboxes;
+    for (auto it = m_state->inboxes.cbegin(); it != m_state->inboxes.cend(); ++it) {
+        QJsonArray rows;
+        for (const QJsonObject &row : it.value())
+            rows.append(row);
+        inboxes.insert(it.key(), rows);
+    }
+    QJsonObject reads;
+    for (auto it = m_state->reads.cbegin(); it != m_state->reads.cend(); ++it)
+        reads.insert(it.key(), QJsonArray::fromStringList(it.value()));
+    QJsonArray timeline;
+    for (const QJsonObject &entry : std::as_const(m_state->timeline))
+        timeline.append(entry);
+    return QJsonObject{{QStringLiteral("nextSendNo"), QString::number(m_state->nextSendNo)},
+                       {QStringLiteral("inboxes"), inboxes},
+                       {QStringLiteral("reads"), reads},
+                       {QStringLiteral("timeline"), timeline}};
+}
+
+void GatewayMessages::restoreState(const QJsonObject &state)
+{
+    std::lock_guard lock(m_state->mutex);
+    // Send numbers never go back: the client knows a message by its number.
+    m_state->nextSendNo = std::max(m_state->nextSendNo, state.value(QStringLiteral("nextSendNo")).toString().toLongLong());
+    m_state->inboxes.clear();
+    const QJsonObject inboxes = state.value(QStringLiteral("inboxes")).toObject();
+    for (auto it = inboxes.begin(); it != inboxes.end(); ++it) {
+        QList<QJsonObject> rows;
+        for (const QJsonValue &row : it.value().toArray())
+            rows.append(row.toObject());
+        m_state->inboxes.insert(it.key(), rows);
+    }
+    m_state->reads.clear();
+    const QJsonObject reads = state.value(QStringLiteral("reads")).toObject();
+    for (auto it = reads.begin(); it != reads.end(); ++it)
+        m_state->reads.insert(it.key(), it.value().toVariant().toStringList());
+    // Delivered timeline entries stay delivered.
+    if (state.value(QStringLiteral("timeline")).isArray()) {
+        m_state->timeline.clear();
+        for (const QJsonValue &entry : state.value(QStringLiteral("timeline")).toArray())
+            m_state->timeline.append(entry.toObject());
+    }
 }

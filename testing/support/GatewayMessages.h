@@ -13,8 +13,9 @@
 //                       answers {"ret":0,"send_no":...}.
 //   GET  /local/wake?after=N
 //                       the push wake-up long poll: answers {"generation": G}
-//                       at once when G > N (something was queued since),
-//                       else when something is queued, else after 25 s.
+//                       at once when G > N (something was queued since)
+//                       or G < N (N is from before a restart), else when
+//                       something is queued, else after 25 s.
 //
 // The world's "timeline" section lists messages delivered some seconds
 // after a member's first pull of this run (the client pulls as soon as its
@@ -56,6 +57,10 @@ public:
     void setTimelineFilter(EntryFilter filter);
     // More timeline entries from another world section (call after install).
     void addTimeline(const QList<QJsonObject> &entries);
+    // What a restart keeps (GatewayStateFile): the inboxes, the read reports,
+    // the next send number and the timeline entries not yet delivered.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct State;

@@ -1,6 +1,7 @@
 #include "GatewayWorld.h"
 
 #include "GatewayRequest.h"
+#include "WorldGenerator.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -124,6 +125,33 @@ QJsonObject GatewayWorld::memberById(const QString &mid) const
             return m.toObject();
     }
     return {};
+}
+
+QHash<QString, QString> GatewayWorld::companyPeople(const QJsonObject &world)
+{
+    QHash<QString, QString> out;
+    for (const QJsonValue &m : world.value(QStringLiteral("members")).toArray()) {
+        const QJsonObject member = m.toObject();
+        if (member.value(QStringLiteral("joinStatus")).toInt(1) == 1)
+            out.insert(member.value(QStringLiteral("mid")).toVariant().toString(), member.value(QStringLiteral("mName")).toString());
+    }
+    const QJsonObject generate = world.value(QStringLiteral("generate")).toObject();
+    const int count = generate.value(QStringLiteral("companyMembers")).toInt(0);
+    if (count > 0) {
+        for (const GeneratedPerson &p :
+             WorldGenerator(quint64(generate.value(QStringLiteral("seed")).toInteger(28))).people(count))
+            out.insert(p.mid, p.mName);
+    }
+    return out;
+}
+
+bool GatewayWorld::isSeededMember(const QJsonObject &world, const QString &mid)
+{
+    for (const QJsonValue &m : world.value(QStringLiteral("members")).toArray()) {
+        if (m.toObject().value(QStringLiteral("mid")).toVariant().toString() == mid)
+            return true;
+    }
+    return false;
 }
 
 QJsonObject GatewayWorld::login(const GatewayRequest &request, QString *mid, QString *sessionKey) const

@@ -19,6 +19,7 @@
 
 #include <QJsonObject>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -35,6 +36,12 @@ public:
     // The member whose account number, phone number or e-mail address is loginName.
     QJsonObject memberByLoginName(const QString &loginName) const;
     QJsonObject memberById(const QString &mid) const;
+    // Everyone in the world's company, as every answer knows them: the
+    // seeded members who joined it, then the generated colleagues of the
+    // "generate" section (see GatewayContacts); member id -> name.
+    static QHash<QString, QString> companyPeople(const QJsonObject &world);
+    // Whether the member id is one of the seeded members, who can log in.
+    static bool isSeededMember(const QJsonObject &world, const QString &mid);
     QMap<int, QJsonObject> answers() const { return m_answers; }
     struct File {
         QString key;

@@ -156,7 +156,7 @@ TEST_F(FakeGatewayTest, SessionKeyJoinsTheSignatureFromCode300On)
         int status;
     } cases[] = {
         {299, false, true, 200}, {299, true, true, 400},  {300, true, true, 200},
-        {300, false, true, 400}, {300, false, false, 200}, {10000, true, true, 200},
+        {300, false, true, 401}, {300, false, false, 200}, {10000, true, true, 200},
         {0, false, true, 200},
     };
     for (const Case &c : cases) {
@@ -175,7 +175,7 @@ TEST_F(FakeGatewayTest, MemberKeyWinsOverTheDefaultKey)
     EXPECT_EQ(gateway.sessionKey(QStringLiteral("10002")), QStringLiteral("member"));
     EXPECT_EQ(gateway.sessionKey(QStringLiteral("10001")), QStringLiteral("default"));
     EXPECT_EQ(http.post(service(), body(basePairs(301, "10002"), "member")).status, 200);
-    EXPECT_EQ(http.post(service(), body(basePairs(301, "10002"), "default")).status, 400);
+    EXPECT_EQ(http.post(service(), body(basePairs(301, "10002"), "default")).status, 401);
     EXPECT_EQ(http.post(service(), body(basePairs(301, "10001"), "default")).status, 200);
 }
 

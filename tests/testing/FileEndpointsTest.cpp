@@ -88,7 +88,7 @@ TEST_F(FileEndpointsTest, UploadWithABadEnvelopeIsRefusedAndACustomHandlerAnswer
     const Pairs pairs{{"itype", "1201"}, {"mid", "7"}, {"s", "2"}};
     HttpResult reply = http.postMultipart(gateway.baseUrl() + "fileUpload.do",
                                           uploadBody(fieldS(sign(join(pairs), "wrong key")), "x"));
-    EXPECT_EQ(reply.status, 400);
+    EXPECT_EQ(reply.status, 401);
     EXPECT_TRUE(reply.json().value("msg").toString().contains("signature"));
 
     gateway.onUpload([](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "disk full"}}; });

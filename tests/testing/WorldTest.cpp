@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ TEST_F(WorldTest, LoginByAnyNameAnswersTheSessionAndItsKeySignsLaterRequests)
     const HttpResult canned = http.post(gateway.baseUrl() + "gateWay.do", body(sessionPairs(388, mid), key));
     EXPECT_EQ(canned.status, 200);
     EXPECT_EQ(canned.json().value("ret").toInt(), 0);
-    EXPECT_EQ(http.post(gateway.baseUrl() + "gateWay.do", body(sessionPairs(388, mid), "other")).status, 400);
+    EXPECT_EQ(http.post(gateway.baseUrl() + "gateWay.do", body(sessionPairs(388, mid), "other")).status, 401);
 }
 
 TEST_F(WorldTest, LoginRefusesWrongPasswordUnknownNameAndPlainPassword)
@@ -141,36 +142,129 @@ TEST(WorldLoad, BadWorldFilesAreRefusedWithAReason)
     EXPECT_FALSE(gateway.loadWorld("/nonexistent/world.json", &error));
 }
 
-TEST(GatewayProgram, ServesTheWorldAndStopsOnSigterm)
-{
-    const QString program = QCoreApplication::applicationDirPath() + "/../testing/zo8-gateway";
-    if (!QFileInfo(program).isExecutable())
-        GTEST_SKIP() << "zo8-gateway not built next to the tests";
-    QProcess process;
-    process.start(program, {"--port", "0", "--world", kWorldFile});
-    ASSERT_TRUE(process.waitForStarted(30000));
-    QByteArray out;
-    QRegularExpression address(R"(listening on (http://127\.0\.0\.1:\d+/))");
-    QRegularExpressionMatch match;
-    ASSERT_TRUE(waitUntil([&] {
-        out += process.readAllStandardOutput();
-        match = address.match(QString::fromUtf8(out));
-        return match.hasMatch();
-    }, 30000)) << out.toStdString();
+// The program as scripts/run.sh starts it: stops on SIGTERM, keeps its
+// request lines out of the terminal, and keeps sessions and world changes in
+// its data folder across a restart.
+class GatewayProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = QCoreApplication::applicationDirPath() + "/../testing/zo8-gateway";
+        if (!QFileInfo(program).isExecutable())
+            GTEST_SKIP() << "zo8-gateway not built next to the tests";
+        ASSERT_TRUE(world.loadWorld(kWorldFile));
+        ASSERT_TRUE(data.isValid());
+    }
 
+    // Starts the program on a free port; its address, empty on failure.
+    QString start(QProcess &process, const QString &folder)
+    {
+        QStringList args{"--port", "0", "--world", kWorldFile};
+        if (!folder.isEmpty())
+            args << "--data" << folder;
+        out.clear();
+        process.start(program, args);
+        if (!process.waitForStarted(30000))
+            return {};
+        QRegularExpression address(R"(listening on (http://127\.0\.0\.1:\d+/))");
+        QRegularExpressionMatch match;
+        waitUntil([&] {
+            out += process.readAllStandardOutput();
+            match = address.match(QString::fromUtf8(out));
+            return match.hasMatch();
+        }, 30000);
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+
+    static void stop(QProcess &process)
+    {
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+
+    QString program;
     FakeGateway world;  // only to read the seeded members
-    ASSERT_TRUE(world.loadWorld(kWorldFile));
-    const QJsonObject member = world.world().value("members").toArray().at(2).toObject();
+    QTemporaryDir data;
+    QByteArray out;
     HttpProbe http;
-    const HttpResult reply = http.post(match.captured(1) + "gateWay.do",
-                                       body(loginPairs(member.value("mobile").toString(),
-                                                       digest(member.value("_password").toString()))));
-    EXPECT_EQ(reply.json().value("ret").toInt(), 0);
+};
 
-    process.terminate();
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFile)
+{
+    const QJsonObject wang = world.world().value("members").toArray().at(2).toObject();
+    const QString mid = wang.value("mid").toString();
+    const QString folder = data.path() + "/gateway";
+    Pairs send = sessionPairs(601, mid);
+    send.append(qMakePair(QStringLiteral("toMan"), QStringLiteral("10001")));
+    send.append(qMakePair(QStringLiteral("content"), QStringLiteral(R"({"type":"0","content":"重启前的消息"})")));
+    QString firstSendNo;
+    {
+        QProcess process;
+        const QString base = start(process, folder);
+        ASSERT_FALSE(base.isEmpty()) << out.toStdString();
+        const HttpResult login = http.post(base + "gateWay.do", body(loginPairs(wang.value("mobile").toString(),
+                                                                                 digest(wang.value("_password").toString()))));
+        ASSERT_EQ(login.json().value("ret").toInt(), 0);
+        const HttpResult sent = http.post(base + "gateWay.do", body(send, wang.value("sessionKey").toString()));
+        ASSERT_EQ(sent.status, 200);
+        firstSendNo = sent.json().value("object").toObject().value("sendNo").toVariant().toString();
+        ASSERT_FALSE(firstSendNo.isEmpty());
+        stop(process);
+        out += process.readAllStandardOutput();
+        // Request lines went to the log file, not to the terminal.
+        EXPECT_FALSE(out.contains("itype=")) << out.toStdString();
+    }
+    QFile log(folder + "/gateway.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    EXPECT_TRUE(lines.contains("itype=202"));
+    EXPECT_TRUE(lines.contains("itype=601"));
+    EXPECT_FALSE(lines.contains(wang.value("sessionKey").toString().toUtf8()));
+
+    // Restarted on the same folder: no new login, the session still signs,
+    // the conversation is there and send numbers go on.
+    {
+        QProcess process;
+        const QString base = start(process, folder);
+        ASSERT_FALSE(base.isEmpty()) << out.toStdString();
+        Pairs history = sessionPairs(610, mid);
+        history.append(qMakePair(QStringLiteral("toMan"), QStringLiteral("10001")));
+        const HttpResult page = http.post(base + "gateWay.do", body(history, wang.value("sessionKey").toString()));
+        ASSERT_EQ(page.status, 200) << page.body.toStdString();
+        bool found = false;
+        for (const QJsonValue &row : page.json().value("list").toArray())
+            found = found || row.toObject().value("content").toString() == QStringLiteral("重启前的消息");
+        EXPECT_TRUE(found) << page.body.toStdString();
+        const HttpResult again = http.post(base + "gateWay.do", body(send, wang.value("sessionKey").toString()));
+        ASSERT_EQ(again.status, 200);
+        EXPECT_GT(again.json().value("object").toObject().value("sendNo").toVariant().toLongLong(), firstSendNo.toLongLong());
+        stop(process);
+    }
+
+    // A fresh folder knows no session: signed requests are refused as such.
+    {
+        QProcess process;
+        const QString base = start(process, data.path() + "/fresh");
+        ASSERT_FALSE(base.isEmpty()) << out.toStdString();
+        const HttpResult refused = http.post(base + "gateWay.do", body(send, wang.value("sessionKey").toString()));
+        EXPECT_EQ(refused.status, 401);
+        EXPECT_TRUE(refused.json().value("msg").toString().contains("no session key known"));
+        stop(process);
+    }
+}
+
+TEST_F(GatewayProgram, ServesTheWorldWithoutADataFolderAndStopsOnSigterm)
+{
+    QProcess process;
+    const QString base = start(process, QString());
+    ASSERT_FALSE(base.isEmpty()) << out.toStdString();
+    const QJsonObject member = world.world().value("members").toArray().at(2).toObject();
+    const HttpResult reply = http.post(base + "gateWay.do", body(loginPairs(member.value("mobile").toString(),
+                                                                             digest(member.value("_password").toString()))));
+    EXPECT_EQ(reply.json().value("ret").toInt(), 0);
+    stop(process);
     EXPECT_TRUE(process.readAllStandardOutput().contains("itype=202"));
 }
 

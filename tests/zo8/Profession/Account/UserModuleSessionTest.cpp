@@ -9,6 +9,8 @@
 #include "Profession/Account/LogoutFailedHandle.h"
 #include "Profession/Account/ServerSelectViewController.h"
 #include "foundation/NotificationCenter.h"
+#include "Network/QVRNetErrorModel.h"
+#include "Core/Network/NetErrorHandle.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -117,6 +119,36 @@ TEST_F(AccountTest, KickOutShowsOneAlertForTwoAnswers)
     ScreenTestHelpers::settle();
     EXPECT_EQ(otherLogin, 0);
     EXPECT_EQ(locationClosed, 1);
+    ASSERT_NE(window->rootViewController(), nullptr);
+    EXPECT_EQ(window->rootViewController()->objectName(), QStringLiteral("LoginRegNavViewController"));
+}
+
+TEST_F(AccountTest, ASessionTheServerNoLongerKnowsEndsLikeAKickOutNotAsANetworkFailure)
+{
+    ASSERT_TRUE(loginZhang());
+    // The gateway restarted without the session: the key the client signs
+    // with is not the one it knows.
+    gateway.setSessionKey(QStringLiteral("10001"), QStringLiteral("a-key-the-client-never-had"));
+    PelmoNetModule *net = hub()->networkModule().get();
+    QList<uint> codes;
+    for (qint64 itype : {302, 1301}) {
+        net->baseNetworkTask(ServiceParam::param(itype), [](const QVRResponsePtr &) {},
+                             [&](const QVRResponsePtr &failure) {
+                                 const auto error = std::dynamic_pointer_cast<QVRNetErrorModel>(failure);
+                                 codes.append(error ? error->errorCode : 999u);
+                             });
+    }
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }, 30000));
+    EXPECT_EQ(codes, QList<uint>({QVRNetErrorModel::SessionRefused, QVRNetErrorModel::SessionRefused}));
+    EXPECT_EQ(NetErrorHandle::textFor(QVRNetErrorModel::SessionRefused, 302), QString());
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(alertCount(LogoutFailedHandle::kRefusedMessage), 1);
+    EXPECT_EQ(alertCount(LogoutFailedHandle::kMessage), 0);
+    EXPECT_FALSE(hub()->loginUser());
+    EXPECT_EQ(storedSessionRows(), 0);
+
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ScreenTestHelpers::settle();
     ASSERT_NE(window->rootViewController(), nullptr);
     EXPECT_EQ(window->rootViewController()->objectName(), QStringLiteral("LoginRegNavViewController"));
 }

@@ -316,7 +316,7 @@ TEST_F(DiscussTest, AnotherMembersMessageAndTheEchoOfOursArriveThroughThePull)
     EXPECT_EQ(received->msgType, 6);
 
     // Our own message comes back from the server and is not stored twice;
-    // lina's scripted answer follows.
+    // a generated colleague's scripted answer follows.
     auto mine = discuss->createIMModel(kWeekly, PelmoIMModel::Text);
     mine->content = QStringLiteral("好的");
     int done = 0;
@@ -329,7 +329,8 @@ TEST_F(DiscussTest, AnotherMembersMessageAndTheEchoOfOursArriveThroughThePull)
     EXPECT_EQ(after[1]->talkId, mine->talkId);
     EXPECT_TRUE(after[1]->fromSelf);
     EXPECT_EQ(after[2]->content, QStringLiteral("收到，周五见。"));
-    EXPECT_EQ(entry(kWeekly)->lastMessage, QStringLiteral("李娜:收到，周五见。"));
+    // Its sender is a generated colleague, whom this store has no name for.
+    EXPECT_TRUE(entry(kWeekly)->lastMessage.endsWith(QStringLiteral("收到，周五见。"))) << qPrintable(entry(kWeekly)->lastMessage);
 }
 
 TEST_F(DiscussTest, AWithdrawalThroughTheServerReachesTheSender)

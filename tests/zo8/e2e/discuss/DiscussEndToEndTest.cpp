@@ -60,7 +60,7 @@ TEST(DiscussEndToEnd, ReceivingSendingCreatingAndLeaving)
     EXPECT_EQ(row->lastMessage.endsWith(QStringLiteral("周报今天下班前交")), true) << qPrintable(row->lastMessage);
     EXPECT_EQ(db->rowCount<DiscussProgressData>(QVRDBWhere(QStringLiteral("userMid=? and dId=?"), {me, weekly})), 1);
 
-    // Our answer goes out; lina's scripted reply comes back, our echo is not doubled.
+    // Our answer goes out; a generated colleague's scripted reply comes back, our echo is not doubled.
     auto mine = module->createIMModel(weekly, PelmoIMModel::Text);
     mine->content = QStringLiteral("好的");
     module->sendMessage(mine, QVariant(), nullptr);

@@ -117,7 +117,7 @@ TEST(DiscussChatWholeProgram, OpensFromTheConversationTabSendsAndBrowses)
         20000));
     save(window, QStringLiteral("discuss-chat-history"));
 
-    // Text, then lina's scripted reply.
+    // Text, then a generated colleague's scripted reply.
     ASSERT_TRUE(chat->sendTextAction(QStringLiteral("好的，周五见")));
     ASSERT_TRUE(waitUntil([&] { return hasContent(chat, QStringLiteral("收到，周五见。")); }, 30000));
     auto place = std::make_shared<PelmoAddressModel>();

@@ -4,6 +4,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Hub/AccountHooks.h"
 #include "Core/Model/Account/LoginUserData.h"
+#include "Network/QVRNetErrorModel.h"
 #include "foundation/Dispatch.h"
 #include "ui/AlertView.h"
 #include "ui/ProgressHUD.h"
@@ -35,10 +36,14 @@ AlertView *LogoutFailedHandle::alert() const
 
 bool LogoutFailedHandle::handle(const QVRResponsePtr &response, const QVRJsonModelPtr &)
 {
-    auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
-    if (!answer || answer->ret.trimmed().toLongLong() != kLoggedInElsewhere)
+    const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+    const auto failure = std::dynamic_pointer_cast<QVRNetErrorModel>(response);
+    const bool elsewhere = answer && answer->ret.trimmed().toLongLong() == kLoggedInElsewhere;
+    const bool refused = failure && failure->errorCode == QVRNetErrorModel::SessionRefused;
+    if (!elsewhere && !refused)
         return false;
-    auto run = [this] {
+    const QString message = elsewhere ? kMessage : kRefusedMessage;
+    auto run = [this, message] {
         hideOverlays();
         AccountHooks &hooks = AccountHooks::shared();
         const auto user = hooks.loginUser ? hooks.loginUser() : nullptr;
@@ -51,7 +56,7 @@ bool LogoutFailedHandle::handle(const QVRResponsePtr &response, const QVRJsonMod
             hooks.setLoginUser(nullptr);
         if (hooks.deleteAttendanceReminders)
             hooks.deleteAttendanceReminders();
-        showAlert();
+        showAlert(message);
     };
     if (isMainThread())
         run();
@@ -60,9 +65,9 @@ bool LogoutFailedHandle::handle(const QVRResponsePtr &response, const QVRJsonMod
     return true;
 }
 
-void LogoutFailedHandle::showAlert()
+void LogoutFailedHandle::showAlert(const QString &message)
 {
-    auto *alert = new AlertView(kTitle, kMessage, QString(), {QStringLiteral("确定")});
+    auto *alert = new AlertView(kTitle, message, QString(), {QStringLiteral("确定")});
     QPointer<AlertView> self(alert);
     alert->setHandler([this](int, const QString &) {
         m_alert = nullptr;

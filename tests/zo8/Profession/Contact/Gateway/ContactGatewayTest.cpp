@@ -180,7 +180,8 @@ TEST_F(ContactGatewayTest, GeneratedCompanyLoadsInFullThenOnlyInIncrements)
     int active = 0;
     for (const GeneratedPerson &p : contacts->colleagues())
         active += (p.status != 2 && p.status != 4) ? 1 : 0;
-    EXPECT_EQ(listed->size(), active);
+    // The three seeded members are colleagues of the company too.
+    EXPECT_EQ(listed->size(), active + 3);
     ASSERT_TRUE(waitUntil([&] { return DepartmentData::departmentDataWithDpId(30001) != nullptr; }));
 
     // A later start asks only for what changed; group pictures showing the

@@ -1,0 +1,37 @@
+#pragma once
+
+// What a gateway program keeps across restarts, as a real server would: one
+// JSON file of named sections (sessions, inboxes, conversations,
+// discussions), each written and read by the part that owns it. Written
+// whole through a temporary file, so a stop in the middle leaves the last
+// good file; written only when something changed.
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class GatewayStateFile {
+public:
+    using Save = std::function<QJsonObject()>;
+    using Restore = std::function<void(const QJsonObject &)>;
+
+    explicit GatewayStateFile(const QString &path);
+    ~GatewayStateFile();
+    GatewayStateFile(const GatewayStateFile &) = delete;
+    GatewayStateFile &operator=(const GatewayStateFile &) = delete;
+
+    QString path() const;
+    void add(const QString &section, Save save, Restore restore);
+    // Hands each section found in the file to its part. True when there is
+    // no file yet; false (with the reason) for an unreadable or broken one,
+    // which is then left as it is.
+    bool restore(QString *error = nullptr);
+    // Writes the sections when they differ from the last write; any thread.
+    bool save(QString *error = nullptr);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
