@@ -142,7 +142,7 @@ TEST(HugeTextWholeProgram, ATenMegabyteTextIsCutOnReceiptAndLaidOutInPart)
     const qint64 bubblePainted = clock.elapsed();
     heartbeat.stop();
     ASSERT_TRUE(bubble->match()->isCut());
-    EXPECT_LE(bubble->match()->attrString().length(), MatchParser::kLaidOutChars + 3);
+    EXPECT_LE(bubble->match()->attrString().length(), MatchParser::kLaidOutChars + 4);  // "… 全文"
     E2eLaunch::saveScreenshot(window, QStringLiteral("huge-text-bubble"));
     const auto more = bubble->match()->links().last();
     ASSERT_EQ(more.lineType, MatchParser::LinkTypeFullText);
