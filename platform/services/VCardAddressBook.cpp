@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSaveFile>
 #include <QSet>
 #include <QTimeZone>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -233,6 +236,22 @@ QList<QByteArray> logicalLines(const QByteArray &text)
     return out;
 }
 
+// Ids are kept as JSON numbers, so the largest is the largest whole number
+// a double holds exactly.
+constexpr qint64 kLargestRecordId = (qint64(1) << 53) - 1;
+
+// A stored id or "next": a finite whole number from 1 to the largest id;
+// anything else (text, a fraction, 1e300, a negative) is no id.
+std::optional<qint64> storedRecordId(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number < 1 || number > double(kLargestRecordId) || std::floor(number) != number)
+        return std::nullopt;
+    return qint64(number);
+}
+
 }  // namespace
 
 AddressBook::~AddressBook() = default;
@@ -317,6 +336,9 @@ QList<VCardAddressBook::Card> VCardAddressBook::parse(const QByteArray &text, co
 {
     QList<Card> cards;
     QSet<QString> keys;
+    // The next number to try per base key: cards sharing one key (number-only
+    // cards all have "name:") are numbered in one step each.
+    QHash<QString, int> nextSuffix;
     bool inCard = false;
     bool broken = false;
     Card card;
@@ -354,9 +376,16 @@ QList<VCardAddressBook::Card> VCardAddressBook::parse(const QByteArray &text, co
             }
             if (!p.modificationDate.isValid())
                 p.modificationDate = fileTime;
-            QString key = uid.isEmpty() ? QStringLiteral("name:") + p.compositeName : uid;
-            for (int n = 2; keys.contains(key); ++n)
-                key = (uid.isEmpty() ? QStringLiteral("name:") + p.compositeName : uid) + QStringLiteral("#%1").arg(n);
+            const QString base = uid.isEmpty() ? QStringLiteral("name:") + p.compositeName : uid;
+            QString key = base;
+            if (keys.contains(key)) {
+                int &n = nextSuffix[base];
+                n = qMax(n, 2);
+                // A card's own UID may read like a numbered key: skip it.
+                do
+                    key = base + QStringLiteral("#%1").arg(n++);
+                while (keys.contains(key));
+            }
             keys.insert(key);
             card.key = key;
             cards.append(card);
@@ -406,24 +435,55 @@ QList<AddressBookPerson> VCardAddressBook::copyArrayOfAllPeople(const QString &a
     QJsonObject map;
     if (QFile mapFile(mapPath); mapFile.open(QIODevice::ReadOnly))
         map = QJsonDocument::fromJson(mapFile.readAll()).object();
-    QJsonObject ids = map.value(QStringLiteral("ids")).toObject();
-    qint64 next = qMax<qint64>(1, qint64(map.value(QStringLiteral("next")).toDouble()));
+    const QJsonObject stored = map.value(QStringLiteral("ids")).toObject();
     bool changed = false;
+
+    // An id is kept only while it is a whole number in range and no other
+    // key holds it: the cards in the book's order first, then the keys of
+    // cards that are gone for now. The rest are dropped or numbered anew.
+    QMap<QString, qint64> ids;  // sorted as the object it becomes
+    QSet<qint64> taken;
+    qint64 largest = 0;
+    const auto claim = [&](const QString &key) {
+        const std::optional<qint64> id = storedRecordId(stored.value(key));
+        if (!id || taken.contains(*id))
+            return false;
+        taken.insert(*id);
+        largest = qMax(largest, *id);
+        ids.insert(key, *id);
+        return true;
+    };
+    QList<qsizetype> unnumbered;
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        if (!claim(cards.at(i).key))
+            unnumbered.append(i);
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        if (!ids.contains(it.key()) && !claim(it.key()))
+            changed = true;  // a gone card's bad or doubled id is forgotten
+    const std::optional<qint64> storedNext = storedRecordId(map.value(QStringLiteral("next")));
+    qint64 next = qMax(storedNext.value_or(1), largest + 1);
+    changed = changed || !unnumbered.isEmpty() || storedNext != next;
+    for (qsizetype i : std::as_const(unnumbered)) {
+        if (next > kLargestRecordId) {
+            Log::warning(QStringLiteral("address book: no record id left"));
+            break;
+        }
+        ids.insert(cards.at(i).key, next++);
+    }
+
     QList<AddressBookPerson> people;
     people.reserve(cards.size());
     for (const Card &card : cards) {
         AddressBookPerson person = card.person;
-        qint64 id = qint64(ids.value(card.key).toDouble());
-        if (id <= 0) {
-            id = next++;
-            ids.insert(card.key, double(id));
-            changed = true;
-        }
-        person.recordId = id;
-        people.append(person);
+        person.recordId = ids.value(card.key);
+        if (person.recordId > 0)
+            people.append(person);
     }
     if (changed) {
-        map.insert(QStringLiteral("ids"), ids);
+        QJsonObject idObject;
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+            idObject.insert(it.key(), double(it.value()));
+        map.insert(QStringLiteral("ids"), idObject);
         map.insert(QStringLiteral("next"), double(next));
         QSaveFile out(mapPath);
         if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(map).toJson()) < 0 || !out.commit())

@@ -4,6 +4,23 @@
 
 #include <QTextDocument>
 
+namespace {
+
+// A one-line label shows far fewer characters than this on any screen:
+// eliding and measuring a prefix gives the same picture in bounded time,
+// where a huge text (a 10 MB message as a list row's preview) took seconds.
+constexpr qsizetype kOneLineChars = 1000;
+
+QString oneLinePrefix(const QString &text)
+{
+    if (text.size() <= kOneLineChars)
+        return text;
+    const qsizetype end = text.at(kOneLineChars - 1).isHighSurrogate() ? kOneLineChars - 1 : kOneLineChars;
+    return text.left(end) + QChar(0x2026);
+}
+
+}  // namespace
+
 Label::Label(QWidget *parent) : QLabel(parent)
 {
     setFont(UIStyle::font(17));
@@ -76,7 +93,8 @@ void Label::refresh()
         QLabel::setText(m_text);
     } else {
         const int w = contentsRect().width();
-        const QString shown = w > 0 ? fontMetrics().elidedText(m_text, Qt::ElideRight, w) : m_text;
+        const QString prefix = oneLinePrefix(m_text);
+        const QString shown = w > 0 ? fontMetrics().elidedText(prefix, Qt::ElideRight, w) : prefix;
         QLabel::setText(shown);
     }
     updateGeometry();
@@ -109,7 +127,7 @@ QSize Label::sizeHint() const
     const QFontMetrics fm(font());
     const QMargins margins = contentsMargins();
     if (m_lines == 1 && !m_rich)
-        return QSize(fm.horizontalAdvance(m_text) + 1 + margins.left() + margins.right(),
+        return QSize(fm.horizontalAdvance(oneLinePrefix(m_text)) + 1 + margins.left() + margins.right(),
                      fm.height() + margins.top() + margins.bottom());
     return QLabel::sizeHint();
 }

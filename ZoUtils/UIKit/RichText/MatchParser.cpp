@@ -16,6 +16,7 @@ const QString MatchParser::LinkTypePhone = QStringLiteral("MatchParserLinkTypePh
 const QString MatchParser::LinkTypeMobie = QStringLiteral("MatchParserLinkTypeMobie");
 const QString MatchParser::LinkTypeName = QStringLiteral("MatchParserLinkTypeName");
 const QString MatchParser::LinkTypeTopic = QStringLiteral("MatchParserLinkTopic");
+const QString MatchParser::LinkTypeFullText = QStringLiteral("MatchParserLinkTypeFullText");
 
 namespace {
 
@@ -96,7 +97,7 @@ MatchParser::~MatchParser() = default;
 const QRegularExpression &MatchParser::regularForURL()
 {
     static const QRegularExpression re = compiled(QStringLiteral(
-        "((https?|s?ftp|irc[6s]?|git|afp|telnet|smb)://)?((\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3})|((www\\.|[a-zA-Z0-9\\.]+\\.)?[a-zA-Z0-9\\-]+\\.(top|com|net|org|edu|gov|int|mil|cn|tel|biz|cc|tv|info|name|hk|mobi|asia|cd|travel|pro|museum|coop|aero|ad|ae|af|ag|ai|al|am|an|ao|aq|ar|as|at|au|aw|az|ba|bb|bd|be|bf|bg|bh|bi|bj|bm|bn|bo|br|bs|bt|bv|bw|by|bz|ca|cc|cf|cg|ch|ci|ck|cl|cm|cn|co|cq|cr|cu|cv|cx|cy|cz|de|dj|dk|dm|do|dz|ec|ee|eg|eh|es|et|ev|fi|fj|fk|fm|fo|fr|ga|gb|gd|ge|gf|gh|gi|gl|gm|gn|gp|gr|gt|gu|gw|gy|hk|hm|hn|hr|ht|hu|id|ie|il|in|io|iq|ir|is|it|jm|jo|jp|ke|kg|kh|ki|km|kn|kp|kr|kw|ky|kz|la|lb|lc|li|lk|lr|ls|lt|lu|lv|ly|ma|mc|md|mg|mh|ml|mm|mn|mo|mp|mq|mr|ms|mt|mv|mw|mx|my|mz|na|nc|ne|nf|ng|ni|nl|no|np|nr|nt|nu|nz|om|qa|pa|pe|pf|pg|ph|pk|pl|pm|pn|pr|pt|pw|py|re|ro|ru|rw|sa|sb|sc|sd|se|sg|sh|si|sj|sk|sl|sm|sn|so|sr|st|su|sy|sz|tc|td|tf|tg|th|tj|tk|tm|tn|to|tp|tr|tt|tv|tw|tz|ua|ug|uk|us|uy|va|vc|ve|vg|vn|vu|wf|ws|ye|yu|za|zm|zr|zw)(:[0-9]{1,5})?))((/[a-zA-Z0-9\\./,;\\?'\\+&%\\$#=~_\\-]*)|([^\\x{4e00}-\\x{9fa5}\\s0-9a-zA-Z\\./,;\\(?<=\\\\().*)\\(?<=\\\\（）)?'\\+&%\\$#=~_\\-]*))"));
+        "((https?|s?ftp|irc[6s]?|git|afp|telnet|smb)://)?((\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}(:[0-9]{1,5})?)|((www\\.|[a-zA-Z0-9\\.]+\\.)?[a-zA-Z0-9\\-]+\\.(top|com|net|org|edu|gov|int|mil|cn|tel|biz|cc|tv|info|name|hk|mobi|asia|cd|travel|pro|museum|coop|aero|ad|ae|af|ag|ai|al|am|an|ao|aq|ar|as|at|au|aw|az|ba|bb|bd|be|bf|bg|bh|bi|bj|bm|bn|bo|br|bs|bt|bv|bw|by|bz|ca|cc|cf|cg|ch|ci|ck|cl|cm|cn|co|cq|cr|cu|cv|cx|cy|cz|de|dj|dk|dm|do|dz|ec|ee|eg|eh|es|et|ev|fi|fj|fk|fm|fo|fr|ga|gb|gd|ge|gf|gh|gi|gl|gm|gn|gp|gr|gt|gu|gw|gy|hk|hm|hn|hr|ht|hu|id|ie|il|in|io|iq|ir|is|it|jm|jo|jp|ke|kg|kh|ki|km|kn|kp|kr|kw|ky|kz|la|lb|lc|li|lk|lr|ls|lt|lu|lv|ly|ma|mc|md|mg|mh|ml|mm|mn|mo|mp|mq|mr|ms|mt|mv|mw|mx|my|mz|na|nc|ne|nf|ng|ni|nl|no|np|nr|nt|nu|nz|om|qa|pa|pe|pf|pg|ph|pk|pl|pm|pn|pr|pt|pw|py|re|ro|ru|rw|sa|sb|sc|sd|se|sg|sh|si|sj|sk|sl|sm|sn|so|sr|st|su|sy|sz|tc|td|tf|tg|th|tj|tk|tm|tn|to|tp|tr|tt|tv|tw|tz|ua|ug|uk|us|uy|va|vc|ve|vg|vn|vu|wf|ws|ye|yu|za|zm|zr|zw)(?![a-zA-Z0-9\\-])(:[0-9]{1,5})?))((/[a-zA-Z0-9\\./,;\\?'\\+&%\\$#=~_\\-]*)|([^\\x{4e00}-\\x{9fa5}\\s0-9a-zA-Z\\./,;\\(?<=\\\\().*)\\(?<=\\\\（）)?'\\+&%\\$#=~_\\-]*))"));
     return re;
 }
 
@@ -357,7 +358,14 @@ void MatchParser::match(const QString &text, const AtCallback &atCallBack,
 
     m_title = title;
     m_source = text;
-    m_matchString = text;
+    m_cut = text.size() > kLaidOutChars;
+    if (m_cut) {
+        // Never between the halves of a surrogate pair.
+        const int end = text.at(kLaidOutChars - 1).isHighSurrogate() ? kLaidOutChars - 1 : kLaidOutChars;
+        m_matchString = text.left(end);
+    } else {
+        m_matchString = text;
+    }
     m_titleOnly = false;
     QVRAttributedString styled = title ? *title : QVRAttributedString();
 
@@ -391,6 +399,17 @@ void MatchParser::match(const QString &text, const AtCallback &atCallBack,
             link(styled, each.range);
         else
             styled.addAttributes(linkFormat, each.range.location, each.range.length);
+    }
+    if (m_cut) {
+        styled.append(QStringLiteral("… "), baseFormat());
+        const QString more = QStringLiteral("全文");
+        const QVRTextRange range{styled.length(), int(more.size())};
+        styled.append(more, baseFormat());
+        if (link)
+            link(styled, range);
+        else
+            styled.addAttributes(linkFormat, range.location, range.length);
+        m_links.append(MatchParserLink{more, range, {}, LinkTypeFullText, {}});
     }
     sortLinks();
 

@@ -37,6 +37,13 @@ public:
     static const QString LinkTypeMobie;  // "MatchParserLinkTypeMobie"
     static const QString LinkTypeName;   // "MatchParserLinkTypeName"
     static const QString LinkTypeTopic;  // "MatchParserLinkTopic"
+    // The "全文" link after a cut text: opens the whole text.
+    static const QString LinkTypeFullText;  // "MatchParserLinkTypeFullText"
+
+    // A longer text is matched and laid out only up to here, then "…" and
+    // the "全文" link follow: a huge message must not stall the list that
+    // shows it.
+    static constexpr int kLaidOutChars = 2000;
 
     MatchParser();
     ~MatchParser();
@@ -100,6 +107,8 @@ public:
     }
     const QVRAttributedString &attrString() const { return m_attrString; }
     bool titleOnly() const { return m_titleOnly; }
+    // Whether only the first kLaidOutChars of source() are laid out.
+    bool isCut() const { return m_cut; }
 
     // Layout results. height() is the limited height under a line limit.
     // The layout for drawing, made on first use: sizes come from a layout
@@ -178,6 +187,7 @@ private:
     mutable bool m_geometryPlaced = true;
     QVRAttributedString m_attrString;
     bool m_titleOnly = false;
+    bool m_cut = false;
 
     mutable std::unique_ptr<QTextLayout> m_frame;
     float m_height = 0;

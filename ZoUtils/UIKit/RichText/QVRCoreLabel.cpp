@@ -197,6 +197,10 @@ void QVRCoreLabel::tapEnd()
     m_highlight.reset();
     m_highlightLayout.reset();
     update();
+    if (m_linkType == MatchParser::LinkTypeFullText) {
+        handleDoubleTapFrom();
+        return;
+    }
     if (!m_delegate)
         return;
     const QString text = m_linkStr;

@@ -219,7 +219,7 @@ private:
     {
         const qsizetype ip = ipEnd(p);
         if (ip >= 0)
-            return ip;
+            return portEnd(ip);
         if (hasWordAt(p, "www.")) {
             const qsizetype end = domainEnd(p + 4);
             if (end >= 0)
@@ -230,7 +230,7 @@ private:
         return domainEnd(p);
     }
 
-    // \d{1,3}(\.\d{1,3}){3}, with Unicode digits.
+    // \d{1,3}(\.\d{1,3}){3}, with Unicode digits; the port is read apart.
     qsizetype ipEnd(qsizetype p) const
     {
         for (int group = 0; group < 4; ++group) {
@@ -250,7 +250,20 @@ private:
         return p;
     }
 
-    // [a-zA-Z0-9-]+\.<top-level domain>(:[0-9]{1,5})?
+    // (:[0-9]{1,5})? from t.
+    qsizetype portEnd(qsizetype t) const
+    {
+        if (at(t) == u':' && isAsciiDigit(at(t + 1))) {
+            ++t;
+            for (int d = 0; d < 5 && isAsciiDigit(at(t)); ++d)
+                ++t;
+        }
+        return t;
+    }
+
+    // [a-zA-Z0-9-]+\.<top-level domain>(?![a-zA-Z0-9-])(:[0-9]{1,5})?: an
+    // ending counts only as a whole word ("weekly.html" is no address in
+    // Haiti).
     qsizetype domainEnd(qsizetype r) const
     {
         if (r >= n)
@@ -264,13 +277,10 @@ private:
         for (const char *tld : topLevelByLetter()[size_t(first - u'a')]) {
             if (!hasWordAt(f + 1, tld))
                 continue;
-            qsizetype t = f + 1 + qsizetype(qstrlen(tld));
-            if (at(t) == u':' && isAsciiDigit(at(t + 1))) {
-                ++t;
-                for (int d = 0; d < 5 && isAsciiDigit(at(t)); ++d)
-                    ++t;
-            }
-            return t;
+            const qsizetype t = f + 1 + qsizetype(qstrlen(tld));
+            if (isLabelChar(at(t)))
+                continue;
+            return portEnd(t);
         }
         return -1;
     }

@@ -77,6 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {{kUrl, QStringLiteral("http://www.a.com/item/12345678"), 4, 30}},
                   {},
                   QStringLiteral("see http://www.a.com/item/12345678 ok")},
+        MatchCase{"an address with a port and a path is one link",
+                  QStringLiteral("见 http://127.0.0.1:18080/news/weekly.html 吧"),
+                  {{kUrl, QStringLiteral("http://127.0.0.1:18080/news/weekly.html"), 2, 39}},
+                  {},
+                  QStringLiteral("见 http://127.0.0.1:18080/news/weekly.html 吧")},
+        MatchCase{"a named host with a port and a path is one link",
+                  QStringLiteral("见 intra.example.cn:8443/a/b.html"),
+                  {{kUrl, QStringLiteral("intra.example.cn:8443/a/b.html"), 2, 30}},
+                  {},
+                  QStringLiteral("见 intra.example.cn:8443/a/b.html")},
+        MatchCase{"an ending only counts as a whole word",
+                  QStringLiteral("weekly.html 与 a.comx 与 a.cn"),
+                  {{kUrl, QStringLiteral("a.cn"), 23, 4}},
+                  {},
+                  QStringLiteral("weekly.html 与 a.comx 与 a.cn")},
         MatchCase{"mobile, not phone",
                   QStringLiteral("打 13812345678"),
                   {{kMobie, QStringLiteral("13812345678"), 2, 11}},
@@ -125,6 +140,39 @@ INSTANTIATE_TEST_SUITE_P(
                   {{QStringLiteral("f000.png"), 0}},
                   QStringLiteral(" 去www.qq.com 13800000000 @lina #t#")}),
     [](const ::testing::TestParamInfo<MatchCase> &info) { return std::to_string(info.index); });
+
+TEST(MatchParserTest, AHugeTextIsLaidOutUpToItsLimitThenTheFullTextLink)
+{
+    const int limit = MatchParser::kLaidOutChars;
+    const QString huge = QStringLiteral("见 www.qq.com ") + QString(10 << 20, QLatin1Char('x'));
+    MatchParser parser;
+    parser.width = 300;
+    parser.match(huge, knownName);
+    EXPECT_TRUE(parser.isCut());
+    EXPECT_EQ(parser.source(), huge);
+    EXPECT_EQ(parser.attrString().string(), huge.left(limit) + QStringLiteral("… 全文"));
+    ASSERT_EQ(parser.links().size(), 2);
+    EXPECT_EQ(parser.links().first().lineType, MatchParser::LinkTypeUrl);
+    const MatchParserLink &more = parser.links().last();
+    EXPECT_EQ(more.lineType, MatchParser::LinkTypeFullText);
+    EXPECT_EQ(more.range.location, limit + 2);
+    EXPECT_EQ(more.range.length, 2);
+    EXPECT_FALSE(more.rects.isEmpty());
+    EXPECT_GT(parser.numberOfTotalLines(), 1);
+
+    // A face across the limit stays whole (left out); a text at the limit is
+    // not cut.
+    MatchParser face;
+    face.width = 300;
+    face.match(QString(limit - 1, QLatin1Char('a')) + QStringLiteral("😀") + QStringLiteral("b"));
+    EXPECT_TRUE(face.isCut());
+    EXPECT_EQ(face.attrString().string(), QString(limit - 1, QLatin1Char('a')) + QStringLiteral("… 全文"));
+    MatchParser whole;
+    whole.width = 300;
+    whole.match(QString(limit, QLatin1Char('a')));
+    EXPECT_FALSE(whole.isCut());
+    EXPECT_TRUE(whole.links().isEmpty());
+}
 
 TEST(MatchParserTest, UrlTargets)
 {

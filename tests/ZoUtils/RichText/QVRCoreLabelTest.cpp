@@ -82,6 +82,21 @@ TEST_F(CoreLabelTest, TapOnLinkReportsTargetAfterHighlight)
     EXPECT_EQ(recorder.calls.last(), QStringLiteral("topic:话题"));
 }
 
+TEST_F(CoreLabelTest, ACutTextOpensWholeFromItsFullTextLink)
+{
+    QVRCoreLabel *label = makeLabel();
+    label->setDelegate(&recorder);
+    const QString text = QString(MatchParser::kLaidOutChars, QLatin1Char('a')) + QStringLiteral("末尾");
+    label->setText(text);
+    ASSERT_TRUE(label->match()->isCut());
+    const int more = int(label->match()->links().size()) - 1;
+    ASSERT_EQ(label->match()->links()[more].lineType, MatchParser::LinkTypeFullText);
+    ASSERT_TRUE(label->tapAction(centreOf(label, more)));
+    ASSERT_TRUE(waitUntil([&] { return label->fullScreenView() && label->fullScreenView()->isVisible(); }));
+    EXPECT_EQ(label->fullScreenTextView()->toPlainText(), text);
+    EXPECT_TRUE(recorder.calls.isEmpty());
+}
+
 TEST_F(CoreLabelTest, SecretUrlStillReportsTheAddress)
 {
     class Secret : public AcceptAll {

@@ -50,6 +50,8 @@ TEST(QVRUrlScannerTest, AgreesWithThePatternOnChosenTexts)
         "git://x.io irc6://y.tv telnet://z.museum smb://host.travel:99999/",
         "http://nothing here 和 http:// 和 ://a.com",
         "…a.b.c.d.e.f.g.h.i.j.com…",
+        "http://127.0.0.1:18080/news/weekly.html 与 1.2.3.4:8 与 1.2.3.45678:99999x 与 1.2.3.4:/a",
+        "weekly.html a.comx a.com-b a.co.uk:80/x a.c\u212Am x.com\u212A b.cn\u017F",
     };
     for (const char *text : texts)
         expectSame(QString::fromUtf8(text));
@@ -64,7 +66,7 @@ TEST(QVRUrlScannerTest, AgreesWithThePatternOnRandomTexts)
         "a", "w", "www.", ".", ".", "-", "/", "com", "cn", "co", "c", "n", "1", "12", "255", ":", ":80", " ",
         "http://", "HTTPS://", "ftp:", "(", "（", "）", "中", "，", "!", "@", "?", "#", "=", "\u212A", "\u017F",
         "\uFF19", "\u0661", "\u2003", "\u00A0", "\u180E", "😀", "𝟏", "M", "E", "travel", "ORG", "io", "k", "s",
-        "se", "\\", "'", "\n",
+        "se", "\\", "'", "\n", "html", "ht", ":18080",
     };
     QRandomGenerator random(20);
     for (int round = 0; round < 20000; ++round) {

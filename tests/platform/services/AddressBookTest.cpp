@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,4 +142,92 @@ TEST(VCardAddressBookTest, ConsentIsAskedOncePerAccountAndRefusalHidesEveryone)
     // A missing file is an empty book.
     auto missing = book(QDir(AppFolders::dataRoot()).filePath(QStringLiteral("none.vcf")), true);
     EXPECT_TRUE(missing->copyArrayOfAllPeople(QStringLiteral("r2")).isEmpty());
+}
+
+TEST(VCardAddressBookTest, CardsSharingAKeyAreNumberedInOrder)
+{
+    // Number-only cards all share the key "name:"; a UID may read like a
+    // numbered key and is skipped.
+    QByteArray text = "BEGIN:VCARD\nUID:x\nTEL:1\nEND:VCARD\nBEGIN:VCARD\nUID:x#2\nTEL:2\nEND:VCARD\n"
+                      "BEGIN:VCARD\nUID:x\nTEL:3\nEND:VCARD\n";
+    constexpr int kNumberOnly = 4000;
+    for (int i = 0; i < kNumberOnly; ++i)
+        text += "BEGIN:VCARD\nTEL:" + QByteArray::number(13800000000LL + i) + "\nEND:VCARD\n";
+    const auto cards = VCardAddressBook::parse(text, QDateTime::currentDateTimeUtc());
+    ASSERT_EQ(cards.size(), 3 + kNumberOnly);
+    EXPECT_EQ(cards[0].key, "x");
+    EXPECT_EQ(cards[1].key, "x#2");
+    EXPECT_EQ(cards[2].key, "x#3");
+    EXPECT_EQ(cards[3].key, "name:");
+    EXPECT_EQ(cards[4].key, "name:#2");
+    EXPECT_EQ(cards.last().key, QStringLiteral("name:#%1").arg(kNumberOnly));
+}
+
+TEST(VCardAddressBookTest, ABadIdMapIsRepairedSoThatNoTwoPeopleShareAnId)
+{
+    // Cards a, b, c (in this order) read against a stored id map.
+    struct Case {
+        const char *name;
+        const char *map;
+        qint64 a, b, c;  // the ids expected; 0: any new id
+    };
+    const Case cases[] = {
+        {"sound map kept", R"({"ids":{"a":1,"b":2,"c":3},"next":4})", 1, 2, 3},
+        {"one id named twice", R"({"ids":{"a":1,"b":1},"next":2})", 1, 0, 0},
+        {"next below the ids in use", R"({"ids":{"a":2,"b":3},"next":2})", 2, 3, 0},
+        {"huge numbers", R"({"ids":{"a":1e300,"b":9.3e18},"next":1e300})", 0, 0, 0},
+        {"not whole numbers", R"({"ids":{"a":1.5,"b":-3,"c":"7"},"next":-1})", 0, 0, 0},
+        {"a gone card holds the id of a present one", R"({"ids":{"gone":1,"a":1,"c":5},"next":0.5})", 1, 0, 5},
+        {"no map", "", 0, 0, 0},
+    };
+    const QByteArray threeCards = "BEGIN:VCARD\nUID:a\nFN:A\nEND:VCARD\nBEGIN:VCARD\nUID:b\nFN:B\nEND:VCARD\n"
+                            "BEGIN:VCARD\nUID:c\nFN:C\nEND:VCARD\n";
+    constexpr qint64 kLargestExactId = (qint64(1) << 53) - 1;
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeBook(QStringLiteral("map%1.vcf").arg(++n), threeCards);
+        if (*c.map)
+            writeBook(QStringLiteral("map%1.vcf.ids.json").arg(n), c.map);
+        auto b = book(path, true);
+        ASSERT_TRUE(granted(*b, QStringLiteral("m1")));
+        const auto people = b->copyArrayOfAllPeople(QStringLiteral("m1"));
+        ASSERT_EQ(people.size(), 3);
+        QSet<qint64> seen;
+        const qint64 expected[] = {c.a, c.b, c.c};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(people[i].recordId, 1) << i;
+            EXPECT_LE(people[i].recordId, kLargestExactId) << i;
+            if (expected[i])
+                EXPECT_EQ(people[i].recordId, expected[i]) << i;
+            seen.insert(people[i].recordId);
+        }
+        EXPECT_EQ(seen.size(), 3);
+
+        // The map written back: every id once, "next" above them all, and
+        // the same ids at the next read.
+        QFile mapFile(path + QStringLiteral(".ids.json"));
+        ASSERT_TRUE(mapFile.open(QIODevice::ReadOnly));
+        const QJsonObject map = QJsonDocument::fromJson(mapFile.readAll()).object();
+        const QJsonObject ids = map.value(QStringLiteral("ids")).toObject();
+        QSet<qint64> stored;
+        qint64 largest = 0;
+        for (auto it = ids.begin(); it != ids.end(); ++it) {
+            const qint64 id = qint64(it.value().toDouble());
+            EXPECT_FALSE(stored.contains(id)) << it.key().toStdString();
+            stored.insert(id);
+            largest = qMax(largest, id);
+        }
+        EXPECT_GT(map.value(QStringLiteral("next")).toDouble(), double(largest));
+        const auto again = book(path, true)->copyArrayOfAllPeople(QStringLiteral("m1"));
+        ASSERT_EQ(again.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(again[i].recordId, people[i].recordId) << i;
+
+        // A card that comes back gets an id no one holds.
+        writeBook(QStringLiteral("map%1.vcf").arg(n), threeCards + "BEGIN:VCARD\nUID:gone\nFN:G\nEND:VCARD\n");
+        const auto back = book(path, true)->copyArrayOfAllPeople(QStringLiteral("m1"));
+        ASSERT_EQ(back.size(), 4);
+        EXPECT_FALSE(seen.contains(back[3].recordId));
+    }
 }

@@ -225,6 +225,26 @@ TEST_F(ControlsTest, LabelElidesButKeepsItsText)
     EXPECT_GT(label->heightForWidth(60), label->fontMetrics().height());
 }
 
+TEST_F(ControlsTest, AOneLineLabelLaysOutOnlyAPrefixOfAHugeText)
+{
+    // 10 MB of text, a face (a surrogate pair) across the prefix's end.
+    const QString huge = QString(999, QLatin1Char('a')) + QStringLiteral("😀") + QString(10 << 20, QLatin1Char('b'));
+    auto *unsized = new Label;
+    unsized->resize(0, 20);  // no width: nothing elides
+    unsized->setText(huge);
+    EXPECT_EQ(unsized->text(), huge);
+    EXPECT_EQ(unsized->QLabel::text(), QString(999, QLatin1Char('a')) + QChar(0x2026));
+    EXPECT_LT(unsized->sizeHint().width(), unsized->fontMetrics().horizontalAdvance(QString(1100, QLatin1Char('b'))));
+    delete unsized;
+
+    auto *row = new Label(screen);
+    row->resize(200, 20);
+    row->show();
+    row->setText(huge);
+    EXPECT_TRUE(row->QLabel::text().endsWith(QChar(0x2026)));
+    EXPECT_LE(row->fontMetrics().horizontalAdvance(row->QLabel::text()), 200);
+}
+
 TEST_F(ControlsTest, ImageViewContentModes)
 {
     QImage image(200, 100, QImage::Format_ARGB32);

@@ -5,6 +5,7 @@
 #include "Profession/Message/Exterior/ExteriorMsgData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Core/Utils/QVRTimeUtil.h"
+#include "Foundation/QVRJsonReader.h"
 
 #include "../../Core/Hub/FakeMainModule.h"
 
@@ -52,6 +53,52 @@ TEST(ReceivedRecord, KeyAlertAndEntity)
     EXPECT_EQ(message(QStringLiteral("1"), QStringLiteral("{}"), 22)->object(), nullptr);
     EXPECT_EQ(message(QStringLiteral("1"), QStringLiteral("{}"), 14)->object(nullptr), nullptr);
     EXPECT_EQ(message(QStringLiteral("1"), QStringLiteral("not json"), 2)->objectRedundancy(), nullptr);
+}
+
+TEST(ReceivedRecord, TextsOverTheLimitAreCutOnReceipt)
+{
+    const qsizetype limit = PelmoMsgReceivedModel::kTextLimit;
+    const QString huge(10 << 20, QLatin1Char('x'));
+    const QString atLimit(limit, QLatin1Char('y'));
+    // A face (a surrogate pair) across the limit is left out whole.
+    const QString faceAcross = QString(limit - 1, QLatin1Char('z')) + QStringLiteral("😀tail");
+    const auto chat = [](const QString &text) {
+        return QStringLiteral(R"({"friend_id":"10003","sendNo":"9223372036854775807","content":"%1","list":["%1",1]})")
+            .arg(text);
+    };
+    struct Case {
+        const char *name;
+        QString content, warn;
+        bool cut;
+        QString text;  // "content" of the content after the cut
+        QString warnAfter;
+    } cases[] = {
+        {"a short chat text", chat(QStringLiteral("hi")), QStringLiteral("hi"), false, QStringLiteral("hi"),
+         QStringLiteral("hi")},
+        {"a text at the limit", chat(atLimit), atLimit, false, atLimit, atLimit},
+        {"a 10 MB chat text", chat(huge), QString(), true, huge.left(limit), QString()},
+        {"a face across the limit", chat(faceAcross), faceAcross, true, faceAcross.left(limit - 1),
+         faceAcross.left(limit - 1)},
+        {"content that is no JSON", huge, QString(), true, QString(), QString()},
+        {"a long warning only", chat(QStringLiteral("hi")), huge, true, QStringLiteral("hi"), huge.left(limit)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = message(QStringLiteral("601"), c.content);
+        m->warn_content = c.warn;
+        EXPECT_EQ(m->cutLongTexts(), c.cut);
+        EXPECT_EQ(m->warn_content, c.warnAfter);
+        if (c.text.isNull()) {
+            EXPECT_EQ(m->content, huge.left(limit));
+            continue;
+        }
+        const QVariantMap json = QVRJsonReader::parse(QStringView(m->content)).toMap();
+        EXPECT_EQ(json.value("content").toString(), c.text);
+        EXPECT_EQ(json.value("list").toList().value(0).toString(), c.text);
+        // Numbers and ids keep every digit.
+        EXPECT_EQ(json.value("sendNo").toString(), "9223372036854775807");
+        EXPECT_EQ(json.value("list").toList().value(1).toLongLong(), 1);
+    }
 }
 
 TEST(ReceivedRecord, TimeStringAppendsTheCategoryTitle)

@@ -447,6 +447,10 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
                           .arg(message->btype));
             parkRow(*message);
         }
+        if (message->cutLongTexts())
+            Log::info(QStringLiteral("received message %1: a text over %2 characters cut")
+                          .arg(message->send_no)
+                          .arg(PelmoMsgReceivedModel::kTextLimit));
         if (Log::debugEnabled())
             Log::debug(QStringLiteral("\x1b[fg196,160,0;[---receive_msg:%1]\x1b[;").arg(Log::redact(message->toString())));
         batch.append(message);

@@ -137,6 +137,56 @@ TEST_F(ReadNoticeScreensTest, DetailContentRowIsAtLeastThirtyEightPoints)
     EXPECT_EQ(detail->heightForRow(detail->tableView(), {0, 2}), 38);
 }
 
+TEST_F(ReadNoticeScreensTest, DetailAddressIsOneLinkOfOneColourAndEveryPartOpensIt)
+{
+    const QString address = QStringLiteral("http://127.0.0.1:18106/news/weekly.html");
+    const QString content = QStringLiteral("本周周报见 ") + address + QStringLiteral(" 请查收");
+    gateway.on(933, [content](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"readId", "9"}, {"readContent", content}}}};
+    });
+    auto *detail = open<ChatReadDetailsViewController>(QStringLiteral("ChatReadDetailsViewController"), {{"readId", "9"}});
+    ASSERT_TRUE(waitFor([&] { return detail->readData() != nullptr; }));
+    QVRCoreLabel *label = detail->content();
+    ASSERT_TRUE(waitFor([&] { return label->text() == content && label->isVisible(); }));
+    const auto parser = label->match();
+    ASSERT_EQ(parser->links().size(), 1);
+    const int start = int(content.indexOf(address));
+    EXPECT_EQ(parser->links().first().range.location, start);
+    EXPECT_EQ(parser->links().first().range.length, address.size());
+
+    // The colour each character is drawn in: the last format over it wins.
+    const auto colourAt = [&](int i) {
+        QColor colour = parser->textColor;
+        for (const QTextLayout::FormatRange &f : parser->attrString().formats())
+            if (f.start <= i && i < f.start + f.length && f.format.hasProperty(QTextFormat::ForegroundBrush))
+                colour = f.format.foreground().color();
+        return colour;
+    };
+    const QColor linkColour = colourAt(start);
+    EXPECT_NE(linkColour, colourAt(start - 1));
+    EXPECT_NE(linkColour, colourAt(start + int(address.size())));
+    for (int i = start; i < start + address.size(); ++i)
+        ASSERT_EQ(colourAt(i), linkColour) << "character " << i;
+
+    // Each piece the address once fell into opens the whole address.
+    const QTextLayout *layout = parser->ctFrame();
+    ASSERT_NE(layout, nullptr);
+    for (const char *part : {"http://127.0.0.1:18106", "/news/", "weekly.ht", "ml"}) {
+        SCOPED_TRACE(part);
+        const int i = int(content.indexOf(QLatin1String(part))) + 1;
+        const QTextLine line = layout->lineForTextPosition(i);
+        ASSERT_TRUE(line.isValid());
+        const QPointF point((line.cursorToX(i) + line.cursorToX(i + 1)) / 2, line.y() + line.height() / 2);
+        QTest::mouseClick(label, Qt::LeftButton, {}, point.toPoint());
+        ASSERT_TRUE(waitFor([&] { return topScreen() != detail; }));
+        EXPECT_EQ(QString::fromLatin1(topScreen()->metaObject()->className()), "BrowseViewController");
+        EXPECT_EQ(topScreen()->property("url").toString(), address);
+        navigation->popViewController(false);
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(topScreen(), detail);
+    }
+}
+
 TEST_F(ReadNoticeScreensTest, DetailFailureShowsTheMessageAndTheEmptyImage)
 {
     auto *detail =

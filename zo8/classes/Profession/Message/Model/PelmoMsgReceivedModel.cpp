@@ -6,6 +6,7 @@
 #include "Foundation/QVRJsonReader.h"
 #include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Core/Utils/QVRTimeUtil.h"
+#include "Foundation/QVRJsonWriter.h"
 
 QVR_MODEL_DEFINE(PelmoMsgReceivedModel)
 
@@ -88,6 +89,65 @@ void PelmoMsgReceivedModel::setAlert(const QString &value)
 qint64 PelmoMsgReceivedModel::sendNumber(bool *ok) const
 {
     return send_no.trimmed().toLongLong(ok);
+}
+
+namespace {
+
+bool cutReceivedText(QString &text)
+{
+    if (text.size() <= PelmoMsgReceivedModel::kTextLimit)
+        return false;
+    qsizetype end = PelmoMsgReceivedModel::kTextLimit;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    text.truncate(end);
+    return true;
+}
+
+bool cutReceivedTexts(QVariant &value)
+{
+    bool cut = false;
+    if (value.typeId() == QMetaType::QString) {
+        QString text = value.toString();
+        if (cutReceivedText(text)) {
+            value = text;
+            cut = true;
+        }
+    } else if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            cut = cutReceivedTexts(it.value()) || cut;
+        if (cut)
+            value = map;
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList list = value.toList();
+        for (QVariant &each : list)
+            cut = cutReceivedTexts(each) || cut;
+        if (cut)
+            value = list;
+    }
+    return cut;
+}
+
+}  // namespace
+
+bool PelmoMsgReceivedModel::cutLongTexts()
+{
+    bool cut = cutReceivedText(warn_content);
+    if (content.size() <= kTextLimit)
+        return cut;
+    // Through the reader and writer of our own, so that ids keep every digit.
+    QVariant json = QVRJsonReader::parse(QStringView(content));
+    if (!json.isValid())
+        return cutReceivedText(content) || cut;
+    if (!cutReceivedTexts(json))
+        return cut;
+    bool written = false;
+    const QByteArray text = QVRJsonWriter::write(json, false, &written);
+    if (!written)
+        return cut;
+    content = QString::fromUtf8(text);
+    return true;
 }
 
 QString PelmoMsgReceivedModel::createPrimaryKey() const

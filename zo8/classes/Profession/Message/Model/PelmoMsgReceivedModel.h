@@ -41,6 +41,9 @@ public:
     // Message-centre categories named in the engine and handlers.
     static constexpr int kCategoryChat = 13;
     static constexpr int kCategoryExterior = 14;
+    // The longest text a received message keeps, in UTF-16 units; longer
+    // ones are cut on receipt (see cutLongTexts).
+    static constexpr qsizetype kTextLimit = 64 * 1024;
 
     PelmoMsgReceivedModel();
     ~PelmoMsgReceivedModel() override;
@@ -69,6 +72,10 @@ public:
 
     // The send number as a 64-bit number; false in *ok for text that is not one.
     qint64 sendNumber(bool *ok = nullptr) const;
+
+    // Cuts warn_content and every text inside content to kTextLimit (content
+    // that is no JSON counts as one text); true when something was cut.
+    bool cutLongTexts();
 
     // send_no "+" local (0 or 1).
     QString createPrimaryKey() const override;
