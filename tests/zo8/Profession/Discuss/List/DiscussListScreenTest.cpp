@@ -360,3 +360,45 @@ TEST_F(DiscussListScreenTest, MergeKeepsShownRowsPutsOutboxFirstAndTheNewestMerg
         EXPECT_EQ(list->datas().size(), 1);
     }
 }
+
+TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyTheSheet)
+{
+    // Stand-ins for the screens a stray tap or focus would open.
+    for (const QString &id : {QStringLiteral("DiscussProgressViewController"), QStringLiteral("DiscussSearchViewController")})
+        if (!ControllerManager::contains(id))
+            ControllerManager::registerScreen(id, [] { return new ViewController(); });
+    DiscussViewController *list = openList();
+    ASSERT_TRUE(list);
+    QVRTopPupopTableViewController *menu = list->topPupopView();
+    // Choosing from the menu, twice over: the filter changes and no other screen opens.
+    for (const QString &choice : {QStringLiteral("已完成"), QStringLiteral("进行中")}) {
+        ScreenTestHelpers::click(list->titleView()->button());
+        QTest::qWait(QVRTopPupopTableViewController::kAnimationMs + 100);
+        TableViewCell *row = nullptr;
+        for (int i = 0; i < menu->tableView()->numberOfRowsInSection(0); ++i) {
+            TableViewCell *cell = menu->tableView()->cellForRow(IndexPath{0, i});
+            if (cell && ScreenTestHelpers::cellText(cell).contains(choice))
+                row = cell;
+        }
+        ASSERT_TRUE(row) << qPrintable(choice);
+        ScreenTestHelpers::click(row);
+        QTest::qWait(QVRTopPupopTableViewController::kAnimationMs + 100);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(navigation->viewControllers().size(), 1) << qPrintable(choice);
+        EXPECT_EQ(list->titleView()->titleLabel()->text(), choice);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !list->datas().isEmpty() && list->datas().first()->status == 2; }));
+
+    // Held past the long press, the row opens the sheet and not the chat.
+    TableViewCell *held = list->tableView()->cellForRow(IndexPath{0, 0});
+    ASSERT_TRUE(held);
+    QTest::mousePress(held, Qt::LeftButton, {}, held->rect().center());
+    QTest::qWait(DiscussCell::kLongPressMs + 200);
+    QTest::mouseRelease(held, Qt::LeftButton, {}, held->rect().center());
+    ScreenTestHelpers::settle();
+    ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->buttonTitles().contains(QStringLiteral("选择会议标签")));
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    sheet->clickButton(sheet->cancelButtonIndex());
+}
