@@ -8,14 +8,17 @@
 #include "Profession/Discuss/List/DiscussCell.h"
 #include "Profession/Discuss/List/DiscussListStore.h"
 #include "Profession/Discuss/List/DiscussViewController.h"
+#include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModel.h"
 #include "component/control/QVRNavBarTitleSubViewController.h"
 #include "component/control/QVRTopPupopTableViewController.h"
+#include "utils/QVRTimeUtil.h"
 
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRRefreshIndicatorView.h"
 
+#include <QDateTime>
 #include <QTest>
 
 #include "ui/ActionSheet.h"
@@ -401,4 +404,33 @@ TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyT
     EXPECT_TRUE(sheet->buttonTitles().contains(QStringLiteral("选择会议标签")));
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     sheet->clickButton(sheet->cancelButtonIndex());
+}
+
+TEST_F(DiscussListScreenTest, RowsShowTheNewestStoredMessageAndItsTime)
+{
+    window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    const qint64 created = QDateTime(QDate(2026, 12, 11), QTime(9, 0)).toMSecsSinceEpoch();
+    const qint64 later = QDateTime(QDate(2026, 12, 16), QTime(18, 30)).toMSecsSinceEpoch();
+    auto d = listRow(QStringLiteral("30077"), 2);
+    d->lastProgress = QStringLiteral("周五见");
+    d->cDate = QString::number(created);
+
+    DiscussCell cell;
+    cell.configuration(d);
+    EXPECT_EQ(cell.labelLastProgress()->text(), QStringLiteral("周五见")) << "nothing stored: the server's summary";
+    EXPECT_EQ(cell.labelTime()->text(), QVRTimeUtil::getTimeStr1WithoutYear(created));
+
+    for (qint64 talkId : {1, 2}) {
+        auto message = std::make_shared<DiscussProgressData>();
+        message->dId = d->dId;
+        message->setUserMid(kMid);
+        message->talkId = talkId;
+        message->content = talkId == 1 ? QStringLiteral("先到先说") : QStringLiteral("改到周六");
+        message->time = QString::number(later + talkId);
+        ASSERT_TRUE(message->inserToStorage());
+    }
+    cell.configuration(d);
+    EXPECT_EQ(cell.labelLastProgress()->text(), QStringLiteral("改到周六"));
+    EXPECT_EQ(cell.labelTime()->text(), QVRTimeUtil::getTimeStr1WithoutYear(later + 2));
 }
