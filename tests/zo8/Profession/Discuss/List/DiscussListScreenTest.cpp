@@ -19,6 +19,9 @@
 #include "UIKit/QVRRefreshIndicatorView.h"
 
 #include <QDateTime>
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "ui/ActionSheet.h"
@@ -74,6 +77,16 @@ public:
     int count = 3;
     int loads = 0;
 };
+
+// The window as a picture in ZO_E2E_SCREENSHOT_DIR, when set.
+void saveDiscussListShot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window)
+        return;
+    QDir().mkpath(dir);
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 class ListOperations : public PelmoTableViewCellDelegate {
 public:
@@ -384,6 +397,7 @@ TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyT
                 row = cell;
         }
         ASSERT_TRUE(row) << qPrintable(choice);
+        saveDiscussListShot(window.get(), QStringLiteral("discuss-list-menu-") + choice);
         ScreenTestHelpers::click(row);
         QTest::qWait(QVRTopPupopTableViewController::kAnimationMs + 100);
         ScreenTestHelpers::settle();
@@ -393,14 +407,20 @@ TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyT
     ASSERT_TRUE(waitUntil([&] { return !list->datas().isEmpty() && list->datas().first()->status == 2; }));
 
     // Held past the long press, the row opens the sheet and not the chat.
-    TableViewCell *held = list->tableView()->cellForRow(IndexPath{0, 0});
+    auto *held = qobject_cast<DiscussCell *>(list->tableView()->cellForRow(IndexPath{0, 0}));
     ASSERT_TRUE(held);
-    QTest::mousePress(held, Qt::LeftButton, {}, held->rect().center());
+    // The finger rests on the title, as a real press does.
+    QWidget *under = held->lableTitle();
+    const QPoint at = under->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, under->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(under, &press);
     QTest::qWait(DiscussCell::kLongPressMs + 200);
-    QTest::mouseRelease(held, Qt::LeftButton, {}, held->rect().center());
+    QMouseEvent release(QEvent::MouseButtonRelease, at, under->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(under, &release);
     ScreenTestHelpers::settle();
     ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet();
     ASSERT_TRUE(sheet);
+    saveDiscussListShot(window.get(), QStringLiteral("discuss-list-held-row"));
     EXPECT_TRUE(sheet->buttonTitles().contains(QStringLiteral("选择会议标签")));
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     sheet->clickButton(sheet->cancelButtonIndex());
