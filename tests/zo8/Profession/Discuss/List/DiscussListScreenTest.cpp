@@ -391,12 +391,18 @@ TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyT
         ScreenTestHelpers::click(list->titleView()->button());
         QTest::qWait(QVRTopPupopTableViewController::kAnimationMs + 100);
         TableViewCell *row = nullptr;
+        TableViewCell *current = nullptr;
         for (int i = 0; i < menu->tableView()->numberOfRowsInSection(0); ++i) {
             TableViewCell *cell = menu->tableView()->cellForRow(IndexPath{0, i});
             if (cell && ScreenTestHelpers::cellText(cell).contains(choice))
                 row = cell;
+            else if (cell && ScreenTestHelpers::cellText(cell).contains(list->titleView()->titleLabel()->text()))
+                current = cell;
         }
         ASSERT_TRUE(row) << qPrintable(choice);
+        // The current filter is marked dark under its white title, not blank.
+        ASSERT_TRUE(current);
+        EXPECT_LT(qGray(current->grab().toImage().pixel(3, 3)), 0x40) << qPrintable(choice);
         saveDiscussListShot(window.get(), QStringLiteral("discuss-list-menu-") + choice);
         ScreenTestHelpers::click(row);
         QTest::qWait(QVRTopPupopTableViewController::kAnimationMs + 100);
