@@ -82,11 +82,18 @@ void DialogUtil::showDlgWithImageWithLabel(QWidget *view, const QString &imageNa
     if (!view)
         return;
     ProgressHUD *hud = makeHUD(view);
-    auto *image = new QLabel;
-    image->setPixmap(QPixmap::fromImage(QVRUIKit::mainBundleImageNamed(imageName)));
-    image->setAttribute(Qt::WA_TranslucentBackground);
-    hud->setCustomView(image);
-    hud->setMode(ProgressHUD::Mode::CustomView);
+    // A picture that cannot be found leaves the text alone, not an empty
+    // line above it.
+    const QImage picture = QVRUIKit::mainBundleImageNamed(imageName);
+    if (!picture.isNull()) {
+        auto *image = new QLabel;
+        image->setPixmap(QPixmap::fromImage(picture));
+        image->setAttribute(Qt::WA_TranslucentBackground);
+        hud->setCustomView(image);
+        hud->setMode(ProgressHUD::Mode::CustomView);
+    } else {
+        hud->setMode(ProgressHUD::Mode::Text);
+    }
     hud->setLabelText(text);
     hud->show(true);
     hud->hide(true, 2.0);

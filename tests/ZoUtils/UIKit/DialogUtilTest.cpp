@@ -58,6 +58,8 @@ TEST_F(DialogUtilTest, TimedBusyOverlayAndImageNoticeRemoveThemselves)
     DialogUtil::sharedInstance()->showDlgWithImageWithLabel(view.get(), QStringLiteral("no_such_image"),
                                                             QStringLiteral("已保存"));
     EXPECT_EQ(huds(), 2);
+    // No picture: the text alone, with no empty picture line above it.
+    EXPECT_EQ(ProgressHUD::allHUDsForView(view.get()).last()->mode(), ProgressHUD::Mode::Text);
     EXPECT_TRUE(waitUntil([this] { return huds() == 0; }, 20000));
 }
 

@@ -16,6 +16,7 @@
 #include "ui/NavigationBar.h"
 
 #include <QPointer>
+#include <optional>
 
 namespace {
 
@@ -249,6 +250,30 @@ TEST_F(ScreenFramework, PresentingHandsTheCompanyToTheRootOnlyFromTheViewBase)
     table->presentViewController(otherFlow);
     EXPECT_EQ(UIViewControllerPelmo::coId(otherFlow), QStringLiteral("7"));
     EXPECT_EQ(UIViewControllerPelmo::coId(otherRoot), QStringLiteral("3"));
+}
+
+TEST_F(ScreenFramework, BackButtonShowsItsTitleWhole)
+{
+    struct Case {
+        std::optional<QString> title;  // none: the plain call
+        QString shown;
+    };
+    const Case cases[] = {{std::nullopt, QStringLiteral("返回")},
+                          {QStringLiteral("取消"), QStringLiteral("取消")},
+                          {QStringLiteral("设置中心"), QStringLiteral("设置中心")}};
+    for (const Case &c : cases) {
+        auto *screen = new JournalScreen(QStringLiteral("titled"));
+        if (c.title)
+            UIViewControllerPelmo::setBackButton(screen, *c.title);
+        else
+            UIViewControllerPelmo::setBackButton(screen);
+        Button *button = UIViewControllerPelmo::backBtn(screen);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->titleForState(Button::Normal), c.shown);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << c.shown.toStdString();
+        EXPECT_GE(button->width(), 45);
+        delete screen;
+    }
 }
 
 TEST_F(ScreenFramework, BackActionPopsInAStackAndDismissesALoneScreen)

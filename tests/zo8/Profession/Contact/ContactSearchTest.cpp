@@ -104,6 +104,13 @@ TEST(ContactGroupTest, OrderOfColleaguesAndOfMixedLists)
     const ContactModule::ContactList numbered = {person(QStringLiteral("甲"), QStringLiteral("li10")),
                                                  person(QStringLiteral("乙"), QStringLiteral("li9"))};
     EXPECT_EQ(pinyins(ContactModule::sortContacts(numbered)), (QStringList{"li9", "li10"}));
+    // Syllable by syllable: every 李 (li) before 林 (lin).
+    const ContactModule::ContactList letterL = {
+        person(QStringLiteral("李涵振"), QStringLiteral("lihanzhen")), person(QStringLiteral("林超欧"), QStringLiteral("linchaoou")),
+        person(QStringLiteral("李鹏"), QStringLiteral("lipeng")), person(QStringLiteral("李宏"), QStringLiteral("lihong")),
+        person(QStringLiteral("刘安"), QStringLiteral("liuan"))};
+    EXPECT_EQ(pinyins(ContactModule::sortContacts(letterL)),
+              (QStringList{"lihanzhen", "lihong", "lipeng", "linchaoou", "liuan"}));
 
     auto pal = std::make_shared<FriendContactData>();
     pal->pinyin = QStringLiteral("b");

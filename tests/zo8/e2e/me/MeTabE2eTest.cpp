@@ -8,6 +8,7 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
 #include "Core/MainTab/MainViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/Setting/AboutPelmoViewController.h"
 #include "Profession/Setting/SettingViewController.h"
@@ -21,6 +22,7 @@
 #include "Image/CacheImageView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 
@@ -79,10 +81,31 @@ TEST(MeTabE2e, CardSettingsAboutAndDownloadCard)
     EXPECT_EQ(QString::fromLatin1(settings->metaObject()->className()), QStringLiteral("SettingGeneralViewController"));
     E2eLaunch::saveScreenshot(window, QStringLiteral("me-settings"));
 
-    ASSERT_TRUE(tapRow(settings, QStringLiteral("fontSelect")));
-    E2eLaunch::saveScreenshot(window, QStringLiteral("me-font"));
+    // Pages pushed under the me tab cover the tab bar.
+    EXPECT_TRUE(main->isTabBarHidden());
+    ASSERT_TRUE(tapRow(settings, QStringLiteral("newMessage")));
+    EXPECT_TRUE(main->isTabBarHidden());
+    E2eLaunch::saveScreenshot(window, QStringLiteral("me-new-message"));
     main->navSetting()->popViewController(false);
     ScreenTestHelpers::settle();
+
+    ASSERT_TRUE(tapRow(settings, QStringLiteral("fontSelect")));
+    E2eLaunch::saveScreenshot(window, QStringLiteral("me-font"));
+    // A new size rebuilds the main screen; back still leads to the settings.
+    auto *font = qobject_cast<SettingTableScreen *>(main->navSetting()->topViewController());
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(tapRow(font, QStringLiteral("20")));
+    ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(font));
+    ScreenTestHelpers::settle();
+    main = qobject_cast<MainViewController *>(window->rootViewController());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->selectedIndex(), 3);
+    settings = qobject_cast<SettingTableScreen *>(main->navSetting()->topViewController());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(QString::fromLatin1(settings->metaObject()->className()), QStringLiteral("SettingGeneralViewController"));
+    EXPECT_EQ(main->navSetting()->viewControllers().size(), 2);
+    EXPECT_TRUE(main->isTabBarHidden());
+    E2eLaunch::saveScreenshot(window, QStringLiteral("me-settings-after-font"));
 
     ASSERT_TRUE(tapRow(settings, QStringLiteral("about")));
     auto *about = qobject_cast<AboutPelmoViewController *>(main->navSetting()->topViewController());

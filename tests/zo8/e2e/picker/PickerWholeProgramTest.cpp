@@ -139,6 +139,19 @@ TEST(PickerWholeProgram, MemberGridPicksSeededColleagues)
     const QStringList chosen{picker->selectContacts().at(0)->mid, picker->selectContacts().at(1)->mid};
     EXPECT_EQ(picker->selectBar()->labelCount()->text(), QStringLiteral("2"));
     save(window, QStringLiteral("picker-two-ticked"));
+    // The chosen avatars sit whole inside the bar.
+    {
+        QVRContactSelectBarViewController *bar = picker->selectBar();
+        const QList<QWidget *> cells = bar->findChildren<QWidget *>(QStringLiteral("QVRContactSelectPeopleCollectionViewCell"));
+        ASSERT_EQ(cells.size(), 2);
+        for (QWidget *cell : cells) {
+            QWidget *logo = cell->findChild<QWidget *>(QStringLiteral("mLogo"));
+            ASSERT_TRUE(logo);
+            const QRect shown(logo->mapTo(bar, QPoint(0, 0)), logo->size());
+            EXPECT_TRUE(bar->rect().contains(shown));
+            EXPECT_TRUE(cell->rect().contains(QRect(logo->pos(), logo->size())));
+        }
+    }
 
     ASSERT_TRUE(ScreenTestHelpers::pressButton(picker->selectBar(), QStringLiteral("完成")));
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == editor; }, 5000));

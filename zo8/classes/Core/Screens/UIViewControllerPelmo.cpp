@@ -388,18 +388,22 @@ void UIViewControllerPelmo::setBackButton(ViewController *screen, const QString 
 
 void UIViewControllerPelmo::setBackButton(ViewController *screen, const QString &title, const QRect &frame)
 {
-    Q_UNUSED(title)
     if (!screen)
         return;
     auto *button = new Button();
-    button->setFixedSize(frame.size());
     button->setProperty("tag", kBackButtonTag);
     button->setObjectName(QStringLiteral("backBtn"));
     button->setImage(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("barbuttonicon_back"))));
     button->setTitleFont(systemFont(14));
+    button->setTitle(title);
+    button->setTitleColor(Qt::white, Button::Normal);
+    button->setTitleColor(QColor(255, 255, 255, 150), Button::Highlighted);
+    button->setImageTitleSpacing(0);
     // Image insets (7, -15, 7, 15): the chevron sits at the bar's left edge.
-    button->setContentEdgeInsets(QMargins(0, 7, 15, 7));
+    button->setContentEdgeInsets(QMargins(0, 7, 4, 7));
     button->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A longer title widens the button rather than being cut.
+    button->setFixedSize(qMax(frame.width(), button->sizeHint().width()), frame.height());
     QPointer<ViewController> weak(screen);
     button->setAction([weak] {
         if (weak)

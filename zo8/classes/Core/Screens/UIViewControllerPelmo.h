@@ -94,7 +94,7 @@ public:
     // --- navigation buttons
     static void setBackButton(ViewController *screen);
     static void setBackButton(ViewController *screen, const QString &title);
-    // The title is not shown: the button shows the back picture only.
+    // The back picture, then the title; wider than the frame when needed.
     static void setBackButton(ViewController *screen, const QString &title, const QRect &frame);
     // Cancels the running request, then pops the screen when its stack holds
     // more than one screen, else dismisses it.

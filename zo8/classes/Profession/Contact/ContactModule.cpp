@@ -519,7 +519,11 @@ ContactModule::ContactList ContactModule::sortContacts(const ContactList &record
     const bool colleagues = dynamic_cast<const CompanyContactData *>(records.last().get()) != nullptr;
     struct Keyed {
         QVariant order;
-        QVariant pinyin;
+        // The reading split after the surname: the run-together readings
+        // put 林超欧 ("linchaoou") before 李鹏 ("lipeng"); by surname first,
+        // "li" comes before "lin".
+        QVariant surname;
+        QVariant given;
         ContactPtr record;
     };
     std::vector<Keyed> keyed;
@@ -528,7 +532,15 @@ ContactModule::ContactList ContactModule::sortContacts(const ContactList &record
         Keyed k;
         k.record = record;
         if (record) {
-            k.pinyin = QVariant(record->pinyinValue());
+            const QString pinyin = record->pinyinValue();
+            const ContactPinyin::Surname *surname = ContactPinyin::surnameOf(record->displayName());
+            if (surname && pinyin.startsWith(surname->reading, Qt::CaseInsensitive)) {
+                k.surname = QVariant(pinyin.left(surname->reading.size()));
+                k.given = QVariant(pinyin.mid(surname->reading.size()));
+            } else {
+                k.surname = QVariant(pinyin);
+                k.given = QVariant(QString());
+            }
             if (colleagues)
                 k.order = record->valueForKey(QStringLiteral("orderNum"));
         }
@@ -540,7 +552,9 @@ ContactModule::ContactList ContactModule::sortContacts(const ContactList &record
             if (order != 0)
                 return order < 0;
         }
-        return QVRFoundationArray::compareValues(a.pinyin, b.pinyin) < 0;
+        if (const int surname = QVRFoundationArray::compareValues(a.surname, b.surname); surname != 0)
+            return surname < 0;
+        return QVRFoundationArray::compareValues(a.given, b.given) < 0;
     });
     ContactList out;
     out.reserve(records.size());

@@ -807,5 +807,7 @@ std::optional<ConversationDiscussionSource::NewestEntry> DiscussModule::newestEn
                           : nullptr;
     if (!newest)
         return std::nullopt;
-    return NewestEntry{newest->contentDescription(), newest->fromSelf, newest->dataStatu};
+    const qint64 time = newest->time.toLongLong();
+    return NewestEntry{newest->contentDescription(), newest->fromSelf, newest->dataStatu,
+                       time > 0 ? time : newest->cDate.toLongLong()};
 }

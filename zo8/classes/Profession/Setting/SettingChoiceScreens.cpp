@@ -12,6 +12,9 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/TabBarController.h"
+
+#include <QBoxLayout>
 
 namespace {
 QString fontKey()
@@ -71,9 +74,39 @@ void FontSelectViewController::backAction()
         SettingTableScreen::backAction();
         return;
     }
+    // The new size takes a new main screen; the member comes back to the
+    // page he left for this one, on the same tab.
+    struct Page {
+        QString identifier;
+        bool hidesBottomBar;
+    };
+    QList<Page> pages;
+    int tab = -1;
+    if (TabBarController *tabs = tabBarController())
+        tab = tabs->selectedIndex();
+    if (NavigationController *nav = navigationController()) {
+        const QList<ViewController *> stack = nav->viewControllers();
+        for (int i = 1; i < stack.size() && stack.at(i) != this; ++i)
+            pages.append({stack.at(i)->screenIdentifier(), stack.at(i)->hidesBottomBarWhenPushed()});
+    }
     if (app->positionReport())
         app->positionReport()->closeLocation();
     app->setRootViewController(main);
+    auto *tabs = qobject_cast<TabBarController *>(main);
+    if (!tabs || tab < 0)
+        return;
+    main->loadViewIfNeeded();
+    tabs->setSelectedIndex(tab);
+    auto *nav = qobject_cast<NavigationController *>(tabs->selectedViewController());
+    for (const Page &page : pages) {
+        ViewController *screen = nav && !page.identifier.isEmpty()
+                                     ? ControllerManager::instantiateViewControllerWithIdentifier(page.identifier)
+                                     : nullptr;
+        if (!screen)
+            break;
+        screen->setHidesBottomBarWhenPushed(page.hidesBottomBar);
+        nav->pushViewController(screen, false);
+    }
 }
 
 NewMessageViewController::NewMessageViewController(QWidget *parent) : BaseViewController(parent) {}
@@ -88,28 +121,45 @@ void NewMessageViewController::viewDidLoad()
     palette.setColor(QPalette::Window, QColor(0xF8, 0xF8, 0xF8));
     setPalette(palette);
 
-    auto *frame = new QWidget(this);
-    frame->setGeometry(10, 10, 355, 44);
-    frame->setStyleSheet(QStringLiteral("background:white;border:1px solid #E1E1E1;border-radius:5px;"));
-    auto *caption = new Label(frame);
-    caption->setGeometry(10, 0, 200, 44);
+    // One white row across the page with hairlines above and below, as the
+    // settings tables draw theirs; the note under it wraps.
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 10, 0, 0);
+    page->setSpacing(7);
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("newMessageRow"));
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->setStyleSheet(QStringLiteral(
+        "#newMessageRow{background:white;border-top:1px solid #E1E1E1;border-bottom:1px solid #E1E1E1;}"));
+    row->setFixedHeight(44);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(15, 0, 15, 0);
+    auto *caption = new Label(row);
     caption->setText(QStringLiteral("接收新消息通知"));
-    m_open = new Label(frame);
-    m_open->setGeometry(245, 0, 100, 44);
+    line->addWidget(caption, 1);
+    m_open = new Label(row);
     m_open->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     UserNotificationCenter *center = UserNotificationCenter::current();
     const bool on = center && center->enabledTypes() != 0 && UserNotificationCenter::desktopServiceAvailable();
     m_open->setText(on ? QStringLiteral("已开启") : QStringLiteral("已关闭"));
+    line->addWidget(m_open);
+    page->addWidget(row);
 
-    auto *hint = new Label(this);
-    hint->setGeometry(10, 61, width() - 20, 65);
-    hint->setWordWrap(true);
-    hint->setTextColor(QColor(0x99, 0x99, 0x99));
-    QFont font = hint->font();
+    m_hint = new Label(this);
+    m_hint->setObjectName(QStringLiteral("newMessageHint"));
+    m_hint->setNumberOfLines(0);
+    m_hint->setWordWrap(true);
+    m_hint->setTextColor(QColor(0x99, 0x99, 0x99));
+    QFont font = m_hint->font();
     font.setPixelSize(14);
-    hint->setTextFont(font);
-    hint->setText(QStringLiteral("如果你要关闭或开启%1的新消息,请在设备的“设置”－“通知”功能中,找到应用程序“%2”进行更改。")
-                      .arg(QStringLiteral("佩莫"), QStringLiteral("佩莫")));
+    m_hint->setTextFont(font);
+    m_hint->setText(QStringLiteral("如果你要关闭或开启%1的新消息,请在设备的“设置”－“通知”功能中,找到应用程序“%2”进行更改。")
+                        .arg(QStringLiteral("佩莫"), QStringLiteral("佩莫")));
+    auto *hintBox = new QHBoxLayout();
+    hintBox->setContentsMargins(15, 0, 15, 0);
+    hintBox->addWidget(m_hint);
+    page->addLayout(hintBox);
+    page->addStretch(1);
 }
 
 SettingGeneralSelectViewController::SettingGeneralSelectViewController(QWidget *parent) : SettingTableScreen(parent) {}

@@ -46,12 +46,14 @@ public:
     static inline const QString kIdentifier = QStringLiteral("NewMessageViewController");
     explicit NewMessageViewController(QWidget *parent = nullptr);
     Label *stateLabel() const { return m_open; }
+    Label *hintLabel() const { return m_hint; }
 
 protected:
     void viewDidLoad() override;
 
 private:
     Label *m_open = nullptr;
+    Label *m_hint = nullptr;
 };
 
 // "SettingGeneralSelectViewController": "开启" or "关闭", handed back through

@@ -87,7 +87,11 @@ ViewController *SettingTableScreen::pushScreen(const QString &identifier)
         return nullptr;
     }
     ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
-    if (screen && navigationController())
+    if (!screen)
+        return nullptr;
+    // A page pushed from the me tab covers the tab bar, as every pushed page does.
+    screen->setHidesBottomBarWhenPushed(true);
+    if (navigationController())
         navigationController()->pushViewController(screen, true);
     return screen;
 }

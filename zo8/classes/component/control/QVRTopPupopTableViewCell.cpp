@@ -13,10 +13,12 @@ QVRTopPupopTableViewCell::QVRTopPupopTableViewCell(QWidget *parent)
 {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
-    m_backView->setAutoFillBackground(true);
-    QPalette palette = m_backView->palette();
-    palette.setColor(QPalette::Window, SettingColor::colorWithIntegerValue(0x1A1C1D, 1.0));
-    m_backView->setPalette(palette);
+    // A palette fill loses to the program's style sheet (the chosen row came
+    // out white under white text): the mark is styled itself.
+    m_backView->setObjectName(QStringLiteral("popupSelectedMark"));
+    m_backView->setAttribute(Qt::WA_StyledBackground);
+    m_backView->setStyleSheet(QStringLiteral("#popupSelectedMark{background-color:%1;}")
+                                  .arg(SettingColor::colorWithIntegerValue(0x1A1C1D, 1.0).name()));
     m_backView->lower();
     m_titleLabel->setTextColor(Qt::white);
     QFont font;

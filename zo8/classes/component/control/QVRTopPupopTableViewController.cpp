@@ -39,6 +39,10 @@ QVRTopPupopTableViewController::QVRTopPupopTableViewController(QWidget *owner)
     , m_topView(new ImageView(arrowImage(), this))
 {
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
+    // A menu takes no focus: hiding it would hand the focus to the next
+    // field of the screen (a search bar that opens a search when focused).
+    setFocusPolicy(Qt::NoFocus);
+    m_tableView->setFocusPolicy(Qt::NoFocus);
     QWidget::hide();
 }
 

@@ -24,9 +24,11 @@ TEST_F(InputBarTest, ButtonsMoveTheBarThroughItsStatesAndReportTheTopEdge)
         int rowTop;
     };
     const Step steps[] = {
-        {&FaceToolBar::btnFaceClick, 1, 623}, // idle: the first tap is the keyboard
-        {&FaceToolBar::btnFaceClick, 2, 407},
+        {&FaceToolBar::btnFaceClick, 2, 407}, // idle: one tap opens the faces
         {&FaceToolBar::btnFaceClick, 1, 623},
+        {&FaceToolBar::btnFaceClick, 2, 407},
+        {&FaceToolBar::btAddClick, 3, 407},
+        {&FaceToolBar::btnFaceClick, 2, 407}, // from the tool board straight to the faces
         {&FaceToolBar::btAddClick, 3, 407},
         {&FaceToolBar::btAddClick, 1, 623}, // a second tap goes to typing, not idle
         {&FaceToolBar::btnVoiceClick, 4, 623},
@@ -41,6 +43,11 @@ TEST_F(InputBarTest, ButtonsMoveTheBarThroughItsStatesAndReportTheTopEdge)
         EXPECT_EQ(bar->toolBar()->y(), step.rowTop) << step.state;
         EXPECT_EQ(delegate.heights, QList<int>{step.rowTop}) << step.state;
         EXPECT_EQ(bar->mediaView()->y(), step.state == 3 ? 451 : 667) << step.state;
+        // The keyboard picture only while the faces show (a tap goes back to typing).
+        EXPECT_EQ(bar->faceButton()->property("imageName").toString(),
+                  step.state == 2 ? QStringLiteral("chatting_setmode_keyboard_btn_normal")
+                                  : QStringLiteral("chatting_setmode_biaoqing_btn_normal"))
+            << step.state;
     }
     // Voice mode swaps the field for the hold-to-talk button.
     EXPECT_TRUE(bar->textView()->isHidden());

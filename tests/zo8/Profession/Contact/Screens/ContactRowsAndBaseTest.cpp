@@ -6,6 +6,7 @@
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/Contact/Screens/ContactCompanyListTableViewCell.h"
 #include "Profession/Contact/Screens/ContactPhoneApplyTableViewCell.h"
+#include "Profession/Contact/Screens/ContactBaseTableViewCell.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Contact/Screens/PelmoBaseContactViewController.h"
 #include "component/control/CustomSearchBar.h"
@@ -15,6 +16,12 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
+#include "ui/Window.h"
+
+#include <QFontMetrics>
+#include <QTest>
 
 namespace {
 
@@ -47,6 +54,25 @@ QVariantMap grouping(const QHash<QString, int> &counts)
     }
     return groups;
 }
+
+// One picker row; counts the row's selections.
+class OnePickerRow : public TableViewDataSource, public TableViewDelegate {
+public:
+    explicit OnePickerRow(std::shared_ptr<ContactData> person) : m_person(std::move(person)) {}
+    int numberOfRowsInSection(TableView *, int) override { return 1; }
+    TableViewCell *cellForRow(TableView *, const IndexPath &) override
+    {
+        auto *cell = new ContactBaseTableViewCell();
+        cell->configuration(m_person, 4);
+        return cell;
+    }
+    int heightForRow(TableView *, const IndexPath &) override { return 55; }
+    void didSelectRow(TableView *, const IndexPath &) override { ++selected; }
+    int selected = 0;
+
+private:
+    std::shared_ptr<ContactData> m_person;
+};
 
 }  // namespace
 
@@ -158,4 +184,45 @@ TEST_F(ContactScreensTest, PhoneBookTickBelongsToTheEntry)
     cell.btnSelectAction();
     EXPECT_FALSE(first->selected);
     EXPECT_EQ(ContactPhoneApplyTableViewCell::calculate(first), 55.0F);
+}
+
+TEST_F(ContactScreensTest, EntryBadgesSitRightOfTheirTitles)
+{
+    for (const QString &title : {QStringLiteral("新的同事"), QStringLiteral("我的朋友"), QStringLiteral("组织架构")}) {
+        TableViewCell *cell = ContactRowSupport::makeEntryCell(QStringLiteral("entry"), title, Qt::red, QStringLiteral("新"));
+        QWidget *badge = ContactRowSupport::addEntryBadge(cell, QStringLiteral("badge"), 55);
+        cell->resize(375, 55);
+        cell->show();
+        ScreenTestHelpers::settle();
+        const int textRight = cell->textLabel()->x() + QFontMetrics(cell->textLabel()->font()).horizontalAdvance(title);
+        EXPECT_GE(badge->x(), textRight) << qPrintable(title);
+        EXPECT_TRUE(cell->contentView()->rect().contains(badge->geometry())) << qPrintable(title);
+        delete cell;
+    }
+}
+
+TEST_F(ContactScreensTest, TappingThePickerCircleTicksTheRow)
+{
+    OnePickerRow rows(colleague(QStringLiteral("m1"), QStringLiteral("甲"), QStringLiteral("jia")));
+    Window window;
+    auto *table = new TableView();
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    auto *screen = new ViewController();
+    table->setParent(screen);
+    window.setRootViewController(screen);
+    window.makeKeyAndVisible();
+    table->setGeometry(screen->rect());
+    table->reloadData();
+    ScreenTestHelpers::settle();
+    auto *cell = qobject_cast<ContactBaseTableViewCell *>(table->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->btnSelect()->isHidden());
+    // A real click at the circle, found on screen as a finger would find it.
+    const QPoint at = cell->btnSelect()->mapTo(cell->window(), cell->btnSelect()->rect().center());
+    QTest::mouseClick(cell->window()->windowHandle(), Qt::LeftButton, {}, at);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(rows.selected, 1);
+    table->setDataSource(nullptr);
+    table->setDelegate(nullptr);
 }

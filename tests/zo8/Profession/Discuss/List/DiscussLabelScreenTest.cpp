@@ -9,6 +9,7 @@
 #include "UIKit/QVRAutoRefreshFootControl.h"
 
 #include "ui/AlertView.h"
+#include "ui/ProgressHUD.h"
 
 namespace {
 
@@ -117,6 +118,11 @@ TEST_F(DiscussLabelScreenTest, ChoosingFilesTheDiscussionAndClosesOnlyOnSuccess)
     labels->setDId(QStringLiteral("30101"));
     labels->chooseLabel(labelRow(labels->datas(), QStringLiteral("客户")));
     ASSERT_TRUE(waitUntil([&] { return listGateway->labelOf(kMid, QStringLiteral("30101")) == QStringLiteral("41002"); }));
+    // "设置成功" under its tick picture, no empty line in the tick's place.
+    ASSERT_TRUE(waitUntil([&] { return !ProgressHUD::allHUDsForView(window.get()).isEmpty(); }));
+    const ProgressHUD *done = ProgressHUD::allHUDsForView(window.get()).last();
+    EXPECT_EQ(done->labelText(), QStringLiteral("设置成功"));
+    EXPECT_EQ(done->mode(), ProgressHUD::Mode::CustomView);
     ASSERT_TRUE(waitUntil([&] { return finished == 1; }, 6000));
     EXPECT_EQ(gateway.lastRequest(945)->value("classifyId"), QStringLiteral("41002"));
 }

@@ -9,13 +9,19 @@
 #include "Profession/Discuss/List/DiscussListStore.h"
 #include "Profession/Discuss/List/DiscussViewController.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "component/control/QVRNavBarTitleSubViewController.h"
 #include "component/control/QVRTopPupopTableViewController.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRRefreshIndicatorView.h"
 
+#include <QDateTime>
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "ui/ActionSheet.h"
@@ -71,6 +77,16 @@ public:
     int count = 3;
     int loads = 0;
 };
+
+// The window as a picture in ZO_E2E_SCREENSHOT_DIR, when set.
+void saveDiscussListShot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window)
+        return;
+    QDir().mkpath(dir);
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 class ListOperations : public PelmoTableViewCellDelegate {
 public:
@@ -359,4 +375,88 @@ TEST_F(DiscussListScreenTest, MergeKeepsShownRowsPutsOutboxFirstAndTheNewestMerg
         QTest::qWait(20);
         EXPECT_EQ(list->datas().size(), 1);
     }
+}
+
+TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyTheSheet)
+{
+    // Stand-ins for the screens a stray tap or focus would open.
+    for (const QString &id : {QStringLiteral("DiscussProgressViewController"), QStringLiteral("DiscussSearchViewController")})
+        if (!ControllerManager::contains(id))
+            ControllerManager::registerScreen(id, [] { return new ViewController(); });
+    DiscussViewController *list = openList();
+    ASSERT_TRUE(list);
+    QVRTopPupopTableViewController *menu = list->topPupopView();
+    // Choosing from the menu, twice over: the filter changes and no other screen opens.
+    for (const QString &choice : {QStringLiteral("已完成"), QStringLiteral("进行中")}) {
+        ScreenTestHelpers::click(list->titleView()->button());
+        QTest::qWait(QVRTopPupopTableViewController::kAnimationMs + 100);
+        TableViewCell *row = nullptr;
+        TableViewCell *current = nullptr;
+        for (int i = 0; i < menu->tableView()->numberOfRowsInSection(0); ++i) {
+            TableViewCell *cell = menu->tableView()->cellForRow(IndexPath{0, i});
+            if (cell && ScreenTestHelpers::cellText(cell).contains(choice))
+                row = cell;
+            else if (cell && ScreenTestHelpers::cellText(cell).contains(list->titleView()->titleLabel()->text()))
+                current = cell;
+        }
+        ASSERT_TRUE(row) << qPrintable(choice);
+        // The current filter is marked dark under its white title, not blank.
+        ASSERT_TRUE(current);
+        EXPECT_LT(qGray(current->grab().toImage().pixel(3, 3)), 0x40) << qPrintable(choice);
+        saveDiscussListShot(window.get(), QStringLiteral("discuss-list-menu-") + choice);
+        ScreenTestHelpers::click(row);
+        QTest::qWait(QVRTopPupopTableViewController::kAnimationMs + 100);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(navigation->viewControllers().size(), 1) << qPrintable(choice);
+        EXPECT_EQ(list->titleView()->titleLabel()->text(), choice);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !list->datas().isEmpty() && list->datas().first()->status == 2; }));
+
+    // Held past the long press, the row opens the sheet and not the chat.
+    auto *held = qobject_cast<DiscussCell *>(list->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(held);
+    // The finger rests on the title, as a real press does.
+    QWidget *under = held->lableTitle();
+    const QPoint at = under->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, under->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(under, &press);
+    QTest::qWait(DiscussCell::kLongPressMs + 200);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, under->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(under, &release);
+    ScreenTestHelpers::settle();
+    ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet();
+    ASSERT_TRUE(sheet);
+    saveDiscussListShot(window.get(), QStringLiteral("discuss-list-held-row"));
+    EXPECT_TRUE(sheet->buttonTitles().contains(QStringLiteral("选择会议标签")));
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    sheet->clickButton(sheet->cancelButtonIndex());
+}
+
+TEST_F(DiscussListScreenTest, RowsShowTheNewestStoredMessageAndItsTime)
+{
+    window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    const qint64 created = QDateTime(QDate(2026, 12, 11), QTime(9, 0)).toMSecsSinceEpoch();
+    const qint64 later = QDateTime(QDate(2026, 12, 16), QTime(18, 30)).toMSecsSinceEpoch();
+    auto d = listRow(QStringLiteral("30077"), 2);
+    d->lastProgress = QStringLiteral("周五见");
+    d->cDate = QString::number(created);
+
+    DiscussCell cell;
+    cell.configuration(d);
+    EXPECT_EQ(cell.labelLastProgress()->text(), QStringLiteral("周五见")) << "nothing stored: the server's summary";
+    EXPECT_EQ(cell.labelTime()->text(), QVRTimeUtil::getTimeStr1WithoutYear(created));
+
+    for (qint64 talkId : {1, 2}) {
+        auto message = std::make_shared<DiscussProgressData>();
+        message->dId = d->dId;
+        message->setUserMid(kMid);
+        message->talkId = talkId;
+        message->content = talkId == 1 ? QStringLiteral("先到先说") : QStringLiteral("改到周六");
+        message->time = QString::number(later + talkId);
+        ASSERT_TRUE(message->inserToStorage());
+    }
+    cell.configuration(d);
+    EXPECT_EQ(cell.labelLastProgress()->text(), QStringLiteral("改到周六"));
+    EXPECT_EQ(cell.labelTime()->text(), QVRTimeUtil::getTimeStr1WithoutYear(later + 2));
 }

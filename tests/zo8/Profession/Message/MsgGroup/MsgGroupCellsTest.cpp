@@ -20,6 +20,8 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include <QDateTime>
+
 namespace {
 
 // A module list's record: stored in its own table, recording what the
@@ -349,3 +351,72 @@ TEST_F(MsgGroupCellsTest, ModuleListLoadsSortsAndActsOnSwipes)
 #include "MsgGroupCellsTest.moc"
 
 QVR_MODEL_DEFINE(ListRecord)
+
+TEST_F(MsgGroupCellsTest, RowsShowTheTimeOfTheNewestMessageTheyPreview)
+{
+    const qint64 old = QDateTime(QDate(2026, 12, 11), QTime(9, 0)).toMSecsSinceEpoch();
+    const qint64 newer = QDateTime(QDate(2026, 12, 14), QTime(18, 30)).toMSecsSinceEpoch();
+
+    // Chat: the preview comes from the store, and so does the time.
+    auto said = std::make_shared<TalkData>();
+    said->friendId = kFriend;
+    said->talkId = 9;
+    said->content = QStringLiteral("晚上见");
+    said->time = QString::number(newer);
+    ASSERT_TRUE(said->inserToStorage());
+    auto chat = row(PelmoMsgGroupData::kTypeChat, kFriend);
+    chat->lastMessage = QStringLiteral("周五见");
+    chat->currentTime = QString::number(old);
+    ChatMsgGroupTableViewCell chatCell;
+    sized(&chatCell)->configuration(chat);
+    ASSERT_TRUE(waitUntil([&] { return chatCell.newestApplied(); }, 5000));
+    EXPECT_EQ(chatCell.content()->text(), said->contentDescription());
+    EXPECT_EQ(chatCell.time()->text(), QVRTimeUtil::timeString(newer));
+
+    // Discussion: a stored message newer than the row replaces its preview
+    // and time; an older one leaves the row as it is.
+    auto module = std::make_shared<FakeDiscussModule>();
+    PelmoMainModule::mainModule()->setDiscussModule(module);
+    struct Case {
+        qint64 stored;
+        QString preview;
+        QString time;
+    };
+    const Case cases[] = {{newer, QStringLiteral("晚上见"), QVRTimeUtil::timeString(newer)},
+                          {old - 60000, QStringLiteral("周五见"), QVRTimeUtil::timeString(old)}};
+    for (const Case &c : cases) {
+        ConversationDiscussionSource::NewestEntry entry;
+        entry.contentDescription = QStringLiteral("晚上见");
+        entry.time = c.stored;
+        module->newest.insert(QStringLiteral("d1"), entry);
+        auto r = row(PelmoMsgGroupData::kTypeDiscuss, QStringLiteral("d1"));
+        r->lastMessage = QStringLiteral("周五见");
+        r->currentTime = QString::number(old);
+        r->setEntity(std::make_shared<FakeDiscussion>(QStringLiteral("d1"), QStringLiteral("周会")));
+        DiscussMsgGroupTableViewCell cell;
+        sized(&cell)->configuration(r);
+        EXPECT_EQ(cell.content()->text(), c.preview);
+        EXPECT_EQ(cell.time()->text(), c.time);
+    }
+}
+
+TEST_F(MsgGroupCellsTest, GroupPictureBadgeIsOnTopAndInsideTheRow)
+{
+    auto module = std::make_shared<FakeDiscussModule>();
+    PelmoMainModule::mainModule()->setDiscussModule(module);
+    auto r = row(PelmoMsgGroupData::kTypeDiscuss, QStringLiteral("d1"));
+    r->unReadCount = 5;
+    r->setEntity(std::make_shared<FakeDiscussion>(QStringLiteral("d1"), QStringLiteral("周会")));
+    DiscussMsgGroupTableViewCell cell;
+    sized(&cell)->configuration(r);
+    cell.show();
+    ScreenTestHelpers::settle();
+    BadgeView *badge = cell.unreadView();
+    ASSERT_FALSE(badge->isHidden());
+    EXPECT_TRUE(cell.contentView()->rect().contains(badge->geometry())) << "inside the row";
+    // Drawn above the group picture: later in the stacking order.
+    const QObjectList stack = badge->parentWidget()->children();
+    QWidget *logo = cell.contentView()->findChild<QWidget *>(QStringLiteral("logo"));
+    ASSERT_TRUE(logo);
+    EXPECT_GT(stack.indexOf(badge), stack.indexOf(logo));
+}

@@ -25,7 +25,9 @@ KDTalkReadContent::KDTalkReadContent(KDTalkTableViewCell *cell, int pictureLeft,
     m_contentImageView->setGeometry(pictureLeft, 10, 60, 60);
     m_contentImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_contentLabel = new Label(area);
-    m_contentLabel->setGeometry(pictureLeft + 65, 10, width - 65, 60);
+    // The text ends inside the bubble, clear of its rounded edge and tail.
+    constexpr int kTextRightPadding = 14;
+    m_contentLabel->setGeometry(pictureLeft + 65, 10, qMax(0, width - pictureLeft - 65 - kTextRightPadding), 60);
     m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_readView = new QWidget(cell->contentView());

@@ -162,8 +162,6 @@ void FaceToolBar::setShowType(unsigned type)
         m_textView->becomeFirstResponder();
         // No on-screen keyboard: the row rests on the bottom edge.
         m_toolBar->setGeometry(0, parentHeight() - rowHeight, m_superView->width(), rowHeight);
-        InputBarImages::setButtonImages(m_faceButton, QStringLiteral("chatting_setmode_biaoqing_btn_normal"),
-                                        QStringLiteral("chatting_setmode_biaoqing_btn_pressed"));
         break;
     case 2:
         setVoiceMode(false);
@@ -217,6 +215,9 @@ void FaceToolBar::hideEmojiPages()
 {
     if (m_emoji.view)
         m_emoji.view->setGeometry(0, parentHeight(), m_superView->width(), kPanelHeight);
+    // The keyboard picture stands for "back to typing" only while the faces show.
+    InputBarImages::setButtonImages(m_faceButton, QStringLiteral("chatting_setmode_biaoqing_btn_normal"),
+                                    QStringLiteral("chatting_setmode_biaoqing_btn_pressed"));
 }
 
 void FaceToolBar::setVoiceMode(bool on)
@@ -243,7 +244,8 @@ void FaceToolBar::btnVoiceClick()
 
 void FaceToolBar::btnFaceClick()
 {
-    setShowType(m_showType == 1 ? 2 : 1);
+    // From any other state the faces open at once; a second click types.
+    setShowType(m_showType == 2 ? 1 : 2);
 }
 
 void FaceToolBar::dismissKeyBoard()

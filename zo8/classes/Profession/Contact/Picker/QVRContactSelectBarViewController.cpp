@@ -274,7 +274,10 @@ QWidget *QVRContactSelectBarViewController::cellFor(const ContactSelectItem &ite
         auto *logo = new ImageView(cell);
         logo->setObjectName(QStringLiteral("mLogo"));
         logo->setGeometry(0, 0, kItemWidth, kItemWidth);
-        logo->setCornerRadius(kItemWidth / 2.0);
+        // The avatars are drawn to their square's edges (the figure stops
+        // short of the bottom): a circle cut them off there, so they keep
+        // the rows' rounded square.
+        logo->setCornerRadius(4);
         logo->setAttribute(Qt::WA_TransparentForMouseEvents);
         AvatarImageView::setMlogo(logo, item.contact);
     } else {

@@ -31,6 +31,8 @@ ContactBaseTableViewCell::ContactBaseTableViewCell(const QString &reuseIdentifie
     m_role->setStyleSheet(QStringLiteral("background:#FF9500;border-radius:3px;"));
     m_role->hide();
     m_btnSelect->hide();
+    // The circle only shows the state: a tap on it is a tap on the row.
+    m_btnSelect->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QString ContactBaseTableViewCell::roleMarkName(quint64 roleId)

@@ -1,5 +1,7 @@
 #include "ContactRowSupport.h"
 
+#include "Core/Controls/BadgeView.h"
+
 #include "Core/Hub/PelmoMainModule.h"
 
 #include "Foundation/NSStrUtil.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QGraphicsOpacityEffect>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -219,6 +222,19 @@ TableViewCell *makeEntryCell(const QString &identifier, const QString &title, co
     cell->textLabel()->setTextFont(UIStyle::font(16));
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     return cell;
+}
+
+QWidget *addEntryBadge(TableViewCell *cell, const QString &name, int rowHeight)
+{
+    // The row lays out margin, 36-point icon, margin, title: the badge
+    // follows the title's own width instead of covering its last character.
+    constexpr int kMargin = 15;
+    constexpr int kIcon = 36;
+    const QString title = cell->textLabel()->text();
+    const int textRight = kMargin + kIcon + kMargin + QFontMetrics(cell->textLabel()->font()).horizontalAdvance(title);
+    auto *badge = BadgeView::initWithLayoutOrigin(QPoint(textRight + 6, (rowHeight - 22) / 2), cell->contentView());
+    badge->setObjectName(name);
+    return badge;
 }
 
 }  // namespace ContactRowSupport

@@ -68,5 +68,8 @@ namespace ContactRowSupport {
 // A fixed entry row of the contact lists: coloured icon, title, chevron.
 TableViewCell *makeEntryCell(const QString &identifier, const QString &title, const QColor &color,
                              const QString &glyph);
+// The red badge of an entry row, just right of its title and centred in a
+// row of `rowHeight` points; named `name` so the row finds it again.
+QWidget *addEntryBadge(TableViewCell *cell, const QString &name, int rowHeight);
 
 }  // namespace ContactRowSupport

@@ -233,8 +233,7 @@ TableViewCell *ContactViewController::cellForRow(TableView *tableView, const Ind
             const Entry e = entries.value(row);
             cell = ContactRowSupport::makeEntryCell(row, QString::fromUtf8(e.title), e.color, QString::fromUtf8(e.glyph));
             if (row == QLatin1String("static")) {
-                auto *badge = BadgeView::initWithLayoutOrigin(QPoint(110, 16), cell->contentView());
-                badge->setObjectName(QString::number(kBadgeTag));
+                ContactRowSupport::addEntryBadge(cell, QString::number(kBadgeTag), kRowHeight);
             }
         }
         if (auto *badge = cell->findChild<BadgeView *>(QString::number(kBadgeTag)))

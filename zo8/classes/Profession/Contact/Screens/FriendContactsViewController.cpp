@@ -402,8 +402,7 @@ TableViewCell *FriendContactsViewController::fixedCell(TableView *tableView, int
     if (!cell) {
         cell = ContactRowSupport::makeEntryCell(identifier, QString::fromUtf8(e.title), e.color, QString::fromUtf8(e.glyph));
         if (identifier == QLatin1String("myFriendCell")) {
-            auto *badge = BadgeView::initWithLayoutOrigin(QPoint(110, 16), cell->contentView());
-            badge->setObjectName(QString::number(kBadgeTag));
+            ContactRowSupport::addEntryBadge(cell, QString::number(kBadgeTag), kRowHeight);
         }
     }
     if (identifier == QLatin1String("myFriendCell")) {

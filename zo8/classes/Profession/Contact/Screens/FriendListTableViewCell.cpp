@@ -21,6 +21,8 @@ FriendListTableViewCell::FriendListTableViewCell(const QString &reuseIdentifier,
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setTextFont(UIStyle::font(16));
     m_btnSelect->hide();
+    // The circle only shows the state: a tap on it is a tap on the row.
+    m_btnSelect->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void FriendListTableViewCell::configuration(const std::shared_ptr<ContactData> &person)

@@ -3,6 +3,7 @@
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Profession/Discuss/DiscussGroupLogo.h"
 #include "Profession/Discuss/Model/DiscussData.h"
+#include "Profession/Message/Model/ConversationDiscussion.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
 #include "Core/Utils/QVRTimeUtil.h"
 
@@ -40,7 +41,10 @@ DiscussCell::DiscussCell(const QString &reuseIdentifier, QWidget *parent)
     m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pressTimer->setSingleShot(true);
     m_pressTimer->setInterval(kLongPressMs);
-    connect(m_pressTimer, &QTimer::timeout, this, [this] { longPressAction(); });
+    connect(m_pressTimer, &QTimer::timeout, this, [this] {
+        m_longPressed = true;
+        longPressAction();
+    });
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
@@ -67,8 +71,24 @@ void DiscussCell::configuration(const std::shared_ptr<DiscussData> &discuss)
     }
     m_title->setText(discuss->getFullTitle());
     m_logo->showIcon(std::make_shared<DiscussGroupLogo>(discuss));
+    // The server's summary is as old as the last list refresh: a stored
+    // message (received or sent since) is newer, with its own time.
+    ConversationDiscussionSource *source = ConversationDiscussionSource::current();
+    const auto newest = source ? source->newestEntry(discuss->dId) : std::nullopt;
+    if (newest && newest->time > 0) {
+        m_lastProgress->setText(newest->contentDescription);
+        m_time->setText(QVRTimeUtil::getTimeStr1WithoutYear(newest->time));
+        return;
+    }
     m_lastProgress->setText(discuss->lastProgress);
     m_time->setText(QVRTimeUtil::getTimeStr1WithoutYear(discuss->cDate.toLongLong()));
+}
+
+bool DiscussCell::takeLongPress()
+{
+    const bool held = m_longPressed;
+    m_longPressed = false;
+    return held;
 }
 
 int DiscussCell::sheetTag(const DiscussData &discuss)
@@ -189,8 +209,10 @@ bool DiscussCell::eventFilter(QObject *watched, QEvent *event)
     Q_UNUSED(watched)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_longPressed = false;
             m_pressTimer->start();
+        }
         break;
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:

@@ -54,6 +54,9 @@ public:
     static int sheetTag(const DiscussData &discuss);
     // Builds and shows the sheet (the press began); null when none.
     ActionSheet *longPressAction();
+    // True once, for the release of a press that opened the sheet: that
+    // release is no tap on the row.
+    bool takeLongPress();
     // The answer of the sheet with that tag; the status is read again now.
     void actionSheetClicked(int tag, int buttonIndex);
 
@@ -84,4 +87,5 @@ private:
     Label *m_time;
     QVRGrouplogoImageView *m_logo;
     QTimer *m_pressTimer;
+    bool m_longPressed = false;
 };

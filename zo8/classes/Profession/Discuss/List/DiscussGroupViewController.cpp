@@ -465,6 +465,9 @@ int DiscussGroupViewController::heightForRow(TableView *tableView, const IndexPa
 void DiscussGroupViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
+    // The release of a held row: the sheet is open, nothing else.
+    if (auto *cell = dynamic_cast<DiscussCell *>(tableView->cellForRow(indexPath)); cell && cell->takeLongPress())
+        return;
     const int row = indexPath.row;
     Nodes &display = displayList(m_dcType);
     const Node node = display.value(row);
@@ -603,4 +606,10 @@ void DiscussGroupViewController::deleteAction(const Node &node)
         DiscussListStore::deleteStored(node->nodeData);
         self->leaveTree(node);
     });
+}
+
+void DiscussGroupViewController::viewWillAppear(bool animated)
+{
+    QVRRefreshBaseViewController::viewWillAppear(animated);
+    tableView()->reloadData();
 }

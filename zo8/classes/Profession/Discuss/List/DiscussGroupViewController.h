@@ -88,6 +88,9 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Rows read their newest stored message again (sent or received while
+    // another screen was on top).
+    void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -181,7 +181,7 @@ void DiscussLabelViewController::chooseLabel(int row)
                 if (self)
                     self->popViewController();
             });
-            DialogUtil::sharedInstance()->showDlgWithImageWithLabel(Window::keyWindow(), QStringLiteral("icon_wanchengrenwu"),
+            DialogUtil::sharedInstance()->showDlgWithImageWithLabel(Window::keyWindow(), QStringLiteral("zo8/images/icon_wanchengrenwu"),
                                                                     QStringLiteral("设置成功"));
         },
         [self](const QVRResponsePtr &error) {

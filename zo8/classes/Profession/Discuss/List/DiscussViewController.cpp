@@ -44,6 +44,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableViewCell.h"
+#include "ui/TextField.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -131,7 +132,9 @@ void DiscussViewController::viewDidLoad()
     m_searchBar->setObjectName(QStringLiteral("searchBar"));
     m_searchBar->setPlaceholder(QStringLiteral("搜索"));
     m_searchBar->resize(QVRScreen::width(), 44);
-    // The bar only opens the search screen.
+    // The bar only opens the search screen, and only when clicked: focus
+    // handed on by a closing menu or a reload must not open it.
+    m_searchBar->textField()->setFocusPolicy(Qt::ClickFocus);
     m_searchBar->setBeginEditingHandler([self] {
         if (!self)
             return;
@@ -496,6 +499,9 @@ int DiscussViewController::heightForRow(TableView *tableView, const IndexPath &i
 void DiscussViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
+    // The release of a held row: the sheet is open, the chat stays shut.
+    if (auto *cell = dynamic_cast<DiscussCell *>(tableView->cellForRow(indexPath)); cell && cell->takeLongPress())
+        return;
     const auto discussion = m_datas.value(indexPath.row);
     if (!discussion || discussion->local)
         return;
@@ -734,4 +740,10 @@ void DiscussViewController::deleteAction(const std::shared_ptr<DiscussData> &dis
         DiscussListStore::deleteStored(discussion);
         self->removeRow(discussion);
     });
+}
+
+void DiscussViewController::viewWillAppear(bool animated)
+{
+    QVRRefreshBaseViewController::viewWillAppear(animated);
+    tableView()->reloadData();
 }

@@ -95,6 +95,9 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Rows read their newest stored message again (sent or received while
+    // another screen was on top).
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     // The grouping view appears and disappears with the list.
     QList<ViewController *> childViewControllersForAppearance() const override;

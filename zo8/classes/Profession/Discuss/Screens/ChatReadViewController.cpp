@@ -103,6 +103,8 @@ void ChatReadViewController::viewDidLoad()
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setMaxHeight(ReadToolBarController::kContentMaxHeight);
     m_textView->setPlaceholder(QStringLiteral("输入内容"));
+    // The text lines up with the title field's 10-point padding.
+    m_textView->setTextContainerInset(QMargins(6, 4, 6, 4));
 
     m_addFileController = new QVRAddFileSubView(form);
     m_addFileController->emptyShow = true;

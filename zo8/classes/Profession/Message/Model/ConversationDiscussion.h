@@ -29,6 +29,7 @@ public:
         QString contentDescription;
         bool fromSelf = false;
         int dataStatu = 0;  // 6: sending failed
+        qint64 time = 0;    // milliseconds; 0 when unknown
     };
     using Loaded = std::function<void(std::shared_ptr<ConversationDiscussion>)>;
 

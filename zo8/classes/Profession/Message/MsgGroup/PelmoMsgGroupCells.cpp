@@ -270,19 +270,23 @@ void ChatMsgGroupTableViewCell::configuration(const Model &model)
                                : nullptr;
         const QString preview = newest ? newest->contentDescription() : QString();
         const bool ownFailed = newest && newest->fromSelf && newest->dataStatu == PelmoIMModel::StatuFailed;
-        dispatchMainAsync([self, generation, preview, ownFailed] {
+        const qint64 time = newest ? newest->time.toLongLong() : 0;
+        dispatchMainAsync([self, generation, preview, ownFailed, time] {
             if (self)
-                self->applyNewest(generation, preview, ownFailed);
+                self->applyNewest(generation, preview, ownFailed, time);
         });
     });
 }
 
-void ChatMsgGroupTableViewCell::applyNewest(quint64 generation, const QString &preview, bool ownFailed)
+void ChatMsgGroupTableViewCell::applyNewest(quint64 generation, const QString &preview, bool ownFailed, qint64 time)
 {
     // The cell shows another row by now.
     if (generation != m_generation)
         return;
     m_newestApplied = true;
+    // The preview is the newest message: so is the time beside it.
+    if (time > 0)
+        m_time->setText(QVRTimeUtil::timeString(time));
     if (ownFailed) {
         m_contentFailed->setText(preview);
         m_contentFailed->show();
@@ -322,6 +326,8 @@ DiscussMsgGroupTableViewCell::DiscussMsgGroupTableViewCell(QWidget *parent)
     m_contentFailed->hide();
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->hide();
+    // The group picture is made after the badge: the badge goes back on top.
+    unreadView()->raise();
 }
 
 void DiscussMsgGroupTableViewCell::configuration(const Model &model)
@@ -345,6 +351,11 @@ void DiscussMsgGroupTableViewCell::configuration(const Model &model)
     ConversationDiscussionSource *source = ConversationDiscussionSource::current();
     const auto newest = source ? source->newestEntry(discussion->dId()) : std::nullopt;
     m_contentFailed->setText(newest ? newest->contentDescription : QString());
+    // A stored message newer than the row's own copy is what the row shows.
+    if (newest && newest->time > 0 && newest->time > model->currentTimeValue().toLongLong()) {
+        m_content->setText(newest->contentDescription);
+        m_time->setText(QVRTimeUtil::timeString(newest->time));
+    }
     if (newest && newest->fromSelf && newest->dataStatu == PelmoIMModel::StatuFailed) {
         m_contentFailed->show();
         m_failedView->show();

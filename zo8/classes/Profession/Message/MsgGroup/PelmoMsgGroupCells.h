@@ -117,7 +117,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    void applyNewest(quint64 generation, const QString &preview, bool ownFailed);
+    void applyNewest(quint64 generation, const QString &preview, bool ownFailed, qint64 time = 0);
 
     ImageView *m_muteView;
     ImageView *m_failedView;
