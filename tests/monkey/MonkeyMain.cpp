@@ -42,6 +42,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QEventLoop>
+#include <QWebEnginePage>
 
 #include <cstdio>
 #include <cstring>
@@ -120,6 +122,19 @@ void seedMonkeyDataRoot(const QString &root, const QString &gatewayBase)
     setting(PelmoAppSettings::kAddressBookFile, book);
 }
 
+// The web engine starts its processes with the first page anywhere in the
+// program, which on a loaded machine holds the main thread for seconds: that
+// one-time start is done before the watchdog runs.
+void startMonkeyWebEngine()
+{
+    QWebEnginePage page;
+    QEventLoop loop;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    page.setHtml(QStringLiteral("<p></p>"));
+    loop.exec();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -168,6 +183,7 @@ int main(int argc, char **argv)
     FeatureRegistration::registerAll();
     MonkeyUrlSink links;
 
+    startMonkeyWebEngine();
     journal.installMessageCheck();
     PelmoAppDelegate delegate;
     if (!delegate.didFinishLaunching() || !delegate.window()) {
