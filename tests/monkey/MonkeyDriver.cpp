@@ -128,7 +128,7 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
     using Kind = MonkeyEvent::Kind;
     switch (event.kind) {
     case Kind::Tap:
-        planPress(event.from, 30);
+        planPress(event.from, 20);
         break;
     case Kind::Hold:
         planPress(event.from, event.durationMs);

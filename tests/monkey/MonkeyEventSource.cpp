@@ -48,7 +48,7 @@ MonkeyEvent MonkeyEventSource::next()
     if (roll < 40) {
         event.kind = Kind::Tap;
         event.from = anywhere();
-    } else if (roll < 42) {
+    } else if (roll < 41) {
         event.kind = Kind::Hold;
         event.from = anywhere();
         event.durationMs = between(600, 1500);
@@ -57,13 +57,13 @@ MonkeyEvent MonkeyEventSource::next()
         event.kind = Kind::Drag;
         event.from = anywhere();
         event.to = QPointF(qBound(0.0, event.from.x() + (unit() - 0.5) * 0.3, 0.999), unit());
-        event.durationMs = between(200, 700);
+        event.durationMs = between(100, 300);
     } else if (roll < 60) {
         event.kind = Kind::Flick;
         event.from = QPointF(unit(), 0.3 + unit() * 0.5);
         const bool up = unit() < 0.6;
         event.to = QPointF(event.from.x(), qBound(0.0, event.from.y() + (up ? -0.4 : 0.4), 0.999));
-        event.durationMs = between(60, 140);
+        event.durationMs = between(40, 100);
     } else if (roll < 68) {
         event.kind = Kind::Back;
     } else if (roll < 71) {
@@ -71,7 +71,7 @@ MonkeyEvent MonkeyEventSource::next()
         event.kind = Kind::Swipe;
         event.from = QPointF(0.2 + unit() * 0.75, 0.15 + unit() * 0.7);
         event.to = QPointF(qBound(0.0, event.from.x() + (unit() < 0.7 ? -0.5 : 0.5), 0.999), event.from.y());
-        event.durationMs = between(120, 300);
+        event.durationMs = between(60, 150);
     } else if (roll < 77) {
         event.kind = Kind::Tab;
         event.index = between(0, 3);
@@ -88,9 +88,12 @@ MonkeyEvent MonkeyEventSource::next()
         static const std::array<int, 3> widths = {320, 375, 414};
         event.kind = Kind::Rotate;
         event.index = widths.at(size_t(between(0, 2)));
+    } else if (roll < 97) {
+        event.kind = Kind::Tap;
+        event.from = anywhere();
     } else {
         event.kind = Kind::Pause;
-        event.durationMs = between(100, 600);
+        event.durationMs = between(100, 300);
     }
     return event;
 }
