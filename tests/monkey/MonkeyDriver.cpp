@@ -207,20 +207,22 @@ QPointF MonkeyDriver::toLocal(QWidget *top, QPointF fraction) const
     return QPointF(fraction.x() * top->width(), fraction.y() * top->height());
 }
 
-void MonkeyDriver::planPress(QPointF fraction, int holdMs)
+void MonkeyDriver::pressOn(const std::function<QPointF(QWidget *)> &where)
 {
-    push(holdMs, [this, fraction] {
-        QWidget *top = targetTop();
-        m_pressTop = nullptr;
-        if (!top)
-            return;
-        const QPointF local = toLocal(top, fraction);
-        if (isLogout(top, local))
-            return;
-        m_pressTop = top;
-        m_pressLocal = local;
-        mouse(top, QEvent::MouseButtonPress, local, Qt::LeftButton);
-    });
+    QWidget *top = targetTop();
+    m_pressTop = nullptr;
+    if (!top)
+        return;
+    const QPointF local = where(top);
+    if (isLogout(top, local))
+        return;
+    m_pressTop = top;
+    m_pressLocal = local;
+    mouse(top, QEvent::MouseButtonPress, local, Qt::LeftButton);
+}
+
+void MonkeyDriver::planRelease()
+{
     push(5, [this] {
         if (m_pressTop)
             mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
@@ -228,42 +230,22 @@ void MonkeyDriver::planPress(QPointF fraction, int holdMs)
     });
 }
 
+void MonkeyDriver::planPress(QPointF fraction, int holdMs)
+{
+    push(holdMs, [this, fraction] { pressOn([this, fraction](QWidget *top) { return toLocal(top, fraction); }); });
+    planRelease();
+}
+
 void MonkeyDriver::planTapAt(std::function<QPointF(QWidget *)> where)
 {
-    push(30, [this, where] {
-        QWidget *top = targetTop();
-        m_pressTop = nullptr;
-        if (!top)
-            return;
-        const QPointF local = where(top);
-        if (isLogout(top, local))
-            return;
-        m_pressTop = top;
-        m_pressLocal = local;
-        mouse(top, QEvent::MouseButtonPress, local, Qt::LeftButton);
-    });
-    push(5, [this] {
-        if (m_pressTop)
-            mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
-        m_pressTop = nullptr;
-    });
+    push(30, [this, where] { pressOn(where); });
+    planRelease();
 }
 
 void MonkeyDriver::planStroke(QPointF from, QPointF to, int durationMs)
 {
     const int moves = qMax(3, durationMs / 25);
-    push(durationMs / moves, [this, from] {
-        QWidget *top = targetTop();
-        m_pressTop = nullptr;
-        if (!top)
-            return;
-        const QPointF local = toLocal(top, from);
-        if (isLogout(top, local))
-            return;
-        m_pressTop = top;
-        m_pressLocal = local;
-        mouse(top, QEvent::MouseButtonPress, local, Qt::LeftButton);
-    });
+    push(durationMs / moves, [this, from] { pressOn([this, from](QWidget *top) { return toLocal(top, from); }); });
     for (int i = 1; i <= moves; ++i) {
         const QPointF at = from + (to - from) * (double(i) / moves);
         push(durationMs / moves, [this, at] {
@@ -273,11 +255,7 @@ void MonkeyDriver::planStroke(QPointF from, QPointF to, int durationMs)
             mouse(m_pressTop, QEvent::MouseMove, m_pressLocal, Qt::LeftButton);
         });
     }
-    push(5, [this] {
-        if (m_pressTop)
-            mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
-        m_pressTop = nullptr;
-    });
+    planRelease();
 }
 
 void MonkeyDriver::mouse(QWidget *top, QEvent::Type type, QPointF local, Qt::MouseButtons buttons)
@@ -455,8 +433,10 @@ void MonkeyDriver::planLogin()
 void MonkeyDriver::planLoginWait(qint64 deadline)
 {
     push(200, [this, deadline] {
-        if (m_window && qobject_cast<TabBarController *>(m_window->rootViewController()))
+        if (m_window && qobject_cast<TabBarController *>(m_window->rootViewController())) {
+            emit loggedIn();
             return;
+        }
         if (m_clock.elapsed() > deadline)
             MonkeyJournal::shared().fail(QStringLiteral("the member could not log in again"));
         planLoginWait(deadline);

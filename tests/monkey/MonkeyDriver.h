@@ -47,6 +47,8 @@ public:
 
 signals:
     void finished();
+    // The main tabs showed after a login.
+    void loggedIn();
 
 private:
     struct Step {
@@ -63,6 +65,8 @@ private:
     // Input on the window the user would be touching.
     QWidget *targetTop() const;
     QPointF toLocal(QWidget *top, QPointF fraction) const;
+    void pressOn(const std::function<QPointF(QWidget *)> &where);
+    void planRelease();
     void planPress(QPointF fraction, int holdMs);
     void planStroke(QPointF from, QPointF to, int durationMs);
     void planTapAt(std::function<QPointF(QWidget *)> where);

@@ -45,6 +45,8 @@ qint64 MonkeyWatchdog::nowMs()
 
 void MonkeyWatchdog::start()
 {
+    if (m_thread.joinable())
+        return;
     m_mainThread = pthread_self();
     std::signal(SIGUSR2, &monkeyPrintMainStack);
     m_lastBeat.store(nowMs());
