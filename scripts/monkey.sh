@@ -12,6 +12,9 @@ PRESET="${ZO_PRESET:-asan}"
 SECONDS_LIMIT="${MONKEY_SECONDS:-3600}"
 EVENTS="${MONKEY_EVENTS:-5000}"
 LOGS="${MONKEY_LOGS:-/tmp/zo8-monkey-logs}"
+# The sanitizers make every step several times slower; the watchdog's 2 s
+# of the plain build is scaled alike here.
+WATCHDOG_MS="${MONKEY_WATCHDOG_MS:-6000}"
 
 cmake --preset "$PRESET" >/dev/null
 cmake --build --preset "$PRESET" --target zo8-monkey zo8-gateway
@@ -32,9 +35,9 @@ while [ $(( $(date +%s) - start )) -lt "$SECONDS_LIMIT" ]; do
   log="$LOGS/seed-$seed.log"
   runs=$((runs + 1))
   echo "monkey run $runs: seed $seed, $EVENTS events (log: $log)"
-  if ! "$BUILD/tests/monkey/zo8-monkey" --seed "$seed" --events "$EVENTS" >"$log" 2>&1; then
+  if ! "$BUILD/tests/monkey/zo8-monkey" --seed "$seed" --events "$EVENTS" --watchdog-ms "$WATCHDOG_MS" >"$log" 2>&1; then
     tail -n 60 "$log"
-    echo "monkey: run $runs FAILED with seed $seed; replay: $BUILD/tests/monkey/zo8-monkey --seed $seed --events <event>"
+    echo "monkey: run $runs FAILED with seed $seed; replay: $BUILD/tests/monkey/zo8-monkey --seed $seed --events <event> --watchdog-ms $WATCHDOG_MS"
     exit 1
   fi
   tail -n 1 "$log"
