@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Long random-input runs of the client on the asan build: fresh seeds, one
+# run after another, until MONKEY_SECONDS (default an hour) have passed or a
+# run fails. Each run's output is kept in MONKEY_LOGS (default
+# /tmp/zo8-monkey-logs); a failure prints the seed and how to replay it.
+#   bash scripts/monkey.sh            # an hour
+#   MONKEY_SECONDS=600 MONKEY_EVENTS=3000 bash scripts/monkey.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PRESET="${ZO_PRESET:-asan}"
+SECONDS_LIMIT="${MONKEY_SECONDS:-3600}"
+EVENTS="${MONKEY_EVENTS:-5000}"
+LOGS="${MONKEY_LOGS:-/tmp/zo8-monkey-logs}"
+# The sanitizers make every step several times slower; the watchdog's 2 s
+# of the plain build is scaled alike here.
+WATCHDOG_MS="${MONKEY_WATCHDOG_MS:-6000}"
+
+cmake --preset "$PRESET" >/dev/null
+cmake --build --preset "$PRESET" --target zo8-monkey zo8-gateway
+BUILD="build/$PRESET"
+
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export QT_LOGGING_RULES='qt.qpa.*=false'
+export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+mkdir -p "$LOGS"
+start=$(date +%s)
+runs=0
+while [ $(( $(date +%s) - start )) -lt "$SECONDS_LIMIT" ]; do
+  seed=$(( (RANDOM << 30) ^ (RANDOM << 15) ^ RANDOM ))
+  log="$LOGS/seed-$seed.log"
+  runs=$((runs + 1))
+  echo "monkey run $runs: seed $seed, $EVENTS events (log: $log)"
+  if ! "$BUILD/tests/monkey/zo8-monkey" --seed "$seed" --events "$EVENTS" --watchdog-ms "$WATCHDOG_MS" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "monkey: run $runs FAILED with seed $seed; replay: $BUILD/tests/monkey/zo8-monkey --seed $seed --events <event> --watchdog-ms $WATCHDOG_MS"
+    exit 1
+  fi
+  tail -n 1 "$log"
+done
+echo "monkey: $runs runs passed in $(( $(date +%s) - start )) s"

@@ -1,0 +1,444 @@
+#include "MonkeyDriver.h"
+
+#include "MonkeyJournal.h"
+
+#include "Profession/Account/Screens/LoginViewController.h"
+
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
+#include "ui/TableViewCell.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+const QString kMonkeyLogout = QStringLiteral("退出登录");
+// Under a failing back, tries before the screen counts as stuck, and tries
+// of the whole way back to the main tabs.
+constexpr int kMonkeyStuckTries = 6;
+constexpr int kMonkeyLeaveTries = 40;
+constexpr int kMonkeyLeaveStepMs = 400;
+
+QPointF monkeyCentreIn(QWidget *widget, QWidget *top)
+{
+    return QPointF(widget->mapTo(top, widget->rect().center()));
+}
+
+bool monkeyShown(QWidget *widget)
+{
+    return widget && widget->isVisible();
+}
+
+}  // namespace
+
+MonkeyDriver::MonkeyDriver(Window *window, std::uint64_t seed, int events, Login login, bool verbose,
+                           QObject *parent)
+    : QObject(parent), m_window(window), m_source(seed), m_events(events), m_login(std::move(login)),
+      m_verbose(verbose), m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &MonkeyDriver::pump);
+}
+
+void MonkeyDriver::start()
+{
+    m_clock.start();
+    schedule(0);
+}
+
+void MonkeyDriver::schedule(int delayMs)
+{
+    m_timer->start(delayMs);
+}
+
+void MonkeyDriver::push(int delayAfterMs, std::function<void()> run)
+{
+    m_steps.push_back({delayAfterMs, std::move(run)});
+}
+
+void MonkeyDriver::pump()
+{
+    if (m_done)
+        return;
+    if (!m_window)
+        MonkeyJournal::shared().fail(QStringLiteral("the client's window is gone"));
+    if (m_steps.empty())
+        planNext();
+    if (m_steps.empty())
+        return;
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    // Before the step: a step that runs a nested event loop must not stop
+    // the run.
+    schedule(step.delayAfterMs);
+    step.run();
+}
+
+void MonkeyDriver::planNext()
+{
+    if (onLoginScreen()) {
+        planLogin();
+        return;
+    }
+    if (m_played >= m_events) {
+        if (!m_finalLeave) {
+            m_finalLeave = true;
+            MonkeyJournal::shared().note(QStringLiteral("back to the main tabs at the end"));
+            planLeave(0, QString(), 0);
+            return;
+        }
+        m_done = true;
+        emit finished();
+        return;
+    }
+    if (m_played > 0 && m_played % kLeaveEvery == 0 && m_leaveAt != m_played) {
+        m_leaveAt = m_played;
+        MonkeyJournal::shared().note(QStringLiteral("back to the main tabs"));
+        planLeave(0, QString(), 0);
+        return;
+    }
+    const MonkeyEvent event = m_source.next();
+    ++m_played;
+    const QString line = event.describe();
+    MonkeyJournal::shared().record(m_played, line);
+    if (m_verbose)
+        std::fprintf(stderr, "monkey #%d %s\n", m_played, qPrintable(line));
+    planEvent(event);
+}
+
+void MonkeyDriver::planEvent(const MonkeyEvent &event)
+{
+    using Kind = MonkeyEvent::Kind;
+    switch (event.kind) {
+    case Kind::Tap:
+        planPress(event.from, 20);
+        break;
+    case Kind::Hold:
+        planPress(event.from, event.durationMs);
+        break;
+    case Kind::Drag:
+    case Kind::Flick:
+    case Kind::Swipe:
+        planStroke(event.from, event.to, event.durationMs);
+        break;
+    case Kind::Back:
+        planTapAt([this](QWidget *top) {
+            ViewController *screen = ScreenTestHelpers::topScreen(m_window);
+            NavigationController *nav = screen ? screen->navigationController() : nullptr;
+            if (top == m_window && nav && monkeyShown(nav->navigationBar())
+                && nav->navigationBar()->isBackButtonShown())
+                return monkeyCentreIn(nav->navigationBar()->backButton(), top);
+            return QPointF(16, 22);
+        });
+        break;
+    case Kind::Tab: {
+        const int index = event.index;
+        planTapAt([this, index](QWidget *top) {
+            auto *tabs = m_window ? qobject_cast<TabBarController *>(m_window->rootViewController()) : nullptr;
+            if (top == m_window && tabs && monkeyShown(tabs->tabBar()) && index < tabs->tabBar()->items().size())
+                return QPointF(tabs->tabBar()->mapTo(top, tabs->tabBar()->tabRect(index).center()));
+            return QPointF(top->width() * (index + 0.5) / 4.0, top->height() - 20);
+        });
+        break;
+    }
+    case Kind::Key: {
+        QString text;
+        if (event.key == Qt::Key_Return)
+            text = QStringLiteral("\r");
+        else if (event.key == Qt::Key_Space)
+            text = QStringLiteral(" ");
+        else if (event.key == Qt::Key_Tab)
+            text = QStringLiteral("\t");
+        const int code = event.key;
+        push(20, [this, code, text] { key(code, text); });
+        break;
+    }
+    case Kind::Text: {
+        for (const char32_t codePoint : event.text.toUcs4()) {
+            const QString ch = QString::fromUcs4(&codePoint, 1);
+            const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
+            push(8, [this, code, ch] { key(code, ch); });
+        }
+        break;
+    }
+    case Kind::Rotate: {
+        const int width = event.index;
+        push(60, [this, width] {
+            const int height = width == 320 ? 568 : (width == 414 ? 736 : 667);
+            if (m_window)
+                m_window->resize(width, height);
+        });
+        break;
+    }
+    case Kind::Pause:
+        push(event.durationMs, [] {});
+        break;
+    }
+}
+
+QWidget *MonkeyDriver::targetTop() const
+{
+    if (QWidget *popup = QApplication::activePopupWidget(); popup && popup->windowHandle())
+        return popup;
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->windowHandle())
+        return modal;
+    return m_window;
+}
+
+QPointF MonkeyDriver::toLocal(QWidget *top, QPointF fraction) const
+{
+    return QPointF(fraction.x() * top->width(), fraction.y() * top->height());
+}
+
+void MonkeyDriver::pressOn(const std::function<QPointF(QWidget *)> &where)
+{
+    QWidget *top = targetTop();
+    m_pressTop = nullptr;
+    if (!top)
+        return;
+    const QPointF local = where(top);
+    if (isLogout(top, local))
+        return;
+    m_pressTop = top;
+    m_pressLocal = local;
+    mouse(top, QEvent::MouseButtonPress, local, Qt::LeftButton);
+}
+
+void MonkeyDriver::planRelease()
+{
+    push(5, [this] {
+        if (m_pressTop)
+            mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
+        m_pressTop = nullptr;
+    });
+}
+
+void MonkeyDriver::planPress(QPointF fraction, int holdMs)
+{
+    push(holdMs, [this, fraction] { pressOn([this, fraction](QWidget *top) { return toLocal(top, fraction); }); });
+    planRelease();
+}
+
+void MonkeyDriver::planTapAt(std::function<QPointF(QWidget *)> where)
+{
+    push(30, [this, where] { pressOn(where); });
+    planRelease();
+}
+
+void MonkeyDriver::planStroke(QPointF from, QPointF to, int durationMs)
+{
+    const int moves = qMax(3, durationMs / 25);
+    push(durationMs / moves, [this, from] { pressOn([this, from](QWidget *top) { return toLocal(top, from); }); });
+    for (int i = 1; i <= moves; ++i) {
+        const QPointF at = from + (to - from) * (double(i) / moves);
+        push(durationMs / moves, [this, at] {
+            if (!m_pressTop)
+                return;
+            m_pressLocal = toLocal(m_pressTop, at);
+            mouse(m_pressTop, QEvent::MouseMove, m_pressLocal, Qt::LeftButton);
+        });
+    }
+    planRelease();
+}
+
+void MonkeyDriver::mouse(QWidget *top, QEvent::Type type, QPointF local, Qt::MouseButtons buttons)
+{
+    QWindow *handle = top ? top->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    const QPointF global = handle->mapToGlobal(local);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    qt_handleMouseEvent(handle, local, global, buttons, button, type, Qt::NoModifier, int(m_clock.elapsed()));
+}
+
+void MonkeyDriver::key(int code, const QString &text)
+{
+    QWidget *top = targetTop();
+    QWindow *handle = top ? top->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    QPointer<QWindow> guard(handle);
+    qt_handleKeyEvent(handle, QEvent::KeyPress, code, Qt::NoModifier, text);
+    if (guard)
+        qt_handleKeyEvent(handle, QEvent::KeyRelease, code, Qt::NoModifier, text);
+}
+
+bool MonkeyDriver::isLogout(QWidget *top, QPointF local) const
+{
+    for (QWidget *w = top->childAt(local.toPoint()); w; w = w->parentWidget()) {
+        QString text;
+        if (auto *own = qobject_cast<Button *>(w))
+            text = own->currentTitle();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = button->text();
+        else if (auto *label = qobject_cast<QLabel *>(w))
+            text = label->text();
+        else if (auto *cell = qobject_cast<TableViewCell *>(w))
+            text = ScreenTestHelpers::cellText(cell);
+        if (text.contains(kMonkeyLogout)) {
+            MonkeyJournal::shared().note(QStringLiteral("skipped a press on ") + kMonkeyLogout);
+            ++m_skipped;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString MonkeyDriver::stateSignature() const
+{
+    auto id = [](const QObject *object) { return QString::number(quintptr(object), 16); };
+    if (!m_window)
+        return QString();
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    NavigationController *nav = top ? top->navigationController() : nullptr;
+    return QStringList{id(m_window->rootViewController()), id(m_window->topViewController()), id(top),
+                       QString::number(nav ? nav->viewControllers().size() : 0),
+                       id(ScreenTestHelpers::visibleAlert(m_window)), id(ScreenTestHelpers::visibleActionSheet(m_window)),
+                       id(QApplication::activePopupWidget()), id(QApplication::activeModalWidget())}
+        .join(QLatin1Char(' '));
+}
+
+QString MonkeyDriver::topScreenName() const
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return QString::fromLatin1(popup->metaObject()->className());
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return QString::fromLatin1(modal->metaObject()->className());
+    if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window))
+        return QStringLiteral("AlertView \"") + alert->buttonTitles().join(QLatin1Char('/')) + QLatin1Char('"');
+    if (ScreenTestHelpers::visibleActionSheet(m_window))
+        return QStringLiteral("ActionSheet");
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    if (!top)
+        return QStringLiteral("(no screen)");
+    return QString::fromLatin1(top->metaObject()->className()) + QStringLiteral(" \"") + top->navigationItem()->title()
+           + QLatin1Char('"');
+}
+
+bool MonkeyDriver::atMainTabs() const
+{
+    if (!m_window || QApplication::activePopupWidget() || QApplication::activeModalWidget()
+        || ScreenTestHelpers::visibleAlert(m_window) || ScreenTestHelpers::visibleActionSheet(m_window))
+        return false;
+    auto *tabs = qobject_cast<TabBarController *>(m_window->rootViewController());
+    if (!tabs || m_window->topViewController() != tabs)
+        return false;
+    auto *nav = qobject_cast<NavigationController *>(tabs->selectedViewController());
+    return !nav || (nav->viewControllers().size() <= 1 && !nav->presentedViewController());
+}
+
+void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
+{
+    push(kMonkeyLeaveStepMs, [this, attempt, before, unchanged] {
+        if (onLoginScreen() || atMainTabs())
+            return;
+        const QString now = stateSignature();
+        int same = now == before ? unchanged + 1 : 0;
+        // A busy overlay holds the screen for a while; that is not a dead back.
+        if (auto *hud = m_window->findChild<ProgressHUD *>(); hud && hud->isVisible()
+                                                              && hud->mode() != ProgressHUD::Mode::Text)
+            same = 0;
+        if (same >= kMonkeyStuckTries)
+            MonkeyJournal::shared().fail(QStringLiteral("the screen %1 cannot be left with back").arg(topScreenName()));
+        if (attempt >= kMonkeyLeaveTries)
+            MonkeyJournal::shared().fail(
+                QStringLiteral("back does not reach the main tabs; it stays at %1").arg(topScreenName()));
+        leaveOnce();
+        planLeave(attempt + 1, now, same);
+    });
+}
+
+void MonkeyDriver::leaveOnce()
+{
+    auto tap = [this](QWidget *widget) {
+        const QPointF at = monkeyCentreIn(widget, m_window);
+        mouse(m_window, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(m_window, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+        key(Qt::Key_Escape, QString());
+        return;
+    }
+    if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window)) {
+        const int cancel = alert->cancelButtonIndex();
+        const QString title = alert->buttonTitleAtIndex(cancel >= 0 ? cancel : 0);
+        if (QAbstractButton *button = ScreenTestHelpers::findButton(alert, title))
+            tap(button);
+        return;
+    }
+    if (ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet(m_window)) {
+        if (QAbstractButton *button = ScreenTestHelpers::findButton(sheet, QStringLiteral("取消")))
+            tap(button);
+        else
+            tap(sheet);
+        return;
+    }
+    ViewController *screen = ScreenTestHelpers::topScreen(m_window);
+    NavigationController *nav = screen ? screen->navigationController() : nullptr;
+    if (nav && monkeyShown(nav->navigationBar())) {
+        if (nav->navigationBar()->isBackButtonShown()) {
+            tap(nav->navigationBar()->backButton());
+            return;
+        }
+        for (QWidget *item : nav->navigationBar()->leftItemWidgets()) {
+            if (monkeyShown(item)) {
+                tap(item);
+                return;
+            }
+        }
+    }
+    key(Qt::Key_Escape, QString());
+}
+
+bool MonkeyDriver::onLoginScreen() const
+{
+    return m_window && qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(m_window));
+}
+
+void MonkeyDriver::planLogin()
+{
+    ++m_logins;
+    MonkeyJournal::shared().note(QStringLiteral("the login screen: logging in again"));
+    push(200, [this] {
+        QWidget *login = ScreenTestHelpers::topScreen(m_window);
+        // A remembered account is already in its field.
+        for (const QString &name : {QStringLiteral("etName"), QStringLiteral("etPassword")})
+            if (auto *edit = qobject_cast<QLineEdit *>(ScreenTestHelpers::findTextInput(login, name)))
+                edit->clear();
+        ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")), m_login.account);
+        ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")),
+                                    m_login.password);
+        ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin"));
+    });
+    planLoginWait(m_clock.elapsed() + 30000);
+}
+
+void MonkeyDriver::planLoginWait(qint64 deadline)
+{
+    push(200, [this, deadline] {
+        if (m_window && qobject_cast<TabBarController *>(m_window->rootViewController())) {
+            emit loggedIn();
+            return;
+        }
+        if (m_clock.elapsed() > deadline)
+            MonkeyJournal::shared().fail(QStringLiteral("the member could not log in again"));
+        planLoginWait(deadline);
+    });
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+// Plays the seeded events into the running client's window through Qt's
+// window-system input path, as a touch screen and a keyboard would: the
+// event goes to the open popup or modal dialog when there is one, else to
+// the client's window, wherever the point lands.
+//
+// Each event is a few steps (press, moves, release) run from timers, and the
+// next step is scheduled before a step runs: a step that opens a nested
+// event loop (a modal dialog) keeps receiving the run's events.
+//
+// Every kLeaveEvery events, and at the end, it walks back to the main tabs
+// with back buttons, cancels and Escape; a screen that does not change
+// under them fails the run. A tap on "退出登录" is skipped, and a login
+// screen that shows anyway is answered with the member's login.
+
+#include "MonkeyEventSource.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+
+class QTimer;
+class QWidget;
+class Window;
+
+class MonkeyDriver : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kLeaveEvery = 150;
+
+    struct Login {
+        QString account;
+        QString password;
+    };
+
+    MonkeyDriver(Window *window, std::uint64_t seed, int events, Login login, bool verbose,
+                 QObject *parent = nullptr);
+
+    void start();
+    int skipped() const { return m_skipped; }
+    int logins() const { return m_logins; }
+
+signals:
+    void finished();
+    // The main tabs showed after a login.
+    void loggedIn();
+
+private:
+    struct Step {
+        int delayAfterMs;
+        std::function<void()> run;
+    };
+
+    void pump();
+    void schedule(int delayMs);
+    void push(int delayAfterMs, std::function<void()> run);
+    void planNext();
+    void planEvent(const MonkeyEvent &event);
+
+    // Input on the window the user would be touching.
+    QWidget *targetTop() const;
+    QPointF toLocal(QWidget *top, QPointF fraction) const;
+    void pressOn(const std::function<QPointF(QWidget *)> &where);
+    void planRelease();
+    void planPress(QPointF fraction, int holdMs);
+    void planStroke(QPointF from, QPointF to, int durationMs);
+    void planTapAt(std::function<QPointF(QWidget *)> where);
+    void mouse(QWidget *top, QEvent::Type type, QPointF local, Qt::MouseButtons buttons);
+    void key(int key, const QString &text);
+    bool isLogout(QWidget *top, QPointF local) const;
+
+    // The way back to the main tabs.
+    QString stateSignature() const;
+    QString topScreenName() const;
+    void planLeave(int attempt, const QString &before, int unchanged);
+    void leaveOnce();
+    bool atMainTabs() const;
+
+    bool onLoginScreen() const;
+    void planLogin();
+    void planLoginWait(qint64 deadline);
+
+    QPointer<Window> m_window;
+    MonkeyEventSource m_source;
+    int m_events;
+    int m_played = 0;
+    Login m_login;
+    bool m_verbose;
+    std::deque<Step> m_steps;
+    QTimer *m_timer;
+    QElapsedTimer m_clock;
+    QPointer<QWidget> m_pressTop;
+    QPointF m_pressLocal;
+    int m_leaveAt = -1;
+    bool m_finalLeave = false;
+    mutable int m_skipped = 0;
+    int m_logins = 0;
+    bool m_done = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+// One input of the random-input run: what kind, where (fractions of the
+// target window, so the same event lands alike at every width), for how
+// long, and which key or text.
+
+#include <QPointF>
+#include <QString>
+
+struct MonkeyEvent {
+    enum class Kind { Tap, Hold, Drag, Flick, Back, Swipe, Tab, Key, Text, Rotate, Pause };
+
+    Kind kind = Kind::Tap;
+    QPointF from;
+    QPointF to;
+    int durationMs = 0;
+    int key = 0;
+    QString text;
+    int index = 0;  // the tab, or the width for a rotation
+
+    // One line for the failure report: "tap (0.41,0.77)".
+    QString describe() const;
+};

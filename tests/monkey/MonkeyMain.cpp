@@ -1,0 +1,224 @@
+// zo8-monkey: a stream of seeded random input into the running client.
+//   zo8-monkey [--seed S] [--events N] [--port P] [--data-root DIR]
+//              [--watchdog-ms MS] [--verbose]
+// Starts zo8-gateway with its seeded world and the client as the run command
+// does (scratch data root, offscreen unless a platform is named), logs in as
+// 张伟, and plays N events while the other members send messages. Fails on
+// a crash, a sanitizer report, a main thread silent for 2 s, a Qt warning
+// about a deleted object or null receiver, and a screen that back cannot
+// leave; the report names the seed and the event, and the same seed and
+// event count replay the run.
+
+#include "MonkeyColleagues.h"
+#include "MonkeyDriver.h"
+#include "MonkeyGateway.h"
+#include "MonkeyJournal.h"
+#include "MonkeyUrlSink.h"
+#include "MonkeyWatchdog.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoAppSettings.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/FeatureRegistration.h"
+
+#include "Image/QVRPhotoAlbum.h"
+#include "Network/NetworkUtil.h"
+#include "SourceTree.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/Dispatch.h"
+#include "foundation/Keychain.h"
+#include "foundation/UserDefaults.h"
+#include "services/LocationManager.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TabBarController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QEventLoop>
+#include <QWebEnginePage>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct MonkeyOptions {
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    int events = 2000;
+    int port = 0;
+    QString dataRoot;
+    int watchdogMs = 2000;
+    bool verbose = false;
+};
+
+bool parseMonkeyOptions(int argc, char **argv, MonkeyOptions *options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (!std::strcmp(arg, "--verbose")) {
+            options->verbose = true;
+        } else if (!std::strcmp(arg, "--seed") && hasValue) {
+            bool ok = false;
+            options->seed = QByteArray(argv[++i]).toULongLong(&ok);
+            options->seedGiven = ok;
+            if (!ok)
+                return false;
+        } else if (!std::strcmp(arg, "--events") && hasValue) {
+            options->events = QByteArray(argv[++i]).toInt();
+        } else if (!std::strcmp(arg, "--port") && hasValue) {
+            options->port = QByteArray(argv[++i]).toInt();
+        } else if (!std::strcmp(arg, "--watchdog-ms") && hasValue) {
+            options->watchdogMs = QByteArray(argv[++i]).toInt();
+        } else if (!std::strcmp(arg, "--data-root") && hasValue) {
+            options->dataRoot = QString::fromLocal8Bit(argv[++i]);
+        } else {
+            return false;
+        }
+    }
+    return options->events >= 0 && options->watchdogMs > 0;
+}
+
+// What scripts/run.sh puts into a new data root: the demo album, the
+// sample address book, a fixed position, the push wake-up on the gateway.
+void seedMonkeyDataRoot(const QString &root, const QString &gatewayBase)
+{
+    // Drawing the album takes ffmpeg a while: it is drawn once into a
+    // shared folder and copied, so that what a run saves stays its own.
+    const QString drawn = QDir::tempPath() + QStringLiteral("/zo8-monkey-album");
+    const QString album = root + QStringLiteral("/PhotoAlbum");
+    QProcess seed;
+    seed.setProcessChannelMode(QProcess::ForwardedChannels);
+    seed.start(QStringLiteral("bash"), {sourceFile(QStringLiteral("scripts/seed-album.sh")), drawn});
+    seed.waitForFinished(600000);
+    QProcess copy;
+    copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), drawn, album});
+    copy.waitForFinished(60000);
+    QVRPhotoAlbum::setPath(album);
+
+    const QString book = root + QStringLiteral("/AddressBook/contacts.vcf");
+    QDir().mkpath(root + QStringLiteral("/AddressBook"));
+    QFile::copy(testingFile(QStringLiteral("addressbook.vcf")), book);
+
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLatitudeKey), 30.2741);
+    defaults.setDouble(QString::fromLatin1(LocationManager::kFixedLongitudeKey), 120.1551);
+    auto setting = [&defaults](const char *name, const QString &value) {
+        defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), value);
+    };
+    for (const char *name : {PelmoAppSettings::kPushAppId, PelmoAppSettings::kPushAppKey,
+                             PelmoAppSettings::kPushAppSecret, PelmoAppSettings::kMapKey})
+        setting(name, QStringLiteral("local"));
+    setting(PelmoAppSettings::kPushWakeAddress, gatewayBase + QStringLiteral("local/wake"));
+    setting(PelmoAppSettings::kAddressBookFile, book);
+}
+
+// The web engine starts its processes with the first page anywhere in the
+// program, which on a loaded machine holds the main thread for seconds: that
+// one-time start is done before the watchdog runs.
+void startMonkeyWebEngine()
+{
+    QWebEnginePage page;
+    QEventLoop loop;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    page.setHtml(QStringLiteral("<p></p>"));
+    loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    MonkeyOptions options;
+    if (!parseMonkeyOptions(argc, argv, &options)) {
+        std::fprintf(stderr, "usage: zo8-monkey [--seed S] [--events N] [--port P] [--data-root DIR] "
+                             "[--watchdog-ms MS] [--verbose]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zo8"));
+
+    if (!options.seedGiven)
+        options.seed = QRandomGenerator::system()->generate64() % 1000000000ULL;
+    MonkeyJournal &journal = MonkeyJournal::shared();
+    journal.begin(options.seed);
+    journal.installCrashReport();
+    std::fprintf(stderr, "monkey: seed %llu, %d events\n", (unsigned long long)options.seed, options.events);
+
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/zo8-monkey-XXXXXX"));
+    const QString root = options.dataRoot.isEmpty() ? scratch.path() : options.dataRoot;
+    QDir().mkpath(root);
+    AppFolders::setDataRoot(root);
+    UserDefaults::resetStandardUserDefaults();
+    Keychain::setUseFileStoreOnly(true);
+
+    MonkeyGateway gateway;
+    QString error;
+    if (!gateway.start(options.port, &error)) {
+        std::fprintf(stderr, "monkey: %s\n", qPrintable(error));
+        return 1;
+    }
+    seedMonkeyDataRoot(root, gateway.baseUrl());
+    PelmoAppSettings::useServer(gateway.baseUrl());
+    UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getCurrentVersion(),
+                                                   PelmoAppSettings::versionMarker());
+    // The offscreen platform reports no network; the gateway is on loopback.
+    NetworkUtil::setStatusOverride([] { return true; });
+    FeatureRegistration::registerAll();
+    MonkeyUrlSink links;
+
+    startMonkeyWebEngine();
+    journal.installMessageCheck();
+    PelmoAppDelegate delegate;
+    if (!delegate.didFinishLaunching() || !delegate.window()) {
+        std::fprintf(stderr, "monkey: the client did not start\n");
+        return 1;
+    }
+    PelmoWindow *window = delegate.window();
+    window->activateWindow();
+    const MonkeyDriver::Login login{QStringLiteral("zhangwei"), QStringLiteral("zhang123")};
+    MonkeyDriver driver(window, options.seed, options.events, login, options.verbose);
+    // The driver answers the login screen the client starts on.
+    MonkeyWatchdog watchdog(options.watchdogMs);
+    MonkeyColleagues colleagues(gateway.baseUrl(), QStringLiteral("10001"), options.seed ^ 0x9e3779b97f4a7c15ULL);
+    QObject::connect(&driver, &MonkeyDriver::finished, &app, &QCoreApplication::quit);
+
+    QElapsedTimer clock;
+    clock.start();
+    ScreenTestHelpers::settle();
+    // The first login's opening work (contacts, labels, preferences synced
+    // to disk) runs on the main thread and is not timed; from a few seconds
+    // after it, everything is.
+    QObject::connect(&driver, &MonkeyDriver::loggedIn, &watchdog,
+                     [&watchdog] { QTimer::singleShot(3000, &watchdog, &MonkeyWatchdog::start); });
+    colleagues.start();
+    driver.start();
+    app.exec();
+
+    if (!gateway.isRunning())
+        journal.fail(QStringLiteral("the gateway ended during the run"));
+    std::fprintf(stderr,
+                 "monkey: passed: seed %llu, %d events in %lld s; %d messages from the other members, %d logins, "
+                 "%d presses on 退出登录 skipped\n",
+                 (unsigned long long)options.seed, options.events, clock.elapsed() / 1000, colleagues.sent(),
+                 driver.logins(), driver.skipped());
+    // Background work still running would meet the statics being destroyed.
+    dispatchWaitForBackground(5000);
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "MonkeyWatchdog.h"
+
+#include "MonkeyJournal.h"
+
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <execinfo.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs on the stalled main thread.
+void monkeyPrintMainStack(int)
+{
+    static const char title[] = "\nmonkey: the main thread is at:\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, title, sizeof title - 1);
+    void *frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+}
+
+}  // namespace
+
+MonkeyWatchdog::MonkeyWatchdog(int limitMs, QObject *parent)
+    : QObject(parent), m_limitMs(limitMs), m_beat(new QTimer(this))
+{
+    m_beat->setInterval(100);
+    connect(m_beat, &QTimer::timeout, this, [this] { m_lastBeat.store(nowMs()); });
+}
+
+MonkeyWatchdog::~MonkeyWatchdog()
+{
+    m_stop.store(true);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+qint64 MonkeyWatchdog::nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void MonkeyWatchdog::start()
+{
+    if (m_thread.joinable())
+        return;
+    m_mainThread = pthread_self();
+    std::signal(SIGUSR2, &monkeyPrintMainStack);
+    m_lastBeat.store(nowMs());
+    m_beat->start();
+    m_thread = std::thread([this] { watch(); });
+}
+
+void MonkeyWatchdog::watch()
+{
+    while (!m_stop.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const qint64 silent = nowMs() - m_lastBeat.load();
+        if (silent > m_limitMs) {
+            pthread_kill(m_mainThread, SIGUSR2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            MonkeyJournal::shared().fail(
+                QStringLiteral("the main thread did not answer for %1 ms").arg(silent));
+        }
+    }
+}
