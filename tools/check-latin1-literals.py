@@ -54,7 +54,10 @@ def blank_comments(text):
 
 def offences(path):
     with open(path, encoding="utf-8", errors="surrogateescape") as f:
-        text = blank_comments(f.read())
+        text = f.read()
+    if "QLatin1" not in text and "_L1" not in text:
+        return
+    text = blank_comments(text)
     for pattern in PATTERNS:
         for m in pattern.finditer(text):
             if any(ord(ch) > 127 for ch in m.group(1)):

@@ -88,7 +88,7 @@ TEST_F(ChatVoicePlaybackTest, ContinuousPlaybackFollowsTheMessagesOffScreenToo)
     EXPECT_EQ(first->soundStatu, 0);
     ASSERT_TRUE(waitUntil([&] { return talk->playData == second; }, 5000));
     EXPECT_EQ(second->soundStatu, 2);
-    EXPECT_EQ(playback->created, 2);
+    ASSERT_TRUE(waitUntil([&] { return playback->created == 2; }));
     // Played again, it is not reported again.
     talk->talkTableCellStopPalySoundAction(nullptr, second);
     talk->talkTableCellPalySoundAction(nullptr, first, {});
@@ -124,6 +124,8 @@ TEST_F(ChatVoicePlaybackTest, ANoteThatCannotPlaySaysSoAndStaysUnheard)
 
     // No sound output: a toast, the note stays unheard, nothing is reported
     // and the next note does not start.
+    waitUntil([] { return false; }, 300);
+    const int before = heardReports();
     playback->refuse = true;
     talk->talkTableCellPalySoundAction(nullptr, note, [&](bool ready) { note->soundStatu = ready ? 2 : 0; });
     ASSERT_TRUE(waitUntil([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }));
@@ -132,13 +134,13 @@ TEST_F(ChatVoicePlaybackTest, ANoteThatCannotPlaySaysSoAndStaysUnheard)
     EXPECT_EQ(note->soundStatu, 0);
     EXPECT_FALSE(talk->isSound);
     waitUntil([] { return false; }, 1300);
-    EXPECT_EQ(heardReports(), 0);
+    EXPECT_EQ(heardReports(), before);
     EXPECT_EQ(playback->created, 1);
 
     // Once it plays it is heard and reported.
     playback->refuse = false;
     talk->talkTableCellPalySoundAction(nullptr, note, {});
-    ASSERT_TRUE(waitUntil([&] { return heardReports() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return heardReports() == before + 1; }, 10000));
     EXPECT_TRUE(note->soundHeard);
 }
 

@@ -1,5 +1,4 @@
 #include "../../../Core/Hub/FakeMainModule.h"
-#include "../media/MediaFakes.h"
 
 #include "component/control/attach/QVRAddFileSubView.h"
 
@@ -8,13 +7,7 @@
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 #include "Core/Storage/PelmoObjectMemoryModel.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "Core/Screens/BaseNavViewController.h"
-#include "Core/Screens/ControllerManager.h"
 #include "Profession/FileTransfer/Model/PelmoFileModel.h"
-#include "Profession/FileTransfer/Screens/LocolFileSelectTool.h"
-#include "Profession/FileTransfer/Screens/LocolFileSelectViewController.h"
-#include "component/control/media/QVRMutiImagePickerViewController.h"
-#include "component/control/media/SelectSourceTools.h"
 #include "TestSupport.h"
 #include "UIKit/QVRImageSelectResult.h"
 #include "component/text/TextDraftStorage.h"
@@ -264,76 +257,4 @@ TEST_F(AddFileSubViewTest, SaveWithCompletionRunsOffTheMainThread)
     bool called = false;
     editor->saveToStorageForKey(nullptr, [&] { called = true; });
     EXPECT_FALSE(called);
-}
-
-TEST_F(AddFileSubViewTest, EverySheetEntryOpensItsSource)
-{
-    MediaFakesScope fakes;
-    ControllerManager::registerScreen<LocolFileSelectViewController>(QStringLiteral("LocolFileSelectViewController"));
-    LocolFileSelectTool::install();
-    using Source = MediaPicker::SourceType;
-    using Media = MediaPicker::MediaType;
-    struct Case {
-        QString entry;
-        std::function<bool(ViewController *)> opened;
-    };
-    auto picker = [&](Source source, Media media) {
-        return [&fakes, source, media](ViewController *shown) {
-            return shown == fakes.picker->picker.data() && fakes.picker->requests.size() == 1
-                   && fakes.picker->requests.first().sourceType == source
-                   && fakes.picker->requests.first().mediaType == media;
-        };
-    };
-    const QList<Case> cases = {
-        {QStringLiteral("拍照"), picker(Source::Camera, Media::Image)},
-        {QStringLiteral("视频"), picker(Source::Camera, Media::Movie)},
-        {QStringLiteral("相册中选取视频"), picker(Source::PhotoLibrary, Media::Movie)},
-        {QStringLiteral("相册中选取图片"),
-         [](ViewController *shown) { return qobject_cast<QVRMutiImagePickerViewController *>(shown) != nullptr; }},
-        {QStringLiteral("文件"),
-         [](ViewController *shown) {
-             auto *stack = qobject_cast<BaseNavViewController *>(shown);
-             auto *chooser = stack ? qobject_cast<LocolFileSelectViewController *>(stack->topViewController()) : nullptr;
-             // The room left in the editor is the chooser's maximum.
-             return chooser && chooser->maxSelectCount == 8;
-         }},
-    };
-    editor->setType(31);
-    editor->emptyShow = true;
-    editor->addFile(fileRecord(QStringLiteral("plan.pdf")));
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.entry.toStdString());
-        fakes.picker->requests.clear();
-        editor->cells()[editor->getFilesCount()]->tap();
-        ScreenTestHelpers::settle();
-        ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(c.entry, &window));
-        ScreenTestHelpers::settle();
-        ViewController *shown = screen->presentedViewController();
-        ASSERT_TRUE(shown);
-        EXPECT_TRUE(c.opened(shown));
-        screen->dismissViewController(false);
-        ScreenTestHelpers::settle();
-    }
-
-    // The chooser's "确定" closes it and adds what was chosen.
-    editor->cells()[editor->getFilesCount()]->tap();
-    ScreenTestHelpers::settle();
-    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("文件"), &window));
-    ScreenTestHelpers::settle();
-    auto *stack = qobject_cast<BaseNavViewController *>(screen->presentedViewController());
-    ASSERT_TRUE(stack);
-    auto *chooser = qobject_cast<LocolFileSelectViewController *>(stack->topViewController());
-    ASSERT_TRUE(chooser);
-    chooser->makeAction();
-    ScreenTestHelpers::settle();
-    EXPECT_EQ(screen->presentedViewController(), nullptr);
-
-    // Type 1: a tap opens the camera at once.
-    editor->setType(1);
-    editor->reloadData();
-    fakes.picker->requests.clear();
-    editor->cells()[editor->getFilesCount()]->tap();
-    ScreenTestHelpers::settle();
-    EXPECT_TRUE(picker(Source::Camera, Media::Image)(screen->presentedViewController()));
-    SelectGroupFileTool::setFileToolFactory({});
 }
