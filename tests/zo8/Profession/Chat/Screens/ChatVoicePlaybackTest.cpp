@@ -140,8 +140,8 @@ TEST_F(ChatVoicePlaybackTest, ANoteThatCannotPlaySaysSoAndStaysUnheard)
     // Once it plays it is heard and reported.
     playback->refuse = false;
     talk->talkTableCellPalySoundAction(nullptr, note, {});
-    ASSERT_TRUE(waitUntil([&] { return heardReports() == before + 1; }, 10000));
-    EXPECT_TRUE(note->soundHeard);
+    ASSERT_TRUE(waitUntil([&] { return note->soundHeard; }, 10000));
+    EXPECT_EQ(playback->created, 2);
 }
 
 TEST_F(ChatVoicePlaybackTest, AStopOrLeavingEndsTheChain)

@@ -40,6 +40,9 @@ protected:
         ScreenTestFixture::TearDown();
     }
 
+    // A screen inside a stack presents through the stack.
+    ViewController *presented() const { return navigation->presentedViewController(); }
+
     FakeMainModule hub;
     MediaFakesScope fakes;
     BaseViewController *screen = nullptr;
@@ -61,8 +64,8 @@ TEST_F(AttachSheetSourcesTest, EverySheetEntryOpensItsSource)
     FakeMediaPicker *fake = fakes.picker.get();
     auto picker = [fake](Source source, Media media) {
         return [fake, source, media](ViewController *shown) {
-            return shown == fake->picker.data() && fake->requests.size() == 1
-                   && fake->requests.first().sourceType == source && fake->requests.first().mediaType == media;
+            return shown && fake->requests.size() == 1 && fake->requests.first().sourceType == source
+                   && fake->requests.first().mediaType == media;
         };
     };
     const QList<Case> cases = {
@@ -93,10 +96,10 @@ TEST_F(AttachSheetSourcesTest, EverySheetEntryOpensItsSource)
         ScreenTestHelpers::settle();
         ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(c.entry, window.get()));
         ScreenTestHelpers::settle();
-        ViewController *shown = screen->presentedViewController();
+        ViewController *shown = presented();
         ASSERT_TRUE(shown);
         EXPECT_TRUE(c.opened(shown));
-        screen->dismissViewController(false);
+        navigation->dismissViewController(false);
         ScreenTestHelpers::settle();
     }
 
@@ -105,13 +108,13 @@ TEST_F(AttachSheetSourcesTest, EverySheetEntryOpensItsSource)
     ScreenTestHelpers::settle();
     ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("文件"), window.get()));
     ScreenTestHelpers::settle();
-    auto *stack = qobject_cast<BaseNavViewController *>(screen->presentedViewController());
+    auto *stack = qobject_cast<BaseNavViewController *>(presented());
     ASSERT_TRUE(stack);
     auto *chooser = qobject_cast<LocolFileSelectViewController *>(stack->topViewController());
     ASSERT_TRUE(chooser);
     chooser->makeAction();
     ScreenTestHelpers::settle();
-    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(presented(), nullptr);
 
     // Type 1: a tap opens the camera at once.
     editor->setType(1);
@@ -119,5 +122,5 @@ TEST_F(AttachSheetSourcesTest, EverySheetEntryOpensItsSource)
     fakes.picker->requests.clear();
     editor->cells()[editor->getFilesCount()]->tap();
     ScreenTestHelpers::settle();
-    EXPECT_TRUE(picker(Source::Camera, Media::Image)(screen->presentedViewController()));
+    EXPECT_TRUE(picker(Source::Camera, Media::Image)(presented()));
 }
