@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-positioning-dev
-  qt6-webengine-dev qt6-l10n-tools libqt6opengl6-dev
+  qt6-webengine-dev qt6-pdf-dev qt6-l10n-tools libqt6opengl6-dev
   libsqlite3-dev zlib1g-dev libjpeg62-turbo-dev libopencore-amrnb-dev libzxing-dev libicu-dev libsecret-1-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   lld

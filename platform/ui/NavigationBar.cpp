@@ -85,6 +85,11 @@ QString NavigationBar::titleText() const
     return m_item ? m_item->title() : QString();
 }
 
+QString NavigationBar::shownTitleText() const
+{
+    return m_titleLabel->isVisible() ? m_titleLabel->text() : QString();
+}
+
 bool NavigationBar::isBackButtonShown() const
 {
     return !m_backButton->isHidden();
@@ -201,12 +206,14 @@ void NavigationBar::relayout()
     QWidget *title = m_titleView ? m_titleView.data() : static_cast<QWidget *>(m_titleLabel);
     const int side = qMax(left, width() - right);
     const int available = qMax(0, width() - 2 * side);
+    // Measured from the item's whole title: the label may hold a text cut
+    // at an earlier, narrower layout.
+    const QString fullTitle = m_item ? m_item->title() : QString();
     int titleWidth = m_titleView ? qMin(m_titleView->sizeHint().width(), available)
-                                 : qMin(QFontMetrics(m_titleFont).horizontalAdvance(m_titleLabel->text()) + 4, available);
+                                 : qMin(QFontMetrics(m_titleFont).horizontalAdvance(fullTitle) + 4, available);
     int titleHeight = m_titleView ? qMin(m_titleView->sizeHint().height(), kHeight) : kHeight;
     if (!m_titleView) {
-        m_titleLabel->setText(m_item ? QFontMetrics(m_titleFont).elidedText(m_item->title(), Qt::ElideRight, qMax(0, titleWidth - 4))
-                                     : QString());
+        m_titleLabel->setText(QFontMetrics(m_titleFont).elidedText(fullTitle, Qt::ElideMiddle, qMax(0, titleWidth - 4)));
     }
     title->setGeometry((width() - titleWidth) / 2, (kHeight - titleHeight) / 2, titleWidth, titleHeight);
 }

@@ -40,6 +40,8 @@ public:
 
     // What the bar shows now (tests and screenshots read these).
     QString titleText() const;
+    // The title as drawn, cut to the room the items leave.
+    QString shownTitleText() const;
     Button *backButton() const { return m_backButton; }
     bool isBackButtonShown() const;
     QList<QWidget *> leftItemWidgets() const { return m_leftWidgets; }

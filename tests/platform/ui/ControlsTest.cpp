@@ -12,6 +12,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
 #include "ui/NineSlice.h"
 #include "ui/OptionPicker.h"
 #include "ui/PageControl.h"
@@ -243,6 +244,27 @@ TEST_F(ControlsTest, AOneLineLabelLaysOutOnlyAPrefixOfAHugeText)
     row->setText(huge);
     EXPECT_TRUE(row->QLabel::text().endsWith(QChar(0x2026)));
     EXPECT_LE(row->fontMetrics().horizontalAdvance(row->QLabel::text()), 200);
+}
+
+TEST_F(ControlsTest, NavigationTitleIsWholeWhenItFitsAndCutInTheMiddleOtherwise)
+{
+    NavigationItem item;
+    item.setTitle(QStringLiteral("plan.pdf"));
+    auto *bar = new NavigationBar(screen);
+    bar->resize(40, NavigationBar::kHeight);
+    bar->setItem(&item, QString());
+    bar->show();
+    EXPECT_NE(bar->shownTitleText(), QStringLiteral("plan.pdf"));
+    // Wider again: the whole title, not the text cut at the narrow layout.
+    bar->resize(375, NavigationBar::kHeight);
+    EXPECT_EQ(bar->shownTitleText(), QStringLiteral("plan.pdf"));
+
+    item.setTitle(QStringLiteral("第三季度项目计划与预算调整说明（最终修订版本第二稿）.pdf"));
+    bar->setItem(&item, QString());
+    const QString shown = bar->shownTitleText();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << qPrintable(shown);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("第三季度"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".pdf"))) << qPrintable(shown);
 }
 
 TEST_F(ControlsTest, ImageViewContentModes)

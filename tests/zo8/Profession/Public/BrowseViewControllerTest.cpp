@@ -6,6 +6,7 @@
 #include "Core/Controls/CustomTypeButton.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Public/BrowseViewController.h"
+#include "ui/PdfView.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
@@ -20,6 +21,7 @@
 #include <QWebEngineView>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -238,6 +240,59 @@ TEST_F(BrowseTest, MenuEntriesByModeAndLoading)
     EXPECT_EQ(menuTitles(local), (QStringList{QStringLiteral("转发"), QStringLiteral("用其他应用打开")}));
     local->pupopView()->items().at(1)->selectAction();
     EXPECT_EQ(opened.last(), QUrl::fromLocalFile(path));
+}
+
+TEST_F(BrowseTest, LocalPdfIsDrawnAndWhatCannotBeDrawnSaysSoAndOpensElsewhere)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    const QString docx = dir.filePath(QStringLiteral("minutes.docx"));
+    const QString broken = dir.filePath(QStringLiteral("broken.pdf"));
+    ASSERT_TRUE(QFile::copy(testingFile(QStringLiteral("files/plan.pdf")), pdf));
+    ASSERT_TRUE(QFile::copy(testingFile(QStringLiteral("files/minutes.docx")), docx));
+    QFile bad(broken);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("%PDF-1.4\n1 0 obj truncated");
+    bad.close();
+    auto show = [&](const QString &path) {
+        auto *browser = new BrowseViewController();
+        browser->setFileUrl(path);
+        browser->setLabelTitle(QFileInfo(path).fileName());
+        navigation->pushViewController(browser, false);
+        ScreenTestHelpers::settle();
+        return browser;
+    };
+
+    BrowseViewController *plan = show(pdf);
+    ASSERT_TRUE(plan->pdfView());
+    EXPECT_TRUE(plan->pdfView()->isVisible());
+    EXPECT_FALSE(plan->webView()->isVisible());
+    EXPECT_FALSE(plan->unavailableView());
+    EXPECT_GE(plan->pdfView()->pageCount(), 1);
+    // The page has ink on it, not a blank white sheet.
+    const QImage first = plan->pdfView()->renderFirstPage(300);
+    ASSERT_FALSE(first.isNull());
+    int ink = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            ink += qGray(first.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(plan->navigationItem()->title(), QStringLiteral("plan.pdf"));
+
+    for (const QString &path : {docx, broken}) {
+        SCOPED_TRACE(path.toStdString());
+        BrowseViewController *other = show(path);
+        EXPECT_FALSE(other->pdfView());
+        ASSERT_TRUE(other->unavailableView());
+        EXPECT_TRUE(other->unavailableView()->isVisible());
+        auto *text = other->unavailableView()->findChild<Label *>(QStringLiteral("unavailableText"));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->text().startsWith(QStringLiteral("无法预览此文件")));
+        auto *button = other->unavailableView()->findChild<Button *>(QStringLiteral("openWithOtherApp"));
+        ASSERT_TRUE(button);
+        button->click();
+        EXPECT_EQ(opened.last(), QUrl::fromLocalFile(path));
+    }
 }
 
 TEST_F(BrowseTest, LinkEntriesHandOverTheRecordOfThePageShown)

@@ -4,6 +4,7 @@
 #include "VoiceFixtures.h"
 
 #include <QList>
+#include <limits>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,59 @@ TEST(AmrWavConversionTest, EdgesOfTheFrameWalk)
             ASSERT_EQ(out.size(), 48 + c.frames * 320);
             EXPECT_EQ(le32(out, 44), quint32(c.frames * 320));
         }
+    }
+}
+
+TEST(AmrWavConversionTest, NotesLongerThanTheLimitAreRefusedBeforeAnyDecoding)
+{
+    struct Case {
+        const char *name;
+        qint64 frames;
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {"one frame", 1, false},
+        {"at the limit", AmrWav::kMaxNoteFrames, false},
+        {"one frame over", AmrWav::kMaxNoteFrames + 1, true},
+        // A 1 MB note of one-byte no-data frames would decode to 335 MB.
+        {"hostile 1 MB", 1024 * 1024, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool tooLong = !c.refused;
+        const QByteArray out = convertAmrToWav(noDataNote(c.frames), &tooLong);
+        EXPECT_EQ(tooLong, c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(out.isNull());
+        } else {
+            ASSERT_EQ(out.size(), 48 + c.frames * 320);
+            EXPECT_EQ(le32(out, 4), quint32(40 + c.frames * 320));
+            EXPECT_EQ(le32(out, 44), quint32(c.frames * 320));
+        }
+    }
+    EXPECT_EQ(AmrWav::kMaxNoteFrames * 20, qint64(AmrWav::kMaxNoteSeconds) * 1000);
+}
+
+TEST(AmrWavConversionTest, WavHeaderSizesNeverWrap)
+{
+    // 320 bytes a frame: the 32-bit fields hold up to 13,421,772 frames.
+    const qint64 lastFitting = (qint64(std::numeric_limits<quint32>::max()) - 40) / 320;
+    struct Case {
+        qint64 frames;
+        bool fits;
+    };
+    const QList<Case> cases = {{0, true}, {3250, true}, {lastFitting, true}, {lastFitting + 1, false},
+                               {qint64(1) << 40, false}, {-1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frames);
+        const QByteArray header = AmrWav::wavHeader(c.frames);
+        if (!c.fits) {
+            EXPECT_TRUE(header.isNull());
+            continue;
+        }
+        ASSERT_EQ(header.size(), AmrWav::kWavHeaderBytes);
+        EXPECT_EQ(le32(header, 4), quint64(40 + c.frames * 320));
+        EXPECT_EQ(le32(header, 44), quint64(c.frames * 320));
     }
 }
 

@@ -8,6 +8,14 @@
 
 #include "TestSupport.h"
 
+#include "ui/ProgressHUD.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/Window.h"
+
+#include <QApplication>
+#include <QThread>
+#include <atomic>
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,6 +30,14 @@ protected:
     }
 
     FakeAudioPlayer *current() { return playback->last; }
+    // Plays and lets the conversion come back.
+    void playNow(const QByteArray &audio, PlayAudio *on = nullptr)
+    {
+        PlayAudio &target = on ? *on : player;
+        target.play(audio);
+        ASSERT_TRUE(waitUntil([&] { return !target.isDecoding(); }));
+    }
+    bool settled() { return waitUntil([&] { return !player.isDecoding(); }); }
 
     QByteArray note = convertCafToAmr(VoiceFixtures::tone(0.5), 1, 16);
     std::shared_ptr<FakeAudioPlayback> playback = std::make_shared<FakeAudioPlayback>();
@@ -36,6 +52,10 @@ protected:
 TEST_F(PlayAudioTest, CachedNoteIsReadyBeforeItStarts)
 {
     player.play(QStringLiteral("cached"), [this](bool ready) { log.events.append(QStringLiteral("ready:%1").arg(ready)); });
+    // The conversion runs off the main thread: nothing plays yet.
+    EXPECT_EQ(log.events, QStringList({"ready:1"}));
+    EXPECT_TRUE(player.isDecoding());
+    ASSERT_TRUE(settled());
     EXPECT_EQ(log.events, QStringList({"ready:1", "status:0"}));
     ASSERT_TRUE(current());
     EXPECT_EQ(current()->data, convertAmrToWav(note));
@@ -53,6 +73,7 @@ TEST_F(PlayAudioTest, DownloadedNotePlaysWhenItArrives)
     EXPECT_TRUE(log.events.isEmpty());
     fetcher->deliver(QStringLiteral("remote"), note);
     EXPECT_EQ(ready, QList<bool>({true}));
+    ASSERT_TRUE(settled());
     EXPECT_EQ(log.events, QStringList({"status:0"}));
 
     // Not to be had: NO, and no status at all.
@@ -65,11 +86,13 @@ TEST_F(PlayAudioTest, DownloadedNotePlaysWhenItArrives)
 TEST_F(PlayAudioTest, NewPlayReplacesTheOldOneSilentlyAndDropsALateDownload)
 {
     player.play(QStringLiteral("cached"), nullptr);
+    ASSERT_TRUE(settled());
     FakeAudioPlayer *first = current();
     player.play(QStringLiteral("slow"), nullptr);
     // The earlier playback goes on until the new audio is at hand.
     EXPECT_TRUE(first->playing);
     player.play(QStringLiteral("cached"), nullptr);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(fetcher->cancelled, QStringList({"slow"}));
     // The first player is gone (replaced), not read again.
     EXPECT_EQ(playback->created, 2);
@@ -82,7 +105,7 @@ TEST_F(PlayAudioTest, NewPlayReplacesTheOldOneSilentlyAndDropsALateDownload)
 
 TEST_F(PlayAudioTest, StatusesThroughPauseStopFinishAndDecodeError)
 {
-    player.play(note);
+    playNow(note);
     player.pausePlay();
     EXPECT_EQ(current()->pauses, 1);
     EXPECT_TRUE(player.playStatu());
@@ -95,13 +118,13 @@ TEST_F(PlayAudioTest, StatusesThroughPauseStopFinishAndDecodeError)
     EXPECT_FALSE(session->active);
 
     log.events.clear();
-    player.play(note);
+    playNow(note);
     current()->finish();
     EXPECT_EQ(log.events, QStringList({"status:0", "status:1"}));
     EXPECT_EQ(session->notifiedDeactivations, 2);
 
     log.events.clear();
-    player.play(note);
+    playNow(note);
     current()->failDecoding();
     EXPECT_EQ(log.events, QStringList({"status:0", "status:2"}));
     EXPECT_TRUE(player.playStatu());
@@ -109,16 +132,66 @@ TEST_F(PlayAudioTest, StatusesThroughPauseStopFinishAndDecodeError)
     EXPECT_GE(current()->stops, 1);
 }
 
-TEST_F(PlayAudioTest, AudioThatCannotPlayEndsAtOnce)
+TEST_F(PlayAudioTest, AudioThatCannotPlaySaysSo)
 {
-    player.play(QByteArray("not audio at all, neither AMR nor 3GP, but long enough to be looked at"));
-    EXPECT_EQ(log.events, QStringList({"status:1"}));
-    EXPECT_FALSE(player.playStatu());
-    playback->refuse = true;
-    player.play(note);
-    EXPECT_EQ(log.events, QStringList({"status:1", "status:1"}));
+    Window window;
+    window.resize(375, 667);
+    window.show();
+    window.makeKeyAndVisible();
+    struct Case {
+        const char *name;
+        QByteArray audio;
+        bool refuse;
+        const char *toast;
+    };
+    const QList<Case> cases = {
+        {"not audio", QByteArray("not audio at all, neither AMR nor 3GP, but long enough to be looked at"), false,
+         PlayAudio::kCannotPlayToast},
+        {"no output", note, true, PlayAudio::kCannotPlayToast},
+        {"too long", VoiceFixtures::noDataNote(AmrWav::kMaxNoteFrames + 1), false, PlayAudio::kTooLongToast},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.events.clear();
+        playback->refuse = c.refuse;
+        playNow(c.audio);
+        EXPECT_EQ(log.events, QStringList({"status:2"}));
+        EXPECT_FALSE(player.playStatu());
+        EXPECT_FALSE(session->active);
+        EXPECT_EQ(ScreenTestHelpers::visibleToastText(&window), QString::fromUtf8(c.toast));
+        ProgressHUD::hideAllHUDsForView(&window, false);
+    }
     QTest::qWait(120);
     EXPECT_TRUE(log.levels.isEmpty());
+
+    // A note that cannot be had says so as well.
+    player.play(QStringLiteral("missing"), nullptr);
+    fetcher->deliver(QStringLiteral("missing"), QByteArray());
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(&window), QString::fromUtf8(PlayAudio::kCannotPlayToast));
+}
+
+TEST_F(PlayAudioTest, ConversionRunsOffTheMainThreadAndAStopDropsIt)
+{
+    std::atomic<bool> offMain{false};
+    std::atomic<int> conversions{0};
+    player.setDecoder([&](const QByteArray &amr, bool *tooLong) {
+        offMain = QThread::currentThread() != qApp->thread();
+        ++conversions;
+        return convertAmrToWav(amr, tooLong);
+    });
+    playNow(note);
+    EXPECT_TRUE(offMain.load());
+    EXPECT_EQ(log.events, QStringList({"status:0"}));
+
+    // A stop while converting: the ending is reported, nothing starts.
+    log.events.clear();
+    const int made = playback->created;
+    player.play(note);
+    player.stopPlay();
+    ASSERT_TRUE(waitUntil([&] { return conversions.load() == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(playback->created, made);
+    EXPECT_EQ(log.events, QStringList({"status:1"}));
 }
 
 TEST_F(PlayAudioTest, IdlePlayerOnlyGivesTheSessionBack)
@@ -132,7 +205,7 @@ TEST_F(PlayAudioTest, IdlePlayerOnlyGivesTheSessionBack)
 
 TEST_F(PlayAudioTest, LevelsFollowThePlayedPeak)
 {
-    player.play(note);
+    playNow(note);
     current()->peak = -6;
     ASSERT_TRUE(waitUntil([&] { return log.levels.size() >= 2 && log.levels.last() == 5; }, 5000));
     EXPECT_EQ(log.lastSender, &player);
@@ -170,16 +243,16 @@ TEST_F(PlayAudioTest, RouteAndVolumeByDevice)
         session->ports = c.ports;
         session->near = c.near;
         const int before = session->speakerOverrides;
-        player.play(note);
+        playNow(note);
         EXPECT_EQ(session->speakerOverrides - before, c.speaker ? 1 : 0);
     }
     session->volume = 0.25f;
-    player.play(note);
+    playNow(note);
     FakeAudioPlayer *mine = current();
     EXPECT_FLOAT_EQ(mine->volumeSet, 0.25f);
     // Every player follows the system volume until it goes.
     auto other = std::make_unique<PlayAudio>(nullptr, playback, session, fetcher);
-    other->play(note);
+    playNow(note, other.get());
     FakeAudioPlayer *otherPlayer = current();
     session->changeVolume(0.75f);
     EXPECT_FLOAT_EQ(otherPlayer->volumeSet, 0.75f);

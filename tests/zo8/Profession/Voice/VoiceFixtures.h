@@ -47,4 +47,15 @@ inline double rms(const QByteArray &pcm, qsizetype from = 0)
     return count > from ? std::sqrt(sum / double(count - from)) : 0;
 }
 
+// An AMR note of `frames` frames: one 12.2 kbit/s speech frame, then
+// one-byte no-data frames (each still 20 ms, 320 bytes once decoded).
+inline QByteArray noDataNote(qint64 frames)
+{
+    QByteArray amr("#!AMR\n");
+    amr.append(char(0x3C));
+    amr.append(31, '\0');
+    amr.append(QByteArray(frames - 1, char(0x7C)));
+    return amr;
+}
+
 }  // namespace VoiceFixtures

@@ -38,6 +38,7 @@ TEST_F(VoiceRoundTripTest, RecordedNotePlaysBack)
     bool ready = false;
     player.play(path, [&](bool value) { ready = value; });
     EXPECT_TRUE(ready);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.events.isEmpty(); }, 5000));
     EXPECT_EQ(log.events, QStringList({"status:0"}));
     ASSERT_TRUE(playback->last);
     const QByteArray played = playback->last->data.mid(48);
@@ -64,6 +65,7 @@ TEST_F(VoiceRoundTripTest, GatewayNotePlaysAndReplaysFromTheCache)
     player.play(url, [&](bool value) { ready.append(value); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ready.isEmpty(); }, 5000));
     EXPECT_EQ(ready, QList<bool>({true}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.events.isEmpty(); }, 5000));
     EXPECT_EQ(log.events, QStringList({"status:0"}));
     EXPECT_EQ(playback->last->data, convertAmrToWav(amr));
 
@@ -71,6 +73,7 @@ TEST_F(VoiceRoundTripTest, GatewayNotePlaysAndReplaysFromTheCache)
     player.play(url, [&](bool value) { ready.append(value); });
     EXPECT_EQ(ready, QList<bool>({true, true}));
     EXPECT_EQ(gateway.requestCount(), downloads);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.events.size() == 2; }, 5000));
 
     gateway.failDownload(QStringLiteral("voice/gone.amr"), 404);
     player.play(gateway.fileUrl(QStringLiteral("voice/gone.amr")), [&](bool value) { ready.append(value); });

@@ -126,7 +126,7 @@ TEST_F(ZTVoiceViewTest, RecordPlayPauseAndDelete)
 
     tap();
     EXPECT_EQ(panel->voiceState(), ZTVoiceView::Playing);
-    ASSERT_TRUE(playback->last);
+    ASSERT_TRUE(waitUntil([&] { return playback->last != nullptr; }));
     EXPECT_EQ(playback->last->data.size(), 48 + 100 * 320);
     EXPECT_TRUE(panel->isPlayingDisplayLinked());
     EXPECT_EQ(buttonImage(), QStringLiteral("btn_baofangguocheng"));
@@ -175,6 +175,7 @@ TEST_F(ZTVoiceViewTest, PlayingTimeLabel)
     ticks(20);
     tap();
     tap();
+    ASSERT_TRUE(waitUntil([&] { return playback->last != nullptr; }));
     struct Case {
         double time;
         const char *label;

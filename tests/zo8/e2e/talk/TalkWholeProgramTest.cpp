@@ -99,14 +99,11 @@ TEST(TalkWholeProgram, TheSeededConversationWithWangQiangOpensWithEveryKind)
             voice = std::dynamic_pointer_cast<TalkData>(m);
     ASSERT_TRUE(voice);
     EXPECT_FALSE(voice->soundHeard);
+    // No sound server here: the note cannot play, so it says so and stays
+    // unheard, and no 603 goes out for it.
     talk->talkTableCellPalySoundAction(nullptr, voice, {});
-    EXPECT_TRUE(voice->soundHeard);
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto &r : gateway.requests(603))
-            if (r.value("content") == voice->sendNo + QStringLiteral("|3"))
-                return true;
-        return false;
-    }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !ScreenTestHelpers::visibleToastText().isEmpty(); }, 20000));
+    EXPECT_FALSE(voice->soundHeard);
     talk->talkTableCellStopPalySoundAction(nullptr, voice);
 
     // Writing: a text with a face from the emoji pages goes out through the

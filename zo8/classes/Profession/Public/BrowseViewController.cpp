@@ -26,6 +26,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/PdfView.h"
 #include "ui/ProgressHUD.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
@@ -34,6 +35,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -245,6 +247,16 @@ void BrowseViewController::resizeEvent(QResizeEvent *event)
     BaseViewController::resizeEvent(event);
     if (m_webView)
         m_webView->setGeometry(rect());
+    if (m_pdfView)
+        m_pdfView->setGeometry(rect());
+    if (m_unavailableView) {
+        m_unavailableView->setGeometry(rect());
+        const int w = width();
+        if (auto *text = m_unavailableView->findChild<Label *>(QStringLiteral("unavailableText")))
+            text->setGeometry(20, 120, w - 40, 60);
+        if (auto *open = m_unavailableView->findChild<Button *>(QStringLiteral("openWithOtherApp")))
+            open->setGeometry(20, 200, w - 40, 44);
+    }
     if (m_backView) {
         m_backView->setGeometry(rect());
         if (auto *picture = m_backView->findChild<ImageView *>(QStringLiteral("failurePicture")))
@@ -307,10 +319,70 @@ void BrowseViewController::loadUrl()
         startProbe();
         return;
     }
-    if (!m_fileUrl.isEmpty() && m_webView) {
-        if (!m_webView->loadFile(m_fileUrl))
-            Log::warning(QStringLiteral("Browser file is not readable; nothing shown"));
+    if (!m_fileUrl.isEmpty() && m_webView)
+        showLocalFile();
+}
+
+void BrowseViewController::showLocalFile()
+{
+    // The web view draws text, pages and pictures; PDF pages come from Qt
+    // PDF; anything else (office documents, archives) it would show blank.
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(m_fileUrl);
+    if (!m_labelTitle.isEmpty())
+        navigationItem()->setTitle(m_labelTitle);
+    if (mime.inherits(QStringLiteral("application/pdf"))) {
+        m_pdfView = new PdfView(this);
+        if (m_pdfView->load(m_fileUrl)) {
+            m_webView->hide();
+            m_pdfView->setGeometry(rect());
+            m_pdfView->show();
+            if (m_labelTitle.isEmpty())
+                navigationItem()->setTitle(QFileInfo(m_fileUrl).fileName());
+            return;
+        }
+        delete m_pdfView;
+        m_pdfView = nullptr;
+        showUnavailable();
+        return;
     }
+    const QString name = mime.name();
+    const bool drawn = name.startsWith(QLatin1String("image/")) || mime.inherits(QStringLiteral("text/plain"))
+                       || mime.inherits(QStringLiteral("text/html"));
+    if (!drawn || !m_webView->loadFile(m_fileUrl)) {
+        Log::info(QStringLiteral("Browser cannot draw a local file of type %1").arg(name));
+        showUnavailable();
+    }
+}
+
+void BrowseViewController::showUnavailable()
+{
+    if (m_labelTitle.isEmpty())
+        navigationItem()->setTitle(QFileInfo(m_fileUrl).fileName());
+    m_webView->hide();
+    m_unavailableView = new QWidget(this);
+    m_unavailableView->setObjectName(QStringLiteral("unavailableView"));
+    m_unavailableView->setAutoFillBackground(true);
+    m_unavailableView->setStyleSheet(QStringLiteral("background:#F0F1F5;"));
+    auto *text = new Label(m_unavailableView);
+    text->setObjectName(QStringLiteral("unavailableText"));
+    text->setTextAlignment(Qt::AlignCenter);
+    text->setNumberOfLines(0);
+    text->setText(QStringLiteral("无法预览此文件\n%1").arg(QFileInfo(m_fileUrl).fileName()));
+    auto *open = new Button(m_unavailableView);
+    open->setObjectName(QStringLiteral("openWithOtherApp"));
+    open->setTitle(QStringLiteral("用其他应用打开"));
+    open->setTitleColor(Qt::white);
+    ViewUtil::setBtnBigBg(open);
+    open->setAction([this] { openWithOtherApp(); });
+    m_unavailableView->setGeometry(rect());
+    m_unavailableView->show();
+    m_unavailableView->raise();
+}
+
+void BrowseViewController::openWithOtherApp()
+{
+    if (!QVRLinkShowTool::openUrl(QUrl::fromLocalFile(m_fileUrl)))
+        ProgressHUD::showToast(this, QStringLiteral("没有安装可以打开本文件的应用"));
 }
 
 void BrowseViewController::startProbe()
@@ -549,10 +621,7 @@ void BrowseViewController::btDetailViewClick()
                 presentModally(picker);
             });
         }
-        entry(QStringLiteral("用其他应用打开"), QString(), [this] {
-            if (!QVRLinkShowTool::openUrl(QUrl::fromLocalFile(m_fileUrl)))
-                ProgressHUD::showToast(this, QStringLiteral("没有安装可以打开本文件的应用"));
-        });
+        entry(QStringLiteral("用其他应用打开"), QString(), [this] { openWithOtherApp(); });
     } else if (!m_url.trimmed().isEmpty()) {
         if (pupopView() && pupopView()->show()) {
             pupopView()->hide();

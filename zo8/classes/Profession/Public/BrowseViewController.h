@@ -27,6 +27,7 @@ class BrowseProbe;
 class Button;
 class ImageView;
 class Label;
+class PdfView;
 class PelmoFileModel;
 class PelmoURLModel;
 class QVRShortcutsPupopViewController;
@@ -82,6 +83,12 @@ public:
     BarButtonItem *rightEmptyItem() const { return m_rightEmptyItem; }
     QWidget *failureView() const { return m_backView; }
     QWidget *fileBackView() const { return m_fileBackView; }
+    // The local file's pages when it is a PDF; null otherwise.
+    PdfView *pdfView() const { return m_pdfView; }
+    // Shown instead of a local file nothing here can draw.
+    QWidget *unavailableView() const { return m_unavailableView; }
+    // Hands the local file to the desktop's application for its type.
+    void openWithOtherApp();
     Label *fileNameLabel() const { return m_fileName; }
     Label *fileSizeLabel() const { return m_fileSize; }
     Button *downloadButton() const { return m_btnDownload; }
@@ -120,6 +127,8 @@ private:
     void shareToOtherApps(const std::shared_ptr<PelmoURLModel> &record);
     void readAddress(std::function<void(const QString &)> done);
     bool shouldStart(const QUrl &url);
+    void showLocalFile();
+    void showUnavailable();
 
     QString m_url;
     QString m_fileUrl;
@@ -137,6 +146,8 @@ private:
     QString m_preTitle;
     QPointer<QObject> m_pupopHolder;  // the menu, made on first use
 
+    PdfView *m_pdfView = nullptr;
+    QWidget *m_unavailableView = nullptr;
     QWidget *m_fileBackView = nullptr;
     ImageView *m_fileImageView = nullptr;
     Label *m_fileName = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <limits>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "decoded samples are appended as they lie in memory");
 
@@ -51,11 +52,19 @@ void appendLittle32(QByteArray &out, quint32 value)
     out.append(bytes, 4);
 }
 
-void appendWavHeader(QByteArray &out, quint32 frames)
+}  // namespace
+
+QByteArray AmrWav::wavHeader(qint64 frames)
 {
-    const quint32 dataBytes = frames * AmrWav::kSamplesPerFrame * 2;
+    if (frames < 0)
+        return {};
+    const qint64 dataBytes = frames * kSamplesPerFrame * 2;
+    if (40 + dataBytes > qint64(std::numeric_limits<quint32>::max()))
+        return {};
+    QByteArray out;
+    out.reserve(kWavHeaderBytes);
     out.append("RIFF", 4);
-    appendLittle32(out, 40 + dataBytes);
+    appendLittle32(out, quint32(40 + dataBytes));
     out.append("WAVE", 4);
     out.append("fmt ", 4);
     appendLittle32(out, 20);
@@ -67,8 +76,11 @@ void appendWavHeader(QByteArray &out, quint32 frames)
     appendLittle16(out, 16);
     appendLittle32(out, 0);      // end of the 20-byte format chunk
     out.append("data", 4);
-    appendLittle32(out, dataBytes);
+    appendLittle32(out, quint32(dataBytes));
+    return out;
 }
+
+namespace {
 
 // One frame of 160 samples from interleaved PCM of the given layout.
 void takePcmFrame(qint16 *samples, const uchar *bytes, int channels, int bits)
@@ -163,8 +175,10 @@ qsizetype AmrWav::cafAudioOffset(const QByteArray &data)
     return 0;
 }
 
-QByteArray convertAmrToWav(const QByteArray &amr)
+QByteArray convertAmrToWav(const QByteArray &amr, bool *tooLong)
 {
+    if (tooLong)
+        *tooLong = false;
     if (amr.isEmpty())
         return {};
     QByteArray data = amr;
@@ -185,20 +199,24 @@ QByteArray convertAmrToWav(const QByteArray &amr)
         return data;
 
     // Count the frames first, so that the samples go straight into a buffer
-    // of the right size.
-    quint32 frames = 0;
+    // of the right size; the count stops as soon as the note is too long.
+    qint64 frames = 0;
     qsizetype end = pos;
     while (end < length) {
         const int size = AmrWav::storageFrameBytes(bytes[end]);
         if (size == 0 || end + size > length)
             break;
-        ++frames;
+        if (++frames > AmrWav::kMaxNoteFrames) {
+            Log::warning(QStringLiteral("voice: a note longer than %1 s is refused").arg(AmrWav::kMaxNoteSeconds));
+            if (tooLong)
+                *tooLong = true;
+            return {};
+        }
         end += size;
     }
 
-    QByteArray out;
-    appendWavHeader(out, frames);
-    out.resize(AmrWav::kWavHeaderBytes + qsizetype(frames) * AmrWav::kSamplesPerFrame * 2);
+    QByteArray out = AmrWav::wavHeader(frames);
+    out.resize(AmrWav::kWavHeaderBytes + frames * AmrWav::kSamplesPerFrame * 2);
     auto *samples = reinterpret_cast<qint16 *>(out.data() + AmrWav::kWavHeaderBytes);
     AmrNbDecoder decoder;
     for (; pos < end; samples += AmrWav::kSamplesPerFrame) {

@@ -9,9 +9,10 @@
 #include <QByteArray>
 
 // The WAV image (48-byte header, then 8 kHz 16-bit mono samples); null for
-// empty data or data that is neither AMR nor 3GP-wrapped AMR; the AMR data
-// unchanged when its first frame cannot be taken.
-QByteArray convertAmrToWav(const QByteArray &amr);
+// empty data, data that is neither AMR nor 3GP-wrapped AMR, or a note longer
+// than AmrWav::kMaxNoteSeconds; the AMR data unchanged when its first frame
+// cannot be taken. `tooLong`, when given, tells the last case apart.
+QByteArray convertAmrToWav(const QByteArray &amr, bool *tooLong = nullptr);
 
 // AMR at 12.2 kbit/s from 8 kHz PCM, with or without a CAF header in front;
 // null for null data, for nothing behind the header, or for a sample layout
@@ -21,6 +22,14 @@ QByteArray convertCafToAmr(const QByteArray &recording, int channels, int bitsPe
 namespace AmrWav {
 constexpr int kWavHeaderBytes = 48;
 constexpr int kSamplesPerFrame = 160;
+// A frame is 20 ms. Notes are refused above what the recorder allows (65 s):
+// every frame, a one-byte no-data frame too, decodes to 320 bytes.
+constexpr int kMaxNoteSeconds = 65;
+constexpr qint64 kMaxNoteFrames = qint64(kMaxNoteSeconds) * 50;
+
+// The WAV header for that many frames; null when the sizes do not fit the
+// header's 32-bit fields.
+QByteArray wavHeader(qint64 frames);
 
 // Size in bytes, header included, of a frame by its header byte, from the
 // speech rate table (types 8 to 15 count as 1). Only the first frame of a

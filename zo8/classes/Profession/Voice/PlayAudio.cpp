@@ -6,10 +6,13 @@
 #include "VoiceFileFetcher.h"
 #include "VoiceLevel.h"
 
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "services/AudioPlayback.h"
 #include "services/AudioPlayer.h"
 #include "services/AudioSession.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Window.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -67,6 +70,7 @@ void PlayAudio::play(const QString &key, ReadyCallback readyCallback)
             return;
         self->m_pendingFetch = 0;
         if (data.isEmpty()) {
+            showFailure(kCannotPlayToast);
             if (readyCallback)
                 readyCallback(false);
             return;
@@ -79,6 +83,26 @@ void PlayAudio::play(const QString &key, ReadyCallback readyCallback)
 
 void PlayAudio::play(const QByteArray &audio)
 {
+    // A 65-second note decodes in milliseconds, but a hostile one must not
+    // hold the event loop while it is counted and refused.
+    const quint64 ticket = ++m_lastDecode;
+    m_decoding = ticket;
+    QPointer<PlayAudio> self(this);
+    const Decoder decode = m_decoder ? m_decoder : Decoder(&convertAmrToWav);
+    DispatchQueue::globalQueue()->async([self, ticket, audio, decode] {
+        bool tooLong = false;
+        const QByteArray wav = audio.isNull() ? QByteArray() : decode(audio, &tooLong);
+        dispatchMainAsync([self, ticket, wav, tooLong] {
+            if (!self || self->m_decoding != ticket)
+                return;
+            self->m_decoding = 0;
+            self->startPlayer(wav, tooLong);
+        });
+    });
+}
+
+void PlayAudio::startPlayer(const QByteArray &wav, bool tooLong)
+{
     if (m_player)
         m_player->stop();
     stopLevelTimer();
@@ -87,7 +111,7 @@ void PlayAudio::play(const QByteArray &audio)
     m_session->setCategoryPlayAndRecord();
     m_playStatu = true;
 
-    m_player = m_playback->createPlayer(decodeAmr(audio));
+    m_player = m_playback->createPlayer(wav);
     if (m_player) {
         m_player->setFinishedHandler([this](bool) { playerFinished(); });
         m_player->setDecodeErrorHandler([this] { playerDecodeError(); });
@@ -104,11 +128,16 @@ void PlayAudio::play(const QByteArray &audio)
         m_session->overrideOutputToSpeaker();
 
     const bool started = m_player && m_player->play();
-    if (!started)
+    if (!started) {
         Log::info(QStringLiteral("voice: the audio could not be played"));
-    sendStatus(started ? 0 : 1);
-    if (started)
-        startLevelTimer();
+        m_playStatu = false;
+        releaseSession();
+        showFailure(tooLong ? kTooLongToast : kCannotPlayToast);
+        sendStatus(2);
+        return;
+    }
+    sendStatus(0);
+    startLevelTimer();
 }
 
 void PlayAudio::sendStatus(int status)
@@ -132,14 +161,24 @@ void PlayAudio::playerFinished()
 
 void PlayAudio::playerDecodeError()
 {
+    showFailure(kCannotPlayToast);
     sendStatus(2);
     stopLevelTimer();
 }
 
+void PlayAudio::showFailure(const char *text)
+{
+    if (Window *window = Window::keyWindow())
+        ProgressHUD::showToast(window, QString::fromUtf8(text));
+}
+
 void PlayAudio::stopPlay()
 {
-    if (m_player) {
-        m_player->stop();
+    const bool decoding = m_decoding != 0;
+    m_decoding = 0;
+    if (m_player || decoding) {
+        if (m_player)
+            m_player->stop();
         sendStatus(1);
     }
     stopLevelTimer();

@@ -2,10 +2,12 @@
 
 // Plays voice notes. A note is fetched by its key from the file cache or
 // downloaded, turned from AMR (or AMR in 3GP) into WAV and played from
-// memory. One delegate hears the playback states (PlayAudioDelegate) and,
-// while audio plays, the level twenty times a second (RecordAudioDelegate).
-// sharePlayAudio() serves the screens that share one player; a screen that
-// keeps its own creates one. Main thread only.
+// memory; the conversion runs on the global queue and the playback starts
+// back on the main thread. One delegate hears the playback states
+// (PlayAudioDelegate) and, while audio plays, the level twenty times a second
+// (RecordAudioDelegate). A note that cannot be had or played says so in a
+// toast. sharePlayAudio() serves the screens that share one player; a screen
+// that keeps its own creates one. Main thread only.
 
 #include <QByteArray>
 #include <QObject>
@@ -23,6 +25,8 @@ class PlayAudio : public QObject {
     Q_OBJECT
 public:
     using ReadyCallback = std::function<void(bool ready)>;
+    // AMR to WAV (convertAmrToWav by default); runs on the global queue.
+    using Decoder = std::function<QByteArray(const QByteArray &amr, bool *tooLong)>;
 
     static constexpr int kLevelIntervalMs = 50;
 
@@ -45,8 +49,15 @@ public:
     // YES before playback starts, NO when the note cannot be had. A newer
     // play drops a fetch still pending, so a late file never plays over it.
     void play(const QString &key, ReadyCallback readyCallback);
-    // Plays audio data at once (AMR or AMR in 3GP, converted first).
+    // Plays audio data (AMR or AMR in 3GP) once it is converted; a newer
+    // play or a stop drops a conversion still running.
     void play(const QByteArray &audio);
+    // True while a conversion runs for this player.
+    bool isDecoding() const { return m_decoding != 0; }
+    void setDecoder(Decoder decoder) { m_decoder = std::move(decoder); }
+
+    static constexpr const char *kCannotPlayToast = "语音无法播放";
+    static constexpr const char *kTooLongToast = "语音过长（超过65秒），无法播放";
     void stopPlay();
     void pausePlay();
     void ZTVoiceContinue();
@@ -60,7 +71,9 @@ public:
     bool isHeadsetPluggedIn() const;
 
 private:
+    void startPlayer(const QByteArray &wav, bool tooLong);
     void sendStatus(int status);
+    static void showFailure(const char *text);
     void playerFinished();
     void playerDecodeError();
     void startLevelTimer();
@@ -74,7 +87,11 @@ private:
     std::unique_ptr<AudioPlayer> m_player;
     QTimer *m_levelTimer = nullptr;
     QPointer<QObject> m_delegate;
+    Decoder m_decoder;
     quint64 m_pendingFetch = 0;
+    // The running conversion (0: none); a newer play or a stop changes it.
+    quint64 m_decoding = 0;
+    quint64 m_lastDecode = 0;
     bool m_playStatu = false;
     bool m_playMode = false;
     int m_volumeObserver = -1;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Playback states of PlayAudio: 0 started; 1 ended (finished, stopped, or
-// the audio could not be played); 2 the audio could not be decoded while
-// playing.
+// Playback states of PlayAudio: 0 started; 1 ended (finished or stopped);
+// 2 the audio could not be played (not decodable, too long, refused by the
+// output, or a decode error while playing).
 
 class PlayAudioDelegate {
 public:

@@ -14,8 +14,9 @@
 #include <QHash>
 
 namespace {
-// Far above any note the recorder makes (a minute of AMR is about 60 KB).
-constexpr qint64 kMaxVoiceFileBytes = 16 * 1024 * 1024;
+// A 65-second note (the longest that plays) is about 100 KB; the rest is
+// room for a 3GP wrapper.
+constexpr qint64 kMaxVoiceFileBytes = 1024 * 1024;
 }  // namespace
 
 struct VoiceFileDownloadFetcher::State {

@@ -72,7 +72,7 @@ TEST_F(ChatVoicePlaybackTest, ContinuousPlaybackFollowsTheMessagesOffScreenToo)
     talk->talkTableCellPalySoundAction(nullptr, first, [&](bool ready) { first->soundStatu = ready ? 2 : 0; });
     EXPECT_EQ(talk->playData, first);
     EXPECT_TRUE(talk->isSound);
-    EXPECT_TRUE(first->soundHeard);
+    EXPECT_TRUE(waitUntil([&] { return first->soundHeard; }));
     // Heard is reported to the partner (one-to-one chat).
     const auto heardReports = [&](const QString &sendNo) {
         int n = 0;
@@ -88,14 +88,16 @@ TEST_F(ChatVoicePlaybackTest, ContinuousPlaybackFollowsTheMessagesOffScreenToo)
     EXPECT_EQ(first->soundStatu, 0);
     ASSERT_TRUE(waitUntil([&] { return talk->playData == second; }, 5000));
     EXPECT_EQ(second->soundStatu, 2);
-    EXPECT_EQ(playback->created, 2);
+    ASSERT_TRUE(waitUntil([&] { return playback->created == 2; }));
     // Played again, it is not reported again.
     talk->talkTableCellStopPalySoundAction(nullptr, second);
     talk->talkTableCellPalySoundAction(nullptr, first, {});
     talk->talkTableCellStopPalySoundAction(nullptr, first);
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(heardReports(firstNo), 1);
+    const int before = playback->created;
     talk->talkTableCellPalySoundAction(nullptr, second, {});
+    ASSERT_TRUE(waitUntil([&] { return playback->created == before + 1; }));
 
     // The last unheard note ends the chain.
     const int made = playback->created;
@@ -103,6 +105,43 @@ TEST_F(ChatVoicePlaybackTest, ContinuousPlaybackFollowsTheMessagesOffScreenToo)
     waitUntil([] { return false; }, 1300);
     EXPECT_FALSE(talk->isSound);
     EXPECT_EQ(playback->created, made);
+}
+
+TEST_F(ChatVoicePlaybackTest, ANoteThatCannotPlaySaysSoAndStaysUnheard)
+{
+    using T = PelmoIMModel;
+    store({T::Voice, T::Voice});
+    TalkViewController *talk = open();
+    ASSERT_TRUE(waitUntil([&] { return talk->chatArray.size() == 2; }, 10000));
+    const auto note = voiceAt(talk, 0);
+    const QString sendNo = std::dynamic_pointer_cast<TalkData>(note)->sendNo;
+    const auto heardReports = [&] {
+        int n = 0;
+        for (const auto &r : gateway.requests(603))
+            n += r.value("content") == sendNo + QStringLiteral("|3");
+        return n;
+    };
+
+    // No sound output: a toast, the note stays unheard, nothing is reported
+    // and the next note does not start.
+    waitUntil([] { return false; }, 300);
+    const int before = heardReports();
+    playback->refuse = true;
+    talk->talkTableCellPalySoundAction(nullptr, note, [&](bool ready) { note->soundStatu = ready ? 2 : 0; });
+    ASSERT_TRUE(waitUntil([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }));
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QString::fromUtf8(PlayAudio::kCannotPlayToast));
+    EXPECT_FALSE(note->soundHeard);
+    EXPECT_EQ(note->soundStatu, 0);
+    EXPECT_FALSE(talk->isSound);
+    waitUntil([] { return false; }, 1300);
+    EXPECT_EQ(heardReports(), before);
+    EXPECT_EQ(playback->created, 1);
+
+    // Once it plays it is heard and reported.
+    playback->refuse = false;
+    talk->talkTableCellPalySoundAction(nullptr, note, {});
+    ASSERT_TRUE(waitUntil([&] { return note->soundHeard; }, 10000));
+    EXPECT_EQ(playback->created, 2);
 }
 
 TEST_F(ChatVoicePlaybackTest, AStopOrLeavingEndsTheChain)

@@ -103,14 +103,18 @@ void ChatDisplayBaseViewController::talkTableCellPalySoundAction(KDTalkTableView
     playData = message;
     if (m_palyaudio)
         m_palyaudio->play(message->soundKeyDescription(), std::move(readyCallback));
-    if (!message->soundHeard) {
-        message->soundHeard = true;
-        // The partner learns a note was heard when it is first played.
-        if (isRecord && !message->fromSelf) {
-            const auto module = ChatRegistration::chatModule();
-            if (const auto talk = std::dynamic_pointer_cast<TalkData>(message); module && talk)
-                module->readTalk(talk);
-        }
+}
+
+void ChatDisplayBaseViewController::markSoundHeard(const Message &message)
+{
+    if (!message || message->soundHeard)
+        return;
+    message->soundHeard = true;
+    // The partner learns a note was heard when it first plays.
+    if (isRecord && !message->fromSelf) {
+        const auto module = ChatRegistration::chatModule();
+        if (const auto talk = std::dynamic_pointer_cast<TalkData>(message); module && talk)
+            module->readTalk(talk);
     }
     message->updateToStorage();
 }
@@ -123,15 +127,24 @@ void ChatDisplayBaseViewController::talkTableCellStopPalySoundAction(KDTalkTable
 
 void ChatDisplayBaseViewController::PlayStatus(int status)
 {
-    // No earpiece and no proximity sensor here: a start changes nothing.
-    if (status == 0 || !playData)
+    if (!playData)
         return;
+    // No earpiece and no proximity sensor here; a note counts as heard only
+    // once it really plays.
+    if (status == 0) {
+        markSoundHeard(playData);
+        return;
+    }
     const Message ended = playData;
     ended->soundStatu = 0;
-    ended->soundHeard = true;
     ended->updateToStorage();
     NotificationCenter::defaultCenter().post(KDTalkSoundParts::kFinishPlayAudioNotification,
                                              QVariant::fromValue<QVRJsonModelPtr>(ended));
+    if (status == 2) {
+        // What could not play stays unheard, and the chain stops there.
+        isSound = false;
+        return;
+    }
     if (!isSound)
         return;
     if (!nextUnheardSound()) {

@@ -103,6 +103,8 @@ protected:
 private:
     // The unheard received note after the one playing; null when none.
     Message nextUnheardSound() const;
+    // Heard, stored, and reported to the partner of a one-to-one chat.
+    void markSoundHeard(const Message &message);
     void pushIdentifier(const QString &identifier, const QVariantMap &values);
     void presentIdentifier(const QString &identifier, const QVariantMap &values);
     // Rows went on top: the offset grows by their heights, or the list

@@ -4,6 +4,7 @@
 #include "FilePreviewViewController.h"
 #include "FileSystemFileManagerViewController.h"
 #include "FileUpLoadViewController.h"
+#include "LocolFileSelectTool.h"
 #include "LocolFileSelectViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
@@ -16,4 +17,5 @@ void FileTransferScreens::registerScreens()
     ControllerManager::registerScreen<FileSystemFileManagerViewController>(
         QStringLiteral("FileSystemFileManagerViewController"));
     ControllerManager::registerScreen<LocolFileSelectViewController>(QStringLiteral("LocolFileSelectViewController"));
+    LocolFileSelectTool::install();
 }

@@ -12,9 +12,6 @@
 #include "UIKit/QVRFewImageShowTool.h"
 #include "UIKit/QVRImageSelectResult.h"
 #include "UIKit/QVRScreen.h"
-#include "component/control/media/QVRMutiImageSelectTool.h"
-#include "component/control/media/QVRSingleImageSelectTools.h"
-#include "component/control/media/QVRVedioSelectTools.h"
 #include "component/control/media/SelectSourceTools.h"
 #include "component/text/TextDraftStorage.h"
 #include "foundation/Dispatch.h"
@@ -384,7 +381,7 @@ void QVRAddFileSubView::addAction()
     auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), sourceForType());
     QPointer<QVRAddFileSubView> self = this;
     QVREventBlockActionSheet::showInView(sheet, controller, [self](int, const QString &title) {
-        if (self && title != QLatin1String("取消"))
+        if (self)
             self->openSource(title);
     });
 }
@@ -402,24 +399,9 @@ void QVRAddFileSubView::openSource(const QString &title)
         if (self)
             options.insert(QStringLiteral("QVRMutiSelectMaxCount"), self->maxFileCount - self->getFilesCount());
     };
-    std::shared_ptr<QVRBaseTool> tool;
-    QVRBaseTool::InitCallback init;
-    if (title == QLatin1String("拍照")) {
-        tool = std::make_shared<QVRSingleImageSelectFromCameraTool>();
-    } else if (title == QLatin1String("相册中选取图片")) {
-        tool = std::make_shared<QVRMutiImageSelectTool>();
-        init = room;
-    } else if (title == QLatin1String("视频")) {
-        tool = std::make_shared<QVRVedioSelectFromCameraTool>();
-    } else if (title == QLatin1String("相册中选取视频")) {
-        tool = std::make_shared<QVRVedioSelectFromLibraryTool>();
-    } else if (title == QLatin1String("文件")) {
-        SelectGroupFileTool files;
-        files.opener()(title, controller, room, add);
-        return;
-    }
-    if (tool)
-        tool->operate(controller, init, add);
+    // The attachment sheet's entries are the group file sheet's: one place
+    // knows which tool each title opens.
+    SelectGroupFileTool().opener()(title, controller, room, add);
 }
 
 bool QVRAddFileSubView::addImage()
