@@ -1,6 +1,7 @@
 #include "MoviePlayerViewController.h"
 
 #include <QAudioOutput>
+#include <QKeyEvent>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QVideoWidget>
@@ -42,18 +43,33 @@ void MoviePlayerViewController::viewDidLoad()
     m_player->setVideoOutput(m_video);
     auto *done = new QPushButton(QStringLiteral("完成"), this);
     done->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 16px;"));
-    connect(done, &QPushButton::clicked, this, [this] {
-        if (m_player)
-            m_player->stop();
-        if (presentingViewController())
-            presentingViewController()->dismissViewController(true);
-    });
+    connect(done, &QPushButton::clicked, this, &MoviePlayerViewController::finish);
     m_done = done;
+    // The key focus moves here when it shows, so that Escape leaves it.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void MoviePlayerViewController::finish()
+{
+    if (m_player)
+        m_player->stop();
+    if (presentingViewController())
+        presentingViewController()->dismissViewController(true);
+}
+
+void MoviePlayerViewController::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        finish();
+        return;
+    }
+    ViewController::keyPressEvent(event);
 }
 
 void MoviePlayerViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
+    setFocus(Qt::OtherFocusReason);
     if (m_player && isPlayable(m_url))
         m_player->play();
 }

@@ -2,7 +2,8 @@
 
 // A full-screen movie player screen: plays a local file or an http/https
 // address with Qt Multimedia, black around the picture, a "完成" button that
-// dismisses it. Other address schemes are refused (nothing plays).
+// dismisses it (Escape does the same). Other address schemes are refused
+// (nothing plays).
 
 #include "ViewController.h"
 
@@ -29,8 +30,11 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void finish();
+
     QUrl m_url;
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;

@@ -1,5 +1,7 @@
 #include "MonkeyDriver.h"
 
+#include <QDir>
+
 #include "MonkeyJournal.h"
 
 #include "Profession/Account/Screens/LoginViewController.h"
@@ -355,6 +357,12 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
         if (auto *hud = m_window->findChild<ProgressHUD *>(); hud && hud->isVisible()
                                                               && hud->mode() != ProgressHUD::Mode::Text)
             same = 0;
+        if (same >= kMonkeyStuckTries) {
+            // What the stuck screen shows, for the report.
+            const QString shot = QDir::temp().filePath(QStringLiteral("zo8-monkey-stuck.png"));
+            if (m_window->grab().save(shot))
+                MonkeyJournal::shared().note(QStringLiteral("the stuck screen: ") + shot);
+        }
         if (same >= kMonkeyStuckTries)
             MonkeyJournal::shared().fail(QStringLiteral("the screen %1 cannot be left with back").arg(topScreenName()));
         if (attempt >= kMonkeyLeaveTries)

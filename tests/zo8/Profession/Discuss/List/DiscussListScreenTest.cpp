@@ -420,7 +420,8 @@ TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyT
     const QPoint at = under->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, at, under->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(under, &press);
-    QTest::qWait(DiscussCell::kLongPressMs + 200);
+    // Held until the sheet shows (a loaded machine may run the timer late).
+    waitUntil([] { return ScreenTestHelpers::visibleActionSheet() != nullptr; });
     QMouseEvent release(QEvent::MouseButtonRelease, at, under->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(under, &release);
     ScreenTestHelpers::settle();

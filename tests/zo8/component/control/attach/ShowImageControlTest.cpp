@@ -20,6 +20,7 @@
 #include "ui/Window.h"
 
 #include <QFile>
+#include <QTest>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -170,7 +171,8 @@ TEST_F(ShowImageControlTest, VideoAndFileTaps)
     auto *player = window.findChild<MoviePlayerViewController *>();
     ASSERT_TRUE(player);
     EXPECT_EQ(player->contentURL(), QUrl::fromLocalFile(QVRFileCache::shareCache().filePathForKey(QStringLiteral("v1"))));
-    player->presentingViewController()->dismissViewController(false);
+    // Escape (the back key) leaves the player as its 完成 does.
+    QTest::keyClick(player, Qt::Key_Escape);
     ScreenTestHelpers::settle();
     ASSERT_TRUE(waitUntil([&] { return window.findChild<MoviePlayerViewController *>() == nullptr; }));
     QVRFileCache::shareCache().unStoreDataForKey(QStringLiteral("v1"));
