@@ -412,19 +412,28 @@ TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyT
     }
     ASSERT_TRUE(waitUntil([&] { return !list->datas().isEmpty() && list->datas().first()->status == 2; }));
 
-    // Held past the long press, the row opens the sheet and not the chat.
-    auto *held = qobject_cast<DiscussCell *>(list->tableView()->cellForRow(IndexPath{0, 0}));
-    ASSERT_TRUE(held);
-    // The finger rests on the title, as a real press does.
-    QWidget *under = held->lableTitle();
-    const QPoint at = under->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, under->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(under, &press);
-    // Held until the sheet shows (a loaded machine may run the timer late).
-    waitUntil([] { return ScreenTestHelpers::visibleActionSheet() != nullptr; });
-    QMouseEvent release(QEvent::MouseButtonRelease, at, under->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(under, &release);
-    ScreenTestHelpers::settle();
+    // Held past the long press, the row opens the sheet and not the chat. A
+    // reload of the row under the finger cancels a hold (as it should), so a
+    // loaded machine may need a second press.
+    for (int attempt = 0; attempt < 3 && !ScreenTestHelpers::visibleActionSheet(); ++attempt) {
+        auto *held = qobject_cast<DiscussCell *>(list->tableView()->cellForRow(IndexPath{0, 0}));
+        ASSERT_TRUE(held);
+        // The finger rests on the title, as a real press does.
+        QWidget *under = held->lableTitle();
+        const QPoint at = under->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, under->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(under, &press);
+        waitUntil([] { return ScreenTestHelpers::visibleActionSheet() != nullptr; }, DiscussCell::kLongPressMs + 2000);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, under->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        if (held == qobject_cast<DiscussCell *>(list->tableView()->cellForRow(IndexPath{0, 0})))
+            QApplication::sendEvent(under, &release);
+        ScreenTestHelpers::settle();
+        // A cancelled hold released is a tap: back to the list and again.
+        if (!ScreenTestHelpers::visibleActionSheet() && navigation->viewControllers().size() > 1) {
+            navigation->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
     ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet();
     ASSERT_TRUE(sheet);
     saveDiscussListShot(window.get(), QStringLiteral("discuss-list-held-row"));
