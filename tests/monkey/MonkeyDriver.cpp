@@ -1,7 +1,5 @@
 #include "MonkeyDriver.h"
 
-#include <QDir>
-
 #include "MonkeyJournal.h"
 
 #include "Profession/Account/Screens/LoginViewController.h"
@@ -21,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -362,9 +361,8 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
             const QString shot = QDir::temp().filePath(QStringLiteral("zo8-monkey-stuck.png"));
             if (m_window->grab().save(shot))
                 MonkeyJournal::shared().note(QStringLiteral("the stuck screen: ") + shot);
-        }
-        if (same >= kMonkeyStuckTries)
             MonkeyJournal::shared().fail(QStringLiteral("the screen %1 cannot be left with back").arg(topScreenName()));
+        }
         if (attempt >= kMonkeyLeaveTries)
             MonkeyJournal::shared().fail(
                 QStringLiteral("back does not reach the main tabs; it stays at %1").arg(topScreenName()));
