@@ -130,9 +130,20 @@ TEST(DiscussChatWholeProgram, OpensFromTheConversationTabSendsAndBrowses)
     link->url = QStringLiteral("https://example.com/weekly");
     link->title = QStringLiteral("周报模板");
     chat->sendURLMessage(link);
-    const qsizetype sent = gateway.requests(906).size();
+    // Each went out once: the posts reach the gateway on its own threads,
+    // so count them by what they carry, not by when they arrived.
+    const auto postsWith = [&](const QString &key, const QString &part) {
+        qsizetype n = 0;
+        for (const GatewayRequest &r : gateway.requests(906))
+            n += r.pairs.value(key).contains(part) ? 1 : 0;
+        return n;
+    };
     ASSERT_TRUE(waitUntil(
-        [&] { return chat->chatArray.last()->dataStatu == PelmoIMModel::StatuDone && gateway.requests(906).size() == sent; },
+        [&] {
+            return chat->chatArray.last()->dataStatu == PelmoIMModel::StatuDone
+                   && postsWith(QStringLiteral("locusContent"), QStringLiteral("世纪大道100号")) == 1
+                   && postsWith(QStringLiteral("link"), QStringLiteral("weekly")) == 1;
+        },
         20000));
     save(window, QStringLiteral("discuss-chat-sent"));
 
