@@ -84,6 +84,12 @@ TEST_F(HelperTest, Calibration)
     helper->deleteWithClass(cls, QVRDBWhere());
     helper->calibrationId(cls, QStringLiteral("taskId"));
     EXPECT_EQ(helper->newIdforTable(QStringLiteral("DbIntKey")), 59);
+
+    // A table not created yet (a fresh data root) holds no keys: quiet, no counter.
+    LogCapture log;
+    helper->calibrationId(QVRRecordClass::of<DbNote>(), QStringLiteral("title"));
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(helper->newIdforTable(QStringLiteral("DbNote")), 1);
 }
 
 // Keys kept as text ("9" sorts above "10") calibrate to their numeric

@@ -152,11 +152,19 @@ void QVRDBHelper::calibrationId(const QVRRecordClass &cls, const QString &primar
     std::lock_guard<std::mutex> guard(idMutex);
     // The numeric largest: a key kept in a text column sorts "9" above "10".
     bool read = false;
+    bool missing = false;
     qint64 largest = 0;
     readExecuteDB(
         [&](QVRDatabase *db) {
             if (!db)
                 return;
+            // A table not created yet holds no keys: nothing to calibrate.
+            auto exists = db->executeQuery(
+                QStringLiteral("select count(name) from sqlite_master where type='table' and name=?"), {table});
+            if (exists && exists->next() && exists->longLongIntForColumnIndex(0) == 0) {
+                missing = true;
+                return;
+            }
             auto rs = db->executeQuery(
                 QStringLiteral("select max(cast(%1 as integer)) from %2").arg(column->sqlColumeName(), table), {});
             if (rs && rs->next()) {
@@ -165,6 +173,8 @@ void QVRDBHelper::calibrationId(const QVRRecordClass &cls, const QString &primar
             }
         },
         table);
+    if (missing)
+        return;
     if (!read) {
         Log::warning(QStringLiteral("calibrationId: the keys of %1 could not be read").arg(table));
         return;
