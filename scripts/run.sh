@@ -7,10 +7,14 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 PRESET="${ZO_PRESET:-debug}"
-cmake --preset "$PRESET" >/dev/null
+BUILD="build/$PRESET"
+# Configure once: afterwards the build itself re-runs CMake when a CMake file
+# or a source folder's file list changed.
+if [ ! -f "$BUILD/build.ninja" ]; then
+  cmake --preset "$PRESET" >/dev/null
+fi
 cmake --build --preset "$PRESET" --target zo8 zo8-gateway
 
-BUILD="build/$PRESET"
 DATA_ROOT="${ZO8_DATA_ROOT:-$HOME/.local/share/zo8-demo}"
 PORT="${ZO8_GATEWAY_PORT:-18080}"
 # The demo's photo album: pictures of our own under the data root.
