@@ -14,6 +14,8 @@ import os
 import re
 import sys
 
+from sourcetree import source_files
+
 FLOORS = ["Core", "utils", "component", "Profession"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -43,24 +45,19 @@ def resolve(root, including_dir, target):
 def upward_includes(root):
     root = os.path.abspath(root)
     found = []
-    for directory, subdirs, files in os.walk(root):
-        subdirs.sort()
-        for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(directory, name)
-            own = floor_of(os.path.relpath(path, root))
-            if own is None:
-                continue
-            with open(path, encoding="utf-8", errors="replace") as source:
-                for number, line in enumerate(source, 1):
-                    match = INCLUDE.match(line)
-                    if not match:
-                        continue
-                    target = resolve(root, directory, match.group(1))
-                    other = floor_of(target) if target else None
-                    if other is not None and other > own:
-                        found.append((os.path.relpath(path, root), number, match.group(1), FLOORS[own], FLOORS[other]))
+    for path in source_files(root, SOURCE_SUFFIXES):
+        own = floor_of(os.path.relpath(path, root))
+        if own is None:
+            continue
+        with open(path, encoding="utf-8", errors="replace") as source:
+            for number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = resolve(root, os.path.dirname(path), match.group(1))
+                other = floor_of(target) if target else None
+                if other is not None and other > own:
+                    found.append((os.path.relpath(path, root), number, match.group(1), FLOORS[own], FLOORS[other]))
     return found
 
 

@@ -11,6 +11,8 @@ import os
 import re
 import sys
 
+from sourcetree import source_files
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_DIRS = ["platform", "ZoUtils", "zo8", "testing", "tests", "bench", "fuzz"]
 EXTENSIONS = (".cpp", ".h", ".hpp", ".cc", ".cxx", ".inc")
@@ -68,11 +70,7 @@ def offences(path):
 def files(paths):
     for p in paths:
         if os.path.isdir(p):
-            for folder, dirs, names in os.walk(p):
-                dirs[:] = sorted(d for d in dirs if not d.startswith(".") and not d.startswith("build"))
-                for name in sorted(names):
-                    if name.endswith(EXTENSIONS):
-                        yield os.path.join(folder, name)
+            yield from source_files(p, EXTENSIONS)
         else:
             yield p
 
