@@ -1,19 +1,37 @@
 #!/usr/bin/env bash
-# Builds the release preset and runs every benchmark program, then prints one
-# table of the goals: what is compared, the ratio measured (from the medians
-# of the repetitions), the limit, and whether it is met.
+# Builds the release preset and runs every benchmark program five times,
+# each pinned to the same CPUs, then prints one table of the goals: what is
+# compared, the median of the five runs' ratios with their spread (lowest to
+# highest), the limit, and whether the median meets it.
 #
-#   bash scripts/bench.sh                 # 5 repetitions each
-#   ZO_BENCH_REPETITIONS=9 bash scripts/bench.sh
-#   bash scripts/bench.sh --benchmark_enable_random_interleaving
+#   bash scripts/bench.sh                       # 5 runs of 3 repetitions each
+#   ZO_BENCH_RUNS=7 ZO_BENCH_REPETITIONS=5 bash scripts/bench.sh
+#   ZO_BENCH_CPUS=4,5 bash scripts/bench.sh     # the CPUs to pin to
+#   bash scripts/bench.sh --benchmark_filter=Chat
 #
-# Extra arguments go to every benchmark program. Figures from a loaded
-# machine are noisy; run it on an otherwise idle one.
+# A program started unpinned can run its memory-heavy work at half speed for
+# its whole life on a virtual machine, so every run is pinned (taskset) to one
+# fixed set of CPUs, by default the last two. Extra arguments go to every
+# benchmark program. Figures from a loaded machine are noisy; run it on an
+# otherwise idle one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PRESET=release
-REPETITIONS="${ZO_BENCH_REPETITIONS:-5}"
+RUNS="${ZO_BENCH_RUNS:-5}"
+REPETITIONS="${ZO_BENCH_REPETITIONS:-3}"
+cpus_total="$(nproc)"
+if [ "$cpus_total" -ge 2 ]; then
+  CPUS="${ZO_BENCH_CPUS:-$((cpus_total - 2)),$((cpus_total - 1))}"
+else
+  CPUS="${ZO_BENCH_CPUS:-0}"
+fi
+pin=()
+if command -v taskset >/dev/null; then
+  pin=(taskset -c "$CPUS")
+else
+  echo "taskset not found: the benchmarks run unpinned" >&2
+fi
 
 cmake --preset "$PRESET" >/dev/null
 targets=()
@@ -28,26 +46,17 @@ trap 'rm -rf "$out"' EXIT
 
 status=0
 for target in "${targets[@]}"; do
-  echo "== $target"
-  if ! "build/$PRESET/bench/$target" --benchmark_repetitions="$REPETITIONS" \
-      --benchmark_report_aggregates_only=true --benchmark_color=false "$@" | tee "$out/$target.txt"; then
-    echo "$target failed" >&2
-    status=1
-  fi
+  for run in $(seq 1 "$RUNS"); do
+    echo "== $target (run $run of $RUNS, CPUs $CPUS)"
+    if ! "${pin[@]}" "build/$PRESET/bench/$target" --benchmark_repetitions="$REPETITIONS" \
+        --benchmark_report_aggregates_only=true --benchmark_color=false "$@" | tee "$out/$target.$run.txt"; then
+      echo "$target failed" >&2
+      status=1
+    fi
+  done
 done
 
 echo
-echo "Goals (ratios of medians over $REPETITIONS repetitions)"
-cat "$out"/*.txt | awk -F' [|] ' '
-  BEGIN { printf "%-78s %12s %12s  %s\n", "goal", "measured", "limit", "met"; total = 0; missed = 0 }
-  { gsub(/\033\[[0-9;]*m/, "") }
-  /^goal [|] / {
-    total++
-    if ($5 != "met") missed++
-    printf "%-78s %12s %12s  %s\n", $2, $3, $4, ($5 == "met" ? "yes" : "NO")
-  }
-  END {
-    printf "%d goals, %d met, %d not met\n", total, total - missed, missed
-    if (missed > 0) exit 1
-  }' || status=1
+echo "Goals (median of $RUNS pinned runs, each the ratio of medians over $REPETITIONS repetitions; spread lowest-highest)"
+cat "$out"/*.txt | awk -F' [|] ' -f scripts/bench-goals.awk || status=1
 exit "$status"
