@@ -425,6 +425,8 @@ void UIViewControllerPelmo::backAction(ViewController *screen)
     NavigationController *navigation = screen->navigationController();
     if (navigation && navigation->viewControllers().size() > 1)
         navigation->popViewController(true);
+    else if (navigation)
+        navigation->backAction();
     else
         screen->dismissViewController(true);
 }

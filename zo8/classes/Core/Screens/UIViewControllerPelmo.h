@@ -97,7 +97,9 @@ public:
     // The back picture, then the title; wider than the frame when needed.
     static void setBackButton(ViewController *screen, const QString &title, const QRect &frame);
     // Cancels the running request, then pops the screen when its stack holds
-    // more than one screen, else dismisses it.
+    // more than one screen; a stack's only screen hands the back to its
+    // navigation (which a picker tells its listener through), and a screen
+    // outside any stack is dismissed.
     static void backAction(ViewController *screen);
     static void setRightBtn(ViewController *screen, const QString &title, const QColor &textColor,
                             const QColor &highlightColor, std::function<void()> action);

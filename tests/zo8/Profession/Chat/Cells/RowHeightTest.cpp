@@ -60,20 +60,31 @@ TEST_F(ChatCellTest, RowHeightsByContentTypeAndScreenWidth)
 
 TEST_F(ChatCellTest, TextHeightsFollowTheChosenFontSize)
 {
-    // One line under 21 points (a small font) counts 51.
+    // One laid-out line counts 51 (86 with a time header) whatever its
+    // height at the chosen size; two lines count their laid-out height.
     const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    UserDefaults::standardUserDefaults().setString(key, QStringLiteral("12"));
-    ScreenTestHelpers::settle();
-    auto line = talk(PelmoIMModel::Text, false, QStringLiteral("好"));
-    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 51);
-    line->showTime = true;
-    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 86);
-    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*talk(PelmoIMModel::Text, false, QString())), 51);
-    // A larger size applies from the next turn of the event loop: the cache
-    // key holds the font.
-    UserDefaults::standardUserDefaults().setString(key, QStringLiteral("30"));
-    ScreenTestHelpers::settle();
-    EXPECT_GT(KDTalkTableViewCell::calculate(*line), 86);
+    const QString twoLines = QStringLiteral("好\n好");
+    for (const char *size : {"12", "", "20", "30"}) {
+        SCOPED_TRACE(size);
+        if (*size)
+            UserDefaults::standardUserDefaults().setString(key, QString::fromLatin1(size));
+        else
+            UserDefaults::standardUserDefaults().removeObjectForKey(key);
+        // A changed size applies from the next turn of the event loop.
+        ScreenTestHelpers::settle();
+        for (const QString &text : {QStringLiteral("好"), QStringLiteral("Hello, one line"), QString()}) {
+            auto line = talk(PelmoIMModel::Text, false, text);
+            EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 51) << text.toStdString();
+            line->showTime = true;
+            EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 86) << text.toStdString();
+        }
+        const auto size2 = QVRCoreLabelString::calculateSize(twoLines, KDTalkTableViewCell::messageFont(),
+                                                             KDTalkTableViewCell::messageTextWidth(), 0,
+                                                             BaseTextParserHandle::shareHandle(), QVariant());
+        ASSERT_EQ(size2->lines, 2);
+        EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*talk(PelmoIMModel::Text, false, twoLines)),
+                        float(30 + size2->height));
+    }
     UserDefaults::standardUserDefaults().removeObjectForKey(key);
     ScreenTestHelpers::settle();
 }

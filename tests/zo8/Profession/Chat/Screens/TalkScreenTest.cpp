@@ -33,7 +33,7 @@ std::shared_ptr<PelmoIMModel> talk_(qint64 time, int type = PelmoIMModel::Text)
 class TalkScreenTest : public ChatScreenTest {
 protected:
     // Stored messages with the friend, one minute apart, send numbers 1000 on.
-    void store(int count, qint64 start = 1700000000000)
+    void store(int count, qint64 start = 1700000000000, float height = 0)
     {
         for (int i = 0; i < count; ++i) {
             auto t = std::make_shared<TalkData>();
@@ -43,6 +43,7 @@ protected:
             t->time = QString::number(start + i * 60000);
             t->sendNo = QString::number(1000 + i);
             t->reachStatu = t->fromSelf ? 1 : 2;
+            t->height = height;
             t->setUserMid(kMid);
             t->talkId = db()->newIdforTable(QStringLiteral("TalkData"));
             t->inserToStorage();
@@ -108,6 +109,20 @@ TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
     EXPECT_FALSE(talk->headView()->hasMore());
     // Only rows in view have widgets.
     EXPECT_LE(talk->tableView()->visibleCells().size(), 12);
+}
+
+TEST_F(TalkScreenTest, StoredRowsAreMeasuredAgain)
+{
+    // Heights kept in the store were measured at another size or by another
+    // rule: each row is measured when the page is shown.
+    store(3, 1700000000000, 999);
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 3));
+    for (int row = 0; row < 3; ++row) {
+        const auto &message = talk->chatArray.at(row);
+        EXPECT_EQ(talk->heightForRow(talk->tableView(), {0, row}), row == 0 ? 86 : 51) << row;
+        EXPECT_FLOAT_EQ(message->height, row == 0 ? 86 : 51);
+    }
 }
 
 TEST_F(TalkScreenTest, AFullLastPageEndsPagingOnTheNextEmptyOne)

@@ -4,6 +4,7 @@
 #include "../Screens/ContactScreensFixture.h"
 
 #include "Core/Screens/BaseViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Contact/Picker/QVRContactSelectBarViewController.h"
 #include "Core/Model/Contact/FriendLabelData.h"
 #include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
@@ -520,6 +521,58 @@ TEST_F(ContactPickerTest, MultipleToolDeliversTheChoice)
     EXPECT_EQ(result, nullptr);
     ScreenTestHelpers::settle();
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
+}
+
+TEST_F(ContactPickerTest, BackOnEveryFirstPageTellsTheCallerThenCloses)
+{
+    // The first page's own back button: the caller hears nil and the picker
+    // while it is still shown, then the picker closes itself.
+    auto *presenter = new BaseViewController();
+    window->setRootViewController(presenter);
+    ScreenTestHelpers::settle();
+    company(kCompany, QStringLiteral("Company"), 1);
+    auto coInfo = std::make_shared<CoInfoData>();
+    coInfo->setCoId(kCompany);
+    struct Outcome {
+        int calls = 0;
+        bool delivered = false;
+        NavContactViewController *screen = nullptr;
+        bool shownMeanwhile = false;
+    };
+    // Either tool, opened in a scope, backed out of by its first page.
+    auto backOut = [&](const auto &tool, quint64 scope) {
+        SCOPED_TRACE(scope);
+        Outcome outcome;
+        tool->operate(
+            presenter,
+            [&](auto &o) {
+                o.scope = scope;
+                o.currentCoinfo = coInfo;
+                o.selectSource = {stored(QStringLiteral("p10"))};
+            },
+            [&](const auto &r, NavContactViewController *s) {
+                ++outcome.calls;
+                outcome.delivered = bool(r);
+                outcome.screen = s;
+                outcome.shownMeanwhile = s && presenter->presentedViewController() == s;
+            });
+        ScreenTestHelpers::settle();
+        auto *nav = qobject_cast<NavContactViewController *>(presenter->presentedViewController());
+        ASSERT_NE(nav, nullptr);
+        Button *back = UIViewControllerPelmo::backBtn(nav->topViewController());
+        ASSERT_NE(back, nullptr);
+        ScreenTestHelpers::click(back);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_FALSE(outcome.delivered);
+        EXPECT_EQ(outcome.screen, nav);
+        EXPECT_TRUE(outcome.shownMeanwhile);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(presenter->presentedViewController(), nullptr);
+    };
+    for (quint64 scope : {0, 1, 3, 4, 5, 6, 7})
+        backOut(std::make_shared<SelectMutiContactsTool>(), scope);
+    for (quint64 scope : {0, 3, 4})
+        backOut(std::make_shared<SelectSingleContactTool>(), scope);
 }
 
 TEST_F(ContactPickerTest, WholeCompanyRowAndMissingFirstPage)

@@ -116,6 +116,27 @@ TEST_F(DiscussChatTest, PagesTheStoreThenTheServerWithoutRepeats)
     EXPECT_EQ(chat->chatArray.last()->content, QStringLiteral("新"));
 }
 
+TEST_F(DiscussChatTest, StoredRowsAreMeasuredAgain)
+{
+    // A stored row keeps the height measured when it was stored: the page
+    // measures it again (one line, a time header, sent by the user).
+    auto mine = message(kWeekly, QStringLiteral("9000000001"), QStringLiteral("好"));
+    mine->fromSelf = true;
+    mine->mid = kMid;
+    mine->setUserMid(kMid);
+    mine->talkId = 1;
+    mine->height = 999;
+    mine->setPrimaryKey(QString());
+    ASSERT_TRUE(mine->inserToStorage());
+    auto *chat = open(kWeekly);
+    int row = 0;
+    while (row < chat->chatArray.size() && chat->chatArray.at(row)->content != mine->content)
+        ++row;
+    ASSERT_LT(row, chat->chatArray.size());
+    ASSERT_TRUE(chat->chatArray.at(row)->showTime);
+    EXPECT_EQ(chat->heightForRow(chat->tableView(), {0, row}), 86);
+}
+
 TEST_F(DiscussChatTest, NotificationsAddNewWithdrawnInPlaceAndIgnoreOthers)
 {
     storeServerRows(kWeekly, 10, 15);

@@ -7,6 +7,7 @@
 #include "Profession/Discuss/Screens/DiscussMembersEditTableViewCell.h"
 #include "Profession/Discuss/Screens/DiscussMembersViewController.h"
 
+#include "ui/CollectionView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
@@ -67,6 +68,48 @@ TEST_F(DiscussMembersTest, TheGridLeavesRoomForTheAddCell)
               screen->collectionViewDataSource()->height() + 42);
     screen->discuss()->addMan = 2;
     EXPECT_EQ(screen->simpleContacts().size(), 4);
+}
+
+TEST_F(DiscussMembersTest, TheStoredRecordOffersTheAddCellBeforeAndWithout902)
+{
+    // A discussion the login member manages, stored with four members; the
+    // server refuses 902. The add cell shows from the first layout on, in
+    // the members' row.
+    contacts->add(QStringLiteral("10004"), QStringLiteral("赵敏"));
+    auto record = std::make_shared<DiscussData>();
+    record->dId = kWeekly;
+    record->title = QStringLiteral("周例会");
+    record->prinId = kMid;
+    record->addMan = 2;
+    record->tMans = QStringLiteral(R"([{"mid":"10001"},{"mid":"10002"},{"mid":"10003"},{"mid":"10004"}])");
+    ASSERT_TRUE(record->inserToStorage());
+    gateway.on(902, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "服务器拒绝"}}; });
+
+    host(new ViewController());
+    auto *screen = new DiscussEditViewController();
+    screen->setProperty("dId", kWeekly);
+    navigation->pushViewController(screen, false);
+    auto expectAddCell = [&] {
+        ContactCollectionViewDataSource *grid = screen->collectionViewDataSource();
+        ASSERT_TRUE(grid);
+        EXPECT_TRUE(grid->couldEdit);
+        EXPECT_FALSE(grid->couldDelete);
+        auto *cell = dynamic_cast<DiscussMembersEditTableViewCell *>(screen->tableView()->cellForRow({0, 0}));
+        ASSERT_TRUE(cell);
+        CollectionView *view = cell->collectionView();
+        ASSERT_EQ(view->numberOfItemsInSection(0), 4);  // three members and the add cell
+        EXPECT_EQ(grid->contacts.size(), 3);
+        EXPECT_EQ(cell->count()->text(), QStringLiteral("4人"));
+        // All four on one line: the grid is no wider than its view.
+        EXPECT_EQ(view->rectForItem({0, 3}).top(), view->rectForItem({0, 0}).top());
+        EXPECT_LE(view->rectForItem({0, 3}).right(), view->viewport()->width());
+    };
+    // Before 902 has answered.
+    ScreenTestHelpers::settle();
+    expectAddCell();
+    ASSERT_TRUE(answered(902));
+    ScreenTestHelpers::settle();
+    expectAddCell();
 }
 
 TEST_F(DiscussMembersTest, AddingSendsTheNewIdsAndARefusalTakesThemOut)

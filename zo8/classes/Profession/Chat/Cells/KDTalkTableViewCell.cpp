@@ -315,8 +315,11 @@ float KDTalkTableViewCell::calculate(const PelmoIMModel &message)
     case PelmoIMModel::Text: {
         const auto size = QVRCoreLabelString::calculateSize(message.content, messageFont(), messageTextWidth(), 0,
                                                             BaseTextParserHandle::shareHandle(), QVariant());
-        const float height = size ? float(size->height) : 0;
-        return height < 21 ? 51 + h0 : 30 + h0 + height;
+        // One line is one line at any font size: its laid-out height grows
+        // with the chosen size, so only the line count tells it apart.
+        if (!size || size->lines <= 1)
+            return 51 + h0;
+        return 30 + h0 + float(size->height);
     }
     case PelmoIMModel::Image:
         return message.getImageHeight() + h0 + 10;

@@ -62,6 +62,15 @@ public:
     void insertIndexPaths(const QList<IndexPath> &paths);
     // The row height of a message, measured once and kept in the message.
     static int rowHeight(PelmoIMModel &message, qint64 talkType);
+    // Rows read back from storage keep the height measured when they were
+    // stored (another font size, width or rule): they are measured again.
+    template <class List>
+    static void measureAgain(const List &rows)
+    {
+        for (const auto &row : rows)
+            if (row)
+                row->height = 0;
+    }
 
     // Drops the text layouts of the shown messages and the list.
     void clear();

@@ -165,6 +165,7 @@ void TalkViewController::loadDatasFromDB(std::function<void(const QList<std::sha
     module->loadDatasFromDB(mid, chatArray.size(), [self, complete](const QList<std::shared_ptr<TalkData>> &page) {
         if (!self)
             return;
+        measureAgain(page);
         QList<Message> shown;
         for (const auto &talk : page)
             shown.append(talk);

@@ -137,11 +137,19 @@ int ContactGridDataSource::numberOfItemsInSection(CollectionView *collectionView
 
 QSize ContactGridDataSource::sizeForItem(CollectionView *collectionView, const IndexPath &indexPath)
 {
-    Q_UNUSED(collectionView) Q_UNUSED(indexPath)
+    Q_UNUSED(indexPath)
     // Whole points, rounded down, so that a row never wraps early and the
     // rows never outgrow height().
     const QSizeF size = itemSize();
-    return QSize(int(std::floor(size.width())), int(std::floor(size.height())));
+    double width = size.width();
+    // A host narrower than the screen (a cell's insets) narrows the items,
+    // so that a full row still fits on one line; the height stays.
+    const int available = collectionView ? collectionView->viewport()->width() : 0;
+    if (available > 0) {
+        const Metrics m = metrics();
+        width = std::min(width, (available - (m.itemsPerRow + 1) * m.margin) / m.itemsPerRow);
+    }
+    return QSize(qMax(1, int(std::floor(width))), int(std::floor(size.height())));
 }
 
 CollectionViewCell *ContactGridDataSource::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)

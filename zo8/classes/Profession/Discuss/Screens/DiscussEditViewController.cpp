@@ -194,6 +194,8 @@ void DiscussEditViewController::viewDidLoad()
         if (self)
             self->_addContacts(people, departs, picker);
     };
+    // The stored record decides at once: 902 may answer late or not at all.
+    setGridRights();
 
     m_tableView->registerCell(DiscussMembersEditTableViewCell::kIdentifier,
                               [] { return new DiscussMembersEditTableViewCell(); });
@@ -267,12 +269,17 @@ void DiscussEditViewController::loadDataFromServer()
                 m_contacts->append(contact);
         }
     }
-    if (m_collectionViewDataSource) {
-        m_collectionViewDataSource->couldDelete = false;
-        m_collectionViewDataSource->couldEdit = m_discuss && m_discuss->couldEditMan();
-    }
+    setGridRights();
     if (m_tableView)
         m_tableView->reloadData();
+}
+
+void DiscussEditViewController::setGridRights()
+{
+    if (!m_collectionViewDataSource)
+        return;
+    m_collectionViewDataSource->couldDelete = false;
+    m_collectionViewDataSource->couldEdit = m_discuss && m_discuss->couldEditMan();
 }
 
 QList<DiscussEditViewController::Person> DiscussEditViewController::simpleContacts() const

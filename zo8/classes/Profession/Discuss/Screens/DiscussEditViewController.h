@@ -93,6 +93,9 @@ private:
     void loadDbDiscussDetail();
     void loadDiscussDetail();
     void loadDataFromServer();
+    // The grid's rights from the working record: no deleting here; adding
+    // as the record allows.
+    void setGridRights();
     // "title" or "content": shown at once, sent (915), stored or put back.
     void applyText(const QString &field, const QString &text);
     void sendStatus(int code, int status, const QString &question);

@@ -311,6 +311,7 @@ void DiscussProgressViewController::loadHistoryDiscuss(Page complete, const QVar
     }
     const QList<Progress> rows =
         db->search<DiscussProgressData>(QVRDBWhere(where, values), QStringLiteral("talkId+0 desc"), 0, count, true);
+    measureAgain(rows);
     loadComplete(rows);
     if (complete)
         complete(rows);
