@@ -6,6 +6,8 @@
 
 #include "../Contact/Screens/ContactScreensFixture.h"
 
+#include "Profession/Account/UserModule.h"
+#include "Profession/Department/DepartmentRegistration.h"
 #include "Profession/Department/DepartmentTree.h"
 
 #include <QJsonObject>
@@ -24,6 +26,14 @@ public:
 
 class DepartmentTest : public ContactScreensTest {
 protected:
+    void SetUp() override
+    {
+        ContactScreensTest::SetUp();
+        hub.setUserModule(std::make_shared<UserModule>());
+        ContactRegistration::installRoleLookup();
+        DepartmentRegistration::registerScreens();
+    }
+
     static std::shared_ptr<DepartmentData> department(qint64 id, qint64 parent, const QString &name, qint64 order = 0,
                                                       int status = 1, const QString &coId = kCompany)
     {
