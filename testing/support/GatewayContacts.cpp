@@ -11,6 +11,10 @@
 #include <QJsonDocument>
 #include <mutex>
 
+namespace {
+constexpr qint64 kOtherDepartmentsStep = 100000;
+}
+
 struct GatewayContacts::State {
     std::mutex mutex;
     QString coId;
@@ -33,6 +37,8 @@ struct GatewayContacts::State {
     // Departments by company, once changed or added to (else the
     // generator's top-level ones).
     QHash<QString, QList<QJsonObject>> departments;
+    // Added to the generated department ids of each further company.
+    QHash<QString, qint64> departmentOffsets;
     int clock = 0;
 
     QList<QJsonObject> departmentsLocked(const QString &coId) const
@@ -40,8 +46,9 @@ struct GatewayContacts::State {
         if (departments.contains(coId))
             return departments.value(coId);
         QList<QJsonObject> out;
+        const qint64 offset = departmentOffsets.value(coId);
         for (const GeneratedDepartment &d : WorldGenerator::departments())
-            out.append(QJsonObject{{QStringLiteral("departmentId"), d.departmentId},
+            out.append(QJsonObject{{QStringLiteral("departmentId"), d.departmentId + offset},
                                    {QStringLiteral("parentId"), 0},
                                    {QStringLiteral("departmentName"), d.name},
                                    {QStringLiteral("status"), 1},
@@ -156,11 +163,18 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         for (const GeneratedPerson &p : s.colleagues)
             s.byId.insert(p.mid, p.toJson(s.coId));
         s.otherCompanies.clear();
+        s.departmentOffsets.clear();
         for (const QJsonValue &value : world.value(QStringLiteral("otherCompanies")).toArray()) {
             const QJsonObject company = value.toObject();
             const QString coId = company.value(QStringLiteral("coId")).toString();
-            const auto people = WorldGenerator(quint64(company.value(QStringLiteral("seed")).toInteger(seed + 500)))
-                                    .people(company.value(QStringLiteral("colleagues")).toInt(0), false);
+            auto people = WorldGenerator(quint64(company.value(QStringLiteral("seed")).toInteger(seed + 500)))
+                              .people(company.value(QStringLiteral("colleagues")).toInt(0), false);
+            // A member keeps one row per department id, whatever the
+            // company: each further company numbers its departments apart.
+            const qint64 offset = kOtherDepartmentsStep * (s.departmentOffsets.size() + 1);
+            s.departmentOffsets.insert(coId, offset);
+            for (GeneratedPerson &p : people)
+                p.departmentId += offset;
             s.otherCompanies.insert(coId, people);
             for (const GeneratedPerson &p : people)
                 s.byId.insert(p.mid, p.toJson(coId));

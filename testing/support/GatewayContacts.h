@@ -16,7 +16,8 @@
 //
 // The world's "otherCompanies" entries ({"coId", "colleagues", "seed"}) are
 // further companies of the seeded members with generated colleagues of
-// their own, answered by the same requests.
+// their own, answered by the same requests. Their departments are numbered
+// apart from the world company's (a member keeps one row per department id).
 //
 // A colleague's page: 831 answers his full record in one company (job
 // number, position, numbers, birthday, remark, labels the caller gave him,

@@ -108,6 +108,23 @@ TEST_F(GatewayDepartmentsTest, TheWorldsTreeIsFourLevelsDeepUnderTheGeneratedDep
     EXPECT_EQ(contacts->roleOf(kLina), 1);
 }
 
+TEST_F(GatewayDepartmentsTest, AFurtherCompanysDepartmentsAreNumberedApartAndHoldItsColleagues)
+{
+    // A member stores one row per department id, whatever the company.
+    QSet<qint64> mine, theirs;
+    for (const QJsonObject &d : contacts->departments("20001"))
+        mine.insert(d["departmentId"].toInteger());
+    for (const QJsonObject &d : contacts->departments("20002"))
+        theirs.insert(d["departmentId"].toInteger());
+    EXPECT_EQ(theirs.size(), 8);
+    EXPECT_FALSE(mine.intersects(theirs));
+    const QJsonArray colleagues =
+        call(kZhang, GatewayContacts::kCompanyLoad, {{"page", "1"}, {"size", "100"}}, "20002")["list"].toArray();
+    ASSERT_FALSE(colleagues.isEmpty());
+    for (const QJsonValue &v : colleagues)
+        EXPECT_TRUE(theirs.contains(v["departmentId"].toInteger()));
+}
+
 TEST_F(GatewayDepartmentsTest, RefusedUnlessAnAdministratorDeletesHisCompanysDepartmentInUse)
 {
     contacts->putDepartment("20002", QJsonObject{{"departmentId", 41001}, {"parentId", 0},

@@ -135,13 +135,13 @@ void DepartmentBaseTableViewCell::layoutSubviews()
     const int h = contentView()->height();
     const int w = contentView()->width();
     int right = w - 10;
-    if (m_btnSelect->isVisible()) {
+    if (!m_btnSelect->isHidden()) {
         m_btnSelect->setGeometry(right - 30, (h - 30) / 2, 30, 30);
         right -= 36;
     }
-    if (m_btnEdit->isVisible()) {
-        m_btnEdit->setGeometry(right - 40, (h - 30) / 2, 40, 30);
-        right -= 46;
+    if (!m_btnEdit->isHidden()) {
+        m_btnEdit->setGeometry(right - 50, (h - 30) / 2, 50, 30);
+        right -= 56;
     }
     m_runImage->setGeometry(m_runLeftInterval, (h - 16) / 2, 16, 16);
     const int nameX = m_runLeftInterval + 24;

@@ -70,6 +70,6 @@ void DepartmentManTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     m_logo->setGeometry(m_logoLeft, (h - 40) / 2, 40, 40);
     const int x = m_logoLeft + 50;
-    const int right = m_btnSelect->isVisible() ? w - 46 : w - 10;
+    const int right = !m_btnSelect->isHidden() ? w - 46 : w - 10;
     m_memberName->setGeometry(x, 0, std::max(0, right - x), h);
 }

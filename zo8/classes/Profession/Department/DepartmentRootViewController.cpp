@@ -37,6 +37,29 @@ namespace {
 
 constexpr int kDeleteRequest = 380;
 
+// The tree's header: the company's name and count centred, and the
+// select-all button at the right when there is one, at any width.
+class DepartmentHeaderView : public QWidget {
+public:
+    explicit DepartmentHeaderView(Label *label) : m_label(label) {}
+    void setButton(Button *button) { m_button = button; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const int w = width();
+        const int h = height();
+        m_label->setGeometry(0, 0, m_button ? w - 60 : w, h);
+        if (m_button)
+            m_button->setGeometry(w - 8 - 50, 0, 50, h);
+    }
+
+private:
+    Label *m_label;
+    Button *m_button = nullptr;
+};
+
 int levelIndent(int level, int perLevel, int offset, int first)
 {
     return level <= 1 ? first : perLevel * level + offset;
@@ -317,13 +340,12 @@ QWidget *DepartmentRootViewController::viewForHeaderInSection(TableView *, int)
 {
     if (screenCoId().isEmpty())
         return nullptr;
-    auto *header = new QWidget();
+    auto *label = new Label();
+    auto *header = new DepartmentHeaderView(label);
+    label->setParent(header);
     header->setObjectName(QStringLiteral("departmentHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("#departmentHeader{background:rgb(240,240,246);}"));
-    const int width = m_tableView ? m_tableView->viewport()->width() : this->width();
-    header->resize(width, kHeaderHeight);
-    auto *label = new Label(header);
     label->setObjectName(QStringLiteral("headerLabel"));
     QFont font = UIStyle::font(13);
     font.setBold(true);
@@ -334,10 +356,8 @@ QWidget *DepartmentRootViewController::viewForHeaderInSection(TableView *, int)
     const int type = DepartmentSupport::pickerType(nav());
     const int scope = nav() ? nav()->scope() : 0;
     if ((type & NavContactViewController::kMultipleChoice) || scope == 5 || scope == 6) {
-        label->setGeometry(0, 0, width - 60, kHeaderHeight);
         auto *button = ContactRowSupport::makeTickButton(header);
         button->setObjectName(QStringLiteral("selectAll"));
-        button->setGeometry(width - 8 - 50, 0, 50, kHeaderHeight);
         button->setContentEdgeInsets(QMargins(12, 5, 12, 5));
         button->setSelected(m_isSelectAll);
         QPointer<DepartmentRootViewController> self(this);
@@ -345,10 +365,11 @@ QWidget *DepartmentRootViewController::viewForHeaderInSection(TableView *, int)
             if (self)
                 self->selectAllMan();
         });
+        header->setButton(button);
         m_selectAll = button;
-    } else {
-        label->setGeometry(0, 0, width, kHeaderHeight);
     }
+    const int width = m_tableView ? m_tableView->viewport()->width() : this->width();
+    header->resize(width, kHeaderHeight);
     return header;
 }
 
