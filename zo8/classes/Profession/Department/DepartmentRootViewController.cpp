@@ -88,6 +88,16 @@ void DepartmentRootViewController::setScreenCoId(const QString &coId)
     UIViewControllerPelmo::setCoId(this, coId);
 }
 
+Button *DepartmentRootViewController::selectAll() const
+{
+    return m_selectAll;
+}
+
+ActionSheet *DepartmentRootViewController::editMenu() const
+{
+    return m_editMenu;
+}
+
 NavContactViewController *DepartmentRootViewController::nav() const
 {
     return NavContactViewController::of(this);

@@ -54,7 +54,7 @@ public:
     bool onlyDepart() const { return m_onlyDepart; }
     bool haveAll() const { return m_haveAll; }
     bool isSelectAll() const { return m_isSelectAll; }
-    Button *selectAll() const { return m_selectAll; }
+    Button *selectAll() const;
     const QList<Node> &departments() const { return m_departments; }
     const QList<Colleague> &contactsInDepartment() const { return m_contactsInDepartment; }
     // The shown rows, in order.
@@ -63,7 +63,7 @@ public:
     // The header's text ("name(count)"), empty without colleagues.
     QString headerText() const;
     // The edit menu last shown (tests press its buttons).
-    ActionSheet *editMenu() const { return m_editMenu; }
+    ActionSheet *editMenu() const;
 
     void loadData();
     void update() override;
