@@ -134,15 +134,17 @@ void DepartmentRootViewController::viewDidLoad()
 
 QList<DepartmentRootViewController::Colleague> DepartmentRootViewController::colleagues() const
 {
-    QList<Colleague> out;
     ContactModule *store = ContactModule::shared();
     const QString coId = screenCoId();
     if (!store || coId.isEmpty())
-        return out;
-    for (const auto &person : store->companyContacts(coId).value_or(ContactModule::ContactList()))
-        if (auto colleague = std::dynamic_pointer_cast<CompanyContactData>(person))
-            out.append(colleague);
-    return out;
+        return {};
+    // The module's own cached list (read from the store once when empty).
+    auto cached = store->cachedCompanyContacts(coId);
+    if (!cached) {
+        store->companyContacts(coId);
+        cached = store->cachedCompanyContacts(coId);
+    }
+    return cached.value_or(QList<Colleague>());
 }
 
 void DepartmentRootViewController::loadData()

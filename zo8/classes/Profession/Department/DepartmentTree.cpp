@@ -69,14 +69,19 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         if (siblings.size() < kLimit)
             siblings.append(d);
     }
-    QHash<qint64, QList<Colleague>> byDepartment;
-    for (const Colleague &c : colleagues)
-        if (c)
-            byDepartment[c->departmentId].append(c);
+    // Positions in the list, not records: no reference counting per entry.
+    QHash<qint64, QList<qsizetype>> byDepartment;
+    for (qsizetype i = 0; i < colleagues.size(); ++i)
+        if (const Colleague &c = colleagues.at(i))
+            byDepartment[c->departmentId].append(i);
+    out.contactsInDepartment.reserve(colleagues.size());
 
     QSet<qint64> seen;
     const std::function<void(const Node &, int)> addMembers = [&](const Node &d, int level) {
-        for (const Colleague &c : byDepartment.value(d->departmentId)) {
+        const QList<qsizetype> members = byDepartment.value(d->departmentId);
+        d->sonNodes.reserve(d->sonNodes.size() + members.size());
+        for (qsizetype i : members) {
+            const Colleague &c = colleagues.at(i);
             out.contactsInDepartment.append(c);
             for (Node up = d; up; up = up->parentDepartmentData.lock())
                 ++up->count;
@@ -120,7 +125,8 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         unassigned->departmentId = 0;
         unassigned->departmentName = kUnassigned;
         prepare(unassigned, 1);
-        for (const Colleague &c : byDepartment.value(0)) {
+        for (qsizetype i : byDepartment.value(0)) {
+            const Colleague &c = colleagues.at(i);
             if (c->status == 3)
                 continue;
             auto node = memberNode(c, 1, nullptr);
