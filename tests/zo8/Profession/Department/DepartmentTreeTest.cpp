@@ -212,3 +212,28 @@ TEST_F(DepartmentTreeTest, RowsOpenInPlaceAndClosingClosesEverythingBelow)
     EXPECT_EQ(rows.size(), 8);
     EXPECT_FALSE(DepartmentTree::toggle(rows, 99));
 }
+
+TEST_F(DepartmentTreeTest, AReloadTakesUpTheMemberNodesOfTheSameColleaguesSetAsNew)
+{
+    seed();
+    QList<Colleague> people = cachedColleagues();
+    const auto first = DepartmentTree::load(kCompany, people, {});
+    const Node m1 = first.departments.at(2)->sonNodes.last();  // m1 under 研发
+    ASSERT_EQ(DepartmentTree::colleagueOf(*m1)->mid, QStringLiteral("m1"));
+    m1->selected = true;
+    m1->isExpanded = true;
+    const auto second = DepartmentTree::load(kCompany, people, {}, first.memberNodes);
+    EXPECT_EQ(flatten(second.departments), flatten(first.departments));
+    const Node again = second.departments.at(2)->sonNodes.last();
+    EXPECT_EQ(again, m1);
+    EXPECT_FALSE(again->selected);
+    EXPECT_FALSE(again->isExpanded);
+    EXPECT_EQ(again->parentDepartmentData.lock(), second.departments.at(2));
+    // Another list in another order: every node still shows its own colleague.
+    std::reverse(people.begin(), people.end());
+    const auto third = DepartmentTree::load(kCompany, people, {}, second.memberNodes);
+    for (qsizetype i = 0; i < people.size(); ++i)
+        if (const Node &n = third.memberNodes.at(i))
+            EXPECT_EQ(DepartmentTree::colleagueOf(*n), people.at(i));
+    EXPECT_EQ(flatten(third.departments).size(), flatten(first.departments).size());
+}

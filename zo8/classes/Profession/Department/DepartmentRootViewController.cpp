@@ -158,9 +158,10 @@ void DepartmentRootViewController::loadData()
         for (const Node &d : picker->selectDepartment())
             if (d)
                 chosen.insert(d->departmentId);
-    DepartmentTree::Built built = DepartmentTree::load(coId, people, chosen);
+    DepartmentTree::Built built = DepartmentTree::load(coId, people, chosen, m_memberNodes);
     m_departments = built.departments;
     m_contactsInDepartment = built.contactsInDepartment;
+    m_memberNodes = built.memberNodes;
     if (!coId.isEmpty())
         readChoiceBack(people);
     reloadDataForDisplayArray();

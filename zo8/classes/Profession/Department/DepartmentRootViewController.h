@@ -113,6 +113,8 @@ private:
     QList<Node> m_departments;
     QList<Node> m_showDepartment;
     QList<Colleague> m_contactsInDepartment;
+    // The last load's member nodes, taken up again by the next load.
+    QList<Node> m_memberNodes;
     QPointer<Button> m_selectAll;
     QPointer<ActionSheet> m_editMenu;
 };

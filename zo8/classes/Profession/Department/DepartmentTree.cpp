@@ -4,8 +4,12 @@
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/DepartmentData.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRRecordClass.h"
+#include "Database/datastorage/db/QVRResultSet.h"
 
 #include <QHash>
+#include <vector>
 #include <atomic>
 #include <functional>
 
@@ -25,14 +29,25 @@ void prepare(const DepartmentTree::Node &node, int level)
     node->count = 0;
 }
 
-DepartmentTree::Node memberNode(const DepartmentTree::Colleague &colleague, int level,
-                                const DepartmentTree::Node &department)
+// A member node for the colleague at `position`: the previous build's
+// when it stands for the same colleague, else a new one; set as new.
+DepartmentTree::Node memberNode(const QList<DepartmentTree::Colleague> &colleagues, qsizetype position, int level,
+                                const DepartmentTree::Node &department, const QList<DepartmentTree::Node> &previous)
 {
-    auto node = std::make_shared<DepartmentData>();
+    const DepartmentTree::Colleague &colleague = colleagues.at(position);
+    DepartmentTree::Node node = position < previous.size() ? previous.at(position) : nullptr;
+    const bool holdsColleague =
+        node && node->nodeData.metaType() == QMetaType::fromType<DepartmentTree::Colleague>()
+        && static_cast<const DepartmentTree::Colleague *>(node->nodeData.constData())->get() == colleague.get();
+    if (!holdsColleague) {
+        node = std::make_shared<DepartmentData>();
+        node->nodeData = QVariant::fromValue(colleague);
+    }
     node->isExpanded = false;
+    node->selected = false;
+    node->count = 0;
     node->level = level;
     node->type = DepartmentTree::kTypeMember;
-    node->nodeData = QVariant::fromValue(colleague);
     node->parentDepartmentData = department;
     return node;
 }
@@ -46,13 +61,50 @@ QList<DepartmentTree::Node> DepartmentTree::readDepartments(const QString &coId)
     if (!db || coId.isEmpty())
         return {};
     ++g_queries;
-    return db->search<DepartmentData>(QVRDBWhere(QStringLiteral("userMid=? and coId=? and status=1"),
-                                                 {PelmoMainModuleProtocol::currentMid(), coId}),
-                                      kOrderBy);
+    // The stored columns straight into the records: a tree of hundreds of
+    // departments is read at every load.
+    QList<Node> out;
+    const QString table = QVRRecordClass::of<DepartmentData>().tableName();
+    db->readExecuteDB(
+        [&](QVRDatabase *database) {
+            if (!database)
+                return;
+            const auto rs = database->executeQuery(
+                QStringLiteral("select rowid, departmentId, parentId, departmentName, orderNum, status, coId, userMid, "
+                               "mid, modifyTime, code, firstChar, primaryKey from %1 "
+                               "where userMid=? and coId=? and status=1 order by %2")
+                    .arg(table, kOrderBy),
+                {PelmoMainModuleProtocol::currentMid(), coId});
+            // UTF-8 as stored; most of these columns are empty.
+            const auto text = [&rs](int column) {
+                const QByteArrayView utf8 = rs->utf8TextForColumnIndex(column);
+                return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8);
+            };
+            while (rs && rs->next()) {
+                auto d = std::make_shared<DepartmentData>();
+                d->setRowid(int(rs->longLongIntForColumnIndex(0)));
+                d->departmentId = rs->longLongIntForColumnIndex(1);
+                d->parentId = rs->longLongIntForColumnIndex(2);
+                d->departmentName = text(3);
+                d->orderNum = rs->longLongIntForColumnIndex(4);
+                d->status = rs->intForColumnIndex(5);
+                d->setCoId(text(6));
+                d->setUserMid(text(7));
+                d->mid = text(8);
+                d->modifyTime = text(9);
+                d->code = text(10);
+                d->firstChar = text(11);
+                d->setPrimaryKey(text(12));
+                out.append(d);
+            }
+        },
+        table);
+    return out;
 }
 
 DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Node> &stored,
-                                            const QList<Colleague> &colleagues, const QSet<qint64> &chosen)
+                                            const QList<Colleague> &colleagues, const QSet<qint64> &chosen,
+                                            const QList<Node> &previous)
 {
     Built out;
     if (coId.isEmpty())
@@ -71,25 +123,33 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
     }
     // Positions in the list, not records: no reference counting per entry.
     QHash<qint64, QList<qsizetype>> byDepartment;
+    byDepartment.reserve(ids.size() + 1);
     for (qsizetype i = 0; i < colleagues.size(); ++i)
         if (const Colleague &c = colleagues.at(i))
             byDepartment[c->departmentId].append(i);
     out.contactsInDepartment.reserve(colleagues.size());
+    out.memberNodes.resize(colleagues.size());
 
     QSet<qint64> seen;
-    const std::function<void(const Node &, int)> addMembers = [&](const Node &d, int level) {
+    // The departments from the top down to the one being filled: a member
+    // counts in each of them.
+    std::vector<DepartmentData *> chain;
+    const auto addMembers = [&](const Node &d, int level) {
         const QList<qsizetype> members = byDepartment.value(d->departmentId);
         d->sonNodes.reserve(d->sonNodes.size() + members.size());
         for (qsizetype i : members) {
             const Colleague &c = colleagues.at(i);
             out.contactsInDepartment.append(c);
-            for (Node up = d; up; up = up->parentDepartmentData.lock())
+            for (DepartmentData *up : chain)
                 ++up->count;
-            d->sonNodes.append(memberNode(c, level, d));
+            const Node node = memberNode(colleagues, i, level, d, previous);
+            out.memberNodes[i] = node;
+            d->sonNodes.append(node);
         }
     };
     const std::function<void(const Node &, int)> addDepartment = [&](const Node &d, int level) {
         seen.insert(d->departmentId);
+        chain.push_back(d.get());
         for (const Node &child : byParent.value(d->departmentId)) {
             if (seen.contains(child->departmentId))
                 continue;
@@ -100,6 +160,7 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
             addDepartment(child, level + 1);
         }
         addMembers(d, level);
+        chain.pop_back();
     };
     const auto addTop = [&](const Node &top) {
         prepare(top, 1);
@@ -126,10 +187,10 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         unassigned->departmentName = kUnassigned;
         prepare(unassigned, 1);
         for (qsizetype i : byDepartment.value(0)) {
-            const Colleague &c = colleagues.at(i);
-            if (c->status == 3)
+            if (colleagues.at(i)->status == 3)
                 continue;
-            auto node = memberNode(c, 1, nullptr);
+            const Node node = memberNode(colleagues, i, 1, nullptr, previous);
+            out.memberNodes[i] = node;
             unassigned->sonNodes.append(node);
             ++unassigned->count;
         }
@@ -139,11 +200,11 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
 }
 
 DepartmentTree::Built DepartmentTree::load(const QString &coId, const QList<Colleague> &colleagues,
-                                           const QSet<qint64> &chosen)
+                                           const QSet<qint64> &chosen, const QList<Node> &previous)
 {
     if (coId.isEmpty())
         return {};
-    return build(coId, readDepartments(coId), colleagues, chosen);
+    return build(coId, readDepartments(coId), colleagues, chosen, previous);
 }
 
 QList<DepartmentTree::Node> DepartmentTree::rows(const QList<Node> &departments)

@@ -43,16 +43,23 @@ public:
         QList<Node> departments;
         // The colleagues placed under a stored department.
         QList<Colleague> contactsInDepartment;
+        // The member nodes by the colleague's position in the list (null
+        // for one not listed), for the next build to take up again.
+        QList<Node> memberNodes;
     };
 
     // The company's active departments of the login member, ordered.
     static QList<Node> readDepartments(const QString &coId);
     // The tree over these departments and colleagues; sub-departments whose
-    // id is in `chosen` start marked, top-level nodes unmarked.
+    // id is in `chosen` start marked, top-level nodes unmarked. A member
+    // node of `previous` (the last build's memberNodes) that stands for the
+    // same colleague is taken up again, set as a new one would be, so a
+    // reload of a large company does not make and free every member node.
     static Built build(const QString &coId, const QList<Node> &stored, const QList<Colleague> &colleagues,
-                       const QSet<qint64> &chosen);
+                       const QSet<qint64> &chosen, const QList<Node> &previous = {});
     // readDepartments, then build.
-    static Built load(const QString &coId, const QList<Colleague> &colleagues, const QSet<qint64> &chosen);
+    static Built load(const QString &coId, const QList<Colleague> &colleagues, const QSet<qint64> &chosen,
+                      const QList<Node> &previous = {});
 
     // The shown rows of freshly built or partly open top-level nodes (two
     // levels of open children at most).
