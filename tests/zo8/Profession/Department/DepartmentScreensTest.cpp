@@ -495,3 +495,19 @@ TEST_F(DepartmentDetailTest, SubDepartmentRowsOpenTheirDepartmentButInADepartmen
     EXPECT_EQ(sub->fatherDepart()->departmentId, 11);
     EXPECT_TRUE(sub->onlySelectDepart());
 }
+
+TEST_F(DepartmentDetailTest, OnlyTheNewestOfOverlappingLoadsIsApplied)
+{
+    seed();
+    myRole(1);
+    DepartmentMemberViewController *detail = openDetail(1, 0);
+    ASSERT_EQ(detail->loadsApplied(), 1);
+    member(QStringLiteral("late"), 1);
+    store->updataCurrentCache();
+    detail->loadData();
+    detail->loadData();
+    ASSERT_TRUE(waitUntil([detail] { return detail->loadsApplied() > 1; }, 5000));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(detail->loadsApplied(), 2);
+    EXPECT_TRUE(mids(detail->contacts()).contains(QStringLiteral("late")));
+}
