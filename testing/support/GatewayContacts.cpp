@@ -11,6 +11,10 @@
 #include <QJsonDocument>
 #include <mutex>
 
+namespace {
+constexpr qint64 kOtherDepartmentsStep = 100000;
+}
+
 struct GatewayContacts::State {
     std::mutex mutex;
     QString coId;
@@ -30,7 +34,28 @@ struct GatewayContacts::State {
     // Labels a member gave a colleague: "owner/mid" -> label ids.
     QHash<QString, QString> labels;
     QJsonObject profile;  // the world's "colleagueProfile"
+    // Departments by company, once changed or added to (else the
+    // generator's top-level ones).
+    QHash<QString, QList<QJsonObject>> departments;
+    // Added to the generated department ids of each further company.
+    QHash<QString, qint64> departmentOffsets;
     int clock = 0;
+
+    QList<QJsonObject> departmentsLocked(const QString &coId) const
+    {
+        if (departments.contains(coId))
+            return departments.value(coId);
+        QList<QJsonObject> out;
+        const qint64 offset = departmentOffsets.value(coId);
+        for (const GeneratedDepartment &d : WorldGenerator::departments())
+            out.append(QJsonObject{{QStringLiteral("departmentId"), d.departmentId + offset},
+                                   {QStringLiteral("parentId"), 0},
+                                   {QStringLiteral("departmentName"), d.name},
+                                   {QStringLiteral("status"), 1},
+                                   {QStringLiteral("coId"), coId},
+                                   {QStringLiteral("modifyTime"), QStringLiteral("2026-01-01 00:00:00")}});
+        return out;
+    }
 
     QString nextTimeLocked()
     {
@@ -138,17 +163,25 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         for (const GeneratedPerson &p : s.colleagues)
             s.byId.insert(p.mid, p.toJson(s.coId));
         s.otherCompanies.clear();
+        s.departmentOffsets.clear();
         for (const QJsonValue &value : world.value(QStringLiteral("otherCompanies")).toArray()) {
             const QJsonObject company = value.toObject();
             const QString coId = company.value(QStringLiteral("coId")).toString();
-            const auto people = WorldGenerator(quint64(company.value(QStringLiteral("seed")).toInteger(seed + 500)))
-                                    .people(company.value(QStringLiteral("colleagues")).toInt(0), false);
+            auto people = WorldGenerator(quint64(company.value(QStringLiteral("seed")).toInteger(seed + 500)))
+                              .people(company.value(QStringLiteral("colleagues")).toInt(0), false);
+            // A member keeps one row per department id, whatever the
+            // company: each further company numbers its departments apart.
+            const qint64 offset = kOtherDepartmentsStep * (s.departmentOffsets.size() + 1);
+            s.departmentOffsets.insert(coId, offset);
+            for (GeneratedPerson &p : people)
+                p.departmentId += offset;
             s.otherCompanies.insert(coId, people);
             for (const GeneratedPerson &p : people)
                 s.byId.insert(p.mid, p.toJson(coId));
         }
         s.roles.clear();
         s.labels.clear();
+        s.departments.clear();
         s.profile = world.value(QStringLiteral("colleagueProfile")).toObject();
         const QJsonObject roles = s.profile.value(QStringLiteral("roles")).toObject();
         for (auto it = roles.begin(); it != roles.end(); ++it)
@@ -228,15 +261,11 @@ void GatewayContacts::installSync()
         if (!state)
             return list;
         const QString coId = request.value(QStringLiteral("mCoId"));
+        std::lock_guard lock(state->mutex);
         if (coId != state->coId && !state->otherCompanies.contains(coId))
             return list;
-        for (const GeneratedDepartment &d : WorldGenerator::departments())
-            list.append(QJsonObject{{QStringLiteral("departmentId"), d.departmentId},
-                                    {QStringLiteral("parentId"), 0},
-                                    {QStringLiteral("departmentName"), d.name},
-                                    {QStringLiteral("status"), 1},
-                                    {QStringLiteral("coId"), coId},
-                                    {QStringLiteral("modifyTime"), kBaseTime}});
+        for (const QJsonObject &d : state->departmentsLocked(coId))
+            list.append(d);
         return list;
     };
     const auto since = [](const GatewayRequest &r) { return r.value(QStringLiteral("modifyTime")); };
@@ -348,6 +377,79 @@ int GatewayContacts::roleOf(const QString &mid) const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->roles.value(mid, 1);
+}
+
+QList<QJsonObject> GatewayContacts::departments(const QString &coId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->departmentsLocked(coId);
+}
+
+void GatewayContacts::putDepartment(const QString &coId, QJsonObject row, bool stamp)
+{
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    QList<QJsonObject> rows = s.departmentsLocked(coId);
+    row.insert(QStringLiteral("coId"), coId);
+    if (stamp || !row.contains(QStringLiteral("modifyTime")))
+        row.insert(QStringLiteral("modifyTime"), stamp ? s.nextTimeLocked() : kBaseTime);
+    const qint64 id = row.value(QStringLiteral("departmentId")).toInteger();
+    bool replaced = false;
+    for (QJsonObject &existing : rows)
+        if (existing.value(QStringLiteral("departmentId")).toInteger() == id) {
+            existing = row;
+            replaced = true;
+        }
+    if (!replaced)
+        rows.append(row);
+    s.departments.insert(coId, rows);
+}
+
+QList<QJsonObject> GatewayContacts::colleagueRows() const
+{
+    std::lock_guard lock(m_state->mutex);
+    const State &s = *m_state;
+    QList<QJsonObject> out = s.seededColleagues;
+    for (const GeneratedPerson &p : s.colleagues)
+        out.append(s.changed.value(p.mid, p.toJson(s.coId)));
+    return out;
+}
+
+bool GatewayContacts::moveColleague(const QString &mid, qint64 departmentId, const QString &departmentName, bool stamp)
+{
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    const QString time = stamp ? s.nextTimeLocked() : kBaseTime;
+    const auto move = [&](QJsonObject o) {
+        o.insert(QStringLiteral("departmentId"), departmentId);
+        o.insert(QStringLiteral("departmentName"), departmentName);
+        o.insert(QStringLiteral("modifyTime"), time);
+        return o;
+    };
+    for (QJsonObject &seeded : s.seededColleagues)
+        if (seeded.value(QStringLiteral("mid")).toString() == mid) {
+            seeded = move(seeded);
+            return true;
+        }
+    for (const GeneratedPerson &p : s.colleagues) {
+        if (p.mid != mid)
+            continue;
+        const QJsonObject o = move(s.changed.value(mid, p.toJson(s.coId)));
+        s.changed.insert(mid, o);
+        s.byId.insert(mid, o);
+        return true;
+    }
+    return false;
+}
+
+void GatewayContacts::addColleagues(const QList<GeneratedPerson> &people)
+{
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    for (const GeneratedPerson &p : people) {
+        s.colleagues.append(p);
+        s.byId.insert(p.mid, p.toJson(s.coId));
+    }
 }
 
 bool GatewayContacts::mayManage(int caller, int target, int newRole)

@@ -16,7 +16,8 @@
 //
 // The world's "otherCompanies" entries ({"coId", "colleagues", "seed"}) are
 // further companies of the seeded members with generated colleagues of
-// their own, answered by the same requests.
+// their own, answered by the same requests. Their departments are numbered
+// apart from the world company's (a member keeps one row per department id).
 //
 // A colleague's page: 831 answers his full record in one company (job
 // number, position, numbers, birthday, remark, labels the caller gave him,
@@ -76,6 +77,20 @@ public:
     QString memberWithMobile(const QString &mobile) const;
     // A member's role in the world's company (1 when none was given).
     int roleOf(const QString &mid) const;
+
+    // The departments 830 and 832 answer for a company (the generator's
+    // top-level ones until changed).
+    QList<QJsonObject> departments(const QString &coId) const;
+    // Adds a department row or replaces the one with its id; `stamp` gives
+    // it a new modification time (832 then carries it), else the base time.
+    void putDepartment(const QString &coId, QJsonObject row, bool stamp = true);
+    // The rows 801 answers for the world's company.
+    QList<QJsonObject> colleagueRows() const;
+    // Puts a colleague of the world's company into a department (0: none),
+    // with a new modification time when `stamp`; false for an unknown id.
+    bool moveColleague(const QString &mid, qint64 departmentId, const QString &departmentName, bool stamp = true);
+    // Further generated colleagues of the world's company.
+    void addColleagues(const QList<GeneratedPerson> &people);
 
     // Whether a caller of role `caller` may give a colleague of role
     // `target` the role `newRole` (0: remove him from the company).

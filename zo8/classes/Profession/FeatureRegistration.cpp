@@ -7,6 +7,7 @@
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
+#include "Profession/Department/DepartmentRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/Discuss/Screens/DiscussScreens.h"
 #include "Profession/Discuss/Screens/DiscussNoticeScreens.h"
@@ -44,6 +45,7 @@ void FeatureRegistration::registerAll()
     FileTransferScreens::registerScreens();
     ContactRegistration::registerWithHub();
     ContactRegistration::registerScreens();
+    DepartmentRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();
     DiscussScreens::registerScreens();

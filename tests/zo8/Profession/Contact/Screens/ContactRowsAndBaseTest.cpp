@@ -9,6 +9,8 @@
 #include "Profession/Contact/Screens/ContactBaseTableViewCell.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Contact/Screens/PelmoBaseContactViewController.h"
+#include "Core/Screens/PelmoImage.h"
+#include "utils/ChangeFontLabel.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 
@@ -21,6 +23,8 @@
 #include "ui/Window.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QTest>
 
 namespace {
@@ -225,4 +229,52 @@ TEST_F(ContactScreensTest, TappingThePickerCircleTicksTheRow)
     EXPECT_EQ(rows.selected, 1);
     table->setDataSource(nullptr);
     table->setDelegate(nullptr);
+}
+
+TEST_F(ContactScreensTest, ColleagueRowsMarkTheRoleAndCapTheNameOnSmallScreens)
+{
+    // Role marks, the department line and the tick outside multiple choice.
+    const struct {
+        quint64 role;
+        const char *mark;
+    } roles[] = {{1, ""}, {2, "manage"}, {3, "super_manage"}, {4, "profession_manage"}, {0, ""}};
+    ContactBaseTableViewCell cell;
+    for (const auto &r : roles) {
+        auto person = colleague(QStringLiteral("c%1").arg(r.role), QStringLiteral("曹操"), QStringLiteral("caocao"));
+        person->role_id = r.role;
+        person->selected = true;
+        cell.configuration(person, 2);
+        EXPECT_EQ(!cell.manager()->isHidden(), *r.mark != 0) << r.role;
+        if (*r.mark)
+            EXPECT_EQ(PelmoImage::imageName(cell.manager()), QString::fromLatin1(r.mark));
+        EXPECT_TRUE(cell.btnSelect()->isHidden());
+        EXPECT_EQ(cell.nameCenterConstraint(), 0);
+    }
+    auto placed = colleague(QStringLiteral("d1"), QStringLiteral("荀彧"), QStringLiteral("xunyu"));
+    placed->departmentName = QStringLiteral("研发部");
+    cell.configuration(placed, 4);
+    EXPECT_EQ(cell.nameCenterConstraint(), -8);
+    EXPECT_EQ(cell.departmentName()->text(), QStringLiteral("研发部"));
+    EXPECT_FALSE(cell.btnSelect()->isHidden());
+    EXPECT_FALSE(cell.btnSelect()->isSelected());
+
+    // The name's width: measured in Helvetica at the user's size, plus 5,
+    // capped on 320- and 375-point screens only.
+    const QString longName = QStringLiteral("欧阳诸葛司马上官皇甫慕容令狐长孙宇文");
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(int(ChangeFontLabel::currentSelectFontSize()));
+    const int measured = int(std::ceil(QFontMetricsF(font).horizontalAdvance(longName)));
+    ASSERT_GT(measured, 219);
+    auto wide = colleague(QStringLiteral("w1"), longName, QStringLiteral("ouyang"));
+    const struct {
+        int screen, width;
+    } screens[] = {{320, 175}, {375, 226}, {414, measured + 5}};
+    for (const auto &s : screens) {
+        window->resize(s.screen, 667);
+        ScreenTestHelpers::settle();
+        cell.configuration(wide, 0);
+        EXPECT_EQ(cell.nameWidth(), s.width) << s.screen;
+    }
+    EXPECT_EQ(ContactBaseTableViewCell::nameWidthFor(161, 320), 166);
+    EXPECT_EQ(ContactBaseTableViewCell::nameWidthFor(219, 375), 224);
 }

@@ -149,7 +149,10 @@ bool ContactData::couldInsertToDb(const QString &name) const
 
 bool ContactData::propertyCouldCopy(const QString &name) const
 {
-    return UserInfoData::propertyCouldCopy(name) && name != QLatin1String("selected");
+    // Both picker marks belong to the record shown, not to the row it is
+    // completed from.
+    return UserInfoData::propertyCouldCopy(name) && name != QLatin1String("selected")
+           && name != QLatin1String("isUnSelect");
 }
 
 std::shared_ptr<QVRDBRecord> ContactData::loadSingle(const QVRRecordClass &cls, const QString &condition,

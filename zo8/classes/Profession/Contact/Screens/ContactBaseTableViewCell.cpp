@@ -3,33 +3,44 @@
 #include "ContactRowSupport.h"
 
 #include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Screens/PelmoImage.h"
+#include "UIKit/QVRScreen.h"
 #include "component/control/attach/AvatarImageView.h"
+#include "utils/ChangeFontLabel.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
+#include <QFontMetricsF>
+#include <cmath>
+
 ContactBaseTableViewCell::ContactBaseTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(CellStyle::Default, reuseIdentifier, parent)
     , m_logo(new ImageView(contentView()))
     , m_name(new Label(contentView()))
     , m_detail(new Label(contentView()))
-    , m_role(new Label(contentView()))
+    , m_manager(new ImageView(contentView()))
     , m_btnSelect(ContactRowSupport::makeTickButton(contentView()))
+    , m_signBack(new QWidget(contentView()))
+    , m_sign(new Label(m_signBack))
 {
+    ContactRowSupport::initImages();
     m_logo->setObjectName(QStringLiteral("mlogo"));
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setTextFont(UIStyle::font(16));
-    m_detail->setObjectName(QStringLiteral("department"));
+    m_detail->setObjectName(QStringLiteral("departmentName"));
     m_detail->setTextFont(UIStyle::font(12));
-    m_detail->setTextColor(QColor(0x8E8E93));
-    m_role->setObjectName(QStringLiteral("roleMark"));
-    m_role->setTextFont(UIStyle::font(10));
-    m_role->setTextColor(Qt::white);
-    m_role->setAlignment(Qt::AlignCenter);
-    m_role->setStyleSheet(QStringLiteral("background:#FF9500;border-radius:3px;"));
-    m_role->hide();
+    m_detail->setTextColor(QColor(0xAAAAAA));
+    m_manager->setObjectName(QStringLiteral("manager"));
+    m_manager->hide();
+    m_signBack->setObjectName(QStringLiteral("mSignBackView"));
+    m_signBack->setAttribute(Qt::WA_StyledBackground);
+    m_signBack->setStyleSheet(QStringLiteral("#mSignBackView{border-radius:3px;}"));
+    m_signBack->hide();
+    m_sign->setObjectName(QStringLiteral("mSign"));
+    m_sign->setTextColor(Qt::gray);
     m_btnSelect->hide();
     // The circle only shows the state: a tap on it is a tap on the row.
     m_btnSelect->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -49,27 +60,43 @@ QString ContactBaseTableViewCell::roleMarkName(quint64 roleId)
     }
 }
 
+int ContactBaseTableViewCell::nameWidthFor(int measured, int screenWidth)
+{
+    if (screenWidth == 320 && measured > 161)
+        return 175;
+    if (screenWidth == 375 && measured > 219)
+        return 226;
+    return measured + 5;
+}
+
 void ContactBaseTableViewCell::configuration(const std::shared_ptr<ContactData> &contact, int contactType)
 {
+    m_btnSelect->setEnabled(true);
     m_contact = contact;
     ContactRowSupport::showThumbnail(m_logo, contact ? contact->mLogoValue() : QString(), AvatarImageView::placeholder());
-    m_name->setText(contact ? contact->displayName() : QString());
-    const auto colleague = std::dynamic_pointer_cast<CompanyContactData>(contact);
-    QString detail = colleague ? colleague->departmentNameValue() : QString();
-    if (detail.isEmpty() && contact)
-        detail = contact->mSignValue();
-    m_detail->setText(detail);
-    const QString role = colleague ? roleMarkName(colleague->role_idValue()) : QString();
-    static const QHash<QString, QString> titles = {{QStringLiteral("manage"), QStringLiteral("部门管理员")},
-                                                   {QStringLiteral("super_manage"), QStringLiteral("超级管理员")},
-                                                   {QStringLiteral("profession_manage"), QStringLiteral("管理员")}};
-    m_role->setProperty("imageName", role);
-    m_role->setText(titles.value(role));
-    m_role->setVisible(!role.isEmpty());
-    m_btnSelect->setVisible((contactType & 4) != 0);
+    const QString name = contact ? contact->displayName() : QString();
+    m_name->setText(name);
+    // Measured in the face the label draws with, at the user's size.
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(int(ChangeFontLabel::currentSelectFontSize()));
+    m_name->setTextFont(font);
+    const int measured = int(std::ceil(QFontMetricsF(font).horizontalAdvance(name)));
+    m_nameWidth = nameWidthFor(measured, QVRScreen::width());
     m_btnSelect->setSelected(contact && contact->selected);
-    m_btnSelect->setEnabled(true);
+    m_btnSelect->setVisible((contactType & 4) != 0);
     ContactRowSupport::setAlpha(m_btnSelect, 1.0);
+    const auto colleague = std::dynamic_pointer_cast<CompanyContactData>(contact);
+    const QString role = colleague ? roleMarkName(colleague->role_idValue()) : QString();
+    if (role.isEmpty()) {
+        m_manager->hide();
+    } else {
+        m_manager->setImage(PelmoImage::imageNamed(role));
+        PelmoImage::setImageName(m_manager, role);
+        m_manager->show();
+    }
+    const QString department = colleague ? colleague->departmentNameValue() : QString();
+    m_detail->setText(department);
+    m_nameCenter = department.isEmpty() ? 0 : -8;
     layoutSubviews();
 }
 
@@ -78,12 +105,11 @@ void ContactBaseTableViewCell::layoutSubviews()
     TableViewCell::layoutSubviews();
     const int h = contentView()->height();
     const int textX = ContactRowSupport::layoutTickAndLogo(m_btnSelect, m_logo, h);
-    const int width = contentView()->width() - textX - 30;
-    const bool twoLines = !m_detail->text().isEmpty();
-    const int nameWidth = std::min(width, m_name->sizeHint().width());
-    m_name->setGeometry(textX, twoLines ? 8 : 0, nameWidth, twoLines ? 22 : h);
-    m_detail->setGeometry(textX, 31, width, 16);
-    m_detail->setVisible(twoLines);
-    const int roleWidth = m_role->sizeHint().width() + 8;
-    m_role->setGeometry(textX + nameWidth + 6, twoLines ? 12 : (h - 14) / 2, roleWidth, 14);
+    const int room = std::max(0, contentView()->width() - textX - 30);
+    const int nameWidth = std::min(room, m_nameWidth);
+    const int nameHeight = 22;
+    m_name->setGeometry(textX, (h - nameHeight) / 2 + m_nameCenter, nameWidth, nameHeight);
+    m_detail->setGeometry(textX, 31, room, 16);
+    m_detail->setVisible(!m_detail->text().isEmpty());
+    m_manager->setGeometry(textX + nameWidth + 4, (h - 16) / 2 + m_nameCenter, 16, 16);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
-// One colleague in a list: avatar, name, department or signature, the mark
-// of his company role, and the pickers' tick box (shown only in multiple
-// choice, ticked as the record's own mark says).
+// One colleague in a list: avatar, name, department, the mark of his
+// company role ("manage", "super_manage", "profession_manage") and the
+// pickers' tick box (shown only in multiple choice, ticked as the record's
+// own mark says). The name is as wide as its text in "Helvetica" at the
+// user's font size plus 5 points, capped on 320- and 375-point screens;
+// without a department it sits in the middle of the row, else 8 points
+// higher. The signature label and its background are styled for the lists
+// that fill them; the cell itself leaves them empty.
 
 #include "ui/TableViewCell.h"
 
@@ -22,14 +27,21 @@ public:
 
     ImageView *mlogo() const { return m_logo; }
     Label *name() const { return m_name; }
-    Label *detail() const { return m_detail; }
-    Label *roleMark() const { return m_role; }
+    Label *departmentName() const { return m_detail; }
+    ImageView *manager() const { return m_manager; }
     Button *btnSelect() const { return m_btnSelect; }
+    Label *mSign() const { return m_sign; }
+    QWidget *mSignBackView() const { return m_signBack; }
     std::shared_ptr<ContactData> contact() const { return m_contact; }
+    int nameWidth() const { return m_nameWidth; }
+    int nameCenterConstraint() const { return m_nameCenter; }
 
     void configuration(const std::shared_ptr<ContactData> &contact, int contactType);
     // "manage", "super_manage", "profession_manage"; empty for a member.
     static QString roleMarkName(quint64 roleId);
+    // The name label's width for a measured text width on a screen that
+    // wide (points).
+    static int nameWidthFor(int measured, int screenWidth);
 
 protected:
     void layoutSubviews() override;
@@ -38,7 +50,11 @@ private:
     ImageView *m_logo;
     Label *m_name;
     Label *m_detail;
-    Label *m_role;
+    ImageView *m_manager;
     Button *m_btnSelect;
+    QWidget *m_signBack;
+    Label *m_sign;
     std::shared_ptr<ContactData> m_contact;
+    int m_nameWidth = 0;
+    int m_nameCenter = 0;
 };

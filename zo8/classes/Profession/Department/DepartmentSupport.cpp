@@ -1,0 +1,44 @@
+#include "DepartmentSupport.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
+
+#include "UIKit/DialogUtil.h"
+
+namespace DepartmentSupport {
+
+qint64 joinStatus()
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    const auto user = hub ? std::dynamic_pointer_cast<LoginUserData>(hub->loginRecord()) : nullptr;
+    return user ? user->joinStatus : 0;
+}
+
+int roleIn(const QString &coId)
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    return hub ? hub->userRoleId(coId) : 1;
+}
+
+int pickerType(const NavContactViewController *nav)
+{
+    return nav ? nav->type() : 0;
+}
+
+bool mayEditDepartments(int type)
+{
+    return type == 0 && joinStatus() == 1 && roleIn(PelmoMainModuleProtocol::currentCoId()) >= 2;
+}
+
+bool mayAddDepartments(int type, const QString &coId)
+{
+    return type == 0 && joinStatus() == 1 && roleIn(coId) > 2;
+}
+
+void toast(ViewController *screen, const QString &text)
+{
+    DialogUtil::sharedInstance()->showDlgTextOnly(screen, text);
+}
+
+}  // namespace DepartmentSupport
