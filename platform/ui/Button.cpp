@@ -152,13 +152,26 @@ Button::State Button::currentState() const
     return Normal;
 }
 
+int Button::titleRoom(State state) const
+{
+    const QPixmap image = imageForState(state);
+    const int room = rect().marginsRemoved(m_insets).width()
+                     - (image.isNull() ? 0 : image.deviceIndependentSize().toSize().width() + m_spacing);
+    return qMax(0, room);
+}
+
+QString Button::shownTitle() const
+{
+    return UIStyle::fittedText(font(), currentTitle(), titleRoom(currentState()));
+}
+
 QSize Button::sizeHint() const
 {
     const QString title = titleForState(Normal);
     const QPixmap image = imageForState(Normal);
     const QFontMetrics fm(font());
     const QSize imageSize = image.isNull() ? QSize() : image.deviceIndependentSize().toSize();
-    int w = title.isEmpty() ? 0 : fm.horizontalAdvance(title);
+    int w = title.isEmpty() ? 0 : UIStyle::textWidth(font(), title);
     int h = title.isEmpty() ? 0 : fm.height();
     if (!image.isNull()) {
         w += imageSize.width() + (title.isEmpty() ? 0 : m_spacing);
@@ -209,11 +222,10 @@ void Button::paintEvent(QPaintEvent *)
         fp.end();
         image = faded;
     }
-    const QFontMetrics fm(font());
     const QRect content = rect().marginsRemoved(m_insets);
     const QSize imageSize = image.isNull() ? QSize() : image.deviceIndependentSize().toSize();
-    const int titleWidth = title.isEmpty() ? 0 : qMin(fm.horizontalAdvance(title),
-        content.width() - imageSize.width() - (image.isNull() ? 0 : m_spacing));
+    const QString shown = UIStyle::fittedText(font(), title, titleRoom(state));
+    const int titleWidth = title.isEmpty() ? 0 : qMin(UIStyle::textWidth(font(), shown), titleRoom(state));
     const int total = imageSize.width() + titleWidth + (image.isNull() || title.isEmpty() ? 0 : m_spacing);
     int x = content.left();
     if (m_alignment & Qt::AlignHCenter)
@@ -229,6 +241,6 @@ void Button::paintEvent(QPaintEvent *)
         painter.setPen(titleColorForState(state));
         painter.setFont(font());
         const QRect textRect(x, content.top(), titleWidth, content.height());
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(title, Qt::ElideRight, titleWidth));
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
 }

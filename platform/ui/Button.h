@@ -47,6 +47,9 @@ public:
     // The state the button draws now.
     State currentState() const;
     QString currentTitle() const { return titleForState(currentState()); }
+    // The current title as drawn at the button's size: whole when it fits,
+    // else cut with an ellipsis.
+    QString shownTitle() const;
 
     void setAction(std::function<void()> action) { m_action = std::move(action); }
 
@@ -59,6 +62,8 @@ protected:
 private:
     template <typename T>
     T lookup(const QHash<int, T> &values, State state) const;
+    // The width left for the title beside the state's image.
+    int titleRoom(State state) const;
 
     QHash<int, QString> m_titles;
     QHash<int, QColor> m_titleColors;

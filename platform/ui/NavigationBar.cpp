@@ -210,11 +210,10 @@ void NavigationBar::relayout()
     // at an earlier, narrower layout.
     const QString fullTitle = m_item ? m_item->title() : QString();
     int titleWidth = m_titleView ? qMin(m_titleView->sizeHint().width(), available)
-                                 : qMin(QFontMetrics(m_titleFont).horizontalAdvance(fullTitle) + 4, available);
+                                 : qMin(UIStyle::textWidth(m_titleFont, fullTitle) + 4, available);
     int titleHeight = m_titleView ? qMin(m_titleView->sizeHint().height(), kHeight) : kHeight;
-    if (!m_titleView) {
-        m_titleLabel->setText(QFontMetrics(m_titleFont).elidedText(fullTitle, Qt::ElideMiddle, qMax(0, titleWidth - 4)));
-    }
+    if (!m_titleView)
+        m_titleLabel->setText(UIStyle::fittedText(m_titleFont, fullTitle, titleWidth - 4, Qt::ElideMiddle));
     title->setGeometry((width() - titleWidth) / 2, (kHeight - titleHeight) / 2, titleWidth, titleHeight);
 }
 

@@ -132,15 +132,18 @@ bool TabBarController::isTabBarHidden() const
     return m_tabBar->isHidden();
 }
 
+bool TabBarController::hidesTabBarUnder(const QList<ViewController *> &stack) const
+{
+    for (int i = 1; i < stack.size(); ++i)
+        if (stack.at(i)->hidesBottomBarWhenPushed())
+            return true;
+    return false;
+}
+
 void TabBarController::updateTabBarVisibility()
 {
-    bool hide = false;
-    if (auto *nav = qobject_cast<NavigationController *>(selectedViewController())) {
-        const auto stack = nav->viewControllers();
-        for (int i = 1; i < stack.size(); ++i)
-            hide = hide || stack.at(i)->hidesBottomBarWhenPushed();
-    }
-    m_tabBar->setVisible(!hide);
+    const auto *nav = qobject_cast<NavigationController *>(selectedViewController());
+    m_tabBar->setVisible(!(nav && hidesTabBarUnder(nav->viewControllers())));
     layoutContent();
 }
 

@@ -40,6 +40,9 @@ signals:
 
 protected:
     QList<ViewController *> childViewControllersForAppearance() const override;
+    // Whether the bar hides under a tab's stack; by default while a pushed
+    // screen asks for it (hidesBottomBarWhenPushed).
+    virtual bool hidesTabBarUnder(const QList<ViewController *> &stack) const;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

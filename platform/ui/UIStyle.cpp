@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtMath>
 
 static void initUiResources()
 {
@@ -55,6 +57,18 @@ QFont UIStyle::font(qreal pointSize, bool bold)
     f.setPixelSize(qMax(1, qRound(pointSize)));
     f.setBold(bold);
     return f;
+}
+
+int UIStyle::textWidth(const QFont &font, const QString &text)
+{
+    return qCeil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+QString UIStyle::fittedText(const QFont &font, const QString &text, int width, Qt::TextElideMode mode)
+{
+    if (textWidth(font, text) <= width)
+        return text;
+    return QFontMetrics(font).elidedText(text, mode, qMax(0, width));
 }
 
 QIcon UIStyle::icon(const QString &name)

@@ -32,6 +32,14 @@ public:
     // behind the Latin one.
     static QFont font(qreal pointSize, bool bold = false);
 
+    // The width a one-line text takes in the font, rounded up: a box this
+    // wide shows it whole (a width in whole pixels may fall a fraction short).
+    static int textWidth(const QFont &font, const QString &text);
+    // The text whole when it fits in the width, else cut with an ellipsis
+    // where the mode says.
+    static QString fittedText(const QFont &font, const QString &text, int width,
+                              Qt::TextElideMode mode = Qt::ElideRight);
+
     // One of the layer's own icons (resources/icons/<name>.svg); null when missing.
     static QIcon icon(const QString &name);
     // The icon drawn at the given size in points, optionally recoloured.

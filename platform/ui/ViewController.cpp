@@ -7,6 +7,8 @@
 #include "UIStyle.h"
 #include "Window.h"
 
+#include <QApplication>
+#include <QHideEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QStyleOption>
@@ -293,6 +295,15 @@ void ViewController::showEvent(QShowEvent *event)
 {
     loadViewIfNeeded();
     QWidget::showEvent(event);
+}
+
+void ViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 void ViewController::paintEvent(QPaintEvent *event)

@@ -105,6 +105,10 @@ protected:
     virtual QList<ViewController *> childViewControllersForAppearance() const;
 
     void showEvent(QShowEvent *event) override;
+    // A screen that hides drops the keyboard: left to Qt, the focus would
+    // move on to a field of the screen shown next (a search bar opens its
+    // search when focused).
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "ScreenTestFixture.h"
 
 #include "ui/Button.h"
+#include "ui/UIStyle.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewDataSource.h"
@@ -89,6 +90,36 @@ QImage drawn(const QSize &size, const QMargins &caps)
 }
 
 }  // namespace
+
+TEST_F(ControlsTest, AButtonDrawsItsWholeTitleWhenItFitsAndCutsItOnlyWhenNarrower)
+{
+    const struct {
+        const char *title;
+        qreal size;
+        bool bold;
+        QMargins insets;
+    } cases[] = {
+        {"详细资料 >", 17, false, QMargins()},  // a text whose width is not a whole number
+        {"详细资料 >", 17, true, QMargins()},
+        {"加为好友", 16, false, QMargins(8, 4, 8, 4)},
+        {"plan.pdf", 17, true, QMargins(0, 0, 4, 0)},
+        {"用其他应用打开", 15, false, QMargins(2, 0, 2, 0)},
+    };
+    for (const auto &c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        auto *button = new Button(title, screen);
+        button->setTitleFont(UIStyle::font(c.size, c.bold));
+        button->setContentEdgeInsets(c.insets);
+        button->resize(button->sizeHint());
+        button->show();
+        EXPECT_EQ(button->shownTitle(), title) << c.title << " at its own size";
+        button->resize(button->sizeHint().width() + 100, button->height());
+        EXPECT_EQ(button->shownTitle(), title) << c.title << " wider";
+        button->resize(button->sizeHint().width() - 12, button->height());
+        EXPECT_TRUE(button->shownTitle().endsWith(QChar(0x2026))) << c.title << " narrower";
+        delete button;
+    }
+}
 
 TEST(NineSliceTest, CornersKeepTheirSizeAndOnlyTheMiddleStretches)
 {
@@ -258,6 +289,16 @@ TEST_F(ControlsTest, NavigationTitleIsWholeWhenItFitsAndCutInTheMiddleOtherwise)
     // Wider again: the whole title, not the text cut at the narrow layout.
     bar->resize(375, NavigationBar::kHeight);
     EXPECT_EQ(bar->shownTitleText(), QStringLiteral("plan.pdf"));
+
+    // Whole in every title font, also where the text's width is a fraction
+    // above a whole pixel.
+    for (const qreal size : {17.0, 18.0, 19.0, 20.0}) {
+        bar->setTitleTextAttributes(UIStyle::font(size, true), Qt::white);
+        for (const QString &title : {QStringLiteral("plan.pdf"), QStringLiteral("详细资料"), QStringLiteral("新消息提醒")}) {
+            item.setTitle(title);
+            EXPECT_EQ(bar->shownTitleText(), title) << size;
+        }
+    }
 
     item.setTitle(QStringLiteral("第三季度项目计划与预算调整说明（最终修订版本第二稿）.pdf"));
     bar->setItem(&item, QString());

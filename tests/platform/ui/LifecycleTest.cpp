@@ -8,6 +8,7 @@
 #include "ui/Button.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
+#include "ui/TextField.h"
 
 #include <QLabel>
 #include <memory>
@@ -176,6 +177,31 @@ TEST_F(LifecycleTest, TabSwitchTellsBothTabsAndNestedStacks)
     tabs->tapTab(0);
     EXPECT_EQ(tabs->selectedIndex(), 1) << "the should-select handler refused";
     EXPECT_TRUE(journal.isEmpty());
+}
+
+TEST_F(LifecycleTest, ATabLeftTakesTheKeyboardWithItInsteadOfHandingItToTheNextTab)
+{
+    window = std::make_unique<Window>();
+    auto *tabs = new TabBarController();
+    RecordingScreen *one = screen("T1");
+    RecordingScreen *two = screen("T2");
+    auto *field = new TextField(one);
+    auto *next = new TextField(two);
+    int began = 0;
+    next->setEditingBeganHandler([&] { ++began; });
+    tabs->setViewControllers({new NavigationController(one), new NavigationController(two)});
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    window->activateWindow();
+    ScreenTestHelpers::settle();
+    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+
+    tabs->tapTab(1);
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(next->hasFocus());
+    EXPECT_EQ(began, 0);
+    EXPECT_FALSE(field->hasFocus());
 }
 
 TEST_F(LifecycleTest, PushedScreenCanHideTheTabBar)

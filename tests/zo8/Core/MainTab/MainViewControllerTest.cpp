@@ -72,6 +72,26 @@ TEST_F(MainTabTest, FourTabsInOrderWithTheirItems)
     EXPECT_EQ(app->tabBarController(), main);
 }
 
+TEST_F(MainTabTest, EveryPagePushedInAnyTabHidesTheTabBar)
+{
+    MainViewController *main = showMain();
+    ASSERT_NE(main, nullptr);
+    for (int tab = 0; tab < 4; ++tab) {
+        main->setSelectedIndex(tab);
+        auto *nav = qobject_cast<NavigationController *>(main->selectedViewController());
+        ASSERT_NE(nav, nullptr);
+        EXPECT_FALSE(main->isTabBarHidden()) << tab;
+        // A page that says nothing about the bar, two deep, then back.
+        nav->pushViewController(new ViewController(), false);
+        EXPECT_TRUE(main->isTabBarHidden()) << tab;
+        nav->pushViewController(new ViewController(), false);
+        EXPECT_TRUE(main->isTabBarHidden()) << tab;
+        EXPECT_EQ(nav->height(), main->height()) << tab;
+        nav->popToRootViewController(false);
+        EXPECT_FALSE(main->isTabBarHidden()) << tab;
+    }
+}
+
 TEST_F(MainTabTest, LayoutRules)
 {
     EXPECT_DOUBLE_EQ(MainViewController::tabBarHeightFor(20), 61.25);

@@ -101,7 +101,6 @@ TEST_F(HomeTest, KindsOpenTheirScreenOrNothing)
     for (quint64 kind : {PelmoMsgGroupData::kTypeWallet, PelmoMsgGroupData::kTypeAttendance}) {
         ViewController *opened = opening.open(row(kind, QStringLiteral("w")));
         ASSERT_NE(opened, nullptr) << kind;
-        EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
         nav->popToRootViewController(false);
     }
 }

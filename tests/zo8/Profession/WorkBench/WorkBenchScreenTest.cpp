@@ -103,7 +103,6 @@ TEST(WorkPlugOpenerTest, FeatureScreensAndWebAddresses)
     EXPECT_EQ(WorkPlugOpener::targetFor(22).title, QStringLiteral("考勤"));
     EXPECT_TRUE(WorkPlugOpener::targetFor(14).modal);
     EXPECT_FALSE(WorkPlugOpener::targetFor(3).modal);
-    EXPECT_TRUE(WorkPlugOpener::targetFor(6).hidesTabBar);
     for (qint64 none : {8, 13, 15, 17, 18, 0})
         EXPECT_TRUE(WorkPlugOpener::targetFor(none).identifier.isEmpty()) << none;
 

@@ -2,8 +2,9 @@
 // tab shows the member's two companies and the current company's
 // colleagues by letter; a company opens its colleague list, whose search
 // finds colleagues by pinyin; after a first login and after a logout and a
-// login again the rows are drawn. With ZO_E2E_SCREENSHOT_DIR set, the
-// screens are saved there.
+// login again the rows are drawn on the screen, also when the keyboard was
+// in a field of the tab left (the tab's search stays closed). With
+// ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
 #include "../E2eLaunch.h"
 
@@ -14,6 +15,7 @@
 #include "Profession/Account/UserModule.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
+#include "Profession/Home/PelmoViewController.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 
@@ -24,12 +26,15 @@
 
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/SearchBar.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableSectionIndexBar.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/TextField.h"
 
 #include <QImage>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,13 +56,22 @@ int rowsIn(TableView *table)
     return rows;
 }
 
-// The contacts tab shown after a login, its rows laid out.
+// The contacts tab shown after a login, its rows laid out. The keyboard is
+// first in the conversation tab's search field, as after a tap there.
 FriendContactsViewController *openContactsTab(PelmoWindow *window)
 {
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     if (!main)
         return nullptr;
-    main->setSelectedIndex(1);
+    window->activateWindow();
+    main->tapTab(0);
+    ScreenTestHelpers::settle();
+    auto *conversations = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+    if (!conversations || !conversations->searchBar())
+        return nullptr;
+    conversations->searchBar()->textField()->setFocus(Qt::MouseFocusReason);
+    ScreenTestHelpers::settle();
+    main->tapTab(1);
     FriendContactsViewController *tab = nullptr;
     waitUntil([&] {
         tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
@@ -67,11 +81,13 @@ FriendContactsViewController *openContactsTab(PelmoWindow *window)
     return tab;
 }
 
-// Rows a person sees: cells on screen, not covered, with something drawn
-// (a row holds text and a picture, never one flat colour).
+// Rows a person sees: what the window put on the screen where the cells
+// are holds something drawn (a row holds text and a picture, never one
+// flat colour).
 int paintedRows(PelmoWindow *window, TableView *table)
 {
-    const QImage shot = window->grab().toImage();
+    QTest::qWait(100);
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
     int painted = 0;
     for (TableViewCell *cell : table->visibleCells()) {
         if (!cell->isVisible() || cell->visibleRegion().isEmpty())
@@ -102,18 +118,10 @@ TEST(ContactsTabWholeProgram, CompaniesColleaguesByLetterTheColleagueSearchAndRo
     PelmoAppDelegate delegate;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoWindow *window = delegate.window();
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    FriendContactsViewController *tab = openContactsTab(window);
+    ASSERT_TRUE(tab);
     E2eLaunch::waitForQuiet(gateway);
-    main->setSelectedIndex(1);
-
-    FriendContactsViewController *tab = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
-        if (tab)
-            tab->update();
-        return tab && tab->contacts().size() > 150;
-    }, 30000));
-    ScreenTestHelpers::settle();
+    EXPECT_FALSE(tab->displayViewController()->isActive()) << "a tab switch opened the search";
     EXPECT_EQ(tab->coInfos().size(), 2);
     EXPECT_EQ(tab->tableView()->numberOfRowsInSection(1), 2);
     EXPECT_EQ(tab->tableView()->numberOfSections(), 29);
@@ -165,6 +173,7 @@ TEST(ContactsTabWholeProgram, CompaniesColleaguesByLetterTheColleagueSearchAndRo
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; }, 30000));
     tab = openContactsTab(window);
     ASSERT_TRUE(tab);
+    EXPECT_FALSE(tab->displayViewController()->isActive()) << "a tab switch opened the search";
     EXPECT_GT(paintedRows(window, tab->tableView()), 5) << "login after a logout";
     save(window, QStringLiteral("contacts-second-login"));
     E2eLaunch::waitForQuiet(gateway);

@@ -53,7 +53,6 @@ T *pushed(NavigationController *stack, const QString &identifier)
     auto *screen = qobject_cast<T *>(ControllerManager::instantiateViewControllerWithIdentifier(identifier));
     if (!screen)
         return nullptr;
-    screen->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(screen, false);
     ScreenTestHelpers::settle();
     return screen;
@@ -97,7 +96,6 @@ TEST(DiscussInfoWholeProgram, ApplicationsInformationMembersCardAndSearch)
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController")));
     ASSERT_TRUE(centre);
     centre->setDatas({notice});
-    centre->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(centre, false);
     ScreenTestHelpers::settle();
     ASSERT_TRUE(ScreenTestHelpers::tapRow(centre->tableView(), {0, 0}));
@@ -120,7 +118,6 @@ TEST(DiscussInfoWholeProgram, ApplicationsInformationMembersCardAndSearch)
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("DiscussEditViewController")));
     ASSERT_TRUE(page);
     page->setProperty("dId", QStringLiteral("30001"));
-    page->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(page, false);
     ASSERT_TRUE(waitUntil([&] { return page->discuss() && page->discuss()->title == QStringLiteral("周例会"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return page->contacts()->size() == 3; }, 20000));

@@ -83,7 +83,6 @@ TEST(DiscussNoticesInTheProgram, ComposeOpenCountListAndFiles)
     auto *detail = qobject_cast<ChatReadDetailsViewController *>(
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ChatReadDetailsViewController")));
     detail->setProperty("readId", own->readId);
-    detail->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(detail, false);
     ASSERT_TRUE(waitUntil([&] { return detail->readData() != nullptr; }, 10000));
     EXPECT_EQ(detail->unreadBtn()->titleForState(Button::Normal), QStringLiteral("未读 2"));
@@ -94,7 +93,6 @@ TEST(DiscussNoticesInTheProgram, ComposeOpenCountListAndFiles)
     auto *seeded = qobject_cast<ChatReadDetailsViewController *>(
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ChatReadDetailsViewController")));
     seeded->setProperty("readId", QStringLiteral("7001"));
-    seeded->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(seeded, false);
     ASSERT_TRUE(waitUntil([&] { return seeded->readData() != nullptr; }, 10000));
     EXPECT_EQ(seeded->readBtn()->titleForState(Button::Normal), QStringLiteral("已读 1"));
@@ -112,7 +110,6 @@ TEST(DiscussNoticesInTheProgram, ComposeOpenCountListAndFiles)
     auto *list = qobject_cast<DiscussReadListViewController *>(
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("DiscussReadListViewController")));
     list->setProperty("dId", weekly);
-    list->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(list, false);
     ASSERT_TRUE(waitUntil([&] { return list->dataSourceMark() == 2 && list->datas().size() == 2; }, 10000));
     E2eLaunch::waitForQuiet(gateway);
@@ -124,7 +121,6 @@ TEST(DiscussNoticesInTheProgram, ComposeOpenCountListAndFiles)
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("DiscussFilesViewController")));
     files->setProperty("dId", weekly);
     files->navigationItem()->setTitle(QStringLiteral("文件"));
-    files->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(files, false);
     ASSERT_TRUE(waitUntil([&] { return !files->datas().isEmpty(); }, 10000));
     E2eLaunch::waitForQuiet(gateway);

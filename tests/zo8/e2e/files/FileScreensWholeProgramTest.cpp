@@ -100,7 +100,6 @@ TEST(FileScreensInTheProgram, BrowserFileListPreviewUploadsTransfersAndChooser)
     auto *browser = qobject_cast<BrowseViewController *>(
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BrowseViewController")));
     ASSERT_NE(browser, nullptr);
-    browser->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(browser, false);
     browser->setProperty("url", gateway.baseUrl() + QStringLiteral("web/plan.pdf"));
     ASSERT_TRUE(waitUntil([&] { return browser->fileBackView() && browser->fileBackView()->isVisible(); }, 20000));
@@ -135,7 +134,6 @@ TEST(FileScreensInTheProgram, BrowserFileListPreviewUploadsTransfersAndChooser)
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("FilePreviewViewController")));
     ASSERT_NE(preview, nullptr);
     preview->setProperty("url", QVariant::fromValue(document));
-    preview->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(preview, false);
     ScreenTestHelpers::settle();
     E2eLaunch::saveScreenshot(window, QStringLiteral("file_preview"));
@@ -154,7 +152,6 @@ TEST(FileScreensInTheProgram, BrowserFileListPreviewUploadsTransfersAndChooser)
     ASSERT_NE(uploads, nullptr);
     uploads->type = 17;
     uploads->setDelegate(&owner);
-    uploads->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(uploads, false);
     ScreenTestHelpers::settle();
     uploads->uploadFiles({documentCopy(QStringLiteral("notes.txt")), documentCopy(QStringLiteral("office.jpg")),

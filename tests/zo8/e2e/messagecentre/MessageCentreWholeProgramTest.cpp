@@ -96,7 +96,6 @@ TEST(MessageCentreWholeProgram, TimelineMessagesReachTheMessageCentre)
     ASSERT_TRUE(main);
     auto *stack = qobject_cast<NavigationController *>(main->selectedViewController());
     ASSERT_TRUE(stack);
-    centre->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(centre, false);
     ScreenTestHelpers::settle();
     EXPECT_EQ(centre->tableView()->numberOfRowsInSection(0), rows.size());

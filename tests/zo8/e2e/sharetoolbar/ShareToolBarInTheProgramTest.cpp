@@ -43,7 +43,6 @@ TEST(ShareToolBarInTheProgram, EachBoardUnderTheComposer)
     auto *composer = new ShareToolBarTestHost;
     composer->coIdForBar = QStringLiteral("20001");
     composer->setTitle(QStringLiteral("发布"));
-    composer->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(composer, false);
     ScreenTestHelpers::settle();
     ShareToolBarController *bar = composer->bar;

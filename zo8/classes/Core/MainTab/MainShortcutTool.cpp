@@ -241,7 +241,6 @@ void MainShortcutTool::openApproval()
     if (!screen)
         return;
     UIViewControllerPelmo::setCoId(screen, currentCoId());
-    screen->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(screen, true);
 }
 
@@ -253,6 +252,5 @@ void MainShortcutTool::openScanner()
     ViewController *screen = makeScreen(QStringLiteral("ZTAvScanViewController"), m_viewController);
     if (!screen)
         return;
-    screen->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(screen, true);
 }

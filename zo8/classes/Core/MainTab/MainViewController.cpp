@@ -149,6 +149,11 @@ void MainViewController::applyFontSize()
     tabBar()->setBarHeight(qRound(tabBarHeightFor(size)));
 }
 
+bool MainViewController::hidesTabBarUnder(const QList<ViewController *> &stack) const
+{
+    return stack.size() > 1;
+}
+
 void MainViewController::initTarBar()
 {
     applyFontSize();

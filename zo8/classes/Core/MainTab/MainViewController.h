@@ -64,6 +64,8 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Every page pushed above a tab's first screen covers the tab bar.
+    bool hidesTabBarUnder(const QList<ViewController *> &stack) const override;
 
 private:
     NavigationController *makeTab(int index);

@@ -98,11 +98,7 @@ ViewController *PelmoConversationOpening::open(const Row &row) const
         row->calculateUnReadCount();
         redraw();
     };
-    auto push = [this, screen, kind] {
-        if (kind == PelmoMsgGroupData::kTypeAttendance || kind == PelmoMsgGroupData::kTypeWallet)
-            screen->setHidesBottomBarWhenPushed(true);
-        nav->pushViewController(screen, true);
-    };
+    auto push = [this, screen] { nav->pushViewController(screen, true); };
     switch (kind) {
     case PelmoMsgGroupData::kTypeChat:
         screen->setProperty("mid", row->friendId);

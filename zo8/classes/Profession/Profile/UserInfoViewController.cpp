@@ -87,7 +87,6 @@ UserInfoViewController::UserInfoViewController(QWidget *parent)
     : BaseTableViewController(TableView::Style::Grouped, parent)
 {
     setScreenIdentifier(QStringLiteral("UserInfoViewController"));
-    setHidesBottomBarWhenPushed(true);
 }
 
 UserInfoViewController::~UserInfoViewController() = default;

@@ -76,18 +76,14 @@ void FontSelectViewController::backAction()
     }
     // The new size takes a new main screen; the member comes back to the
     // page he left for this one, on the same tab.
-    struct Page {
-        QString identifier;
-        bool hidesBottomBar;
-    };
-    QList<Page> pages;
+    QStringList pages;
     int tab = -1;
     if (TabBarController *tabs = tabBarController())
         tab = tabs->selectedIndex();
     if (NavigationController *nav = navigationController()) {
         const QList<ViewController *> stack = nav->viewControllers();
         for (int i = 1; i < stack.size() && stack.at(i) != this; ++i)
-            pages.append({stack.at(i)->screenIdentifier(), stack.at(i)->hidesBottomBarWhenPushed()});
+            pages.append(stack.at(i)->screenIdentifier());
     }
     if (app->positionReport())
         app->positionReport()->closeLocation();
@@ -98,13 +94,11 @@ void FontSelectViewController::backAction()
     main->loadViewIfNeeded();
     tabs->setSelectedIndex(tab);
     auto *nav = qobject_cast<NavigationController *>(tabs->selectedViewController());
-    for (const Page &page : pages) {
-        ViewController *screen = nav && !page.identifier.isEmpty()
-                                     ? ControllerManager::instantiateViewControllerWithIdentifier(page.identifier)
-                                     : nullptr;
+    for (const QString &page : std::as_const(pages)) {
+        ViewController *screen =
+            nav && !page.isEmpty() ? ControllerManager::instantiateViewControllerWithIdentifier(page) : nullptr;
         if (!screen)
             break;
-        screen->setHidesBottomBarWhenPushed(page.hidesBottomBar);
         nav->pushViewController(screen, false);
     }
 }

@@ -89,8 +89,6 @@ ViewController *SettingTableScreen::pushScreen(const QString &identifier)
     ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
     if (!screen)
         return nullptr;
-    // A page pushed from the me tab covers the tab bar, as every pushed page does.
-    screen->setHidesBottomBarWhenPushed(true);
     if (navigationController())
         navigationController()->pushViewController(screen, true);
     return screen;

@@ -213,7 +213,6 @@ void SettingViewController::didTapRow(const QString &name, const IndexPath &)
     } else if (name == QStringLiteral("myFiles")) {
         if (ViewController *files = pushScreen(QStringLiteral("FileSystemViewController"))) {
             files->setProperty("ownType", QStringLiteral("1"));
-            files->setHidesBottomBarWhenPushed(true);
         }
     } else if (name == QStringLiteral("collaboration")) {
         pushScreen(QStringLiteral("SettingCooperationViewController"));

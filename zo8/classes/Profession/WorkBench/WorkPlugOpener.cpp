@@ -95,8 +95,8 @@ Target targetFor(qint64 moduleType)
     case 5:
     case 22: t = {QStringLiteral("AttendanceIndexViewController"), QStringLiteral("考勤")}; break;
     case 7: t = {QStringLiteral("CostConsultProjectsViewController"), QStringLiteral("咨询造价项目")}; break;
-    case 6: t = {QStringLiteral("FileSystemViewController"), QString()}; t.hidesTabBar = true; break;
-    case 9: t = {QStringLiteral("NoticeViewController"), QString()}; t.hidesTabBar = true; break;
+    case 6: t = {QStringLiteral("FileSystemViewController"), QString()}; break;
+    case 9: t = {QStringLiteral("NoticeViewController"), QString()}; break;
     case 14: t = {QStringLiteral("StatisticsViewController"), QString()}; t.modal = true; break;
     case 20: t = {QStringLiteral("CRMMyLientListcViewController"), QString()}; break;
     case 19: t = {QStringLiteral("CRMVisitRegisterViewController"), QString()}; t.readMarking = 19; break;
@@ -158,8 +158,6 @@ void open(ViewController *screen, const std::shared_ptr<PelmoModulePlugData> &pl
         next->setProperty("coId", WorkBenchAnswers::hub()->coId());
     if (plug->moduleType() == 20)
         next->setProperty("type", true);
-    if (target.hidesTabBar)
-        next->setHidesBottomBarWhenPushed(true);
     if (target.modal)
         screen->presentViewController(next, true);
     else if (screen->navigationController())

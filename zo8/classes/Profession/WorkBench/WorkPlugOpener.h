@@ -24,7 +24,6 @@ struct Target {
     QString identifier;
     QString title;
     bool modal = false;
-    bool hidesTabBar = false;
     // Read marking after the screen is shown: 1 colleague circle, 19 visits.
     int readMarking = 0;
 };

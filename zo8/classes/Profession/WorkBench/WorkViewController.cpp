@@ -305,7 +305,6 @@ void WorkViewController::functionSettingBut(WorkPlugAssistCenterViewCell *)
         ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PlugManageViewController"));
     if (!next || !navigationController())
         return;
-    next->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(next, true);
 }
 

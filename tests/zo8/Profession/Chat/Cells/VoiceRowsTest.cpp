@@ -123,14 +123,15 @@ TEST_F(VoiceRowsTest, UnavailableVoiceReturnsToIdle)
     EXPECT_EQ(PelmoImage::imageName(cell->sound()->speaker()), QStringLiteral("SenderVoiceNodePlaying@2x.png"));
 }
 
-TEST_F(VoiceRowsTest, UnheardDotHidesOnTheFirstTap)
+TEST_F(VoiceRowsTest, UnheardDotStaysUntilTheNoteIsHeard)
 {
     auto message = voice(false, 3, 1);
     auto cell = row<KDTalkTableViewSoundLeftCell>(message);
     EXPECT_FALSE(cell->unheard()->isHidden());
+    // A tap only asks to play: the note may yet fail.
     cell->sound()->tapAction();
-    EXPECT_TRUE(cell->unheard()->isHidden());
-    message->soundHeard = true; // the screen marks it heard
+    EXPECT_FALSE(cell->unheard()->isHidden());
+    message->soundHeard = true; // the screen marks it heard once it plays
     cell->configuration(message);
     EXPECT_TRUE(cell->unheard()->isHidden());
 }

@@ -9,6 +9,9 @@
 #include "Profession/Voice/PlayAudio.h"
 #include "Profession/Voice/RecordAudio.h"
 
+#include "Profession/Chat/Cells/KDTalkTableViewSoundCell.h"
+
+#include "ui/ImageView.h"
 #include "ui/TableView.h"
 
 namespace {
@@ -122,26 +125,38 @@ TEST_F(ChatVoicePlaybackTest, ANoteThatCannotPlaySaysSoAndStaysUnheard)
         return n;
     };
 
-    // No sound output: a toast, the note stays unheard, nothing is reported
-    // and the next note does not start.
+    // The row's red dot marks the note unheard.
+    const auto row = [&] {
+        return qobject_cast<KDTalkTableViewSoundLeftCell *>(
+            talk->tableView()->cellForRow(IndexPath{0, int(talk->chatArray.indexOf(note))}));
+    };
+    ASSERT_TRUE(row());
+    EXPECT_FALSE(row()->unheard()->isHidden());
+
+    // No sound output: a tap on the row gives a toast, the note stays
+    // unheard with its dot, nothing is reported and the next note does not
+    // start.
     waitUntil([] { return false; }, 300);
     const int before = heardReports();
     playback->refuse = true;
-    talk->talkTableCellPalySoundAction(nullptr, note, [&](bool ready) { note->soundStatu = ready ? 2 : 0; });
+    row()->sound()->tapAction();
     ASSERT_TRUE(waitUntil([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }));
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QString::fromUtf8(PlayAudio::kCannotPlayToast));
     EXPECT_FALSE(note->soundHeard);
     EXPECT_EQ(note->soundStatu, 0);
     EXPECT_FALSE(talk->isSound);
+    ASSERT_TRUE(row());
+    EXPECT_FALSE(row()->unheard()->isHidden()) << "a note that did not play keeps its dot";
     waitUntil([] { return false; }, 1300);
     EXPECT_EQ(heardReports(), before);
     EXPECT_EQ(playback->created, 1);
 
-    // Once it plays it is heard and reported.
+    // Once it plays it is heard and reported, and its dot goes.
     playback->refuse = false;
-    talk->talkTableCellPalySoundAction(nullptr, note, {});
+    row()->sound()->tapAction();
     ASSERT_TRUE(waitUntil([&] { return note->soundHeard; }, 10000));
     EXPECT_EQ(playback->created, 2);
+    ASSERT_TRUE(waitUntil([&] { return row() && row()->unheard()->isHidden(); }, 2000)) << "a played note keeps its dot";
 }
 
 TEST_F(ChatVoicePlaybackTest, AStopOrLeavingEndsTheChain)

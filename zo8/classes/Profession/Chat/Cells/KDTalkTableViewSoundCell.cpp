@@ -178,8 +178,8 @@ void KDTalkSoundParts::tapAction()
     }
     if (message->soundStatu != 0)
         return;
-    if (auto *left = qobject_cast<KDTalkTableViewSoundLeftCell *>(m_cell))
-        left->unheard()->hide();
+    // The red dot stays until the note really plays: the screen redraws the
+    // row when it marks the note heard.
     NotificationCenter::defaultCenter().post(kStopPlayVoiceNotification);
     auto *screen = soundCellScreenOf(m_cell);
     if (!screen)

@@ -54,7 +54,6 @@ TalkRemoteHistoryViewController::TalkRemoteHistoryViewController(QWidget *parent
     : ChatDisplayBaseViewController(parent)
 {
     setObjectName(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
 }
 
 TalkRemoteHistoryViewController::~TalkRemoteHistoryViewController() = default;

@@ -117,6 +117,10 @@ void ChatDisplayBaseViewController::markSoundHeard(const Message &message)
             module->readTalk(talk);
     }
     message->updateToStorage();
+    // Its row loses the red dot.
+    const int at = int(chatArray.indexOf(message));
+    if (at >= 0 && tableView()->cellForRow(IndexPath{0, at}))
+        tableView()->reloadRows({IndexPath{0, at}});
 }
 
 void ChatDisplayBaseViewController::talkTableCellStopPalySoundAction(KDTalkTableViewCell *cell, const Message &message)

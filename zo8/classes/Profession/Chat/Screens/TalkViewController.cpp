@@ -56,7 +56,6 @@ std::shared_ptr<ChatRemindData> storedRemind(const QString &member, const QStrin
 TalkViewController::TalkViewController(QWidget *parent) : ChatBaseViewController(parent)
 {
     setObjectName(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
 }
 
 TalkViewController::~TalkViewController()

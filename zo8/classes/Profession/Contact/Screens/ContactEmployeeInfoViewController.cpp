@@ -60,7 +60,6 @@ ContactEmployeeInfoViewController::ContactEmployeeInfoViewController(QWidget *pa
     : BaseTableViewController(TableView::Style::Grouped, parent)
 {
     setScreenIdentifier(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
 }
 
 ContactEmployeeInfoViewController::~ContactEmployeeInfoViewController() = default;

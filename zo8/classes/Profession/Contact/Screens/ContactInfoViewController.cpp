@@ -89,7 +89,6 @@ ContactInfoViewController::ContactInfoViewController(QWidget *parent)
     : BaseTableViewController(TableView::Style::Grouped, parent)
 {
     setScreenIdentifier(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
 }
 
 ContactInfoViewController::~ContactInfoViewController() = default;
@@ -458,14 +457,14 @@ void ContactInfoViewController::didSelectRow(TableView *table, const IndexPath &
     table->deselectRow(indexPath, true);
     if (indexPath.section == 1) {
         const QString mid = m_friendMid;
-        ContactRowSupport::pushScreen(this, QStringLiteral("FriendDetailInfoViewController"), true,
+        ContactRowSupport::pushScreen(this, QStringLiteral("FriendDetailInfoViewController"),
                                       [mid](ViewController *s) { s->setProperty("friendMid", mid); });
         return;
     }
     const QString key = rowKey(indexPath.row);
     if (key == QLatin1String("fileList")) {
         const auto record = m_data;
-        ContactRowSupport::pushScreen(this, QStringLiteral("PeopleMainShareViewController"), true,
+        ContactRowSupport::pushScreen(this, QStringLiteral("PeopleMainShareViewController"),
                                       [record](ViewController *s) {
                                           s->setProperty("contact", QVariant::fromValue(std::static_pointer_cast<ContactData>(record)));
                                       });
@@ -473,7 +472,7 @@ void ContactInfoViewController::didSelectRow(TableView *table, const IndexPath &
         const auto current = m_labels;
         const auto record = m_data;
         QPointer<ContactInfoViewController> self(this);
-        ContactRowSupport::pushScreen(this, QStringLiteral("FriendSelectLabelsViewController"), true,
+        ContactRowSupport::pushScreen(this, QStringLiteral("FriendSelectLabelsViewController"),
                                       [self, current, record](ViewController *s) {
                                           if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(s))
                                               comm->setFinishActionCallback([self](const QVariant &chosen) {
@@ -529,7 +528,7 @@ void ContactInfoViewController::sendMessage()
         return;
     }
     const QString mid = m_friendMid;
-    ContactRowSupport::pushScreen(this, QStringLiteral("TalkViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("TalkViewController"),
                                   [mid](ViewController *s) { s->setProperty("mid", mid); });
 }
 
@@ -555,7 +554,7 @@ void ContactInfoViewController::tapAction()
     if (!m_data)
         return;
     const auto record = m_data;
-    ContactRowSupport::pushScreen(this, QStringLiteral("ContactEmployeeInfoViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("ContactEmployeeInfoViewController"),
                                   [record](ViewController *s) {
                                       s->setProperty("employ", QVariant::fromValue(record));
                                       s->setProperty("coIdNumber", QVariant());

@@ -146,7 +146,7 @@ void showPickerTick(Button *tick, const NavContactViewController *nav, const std
     tick->setSelected(!fixed && ticked);
 }
 
-ViewController *pushScreen(ViewController *from, const QString &identifier, bool hidesBottomBar,
+ViewController *pushScreen(ViewController *from, const QString &identifier,
                            const std::function<void(ViewController *)> &prepare)
 {
     NavigationController *nav = from ? from->navigationController() : nullptr;
@@ -159,7 +159,6 @@ ViewController *pushScreen(ViewController *from, const QString &identifier, bool
     ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
     if (!screen)
         return nullptr;
-    screen->setHidesBottomBarWhenPushed(hidesBottomBar);
     if (prepare)
         prepare(screen);
     nav->pushViewController(screen, true);
@@ -180,7 +179,7 @@ bool openProfile(ViewController *from, const std::shared_ptr<ContactData> &perso
     const bool colleague = person->source() == ContactData::Colleague;
     const QString identifier =
         colleague ? QStringLiteral("ContactInfoViewController") : QStringLiteral("FriendDetailInfoViewController");
-    return pushScreen(from, identifier, false, [&](ViewController *screen) {
+    return pushScreen(from, identifier, [&](ViewController *screen) {
                screen->setProperty("friendMid", person->mid);
                if (!colleague)
                    return;

@@ -55,7 +55,7 @@ bool openProfile(ViewController *from, const std::shared_ptr<ContactData> &perso
 PelmoMainModule *hub();
 // Pushes a screen by identifier on the screen's stack; false (and a log
 // line) when it is not part of the build.
-ViewController *pushScreen(ViewController *from, const QString &identifier, bool hidesBottomBar,
+ViewController *pushScreen(ViewController *from, const QString &identifier,
                            const std::function<void(ViewController *)> &prepare = {});
 
 }  // namespace ContactRowSupport

@@ -186,7 +186,7 @@ void ContactViewController::askAction()
 {
     const auto user = contactHub() ? contactHub()->loginUser() : nullptr;
     if (user && user->joinStatus == 1) {
-        ContactRowSupport::pushScreen(this, QStringLiteral("InviteEntry"), false);
+        ContactRowSupport::pushScreen(this, QStringLiteral("InviteEntry"));
         return;
     }
     auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("请在管理员同意你加入企业后再邀请同事"),
@@ -253,11 +253,9 @@ TableViewCell *ContactViewController::cellForRow(TableView *tableView, const Ind
 
 void ContactViewController::didSelectFixed(const QString &row)
 {
-    const bool tab = pickerType() == 0;
-    const bool hides = tab || !(pickerType() & 4);
     const QString company = coId();
     if (row == QLatin1String("static")) {
-        ContactRowSupport::pushScreen(this, QStringLiteral("NewContactViewController"), true);
+        ContactRowSupport::pushScreen(this, QStringLiteral("NewContactViewController"));
         PelmoMainModule *h = contactHub();
         auto *receive = h ? dynamic_cast<PelmoMsgReceiveModule *>(h->msgReceiveModule().get()) : nullptr;
         // Only the listed company's applications: the badge counts those.
@@ -265,13 +263,13 @@ void ContactViewController::didSelectFixed(const QString &row)
             receive->readMessagesForWhere(
                 QVRDBWhere(kJoinApplicationWhere + QStringLiteral(" and coId=?"), {memberId(), company}));
     } else if (row == QLatin1String("departmentCell")) {
-        ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentRootViewController"), hides,
+        ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentRootViewController"),
                                       [company](ViewController *screen) {
                                           screen->setProperty("coId", company);
                                           UIViewControllerPelmo::setCoId(screen, company);
                                       });
     } else if (row == QLatin1String("labelCell")) {
-        ContactRowSupport::pushScreen(this, QStringLiteral("FriendLabelListViewController"), hides);
+        ContactRowSupport::pushScreen(this, QStringLiteral("FriendLabelListViewController"));
     } else if (row == QLatin1String("havingCell")) {
         if (const auto callback = finishActionCallback())
             callback(QVariant(QStringList{QStringLiteral("all")}));

@@ -321,7 +321,7 @@ void FriendContactsViewController::askAction()
         QStringLiteral("添加朋友"), PelmoImage::imageNamed(QStringLiteral("icon_yaoqing")),
         [self] {
             if (self)
-                ContactRowSupport::pushScreen(self, QStringLiteral("FriendAddContainerViewController"), false);
+                ContactRowSupport::pushScreen(self, QStringLiteral("FriendAddContainerViewController"));
         },
         0));
     const QString coId = currentCoId();
@@ -330,7 +330,7 @@ void FriendContactsViewController::askAction()
             QStringLiteral("邀请同事"), PelmoImage::imageNamed(QStringLiteral("icon_addfre")),
             [self, coId] {
                 if (self)
-                    ContactRowSupport::pushScreen(self, QStringLiteral("InviteEntry"), false,
+                    ContactRowSupport::pushScreen(self, QStringLiteral("InviteEntry"),
                                                   [coId](ViewController *screen) { screen->setProperty("coId", coId); });
             },
             0));
@@ -338,7 +338,7 @@ void FriendContactsViewController::askAction()
         QStringLiteral("扫一扫"), PelmoImage::imageNamed(QStringLiteral("icon_sys")),
         [self] {
             if (self)
-                ContactRowSupport::pushScreen(self, QStringLiteral("ZTAvScanViewController"), true);
+                ContactRowSupport::pushScreen(self, QStringLiteral("ZTAvScanViewController"));
         },
         0));
     m_pupopView->setItems(items);
@@ -435,7 +435,6 @@ TableViewCell *FriendContactsViewController::cellForRow(TableView *tableView, co
 
 void FriendContactsViewController::didSelectFixed(int row)
 {
-    const int type = pickerType();
     const QString coId = currentCoId();
     const auto withCompany = [coId](ViewController *screen) {
         screen->setProperty("coId", coId);
@@ -444,17 +443,16 @@ void FriendContactsViewController::didSelectFixed(int row)
     const int entry = isTab() ? row : row + 1;
     switch (entry) {
     case 0:
-        ContactRowSupport::pushScreen(this, QStringLiteral("DiscussViewController"), true);
+        ContactRowSupport::pushScreen(this, QStringLiteral("DiscussViewController"));
         break;
     case 1:
-        ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentRootViewController"), isTab() || !(type & 4),
-                                      withCompany);
+        ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentRootViewController"), withCompany);
         break;
     case 2:
-        ContactRowSupport::pushScreen(this, QStringLiteral("FriendLabelListViewController"), isTab() || (type & 2));
+        ContactRowSupport::pushScreen(this, QStringLiteral("FriendLabelListViewController"));
         break;
     case 3: {
-        ContactRowSupport::pushScreen(this, QStringLiteral("MyFriendContactsViewController"), isTab() || (type & 2));
+        ContactRowSupport::pushScreen(this, QStringLiteral("MyFriendContactsViewController"));
         if (!isTab())
             break;
         PelmoMainModule *h = hub();
@@ -487,7 +485,6 @@ void FriendContactsViewController::didSelectRow(TableView *tableView, const Inde
         screen->setCoInfo(company);
         screen->setShowType(m_showType);
         screen->setSearchCondition(m_searchCondition);
-        screen->setHidesBottomBarWhenPushed(isTab());
         navigationController()->pushViewController(screen, true);
         return;
     }

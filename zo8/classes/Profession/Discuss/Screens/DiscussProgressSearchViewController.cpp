@@ -39,7 +39,6 @@ constexpr int kInputTag = 100;
 DiscussProgressSearchViewController::DiscussProgressSearchViewController(QWidget *parent) : BaseViewController(parent)
 {
     setObjectName(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
 }
 
 DiscussProgressSearchViewController::~DiscussProgressSearchViewController()

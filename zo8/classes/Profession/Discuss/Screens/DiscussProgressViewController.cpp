@@ -73,7 +73,6 @@ bool shownAlready(const QList<std::shared_ptr<PelmoIMModel>> &list, const Discus
 DiscussProgressViewController::DiscussProgressViewController(QWidget *parent) : ChatBaseViewController(parent)
 {
     setObjectName(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
     m_atContactTool = new AtContactTool(this);
 }
 

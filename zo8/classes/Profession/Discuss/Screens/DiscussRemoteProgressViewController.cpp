@@ -33,7 +33,6 @@ DiscussRemoteProgressViewController::DiscussRemoteProgressViewController(QWidget
     : ChatDisplayBaseViewController(parent)
 {
     setObjectName(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
     // Discussion bubbles: received ones belong to members.
     talkType = 1;
 }
