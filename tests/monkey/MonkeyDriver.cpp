@@ -51,7 +51,7 @@ bool monkeyShown(QWidget *widget)
 
 MonkeyDriver::MonkeyDriver(Window *window, std::uint64_t seed, int events, Login login, bool verbose,
                            QObject *parent)
-    : QObject(parent), m_window(window), m_source(seed), m_events(events), m_login(std::move(login)),
+    : QObject(parent), m_window(window), m_source(seed), m_seed(seed), m_events(events), m_login(std::move(login)),
       m_verbose(verbose), m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
@@ -358,7 +358,7 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
             same = 0;
         if (same >= kMonkeyStuckTries) {
             // What the stuck screen shows, for the report.
-            const QString shot = QDir::temp().filePath(QStringLiteral("zo8-monkey-stuck.png"));
+            const QString shot = QDir::temp().filePath(QStringLiteral("zo8-monkey-stuck-%1.png").arg(qulonglong(m_seed)));
             if (m_window->grab().save(shot))
                 MonkeyJournal::shared().note(QStringLiteral("the stuck screen: ") + shot);
             MonkeyJournal::shared().fail(QStringLiteral("the screen %1 cannot be left with back").arg(topScreenName()));
