@@ -4,9 +4,14 @@
 #include "QVRImageScroller.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
-QVRLookImageViewController::QVRLookImageViewController(QWidget *parent) : ViewController(parent) {}
+QVRLookImageViewController::QVRLookImageViewController(QWidget *parent) : ViewController(parent)
+{
+    // It covers the screen without a bar: the keys are its way out.
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 QSize QVRLookImageViewController::screenSize() const
 {
@@ -48,6 +53,21 @@ void QVRLookImageViewController::viewDidLoad()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
+}
+
+void QVRLookImageViewController::showEvent(QShowEvent *event)
+{
+    ViewController::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void QVRLookImageViewController::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        dismissBigImage();
+        return;
+    }
+    ViewController::keyPressEvent(event);
 }
 
 int QVRLookImageViewController::numberOfPages()

@@ -2,8 +2,8 @@
 
 // The full-screen image viewer: pictures on black, swiped page by page,
 // each page showing its small picture while the full one loads. A single
-// tap reports the page and its image view to `dismissCallback`; the caller
-// closes the viewer from there.
+// tap, Escape or the back key report the page and its image view to
+// `dismissCallback`; the caller closes the viewer from there.
 
 #include "PagePhotosDataSource.h"
 #include "ui/ViewController.h"
@@ -61,6 +61,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool listsAreConsistent() const;

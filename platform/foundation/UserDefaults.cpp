@@ -278,18 +278,92 @@ QString standardFilePath()
     return AppFolders::dataRoot() + QStringLiteral("/preferences.json");
 }
 
+// One JSON file, flushed to disk and renamed over the old one.
+bool writeFile(const QString &path, const QVariantMap &values)
+{
+    QJsonObject object;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        object.insert(it.key(), encode(it.value()));
+    const QByteArray data = QJsonDocument(object).toJson(QJsonDocument::Indented);
+
+    if (!AppFolders::ensureFolder(QFileInfo(path).absolutePath())) {
+        Log::error(QStringLiteral("Preferences could not be written to %1: no folder").arg(path));
+        return false;
+    }
+    QSaveFile file(path);
+    // QSaveFile writes a temporary file, flushes it to disk and renames it over the old one.
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ok = file.write(data) == data.size();
+        ok = ok ? file.commit() : (file.cancelWriting(), false);
+    }
+    if (ok)
+        syncFolder(path);
+    else
+        Log::error(QStringLiteral("Preferences could not be written to %1: %2").arg(path, file.errorString()));
+    return ok;
+}
+
 }  // namespace
 
-struct UserDefaults::Private {
+struct UserDefaults::Private : std::enable_shared_from_this<UserDefaults::Private> {
     QString path;
-    mutable QMutex mutex;
+    mutable QMutex mutex;  // values, defaults and the change counts
+    QMutex writeMutex;     // one write of the file at a time, in order
     QVariantMap values;
     QVariantMap defaults;
-    bool lastWriteOk = true;
+    quint64 changes = 0;  // every change counts one
+    quint64 written = 0;  // the changes the file holds
+    bool queued = false;
+    std::shared_ptr<DispatchQueue> queue;
 
     void load();
-    bool write();
+    // Under `mutex`: counts a change and queues the file's write.
+    void changed();
+    // Writes the file when it lags behind; true when it holds every change.
+    bool flush();
+
+    // Every open store, for synchronizeAll().
+    static QMutex &openMutex();
+    static std::vector<std::weak_ptr<Private>> &openStores();
+    static void registerStore(const std::shared_ptr<Private> &store);
 };
+
+namespace {
+
+void synchronizeAtExit()
+{
+    UserDefaults::synchronizeAll();
+}
+
+}  // namespace
+
+QMutex &UserDefaults::Private::openMutex()
+{
+    static auto *mutex = new QMutex;  // lives until exit, as the stores may
+    return *mutex;
+}
+
+std::vector<std::weak_ptr<UserDefaults::Private>> &UserDefaults::Private::openStores()
+{
+    static auto *stores = new std::vector<std::weak_ptr<Private>>;
+    return *stores;
+}
+
+void UserDefaults::Private::registerStore(const std::shared_ptr<Private> &store)
+{
+    // At the application's end (everything still alive), else the process's.
+    static const bool hooked = [] {
+        qAddPostRoutine(&synchronizeAtExit);
+        std::atexit(&synchronizeAtExit);
+        return true;
+    }();
+    Q_UNUSED(hooked)
+    QMutexLocker locker(&openMutex());
+    std::erase_if(openStores(), [](const std::weak_ptr<Private> &p) { return p.expired(); });
+    openStores().push_back(store);
+}
 
 void UserDefaults::Private::load()
 {
@@ -329,33 +403,39 @@ void UserDefaults::Private::load()
     values = loaded;
 }
 
-bool UserDefaults::Private::write()
+void UserDefaults::Private::changed()
 {
-    QJsonObject object;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        object.insert(it.key(), encode(it.value()));
-    const QByteArray data = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    ++changes;
+    if (queued)
+        return;
+    queued = true;
+    // Writes behind the caller: a burst of changes costs one write, and the
+    // main thread never waits for the disk.
+    std::weak_ptr<Private> weak = shared_from_this();
+    queue->async([weak] {
+        if (auto self = weak.lock())
+            self->flush();
+    });
+}
 
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!AppFolders::ensureFolder(folder)) {
-        lastWriteOk = false;
-        return false;
+bool UserDefaults::Private::flush()
+{
+    QMutexLocker writing(&writeMutex);
+    QVariantMap snapshot;
+    quint64 target = 0;
+    {
+        QMutexLocker locker(&mutex);
+        queued = false;
+        if (written == changes)
+            return true;
+        snapshot = values;
+        target = changes;
     }
-    QSaveFile file(path);
-    // QSaveFile writes a temporary file, flushes it to disk and renames it over the old one.
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ok = file.write(data) == data.size();
-        ok = ok ? file.commit() : (file.cancelWriting(), false);
-    }
-    if (ok) {
-        syncFolder(path);
-    } else {
-        Log::error(QStringLiteral("Preferences could not be written to %1: %2").arg(path, file.errorString()));
-    }
-    lastWriteOk = ok;
-    return ok;
+    if (!writeFile(path, snapshot))
+        return false;  // the next change or synchronize() tries again
+    QMutexLocker locker(&mutex);
+    written = target;
+    return true;
 }
 
 UserDefaults &UserDefaults::standardUserDefaults()
@@ -363,8 +443,11 @@ UserDefaults &UserDefaults::standardUserDefaults()
     const QString path = standardFilePath();
     QMutexLocker locker(&standardMutex());
     if (!s_standard || s_standard->filePath() != path) {
-        if (s_standard)
+        if (s_standard) {
+            // The next store reads the file: what this one holds goes first.
+            s_standard->synchronize();
             retiredStores().push_back(s_standard);
+        }
         s_standard = new UserDefaults(path);
     }
     return *s_standard;
@@ -374,19 +457,37 @@ void UserDefaults::resetStandardUserDefaults()
 {
     QMutexLocker locker(&standardMutex());
     if (s_standard) {
+        s_standard->synchronize();
         retiredStores().push_back(s_standard);
         s_standard = nullptr;
     }
 }
 
-UserDefaults::UserDefaults(const QString &filePath) : d(std::make_unique<Private>())
+void UserDefaults::synchronizeAll()
 {
-    d->path = filePath;
-    d->load();
+    std::vector<std::shared_ptr<Private>> stores;
+    {
+        QMutexLocker locker(&Private::openMutex());
+        for (const auto &weak : Private::openStores())
+            if (auto store = weak.lock())
+                stores.push_back(std::move(store));
+    }
+    for (const auto &store : stores)
+        store->flush();
 }
 
-UserDefaults::~UserDefaults() = default;
+UserDefaults::UserDefaults(const QString &filePath) : d(std::make_shared<Private>())
+{
+    d->path = filePath;
+    d->queue = DispatchQueue::createSerial(QStringLiteral("preferences"));
+    d->load();
+    Private::registerStore(d);
+}
 
+UserDefaults::~UserDefaults()
+{
+    d->flush();
+}
 QVariant UserDefaults::objectForKey(const QString &key) const
 {
     QMutexLocker locker(&d->mutex);
@@ -517,7 +618,7 @@ void UserDefaults::setObject(const QString &key, const QVariant &value)
     }
     QMutexLocker locker(&d->mutex);
     d->values.insert(key, stored);
-    d->write();
+    d->changed();
 }
 
 void UserDefaults::setString(const QString &key, const QString &value)
@@ -543,8 +644,8 @@ void UserDefaults::setBool(const QString &key, bool value)
 void UserDefaults::removeObjectForKey(const QString &key)
 {
     QMutexLocker locker(&d->mutex);
-    if (d->values.remove(key) > 0 || !d->lastWriteOk)
-        d->write();
+    if (d->values.remove(key) > 0)
+        d->changed();
 }
 
 void UserDefaults::registerDefaults(const QVariantMap &defaults)
@@ -561,9 +662,8 @@ void UserDefaults::registerDefaults(const QVariantMap &defaults)
 
 bool UserDefaults::synchronize()
 {
-    QMutexLocker locker(&d->mutex);
-    // A failed write is retried so the caller learns whether the data is on disk now.
-    return d->lastWriteOk || d->write();
+    // A failed write is tried again, so the caller learns whether the data is on disk now.
+    return d->flush();
 }
 
 QString UserDefaults::filePath() const

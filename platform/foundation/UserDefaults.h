@@ -1,8 +1,10 @@
 #pragma once
 
 // The phone's user defaults: typed values by key, registered defaults, stored
-// as JSON in the data root. Every write is flushed to a temporary file and
-// renamed over the old one before the call returns.
+// as JSON in the data root. A change is in memory when the call returns and
+// reaches the disk behind it, on the store's own thread (a temporary file
+// flushed and renamed over the old one); synchronize(), the store's end, a
+// data root change and the program's exit write what is still pending.
 
 #include <QString>
 #include <QStringList>
@@ -37,13 +39,18 @@ public:
     void setBool(const QString &key, bool value);
     void removeObjectForKey(const QString &key);
     void registerDefaults(const QVariantMap &defaults);
-    bool synchronize();  // re-reads nothing; reports whether the last write reached disk
+    // Writes what is pending, on the calling thread; re-reads nothing.
+    // Whether everything set so far is on disk.
+    bool synchronize();
     QString filePath() const;
 
     // Re-points the shared store at the current data root (after AppFolders changes).
     static void resetStandardUserDefaults();
+    // synchronize() on every store still open (the program's end runs it too).
+    static void synchronizeAll();
 
 private:
     struct Private;
-    std::unique_ptr<Private> d;
+    // Shared with the write queued on the store's thread.
+    std::shared_ptr<Private> d;
 };

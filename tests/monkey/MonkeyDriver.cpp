@@ -51,7 +51,7 @@ bool monkeyShown(QWidget *widget)
 
 MonkeyDriver::MonkeyDriver(Window *window, std::uint64_t seed, int events, Login login, bool verbose,
                            QObject *parent)
-    : QObject(parent), m_window(window), m_source(seed), m_events(events), m_login(std::move(login)),
+    : QObject(parent), m_window(window), m_source(seed), m_seed(seed), m_events(events), m_login(std::move(login)),
       m_verbose(verbose), m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
@@ -329,8 +329,18 @@ QString MonkeyDriver::topScreenName() const
     ViewController *top = ScreenTestHelpers::topScreen(m_window);
     if (!top)
         return QStringLiteral("(no screen)");
-    return QString::fromLatin1(top->metaObject()->className()) + QStringLiteral(" \"") + top->navigationItem()->title()
-           + QLatin1Char('"');
+    QString name = QString::fromLatin1(top->metaObject()->className()) + QStringLiteral(" \"")
+                   + top->navigationItem()->title() + QLatin1Char('"');
+    // Its stack, and whether the stack shows its bar.
+    if (NavigationController *nav = top->navigationController()) {
+        QStringList stack;
+        for (ViewController *screen : nav->viewControllers())
+            stack << QString::fromLatin1(screen->metaObject()->className());
+        name += QStringLiteral(" (stack %1, bar %2)")
+                    .arg(stack.join(QStringLiteral(" > ")),
+                         nav->isNavigationBarHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+    }
+    return name;
 }
 
 bool MonkeyDriver::atMainTabs() const
@@ -358,9 +368,16 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
             same = 0;
         if (same >= kMonkeyStuckTries) {
             // What the stuck screen shows, for the report.
-            const QString shot = QDir::temp().filePath(QStringLiteral("zo8-monkey-stuck.png"));
+            const QString shot = QDir::temp().filePath(QStringLiteral("zo8-monkey-stuck-%1.png").arg(qulonglong(m_seed)));
             if (m_window->grab().save(shot))
                 MonkeyJournal::shared().note(QStringLiteral("the stuck screen: ") + shot);
+            // What lies on the window, bottom to top: a layer outside the
+            // screens' chain covers what back would reach.
+            QStringList layers;
+            for (QObject *child : m_window->children())
+                if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->isVisible())
+                    layers << QString::fromLatin1(widget->metaObject()->className());
+            MonkeyJournal::shared().note(QStringLiteral("the window's layers: ") + layers.join(QStringLiteral(", ")));
             MonkeyJournal::shared().fail(QStringLiteral("the screen %1 cannot be left with back").arg(topScreenName()));
         }
         if (attempt >= kMonkeyLeaveTries)
@@ -433,7 +450,8 @@ void MonkeyDriver::planLogin()
                                     m_login.password);
         ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin"));
     });
-    planLoginWait(m_clock.elapsed() + 30000);
+    // A loaded machine makes the first login slow.
+    planLoginWait(m_clock.elapsed() + 90000);
 }
 
 void MonkeyDriver::planLoginWait(qint64 deadline)

@@ -87,6 +87,7 @@ private:
 
     QPointer<Window> m_window;
     MonkeyEventSource m_source;
+    std::uint64_t m_seed;
     int m_events;
     int m_played = 0;
     Login m_login;

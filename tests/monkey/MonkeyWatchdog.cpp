@@ -2,12 +2,14 @@
 
 #include "MonkeyJournal.h"
 
+#include <QFile>
 #include <QTimer>
 
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <execinfo.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -48,22 +50,44 @@ void MonkeyWatchdog::start()
     if (m_thread.joinable())
         return;
     m_mainThread = pthread_self();
+    m_mainTid = int(::syscall(SYS_gettid));
     std::signal(SIGUSR2, &monkeyPrintMainStack);
     m_lastBeat.store(nowMs());
     m_beat->start();
     m_thread = std::thread([this] { watch(); });
 }
 
+qint64 MonkeyWatchdog::mainWaitedForCoreMs() const
+{
+    // "time on a core, time waiting for one, slices" in nanoseconds.
+    QFile stats(QStringLiteral("/proc/self/task/%1/schedstat").arg(m_mainTid));
+    if (!stats.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stats.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toLongLong() / 1000000 : 0;
+}
+
 void MonkeyWatchdog::watch()
 {
+    qint64 seenBeat = m_lastBeat.load();
+    qint64 waitedAtBeat = mainWaitedForCoreMs();
     while (!m_stop.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const qint64 silent = nowMs() - m_lastBeat.load();
-        if (silent > m_limitMs) {
+        const qint64 beat = m_lastBeat.load();
+        const qint64 waited = mainWaitedForCoreMs();
+        if (beat != seenBeat) {
+            seenBeat = beat;
+            waitedAtBeat = waited;
+            continue;
+        }
+        const qint64 silent = nowMs() - beat;
+        const qint64 starved = waited - waitedAtBeat;
+        if (silent - starved > m_limitMs) {
             pthread_kill(m_mainThread, SIGUSR2);
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            MonkeyJournal::shared().fail(
-                QStringLiteral("the main thread did not answer for %1 ms").arg(silent));
+            MonkeyJournal::shared().fail(QStringLiteral("the main thread did not answer for %1 ms (%2 ms of it waiting for a core)")
+                                             .arg(silent)
+                                             .arg(starved));
         }
     }
 }

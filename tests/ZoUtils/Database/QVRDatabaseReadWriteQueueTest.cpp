@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -238,7 +239,9 @@ TEST_F(ReadWriteQueueTest, WriteGenerationGrowsWithEveryWriteOnly)
     }
 }
 
-TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeWithFullSync)
+// Commits wait for no disk flush; syncCommitted() is the flush for those who
+// must tell the outside.
+TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeWithNormalSync)
 {
     QString mode;
     int synchronous = -1;
@@ -251,7 +254,9 @@ TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeWithFullSync)
             synchronous = rs->intForColumnIndex(0);
     });
     EXPECT_EQ(mode, QStringLiteral("wal"));
-    EXPECT_EQ(synchronous, 2) << "FULL";
+    EXPECT_EQ(synchronous, 1) << "NORMAL";
+    EXPECT_TRUE(QFileInfo::exists(queue->path() + QStringLiteral("-wal")));
+    EXPECT_TRUE(queue->syncCommitted());
 }
 
 TEST_F(ReadWriteQueueTest, ReadersSeeCommittedWritesWhileAWriterRuns)

@@ -1,5 +1,8 @@
 #include "foundation/UserDefaults.h"
 
+#include "foundation/AppFolders.h"
+#include "foundation/Log.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,8 +11,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -120,10 +126,11 @@ TEST_F(UserDefaultsTest, RemovalPersists)
     EXPECT_EQ(store->stringForKey(QStringLiteral("c")), QStringLiteral("3"));
 }
 
-TEST_F(UserDefaultsTest, EachWriteIsOnDiskWhenTheCallReturns)
+TEST_F(UserDefaultsTest, SynchronizeLeavesTheChangesOnDisk)
 {
     auto store = open();
     store->setInteger(QStringLiteral("n"), 1);
+    ASSERT_TRUE(store->synchronize());
     // Read the file directly: no flush on destruction is involved.
     UserDefaults other(path());
     EXPECT_EQ(other.integerForKey(QStringLiteral("n")), 1);
@@ -146,6 +153,7 @@ TEST_F(UserDefaultsTest, DamagedFileStartsEmptyAndIsKeptAside)
     EXPECT_FALSE(store->contains(QStringLiteral("a")));
     EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".corrupt")));
     store->setInteger(QStringLiteral("a"), 2);
+    ASSERT_TRUE(store->synchronize());
     EXPECT_EQ(open()->integerForKey(QStringLiteral("a")), 2);
 }
 
@@ -171,8 +179,81 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing)
     }
     for (auto &thread : threads)
         thread.join();
+    ASSERT_TRUE(store->synchronize());
     auto reopened = open();
     for (int t = 0; t < 4; ++t)
         for (int i = 0; i < 25; ++i)
             EXPECT_EQ(reopened->integerForKey(QStringLiteral("k%1_%2").arg(t).arg(i)), t * 100 + i);
+}
+
+namespace {
+
+struct LoggedLine {
+    std::thread::id thread;
+    QString text;
+};
+
+std::mutex s_loggedMutex;
+std::vector<LoggedLine> s_logged;
+
+void recordLine(const QString &line)
+{
+    std::lock_guard<std::mutex> lock(s_loggedMutex);
+    s_logged.push_back({std::this_thread::get_id(), line});
+}
+
+std::vector<LoggedLine> loggedLines()
+{
+    std::lock_guard<std::mutex> lock(s_loggedMutex);
+    return s_logged;
+}
+
+}  // namespace
+
+// The write goes behind the caller: on the main thread a change costs no disk
+// time, also when the disk refuses it; synchronize() tries again in place.
+TEST_F(UserDefaultsTest, ChangesAreWrittenBehindTheCallerAndSynchronizeRetries)
+{
+    // A file where the store's folder should be: no write can succeed.
+    const QString blocked = m_dir.path() + QStringLiteral("/prefs");
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    s_logged.clear();
+    Log::setSink(&recordLine);
+
+    auto store = open();
+    store->setInteger(QStringLiteral("n"), 7);
+    EXPECT_EQ(store->integerForKey(QStringLiteral("n")), 7);
+    const std::thread::id caller = std::this_thread::get_id();
+    auto refusal = [] {
+        for (const LoggedLine &line : loggedLines())
+            if (line.text.contains(QStringLiteral("Preferences could not be written")))
+                return std::optional<LoggedLine>(line);
+        return std::optional<LoggedLine>();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!refusal() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(refusal()) << "the refused write is reported";
+    EXPECT_NE(refusal()->thread, caller) << "the caller wrote the file itself";
+
+    EXPECT_FALSE(store->synchronize());
+    ASSERT_TRUE(QFile::remove(blocked));
+    EXPECT_TRUE(store->synchronize());
+    Log::setSink(nullptr);
+    EXPECT_EQ(open()->integerForKey(QStringLiteral("n")), 7);
+}
+
+// A data root change re-reads the file: what the old store held is on it.
+TEST_F(UserDefaultsTest, TheStandardStoreHandsItsChangesToTheNextOne)
+{
+    const QString before = AppFolders::dataRoot();
+    AppFolders::setDataRoot(m_dir.path());
+    UserDefaults::resetStandardUserDefaults();
+    UserDefaults::standardUserDefaults().setString(QStringLiteral("handed"), QStringLiteral("on"));
+    UserDefaults::resetStandardUserDefaults();
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("handed")), QStringLiteral("on"));
+    AppFolders::setDataRoot(before);
+    UserDefaults::resetStandardUserDefaults();
 }

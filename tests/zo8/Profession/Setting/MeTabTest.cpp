@@ -5,6 +5,9 @@
 
 #include "foundation/NotificationCenter.h"
 #include "ui/Label.h"
+#include "ui/TableViewCell.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -82,6 +85,34 @@ TEST_F(MeTabTest, WorkCircleMarksAndTheirRefresh)
     me->update();
     EXPECT_FALSE(me->cycleAvatarShown());
     EXPECT_EQ(me->cycleBadgeValue(), 3);
+}
+
+// A refresh comes with every pushed change: it remakes the rows whose
+// content changed (the card's avatar lookup, a mark), never the whole page.
+TEST_F(MeTabTest, ARefreshRemakesOnlyTheRowsThatChanged)
+{
+    marks->alerting = 5;
+    auto *me = open<SettingViewController>(SettingViewController::kIdentifier);
+    ASSERT_TRUE(me);
+    TableView *table = me->tableView();
+    auto cellOf = [&](const QString &name) { return table->cellForRow(me->indexOf(name)); };
+    const QPointer<TableViewCell> card = cellOf(QStringLiteral("profile"));
+    const QPointer<TableViewCell> circle = cellOf(QStringLiteral("workCircle"));
+    const QPointer<TableViewCell> settings = cellOf(QStringLiteral("settings"));
+    ASSERT_TRUE(card && circle && settings);
+
+    me->update();  // nothing changed
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(cellOf(QStringLiteral("profile")), card.data());
+    EXPECT_EQ(cellOf(QStringLiteral("workCircle")), circle.data());
+
+    marks->alerting = 3;
+    me->update();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(cellOf(QStringLiteral("profile")), card.data());
+    EXPECT_EQ(cellOf(QStringLiteral("settings")), settings.data());
+    ASSERT_NE(cellOf(QStringLiteral("workCircle")), circle.data());
+    EXPECT_EQ(cellOf(QStringLiteral("workCircle"))->detailTextLabel()->text(), QStringLiteral("3"));
 }
 
 TEST_F(MeTabTest, RowsOpenTheirScreensByIdentifier)

@@ -19,8 +19,27 @@ void SettingTableScreen::viewDidLoad()
 
 void SettingTableScreen::reloadRows()
 {
-    m_sections = rebuildRows();
-    tableView()->reloadData();
+    QList<QList<Row>> rows = rebuildRows();
+    bool sameRows = rows.size() == m_sections.size();
+    for (qsizetype s = 0; sameRows && s < rows.size(); ++s) {
+        sameRows = rows[s].size() == m_sections[s].size();
+        for (qsizetype r = 0; sameRows && r < rows[s].size(); ++r)
+            sameRows = rows[s][r].name == m_sections[s][r].name;
+    }
+    if (!sameRows) {
+        m_sections = std::move(rows);
+        tableView()->reloadData();
+        return;
+    }
+    // A refresh that changes one mark remakes one cell, not the page.
+    QList<IndexPath> changed;
+    for (qsizetype s = 0; s < rows.size(); ++s)
+        for (qsizetype r = 0; r < rows[s].size(); ++r)
+            if (!(rows[s][r] == m_sections[s][r]))
+                changed.append(IndexPath{int(s), int(r)});
+    m_sections = std::move(rows);
+    if (!changed.isEmpty())
+        tableView()->reloadRows(changed);
 }
 
 IndexPath SettingTableScreen::indexOf(const QString &name) const

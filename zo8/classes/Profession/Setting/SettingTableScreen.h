@@ -2,7 +2,8 @@
 
 // The static tables of the settings screens: sections of named rows, each
 // row styled by its place in its section, taps handed to the screen by row
-// name. Screens fill the rows in rebuildRows() and act in didTapRow().
+// name. Screens fill the rows in rebuildRows() and act in didTapRow(); a
+// cell shows only what its row holds.
 
 #include "Core/Screens/BaseTableViewController.h"
 
@@ -18,6 +19,9 @@ public:
         QString detail;  // value shown at the right
         bool chevron = true;
         bool checked = false;
+        QString image;   // a picture's key or address, for rows that draw one
+
+        bool operator==(const Row &) const = default;
     };
 
     explicit SettingTableScreen(QWidget *parent = nullptr);
@@ -25,7 +29,8 @@ public:
     const QList<QList<Row>> &sections() const { return m_sections; }
     // Where the row of that name is; invalid (-1, -1) when not listed.
     IndexPath indexOf(const QString &name) const;
-    // Rows rebuilt and the table reloaded.
+    // Rows rebuilt; only the rows that changed are made again (all of them
+    // when rows came or went).
     void reloadRows();
 
     int numberOfSections(TableView *tableView) override;

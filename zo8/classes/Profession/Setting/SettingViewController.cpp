@@ -98,8 +98,15 @@ bool SettingViewController::walletOn() const
 QList<QList<SettingTableScreen::Row>> SettingViewController::rebuildRows()
 {
     QList<QList<Row>> rows;
-    rows << QList<Row>{{QStringLiteral("profile"), QString(), QString()}};
-    rows << QList<Row>{{QStringLiteral("workCircle"), QStringLiteral("工作圈"), QString()},
+    Row profile{QStringLiteral("profile"), m_nameText, m_numberText};
+    profile.image = m_lastAvatarAddress;
+    rows << QList<Row>{profile};
+    QString circleMark;
+    if (m_cycleBadgeValue > 0)
+        circleMark = QString::number(m_cycleBadgeValue);
+    else if (m_cycleAvatarShown)
+        circleMark = QStringLiteral("●");
+    rows << QList<Row>{{QStringLiteral("workCircle"), QStringLiteral("工作圈"), circleMark},
                        {QStringLiteral("businessLookup"), QStringLiteral("工商查询"), QString()}};
     QList<Row> mine{{QStringLiteral("myFiles"), QStringLiteral("我的文件"), QString()},
                     {QStringLiteral("collaboration"), QStringLiteral("我的协作"), QString()}};
@@ -107,7 +114,8 @@ QList<QList<SettingTableScreen::Row>> SettingViewController::rebuildRows()
         mine << Row{QStringLiteral("wallet"), QStringLiteral("钱包"), QString()};
     rows << mine;
     rows << QList<Row>{{QStringLiteral("service"), QStringLiteral("服务"), QString()},
-                       {QStringLiteral("settings"), QStringLiteral("设置"), QString()}};
+                       {QStringLiteral("settings"), QStringLiteral("设置"),
+                        m_newVersionShown ? QStringLiteral("new") : QString()}};
     return rows;
 }
 
@@ -119,29 +127,24 @@ int SettingViewController::rowHeight(const IndexPath &indexPath) const
 TableViewCell *SettingViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
 {
     TableViewCell *cell = SettingTableScreen::cellForRow(tableView, indexPath);
-    const QString name = cell->objectName();
-    if (name == QStringLiteral("profile")) {
-        auto *avatar = new ImageView(cell->contentView());
-        avatar->setObjectName(QStringLiteral("HeadportraitImg"));
-        avatar->setGeometry(15, 13, 60, 60);
-        const QImage placeholder = publicImage(QStringLiteral("people"));
-        avatar->setImage(placeholder);
-        showAvatar(avatar, m_lastAvatarAddress);
-        auto *title = new Label(cell->contentView());
-        title->setGeometry(90, 18, 220, 26);
-        title->setText(m_nameText);
-        auto *number = new Label(cell->contentView());
-        number->setGeometry(90, 48, 220, 22);
-        number->setTextColor(QColor(0x88, 0x88, 0x88));
-        number->setText(m_numberText);
-    } else if (name == QStringLiteral("workCircle")) {
-        if (m_cycleBadgeValue > 0)
-            cell->detailTextLabel()->setText(QString::number(m_cycleBadgeValue));
-        else if (m_cycleAvatarShown)
-            cell->detailTextLabel()->setText(QStringLiteral("●"));
-    } else if (name == QStringLiteral("settings") && m_newVersionShown) {
-        cell->detailTextLabel()->setText(QStringLiteral("new"));
-    }
+    if (cell->objectName() != QStringLiteral("profile"))
+        return cell;
+    // The member's card: avatar, name and number in their own places.
+    const Row &row = sections()[indexPath.section][indexPath.row];
+    cell->textLabel()->setText(QString());
+    cell->detailTextLabel()->setText(QString());
+    auto *avatar = new ImageView(cell->contentView());
+    avatar->setObjectName(QStringLiteral("HeadportraitImg"));
+    avatar->setGeometry(15, 13, 60, 60);
+    avatar->setImage(publicImage(QStringLiteral("people")));
+    showAvatar(avatar, row.image);
+    auto *title = new Label(cell->contentView());
+    title->setGeometry(90, 18, 220, 26);
+    title->setText(row.title);
+    auto *number = new Label(cell->contentView());
+    number->setGeometry(90, 48, 220, 22);
+    number->setTextColor(QColor(0x88, 0x88, 0x88));
+    number->setText(row.detail);
     return cell;
 }
 

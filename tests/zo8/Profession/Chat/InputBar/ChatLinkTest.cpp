@@ -1,9 +1,14 @@
+#include "Core/Screens/BaseNavViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Chat/Link/ChatLinkReceiver.h"
 #include "Profession/Chat/Link/ChatLinkViewController.h"
 #include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "UIKit/QVRTextView.h"
 
+#include "TestSupport.h"
+
 #include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/ViewController.h"
@@ -120,6 +125,26 @@ TEST_F(ChatLinkTest, ReadPageGoesToTheDiscussionAndOnlyTheLatestSendCounts)
     EXPECT_EQ(opener.sent.first()->title, QStringLiteral("A page"));
     EXPECT_EQ(opener.dId, QStringLiteral("d-7"));
     EXPECT_EQ(visibleHuds(), 0);
+}
+
+// The chat presents the screen as the first of a new stack; its back
+// button is the way out.
+TEST(ChatLinkClosingTest, TheBackButtonClosesThePresentedScreen)
+{
+    Window window;
+    window.resize(375, 667);
+    auto *opener = new LinkOpener;
+    window.setRootViewController(opener);
+    window.makeKeyAndVisible();
+    auto *link = new ChatLinkViewController;
+    link->setControllerObject(opener);
+    opener->presentViewController(new BaseNavViewController(link), false);
+    ScreenTestHelpers::settle();
+    Button *back = UIViewControllerPelmo::backBtn(link);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isVisible());
+    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    EXPECT_TRUE(waitUntil([&] { return opener->presentedViewController() == nullptr; }));
 }
 
 } // namespace

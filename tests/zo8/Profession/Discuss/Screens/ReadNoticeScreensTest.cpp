@@ -8,6 +8,7 @@
 #include "Profession/Discuss/Screens/DiscussReadListViewController.h"
 #include "Profession/Discuss/Screens/DiscussReadSupport.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRLookImageViewController.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 
@@ -184,6 +185,25 @@ TEST_F(ReadNoticeScreensTest, DetailAddressIsOneLinkOfOneColourAndEveryPartOpens
         navigation->popViewController(false);
         ScreenTestHelpers::settle();
         ASSERT_EQ(topScreen(), detail);
+    }
+}
+
+// The cover's picture opens over the whole screen without a bar; Escape and
+// the back key close it as a tap does.
+TEST_F(ReadNoticeScreensTest, DetailPictureViewerClosesOnEscapeAndTheBackKey)
+{
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        auto *detail = open<ChatReadDetailsViewController>(QStringLiteral("ChatReadDetailsViewController"),
+                                                           {{"readId", "7001"}});
+        ASSERT_TRUE(waitFor([&] { return detail->readData() != nullptr; }));
+        detail->lookImage();
+        auto viewer = [&] { return window->findChild<QVRLookImageViewController *>(); };
+        ASSERT_TRUE(waitFor([&] { return viewer() && viewer()->isVisible(); })) << key;
+        EXPECT_TRUE(navigation->isNavigationBarHidden());
+        QTest::keyClick(window->windowHandle(), key);
+        EXPECT_TRUE(waitFor([&] { return !viewer() || !viewer()->isVisible(); })) << key;
+        EXPECT_FALSE(navigation->isNavigationBarHidden()) << key;
+        EXPECT_EQ(topScreen(), detail);
     }
 }
 

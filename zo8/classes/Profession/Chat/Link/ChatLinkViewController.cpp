@@ -94,6 +94,8 @@ int ChatLinkViewController::linkImageHeightFor(int screenWidth)
 void ChatLinkViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    // It opens as the first screen of its own stack: back closes it.
+    UIViewControllerPelmo::setBackButton(this);
     setTitle(QStringLiteral("发链接"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 15);
