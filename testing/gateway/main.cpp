@@ -26,6 +26,7 @@
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
+#include "GatewayTasks.h"
 #include "SourceTree.h"
 
 #include <QDir>
@@ -130,6 +131,8 @@ int main(int argc, char **argv)
     statistics.install();
     GatewayContactMessages contactMessages(gateway, contacts, messages);
     contactMessages.install();
+    GatewayTasks tasks(gateway, messages);
+    tasks.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {
@@ -147,6 +150,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { chat.restoreState(o); });
         state->add(QStringLiteral("discussions"), [&] { return discussion.saveState(); },
                    [&](const QJsonObject &o) { discussion.restoreState(o); });
+        state->add(QStringLiteral("tasks"), [&] { return tasks.saveState(); },
+                   [&](const QJsonObject &o) { tasks.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));
