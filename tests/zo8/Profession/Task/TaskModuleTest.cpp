@@ -174,3 +174,19 @@ TEST_F(TaskTest, TheNewestProgressEntryOfATask)
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_FALSE(newest);
 }
+
+TEST_F(TaskTest, TheRowsAListTookFromTheNotificationsAreTheOnesChanged)
+{
+    NotificationLog entries(PelmoMsgGroupData::kAddNotification);
+    NotificationLog rows(TaskMsgGroupData::kAddNotification);
+    taskModule->taskHavePublish(taskOf("81"));
+    ASSERT_EQ(entries.objects.size(), 1);
+    ASSERT_EQ(rows.objects.size(), 1);
+    // What the conversation list and the task list hold from now on.
+    const auto heldEntry = std::dynamic_pointer_cast<PelmoMsgGroupData>(QVRJsonModel::modelFromValue(entries.objects[0]));
+    const auto heldRow = std::dynamic_pointer_cast<TaskMsgGroupData>(QVRJsonModel::modelFromValue(rows.objects[0]));
+    taskModule->taskProgressHavePublish(entryOf("81", "后来的事", "1700000005000"), QString());
+    EXPECT_EQ(heldEntry->lastMessage, QStringLiteral("后来的事"));
+    EXPECT_EQ(heldRow->lastMessage, QStringLiteral("后来的事"));
+    EXPECT_TRUE(heldRow->shouldCalculateAgain);
+}

@@ -67,7 +67,8 @@ void TaskModule::updatePelmoMsgGroup(const std::shared_ptr<TaskMsgGroupData> &ro
     entry->title = QStringLiteral("任务");
     entry->lastMessage = row->lastMessage;
     entry->currentTime = row->currentTime;
-    entry->inserToStorage();
+    if (entry->inserToStorage())
+        TaskStore::keepLive(entry);
 }
 
 void TaskModule::taskHavePublish(const std::shared_ptr<TaskData> &task)

@@ -52,7 +52,11 @@ bool TaskMsgGroupData::inserToStorage()
 {
     postAdded();
     shouldCalculateAgain = true;
-    return TaskData::inserToStorage();
+    const bool ok = TaskData::inserToStorage();
+    // The list that took the row from the notification holds this object.
+    if (ok)
+        TaskStore::keepLive(std::dynamic_pointer_cast<QVRDBRecord>(shared_from_this()));
+    return ok;
 }
 
 void TaskMsgGroupData::inserToStorageAsync(Completion complete)

@@ -1,9 +1,10 @@
 #pragma once
 
-// The two look-ups every task file makes: the database and the login member.
+// The look-ups every task file makes: the database and the login member.
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRObjectContext.h"
 
 namespace TaskStore {
 inline QVRDBMapper *db()
@@ -14,5 +15,12 @@ inline QVRDBMapper *db()
 inline QString me()
 {
     return PelmoMainModuleProtocol::currentMid();
+}
+// Makes a record just inserted the live instance of its row, so that the
+// identity-mapped look-ups hand out the object the lists already hold.
+inline void keepLive(const QVRRecordPtr &record)
+{
+    if (auto *helper = dynamic_cast<QVRDBHelper *>(db()); helper && record)
+        helper->context()->insertObject(record);
 }
 }  // namespace TaskStore
