@@ -203,3 +203,45 @@ TEST_F(TaskTest, AnUrgeMakesTheRowWithItsText)
     EXPECT_TRUE(handle.handle(taskMessage(734, other)));
     EXPECT_FALSE(row(QStringLiteral("1102")));
 }
+
+TEST_F(TaskTest, APulledGroupIsWrittenInOneTransactionAndSeesItsOwnRows)
+{
+    // One pull as the engine groups it: the new task, two progress entries
+    // on it, a change and an urge.
+    QJsonArray list;
+    int sendNo = 5000;
+    const auto add = [&](int btype, const QJsonObject &content, int category) {
+        list.append(QJsonObject{{"send_no", QString::number(++sendNo)}, {"btype", QString::number(btype)},
+                                {"content", json(content)}, {"warn_type", 1}, {"voiceType", 1},
+                                {"warn_content", QStringLiteral("第%1条").arg(sendNo)}, {"msgType", category},
+                                {"gmtCreate", QString::number(1700000000000LL + sendNo)}, {"coId", "20001"}});
+    };
+    add(704, taskJson("1201", "成批"), 3);
+    add(704, taskJson("1202", "同批"), 3);
+    add(706, entryJson("1201", "1301", "一"), 4);
+    add(706, entryJson("1201", "1302", "二"), 4);
+    QJsonObject changed = taskJson("1201", "成批");
+    changed.insert("status", 2);
+    add(705, changed, 3);
+    add(734, QJsonObject{{"bt", "25"}, {"bId", "1201"}, {"title", "成批"}, {"mid", "10002"}, {"coId", "20001"}}, 4);
+    NotificationLog entries(PelmoMsgGroupData::kAddNotification);
+    NotificationLog rows(TaskMsgGroupData::kAddNotification);
+    const QString acknowledged = engine()->handleMessages(
+        *PelmoMsgReceiveModule::messagesFromList(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))));
+    EXPECT_EQ(acknowledged.split(QLatin1Char(',')).size(), 6);
+    EXPECT_EQ(db()->rowCount<TaskMsgGroupData>(), 2);
+    EXPECT_EQ(rows.objects.size(), 2);
+    EXPECT_EQ(entries.objects.size(), 1);  // made once, announced once stored
+    EXPECT_EQ(db()->rowCount<TaskProgressData>(QVRDBWhere(QStringLiteral("tkId=?"), {"1201"})), 2);
+    const auto single = stored(QStringLiteral("1201"));
+    ASSERT_EQ(single.size(), 1);
+    EXPECT_TRUE(single.first()->temp);
+    EXPECT_EQ(single.first()->status, 2);
+    EXPECT_EQ(row("1201")->lastMessage, QStringLiteral("第5006条"));
+    EXPECT_EQ(taskEntry()->lastMessage, QStringLiteral("第5006条"));
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(QStringLiteral("1201"))), 5);
+    EXPECT_TRUE(gateway.requests(729).isEmpty());
+    // The row the list took is the one that changed.
+    EXPECT_EQ(std::dynamic_pointer_cast<TaskMsgGroupData>(QVRJsonModel::modelFromValue(rows.objects[0]))->lastMessage,
+              QStringLiteral("第5006条"));
+}

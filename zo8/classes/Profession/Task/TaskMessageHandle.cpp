@@ -84,6 +84,34 @@ bool TaskMessageHandle::handle(const Message &message)
     return true;
 }
 
+bool TaskMessageHandle::groupHandleWithRows(const Messages &group, PelmoGroupRows &rows)
+{
+    if (group.isEmpty() || !group.first())
+        return false;
+    switch (btypeOf(group.first())) {
+    case 704:
+    case 705:
+    case 706:
+    case 707:
+    case 710:
+    case 714:
+    case 716:
+    case 725:
+    case 726:
+    case 727:
+    case 734:
+        break;
+    default:
+        // Deletions read and write across tasks: one by one.
+        return false;
+    }
+    TaskBatch batch;
+    for (const Message &message : group)
+        handle(message);
+    batch.commit(rows);
+    return true;
+}
+
 void TaskMessageHandle::receiveTaskMsg(const Message &message)
 {
     const auto task = entityOf<TaskData>(*message);
@@ -94,7 +122,9 @@ void TaskMessageHandle::receiveTaskMsg(const Message &message)
             task->tmRemind = remind;
         task->temp = true;
         task->setPrimaryKey(QString());
-        task->inserToStorage();
+        TaskStore::insert(task);
+        if (TaskBatch *batch = TaskBatch::current())
+            batch->singles.insert(task->tkId, task);
         if (const auto m = module())
             m->taskHavePublish(task);
     }
@@ -111,12 +141,17 @@ void TaskMessageHandle::changeTaskMsg(const Message &message)
         task->setUserMid(TaskStore::me());
         task->temp = false;
         task->setPrimaryKey(QString());
-        task->updateToStorage();
-        task->temp = true;
-        task->setPrimaryKey(QString());
+        TaskStore::update(task);
+        // The single-task row as its own record: a batch writes both.
+        auto single = std::make_shared<TaskData>(*task);
+        single->temp = true;
+        single->setPrimaryKey(QString());
         if (!remind.isNull())
-            task->tmRemind = remind;
-        task->updateToStorage();
+            single->tmRemind = remind;
+        if (TaskStore::update(single)) {
+            if (TaskBatch *batch = TaskBatch::current())
+                batch->singles.insert(single->tkId, single);
+        }
     }
     auto entry = std::make_shared<TaskProgressData>();
     entry->content = message->alert();

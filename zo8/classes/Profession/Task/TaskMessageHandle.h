@@ -8,7 +8,8 @@
 // the right row. Every other type is refused.
 //
 // Runs on the receive engine's queue. What it stores belongs to the login
-// member, whoever the message names.
+// member, whoever the message names. A pulled group of one type is written
+// in one transaction (TaskBatch).
 
 #include "Profession/Message/PelmoBaseMessageHandle.h"
 
@@ -30,6 +31,11 @@ public:
     TaskMessageHandle() : PelmoBaseMessageHandle(kModuleType) {}
 
     bool handle(const Message &message) override;
+    // A group of new tasks, changes, progress entries or urges is stored in
+    // one transaction with the engine's received rows; other types go one by
+    // one.
+    bool respondsToGroupHandle() const override { return true; }
+    bool groupHandleWithRows(const Messages &group, PelmoGroupRows &rows) override;
 
     // The reminder switch a message passes on: "1", "2", or null when it
     // arrived without a category.

@@ -47,18 +47,33 @@ std::shared_ptr<PelmoMsgGroupData> TaskModule::talkListEntry()
     QVRDBMapper *d = TaskStore::db();
     if (!d)
         return nullptr;
-    return d->searchSingle<PelmoMsgGroupData>(QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {TaskStore::me(), kListType}),
-                                              QString(), true);
+    TaskBatch *batch = TaskBatch::current();
+    if (batch && batch->entry)
+        return batch->entry;
+    auto entry = d->searchSingle<PelmoMsgGroupData>(
+        QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {TaskStore::me(), kListType}), QString(), true);
+    if (batch && entry) {
+        batch->entry = entry;
+        batch->found(entry->primaryKeyValue());
+    }
+    return entry;
 }
 
 void TaskModule::updatePelmoMsgGroup(const std::shared_ptr<TaskMsgGroupData> &row)
 {
     if (!row)
         return;
+    TaskBatch *batch = TaskBatch::current();
     if (auto entry = talkListEntry()) {
         entry->lastMessage = row->lastMessage;
         entry->currentTime = row->currentTime;
-        entry->updateToStorage();
+        if (batch) {
+            // As the entry's own update: its count is stale.
+            entry->shouldCalculateAgain = true;
+            TaskStore::update(entry);
+        } else {
+            entry->updateToStorage();
+        }
         return;
     }
     auto entry = std::make_shared<PelmoMsgGroupData>();
@@ -67,8 +82,19 @@ void TaskModule::updatePelmoMsgGroup(const std::shared_ptr<TaskMsgGroupData> &ro
     entry->title = QStringLiteral("任务");
     entry->lastMessage = row->lastMessage;
     entry->currentTime = row->currentTime;
-    if (entry->inserToStorage())
+    if (batch) {
+        entry->shouldCalculateAgain = true;
+        TaskStore::insert(entry);
+        batch->entry = entry;
+        // Announced once it is stored, as the entry's own insert does.
+        batch->afterCommit([entry] {
+            TaskStore::keepLive(entry);
+            PelmoMsgGroupData::postOnMain(PelmoMsgGroupData::kAddNotification,
+                                          QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(entry)));
+        });
+    } else if (entry->inserToStorage()) {
         TaskStore::keepLive(entry);
+    }
 }
 
 void TaskModule::taskHavePublish(const std::shared_ptr<TaskData> &task)
@@ -130,6 +156,8 @@ void TaskModule::taskProgressHavePublish(const std::shared_ptr<TaskProgressData>
         return;
     }
     std::shared_ptr<TaskData> task = given;
+    if (!task && TaskBatch::current())
+        task = TaskBatch::current()->singles.value(entry->tkId);
     if (!task && TaskStore::db())
         task = TaskStore::db()->searchSingle<TaskData>(
             QVRDBWhere(QStringLiteral("userMid=? and tkId=? and temp=?"), {TaskStore::me(), entry->tkId, 1}));

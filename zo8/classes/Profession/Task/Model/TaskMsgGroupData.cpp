@@ -35,9 +35,19 @@ std::shared_ptr<TaskMsgGroupData> TaskMsgGroupData::rowOf(const QString &tkId)
     QVRDBMapper *d = TaskStore::db();
     if (!d || tkId.isEmpty())
         return nullptr;
-    return d->searchSingle<TaskMsgGroupData>(
+    TaskBatch *batch = TaskBatch::current();
+    if (batch) {
+        if (const auto held = batch->rows.value(tkId))
+            return held;
+    }
+    auto row = d->searchSingle<TaskMsgGroupData>(
         QVRDBWhere(QStringLiteral("userMid=? and tkId=?"), {PelmoMainModuleProtocol::currentMid(), tkId}), QString(),
         true);
+    if (batch && row) {
+        batch->rows.insert(tkId, row);
+        batch->found(row->primaryKeyValue());
+    }
+    return row;
 }
 
 void TaskMsgGroupData::postAdded()
@@ -52,10 +62,13 @@ bool TaskMsgGroupData::inserToStorage()
 {
     postAdded();
     shouldCalculateAgain = true;
-    const bool ok = TaskData::inserToStorage();
+    const auto self = std::static_pointer_cast<TaskMsgGroupData>(shared_from_this());
+    const bool ok = TaskStore::insert(self);
     // The list that took the row from the notification holds this object.
     if (ok)
-        TaskStore::keepLive(std::dynamic_pointer_cast<QVRDBRecord>(shared_from_this()));
+        TaskStore::keepLive(self);
+    if (TaskBatch *batch = TaskBatch::current())
+        batch->rows.insert(tkId, self);
     return ok;
 }
 
@@ -69,7 +82,7 @@ void TaskMsgGroupData::inserToStorageAsync(Completion complete)
 bool TaskMsgGroupData::updateToStorage()
 {
     shouldCalculateAgain = true;
-    return TaskData::updateToStorage();
+    return TaskStore::update(std::static_pointer_cast<TaskMsgGroupData>(shared_from_this()));
 }
 
 void TaskMsgGroupData::updateToStorageAsync(Completion complete)

@@ -16,9 +16,7 @@ namespace {
 
 bool store(const std::shared_ptr<TaskProgressData> &entry)
 {
-    QVRDBMapper *d = TaskStore::db();
-    entry->willStorage();
-    return d && d->insertToDB(entry);
+    return TaskStore::insert(entry);
 }
 
 }  // namespace
