@@ -34,6 +34,21 @@ std::shared_ptr<T> entityOf(const PelmoMsgReceivedModel &message)
 
 }  // namespace
 
+bool TaskMessageHandle::isChangeType(int btype)
+{
+    switch (btype) {
+    case 705:
+    case 707:
+    case 710:
+    case 714:
+    case 716:
+    case 725:
+    case 726:
+    case 727: return true;
+    default: return false;
+    }
+}
+
 std::shared_ptr<TaskModule> TaskMessageHandle::module()
 {
     return PelmoMainModule::mainModule()->taskModule();
@@ -50,34 +65,22 @@ bool TaskMessageHandle::handle(const Message &message)
 {
     if (!message)
         return false;
-    switch (btypeOf(message)) {
-    case 704:
-        receiveTaskMsg(message);
-        break;
-    case 705:
-    case 707:
-    case 710:
-    case 714:
-    case 716:
-    case 725:
-    case 726:
-    case 727:
+    const int type = btypeOf(message);
+    if (isChangeType(type)) {
         changeTaskMsg(message);
-        break;
-    case 706:
+    } else if (type == 704) {
+        receiveTaskMsg(message);
+    } else if (type == 706) {
         receiveTaskProgressMsg(message);
-        break;
-    case 708:
+    } else if (type == 708) {
         deleteTaskMsg(message);
-        break;
-    case 709:
+    } else if (type == 709) {
         deleteTaskReplyMsg(message);
-        break;
-    case 734:
+    } else if (type == 734) {
         message->updateType = kRefreshBit;
         receiveTaskShake(message, nullptr);
         return true;
-    default:
+    } else {
         return false;
     }
     message->updateType = kRefreshBit;
@@ -88,23 +91,10 @@ bool TaskMessageHandle::groupHandleWithRows(const Messages &group, PelmoGroupRow
 {
     if (group.isEmpty() || !group.first())
         return false;
-    switch (btypeOf(group.first())) {
-    case 704:
-    case 705:
-    case 706:
-    case 707:
-    case 710:
-    case 714:
-    case 716:
-    case 725:
-    case 726:
-    case 727:
-    case 734:
-        break;
-    default:
-        // Deletions read and write across tasks: one by one.
+    // Deletions read and write across tasks: one by one.
+    const int type = btypeOf(group.first());
+    if (!isChangeType(type) && type != 704 && type != 706 && type != 734)
         return false;
-    }
     TaskBatch batch;
     for (const Message &message : group)
         handle(message);

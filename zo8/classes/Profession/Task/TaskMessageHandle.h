@@ -40,6 +40,8 @@ public:
     // The reminder switch a message passes on: "1", "2", or null when it
     // arrived without a category.
     static QString remindOf(const PelmoMsgReceivedModel &message);
+    // The types that report a change to a task.
+    static bool isChangeType(int btype);
 
     void receiveTaskMsg(const Message &message);
     void changeTaskMsg(const Message &message);
