@@ -1,5 +1,7 @@
 #include "TaskFixture.h"
 
+#include "component/text/TextTitleParserContext.h"
+
 #include <QDateTime>
 
 namespace {
@@ -223,6 +225,16 @@ TEST_F(TaskTest, ProgressEntriesAreStoredWithTheirReplies)
 
     back->setIsOpen(false);
     EXPECT_TRUE(back->isOpen());
+
+    // A reply's title context names its author and the member replied to.
+    back->mid = QStringLiteral("10002");
+    back->up_mid = QStringLiteral("10003");
+    const auto context = TextTitleParserContext::fromVariant(back->context());
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(context->from && context->to);
+    EXPECT_EQ(context->from->displayName, QStringLiteral("李娜"));
+    EXPECT_EQ(context->to->displayName, QStringLiteral("王强"));
+    EXPECT_FALSE(rows[0]->context().isValid());
 }
 
 TEST_F(TaskTest, OneLineTextsOfProgressEntries)

@@ -8,6 +8,7 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "component/text/TextTitleParserContext.h"
 
 QVR_MODEL_DEFINE(TaskProgressData)
 PELMO_DATABASE_TABLE(TaskProgressData)
@@ -110,6 +111,23 @@ QString TaskProgressData::contentDescription() const
     default: return {};
     }
     return target ? target->displayName + QLatin1Char(':') + kind : kind;
+}
+
+QVariant TaskProgressData::context() const
+{
+    if (root)
+        return {};
+    if (!m_context.isValid()) {
+        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+        const auto entryOf = [&](const QString &member) -> std::optional<ContactNameEntry> {
+            const auto person = hub && !member.isEmpty() ? hub->contact(member, coId()) : std::nullopt;
+            if (!person)
+                return std::nullopt;
+            return ContactNameEntry{member, person->displayName, 1};
+        };
+        m_context = TextTitleParserContext::context(entryOf(mid), entryOf(up_mid));
+    }
+    return m_context;
 }
 
 bool TaskProgressData::couldDelete() const

@@ -83,9 +83,15 @@ public:
     // attachment ("[图片]" ...), named after the member replied to when the
     // contact store knows him; null otherwise.
     QString contentDescription() const;
+    // The title context of a reply's row (its author and the member replied
+    // to), made on the first read and kept; invalid for a root entry.
+    QVariant context() const;
     // Whether the login member may delete the entry: a role above 1 in its
     // company, or its author.
     bool couldDelete() const;
+
+private:
+    mutable QVariant m_context;
 };
 
 using TaskProgressDataPtr = std::shared_ptr<TaskProgressData>;
