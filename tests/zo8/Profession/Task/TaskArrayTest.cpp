@@ -194,10 +194,19 @@ TEST_F(TaskTest, RootPageFiltersAndFailures)
     filter->status = 2;
     filter->prinId = QStringLiteral("10003");
     filter->pjId = QStringLiteral("66");
+    auto stale = std::make_shared<TaskData>();
+    stale->tkId = QStringLiteral("77");
+    stale->setCoId(kCoId);
+    ASSERT_TRUE(stale->inserToStorage());
     auto list = TaskArray::newTaskArray(QStringLiteral("55"), 3, 4);
     int calls = 0;
-    list->loadRootTasksFromServer([&](bool) { ++calls; }, kCoId, QVariant(), filter, 5);
+    bool got = true;
+    list->loadRootTasksFromServer([&](bool tasks) { ++calls, got = tasks; }, kCoId, QVariant(), filter, 5);
     ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
+    // No task of that project: a first page still drops the stored rows.
+    EXPECT_FALSE(got);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(stored(QStringLiteral("77")).isEmpty());
     const GatewayRequest r = gateway.requests(701).last();
     EXPECT_EQ(r.value("btype"), QStringLiteral("4"));
     EXPECT_EQ(r.value("pjId"), QStringLiteral("66"));
@@ -214,7 +223,7 @@ TEST_F(TaskTest, RootPageFiltersAndFailures)
     TaskArray::setShowText([&](const QString &text) { shown.append(text); });
     gateway.on(701, [](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "稍后再试"}}; });
     auto mine = TaskArray::newTaskArray(QString(), 0, 1);
-    bool got = true;
+    got = true;
     calls = 0;
     mine->loadRootTasksFromServer([&](bool tasks) { ++calls, got = tasks; }, kCoId, 3, nullptr, 2);
     ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
