@@ -101,7 +101,6 @@ TEST(TaskWholeProgram, TheTaskRowFollowsTaskEventsAndClearsWhenRead)
     ASSERT_EQ(made.value("ret").toInt(), 0);
     const QString created = made.value("tkId").toString();
     ASSERT_TRUE(waitUntil([&] { return unreadOf(list) >= 4; }, 30000));
-    EXPECT_EQ(taskRow(list)->lastMessage, QStringLiteral("启动了任务"));
     // The timeline's progress entry (on a task nothing is stored of) and urge.
     ASSERT_TRUE(waitUntil([&] { return unreadOf(list) >= 6; }, 60000));
     save(window, QStringLiteral("task-conversation-row-updated"));
@@ -125,7 +124,9 @@ TEST(TaskWholeProgram, TheTaskRowFollowsTaskEventsAndClearsWhenRead)
         ids.append(row->tkId);
         unread += row->unReadCount;
     }
-    EXPECT_TRUE(ids.contains(created));
+    ASSERT_TRUE(ids.contains(created));
+    EXPECT_EQ(std::dynamic_pointer_cast<TaskMsgGroupData>(tasksList->datas().value(int(ids.indexOf(created))))->lastMessage,
+              QStringLiteral("启动了任务"));
     EXPECT_EQ(std::dynamic_pointer_cast<TaskMsgGroupData>(tasksList->datas().value(int(ids.indexOf("7000000001"))))
                   ->lastMessage,
               QStringLiteral("李娜催办了任务：整理季度销售报表"));
