@@ -27,6 +27,7 @@
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
+#include "GatewayTasks.h"
 #include "SourceTree.h"
 
 #include <QDir>
@@ -133,6 +134,8 @@ int main(int argc, char **argv)
     contactMessages.install();
     GatewayDepartments departments(gateway, contacts, &contactMessages);
     departments.install();
+    GatewayTasks tasks(gateway, messages);
+    tasks.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {
@@ -150,6 +153,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { chat.restoreState(o); });
         state->add(QStringLiteral("discussions"), [&] { return discussion.saveState(); },
                    [&](const QJsonObject &o) { discussion.restoreState(o); });
+        state->add(QStringLiteral("tasks"), [&] { return tasks.saveState(); },
+                   [&](const QJsonObject &o) { tasks.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

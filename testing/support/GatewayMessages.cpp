@@ -39,6 +39,8 @@ struct GatewayMessages::State {
             if (message.contains(name))
                 row.insert(name, message.value(name).toVariant().toString());
         }
+        if (message.contains(QStringLiteral("msgType")))
+            row.insert(QStringLiteral("msgType"), message.value(QStringLiteral("msgType")).toVariant().toInt());
         const QString created = message.value(QStringLiteral("gmtCreate")).toVariant().toString();
         row.insert(QStringLiteral("gmtCreate"),
                    created.isEmpty() ? QString::number(QDateTime::currentMSecsSinceEpoch()) : created);
@@ -251,6 +253,12 @@ void GatewayMessages::setTimelineFilter(EntryFilter filter)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->timelineFilter = std::move(filter);
+}
+
+GatewayMessages::EntryFilter GatewayMessages::timelineFilter() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->timelineFilter;
 }
 
 void GatewayMessages::addTimeline(const QList<QJsonObject> &entries)

@@ -9,7 +9,8 @@
 //   POST /local/queue   queues a message; JSON body (or form values)
 //                       {"to": member id, "btype": type, "content": text or
 //                        object, "warn_type", "warn_content", "voiceType",
-//                        "coId", "belongId", "gmtCreate" (else now)};
+//                        "coId", "belongId", "msgType", "gmtCreate"
+//                        (else now)};
 //                       answers {"ret":0,"send_no":...}.
 //   GET  /local/wake?after=N
 //                       the push wake-up long poll: answers {"generation": G}
@@ -55,6 +56,9 @@ public:
     // from the world); runs under the inbox lock, so it must not call back.
     using EntryFilter = std::function<QJsonObject(const QJsonObject &entry)>;
     void setTimelineFilter(EntryFilter filter);
+    // The filter set now (null for none), so that a later one can hand on
+    // the entries it does not take.
+    EntryFilter timelineFilter() const;
     // More timeline entries from another world section (call after install).
     void addTimeline(const QList<QJsonObject> &entries);
     // What a restart keeps (GatewayStateFile): the inboxes, the read reports,

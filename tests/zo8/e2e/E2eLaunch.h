@@ -22,6 +22,12 @@
 #include "SourceTree.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -120,6 +126,22 @@ inline void saveScreenshot(QWidget *window, const QString &name)
     QDir().mkpath(dir);
     ScreenTestHelpers::settle();
     window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Posts to the gateway's control endpoint as curl would; the answer's JSON.
+inline QJsonObject postControl(const FakeGateway &gateway, const QString &name, const QJsonObject &body)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(gateway.baseUrl() + QStringLiteral("local/") + name));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer;
 }
 
 }  // namespace E2eLaunch

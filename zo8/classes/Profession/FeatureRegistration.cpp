@@ -24,6 +24,7 @@
 #include "component/control/attach/ImageViewers.h"
 #include "Profession/Setting/SettingRegistration.h"
 #include "Profession/Statistics/StatisticsRegistration.h"
+#include "Profession/Task/TaskRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
 #include "Profession/Voice/VoiceRegistration.h"
 #include "Profession/Wallet/WalletRegistration.h"
@@ -48,6 +49,8 @@ void FeatureRegistration::registerAll()
     DepartmentRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();
+    TaskRegistration::registerWithHub();
+    TaskRegistration::registerScreens();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();

@@ -55,22 +55,6 @@ QVRDBHelper *db()
     return QVRDBHelper::shareDBHelper();
 }
 
-// Posts to the gateway's control endpoint as curl would; the answer's JSON.
-QJsonObject postControl(const FakeGateway &gateway, const QString &name, const QJsonObject &body)
-{
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(gateway.baseUrl() + QStringLiteral("local/") + name));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(10000);
-    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer;
-}
-
 std::shared_ptr<LocalPhoneContactData> phoneEntry(const QString &name)
 {
     return db()->searchSingle<LocalPhoneContactData>(QVRDBWhere(QStringLiteral("mid=? and name=?"), {kMe, name}));
@@ -106,7 +90,7 @@ TEST(ContactMessagesE2e, FriendRequestReachesTheStoreAndTheAddressBookIsMatchedA
     ASSERT_TRUE(waitUntil([&] { return !gateway.requests(371).isEmpty(); }, 30000));
 
     // 李娜 asks to be a friend.
-    const QJsonObject queued = postControl(gateway, QStringLiteral("contact_message"),
+    const QJsonObject queued = E2eLaunch::postControl(gateway, QStringLiteral("contact_message"),
                                            {{"btype", 1301}, {"from", "10002"}, {"to", kMe}, {"reason", "我是李娜"}});
     ASSERT_EQ(queued.value(QStringLiteral("ret")).toInt(-1), 0);
     const QString sendNo = queued.value(QStringLiteral("send_no")).toString();
@@ -181,7 +165,7 @@ TEST(ContactMessagesE2e, FriendRequestReachesTheStoreAndTheAddressBookIsMatchedA
 
     // 王强 accepts the user's request: friends on the gateway, a chat line
     // and a friend's state in the book.
-    ASSERT_EQ(postControl(gateway, QStringLiteral("contact_message"), {{"btype", 1303}, {"from", "10003"}, {"to", kMe}})
+    ASSERT_EQ(E2eLaunch::postControl(gateway, QStringLiteral("contact_message"), {{"btype", 1303}, {"from", "10003"}, {"to", kMe}})
                   .value(QStringLiteral("ret"))
                   .toInt(-1),
               0);

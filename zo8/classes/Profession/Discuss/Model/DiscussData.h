@@ -9,6 +9,7 @@
 // text; decode server objects with DiscussJson::decode so that arrays the
 // server sends are turned into that text.
 
+#include "Core/Model/RecordJson.h"
 #include "Core/Model/WorkBaseData.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 #include "Profession/Message/Model/PelmoMsgRemindProtocol.h"
@@ -20,21 +21,12 @@
 class ContactData;
 class PelmoFileModel;
 
+// The shared decoding of JSON-valued fields (Core/Model/RecordJson).
 namespace DiscussJson {
-// The JSON text of a list or map; a text stays as it is.
-QString text(const QVariant &value);
-// A JSON text or an already parsed list; empty for anything else.
-QVariantList list(const QVariant &value);
-// The file objects of a JSON array (text or list).
-QList<std::shared_ptr<PelmoFileModel>> fileModels(const QVariant &files);
-// The record of `cls` from a JSON text or map; the keys in `jsonKeys` that
-// hold a list or object are stored as their JSON text. Ids keep every digit.
-QVRJsonModelPtr decode(const QMetaObject *cls, const QVariant &value, const QStringList &jsonKeys);
-template <class T>
-std::shared_ptr<T> decode(const QVariant &value)
-{
-    return std::dynamic_pointer_cast<T>(decode(&T::staticMetaObject, value, T::jsonKeys()));
-}
+using RecordJson::decode;
+using RecordJson::fileModels;
+using RecordJson::list;
+using RecordJson::text;
 }  // namespace DiscussJson
 
 class DiscussData : public WorkBaseData {

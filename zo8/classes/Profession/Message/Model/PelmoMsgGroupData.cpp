@@ -37,8 +37,12 @@ void PelmoMsgGroupData::postAdded()
     const auto self = std::dynamic_pointer_cast<PelmoMsgGroupData>(weak_from_this().lock());
     if (!self)
         return;
-    const QVariant object = QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(self));
-    const auto post = [object] { NotificationCenter::defaultCenter().post(kAddNotification, object); };
+    postOnMain(kAddNotification, QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(self)));
+}
+
+void PelmoMsgGroupData::postOnMain(const QString &name, const QVariant &object)
+{
+    const auto post = [name, object] { NotificationCenter::defaultCenter().post(name, object); };
     if (isMainThread())
         post();
     else

@@ -56,6 +56,9 @@ public:
     static QString unreadCountsByConversationSql();
 
     static inline const QString kAddNotification = QStringLiteral("PelmoAddPelmoMsgGroupNotification");
+    // Posts on the main thread, at once there, else waiting for it; row
+    // notifications must reach the lists before the caller goes on.
+    static void postOnMain(const QString &name, const QVariant &object);
     // Request 930: one discussion by id.
     static constexpr qint64 kDiscussionRequest = 930;
     // The discussion refresh bit.

@@ -1,0 +1,341 @@
+// Tasks on their hot paths.
+// 1. One pull of 500 mixed task messages (new tasks, progress entries,
+//    changes, urges over 100 tasks) through the receive engine and the task
+//    handler: JSON to records, dispatch, the task, row, entry and received
+//    rows stored, the acknowledgement built. Against a plain program that
+//    parses the same answer, makes the same keyed reads with raw SQLite and
+//    writes the same rows in one transaction.
+//    Goal: handler throughput >= 0.2x the plain program.
+// 2. taskAtIndex over every row of 500 groups against reading the same
+//    items from a flat vector. Goal: <= 3x.
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Core/Network/PelmoBaseRequestConfiguration.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Network/NetworkUtil.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Profession/Task/Model/TaskArray.h"
+#include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Model/TaskMsgGroupData.h"
+#include "Profession/Task/Model/TaskProgressData.h"
+#include "Profession/Task/TaskMessageHandle.h"
+#include "Profession/Task/TaskModule.h"
+#include "foundation/AppFolders.h"
+
+#include "BenchRatio.h"
+#include "BenchRawInsert.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+constexpr int kTasks = 100;
+constexpr int kMessages = 500;
+constexpr int kGroups = 500;
+const QString kMe = QStringLiteral("10001");
+
+QString tkIdOf(int task)
+{
+    return QString::number(7000000001LL + task);
+}
+
+// Per task: the new task, two progress entries, a change and an urge.
+QString answerList()
+{
+    QJsonArray list;
+    int sendNo = 300000;
+    const auto add = [&](int btype, const QJsonObject &content, int category, const QString &warn) {
+        list.append(QJsonObject{{"send_no", QString::number(sendNo++)},
+                                {"btype", QString::number(btype)},
+                                {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
+                                {"warn_type", 1},
+                                {"warn_content", warn},
+                                {"voiceType", 1},
+                                {"msgType", category},
+                                {"gmtCreate", QString::number(1700000000000LL + sendNo)},
+                                {"coId", "20001"}});
+    };
+    for (int t = 0; t < kTasks; ++t) {
+        const QJsonObject task{{"tkId", tkIdOf(t)}, {"title", QStringLiteral("任务 %1").arg(t)},
+                               {"content", QStringLiteral("整理第 %1 批客户资料并归档").arg(t)},
+                               {"cId", "10002"}, {"prinId", kMe}, {"tMans", "10003"}, {"status", 1},
+                               {"tType", 1 + t % 2}, {"vb", 1}, {"coId", "20001"},
+                               {"cDate", QString::number(1700000000000LL + t)}};
+        add(704, task, 3, QStringLiteral("李娜给你分配了任务"));
+        for (int p = 0; p < 2; ++p)
+            add(706,
+                QJsonObject{{"tkId", tkIdOf(t)}, {"rpId", QString::number(7100000001LL + t * 2 + p)}, {"mid", "10002"},
+                            {"content", QStringLiteral("进展 %1：已完成一部分，明天继续").arg(p)},
+                            {"cDate", QString::number(1700000001000LL + t * 2 + p)}, {"root", true}},
+                4, QStringLiteral("李娜：进展"));
+        QJsonObject changed = task;
+        changed.insert("status", 2);
+        add(705, changed, 3, QStringLiteral("李娜更新了任务"));
+        add(734, QJsonObject{{"bt", "25"}, {"bId", tkIdOf(t)}, {"title", task.value("title")}, {"mid", "10002"}, {"coId", "20001"}},
+            4, QStringLiteral("李娜催办了任务"));
+    }
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+const QStringList kTables{QStringLiteral("TaskData"), QStringLiteral("TaskMsgGroupData"), QStringLiteral("TaskProgressData"),
+                          QStringLiteral("PelmoMsgGroupData"), QStringLiteral("PelmoMsgReceivedModel")};
+
+struct Fixture {
+    QTemporaryDir root;
+    std::unique_ptr<QVRDBHelper> helper;
+    PelmoMainModule &hub = *PelmoMainModule::mainModule();
+    std::unique_ptr<PelmoMsgReceiveModule> engine;
+    QString list = answerList();
+    QString rawPath;
+    // The rows the handler wrote, as text by table and key.
+    QHash<QString, QStringList> columns;
+    QHash<QString, QHash<QString, QStringList>> rows;
+
+    Fixture()
+    {
+        AppFolders::setDataRoot(root.path());
+        helper = std::make_unique<QVRDBHelper>(QStringLiteral("bench"));
+        helper->createTableWithModelClass<PelmoMsgReceivedModel>();
+        helper->createTableWithModelClass<TaskData>();
+        helper->createTableWithModelClass<TaskMsgGroupData>();
+        helper->createTableWithModelClass<TaskProgressData>();
+        helper->createTableWithModelClass<PelmoMsgGroupData>();
+        hub.setDbModule(helper.get());
+        auto user = std::make_shared<LoginUserData>();
+        user->mid = kMe;
+        user->key = QStringLiteral("bench-key");
+        hub.setLoginUser(user);
+        // Offline: the acknowledgement is built and then refused at once.
+        auto network = std::make_shared<PelmoNetModule>();
+        network->setConfigure(std::make_shared<PelmoBaseRequestConfiguration>());
+        network->setResponseClass(&PelmoResponseModel::staticMetaObject);
+        hub.setNetworkModule(network);
+        NetworkUtil::setStatusOverride([] { return false; });
+        hub.setTaskModule(std::make_shared<TaskModule>());
+        engine = std::make_unique<PelmoMsgReceiveModule>(&hub, PelmoMsgReceiveModule::Effects{});
+        engine->addHandle(std::make_shared<TaskMessageHandle>());
+
+        // The plain side: a file of its own with the same tables, and the
+        // rows the handler writes.
+        QVRDBMapper rawSchema(QStringLiteral("raw"));
+        rawSchema.createTableWithModelClass<PelmoMsgReceivedModel>();
+        rawSchema.createTableWithModelClass<TaskData>();
+        rawSchema.createTableWithModelClass<TaskMsgGroupData>();
+        rawSchema.createTableWithModelClass<TaskProgressData>();
+        rawSchema.createTableWithModelClass<PelmoMsgGroupData>();
+        rawPath = rawSchema.databasePath();
+        engine->handleMessages(*PelmoMsgReceiveModule::messagesFromList(list));
+        QCoreApplication::processEvents();
+        for (const QString &table : kTables) {
+            columns.insert(table, rawTableColumns(rawPath, table));
+            const auto *cls = QVRRecordClass::forName(table);
+            for (const auto &record : helper->search(*cls)) {
+                QStringList values;
+                for (const QString &column : columns.value(table))
+                    values.append(record->valueForProperty(column).toString());
+                rows[table].insert(record->valueForProperty(QStringLiteral("primaryKey")).toString(), values);
+            }
+        }
+    }
+
+    void clear() const
+    {
+        for (const QString &table : kTables)
+            helper->deleteWithClass(*QVRRecordClass::forName(table), QVRDBWhere());
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_TaskPull500(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.clear();
+        state.ResumeTiming();
+        const auto batch = PelmoMsgReceiveModule::messagesFromList(f.list);
+        const QString ack = f.engine->handleMessages(*batch);
+        QCoreApplication::processEvents();
+        if (ack.count(QLatin1Char(',')) != kMessages - 1)
+            state.SkipWithError("not every message acknowledged");
+    }
+    if (f.helper->rowCount<TaskMsgGroupData>() != kTasks || f.helper->rowCount<TaskProgressData>() != 2 * kTasks)
+        state.SkipWithError("not every task stored");
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_TaskPull500)->Unit(benchmark::kMillisecond);
+
+// The plain program: the same answer parsed, per message the keyed reads of
+// the task's row and the task entry, then the rows the handler writes for it.
+void BM_PlainTaskPull500(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    if (f.rows.value(QStringLiteral("TaskMsgGroupData")).size() != kTasks) {
+        state.SkipWithError("the handler did not store every task");
+        return;
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(f.rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    QHash<QString, sqlite3_stmt *> replace;
+    for (const QString &table : kTables) {
+        QStringList marks;
+        for (qsizetype i = 0; i < f.columns.value(table).size(); ++i)
+            marks.append(QStringLiteral("?"));
+        const QByteArray sql = QStringLiteral("replace into %1(%2) values(%3)")
+                                   .arg(table, f.columns.value(table).join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                   .toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        replace.insert(table, stmt);
+    }
+    sqlite3_stmt *rowRead = nullptr;
+    sqlite3_prepare_v2(db, "select rowid from TaskMsgGroupData where userMid=? and tkId=?", -1, &rowRead, nullptr);
+    sqlite3_stmt *entryRead = nullptr;
+    sqlite3_prepare_v2(db, "select rowid from PelmoMsgGroupData where userMid=? and dataType=?", -1, &entryRead, nullptr);
+    const auto write = [&](const QString &table, const QString &key) {
+        const QStringList values = f.rows.value(table).value(key);
+        if (values.isEmpty())
+            return;
+        sqlite3_stmt *stmt = replace.value(table);
+        for (int i = 0; i < values.size(); ++i)
+            sqlite3_bind_text16(stmt, i + 1, values.at(i).utf16(), int(values.at(i).size() * 2), SQLITE_TRANSIENT);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    };
+    const auto keyed = [&](sqlite3_stmt *stmt, const QString &a, const QString &b) {
+        sqlite3_bind_text16(stmt, 1, a.utf16(), int(a.size() * 2), SQLITE_TRANSIENT);
+        sqlite3_bind_text16(stmt, 2, b.utf16(), int(b.size() * 2), SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        }
+        sqlite3_reset(stmt);
+    };
+    const QString entryKey = f.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString &table : kTables)
+            sqlite3_exec(db, QStringLiteral("delete from %1").arg(table).toUtf8().constData(), nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        const QJsonArray messages = QJsonDocument::fromJson(f.list.toUtf8()).array();
+        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
+        for (const QJsonValue &value : messages) {
+            const QJsonObject message = value.toObject();
+            const QJsonObject content =
+                QJsonDocument::fromJson(message.value(QStringLiteral("content")).toString().toUtf8()).object();
+            const int btype = message.value(QStringLiteral("btype")).toString().toInt();
+            const QString tkId = btype == 734 ? content.value(QStringLiteral("bId")).toString()
+                                              : content.value(QStringLiteral("tkId")).toString();
+            keyed(rowRead, kMe, tkId);
+            keyed(entryRead, kMe, QStringLiteral("2"));
+            if (btype == 704 || btype == 705)
+                write(QStringLiteral("TaskData"), kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"));
+            if (btype == 706)
+                write(QStringLiteral("TaskProgressData"), kMe + QLatin1Char('+') + content.value(QStringLiteral("rpId")).toString());
+            write(QStringLiteral("TaskMsgGroupData"), f.rows.value(QStringLiteral("TaskMsgGroupData")).contains(kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"))
+                                                          ? kMe + QLatin1Char('+') + tkId + QStringLiteral("+1")
+                                                          : kMe + QLatin1Char('+') + tkId + QStringLiteral("+0"));
+            write(QStringLiteral("PelmoMsgGroupData"), entryKey);
+            write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
+        }
+        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+    }
+    for (sqlite3_stmt *stmt : std::as_const(replace))
+        sqlite3_finalize(stmt);
+    sqlite3_finalize(rowRead);
+    sqlite3_finalize(entryRead);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_PlainTaskPull500)->Unit(benchmark::kMillisecond);
+
+// 500 groups of one to nine items, every third with a load-more row.
+struct Rows {
+    TaskArrayPtr list = TaskArray::newTaskArray(QString(), 0, 1);
+    std::vector<TaskArray::Item> flat;
+    Rows()
+    {
+        for (int g = 0; g < kGroups; ++g) {
+            auto group = std::make_shared<TaskArray>();
+            group->tkId = QString::number(g);
+            for (int i = 0; i < 1 + g % 9; ++i) {
+                auto task = std::make_shared<TaskData>();
+                task->tkId = QStringLiteral("%1.%2").arg(g).arg(i);
+                group->addObject({nullptr, task});
+                flat.push_back({nullptr, task});
+            }
+            group->setHasMore(g % 3 == 0);
+            if (group->hasMore())
+                flat.push_back({group, nullptr});
+            list->addObject({group, nullptr});
+        }
+    }
+};
+
+Rows &rows()
+{
+    static Rows r;
+    return r;
+}
+
+void BM_TaskAtIndexAllRows(benchmark::State &state)
+{
+    Rows &r = rows();
+    if (r.list->taskCount() != int(r.flat.size())) {
+        state.SkipWithError("row count differs");
+        return;
+    }
+    for (auto _ : state) {
+        const int count = r.list->taskCount();
+        for (int row = 0; row < count; ++row)
+            benchmark::DoNotOptimize(r.list->taskAtIndex(row));
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(r.flat.size()));
+}
+BENCHMARK(BM_TaskAtIndexAllRows);
+
+void BM_FlatVectorAllRows(benchmark::State &state)
+{
+    Rows &r = rows();
+    for (auto _ : state) {
+        const int count = int(r.flat.size());
+        for (int row = 0; row < count; ++row)
+            benchmark::DoNotOptimize(TaskArray::Item(r.flat[size_t(row)]));
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(r.flat.size()));
+}
+BENCHMARK(BM_FlatVectorAllRows);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.speedGoal("tasks: 500 mixed task messages through the receive path, throughput / plain parse, keyed reads and inserts",
+                       "BM_TaskPull500", "BM_PlainTaskPull500", 0.2);
+    reporter.goal("tasks: taskAtIndex over every row of 500 groups / the same reads from a flat vector",
+                  "BM_TaskAtIndexAllRows", "BM_FlatVectorAllRows", 3.0);
+    benchmark::Shutdown();
+    return 0;
+}

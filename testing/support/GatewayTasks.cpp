@@ -1,0 +1,583 @@
+#include "GatewayTasks.h"
+
+#include "FakeGateway.h"
+#include "GatewayMessages.h"
+#include "GatewayWorld.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+
+namespace {
+
+qint64 taskNowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString taskText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(qint64(value.toDouble()));
+    return value.toVariant().toString();
+}
+
+// A positive 64-bit id; 0 for anything else.
+qint64 taskIdOf(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+QJsonObject taskFailure(const QString &msg)
+{
+    return QJsonObject{{"ret", -1}, {"msg", msg}};
+}
+
+QStringList taskMembersOf(const QJsonValue &value)
+{
+    QStringList out;
+    if (value.isArray()) {
+        for (const QJsonValue &v : value.toArray())
+            out.append(taskText(v));
+    } else {
+        for (const QString &part : value.toVariant().toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            out.append(part.trimmed());
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+int taskCategoryOf(int btype)
+{
+    switch (btype) {
+    case 706:
+    case 709:
+    case 734: return 4;
+    case 708: return 30;
+    default: return 3;
+    }
+}
+
+bool isTaskChangeType(int btype)
+{
+    static const QSet<int> types{705, 707, 710, 714, 716, 725, 726, 727};
+    return types.contains(btype);
+}
+
+}  // namespace
+
+struct GatewayTasks::State {
+    std::mutex mutex;
+    QString worldCoId;
+    QHash<QString, QString> names;
+    QHash<QString, int> roles;  // in the world's company
+    QSet<QString> seeded;       // members of every company
+    QSet<QString> colleagues;   // of the world's company
+    QMap<qint64, QJsonObject> tasks;
+    QHash<qint64, QList<QJsonObject>> progress;  // root entries, replies in "childReplys"
+    qint64 nextTk = kFirstTkId;
+    qint64 nextRp = kFirstRpId;
+
+    using Outbox = QList<QPair<QString, QJsonObject>>;
+
+    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
+
+    QStringList concerned(const QJsonObject &task) const
+    {
+        QStringList out{taskText(task.value("cId")), taskText(task.value("prinId"))};
+        out += taskMembersOf(task.value("tMans"));
+        out.removeAll(QString());
+        out.removeDuplicates();
+        return out;
+    }
+
+    bool inCompany(const QString &mid, const QString &coId) const
+    {
+        return seeded.contains(mid) || (coId == worldCoId && colleagues.contains(mid));
+    }
+
+    bool canSee(const QString &mid, const QJsonObject &task) const
+    {
+        if (concerned(task).contains(mid))
+            return true;
+        return task.value("vb").toInt(1) == 1 && inCompany(mid, taskText(task.value("coId")));
+    }
+
+    int roleOf(const QString &mid, const QString &coId) const
+    {
+        return coId == worldCoId ? roles.value(mid, 1) : 1;
+    }
+
+    QJsonObject taskWithChildren(qint64 id) const
+    {
+        QJsonObject task = tasks.value(id);
+        QJsonArray children;
+        for (auto it = tasks.cbegin(); it != tasks.cend() && children.size() < kEmbeddedChildren; ++it) {
+            if (taskIdOf(taskText(it->value("prId"))) == id)
+                children.append(*it);
+        }
+        if (!children.isEmpty())
+            task.insert("childTasks", children);
+        return task;
+    }
+
+    QJsonObject message(int btype, const QJsonObject &content, const QString &warn, const QString &coId) const
+    {
+        return QJsonObject{{"btype", btype},       {"content", content},         {"warn_type", 1},
+                           {"voiceType", 1},       {"warn_content", warn},       {"msgType", taskCategoryOf(btype)},
+                           {"coId", coId}};
+    }
+
+    // Queues `msg` to the members concerned with the task but the actor, or
+    // to the given recipients only.
+    void send(Outbox &out, const QJsonObject &task, const QString &from, const QJsonObject &msg,
+              const QStringList &only) const
+    {
+        const QStringList to = only.isEmpty() ? concerned(task) : only;
+        for (const QString &mid : to) {
+            if (only.isEmpty() && mid == from)
+                continue;
+            out.append({mid, msg});
+        }
+    }
+
+    QJsonObject newTask(const QJsonObject &event, const QString &from, qint64 created)
+    {
+        const qint64 id = nextTk++;
+        QJsonObject task{{"tkId", QString::number(id)},
+                         {"coId", event.contains("coId") ? taskText(event.value("coId")) : worldCoId},
+                         {"title", event.value("title").toString()},
+                         {"content", event.value("content").toString()},
+                         {"cId", from},
+                         {"mdId", from},
+                         {"prinId", event.contains("prinId") ? taskText(event.value("prinId")) : from},
+                         {"status", event.value("status").toInt(1)},
+                         {"tType", event.value("tType").toInt(1)},
+                         {"vb", event.value("vb").toInt(1)},
+                         {"cDate", QString::number(created)},
+                         {"bDate", QString::number(created)},
+                         {"eDate", QString::number(created + 7 * 24 * 3600 * 1000LL)},
+                         {"isTop", 2}};
+        const QStringList participants = taskMembersOf(event.value("tMans"));
+        task.insert("tMans", participants.join(QLatin1Char(',')));
+        QStringList names;
+        for (const QString &mid : participants)
+            names.append(nameOf(mid));
+        task.insert("tManNames", names.join(QLatin1Char(',')));
+        task.insert("prinName", nameOf(taskText(task.value("prinId"))));
+        if (event.contains("prId"))
+            task.insert("prId", taskText(event.value("prId")));
+        tasks.insert(id, task);
+        return task;
+    }
+
+    QJsonObject newEntry(qint64 tkId, const QString &from, const QString &text, const QString &coId, qint64 when)
+    {
+        return QJsonObject{{"rpId", QString::number(nextRp++)}, {"tkId", QString::number(tkId)}, {"mid", from},
+                           {"content", text}, {"cDate", QString::number(when)}, {"coId", coId}};
+    }
+
+    // Applies an event; the messages it sends go to `out`.
+    QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {})
+    {
+        const QString action = event.value("action").toString();
+        const QString from = taskText(event.value("from"));
+        if (from.isEmpty())
+            return taskFailure(QStringLiteral("from is missing"));
+        if (action == QLatin1String("create")) {
+            if (event.value("title").toString().isEmpty())
+                return taskFailure(QStringLiteral("title is missing"));
+            const QJsonObject task = newTask(event, from, taskNowMs());
+            send(out, task, from,
+                 message(704, task, QStringLiteral("%1给你分配了任务：%2").arg(nameOf(from), task.value("title").toString()),
+                         taskText(task.value("coId"))),
+                 only);
+            return QJsonObject{{"ret", 0}, {"tkId", task.value("tkId")}};
+        }
+        const qint64 id = taskIdOf(taskText(event.value("tkId")));
+        if (action == QLatin1String("deleteProgress")) {
+            const QString rpId = taskText(event.value("rpId"));
+            if (!id || !tasks.contains(id) || !taskIdOf(rpId))
+                return taskFailure(QStringLiteral("no such task or entry"));
+            QList<QJsonObject> &entries = progress[id];
+            bool found = false;
+            for (qsizetype i = 0; i < entries.size() && !found; ++i) {
+                if (taskText(entries[i].value("rpId")) == rpId) {
+                    entries.removeAt(i);
+                    found = true;
+                    break;
+                }
+                QJsonArray replies = entries[i].value("childReplys").toArray();
+                for (qsizetype j = 0; j < replies.size(); ++j) {
+                    if (taskText(replies[j].toObject().value("rpId")) == rpId) {
+                        replies.removeAt(j);
+                        entries[i].insert("childReplys", replies);
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found)
+                return taskFailure(QStringLiteral("no such entry"));
+            const QJsonObject task = tasks.value(id);
+            send(out, task, from,
+                 message(709, QJsonObject{{"rpId", rpId}, {"tkId", QString::number(id)}},
+                         QStringLiteral("%1删除了一条任务动态").arg(nameOf(from)), taskText(task.value("coId"))),
+                 only);
+            return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}, {"rpId", rpId}};
+        }
+        if (!id || !tasks.contains(id))
+            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+        QJsonObject task = tasks.value(id);
+        const QString coId = taskText(task.value("coId"));
+        const QString title = task.value("title").toString();
+        if (action == QLatin1String("notify")) {
+            const int btype = event.value("btype").toInt(704);
+            send(out, task, from,
+                 message(btype, taskWithChildren(id),
+                         event.value("text").toString().isEmpty()
+                             ? QStringLiteral("%1给你分配了任务：%2").arg(nameOf(from), title)
+                             : event.value("text").toString(),
+                         coId),
+                 only);
+            return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}};
+        }
+        if (action == QLatin1String("change")) {
+            const int btype = event.value("btype").toInt(705);
+            if (!isTaskChangeType(btype))
+                return taskFailure(QStringLiteral("not a change type"));
+            if (event.contains("status"))
+                task.insert("status", event.value("status").toInt());
+            if (!event.value("title").toString().isEmpty())
+                task.insert("title", event.value("title").toString());
+            task.insert("mdId", from);
+            task.insert("mdDate", QString::number(taskNowMs()));
+            tasks.insert(id, task);
+            const QString text = event.value("text").toString();
+            send(out, task, from,
+                 message(btype, task, text.isEmpty() ? QStringLiteral("%1更新了任务：%2").arg(nameOf(from), title) : text,
+                         coId),
+                 only);
+            return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}};
+        }
+        if (action == QLatin1String("progress")) {
+            const QString text = event.value("text").toString();
+            if (text.isEmpty())
+                return taskFailure(QStringLiteral("text is missing"));
+            QJsonObject entry = newEntry(id, from, text, coId, taskNowMs());
+            const QString replyTo = taskText(event.value("rpId"));
+            QList<QJsonObject> &entries = progress[id];
+            if (taskIdOf(replyTo)) {
+                qsizetype root = -1;
+                for (qsizetype i = 0; i < entries.size(); ++i) {
+                    if (taskText(entries[i].value("rpId")) == replyTo)
+                        root = i;
+                }
+                if (root < 0)
+                    return taskFailure(QStringLiteral("no such entry"));
+                entry.insert("prId", replyTo);
+                entry.insert("upId", replyTo);
+                entry.insert("up_mid", taskText(entries[root].value("mid")));
+                QJsonArray replies = entries[root].value("childReplys").toArray();
+                replies.append(entry);
+                entries[root].insert("childReplys", replies);
+            } else {
+                entry.insert("root", true);
+                entries.append(entry);
+            }
+            send(out, task, from, message(706, entry, QStringLiteral("%1：%2").arg(nameOf(from), text), coId), only);
+            return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}, {"rpId", entry.value("rpId")}};
+        }
+        if (action == QLatin1String("urge")) {
+            const QJsonObject content{{"bt", "25"},  {"bId", QString::number(id)}, {"title", title},
+                                      {"mid", from}, {"coId", coId},               {"rpId", QString::number(nextRp++)}};
+            const QString principal = taskText(task.value("prinId"));
+            const QStringList to = only.isEmpty() ? QStringList{principal} : only;
+            if (only.isEmpty() && principal == from)
+                return taskFailure(QStringLiteral("the principal urges nobody"));
+            for (const QString &mid : to)
+                out.append({mid, message(734, content, QStringLiteral("%1催办了任务：%2").arg(nameOf(from), title), coId)});
+            return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}};
+        }
+        if (action == QLatin1String("delete")) {
+            if (taskText(task.value("cId")) != from && roleOf(from, coId) < 2)
+                return taskFailure(QStringLiteral("没有权限删除该任务"));
+            tasks.remove(id);
+            progress.remove(id);
+            send(out, task, from, message(708, task, QStringLiteral("%1删除了任务：%2").arg(nameOf(from), title), coId),
+                 only);
+            return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}};
+        }
+        return taskFailure(QStringLiteral("unknown action"));
+    }
+
+    // ---- requests ----
+
+    QJsonObject listLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const int page = qMax(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QList<QJsonObject> found;
+        const QString parent = r.value("prId");
+        if (!parent.isEmpty() || r.value("taskClass") == QLatin1String("2")) {
+            const qint64 root = taskIdOf(parent);
+            if (!root || !tasks.contains(root))
+                return taskFailure(QStringLiteral("任务不存在或已被删除"));
+            if (!canSee(asker, tasks.value(root)))
+                return taskFailure(QStringLiteral("任务不存在或已被删除"));
+            for (auto it = tasks.cbegin(); it != tasks.cend(); ++it) {
+                if (taskIdOf(taskText(it->value("prId"))) == root)
+                    found.append(*it);
+            }
+        } else {
+            const QString company = r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+            const int kind = r.value("btype").toInt();
+            const int status = r.value("tstatus").toInt();
+            const QString prin = r.value("prin");
+            const QString project = r.value("pjId");
+            for (auto it = tasks.cbegin(); it != tasks.cend(); ++it) {
+                const QJsonObject &t = *it;
+                if (!taskText(t.value("prId")).isEmpty() || taskText(t.value("coId")) != company || !canSee(asker, t))
+                    continue;
+                const bool mine = concerned(t).contains(asker);
+                const int tStatus = t.value("status").toInt();
+                if ((kind == 1 && !mine) || (kind == 2 && taskText(t.value("cId")) != asker)
+                    || (kind == 3 && taskText(t.value("prinId")) != asker) || (kind == 5 && (!mine || tStatus != 7)))
+                    continue;
+                if ((status && tStatus != status) || (!prin.isEmpty() && taskText(t.value("prinId")) != prin)
+                    || (!project.isEmpty() && taskText(t.value("pjId")) != project))
+                    continue;
+                found.append(taskWithChildren(it.key()));
+            }
+            std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
+                return taskText(a.value("cDate")).toLongLong() > taskText(b.value("cDate")).toLongLong();
+            });
+        }
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+            list.append(found.at(i));
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    }
+
+    QJsonObject progressLocked(const GatewayRequest &r) const
+    {
+        const qint64 id = taskIdOf(r.value("tkId"));
+        if (!id || !tasks.contains(id) || !canSee(r.value("mid"), tasks.value(id)))
+            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+        const QList<QJsonObject> entries = progress.value(id);
+        const int page = qMax(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 10, 1, 100);
+        // Newest first by pages, each page oldest first.
+        const qsizetype end = entries.size() - qsizetype(page - 1) * size;
+        QJsonArray list;
+        for (qsizetype i = qMax<qsizetype>(0, end - size); i < end; ++i)
+            list.append(entries.at(i));
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", entries.size()}};
+    }
+};
+
+GatewayTasks::GatewayTasks(FakeGateway &gateway, GatewayMessages &messages)
+    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
+{
+}
+
+GatewayTasks::~GatewayTasks() = default;
+
+QJsonObject GatewayTasks::apply(const QJsonObject &event)
+{
+    State::Outbox out;
+    QJsonObject answer;
+    {
+        std::lock_guard lock(m_state->mutex);
+        answer = m_state->applyLocked(event, out);
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    return answer;
+}
+
+QJsonObject GatewayTasks::task(const QString &tkId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->tasks.value(taskIdOf(tkId));
+}
+
+QStringList GatewayTasks::taskIds() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QStringList out;
+    for (const qint64 id : m_state->tasks.keys())
+        out.append(QString::number(id));
+    return out;
+}
+
+void GatewayTasks::install()
+{
+    const auto state = m_state;
+    const QJsonObject world = m_gateway.world();
+    const QJsonObject section = world.value("tasks").toObject();
+    QList<QJsonObject> timeline;
+    State::Outbox out;
+    {
+        std::lock_guard lock(state->mutex);
+        state->worldCoId = taskText(world.value("company").toObject().value("coId"));
+        for (const QJsonValue &v : world.value("members").toArray()) {
+            const QJsonObject m = v.toObject();
+            const QString mid = taskText(m.value("mid"));
+            state->names.insert(mid, m.value("mName").toString());
+            state->roles.insert(mid, m.value("roleId").toInt(1));
+            state->seeded.insert(mid);
+        }
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+        for (auto it = people.cbegin(); it != people.cend(); ++it) {
+            state->colleagues.insert(it.key());
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
+        }
+        // Seeded tasks were made over the last days, oldest first.
+        const QJsonArray list = section.value("list").toArray();
+        qint64 when = taskNowMs() - qint64(list.size() + 1) * 3600 * 1000;
+        for (const QJsonValue &v : list) {
+            const QJsonObject o = v.toObject();
+            when += 3600 * 1000;
+            const QJsonObject task = state->newTask(o, taskText(o.value("cId")), when);
+            const qint64 id = taskIdOf(taskText(task.value("tkId")));
+            const QString coId = taskText(task.value("coId"));
+            for (int i = 1; i <= o.value("children").toInt(); ++i) {
+                QJsonObject child{{"title", QStringLiteral("%1 · 子任务%2").arg(task.value("title").toString()).arg(i)},
+                                  {"prinId", task.value("prinId")},
+                                  {"coId", coId},
+                                  {"status", 2},
+                                  {"prId", QString::number(id)}};
+                state->newTask(child, taskText(task.value("cId")), when + i);
+            }
+            qint64 at = when;
+            for (const QJsonValue &pv : o.value("progress").toArray()) {
+                const QJsonObject p = pv.toObject();
+                QJsonObject entry = state->newEntry(id, taskText(p.value("from")), p.value("content").toString(), coId, ++at);
+                entry.insert("root", true);
+                QJsonArray replies;
+                for (const QJsonValue &rv : p.value("replies").toArray()) {
+                    const QJsonObject reply = rv.toObject();
+                    QJsonObject r = state->newEntry(id, taskText(reply.value("from")), reply.value("content").toString(), coId, ++at);
+                    r.insert("prId", entry.value("rpId"));
+                    r.insert("upId", entry.value("rpId"));
+                    r.insert("up_mid", entry.value("mid"));
+                    replies.append(r);
+                }
+                if (!replies.isEmpty())
+                    entry.insert("childReplys", replies);
+                state->progress[id].append(entry);
+            }
+        }
+        // Messages waiting in the inboxes when the server starts.
+        for (const QJsonValue &v : section.value("messages").toArray()) {
+            const QJsonObject m = v.toObject();
+            state->applyLocked(m.value("event").toObject(), out, {taskText(m.value("to"))});
+        }
+        for (const QJsonValue &v : section.value("timeline").toArray())
+            timeline.append(v.toObject());
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    m_messages.addTimeline(timeline);
+
+    // Timeline task events are applied when due and reach their member.
+    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
+    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
+        if (!entry.contains(QStringLiteral("event")))
+            return before ? before(entry) : entry;
+        const QString to = taskText(entry.value("to"));
+        State::Outbox out;
+        {
+            std::lock_guard lock(state->mutex);
+            state->applyLocked(entry.value("event").toObject(), out, {to});
+        }
+        // An event that sends nothing leaves a silent message nobody takes.
+        return out.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : out.first().second;
+    });
+
+    m_gateway.on(701, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->listLocked(r);
+    });
+    m_gateway.on(703, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->progressLocked(r);
+    });
+    m_gateway.on(729, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = taskIdOf(r.value("tkId"));
+        if (!id || !state->tasks.contains(id) || !state->canSee(r.value("mid"), state->tasks.value(id)))
+            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+        return QJsonObject{{"ret", 0}, {"object", state->tasks.value(id)}};
+    });
+    m_gateway.on(707, [this](const GatewayRequest &r) {
+        const QString tkId = r.value("tkId");
+        if (!taskIdOf(tkId))
+            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+        const QJsonObject answer =
+            apply(QJsonObject{{"action", "delete"}, {"from", r.value("mid")}, {"tkId", tkId}});
+        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
+    });
+    m_gateway.onLocal(QStringLiteral("task"), [this](const GatewayRequest &r) {
+        QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        if (body.isEmpty()) {
+            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+                body.insert(it.key(), it.value());
+        }
+        // Form values arrive as text.
+        for (const char *key : {"btype", "status", "tType", "vb"}) {
+            if (body.value(QLatin1String(key)).isString())
+                body.insert(QLatin1String(key), body.value(QLatin1String(key)).toString().toInt());
+        }
+        const QJsonObject answer = apply(body);
+        return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
+    });
+}
+
+QJsonObject GatewayTasks::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray tasks;
+    for (auto it = m_state->tasks.cbegin(); it != m_state->tasks.cend(); ++it) {
+        QJsonArray entries;
+        for (const QJsonObject &e : m_state->progress.value(it.key()))
+            entries.append(e);
+        tasks.append(QJsonObject{{"task", *it}, {"progress", entries}});
+    }
+    return QJsonObject{{"tasks", tasks},
+                       {"nextTk", QString::number(m_state->nextTk)},
+                       {"nextRp", QString::number(m_state->nextRp)}};
+}
+
+void GatewayTasks::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!saved.contains("tasks"))
+        return;
+    m_state->tasks.clear();
+    m_state->progress.clear();
+    for (const QJsonValue &v : saved.value("tasks").toArray()) {
+        const QJsonObject o = v.toObject();
+        const QJsonObject task = o.value("task").toObject();
+        const qint64 id = taskIdOf(taskText(task.value("tkId")));
+        if (!id)
+            continue;
+        m_state->tasks.insert(id, task);
+        for (const QJsonValue &e : o.value("progress").toArray())
+            m_state->progress[id].append(e.toObject());
+    }
+    m_state->nextTk = qMax(taskIdOf(saved.value("nextTk").toString()), kFirstTkId);
+    m_state->nextRp = qMax(taskIdOf(saved.value("nextRp").toString()), kFirstRpId);
+}

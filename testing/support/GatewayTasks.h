@@ -1,0 +1,73 @@
+#pragma once
+
+// Task answers of the fake gateway. Tasks and their progress entries live
+// here; what members do to a task is queued to the others concerned
+// (creator, principal, participants) with the task message types:
+//   704 a new task, 705/710/714/716/725/726/727 and 707 a change, 706 a new
+//   progress entry, 708 a deleted task, 709 a deleted entry, 734 an urge.
+// Requests:
+//   701  root pages ("btype" 1 mine, 2 issued by me, 3 in my charge, 4 all,
+//        5 completed; "tstatus", "prin", "pjId"; "taskClass" 1) with up to
+//        ten children embedded in "childTasks", or the child pages of
+//        "prId" ("taskClass" 2)
+//   703  a task's progress entries, newest "size" (oldest first), each root
+//        entry with its replies in "childReplys"
+//   707  delete: the creator or a member of role 2 or more in the task's
+//        company; 708 queued to the others concerned
+//   729  one task, to members who may see it
+// Unknown tasks and malformed ids are refused. Ids are 64-bit.
+//
+// World section "tasks":
+//   {"list": [{"tkId", "coId", "title", "content", "cId", "prinId",
+//              "tMans": [...], "status", "tType", "vb", "children": N,
+//              "progress": [{"from", "content", "replies": [{"from",
+//                            "content"}]}]}],
+//    "messages": [{"to", "event": {...}}],   queued at start
+//    "timeline": [{"afterSeconds", "to", "event": {...}}]}
+// An event is {"action": "notify" | "create" | "change" | "progress" |
+// "urge" | "delete" | "deleteProgress", "from", "tkId", "btype", "title",
+// "prinId", "tMans", "coId", "text", "rpId"}; timeline events are applied
+// when they fall due and reach the member named in "to".
+// Loopback control: POST /local/task with an event (JSON or form values)
+// applies it and queues its message to the members concerned; answers
+// {"ret": 0, "tkId", "rpId"}.
+// Install after loadWorld() and GatewayMessages.
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class FakeGateway;
+class GatewayMessages;
+
+class GatewayTasks {
+public:
+    static constexpr qint64 kFirstTkId = 7000000001LL;
+    static constexpr qint64 kFirstRpId = 7100000001LL;
+    static constexpr int kEmbeddedChildren = 10;
+
+    GatewayTasks(FakeGateway &gateway, GatewayMessages &messages);
+    ~GatewayTasks();
+
+    void install();
+    // Applies an event as the control endpoint does and queues its message
+    // to the members concerned but the actor. Answers {"ret", "tkId",
+    // "rpId"} or {"ret": -1, "msg"}.
+    QJsonObject apply(const QJsonObject &event);
+    // The task as the server answers it; empty when there is none.
+    QJsonObject task(const QString &tkId) const;
+    // The ids of the stored tasks, oldest first.
+    QStringList taskIds() const;
+    // What a restart keeps (GatewayStateFile): the tasks, their entries and
+    // the next ids.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    GatewayMessages &m_messages;
+    std::shared_ptr<State> m_state;
+};

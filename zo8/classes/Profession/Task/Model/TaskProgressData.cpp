@@ -1,0 +1,157 @@
+#include "TaskProgressData.h"
+
+#include "TaskStore.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Model/File/PelmoFileModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Model/RecordJson.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "component/text/TextTitleParserContext.h"
+
+QVR_MODEL_DEFINE(TaskProgressData)
+PELMO_DATABASE_TABLE(TaskProgressData)
+
+namespace {
+
+bool store(const std::shared_ptr<TaskProgressData> &entry)
+{
+    return TaskStore::insert(entry);
+}
+
+}  // namespace
+
+TaskProgressData::TaskProgressData() = default;
+TaskProgressData::~TaskProgressData() = default;
+
+QStringList TaskProgressData::jsonKeys()
+{
+    return {QStringLiteral("files"), QStringLiteral("atmans"), QStringLiteral("childReplys")};
+}
+
+bool TaskProgressData::uploadFailed() const
+{
+    const auto pending = uploadMsg();
+    return pending && pending->transportStatus() == 2;
+}
+
+QString TaskProgressData::createPrimaryKey() const
+{
+    return userMid() + QLatin1Char('+') + rpId;
+}
+
+bool TaskProgressData::couldInsertToDb(const QString &name) const
+{
+    return name != QLatin1String("images") && name != QLatin1String("isOpen") && name != QLatin1String("uploadFailed")
+        && WorkProgressData::couldInsertToDb(name);
+}
+
+bool TaskProgressData::inserToStorage()
+{
+    const auto self = std::static_pointer_cast<TaskProgressData>(shared_from_this());
+    if (root)
+        insertRootProgressToDb(self);
+    else
+        insertChildToDb(self, nullptr);
+    return true;
+}
+
+bool TaskProgressData::insertRootProgressToDb(const std::shared_ptr<TaskProgressData> &entry)
+{
+    if (!entry)
+        return false;
+    entry->setUserMid(PelmoMainModuleProtocol::currentMid());
+    entry->setPrimaryKey(QString());
+    entry->root = true;
+    const bool stored = store(entry);
+    QList<std::shared_ptr<TaskProgressData>> replies;
+    for (const QVariant &item : RecordJson::list(entry->childReplys)) {
+        auto reply = RecordJson::decode<TaskProgressData>(item);
+        if (!reply)
+            continue;
+        reply->setCoId(entry->coId());
+        insertChildToDb(reply, entry);
+        replies.append(reply);
+    }
+    entry->replys = replies;
+    return stored;
+}
+
+bool TaskProgressData::insertChildToDb(const std::shared_ptr<TaskProgressData> &reply,
+                                       const std::shared_ptr<TaskProgressData> &father)
+{
+    if (!reply)
+        return false;
+    reply->root = false;
+    reply->setUserMid(PelmoMainModuleProtocol::currentMid());
+    if (father) {
+        reply->tkId = father->tkId;
+        reply->prId = father->rpId;
+    }
+    reply->setPrimaryKey(QString());
+    return store(reply);
+}
+
+QString TaskProgressData::contentDescription() const
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    const auto target = hub && !up_mid.isEmpty() ? hub->contact(up_mid, coId()) : std::nullopt;
+    if (!content.isEmpty())
+        return content;
+    const auto attachments = RecordJson::fileModels(files);
+    if (attachments.isEmpty())
+        return {};
+    QString kind;
+    switch (attachments.first()->type.toLongLong()) {
+    case 1: kind = QStringLiteral("[图片]"); break;
+    case 2: kind = QStringLiteral("[语音]"); break;
+    case 3: kind = QStringLiteral("[视频]"); break;
+    case 4: kind = QStringLiteral("[文件]"); break;
+    default: return {};
+    }
+    return target ? target->displayName + QLatin1Char(':') + kind : kind;
+}
+
+QVariant TaskProgressData::context() const
+{
+    if (root)
+        return {};
+    if (!m_context.isValid()) {
+        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+        const auto entryOf = [&](const QString &member) -> std::optional<ContactNameEntry> {
+            const auto person = hub && !member.isEmpty() ? hub->contact(member, coId()) : std::nullopt;
+            if (!person)
+                return std::nullopt;
+            return ContactNameEntry{member, person->displayName, 1};
+        };
+        m_context = TextTitleParserContext::context(entryOf(mid), entryOf(up_mid));
+    }
+    return m_context;
+}
+
+bool TaskProgressData::couldDelete() const
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    if (hub && hub->userRoleId(coId()) > 1)
+        return true;
+    return PelmoMainModuleProtocol::currentMid() == mid;
+}
+
+TaskProgressStorageKeyModel::TaskProgressStorageKeyModel()
+{
+    type = TypeTaskProgress;
+}
+
+TaskProgressStorageKeyModel::TaskProgressStorageKeyModel(const QString &task, const QString &entry)
+    : TaskProgressStorageKeyModel()
+{
+    tkId = task;
+    rpId = entry;
+}
+
+QString TaskProgressStorageKeyModel::formatKey() const
+{
+    return PelmoBaseStorageKeyModel::formatKey() + QLatin1Char('+') + (tkId.isNull() ? QStringLiteral("(null)") : tkId)
+        + QLatin1Char('+') + (rpId.isNull() ? QStringLiteral("(null)") : rpId);
+}
