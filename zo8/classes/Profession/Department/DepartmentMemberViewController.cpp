@@ -263,7 +263,7 @@ void DepartmentMemberViewController::openSubDepartment(const Node &department)
 {
     QPointer<DepartmentMemberViewController> self(this);
     const bool only = m_onlySelectDepart;
-    ContactRowSupport::pushScreen(this, kIdentifier, true, [self, department, only](ViewController *screen) {
+    ContactRowSupport::pushScreen(this, kIdentifier, [self, department, only](ViewController *screen) {
         screen->setProperty("fatherDepart", QVariant::fromValue(department));
         screen->setProperty("onlySelectDepart", only);
         if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen))
