@@ -21,6 +21,7 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "foundation/AppFolders.h"
 
+#include "BenchOfflineHub.h"
 #include "BenchRatio.h"
 #include "BenchRawInsert.h"
 
@@ -91,17 +92,7 @@ struct Fixture {
         helper->createTableWithModelClass<DiscussData>();
         helper->createTableWithModelClass<DiscussRemindData>();
         helper->createTableWithModelClass<PelmoMsgGroupData>();
-        hub.setDbModule(helper.get());
-        auto user = std::make_shared<LoginUserData>();
-        user->mid = QStringLiteral("10001");
-        user->key = QStringLiteral("bench-key");
-        hub.setLoginUser(user);
-        // Offline: the acknowledgement is built and then refused at once.
-        auto network = std::make_shared<PelmoNetModule>();
-        network->setConfigure(std::make_shared<PelmoBaseRequestConfiguration>());
-        network->setResponseClass(&PelmoResponseModel::staticMetaObject);
-        hub.setNetworkModule(network);
-        NetworkUtil::setStatusOverride([] { return false; });
+        useOfflineHub(hub, helper.get(), QStringLiteral("10001"));
         auto module = std::make_shared<DiscussModule>();
         hub.setDiscussModule(module);
         // Every discussion is known and listed.

@@ -15,6 +15,7 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "foundation/AppFolders.h"
 
+#include "BenchOfflineHub.h"
 #include "BenchRatio.h"
 #include "BenchRawInsert.h"
 
@@ -78,18 +79,8 @@ struct Fixture {
         AppFolders::setDataRoot(root.path());
         helper = std::make_unique<QVRDBHelper>(QStringLiteral("bench"));
         helper->createTableWithModelClass<PelmoMsgReceivedModel>();
-        hub.setDbModule(helper.get());
         PelmoMainModuleProtocol::setMainModule(&hub);
-        auto user = std::make_shared<LoginUserData>();
-        user->mid = QStringLiteral("10001");
-        user->key = QStringLiteral("bench-key");
-        hub.setLoginUser(user);
-        // Offline: the acknowledgement is built and then refused at once.
-        auto network = std::make_shared<PelmoNetModule>();
-        network->setConfigure(std::make_shared<PelmoBaseRequestConfiguration>());
-        network->setResponseClass(&PelmoResponseModel::staticMetaObject);
-        hub.setNetworkModule(network);
-        NetworkUtil::setStatusOverride([] { return false; });
+        useOfflineHub(hub, helper.get(), QStringLiteral("10001"));
         engine = std::make_unique<PelmoMsgReceiveModule>(&hub, PelmoMsgReceiveModule::Effects{});
         engine->addHandle(std::make_shared<TakeAll>());
 

@@ -27,6 +27,7 @@
 #include "Profession/Task/TaskModule.h"
 #include "foundation/AppFolders.h"
 
+#include "BenchOfflineHub.h"
 #include "BenchRatio.h"
 #include "BenchRawInsert.h"
 
@@ -115,17 +116,7 @@ struct Fixture {
         helper->createTableWithModelClass<TaskMsgGroupData>();
         helper->createTableWithModelClass<TaskProgressData>();
         helper->createTableWithModelClass<PelmoMsgGroupData>();
-        hub.setDbModule(helper.get());
-        auto user = std::make_shared<LoginUserData>();
-        user->mid = kMe;
-        user->key = QStringLiteral("bench-key");
-        hub.setLoginUser(user);
-        // Offline: the acknowledgement is built and then refused at once.
-        auto network = std::make_shared<PelmoNetModule>();
-        network->setConfigure(std::make_shared<PelmoBaseRequestConfiguration>());
-        network->setResponseClass(&PelmoResponseModel::staticMetaObject);
-        hub.setNetworkModule(network);
-        NetworkUtil::setStatusOverride([] { return false; });
+        useOfflineHub(hub, helper.get(), kMe);
         hub.setTaskModule(std::make_shared<TaskModule>());
         engine = std::make_unique<PelmoMsgReceiveModule>(&hub, PelmoMsgReceiveModule::Effects{});
         engine->addHandle(std::make_shared<TaskMessageHandle>());

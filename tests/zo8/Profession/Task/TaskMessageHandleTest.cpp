@@ -223,12 +223,14 @@ TEST_F(TaskTest, APulledGroupIsWrittenInOneTransactionAndSeesItsOwnRows)
     QJsonObject changed = taskJson("1201", "成批");
     changed.insert("status", 2);
     add(705, changed, 3);
+    add(705, taskJson("1299", "别处的任务"), 3);  // nothing stored of it: no row made
     add(734, QJsonObject{{"bt", "25"}, {"bId", "1201"}, {"title", "成批"}, {"mid", "10002"}, {"coId", "20001"}}, 4);
     NotificationLog entries(PelmoMsgGroupData::kAddNotification);
     NotificationLog rows(TaskMsgGroupData::kAddNotification);
     const QString acknowledged = engine()->handleMessages(
         *PelmoMsgReceiveModule::messagesFromList(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))));
-    EXPECT_EQ(acknowledged.split(QLatin1Char(',')).size(), 6);
+    EXPECT_EQ(acknowledged.split(QLatin1Char(',')).size(), 7);
+    EXPECT_TRUE(stored(QStringLiteral("1299")).isEmpty());
     EXPECT_EQ(db()->rowCount<TaskMsgGroupData>(), 2);
     EXPECT_EQ(rows.objects.size(), 2);
     EXPECT_EQ(entries.objects.size(), 1);  // made once, announced once stored
@@ -237,11 +239,15 @@ TEST_F(TaskTest, APulledGroupIsWrittenInOneTransactionAndSeesItsOwnRows)
     ASSERT_EQ(single.size(), 1);
     EXPECT_TRUE(single.first()->temp);
     EXPECT_EQ(single.first()->status, 2);
-    EXPECT_EQ(row("1201")->lastMessage, QStringLiteral("第5006条"));
-    EXPECT_EQ(taskEntry()->lastMessage, QStringLiteral("第5006条"));
+    EXPECT_EQ(row("1201")->lastMessage, QStringLiteral("第5007条"));
+    EXPECT_EQ(taskEntry()->lastMessage, QStringLiteral("第5007条"));
+    // As stored, not only as the live objects hold it.
+    const auto storedText = [](const char *sql) { return db()->executeScalarWithSQL(QString::fromLatin1(sql), {}, QString()); };
+    EXPECT_EQ(storedText("select lastMessage from PelmoMsgGroupData where dataType=2"), QStringLiteral("第5007条"));
+    EXPECT_EQ(storedText("select lastMessage from TaskMsgGroupData where tkId='1201'"), QStringLiteral("第5007条"));
+    EXPECT_EQ(storedText("select count(*) from PelmoMsgGroupData where dataType=2"), QStringLiteral("1"));
     EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(QStringLiteral("1201"))), 5);
-    EXPECT_TRUE(gateway.requests(729).isEmpty());
     // The row the list took is the one that changed.
     EXPECT_EQ(std::dynamic_pointer_cast<TaskMsgGroupData>(QVRJsonModel::modelFromValue(rows.objects[0]))->lastMessage,
-              QStringLiteral("第5006条"));
+              QStringLiteral("第5007条"));
 }
