@@ -132,23 +132,32 @@ TEST(HugeTextWholeProgram, ATenMegabyteTextIsCutOnReceiptAndLaidOutInPart)
     list->didSelectRow(list->tableView(), IndexPath{0, row});
     TalkViewController *screen = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (screen = qobject_cast<TalkViewController *>(stack->topViewController())); }));
-    QVRCoreLabel *bubble = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    // A late reload of the chat (receipts, stored rows measured again) can
+    // replace the row's cell, so the bubble is looked up again before use.
+    const auto visibleBubble = [&]() -> QVRCoreLabel * {
         for (QVRCoreLabel *label : screen->findChildren<QVRCoreLabel *>())
             if (label->isVisible() && label->match() && label->match()->source() == talk->content)
-                bubble = label;
-        return bubble != nullptr;
-    }, 20000));
+                return label;
+        return nullptr;
+    };
+    QVRCoreLabel *bubble = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bubble = visibleBubble()) != nullptr; }, 20000));
     window->grab();
     const qint64 bubblePainted = clock.elapsed();
     heartbeat.stop();
     ASSERT_TRUE(bubble->match()->isCut());
     EXPECT_LE(bubble->match()->attrString().length(), MatchParser::kLaidOutChars + 4);  // "… 全文"
     E2eLaunch::saveScreenshot(window, QStringLiteral("huge-text-bubble"));
-    const auto more = bubble->match()->links().last();
-    ASSERT_EQ(more.lineType, MatchParser::LinkTypeFullText);
-    ASSERT_TRUE(bubble->tapAction(more.rects.first().center()));
-    ASSERT_TRUE(waitUntil([&] { return bubble->fullScreenView() && bubble->fullScreenView()->isVisible(); }));
+    ASSERT_EQ(bubble->match()->links().last().lineType, MatchParser::LinkTypeFullText);
+    ASSERT_TRUE(waitUntil([&] {
+        if (bubble->fullScreenView() && bubble->fullScreenView()->isVisible())
+            return true;
+        if (!(bubble = visibleBubble()))
+            return false;
+        const auto more = bubble->match()->links().last();
+        return more.lineType == MatchParser::LinkTypeFullText && bubble->tapAction(more.rects.first().center())
+               && bubble->fullScreenView() && bubble->fullScreenView()->isVisible();
+    }, 20000));
     EXPECT_EQ(bubble->fullScreenTextView()->toPlainText(), talk->content);
     E2eLaunch::saveScreenshot(window, QStringLiteral("huge-text-full"));
     bubble->handlesingleClickTapFrom();
