@@ -101,6 +101,8 @@ TEST(NewDiscussionWholeProgram, ThePlusMenuStartsADiscussionWithTheTickedColleag
     }, 10000)) << "the discussion did not open: "
                    << ScreenTestHelpers::topScreen(window)->metaObject()->className();
     ScreenTestHelpers::settle();
+    // The picker's bar goes: its 完成 would create the discussion again.
+    EXPECT_TRUE(picker->isToolbarHidden());
     E2eLaunch::saveScreenshot(window, QStringLiteral("new-discussion-chat"));
     ScreenTestHelpers::topScreen(window)->backAction();
     EXPECT_TRUE(waitUntil([&] {
