@@ -236,12 +236,15 @@ TEST_F(MainTabTest, OneChosenColleagueOpensAChatInsideThePicker)
     MainViewController *main = showMain();
     ViewController *owner = main->navPelmo()->viewControllers().first();
     auto *pickerRoot = new ViewController();
-    owner->presentViewController(new BaseNavViewController(pickerRoot), false);
+    auto *pickerNav = new BaseNavViewController(pickerRoot);
+    pickerNav->setToolbarHidden(false);  // the picker's bar of chosen people
+    owner->presentViewController(pickerNav, false);
     MainShortcutTool tool(owner, nullptr);
     tool.handlePickerResult(QStringList{QStringLiteral("10002")}, pickerRoot);
     ASSERT_NE(talk, nullptr);
     EXPECT_EQ(talk->property("mid").toString(), QStringLiteral("10002"));
     EXPECT_EQ(pickerRoot->navigationController()->topViewController(), talk);
+    EXPECT_TRUE(pickerNav->isToolbarHidden()) << "the bar's 完成 would choose again under the chat";
     ControllerManager::registerScreen(QStringLiteral("TalkViewController"), [] { return nullptr; });
 }
 

@@ -15,15 +15,19 @@
 
 #include "TestSupport.h"
 
+#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableViewCell.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -302,6 +306,38 @@ TEST(TitleViews, ReminderMarkFollowsTheCentredTitle)
     title.viewDidLayoutSubviews();
     EXPECT_TRUE(title.remindView()->isHidden());
     EXPECT_EQ(title.titleLabel()->x(), (230 - title.titleLabel()->width()) / 2);
+}
+
+TEST(TitleViews, ARemindTitleNarrowedByTheBarsItemsCutsItsTextInsideTheRoom)
+{
+    // As the discussion chat holds it: in a holder, with two items at the right.
+    auto *title = new QVRNavBarTitleRemindViewController;
+    title->loadViewIfNeeded();
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(title);
+    NavigationItem item;
+    item.setTitleView(holder);
+    item.setRightBarButtonItems({new BarButtonItem(QStringLiteral("历史"), [] {}, &item),
+                                 new BarButtonItem(QStringLiteral("更多信息"), [] {}, &item)});
+    NavigationBar bar;
+    bar.resize(375, NavigationBar::kHeight);
+    bar.setItem(&item, QStringLiteral("返回"));
+    bar.show();
+    title->configuration(QStringLiteral("张伟、陈宏宇、陈洋、李娜"), true);
+    QTest::qWait(20);
+
+    QWidget *firstRight = nullptr;
+    for (auto *button : bar.findChildren<Button *>(QStringLiteral("barButton")))
+        if (!firstRight || button->x() < firstRight->x())
+            firstRight = button;
+    ASSERT_TRUE(firstRight);
+    const QRect shown(title->titleLabel()->mapTo(&bar, QPoint()), title->titleLabel()->size());
+    EXPECT_LE(title->width(), holder->width());
+    EXPECT_LE(shown.right(), firstRight->x()) << "the title runs under the items";
+    EXPECT_GE(shown.left(), 0);
+    EXPECT_TRUE(title->titleLabel()->QLabel::text().endsWith(QChar(0x2026)));
 }
 
 TEST(TitleViews, ArrowTitleRunsItsTapAction)

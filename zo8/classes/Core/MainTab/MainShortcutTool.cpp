@@ -170,6 +170,10 @@ void MainShortcutTool::handlePickerResult(const std::optional<QStringList> &mids
                 if (nav)
                     nav->dismissViewController(true);
             });
+        // The chat opens inside the picker; the picker's bar of chosen
+        // people goes, its 完成 would choose again under the chat.
+        if (auto *bar = qobject_cast<BaseNavViewController *>(pickerNav))
+            bar->setToolbarHidden(true);
         pickerNav->pushViewController(talk, true);
         return;
     }

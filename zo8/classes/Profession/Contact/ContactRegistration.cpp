@@ -7,6 +7,9 @@
 #include "Profession/Contact/ContactMessageHandle.h"
 #include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
 #include "Core/Hub/AccountHooks.h"
+#include "Core/MainTab/MainShortcutTool.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Contact/Screens/ContactEmployeeInfoViewController.h"
@@ -33,6 +36,40 @@ void ContactRegistration::registerWithHub()
     AddressBook::setShared(std::make_shared<VCardAddressBook>(
         [] { return PelmoAppSettings::value(QLatin1String(PelmoAppSettings::kAddressBookFile)); }));
     installRoleLookup();
+    installPeoplePicker();
+}
+
+void ContactRegistration::installPeoplePicker()
+{
+    // The "+" menu's 发起群聊: several colleagues, the member himself fixed.
+    MainShortcutTool::setPeoplePicker([](ViewController *owner, const QString &title, const QString &fixedMid, int type,
+                                         MainShortcutTool::PickerResult result) {
+        const QString coId = PelmoMainModule::mainModule()->coId();
+        auto tool = std::make_shared<SelectMutiContactsTool>();
+        tool->operate(
+            owner,
+            [title, fixedMid, type, coId](SelectMutiContactsInitObject &options) {
+                options.title = title;
+                options.type = type;
+                if (auto fixed = ContactData::getContact(fixedMid, coId))
+                    options.unDeSelectContacts = {fixed};
+            },
+            [result](const SelectMutiContactsTool::Result &chosen, NavContactViewController *picker) {
+                // A picker that closed itself has nothing left to answer on.
+                if (!picker || !result)
+                    return;
+                ViewController *screen = picker->topViewController();
+                if (!chosen || !chosen->contacts) {
+                    result(std::nullopt, screen);
+                    return;
+                }
+                QStringList mids;
+                for (const auto &person : *chosen->contacts)
+                    if (person && !person->mid.isEmpty())
+                        mids.append(person->mid);
+                result(mids, screen);
+            });
+    });
 }
 
 void ContactRegistration::installRoleLookup()

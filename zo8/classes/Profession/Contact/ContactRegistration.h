@@ -15,4 +15,6 @@ public:
     static void registerScreens();
     // The account module's look-up of the member's role in a company.
     static void installRoleLookup();
+    // The people picker of the main screen's "+" menu.
+    static void installPeoplePicker();
 };

@@ -23,6 +23,7 @@
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "Core/Screens/BaseNavViewController.h"
 #include "ui/NavigationController.h"
 
 #include <QDateTime>
@@ -515,6 +516,10 @@ void DiscussModule::createDiscuss(const QList<std::shared_ptr<ContactData>> &peo
                         nav->dismissViewController(true);
                 });
             }
+            // Inside a picker, its bar of chosen people goes: its 完成 would
+            // create the discussion again.
+            if (auto *picker = qobject_cast<BaseNavViewController *>(nav.data()))
+                picker->setToolbarHidden(true);
             nav->pushViewController(screen, true);
         },
         [this, alive](const QVRResponsePtr &error) {

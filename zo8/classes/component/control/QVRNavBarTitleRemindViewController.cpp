@@ -4,6 +4,7 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -42,9 +43,22 @@ void QVRNavBarTitleRemindViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     const int screen = QVRScreen::width();
-    const int width = screen == 414 ? 280 : (screen == 375 ? 230 : 180);
-    setGeometry(x(), y(), width, height());
-    setFixedWidth(width);
+    m_preferredWidth = screen == 414 ? 280 : (screen == 375 ? 230 : 180);
+    // At most that wide: the bar may give less beside its items, and the
+    // text is then cut inside what it gives.
+    setMaximumWidth(m_preferredWidth);
+    setGeometry(x(), y(), m_preferredWidth, height());
+    updateGeometry();
+}
+
+QSize QVRNavBarTitleRemindViewController::sizeHint() const
+{
+    return QSize(m_preferredWidth, kHeight);
+}
+
+QSize QVRNavBarTitleRemindViewController::minimumSizeHint() const
+{
+    return QSize(0, kHeight);
 }
 
 void QVRNavBarTitleRemindViewController::configuration(const QString &title, bool remind)
@@ -69,7 +83,7 @@ void QVRNavBarTitleRemindViewController::viewDidLayoutSubviews()
     const int w = width();
     const int room = m_remind ? w : w - 25;
     m_remindView->setVisible(!m_remind);
-    const int measured = m_titleLabel->fontMetrics().horizontalAdvance(title());
+    const int measured = UIStyle::textWidth(m_titleLabel->font(), title());
     const int textWidth = qMin(measured, room);
     const int x = m_remind ? (w - textWidth) / 2 : (w - textWidth - 25) / 2;
     QRect label = m_titleLabel->geometry();

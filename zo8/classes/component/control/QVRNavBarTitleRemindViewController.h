@@ -24,6 +24,9 @@ public:
     void configuration(const QString &title, bool remind);
     // Places the text and the mark for the current width.
     void viewDidLayoutSubviews();
+    // The width it asks for (by the screen's width); the bar may give less.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void viewDidLoad() override;
@@ -33,4 +36,5 @@ private:
     Label *m_titleLabel;
     ImageView *m_remindView;
     bool m_remind = true;
+    int m_preferredWidth = 200;
 };
