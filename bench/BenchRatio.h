@@ -80,11 +80,13 @@ public:
     }
 
     // A goal on a figure the program worked out itself from nanos(); 0 means
-    // not measured and prints nothing.
+    // not measured and prints nothing, or "failed" when the benchmark named
+    // as its source failed.
     enum Bound { AtMost, AtLeast };
-    bool figureGoal(const char *label, double value, Bound bound, double limit, const char *unit = "x") const
+    bool figureGoal(const char *label, double value, Bound bound, double limit, const char *unit = "x",
+                    const std::string &source = {}) const
     {
-        return check(label, value, {}, {}, limit, bound, unit);
+        return check(label, value, source, {}, limit, bound, unit);
     }
 
     // A figure without a goal, for the reader.

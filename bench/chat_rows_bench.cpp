@@ -1,15 +1,21 @@
 // Chat rows: the heights of 10,000 mixed rows (texts of every length,
 // pictures, videos, files, places, links, read notices and system lines),
-// warm (the text layouts cached, as while a conversation scrolls) against
-// cold (every text parsed and laid out) in the same run. Goal: warm at
-// least 20x as fast.
+// warm (the text layouts cached, as while a conversation scrolls) and cold
+// (every text parsed and laid out), against a plain QTextLayout of the texts
+// those rows lay out, each at its row's font and width, in the same run.
+// Goals: warm at most 0.1x, cold at most 2x the plain layouts.
 
+#include "BenchPlainLayout.h"
 #include "BenchRatio.h"
 
 #include "Cache/QVRMemoryCache.h"
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
+#include "Profession/Chat/Cells/KDTalkTableViewCell.h"
+#include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Chat/Model/TalkData.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
+#include "UIKit/QVRScreen.h"
+#include "ui/UIStyle.h"
 #include "foundation/AppFolders.h"
 
 #include <benchmark/benchmark.h>
@@ -85,6 +91,42 @@ const QList<std::shared_ptr<TalkData>> &rows()
     return all;
 }
 
+struct PlainText {
+    QString text;
+    QFont font;
+    qreal width = 0;
+};
+
+// What the rows lay out: a text row its text, a link its title and summary,
+// a system line its text.
+const QList<PlainText> &plainTexts()
+{
+    static const QList<PlainText> all = [] {
+        QList<PlainText> list;
+        const int box = KDTalkTableViewCell::wideContentWidth();
+        for (const auto &row : rows()) {
+            switch (row->contentType) {
+            case PelmoIMModel::Text:
+                list.append({row->content, KDTalkTableViewCell::messageFont(), KDTalkTableViewCell::messageTextWidth()});
+                break;
+            case PelmoIMModel::Link:
+                if (const auto link = row->urlModel()) {
+                    list.append({link->title, UIStyle::font(17), qreal(box)});
+                    list.append({link->content, UIStyle::font(14), qreal(box - 65)});
+                }
+                break;
+            case PelmoIMModel::DisplayText:
+                list.append({row->content, UIStyle::font(12), qreal(QVRScreen::width() - 80)});
+                break;
+            default:
+                break;
+            }
+        }
+        return list;
+    }();
+    return all;
+}
+
 double heights()
 {
     double total = 0;
@@ -120,6 +162,18 @@ void BM_ChatRowHeightsWarm(benchmark::State &state)
 }
 BENCHMARK(BM_ChatRowHeightsWarm)->Unit(benchmark::kMillisecond);
 
+void BM_ChatRowTextsPlainQTextLayout(benchmark::State &state)
+{
+    plainTexts();
+    for (auto _ : state) {
+        double total = 0;
+        for (const PlainText &text : plainTexts())
+            total += plainLayoutHeight(text.text, text.font, text.width);
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_ChatRowTextsPlainQTextLayout)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,8 +187,10 @@ int main(int argc, char **argv)
         return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("chat rows: heights of 10,000 mixed rows, speed warm (cached) / cold (laid out)",
-                       "BM_ChatRowHeightsWarm", "BM_ChatRowHeightsCold", 20);
+    reporter.goal("chat rows: heights of 10,000 mixed rows warm (cached) / plain QTextLayout of their texts",
+                  "BM_ChatRowHeightsWarm", "BM_ChatRowTextsPlainQTextLayout", 0.1);
+    reporter.goal("chat rows: heights of 10,000 mixed rows cold (laid out) / plain QTextLayout of their texts",
+                  "BM_ChatRowHeightsCold", "BM_ChatRowTextsPlainQTextLayout", 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // caches empty; goal: at most 2x) and warm (sizes cached), against a plain
 // QTextLayout of the same texts at the same width in the same run.
 
+#include "BenchPlainLayout.h"
 #include "BenchRatio.h"
 
 #include "Cache/QVRMemoryCache.h"
@@ -14,8 +15,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTextLayout>
-#include <QTextOption>
 
 namespace {
 
@@ -101,26 +100,10 @@ BENCHMARK(BM_RichTextWarm)->Unit(benchmark::kMillisecond);
 void BM_PlainQTextLayout(benchmark::State &state)
 {
     const QFont font = benchFont();
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
     for (auto _ : state) {
         double total = 0;
-        for (const QString &text : texts()) {
-            QTextLayout layout(text, font);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            qreal y = 0;
-            for (;;) {
-                QTextLine line = layout.createLine();
-                if (!line.isValid())
-                    break;
-                line.setLineWidth(kWidth);
-                line.setPosition(QPointF(0, y));
-                y += line.height() + 1;
-            }
-            layout.endLayout();
-            total += y;
-        }
+        for (const QString &text : texts())
+            total += plainLayoutHeight(text, font, kWidth);
         benchmark::DoNotOptimize(total);
     }
 }

@@ -1,10 +1,13 @@
 // Progress rows of tasks and projects: the heights of 1,000 entries (texts
 // of every length with emoji, links and mentions, some with pictures and a
 // place), warm (the text layouts cached, as when a progress screen has
-// loaded its entries) against cold (every text parsed and laid out) in the
-// same run. Goal: warm at least 20x as fast. The rows keep the grid heights
-// of file lists in both runs, so cold measures the text layouts alone.
+// loaded its entries) and cold (every text parsed and laid out), against a
+// plain QTextLayout of the same texts at the rows' font and width in the
+// same run. Goals: warm at most 0.1x, cold at most 2x the plain layouts. The
+// rows keep the grid heights of file lists in both runs, so cold measures
+// the text layouts alone.
 
+#include "BenchPlainLayout.h"
 #include "BenchRatio.h"
 
 #include "Cache/QVRMemoryCache.h"
@@ -85,6 +88,20 @@ void BM_WorkTalkHeightsWarm(benchmark::State &state)
 }
 BENCHMARK(BM_WorkTalkHeightsWarm)->Unit(benchmark::kMillisecond);
 
+void BM_WorkTalkTextsPlainQTextLayout(benchmark::State &state)
+{
+    entries();
+    const QFont font = WorkTalkCell::contentFont();
+    const qreal width = WorkTalkCell::contentWidth();
+    for (auto _ : state) {
+        double total = 0;
+        for (const auto &entry : entries())
+            total += plainLayoutHeight(entry->content, font, width);
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_WorkTalkTextsPlainQTextLayout)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -98,8 +115,10 @@ int main(int argc, char **argv)
         return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("progress rows: heights of 1,000 entries, speed warm (cached) / cold (laid out)",
-                       "BM_WorkTalkHeightsWarm", "BM_WorkTalkHeightsCold", 20);
+    reporter.goal("progress rows: heights of 1,000 entries warm (cached) / plain QTextLayout of their texts",
+                  "BM_WorkTalkHeightsWarm", "BM_WorkTalkTextsPlainQTextLayout", 0.1);
+    reporter.goal("progress rows: heights of 1,000 entries cold (laid out) / plain QTextLayout of their texts",
+                  "BM_WorkTalkHeightsCold", "BM_WorkTalkTextsPlainQTextLayout", 2);
     benchmark::Shutdown();
     return 0;
 }

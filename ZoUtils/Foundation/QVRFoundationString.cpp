@@ -1,31 +1,18 @@
 #include "QVRFoundationString.h"
 
+#include "QVRFoundationData.h"
+
 #include "QVRJSONDeserializingString.h"
 #include "QVRJsonModel.h"
 
-#include <QCryptographicHash>
 #include <charconv>
 #include <limits>
 
-// The digest of the UTF-8 text up to its first NUL. Layout keys ask for
-// one per text measured: the hash object is kept per thread, and the hex
-// digits are written straight into the answer.
+// The digest of the UTF-8 text up to its first NUL.
 QString QVRFoundationString::md5(const QString &text)
 {
-    thread_local QCryptographicHash hash(QCryptographicHash::Md5);
     const qsizetype zero = text.indexOf(QChar(0));
-    const QByteArray bytes = zero < 0 ? text.toUtf8() : QStringView(text).first(zero).toUtf8();
-    hash.reset();
-    hash.addData(bytes);
-    const QByteArrayView digest = hash.resultView();
-    static constexpr char16_t kDigits[] = u"0123456789abcdef";
-    QString hex(digest.size() * 2, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(hex.data());
-    for (const char byte : digest) {
-        *out++ = kDigits[(uchar(byte) >> 4) & 0xF];
-        *out++ = kDigits[uchar(byte) & 0xF];
-    }
-    return hex;
+    return QVRFoundationData::md5(zero < 0 ? text.toUtf8() : QStringView(text).first(zero).toUtf8());
 }
 
 namespace {

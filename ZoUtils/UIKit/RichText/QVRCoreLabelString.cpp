@@ -1,10 +1,15 @@
 #include "QVRCoreLabelString.h"
 
 #include "Cache/QVRMemoryCache.h"
+#include "Foundation/QVRFoundationData.h"
 #include "Foundation/QVRFoundationString.h"
 #include "QVRMatchParserDelegate.h"
 #include "../SettingColor.h"
 #include "foundation/Log.h"
+
+#include <QStringEncoder>
+
+#include <cstring>
 
 Q_DECLARE_METATYPE(std::shared_ptr<MatchParser>)
 Q_DECLARE_METATYPE(std::shared_ptr<QVRStringSize>)
@@ -36,6 +41,18 @@ struct NumberText {
         return text;
     }
 };
+
+// The digits of a count, written into the caller's buffer.
+QStringView decimal(int number, char16_t (&digits)[12])
+{
+    char16_t *end = digits + 12;
+    char16_t *at = end;
+    do {
+        *--at = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    return QStringView(at, end);
+}
 
 std::shared_ptr<MatchParser> buildParser(const QString &string, const QFont &font, double width, int numberOfLines,
                                          QVRMatchParserDelegate *delegate, const QVariant &context, bool inTalk)
@@ -106,25 +123,44 @@ QString QVRCoreLabelString::cacheKey(const QString &string, const QFont &font, d
                                      QVRMatchParserDelegate *delegate, const QVariant &context, bool inTalk)
 {
     const QString delegateKey = delegate ? delegate->primaryKey(context) : QStringLiteral("(null)");
-    // Put together piece by piece: every cold layout makes one, and a
-    // substituting template costs more than the digest.
+    const QString family = font.family();
+    // What a key is put together with, kept per thread (one look-up).
+    struct Scratch {
+        NumberText width;
+        NumberText size;
+        QByteArray bytes;
+        QStringEncoder utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    };
+    thread_local Scratch scratch;
+    char16_t lineDigits[12];
+    const QStringView pieces[] = {u"content=",    string,
+                                  u"&width=",     scratch.width(width),
+                                  u"&lineLimit=", decimal(qMax(0, numberOfLines), lineDigits),
+                                  u"&delegate=",  delegateKey,
+                                  u"&fontName=",  family,
+                                  u"&fontSize=",  scratch.size(fontSize(font)),
+                                  inTalk ? u"&inTalk=1" : u"&inTalk=0"};
+    // Every row height asks for a key, warm or cold: the layout key is
+    // written as UTF-8 straight into one buffer of the thread and digested
+    // from there, with no key text and no converted copy. A NUL (where the
+    // digest stops) and a half pair (which the encoder writes otherwise than
+    // the text's own conversion) take the general road.
+    qsizetype most = 0;
+    for (QStringView piece : pieces)
+        most += 3 * piece.size();
+    if (scratch.bytes.size() < most)
+        scratch.bytes.resize(most);
+    char *const begin = scratch.bytes.data();
+    char *out = begin;
+    for (QStringView piece : pieces)
+        out = scratch.utf8.appendToBuffer(out, piece);
+    const bool general = scratch.utf8.hasError() || std::memchr(begin, 0, size_t(out - begin));
+    if (!general)
+        return QVRFoundationData::md5(QByteArray::fromRawData(begin, out - begin));
+    scratch.utf8.resetState();
     QString layoutKey;
-    layoutKey.reserve(string.size() + delegateKey.size() + 112);
-    layoutKey += u"content=";
-    layoutKey += string;
-    layoutKey += u"&width=";
-    thread_local NumberText widthText;
-    thread_local NumberText sizeText;
-    layoutKey += widthText(width);
-    layoutKey += u"&lineLimit=";
-    layoutKey += QString::number(qMax(0, numberOfLines));
-    layoutKey += u"&delegate=";
-    layoutKey += delegateKey;
-    layoutKey += u"&fontName=";
-    layoutKey += font.family();
-    layoutKey += u"&fontSize=";
-    layoutKey += sizeText(fontSize(font));
-    layoutKey += inTalk ? u"&inTalk=1" : u"&inTalk=0";
+    for (QStringView piece : pieces)
+        layoutKey += piece;
     return QVRFoundationString::md5(layoutKey);
 }
 

@@ -94,13 +94,25 @@ TEST_F(LayoutTest, SameKeySameParserOtherKeyNewEntry)
 
 TEST_F(LayoutTest, CacheKeyIsTheDigestOfTheLayoutText)
 {
-    // A "%2" in the text stays text.
-    const QString text = QStringLiteral("100%2 off");
-    const QString layoutText = QStringLiteral("content=") + text + QStringLiteral("&width=200.500000&lineLimit=3&delegate=K")
-                               + QStringLiteral("&fontName=") + font.family()
-                               + QStringLiteral("&fontSize=14.000000&inTalk=1");
-    EXPECT_EQ(QVRCoreLabelString::cacheKey(text, font, 200.5, 3, &delegate, {}, true),
-              QVRFoundationString::md5(layoutText));
+    // A "%2" stays text; pairs, lone halves of a pair and a NUL (where the
+    // digest stops) read as the layout text's own UTF-8 does.
+    const QString lone[] = {QString(QChar(0xD83D)), QString(QChar(0xDE00))};
+    const QString texts[] = {QStringLiteral("100%2 off"),
+                             QString(),
+                             QStringLiteral("中文 [微笑] 😀"),
+                             QStringLiteral("a") + lone[0],
+                             lone[1] + QStringLiteral("b"),
+                             QStringLiteral("before") + QChar(0) + QStringLiteral("after")};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        for (int lines : {0, 3, 12}) {
+            const QString layoutText = QStringLiteral("content=") + text + QStringLiteral("&width=200.500000&lineLimit=")
+                                       + QString::number(lines) + QStringLiteral("&delegate=K&fontName=") + font.family()
+                                       + QStringLiteral("&fontSize=14.000000&inTalk=1");
+            EXPECT_EQ(QVRCoreLabelString::cacheKey(text, font, 200.5, lines, &delegate, {}, true),
+                      QVRFoundationString::md5(layoutText));
+        }
+    }
 }
 
 TEST_F(LayoutTest, ChatAndPlainLayoutsAreCachedApart)
