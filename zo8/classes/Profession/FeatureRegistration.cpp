@@ -13,6 +13,7 @@
 #include "Profession/Discuss/List/DiscussListScreens.h"
 #include "Profession/Discuss/Screens/DiscussChatScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
+#include "Profession/Friend/FriendRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Home/HomeRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
@@ -44,6 +45,7 @@ void FeatureRegistration::registerAll()
     FileTransferScreens::registerScreens();
     ContactRegistration::registerWithHub();
     ContactRegistration::registerScreens();
+    FriendRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();
     DiscussScreens::registerScreens();
