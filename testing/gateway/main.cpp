@@ -12,6 +12,7 @@
 #include "GatewayContactMessages.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
+#include "GatewayFriends.h"
 #include "GatewayFiles.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionInfo.h"
@@ -130,6 +131,8 @@ int main(int argc, char **argv)
     statistics.install();
     GatewayContactMessages contactMessages(gateway, contacts, messages);
     contactMessages.install();
+    GatewayFriends friends(gateway, contacts);
+    friends.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {
