@@ -123,6 +123,29 @@ void FriendDetailInfoViewController::viewDidLoad()
 
 void FriendDetailInfoViewController::buildHeader()
 {
+    // The row outlets first: placing the header lays the rows out.
+    auto detail = [](const QString &objectName) {
+        auto *value = new Label();
+        value->setObjectName(objectName);
+        return value;
+    };
+    m_label = detail(QStringLiteral("label"));
+    m_phone = detail(QStringLiteral("phone"));
+    m_mail = detail(QStringLiteral("mail"));
+    m_place = detail(QStringLiteral("place"));
+    m_sign = detail(QStringLiteral("sign"));
+    m_sign->setNumberOfLines(0);
+    m_btnCall = new Button(QStringLiteral("☎"));
+    m_btnCall->setObjectName(QStringLiteral("btnCall"));
+    m_btnCall->setFixedSize(36, 36);
+    m_btnCall->setTitleColor(QColor(0x3A, 0x8E, 0xE6));
+    m_btnCall->setAction([this] { callAction(); });
+    for (QWidget *w : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_phone),
+                       static_cast<QWidget *>(m_mail), static_cast<QWidget *>(m_place),
+                       static_cast<QWidget *>(m_sign), static_cast<QWidget *>(m_btnCall)}) {
+        w->setParent(this);
+        w->hide();
+    }
     auto *header = new QWidget();
     header->setObjectName(QStringLiteral("header"));
     header->setFixedHeight(95);
@@ -181,28 +204,6 @@ void FriendDetailInfoViewController::buildHeader()
     m_btnAddFriend->hide();
     tableView()->setTableFooterView(footer);
 
-    auto detail = [](const QString &objectName) {
-        auto *value = new Label();
-        value->setObjectName(objectName);
-        return value;
-    };
-    m_label = detail(QStringLiteral("label"));
-    m_phone = detail(QStringLiteral("phone"));
-    m_mail = detail(QStringLiteral("mail"));
-    m_place = detail(QStringLiteral("place"));
-    m_sign = detail(QStringLiteral("sign"));
-    m_sign->setNumberOfLines(0);
-    m_btnCall = new Button(QStringLiteral("☎"));
-    m_btnCall->setObjectName(QStringLiteral("btnCall"));
-    m_btnCall->setFixedSize(36, 36);
-    m_btnCall->setTitleColor(QColor(0x3A, 0x8E, 0xE6));
-    m_btnCall->setAction([this] { callAction(); });
-    for (QWidget *w : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_phone),
-                       static_cast<QWidget *>(m_mail), static_cast<QWidget *>(m_place),
-                       static_cast<QWidget *>(m_sign), static_cast<QWidget *>(m_btnCall)}) {
-        w->setParent(this);
-        w->hide();
-    }
 }
 
 // ---- loading ----

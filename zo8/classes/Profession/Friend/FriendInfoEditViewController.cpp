@@ -88,11 +88,10 @@ TableViewCell *FriendInfoEditViewController::cellForRow(TableView *, const Index
 {
     const bool remark = indexPath.section == 0;
     const QString identifier = remark ? QStringLiteral("summaryCell") : QStringLiteral("labelCell");
-    if (TableViewCell *held = tableView()->dequeueReusableCell(identifier))
-        return held;
-    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, identifier);
+    TableViewCell *held = tableView()->dequeueReusableCell(identifier);
+    auto *cell = held ? held : new TableViewCell(TableViewCell::CellStyle::Default, identifier);
     TextField *field = remark ? m_summaryField.data() : m_labelField.data();
-    if (field) {
+    if (field && field->parentWidget() != cell->contentView()) {
         field->setParent(cell->contentView());
         field->setGeometry(15, 0, QVRScreen::width() - (remark ? 30 : 50), 44);
         field->show();

@@ -74,11 +74,12 @@ int FriendValidateViewController::numberOfRowsInSection(TableView *, int section
 
 TableViewCell *FriendValidateViewController::cellForRow(TableView *, const IndexPath &)
 {
-    if (TableViewCell *held = tableView()->dequeueReusableCell(QStringLiteral("reasonCell")))
-        return held;
-    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("reasonCell"));
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    if (m_speakingWho) {
+    TableViewCell *cell = tableView()->dequeueReusableCell(QStringLiteral("reasonCell"));
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("reasonCell"));
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    }
+    if (m_speakingWho && m_speakingWho->parentWidget() != cell->contentView()) {
         m_speakingWho->setParent(cell->contentView());
         m_speakingWho->setGeometry(15, 0, width() - 30, 44);
         m_speakingWho->show();
