@@ -96,7 +96,8 @@ QString FriendDetailInfoViewController::labelsText(const FriendLabelList &labels
 int FriendDetailInfoViewController::nameWidthFor(const QString &text, int screenWidth)
 {
     QFont font(QStringLiteral("Helvetica"));
-    font.setPointSizeF(17.0 * double(PelmoTabBadges::currentFontSize()) / 16.0);
+    // The member's text size from the hub in use (16 when never chosen).
+    font.setPointSizeF(17.0 * double(PelmoTabBadges(ContactRowSupport::hub()).getCurrentSelectFontSize()) / 16.0);
     const double measured = QFontMetricsF(font).horizontalAdvance(text);
     if (screenWidth == 320 && measured > 141)
         return 196;
