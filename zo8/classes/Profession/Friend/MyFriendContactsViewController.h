@@ -45,6 +45,8 @@ public:
     QVRShortcutsPupopViewController *pupopView() const { return m_pupopView; }
 
     int extraSection() const override { return 1; }
+    void searchBarTextDidChange(const QString &text) override;
+    void searchBarCancelButtonClicked() override;
 
     void loadFriendContacts();
     void update() override;
@@ -66,8 +68,6 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void searchBarTextDidChange(const QString &text) override;
-    void searchBarCancelButtonClicked() override;
 
 private:
     TableViewCell *headCell(TableView *tableView);
