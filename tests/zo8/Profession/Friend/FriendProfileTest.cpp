@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kPal = QStringLiteral("f0000000000000000000000000000001");
-
 QJsonObject person(const QString &mid, int status)
 {
     return QJsonObject{{QStringLiteral("object"), QJsonObject{{QStringLiteral("mid"), mid},

@@ -35,6 +35,8 @@ public:
 
 class FriendScreensTest : public ContactScreensTest {
 protected:
+    static inline const QString kPal = QStringLiteral("f0000000000000000000000000000001");
+
     void SetUp() override
     {
         ContactScreensTest::SetUp();

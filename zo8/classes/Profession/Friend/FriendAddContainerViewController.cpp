@@ -24,6 +24,16 @@ FriendAddContainerViewController::~FriendAddContainerViewController()
     delete m_displayViewController.data();
 }
 
+CustomSearchBar *FriendAddContainerViewController::searchBar() const
+{
+    return m_searchBar;
+}
+
+CustomSearchDisplayController *FriendAddContainerViewController::displayViewController() const
+{
+    return m_displayViewController;
+}
+
 void FriendAddContainerViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();

@@ -20,8 +20,8 @@ public:
     explicit FriendAddContainerViewController(QWidget *parent = nullptr);
     ~FriendAddContainerViewController() override;
 
-    CustomSearchBar *searchBar() const { return m_searchBar; }
-    CustomSearchDisplayController *displayViewController() const { return m_displayViewController; }
+    CustomSearchBar *searchBar() const;
+    CustomSearchDisplayController *displayViewController() const;
     FriendSearchDataSource *searchDataSource() const { return m_searchDataSource.get(); }
 
     void setTableViewAndSearchBar();

@@ -43,6 +43,11 @@ FriendNewsViewController::~FriendNewsViewController()
     delete m_displayViewController.data();
 }
 
+CustomSearchBar *FriendNewsViewController::searchBar() const
+{
+    return m_searchBar;
+}
+
 void FriendNewsViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();

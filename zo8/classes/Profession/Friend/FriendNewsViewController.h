@@ -33,7 +33,7 @@ public:
 
     QList<Entry> datas() const { return m_datas; }
     int currentPage() const { return m_currentPage; }
-    CustomSearchBar *searchBar() const { return m_searchBar; }
+    CustomSearchBar *searchBar() const;
     FriendSearchDataSource *searchDataSource() const { return m_searchDataSource.get(); }
 
     void loadData();
