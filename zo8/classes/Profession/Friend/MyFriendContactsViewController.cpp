@@ -59,6 +59,16 @@ MyFriendContactsViewController::~MyFriendContactsViewController()
         NotificationCenter::defaultCenter().removeObserver(m_listToken);
 }
 
+BadgeView *MyFriendContactsViewController::badgeFriend() const
+{
+    return m_badgeFriend;
+}
+
+QVRShortcutsPupopViewController *MyFriendContactsViewController::pupopView() const
+{
+    return m_pupopView;
+}
+
 int MyFriendContactsViewController::friendNoticeCount(const QString &mid)
 {
     QVRDBMapper *db = FriendRequests::database();
@@ -106,9 +116,9 @@ void MyFriendContactsViewController::viewDidLoad()
                     self->loadFriendContacts();
             });
         });
-    loadFriendContacts();
     tableView()->setTableFooterView(m_friendFootView);
     m_friendFootView->show();
+    loadFriendContacts();
 }
 
 void MyFriendContactsViewController::viewWillAppear(bool animated)
@@ -116,8 +126,8 @@ void MyFriendContactsViewController::viewWillAppear(bool animated)
     PelmoBaseContactViewController::viewWillAppear(animated);
     if (pickerType() & NavContactViewController::kMultipleChoice)
         tableView()->reloadData();
-    else
-        tableView()->reloadSections({0});
+    else if (m_badgeFriend && pickerType() == 0)
+        m_badgeFriend->setBadgeValue(friendNoticeCount(memberId()));
     if (headView())
         headView()->loadFinish();
 }

@@ -38,11 +38,11 @@ public:
     void setSearchCondition(Condition condition) { m_searchCondition = std::move(condition); }
     std::shared_ptr<CoInfoData> singleCoInfo() const { return m_singleCoInfo; }
     void setSingleCoInfo(const std::shared_ptr<CoInfoData> &company) { m_singleCoInfo = company; }
-    BadgeView *badgeFriend() const { return m_badgeFriend; }
+    BadgeView *badgeFriend() const;
     Label *friendCount() const { return m_friendCount; }
     // The friends shown, in the store's order.
     People friends() const { return m_friends; }
-    QVRShortcutsPupopViewController *pupopView() const { return m_pupopView; }
+    QVRShortcutsPupopViewController *pupopView() const;
 
     int extraSection() const override { return 1; }
     void searchBarTextDidChange(const QString &text) override;
