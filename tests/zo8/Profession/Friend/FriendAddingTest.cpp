@@ -22,6 +22,8 @@
 #include "ui/TextField.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QSet>
 
 namespace {
 
@@ -313,4 +315,86 @@ TEST_F(FriendAddingTest, RefusedConsentShowsNoPhoneBookAndAsksNothing)
     waitUntil([] { return false; }, 300);
     EXPECT_TRUE(screen->phoneContacts().isEmpty());
     EXPECT_TRUE(gateway.requests(1306).isEmpty());
+}
+
+TEST_F(FriendAddingTest, UnregisteredEntryFoundInSearchIsInvitedByText)
+{
+    gateway.on(1300, [](const GatewayRequest &) {
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("list"), QJsonArray()}};
+    });
+    auto *screen = open<FriendAddContainerViewController>(QStringLiteral("FriendAddContainerViewController"));
+    FriendSearchDataSource *search = screen->searchDataSource();
+    screen->searchBar()->setText(QStringLiteral("x"));
+    search->search();
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 5000));
+    ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get());
+    search->searchBarTextDidChange(QStringLiteral("赵"));
+    ASSERT_EQ(search->datas().size(), 1);
+    const qsizetype asked = gateway.requests(1306).size();
+    search->didSelectRow(screen->displayViewController()->searchResultsTableView(), IndexPath{1, 0});
+    ASSERT_TRUE(sent(1306, asked + 1));
+    const QJsonArray manMsg = QJsonDocument::fromJson(gateway.requests(1306).last().value("manMsg").toUtf8()).array();
+    ASSERT_EQ(manMsg.size(), 1);
+    EXPECT_EQ(manMsg.first().toObject().value("mobile").toString(), QStringLiteral("13900000101"));
+    EXPECT_FALSE(manMsg.first().toObject().contains("fmid"));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 5000));
+    EXPECT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("去邀请"), window.get()));
+    ASSERT_TRUE(waitUntil([&] { return composer->opened.size() == 1; }, 5000));
+    EXPECT_EQ(composer->opened.first().first, QStringList{QStringLiteral("13900000101")});
+}
+
+TEST_F(FriendAddingTest, ScrollingTwoThousandEntriesAsksEachShownOnceAndNoneWithinFiveDays)
+{
+    book->people.clear();
+    for (int i = 0; i < 2000; ++i) {
+        AddressBookPerson p;
+        p.recordId = 100 + i;
+        p.compositeName = QStringLiteral("人%1").arg(i, 4, 10, QLatin1Char('0'));
+        p.firstPhone = QStringLiteral("1370000%1").arg(i, 4, 10, QLatin1Char('0'));
+        book->people.append(p);
+    }
+    auto *screen = open<FriendPhoneContactsViewController>(QStringLiteral("FriendPhoneContactsViewController"));
+    ASSERT_TRUE(waitUntil([&] { return screen->phoneContacts().size() == 2000; }, 20000));
+    TableView *table = screen->tableView();
+    const auto scrollThrough = [&] {
+        QSet<QString> shown;
+        for (int y = 0; y <= table->contentHeight(); y += table->viewport()->height()) {
+            table->setContentOffsetY(y);
+            ScreenTestHelpers::settle();
+            for (TableViewCell *cell : table->visibleCells())
+                if (auto *row = qobject_cast<FriendPhoneContactTableViewCell *>(cell); row && row->model())
+                    shown.insert(row->model()->mobile);
+        }
+        return shown;
+    };
+    // One-entry look-ups only: the rows' own.
+    const auto rowLookups = [&] {
+        QStringList mobiles;
+        for (const GatewayRequest &r : gateway.requests(1306)) {
+            const QJsonArray asked = QJsonDocument::fromJson(r.value("manMsg").toUtf8()).array();
+            if (asked.size() == 1)
+                mobiles << asked.first().toObject().value("mobile").toString();
+        }
+        return mobiles;
+    };
+    const QSet<QString> shown = scrollThrough();
+    waitUntil([] { return false; }, 500);
+    const QStringList first = rowLookups();
+    EXPECT_GT(first.size(), 0);
+    EXPECT_EQ(QSet<QString>(first.begin(), first.end()).size(), first.size());
+    for (const QString &mobile : first)
+        EXPECT_TRUE(shown.contains(mobile)) << mobile.toStdString();
+
+    // Entries answered moments ago are not asked again; only those whose
+    // look-up was cancelled when their row moved on may be.
+    QSet<QString> answered;
+    for (const auto &e : screen->phoneContacts())
+        if (!e->updateTime.isEmpty())
+            answered.insert(e->mobile);
+    EXPECT_GT(answered.size(), 0);
+    scrollThrough();
+    waitUntil([] { return false; }, 500);
+    const QStringList again = rowLookups().mid(first.size());
+    for (const QString &mobile : again)
+        EXPECT_FALSE(answered.contains(mobile)) << mobile.toStdString();
 }
