@@ -32,7 +32,6 @@ class FriendDetailInfoViewController : public BaseTableViewController {
     Q_PROPERTY(QString friendMid READ friendMid WRITE setFriendMid)
 public:
     static inline const QString kIdentifier = QStringLiteral("FriendDetailInfoViewController");
-    static constexpr qint64 kContactChangeBit = 128;
     static constexpr int kThumbnail = 4;
     static constexpr int kLarge = 1;
     static constexpr int kRemarkedNameTop = 0;

@@ -24,6 +24,16 @@ FriendInfoEditViewController::FriendInfoEditViewController(QWidget *parent)
 
 FriendInfoEditViewController::~FriendInfoEditViewController() = default;
 
+TextField *FriendInfoEditViewController::summaryField() const
+{
+    return m_summaryField;
+}
+
+TextField *FriendInfoEditViewController::labelField() const
+{
+    return m_labelField;
+}
+
 QVariant FriendInfoEditViewController::friendDataValue() const
 {
     return QVariant::fromValue(m_friendData);

@@ -31,8 +31,8 @@ public:
     QVariant friendDataValue() const;
     void setFriendDataValue(const QVariant &value);
     FriendLabelList labels() const { return m_labels; }
-    TextField *summaryField() const { return m_summaryField; }
-    TextField *labelField() const { return m_labelField; }
+    TextField *summaryField() const;
+    TextField *labelField() const;
 
     // Every title, an empty one included, joined with "、".
     static QString labelsText(const FriendLabelList &labels);

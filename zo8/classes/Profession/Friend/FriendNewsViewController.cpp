@@ -206,16 +206,17 @@ void FriendNewsViewController::agree(NewFriendTableViewCell *cell, const Entry &
         [self, row, entry](const QVRResponsePtr &) {
             if (self)
                 ProgressHUD::hideAllHUDsForView(self, true);
+            // Stored first: the chat line below refreshes this list from the store.
             entry->entryStatus = 2;
-            if (row && row->model() == entry)
-                row->configuration(entry);
+            entry->updateToStorage();
+            if (self)
+                self->entryChanged(row, entry);
             PelmoMainModule *h = ContactRowSupport::hub();
             if (const auto chat = h ? h->chatModule() : nullptr)
                 chat->simulateChatMsg(QStringLiteral("你已添加了%1，现在可以开始聊天了。").arg(entry->displayName()),
                                       entry->friendMid());
             if (ContactModule *store = ContactModule::shared())
                 store->updateFriendContactsFromServer(ContactModule::SuccessCallback([](bool) {}));
-            entry->updateToStorage();
         },
         [self](const QVRResponsePtr &error) {
             if (!self)
@@ -236,14 +237,27 @@ void FriendNewsViewController::add(NewFriendTableViewCell *cell, const Entry &en
     screen->setProperty("mid", entry->friendMid());
     QPointer<NewFriendTableViewCell> row(cell);
     if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen))
-        comm->setFinishActionCallback([row, entry](const QVariant &) {
+        comm->setFinishActionCallback([self = QPointer<FriendNewsViewController>(this), row, entry](const QVariant &) {
             entry->entryStatus = 1;
             entry->flag = 1;
-            if (row && row->model() == entry)
-                row->configuration(entry);
             entry->updateToStorage();
+            if (self)
+                self->entryChanged(row, entry);
         });
     presentViewController(new BaseNavViewController(screen), true);
+}
+
+void FriendNewsViewController::entryChanged(NewFriendTableViewCell *row, const Entry &entry)
+{
+    // The list may have been read again meanwhile: the person's entry shown
+    // now takes the new state too.
+    for (const Entry &shown : std::as_const(m_datas))
+        if (shown && shown != entry && shown->friendMid() == entry->friendMid()) {
+            shown->entryStatus = entry->entryStatus;
+            shown->flag = entry->flag;
+        }
+    if (row && row->model() && row->model()->friendMid() == entry->friendMid())
+        row->configuration(row->model());
 }
 
 void FriendNewsViewController::askDelete(const Entry &entry)

@@ -46,6 +46,9 @@ public:
     void agree(NewFriendTableViewCell *cell, const Entry &entry);
     void add(NewFriendTableViewCell *cell, const Entry &entry);
     void askDelete(const Entry &entry);
+    // After a row action succeeded: the shown entry of that person and its
+    // row follow `entry`.
+    void entryChanged(NewFriendTableViewCell *row, const Entry &entry);
     void deleteEntry(const Entry &entry);
 
     int numberOfSections(TableView *tableView) override;

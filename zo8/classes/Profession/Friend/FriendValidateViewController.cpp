@@ -43,6 +43,11 @@ FriendValidateViewController::FriendValidateViewController(QWidget *parent)
 
 FriendValidateViewController::~FriendValidateViewController() = default;
 
+TextField *FriendValidateViewController::speakingWho() const
+{
+    return m_speakingWho;
+}
+
 void FriendValidateViewController::setDelay(Delay delay)
 {
     delayRunner() = std::move(delay);

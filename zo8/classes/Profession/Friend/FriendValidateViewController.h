@@ -30,7 +30,7 @@ public:
 
     QString mid() const { return m_mid; }
     void setMid(const QString &mid) { m_mid = mid; }
-    TextField *speakingWho() const { return m_speakingWho; }
+    TextField *speakingWho() const;
 
     void publishValidateAction();
     void addFriendValidate(const QString &mid, Completion complete);
