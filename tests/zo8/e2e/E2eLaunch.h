@@ -22,10 +22,31 @@
 #include "SourceTree.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace E2eLaunch {
+
+// Posts JSON to the gateway's control endpoint as curl would; the answer.
+inline QJsonObject postControl(const FakeGateway &gateway, const QString &name, const QJsonObject &body)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(gateway.baseUrl() + QStringLiteral("local/") + name));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer;
+}
 
 // The gateway listening with the seeded world of the run command.
 inline ::testing::AssertionResult startSeeded(FakeGateway &gateway)

@@ -55,21 +55,7 @@ QVRDBHelper *db()
     return QVRDBHelper::shareDBHelper();
 }
 
-// Posts to the gateway's control endpoint as curl would; the answer's JSON.
-QJsonObject postControl(const FakeGateway &gateway, const QString &name, const QJsonObject &body)
-{
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(gateway.baseUrl() + QStringLiteral("local/") + name));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(10000);
-    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer;
-}
+using E2eLaunch::postControl;
 
 std::shared_ptr<LocalPhoneContactData> phoneEntry(const QString &name)
 {

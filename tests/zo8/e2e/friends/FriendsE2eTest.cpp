@@ -49,21 +49,6 @@ namespace {
 
 const QString kMe = QStringLiteral("10001");
 
-QJsonObject postRequest(const FakeGateway &gateway, const QJsonObject &body)
-{
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(gateway.baseUrl() + QStringLiteral("local/contact_message")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(10000);
-    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer;
-}
-
 }  // namespace
 
 TEST(FriendsE2e, SeededFriendsARequestAcceptedAndAStrangerAsked)
@@ -112,7 +97,7 @@ TEST(FriendsE2e, SeededFriendsARequestAcceptedAndAStrangerAsked)
     E2eLaunch::saveScreenshot(window, QStringLiteral("my-friends"));
 
     // A stranger asks; new friends shows him, and he is accepted.
-    ASSERT_EQ(postRequest(gateway, {{"btype", 1301}, {"from", "40001"}, {"to", kMe}, {"reason", "我是赵磊"}})
+    ASSERT_EQ(E2eLaunch::postControl(gateway, QStringLiteral("contact_message"), {{"btype", 1301}, {"from", "40001"}, {"to", kMe}, {"reason", "我是赵磊"}})
                   .value(QStringLiteral("ret"))
                   .toInt(-1),
               0);

@@ -44,20 +44,7 @@ void FriendAddContainerViewController::viewDidLoad()
 
 void FriendAddContainerViewController::setTableViewAndSearchBar()
 {
-    if (!m_searchBar) {
-        m_searchBar = new CustomSearchBar(this);
-        m_searchBar->setGeometry(0, 0, QVRScreen::width(), 44);
-    }
-    if (!m_displayViewController) {
-        m_displayViewController = new CustomSearchDisplayController(m_searchBar, this);
-        m_searchBar->setDisplayController(m_displayViewController);
-    }
-    tableView()->setTableHeaderView(m_searchBar);
-    m_searchDataSource = std::make_unique<FriendSearchDataSource>();
-    m_searchDataSource->setSearchBar(m_searchBar);
-    m_searchDataSource->setDisplayController(m_displayViewController);
-    m_searchDataSource->setController(this);
-    m_searchBar->setPlaceholder(QStringLiteral("佩莫号/手机号/邮箱"));
+    m_searchDataSource = FriendSearchDataSource::install(this, tableView(), m_searchBar, m_displayViewController);
 }
 
 int FriendAddContainerViewController::numberOfRowsInSection(TableView *, int)

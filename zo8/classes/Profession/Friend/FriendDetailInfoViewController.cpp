@@ -485,26 +485,7 @@ void FriendDetailInfoViewController::applyLabels(const FriendLabelList &chosen)
         return;
     m_friendData->setLabels(chosen);
     update();
-    QStringList ids;
-    for (const FriendLabelDataPtr &label : chosen)
-        if (label)
-            ids << QString::number(label->lid);
-    auto param = FriendRequests::param(FriendRequests::kLabels);
-    param->put(QStringLiteral("fmid"), m_friendData->friendMid());
-    param->put(QStringLiteral("labels"), ids.join(QLatin1Char(',')));
-    QPointer<FriendDetailInfoViewController> self(this);
-    const auto record = m_friendData;
-    m_labelRequest = FriendRequests::send(
-        param, nullptr,
-        [record, chosen](const QVRResponsePtr &) {
-            // Accepted labels are kept with the stored record.
-            record->setLabels(chosen);
-            record->updateToStorage();
-        },
-        [self](const QVRResponsePtr &error) {
-            if (self)
-                FriendRequests::toast(self, FriendRequests::failureMessage(error));
-        });
+    m_labelRequest = FriendRequests::sendLabels(m_friendData, chosen, this);
 }
 
 // ---- menu and relation ----

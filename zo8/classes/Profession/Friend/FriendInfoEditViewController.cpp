@@ -155,28 +155,8 @@ void FriendInfoEditViewController::applyLabels(const FriendLabelList &chosen)
 {
     m_labels = chosen;
     update();
-    if (!m_friendData)
-        return;
-    QStringList ids;
-    for (const FriendLabelDataPtr &label : chosen)
-        if (label)
-            ids << QString::number(label->lid);
-    auto param = FriendRequests::param(FriendRequests::kLabels);
-    param->put(QStringLiteral("fmid"), m_friendData->friendMid());
-    param->put(QStringLiteral("labels"), ids.join(QLatin1Char(',')));
-    const auto record = m_friendData;
-    QPointer<FriendInfoEditViewController> self(this);
-    m_labelRequest = FriendRequests::send(
-        param, nullptr,
-        [record, chosen](const QVRResponsePtr &) {
-            // Accepted labels are kept with the stored record.
-            record->setLabels(chosen);
-            record->updateToStorage();
-        },
-        [self](const QVRResponsePtr &error) {
-            if (self)
-                FriendRequests::toast(self, FriendRequests::failureMessage(error));
-        });
+    // The record takes them only once the server accepted them.
+    m_labelRequest = FriendRequests::sendLabels(m_friendData, chosen, this);
 }
 
 void FriendInfoEditViewController::editAction()

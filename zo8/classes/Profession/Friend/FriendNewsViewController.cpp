@@ -55,16 +55,7 @@ void FriendNewsViewController::viewDidLoad()
     setTitle(QStringLiteral("新的朋友"));
     m_currentPage = 1;
     _loadDataFromDb();
-    m_searchBar = new CustomSearchBar(this);
-    m_searchBar->setGeometry(0, 0, QVRScreen::width(), 44);
-    m_displayViewController = new CustomSearchDisplayController(m_searchBar, this);
-    m_searchBar->setDisplayController(m_displayViewController);
-    tableView()->setTableHeaderView(m_searchBar);
-    m_searchDataSource = std::make_unique<FriendSearchDataSource>();
-    m_searchDataSource->setSearchBar(m_searchBar);
-    m_searchDataSource->setDisplayController(m_displayViewController);
-    m_searchDataSource->setController(this);
-    m_searchBar->setPlaceholder(QStringLiteral("佩莫号/手机号/邮箱"));
+    m_searchDataSource = FriendSearchDataSource::install(this, tableView(), m_searchBar, m_displayViewController);
     QPointer<FriendNewsViewController> self(this);
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("添加朋友"), [self] {
         if (self)

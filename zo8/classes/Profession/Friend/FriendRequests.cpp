@@ -9,6 +9,7 @@
 #include "Core/Model/Account/UserInfoData.h"
 #include "Profession/Account/UserModule.h"
 #include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Contact/Model/FriendContactData.h"
 #include "component/control/MessageComposer.h"
 
 #include "foundation/Log.h"
@@ -61,6 +62,32 @@ void toast(QWidget *view, const QString &text)
 {
     if (view && !text.isEmpty())
         AccountScreenSupport::toast(view, text);
+}
+
+QVRHttpRequestPtr sendLabels(const std::shared_ptr<FriendContactData> &record, const FriendLabelList &chosen,
+                             QWidget *toastView)
+{
+    if (!record)
+        return nullptr;
+    QStringList ids;
+    for (const FriendLabelDataPtr &label : chosen)
+        if (label)
+            ids << QString::number(label->lid);
+    auto request = param(kLabels);
+    request->put(QStringLiteral("fmid"), record->friendMid());
+    request->put(QStringLiteral("labels"), ids.join(QLatin1Char(',')));
+    QPointer<QWidget> view(toastView);
+    return send(
+        request, nullptr,
+        [record, chosen](const QVRResponsePtr &) {
+            // Accepted labels are kept with the stored record.
+            record->setLabels(chosen);
+            record->updateToStorage();
+        },
+        [view](const QVRResponsePtr &error) {
+            if (view)
+                toast(view, failureMessage(error));
+        });
 }
 
 QString invitationText(const QString &memberNumber)

@@ -3,12 +3,14 @@
 // The road of the friend screens' requests: the hub's network module, an
 // optional busy overlay on a view, and the server's message of a failure.
 
+#include "Core/Model/Contact/FriendLabelData.h"
 #include "Network/QVRNetworkProtocol.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
+class FriendContactData;
 class QVRDBMapper;
 class ServiceParam;
 class QWidget;
@@ -40,6 +42,12 @@ QVRHttpRequestPtr send(const std::shared_ptr<ServiceParam> &param, QWidget *over
 QString failureMessage(const QVRResponsePtr &result);
 // A text-only toast; nothing for an empty text.
 void toast(QWidget *view, const QString &text);
+
+// Request 1260 with the chosen labels ("labels" left out for none); on
+// success the record keeps them and is stored, a refusal is a toast on
+// `toastView`.
+QVRHttpRequestPtr sendLabels(const std::shared_ptr<FriendContactData> &record, const FriendLabelList &chosen,
+                             QWidget *toastView);
 
 // The text invitation: the download address and the member's own number.
 QString invitationText(const QString &memberNumber);

@@ -8,6 +8,7 @@
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
+#include "UIKit/QVRScreen.h"
 #include "UIKit/SettingColor.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
@@ -35,6 +36,27 @@ FriendSearchDataSource::~FriendSearchDataSource()
         m_searchBar->setTextChangedHandler({});
         m_searchBar->setSearchButtonHandler({});
     }
+}
+
+std::unique_ptr<FriendSearchDataSource> FriendSearchDataSource::install(ViewController *owner, TableView *table,
+                                                                       QPointer<CustomSearchBar> &bar,
+                                                                       QPointer<CustomSearchDisplayController> &display)
+{
+    if (!bar) {
+        bar = new CustomSearchBar(owner);
+        bar->setGeometry(0, 0, QVRScreen::width(), 44);
+    }
+    if (!display) {
+        display = new CustomSearchDisplayController(bar, owner);
+        bar->setDisplayController(display);
+    }
+    table->setTableHeaderView(bar);
+    auto search = std::make_unique<FriendSearchDataSource>();
+    search->setSearchBar(bar);
+    search->setDisplayController(display);
+    search->setController(owner);
+    bar->setPlaceholder(QStringLiteral("佩莫号/手机号/邮箱"));
+    return search;
 }
 
 TableView *FriendSearchDataSource::resultsTable() const

@@ -31,6 +31,13 @@ public:
     FriendSearchDataSource();
     ~FriendSearchDataSource() override;
 
+    // The search of `owner`: a bar (made when `bar` is null) as the table's
+    // header with its display controller (made when null), and a new data
+    // source wired to both and to the owner.
+    static std::unique_ptr<FriendSearchDataSource> install(ViewController *owner, TableView *table,
+                                                           QPointer<CustomSearchBar> &bar,
+                                                           QPointer<CustomSearchDisplayController> &display);
+
     void setSearchBar(CustomSearchBar *bar);
     void setDisplayController(CustomSearchDisplayController *controller);
     void setController(ViewController *controller) { m_controller = controller; }
