@@ -282,6 +282,9 @@ TEST_F(FriendAddingTest, PhoneBookAddsAgreesAndInvitesByText)
     answer(1303);
     auto *screen = open<FriendPhoneContactsViewController>(QStringLiteral("FriendPhoneContactsViewController"));
     ASSERT_TRUE(waitUntil([&] { return screen->phoneContacts().size() == 1; }, 5000));
+    EXPECT_EQ(screen->sectionIndexTitles(screen->tableView()), QStringList{QStringLiteral("Z")});
+    EXPECT_EQ(screen->titleForHeaderInSection(screen->tableView(), 25), QStringLiteral("Z"));
+    EXPECT_TRUE(screen->titleForHeaderInSection(screen->tableView(), 0).isEmpty());
     auto e = screen->phoneContacts().first();
     e->mobileMid = kPal;
 

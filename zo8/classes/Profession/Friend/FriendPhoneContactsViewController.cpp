@@ -84,20 +84,40 @@ int FriendPhoneContactsViewController::numberOfSections(TableView *)
     return int(signs().size());
 }
 
+QList<FriendPhoneContactsViewController::Entry> FriendPhoneContactsViewController::entriesOf(TableView *tableView,
+                                                                                              int section) const
+{
+    return groupsFor(tableView).value(signs().value(section)).toMap().value(QStringLiteral("datas")).value<QList<Entry>>();
+}
+
 int FriendPhoneContactsViewController::numberOfRowsInSection(TableView *tableView, int section)
 {
-    return int(groupsFor(tableView).value(signs().value(section)).toMap().value(QStringLiteral("datas")).value<QList<Entry>>().size());
+    return int(entriesOf(tableView, section).size());
 }
 
 FriendPhoneContactsViewController::Entry FriendPhoneContactsViewController::entryAt(TableView *tableView,
                                                                                      const IndexPath &indexPath) const
 {
-    return groupsFor(tableView)
-        .value(signs().value(indexPath.section))
-        .toMap()
-        .value(QStringLiteral("datas"))
-        .value<QList<Entry>>()
-        .value(indexPath.row);
+    return entriesOf(tableView, indexPath.section).value(indexPath.row);
+}
+
+QString FriendPhoneContactsViewController::titleForHeaderInSection(TableView *tableView, int section)
+{
+    return entriesOf(tableView, section).isEmpty() ? QString() : signs().value(section);
+}
+
+QStringList FriendPhoneContactsViewController::sectionIndexTitles(TableView *tableView)
+{
+    QStringList titles;
+    for (int section = 0; section < signs().size(); ++section)
+        if (!entriesOf(tableView, section).isEmpty())
+            titles << signs().at(section);
+    return titles;
+}
+
+int FriendPhoneContactsViewController::sectionForSectionIndexTitle(TableView *, const QString &title, int)
+{
+    return int(signs().indexOf(title));
 }
 
 TableViewCell *FriendPhoneContactsViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)

@@ -32,6 +32,10 @@ public:
     int numberOfSections(TableView *tableView) override;
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
+    // The letters read the phone-book entries of the groups.
+    QString titleForHeaderInSection(TableView *tableView, int section) override;
+    QStringList sectionIndexTitles(TableView *tableView) override;
+    int sectionForSectionIndexTitle(TableView *tableView, const QString &title, int index) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
 
 protected:
@@ -40,6 +44,7 @@ protected:
 
 private:
     Entry entryAt(TableView *tableView, const IndexPath &indexPath) const;
+    QList<Entry> entriesOf(TableView *tableView, int section) const;
     void addFriend(const Entry &entry);
     void checkFriend(const Entry &entry);
 
