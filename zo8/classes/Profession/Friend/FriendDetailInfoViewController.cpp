@@ -10,6 +10,7 @@
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
+#include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -497,7 +498,7 @@ void FriendDetailInfoViewController::btnEditAction()
     QPointer<FriendDetailInfoViewController> self(this);
     auto entry = [self](const QString &title, const QString &icon, void (FriendDetailInfoViewController::*run)()) {
         return std::make_shared<QVRBasePupopItem>(
-            title, AttachImages::image(icon),
+            title, PelmoImage::imageNamed(icon),
             [self, run] {
                 if (self)
                     (self.data()->*run)();

@@ -10,8 +10,15 @@
 
 #include "Core/Screens/ControllerManager.h"
 
+// Outside any namespace: the resource's initialiser is a global function.
+static void initFriendImages()
+{
+    Q_INIT_RESOURCE(FriendImages);
+}
+
 void FriendRegistration::registerScreens()
 {
+    initFriendImages();
     ControllerManager::registerScreen<MyFriendContactsViewController>(MyFriendContactsViewController::kIdentifier);
     ControllerManager::registerScreen<FriendValidateViewController>(FriendValidateViewController::kIdentifier);
     ControllerManager::registerScreen<FriendDetailInfoViewController>(FriendDetailInfoViewController::kIdentifier);
