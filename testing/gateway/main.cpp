@@ -13,6 +13,7 @@
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
+#include "GatewayFriends.h"
 #include "GatewayFiles.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionInfo.h"
@@ -136,6 +137,8 @@ int main(int argc, char **argv)
     departments.install();
     GatewayTasks tasks(gateway, messages);
     tasks.install();
+    GatewayFriends friends(gateway, contacts);
+    friends.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {

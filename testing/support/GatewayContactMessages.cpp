@@ -164,7 +164,13 @@ qint64 GatewayContactMessages::send(const QJsonObject &entry, QString *error)
 void GatewayContactMessages::install()
 {
     const std::shared_ptr<State> state = m_state;
-    m_messages.setTimelineFilter([this](const QJsonObject &entry) {
+    m_messages.setTimelineFilter([this, state](const QJsonObject &entry) {
+        // A request written out in full is pending all the same.
+        if (contactMessagesText(entry, "btype") == QLatin1String("1301") && entry.contains(QStringLiteral("content"))) {
+            const QString asker = entry.value(QStringLiteral("content")).toObject().value(QStringLiteral("mid")).toString();
+            std::lock_guard lock(state->mutex);
+            state->pending.insert({asker, contactMessagesText(entry, "to")});
+        }
         if (!entry.contains(QStringLiteral("from")) || entry.contains(QStringLiteral("content")))
             return entry;
         const QJsonObject message = compose(entry);
@@ -207,6 +213,12 @@ void GatewayContactMessages::install()
         return out;
     });
     m_gateway.on(1301, [this](const GatewayRequest &r) {
+        const QString asker = r.value(QStringLiteral("mid"));
+        const QString asked = r.value(QStringLiteral("friendMemberId"));
+        if (asked == asker)
+            return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("不能添加自己为好友")}};
+        if (m_contacts.isFriend(asker, asked))
+            return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("对方已经是你的好友")}};
         QString error;
         const qint64 sent = send({{QStringLiteral("btype"), 1301},
                                   {QStringLiteral("from"), r.value(QStringLiteral("mid"))},
@@ -215,9 +227,15 @@ void GatewayContactMessages::install()
                                  &error);
         return sent < 0 ? QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("用户不存在")}} : contactMessagesOk();
     });
-    m_gateway.on(1303, [this](const GatewayRequest &r) {
+    m_gateway.on(1303, [this, state](const GatewayRequest &r) {
         if (r.value(QStringLiteral("status")) != QLatin1String("2"))
             return contactMessagesOk();
+        // Only a request made to the caller can be accepted by him.
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->pending.contains({r.value(QStringLiteral("friendMemberId")), r.value(QStringLiteral("mid"))}))
+                return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("没有该好友请求")}};
+        }
         const qint64 sent = send({{QStringLiteral("btype"), 1303},
                                   {QStringLiteral("from"), r.value(QStringLiteral("mid"))},
                                   {QStringLiteral("to"), r.value(QStringLiteral("friendMemberId"))}});

@@ -4,10 +4,11 @@
 // reaches him as messages built from the world, and changes the world.
 //
 //   1301 request  a friend request to "friendMemberId" ("joinReason"): the
-//                 person gets message 1301 from the asker.
-//   1303 request  "status" 2 accepts the request of "friendMemberId": both
-//                 become friends (their friend lists grow) and the asker
-//                 gets message 1303.
+//                 person gets message 1301 from the asker; refused for
+//                 oneself and for a friend.
+//   1303 request  "status" 2 accepts the request of "friendMemberId", only
+//                 when he asked the caller: both become friends (their
+//                 friend lists grow) and the asker gets message 1303.
 //   1306 request  the numbers of "manMsg" matched against the world's
 //                 people: 5 friend, 3 asked by the user, 4 asking the user,
 //                 2 member, 1 nobody's number.

@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <mutex>
 
 namespace {
@@ -29,6 +30,9 @@ struct GatewayContacts::State {
     QHash<QString, QJsonObject> changed;
     // Friendships made while running: owner -> friend id -> friend row.
     QHash<QString, QHash<QString, QJsonObject>> madeFriends;
+    // Friendships ended while running: (owner, friend) on both sides.
+    QSet<QPair<QString, QString>> ended;
+    FriendRowFilter friendRowFilter;
     // Roles in the world's company; members not listed are 1.
     QHash<QString, int> roles;
     // Labels a member gave a colleague: "owner/mid" -> label ids.
@@ -160,6 +164,7 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         s.byId.clear();
         s.changed.clear();
         s.madeFriends.clear();
+        s.ended.clear();
         for (const GeneratedPerson &p : s.colleagues)
             s.byId.insert(p.mid, p.toJson(s.coId));
         s.otherCompanies.clear();
@@ -241,19 +246,15 @@ void GatewayContacts::installSync()
             list.append(state->changed.value(p.mid, stamped(p.toJson(state->coId))));
         return list;
     };
-    const auto friends = [weak](const GatewayRequest &request) {
-        QJsonArray list;
+    const auto friends = [this, weak](const GatewayRequest &request) {
+        const QString owner = request.value(QStringLiteral("mid"));
+        FriendRowFilter filter;
         if (const auto state = weak.lock()) {
             std::lock_guard lock(state->mutex);
-            for (const GeneratedPerson &p : state->friends.value(request.value(QStringLiteral("mid")))) {
-                QJsonObject o = stamped(p.toJson());
-                o.insert(QStringLiteral("fmid"), p.mid);
-                list.append(o);
-            }
-            for (const QJsonObject &o : state->madeFriends.value(request.value(QStringLiteral("mid"))))
-                list.append(o);
+            filter = state->friendRowFilter;
         }
-        return list;
+        const QJsonArray rows = friendRows(owner);
+        return filter ? filter(owner, rows) : rows;
     };
     const auto departments = [weak](const GatewayRequest &request) {
         QJsonArray list;
@@ -347,8 +348,81 @@ bool GatewayContacts::addFriendship(const QString &a, const QString &b)
         row.insert(QStringLiteral("status"), 1);
         row.insert(QStringLiteral("modifyTime"), s.nextTimeLocked());
         s.madeFriends[owner].insert(other, row);
+        s.ended.remove({owner, other});
     }
     return true;
+}
+
+bool GatewayContacts::removeFriendship(const QString &a, const QString &b)
+{
+    if (!isFriend(a, b))
+        return false;
+    std::lock_guard lock(m_state->mutex);
+    for (const auto &[owner, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        m_state->madeFriends[owner].remove(other);
+        m_state->ended.insert({owner, other});
+    }
+    return true;
+}
+
+QJsonArray GatewayContacts::friendRows(const QString &owner) const
+{
+    QJsonArray list;
+    std::lock_guard lock(m_state->mutex);
+    const State &s = *m_state;
+    for (const GeneratedPerson &p : s.friends.value(owner)) {
+        if (s.ended.contains({owner, p.mid}) || s.madeFriends.value(owner).contains(p.mid))
+            continue;
+        QJsonObject o = stamped(p.toJson());
+        o.insert(QStringLiteral("fmid"), p.mid);
+        list.append(o);
+    }
+    for (const QJsonObject &o : s.madeFriends.value(owner))
+        list.append(o);
+    return list;
+}
+
+void GatewayContacts::setFriendRowFilter(FriendRowFilter filter)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->friendRowFilter = std::move(filter);
+}
+
+QString GatewayContacts::nextTime()
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->nextTimeLocked();
+}
+
+void GatewayContacts::addPerson(const QJsonObject &person)
+{
+    const QString mid = person.value(QStringLiteral("mid")).toString();
+    if (mid.isEmpty())
+        return;
+    std::lock_guard lock(m_state->mutex);
+    m_state->byId.insert(mid, publicProfile(person));
+}
+
+bool GatewayContacts::isColleague(const QString &owner, const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const State &s = *m_state;
+    const auto inCompany = [&s](const QString &who) {
+        for (const QJsonObject &o : s.seededColleagues)
+            if (o.value(QStringLiteral("mid")).toString() == who)
+                return true;
+        for (const GeneratedPerson &p : s.colleagues)
+            if (p.mid == who)
+                return true;
+        return false;
+    };
+    if (inCompany(owner) && inCompany(mid))
+        return true;
+    for (const auto &people : s.otherCompanies)
+        for (const GeneratedPerson &p : people)
+            if (p.mid == mid)
+                return true;
+    return false;
 }
 
 bool GatewayContacts::isFriend(const QString &owner, const QString &mid) const
@@ -356,6 +430,8 @@ bool GatewayContacts::isFriend(const QString &owner, const QString &mid) const
     std::lock_guard lock(m_state->mutex);
     if (m_state->madeFriends.value(owner).contains(mid))
         return true;
+    if (m_state->ended.contains({owner, mid}))
+        return false;
     for (const GeneratedPerson &p : m_state->friends.value(owner))
         if (p.mid == mid)
             return true;
@@ -532,11 +608,17 @@ void GatewayContacts::installColleaguePage()
         return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), o}};
     });
 
-    m_gateway.on(kColleagueLabels, [weak, ok, refuse](const GatewayRequest &r) {
+    m_gateway.on(kColleagueLabels, [this, weak, ok, refuse](const GatewayRequest &r) {
         const auto state = weak.lock();
         const QString fmid = r.value(QStringLiteral("fmid"));
         if (!state || fmid.isEmpty())
             return refuse(QStringLiteral("参数错误"));
+        // Labels go only on one's friends and colleagues.
+        const QString owner = r.value(QStringLiteral("mid"));
+        if (member(fmid).isEmpty())
+            return refuse(QStringLiteral("该成员不存在"));
+        if (!isFriend(owner, fmid) && !isColleague(owner, fmid))
+            return refuse(QStringLiteral("对方不是你的好友或同事"));
         std::lock_guard lock(state->mutex);
         if (!state->byId.contains(fmid))
             return refuse(QStringLiteral("该成员不存在"));

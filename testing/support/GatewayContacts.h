@@ -30,9 +30,11 @@
 #include "WorldGenerator.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -73,6 +75,21 @@ public:
     // a new modification time); false when either is unknown.
     bool addFriendship(const QString &a, const QString &b);
     bool isFriend(const QString &owner, const QString &mid) const;
+    // Ends a friendship on both sides (rows leave both friend lists until a
+    // new one is made); false when they were no friends.
+    bool removeFriendship(const QString &a, const QString &b);
+    // A member's friend rows as the friend syncs answer them.
+    QJsonArray friendRows(const QString &owner) const;
+    // Rewrites a member's friend rows before the friend syncs page them
+    // (relations kept by another feature); rows may be added or changed.
+    using FriendRowFilter = std::function<QJsonArray(const QString &owner, const QJsonArray &rows)>;
+    void setFriendRowFilter(FriendRowFilter filter);
+    // A modification time after every one handed out so far.
+    QString nextTime();
+    // Makes a person known to the look-ups (a member of no company).
+    void addPerson(const QJsonObject &person);
+    // Whether `mid` is a colleague of `owner` in a company of the world.
+    bool isColleague(const QString &owner, const QString &mid) const;
     // The member whose mobile is exactly `mobile`; empty when none.
     QString memberWithMobile(const QString &mobile) const;
     // A member's role in the world's company (1 when none was given).

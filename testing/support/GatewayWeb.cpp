@@ -41,7 +41,10 @@ void GatewayWeb::install()
 
     const QJsonObject codes = world.value(QStringLiteral("qrcodes")).toObject();
     const QString companyId = world.value(QStringLiteral("company")).toObject().value(QStringLiteral("coId")).toString();
-    const QJsonArray members = world.value(QStringLiteral("members")).toArray();
+    // The seeded members and the world's strangers (people of no company).
+    QJsonArray members = world.value(QStringLiteral("members")).toArray();
+    for (const QJsonValue &stranger : world.value(QStringLiteral("friends")).toObject().value(QStringLiteral("strangers")).toArray())
+        members.append(stranger);
 
     m_gateway.on(322, [codes](const GatewayRequest &r) {
         const QString text = codes.value(QStringLiteral("personal")).toObject().value(r.value(QStringLiteral("mid"))).toString();
@@ -70,7 +73,7 @@ void GatewayWeb::install()
         QJsonArray list;
         for (const QJsonValue &value : members) {
             const QJsonObject member = value.toObject();
-            for (const char *field : {"mNo", "mid", "mName"}) {
+            for (const char *field : {"mNo", "mid", "mName", "mobile", "email"}) {
                 if (!keyword.isEmpty() && member.value(QLatin1String(field)).toString() == keyword) {
                     list.append(QJsonObject{{QStringLiteral("mid"), member.value(QStringLiteral("mid"))},
                                             {QStringLiteral("mName"), member.value(QStringLiteral("mName"))},

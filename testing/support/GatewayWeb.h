@@ -12,7 +12,8 @@
 // 322 answers the asking member's personal text, 387 the company's ("mCoId",
 // else the world's company); 2200 answers the lookup entry of "qrcode"
 // (an unknown text: an object with an empty "sId"); 1300 searches the
-// members by "keyword" (member number, id or name, whole word).
+// members and the world's "friends"."strangers" by "keyword" (member number,
+// id, name, mobile or e-mail, whole word).
 // Install after loadWorld().
 
 class FakeGateway;

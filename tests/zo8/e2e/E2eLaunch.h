@@ -33,6 +33,22 @@
 
 namespace E2eLaunch {
 
+// Posts JSON to the gateway's control endpoint as curl would; the answer.
+inline QJsonObject postControl(const FakeGateway &gateway, const QString &name, const QJsonObject &body)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(gateway.baseUrl() + QStringLiteral("local/") + name));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer;
+}
+
 // The gateway listening with the seeded world of the run command.
 inline ::testing::AssertionResult startSeeded(FakeGateway &gateway)
 {
@@ -126,22 +142,6 @@ inline void saveScreenshot(QWidget *window, const QString &name)
     QDir().mkpath(dir);
     ScreenTestHelpers::settle();
     window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-// Posts to the gateway's control endpoint as curl would; the answer's JSON.
-inline QJsonObject postControl(const FakeGateway &gateway, const QString &name, const QJsonObject &body)
-{
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(gateway.baseUrl() + QStringLiteral("local/") + name));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(10000);
-    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer;
 }
 
 }  // namespace E2eLaunch

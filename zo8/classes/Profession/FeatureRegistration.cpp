@@ -14,6 +14,7 @@
 #include "Profession/Discuss/List/DiscussListScreens.h"
 #include "Profession/Discuss/Screens/DiscussChatScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
+#include "Profession/Friend/FriendRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Home/HomeRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
@@ -47,6 +48,7 @@ void FeatureRegistration::registerAll()
     ContactRegistration::registerWithHub();
     ContactRegistration::registerScreens();
     DepartmentRegistration::registerScreens();
+    FriendRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();
     TaskRegistration::registerWithHub();

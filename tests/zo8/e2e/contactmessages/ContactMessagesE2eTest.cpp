@@ -55,6 +55,8 @@ QVRDBHelper *db()
     return QVRDBHelper::shareDBHelper();
 }
 
+using E2eLaunch::postControl;
+
 std::shared_ptr<LocalPhoneContactData> phoneEntry(const QString &name)
 {
     return db()->searchSingle<LocalPhoneContactData>(QVRDBWhere(QStringLiteral("mid=? and name=?"), {kMe, name}));
@@ -134,8 +136,8 @@ TEST(ContactMessagesE2e, FriendRequestReachesTheStoreAndTheAddressBookIsMatchedA
     E2eLaunch::saveScreenshot(window, QStringLiteral("address-book-consent"));
     ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("好"), window));
     ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
-    EXPECT_EQ(entries.size(), 6);
-    EXPECT_EQ(changed.size(), 6);
+    EXPECT_EQ(entries.size(), 7);
+    EXPECT_EQ(changed.size(), 7);
 
     ASSERT_TRUE(waitUntil([&] { return !gateway.requests(1306).isEmpty(); }, 20000));
     const QJsonArray asked =
@@ -149,7 +151,8 @@ TEST(ContactMessagesE2e, FriendRequestReachesTheStoreAndTheAddressBookIsMatchedA
                     {"赵睿宏", LocalPhoneContactData::CanAdd},
                     {"陈小明", LocalPhoneContactData::NotRegistered},
                     {"Maria Garcia", LocalPhoneContactData::NotRegistered},
-                    {"快递服务", LocalPhoneContactData::Unknown}};
+                    {"快递服务", LocalPhoneContactData::Unknown},
+                    {"赵磊", LocalPhoneContactData::Unknown}};
     ASSERT_TRUE(waitUntil([&] {
         const auto e = phoneEntry(QStringLiteral("Maria Garcia"));
         return e && e->fStatus == LocalPhoneContactData::NotRegistered;

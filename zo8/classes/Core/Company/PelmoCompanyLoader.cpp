@@ -11,6 +11,7 @@
 #include "Core/Hub/UserModuleProtocol.h"
 #include "Core/Model/Company/CoInfoData.h"
 
+#include "Database/datastorage/db/QVRDatabase.h"
 #include "UIKit/DialogUtil.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
@@ -116,15 +117,7 @@ void PelmoCompanyLoader::contactsConfiguration()
                         companies.append(company);
                     }
             }
-            if (QVRDBHelper *db = m_hub->dbModule()) {
-                db->executeSQL(QStringLiteral("delete from %1 where userMid=?").arg(kCompanyTable), {mid},
-                               kCompanyTable);
-                QVRDBMapper::Records records;
-                for (const auto &company : companies)
-                    records.append(company);
-                if (!records.isEmpty())
-                    db->insertToDB(records);
-            }
+            replaceStoredCompanies(mid, companies);
             m_hub->addCoses(companies);
             // A member without a current company takes the first of the list.
             // Made before the friend load starts, which may answer at once.
@@ -286,4 +279,34 @@ void PelmoCompanyLoader::_hideContactLoadHUD()
         hud->hide(true);
     m_hub->setHUD(nullptr);
     m_hub->setOperatorLock(false);
+}
+
+bool PelmoCompanyLoader::replaceStoredCompanies(const QString &mid, const QList<std::shared_ptr<CoInfoData>> &companies)
+{
+    const auto *hub = PelmoMainModuleProtocol::mainModule();
+    auto *db = hub ? hub->dbModule() : nullptr;
+    if (!db)
+        return false;
+    QVRDBMapper::Records records;
+    for (const auto &company : companies)
+        records.append(company);
+    bool ok = true;
+    const bool committed = db->inTransaction(
+        [&](QVRDatabase *connection, bool *rollback) {
+            if (!connection
+                || !connection->executeUpdate(QStringLiteral("delete from %1 where userMid=?").arg(kCompanyTable), {mid})) {
+                ok = false;
+                if (connection)
+                    *rollback = true;
+                return;
+            }
+            for (bool stored : db->insertEachOn(connection, records))
+                if (!stored) {
+                    ok = false;
+                    *rollback = true;
+                    return;
+                }
+        },
+        kCompanyTable);
+    return committed && ok;
 }

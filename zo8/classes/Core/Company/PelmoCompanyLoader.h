@@ -52,6 +52,9 @@ public:
     void setRunFinishedHandler(std::function<void()> handler) { m_runFinished = std::move(handler); }
 
     static std::shared_ptr<CoInfoData> companyFromObject(const QVariant &object);
+    // Replaces the member's stored companies by the list in one transaction;
+    // a failure rolls back and keeps what was stored (false).
+    static bool replaceStoredCompanies(const QString &mid, const QList<std::shared_ptr<CoInfoData>> &companies);
 
 private:
     // Wraps a completion so that it runs once: on the first call back or

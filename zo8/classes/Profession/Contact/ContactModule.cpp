@@ -18,6 +18,7 @@
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 
 #include <algorithm>
@@ -376,9 +377,12 @@ ContactModule::FriendList ContactModule::friendContacts() const
 
 void ContactModule::setFriendContacts(const FriendList &friends)
 {
-    std::lock_guard<std::mutex> guard(m_friendLock);
-    m_friendContacts = friends;
-    m_friendContactsSet = true;
+    {
+        std::lock_guard<std::mutex> guard(m_friendLock);
+        m_friendContacts = friends;
+        m_friendContactsSet = true;
+    }
+    NotificationCenter::defaultCenter().post(kFriendContactsChangedNotification);
 }
 
 std::optional<ContactModule::ColleagueList> ContactModule::cachedCompanyContacts(const QString &coId) const

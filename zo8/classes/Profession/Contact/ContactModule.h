@@ -56,6 +56,8 @@ public:
     using PelmoSearchCallback = std::function<void(const FriendList &, const std::optional<ColleagueList> &)>;
 
     static constexpr int kMemberLookupRequest = 320;
+    // Posted (on the setting thread) after the in-memory friend list was replaced.
+    static inline const QString kFriendContactsChangedNotification = QStringLiteral("ContactModuleFriendContactsChanged");
     static constexpr qint64 kContactCacheCostLimit = 10485760;
     static constexpr int kListCacheLimit = 10;
     static constexpr int kMemberLookupTimeoutSeconds = 5;

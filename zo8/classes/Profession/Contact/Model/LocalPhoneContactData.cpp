@@ -35,7 +35,10 @@ void LocalPhoneContactData::updateStatus(std::function<void(LocalPhoneContactDat
     if (!m_request.expired() || !NSStrUtil::notEmptyOrNull(mobile))
         return;
     auto self = std::dynamic_pointer_cast<LocalPhoneContactData>(weak_from_this().lock());
-    const auto network = PelmoMainModule::mainModule()->networkModule();
+    // The hub in use (a registered one first): asking for the application's
+    // own would make it the registered one.
+    auto *hub = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+    const auto network = (hub ? hub : PelmoMainModule::mainModule())->networkModule();
     if (!self || !network)
         return;
     QVariantMap person;

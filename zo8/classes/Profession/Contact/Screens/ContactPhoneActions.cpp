@@ -1,6 +1,7 @@
 #include "ContactPhoneActions.h"
 
 #include "UIKit/QVRLinkShowTool.h"
+#include "component/control/MessageComposer.h"
 #include "foundation/Log.h"
 #include "ui/ActionSheet.h"
 #include "ui/ViewController.h"
@@ -11,18 +12,7 @@ namespace ContactPhoneActions {
 
 QString dialable(const QString &number)
 {
-    QString out;
-    bool digit = false;
-    for (const QChar c : number) {
-        if (c == QLatin1Char(' '))
-            continue;
-        const bool ascii = c.unicode() >= '0' && c.unicode() <= '9';
-        if (!ascii && c != QLatin1Char('+') && c != QLatin1Char('-'))
-            return QString();
-        digit = digit || ascii;
-        out.append(c);
-    }
-    return digit ? out : QString();
+    return MessageComposer::dialable(number);
 }
 
 ActionSheet *showSheet(ViewController *screen, const QString &number)

@@ -1,0 +1,169 @@
+// Friends of the fake gateway: the caller's relation on a profile, remarks,
+// blacklist and deletion for friends only and as the friend syncs show
+// them, the member search by mobile and e-mail, and the checks on friend
+// requests, acceptances and labels.
+
+#include "EnvelopeBuilder.h"
+#include "FakeGateway.h"
+#include "GatewayContactMessages.h"
+#include "GatewayContacts.h"
+#include "GatewayFriends.h"
+#include "GatewayMessages.h"
+#include "GatewayWeb.h"
+#include "HttpProbe.h"
+#include "SourceTree.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+using namespace EnvelopeBuilder;
+
+namespace {
+
+class GatewayFriendsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(gateway.start());
+        messages = std::make_unique<GatewayMessages>(gateway);
+        messages->install();
+        contacts = std::make_unique<GatewayContacts>(gateway);
+        contacts->install();
+        web = std::make_unique<GatewayWeb>(gateway);
+        web->install();
+        contactMessages = std::make_unique<GatewayContactMessages>(gateway, *contacts, *messages);
+        contactMessages->install();
+        friends = std::make_unique<GatewayFriends>(gateway, *contacts);
+        friends->install();
+    }
+
+    QJsonObject call(int itype, const Pairs &extra = {}, const QString &mid = kMe)
+    {
+        Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    }
+    int ret(const QJsonObject &answer) { return answer.value("ret").toInt(-99); }
+    // The caller's friend row of `fmid` in a full sync; empty when absent.
+    QJsonObject syncedRow(const QString &fmid, int itype = 1250, const QString &since = {})
+    {
+        Pairs extra{{"page", "1"}, {"size", "1000"}};
+        if (!since.isEmpty())
+            extra.append({"modifyTime", since});
+        for (const QJsonValue &v : call(itype, extra).value("list").toArray())
+            if (v.toObject().value("fmid").toString() == fmid)
+                return v.toObject();
+        return {};
+    }
+
+    static inline const QString kMe = QStringLiteral("10001");
+    FakeGateway gateway;
+    HttpProbe http;
+    std::unique_ptr<GatewayMessages> messages;
+    std::unique_ptr<GatewayContacts> contacts;
+    std::unique_ptr<GatewayWeb> web;
+    std::unique_ptr<GatewayContactMessages> contactMessages;
+    std::unique_ptr<GatewayFriends> friends;
+};
+
+}  // namespace
+
+TEST_F(GatewayFriendsTest, ProfilesCarryTheCallersRelationAndTheSeededOnes)
+{
+    const auto mine = contacts->friendsOf(kMe);
+    ASSERT_GE(mine.size(), 3);
+    struct Case {
+        QString fmid;
+        int status;
+        QString summary;
+    };
+    const Case cases[] = {
+        {mine.at(0).mid, 1, QStringLiteral("大学同学")},  // seeded remark
+        {mine.at(1).mid, 3, {}},                          // seeded blacklist
+        {mine.at(2).mid, 1, {}},
+        {QStringLiteral("40001"), 0, {}},                 // a stranger
+    };
+    for (const Case &c : cases) {
+        const QJsonObject answer = call(1253, {{"fmid", c.fmid}});
+        ASSERT_EQ(ret(answer), 0) << c.fmid.toStdString();
+        const QJsonObject person = answer.value("object").toObject();
+        EXPECT_EQ(person.value("status").toInt(), c.status) << c.fmid.toStdString();
+        EXPECT_EQ(person.value("summary").toString(), c.summary) << c.fmid.toStdString();
+        EXPECT_EQ(person.value("fmid").toString(), c.fmid);
+    }
+    EXPECT_NE(ret(call(1253, {{"fmid", "nobody"}})), 0);
+    EXPECT_EQ(syncedRow(mine.at(1).mid).value("status").toInt(), 3);
+    EXPECT_EQ(syncedRow(mine.at(0).mid).value("summary").toString(), QStringLiteral("大学同学"));
+}
+
+TEST_F(GatewayFriendsTest, RemarkAndRelationChangesShowInTheSyncsAndOnlyForFriends)
+{
+    const QString pal = contacts->friendsOf(kMe).at(2).mid;
+    const QString since = syncedRow(pal).value("modifyTime").toString();
+
+    ASSERT_EQ(ret(call(1258, {{"fmid", pal}, {"summary", "老友"}})), 0);
+    EXPECT_EQ(syncedRow(pal, 1251, since).value("summary").toString(), QStringLiteral("老友"));
+    // No "summary" clears the remark.
+    ASSERT_EQ(ret(call(1258, {{"fmid", pal}})), 0);
+    EXPECT_FALSE(syncedRow(pal).contains("summary"));
+
+    ASSERT_EQ(ret(call(1261, {{"fmid", pal}, {"status", "3"}})), 0);
+    EXPECT_EQ(friends->relation(kMe, pal), 3);
+    ASSERT_EQ(ret(call(1261, {{"fmid", pal}, {"status", "1"}})), 0);
+    EXPECT_EQ(syncedRow(pal).value("status").toInt(), 1);
+    ASSERT_EQ(ret(call(1261, {{"fmid", pal}, {"status", "2"}})), 0);
+    EXPECT_FALSE(contacts->isFriend(kMe, pal));
+    EXPECT_FALSE(contacts->isFriend(pal, kMe));
+    EXPECT_EQ(syncedRow(pal, 1251, since).value("status").toInt(), 2);
+    EXPECT_EQ(call(1253, {{"fmid", pal}}).value("object").toObject().value("status").toInt(), 2);
+
+    // Nobody's friend any more: every change is refused.
+    EXPECT_NE(ret(call(1258, {{"fmid", pal}, {"summary", "x"}})), 0);
+    for (const char *status : {"1", "2", "3"})
+        EXPECT_NE(ret(call(1261, {{"fmid", pal}, {"status", status}})), 0) << status;
+    EXPECT_NE(ret(call(1261, {{"fmid", "40001"}, {"status", "3"}})), 0);
+    EXPECT_NE(ret(call(1261, {{"fmid", contacts->friendsOf(kMe).at(3).mid}, {"status", "7"}})), 0);
+}
+
+TEST_F(GatewayFriendsTest, SearchFindsNumbersMobilesAndMailsWholly)
+{
+    const auto found = [this](const QString &keyword) {
+        QStringList mids;
+        for (const QJsonValue &v : call(1300, {{"keyword", keyword}}).value("list").toArray())
+            mids << v.toObject().value("mid").toString();
+        return mids;
+    };
+    EXPECT_EQ(found("13900000103"), QStringList{"40003"});
+    EXPECT_EQ(found("sunli@example.com"), QStringList{"40002"});
+    EXPECT_EQ(found("zhaolei"), QStringList{"40001"});
+    EXPECT_EQ(found("13800000002"), QStringList{"10002"});
+    EXPECT_TRUE(found("1390000010").isEmpty());
+    EXPECT_TRUE(found("").isEmpty());
+}
+
+TEST_F(GatewayFriendsTest, RequestsAcceptancesAndLabelsAreChecked)
+{
+    const QString pal = contacts->friendsOf(kMe).at(2).mid;
+    EXPECT_NE(ret(call(1301, {{"friendMemberId", kMe}})), 0);
+    EXPECT_NE(ret(call(1301, {{"friendMemberId", pal}})), 0);
+
+    // A forged acceptance of a request never made changes nothing.
+    EXPECT_NE(ret(call(1303, {{"friendMemberId", "40001"}, {"status", "2"}})), 0);
+    EXPECT_FALSE(contacts->isFriend(kMe, "40001"));
+
+    // 10002 asks; only the person asked can accept, and then both are friends.
+    ASSERT_EQ(ret(call(1301, {{"friendMemberId", kMe}, {"joinReason", "hi"}}, "10002")), 0);
+    EXPECT_NE(ret(call(1303, {{"friendMemberId", "10002"}, {"status", "2"}}, "10003")), 0);
+    ASSERT_EQ(ret(call(1303, {{"friendMemberId", "10002"}, {"status", "2"}})), 0);
+    EXPECT_TRUE(contacts->isFriend(kMe, "10002"));
+    EXPECT_TRUE(contacts->isFriend("10002", kMe));
+    EXPECT_EQ(friends->relation(kMe, "10002"), 1);
+
+    // Labels: a friend or a colleague, never a stranger.
+    EXPECT_EQ(ret(call(1260, {{"fmid", pal}, {"labels", "1"}})), 0);
+    EXPECT_EQ(ret(call(1260, {{"fmid", contacts->colleagues().first().mid}, {"labels", "1"}})), 0);
+    EXPECT_NE(ret(call(1260, {{"fmid", "40003"}, {"labels", "1"}})), 0);
+}

@@ -1,0 +1,202 @@
+// The friend profile by relation state, its blacklist and deletion, and the
+// remark and labels editor.
+
+#include "FriendScreensFixture.h"
+
+#include "Core/Controls/QVRBasePupopItem.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "Profession/Friend/FriendDetailInfoViewController.h"
+#include "Profession/Friend/FriendInfoEditViewController.h"
+
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
+
+namespace {
+
+QJsonObject person(const QString &mid, int status)
+{
+    return QJsonObject{{QStringLiteral("object"), QJsonObject{{QStringLiteral("mid"), mid},
+                                                              {QStringLiteral("fmid"), mid},
+                                                              {QStringLiteral("mName"), QStringLiteral("周杰")},
+                                                              {QStringLiteral("mNo"), QStringLiteral("zhoujie")},
+                                                              {QStringLiteral("status"), status}}}};
+}
+
+QStringList menuTitles(FriendDetailInfoViewController *screen)
+{
+    screen->btnEditAction();
+    QStringList titles;
+    for (const auto &item : screen->pupopView()->items())
+        titles << item->title;
+    screen->pupopView()->hide();
+    return titles;
+}
+
+}  // namespace
+
+TEST_F(FriendScreensTest, ProfileOffersWhatTheRelationAllows)
+{
+    const QString setRemark = QStringLiteral("设置备注及标签");
+    struct Case {
+        const char *name;
+        QString mid;
+        int stored;    // -1: no stored record
+        int answered;  // the status the server gives
+        bool labels, send, add;
+        QStringList menu;  // empty: no menu button
+    };
+    const Case cases[] = {
+        {"friend", kPal, 1, 2, true, true, false, {setRemark, QStringLiteral("加入黑名单"), QStringLiteral("删除")}},
+        {"blacklisted", kPal, 3, 1, false, true, false, {setRemark, QStringLiteral("移出黑名单"), QStringLiteral("删除")}},
+        {"service", kPal, 4, 4, false, true, false, {}},
+        {"stranger", kPal, -1, 0, false, false, true, {}},
+        {"deleted", kPal, 2, 2, false, false, true, {}},
+        {"other state", kPal, 7, 1, false, true, false, {setRemark}},
+        {"self", kMe, -1, 0, false, false, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hub.dbModule()->deleteWithClass(QVRRecordClass::of<FriendContactData>(), QVRDBWhere());
+        if (c.stored >= 0)
+            storedFriend(c.mid, QStringLiteral("周杰"), QStringLiteral("zhoujie"), quint64(c.stored));
+        gateway.clearRequests();
+        answer(1253, person(c.mid, c.answered));
+        answer(356, {{QStringLiteral("list"), QJsonArray()}});
+        auto *screen = open<FriendDetailInfoViewController>(QStringLiteral("FriendDetailInfoViewController"),
+                                                            [&](auto *s) { s->setFriendMid(c.mid); });
+        ASSERT_TRUE(sent(1253));
+        ASSERT_TRUE(waitUntil([&] { return screen->friendData() && screen->friendData()->mNoValue() == "zhoujie"; }, 5000));
+        // The stored relation stays; without a record the server's counts.
+        EXPECT_EQ(screen->status(), quint64(c.stored >= 0 ? c.stored : c.answered));
+        EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), c.labels ? 5 : 4);
+        EXPECT_EQ(!screen->btnSendMsg()->isHidden(), c.send);
+        EXPECT_EQ(!screen->btnAddFriend()->isHidden(), c.add);
+        EXPECT_EQ(screen->hasMenuButton(), !c.menu.isEmpty());
+        if (!c.menu.isEmpty())
+            EXPECT_EQ(menuTitles(screen), c.menu);
+        EXPECT_EQ(screen->name()->text(), QStringLiteral("周杰"));
+    }
+}
+
+TEST_F(FriendScreensTest, BlacklistingKeepsTheFriendAndDeletingRemovesHim)
+{
+    storedFriend(kPal, QStringLiteral("周杰"), QStringLiteral("zhoujie"));
+    answer(1253, person(kPal, 1));
+    answer(356, {{QStringLiteral("list"), QJsonArray()}});
+    answer(1261);
+    auto *screen = open<FriendDetailInfoViewController>(QStringLiteral("FriendDetailInfoViewController"),
+                                                        [](auto *s) { s->setFriendMid(kPal); });
+    ASSERT_TRUE(sent(1253));
+
+    screen->enterBlackList();
+    ASSERT_TRUE(sent(1261));
+    EXPECT_EQ(gateway.requests(1261).last().value("fmid"), kPal);
+    EXPECT_EQ(gateway.requests(1261).last().value("status"), "3");
+    ASSERT_TRUE(waitUntil([&] { return readFriend(kPal) && readFriend(kPal)->status == 3; }, 5000));
+    EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 4);
+
+    // Off the blacklist he is a friend again, stored and listed.
+    screen->outBlackList();
+    ASSERT_TRUE(sent(1261, 2));
+    EXPECT_EQ(gateway.requests(1261).last().value("status"), "1");
+    ASSERT_TRUE(waitUntil([&] { return readFriend(kPal) && readFriend(kPal)->status == 1; }, 5000));
+    EXPECT_EQ(menuTitles(screen).value(1), QStringLiteral("加入黑名单"));
+
+    // Deleted at once, without a question: the row goes and the profile closes.
+    screen->deleteFriend();
+    ASSERT_TRUE(sent(1261, 3));
+    EXPECT_EQ(gateway.requests(1261).last().value("status"), "2");
+    ASSERT_TRUE(waitUntil([&] { return !readFriend(kPal); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return nav->topViewController()->objectName() == "root"; }, 5000));
+}
+
+TEST_F(FriendScreensTest, RefusedRelationChangeKeepsTheState)
+{
+    storedFriend(kPal, QStringLiteral("周杰"), QStringLiteral("zhoujie"));
+    answer(1253, person(kPal, 1));
+    answer(356, {{QStringLiteral("list"), QJsonArray()}});
+    answer(1261, {}, QStringLiteral("对方不是你的好友"));
+    auto *screen = open<FriendDetailInfoViewController>(QStringLiteral("FriendDetailInfoViewController"),
+                                                        [](auto *s) { s->setFriendMid(kPal); });
+    screen->enterBlackList();
+    ASSERT_TRUE(sent(1261));
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == "对方不是你的好友"; }, 5000));
+    EXPECT_EQ(readFriend(kPal)->status, 1u);
+    EXPECT_EQ(screen->status(), 1u);
+}
+
+TEST_F(FriendScreensTest, RemarkIsBoundedAndSavedAsTyped)
+{
+    auto pal = storedFriend(kPal, QStringLiteral("周杰"), QStringLiteral("zhoujie"));
+    answer(1258);
+    struct Case {
+        const char *name;
+        QString typed;  // null: left as shown
+        bool sends;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"over 32", QString(33, QLatin1Char('x')), false, {}},
+        {"32 exactly", QString(32, QLatin1Char('y')), true, QString(32, QLatin1Char('y'))},
+        {"emptied", QStringLiteral(""), true, QStringLiteral("")},
+    };
+    int requests = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool finished = false;
+        auto *editor = open<FriendInfoEditViewController>(QStringLiteral("FriendInfoEditViewController"), [&](auto *s) {
+            s->setFriendData(pal);
+            s->setFinishActionCallback([&](const QVariant &) { finished = true; });
+        });
+        editor->summaryField()->setText(c.typed);
+        editor->editAction();
+        if (!c.sends) {
+            EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("备注长度应少于32位"));
+            ScreenTestHelpers::settle();
+            EXPECT_EQ(gateway.requests(1258).size(), requests);
+            continue;
+        }
+        ASSERT_TRUE(sent(1258, ++requests));
+        const GatewayRequest r = gateway.requests(1258).last();
+        EXPECT_EQ(r.value("fmid"), kPal);
+        EXPECT_EQ(r.pairs.contains("summary"), !c.stored.isEmpty());
+        EXPECT_EQ(r.value("summary"), c.stored);
+        ASSERT_TRUE(waitUntil([&] { return finished; }, 5000));
+        EXPECT_EQ(readFriend(kPal)->summaryValue(), c.stored);
+    }
+    // An emptied remark: the name shown is his own again.
+    EXPECT_EQ(pal->displayName(), QStringLiteral("周杰"));
+}
+
+TEST_F(FriendScreensTest, UneditedRemarkSavesTheNameShownAndEmptyLabelsSendNoField)
+{
+    auto pal = storedFriend(kPal, QStringLiteral("周杰"), QStringLiteral("zhoujie"));
+    answer(1258);
+    answer(1260);
+    auto *editor = open<FriendInfoEditViewController>(QStringLiteral("FriendInfoEditViewController"),
+                                                      [&](auto *s) { s->setFriendData(pal); });
+    EXPECT_EQ(editor->summaryField()->text(), QStringLiteral("周杰"));
+
+    auto a = std::make_shared<FriendLabelData>(), blank = std::make_shared<FriendLabelData>(),
+         b = std::make_shared<FriendLabelData>();
+    a->lid = 1, a->title = QStringLiteral("A");
+    blank->lid = 2;
+    b->lid = 3, b->title = QStringLiteral("B");
+    editor->applyLabels({a, blank, b});
+    EXPECT_EQ(editor->labelField()->text(), QStringLiteral("A、、B"));
+    ASSERT_TRUE(sent(1260));
+    EXPECT_EQ(gateway.requests(1260).last().value("labels"), "1,2,3");
+    EXPECT_EQ(FriendDetailInfoViewController::labelsText({blank, a, b}), QStringLiteral("A、B"));
+
+    editor->applyLabels({});
+    ASSERT_TRUE(sent(1260, 2));
+    EXPECT_EQ(gateway.requests(1260).last().value("fmid"), kPal);
+    EXPECT_FALSE(gateway.requests(1260).last().pairs.contains("labels"));
+    ASSERT_TRUE(waitUntil([&] { return pal->labels().isEmpty(); }, 5000));
+
+    editor->editAction();
+    ASSERT_TRUE(sent(1258));
+    EXPECT_EQ(gateway.requests(1258).last().value("summary"), QStringLiteral("周杰"));
+    EXPECT_TRUE(waitUntil([&] { return readFriend(kPal)->summaryValue() == QStringLiteral("周杰"); }, 5000));
+}

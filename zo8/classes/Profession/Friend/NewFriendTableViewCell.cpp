@@ -1,0 +1,152 @@
+#include "NewFriendTableViewCell.h"
+
+#include "FriendNewsViewController.h"
+
+#include "Foundation/NSStrUtil.h"
+#include "Image/CacheImageView.h"
+#include "Profession/Contact/Model/FriendContactData.h"
+#include "Profession/Contact/Model/LocalPhoneContactData.h"
+#include "Profession/Public/PublicImages.h"
+#include "UIKit/QVRScreen.h"
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QTimer>
+#include <algorithm>
+
+NewFriendTableViewCell::NewFriendTableViewCell(QWidget *parent)
+    : QVRGroupTableViewCell(CellStyle::Default, kIdentifier, parent)
+{
+    setObjectName(kIdentifier);
+    m_mlogo = new ImageView(contentView());
+    m_mlogo->setObjectName(QStringLiteral("mlogo"));
+    m_mlogo->setCornerRadius(3);
+    m_name = new Label(contentView());
+    m_name->setObjectName(QStringLiteral("name"));
+    m_reason = new Label(contentView());
+    m_reason->setObjectName(QStringLiteral("reason"));
+    m_reason->setTextFont(UIStyle::font(12));
+    m_reason->setTextColor(QColor(0x8E, 0x8E, 0x93));
+    m_reason->setNumberOfLines(0);
+    m_status = new Label(contentView());
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setTextColor(QColor(0x8E, 0x8E, 0x93));
+    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto makeButton = [this](const QString &title, const QString &objectName) {
+        auto *button = new Button(title, contentView());
+        button->setObjectName(objectName);
+        button->setBackgroundColor(QColor(0x3A, 0x8E, 0xE6));
+        button->setTitleColor(Qt::white);
+        button->setCornerRadius(3);
+        return button;
+    };
+    m_btnAgree = makeButton(QStringLiteral("接受"), QStringLiteral("btnAgree"));
+    m_btnAgree->setAction([this] { btnAgreeAction(); });
+    m_btnAdd = makeButton(QStringLiteral("添加"), QStringLiteral("btnAdd"));
+    m_btnAdd->setAction([this] { btnAddAction(); });
+    m_press = new QTimer(this);
+    m_press->setSingleShot(true);
+    m_press->setInterval(kLongPressMs);
+    connect(m_press, &QTimer::timeout, this, [this] { longPressBegan(); });
+    contentView()->installEventFilter(this);
+}
+
+void NewFriendTableViewCell::layoutSubviews()
+{
+    QVRGroupTableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    m_mlogo->setGeometry(15, (h - 40) / 2, 40, 40);
+    m_name->setGeometry(65, 8, w - 150, 20);
+    m_reason->setGeometry(65, 28, w - 130, std::max(16, h - 34));
+    m_status->setGeometry(w - 85, (h - 30) / 2, 70, 30);
+    m_btnAgree->setGeometry(w - 70, (h - 30) / 2, 55, 30);
+    m_btnAdd->setGeometry(w - 70, (h - 30) / 2, 55, 30);
+}
+
+QString NewFriendTableViewCell::reasonText(const std::shared_ptr<NewFriendData> &entry)
+{
+    if (!entry)
+        return QString();
+    if (NSStrUtil::notEmptyOrNull(entry->reason))
+        return entry->reason;
+    if (const auto phone = entry->localPhoneContact())
+        return QStringLiteral("手机联系人:%1").arg(phone->displayName());
+    return QStringLiteral("昵称:%1").arg(entry->displayName());
+}
+
+void NewFriendTableViewCell::configuration(const std::shared_ptr<NewFriendData> &entry)
+{
+    m_model = entry;
+    if (!entry)
+        return;
+    m_name->setText(entry->displayName());
+    CacheImageView::setImageWithURL(m_mlogo, QStringLiteral("%1&th=%2").arg(entry->mLogoValue()).arg(4),
+                                    publicImage(QStringLiteral("people")));
+    m_reason->setText(reasonText(entry));
+    const quint64 state = entry->entryStatus;
+    const quint64 flag = entry->flag;
+    auto only = [this](QWidget *shown) {
+        for (QWidget *w : {static_cast<QWidget *>(m_btnAdd), static_cast<QWidget *>(m_btnAgree),
+                           static_cast<QWidget *>(m_status)})
+            w->setVisible(w == shown);
+    };
+    if (state == 0) {
+        only(m_btnAdd);
+    } else if (state == 1 && flag == 1) {
+        only(m_status);
+        m_status->setText(QStringLiteral("等待验证"));
+    } else if (state == 1 && flag == 2) {
+        only(m_btnAgree);
+    } else if (state == 2) {
+        only(m_status);
+        m_status->setText(QStringLiteral("已添加"));
+    }
+}
+
+float NewFriendTableViewCell::calculate(const std::shared_ptr<NewFriendData> &entry)
+{
+    const QString text = entry ? entry->reason : QString();
+    const QFontMetrics metrics(UIStyle::font(12));
+    const QRect box = metrics.boundingRect(QRect(0, 0, QVRScreen::width() - 130, 1000), Qt::TextWordWrap, text);
+    return std::max(54.0f, float(box.height() + 40));
+}
+
+void NewFriendTableViewCell::btnAgreeAction()
+{
+    if (m_container && m_model)
+        m_container->agree(this, m_model);
+}
+
+void NewFriendTableViewCell::btnAddAction()
+{
+    if (m_container && m_model)
+        m_container->add(this, m_model);
+}
+
+void NewFriendTableViewCell::longPressBegan()
+{
+    if (m_container && m_model)
+        m_container->askDelete(m_model);
+}
+
+bool NewFriendTableViewCell::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_press->start();
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::Leave:
+        m_press->stop();
+        break;
+    default:
+        break;
+    }
+    return QVRGroupTableViewCell::eventFilter(watched, event);
+}
