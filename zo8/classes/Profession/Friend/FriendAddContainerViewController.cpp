@@ -15,7 +15,6 @@ FriendAddContainerViewController::FriendAddContainerViewController(QWidget *pare
     : BaseTableViewController(TableView::Style::Grouped, parent)
 {
     setScreenIdentifier(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
 }
 
 FriendAddContainerViewController::~FriendAddContainerViewController()
@@ -76,5 +75,5 @@ void FriendAddContainerViewController::didSelectRow(TableView *tableView, const 
 {
     tableView->deselectRow(indexPath, true);
     if (indexPath.section == 0 && indexPath.row == 0)
-        ContactRowSupport::pushScreen(this, QStringLiteral("FriendPhoneContactsViewController"), true);
+        ContactRowSupport::pushScreen(this, QStringLiteral("FriendPhoneContactsViewController"));
 }

@@ -65,7 +65,6 @@ FriendDetailInfoViewController::FriendDetailInfoViewController(QWidget *parent)
     : BaseTableViewController(TableView::Style::Grouped, parent)
 {
     setScreenIdentifier(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
 }
 
 FriendDetailInfoViewController::~FriendDetailInfoViewController() = default;
@@ -458,7 +457,7 @@ void FriendDetailInfoViewController::didSelectRow(TableView *table, const IndexP
     table->deselectRow(indexPath, true);
     if (indexPath.section == 1) {
         const auto rows = m_coIdNumber;
-        ContactRowSupport::pushScreen(this, QStringLiteral("ContactEmployeeInfoViewController"), true,
+        ContactRowSupport::pushScreen(this, QStringLiteral("ContactEmployeeInfoViewController"),
                                       [rows](ViewController *s) { s->setProperty("coIdNumber", QVariant::fromValue(rows)); });
         return;
     }
@@ -467,7 +466,7 @@ void FriendDetailInfoViewController::didSelectRow(TableView *table, const IndexP
     const auto current = m_friendData->labels();
     const auto record = m_friendData;
     QPointer<FriendDetailInfoViewController> self(this);
-    ContactRowSupport::pushScreen(this, QStringLiteral("FriendSelectLabelsViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("FriendSelectLabelsViewController"),
                                   [self, current, record](ViewController *s) {
                                       if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(s))
                                           comm->setFinishActionCallback([self](const QVariant &chosen) {
@@ -529,7 +528,7 @@ void FriendDetailInfoViewController::openRemarkEditor()
     if (!record)
         return;
     QPointer<FriendDetailInfoViewController> self(this);
-    ContactRowSupport::pushScreen(this, QStringLiteral("FriendInfoEditViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("FriendInfoEditViewController"),
                                   [self, record](ViewController *s) {
                                       s->setProperty("friendData", QVariant::fromValue(record));
                                       if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(s)) {
@@ -609,7 +608,7 @@ void FriendDetailInfoViewController::deleteFriend()
 void FriendDetailInfoViewController::btnSendMsgAction()
 {
     const QString mid = m_friendMid;
-    ContactRowSupport::pushScreen(this, QStringLiteral("TalkViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("TalkViewController"),
                                   [mid](ViewController *s) { s->setProperty("mid", mid); });
 }
 

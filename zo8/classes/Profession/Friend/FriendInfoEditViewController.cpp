@@ -19,7 +19,6 @@ FriendInfoEditViewController::FriendInfoEditViewController(QWidget *parent)
     : BaseTableViewController(TableView::Style::Grouped, parent)
 {
     setScreenIdentifier(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
 }
 
 FriendInfoEditViewController::~FriendInfoEditViewController() = default;
@@ -138,7 +137,7 @@ void FriendInfoEditViewController::didSelectRow(TableView *table, const IndexPat
     const auto current = m_labels;
     const auto record = m_friendData;
     QPointer<FriendInfoEditViewController> self(this);
-    ContactRowSupport::pushScreen(this, QStringLiteral("FriendSelectLabelsViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("FriendSelectLabelsViewController"),
                                   [self, current, record](ViewController *s) {
                                       s->setProperty("currentLabels", QVariant::fromValue(current));
                                       s->setProperty("currentContact",

@@ -33,7 +33,6 @@ FriendNewsViewController::FriendNewsViewController(QWidget *parent) : QVRRefresh
 {
     setObjectName(kIdentifier);
     setScreenIdentifier(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
     tableView()->registerCell(NewFriendTableViewCell::kIdentifier, [] { return new NewFriendTableViewCell(); });
 }
 
@@ -129,7 +128,7 @@ void FriendNewsViewController::refreshControlBeginLoad(QVRRefreshControlProtocol
 
 void FriendNewsViewController::addFriendAction()
 {
-    ContactRowSupport::pushScreen(this, QStringLiteral("FriendAddContainerViewController"), true);
+    ContactRowSupport::pushScreen(this, QStringLiteral("FriendAddContainerViewController"));
 }
 
 // ---- table ----
@@ -177,7 +176,7 @@ void FriendNewsViewController::didSelectRow(TableView *tableView, const IndexPat
     if (!entry)
         return;
     const QString mid = entry->friendMid();
-    ContactRowSupport::pushScreen(this, QStringLiteral("FriendDetailInfoViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("FriendDetailInfoViewController"),
                                   [mid](ViewController *s) { s->setProperty("friendMid", mid); });
 }
 

@@ -24,7 +24,6 @@ FriendPhoneContactsViewController::FriendPhoneContactsViewController(QWidget *pa
 {
     setObjectName(kIdentifier);
     setScreenIdentifier(kIdentifier);
-    setHidesBottomBarWhenPushed(true);
     tableView()->registerCell(FriendPhoneContactTableViewCell::kIdentifier,
                               [] { return new FriendPhoneContactTableViewCell(); });
 }
@@ -136,7 +135,7 @@ void FriendPhoneContactsViewController::didSelectRow(TableView *tableView, const
     if (!entry || entry->mobileMid.trimmed().isEmpty())
         return;
     const QString mid = entry->mobileMid;
-    ContactRowSupport::pushScreen(this, QStringLiteral("FriendDetailInfoViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("FriendDetailInfoViewController"),
                                   [mid](ViewController *s) { s->setProperty("friendMid", mid); });
 }
 

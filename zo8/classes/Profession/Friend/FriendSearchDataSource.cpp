@@ -177,7 +177,7 @@ void FriendSearchDataSource::openProfile(const QString &mid, bool focusOnBack)
     if (!m_controller)
         return;
     QPointer<CustomSearchBar> bar(m_searchBar);
-    ContactRowSupport::pushScreen(m_controller, QStringLiteral("FriendDetailInfoViewController"), true,
+    ContactRowSupport::pushScreen(m_controller, QStringLiteral("FriendDetailInfoViewController"),
                                   [mid, bar, focusOnBack](ViewController *s) {
                                       s->setProperty("friendMid", mid);
                                       auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(s);

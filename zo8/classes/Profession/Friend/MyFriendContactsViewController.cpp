@@ -230,7 +230,7 @@ void MyFriendContactsViewController::askAction()
         QStringLiteral("添加朋友"), PelmoImage::imageNamed(QStringLiteral("icon_yaoqing")),
         [self] {
             if (self)
-                ContactRowSupport::pushScreen(self, QStringLiteral("FriendAddContainerViewController"), true);
+                ContactRowSupport::pushScreen(self, QStringLiteral("FriendAddContainerViewController"));
         },
         0));
     PelmoMainModule *h = ContactRowSupport::hub();
@@ -240,7 +240,7 @@ void MyFriendContactsViewController::askAction()
             QStringLiteral("邀请同事"), PelmoImage::imageNamed(QStringLiteral("icon_addfre")),
             [self, coId] {
                 if (self)
-                    ContactRowSupport::pushScreen(self, QStringLiteral("InviteEntry"), true,
+                    ContactRowSupport::pushScreen(self, QStringLiteral("InviteEntry"),
                                                   [coId](ViewController *screen) { screen->setProperty("coId", coId); });
             },
             0));
@@ -320,12 +320,12 @@ void MyFriendContactsViewController::didSelectRow(TableView *tableView, const In
     const bool results = isSearchResults(tableView);
     if (!results && indexPath.section == 0) {
         if (pickerType() == 0) {
-            ContactRowSupport::pushScreen(this, QStringLiteral("FriendNewsViewController"), true);
+            ContactRowSupport::pushScreen(this, QStringLiteral("FriendNewsViewController"));
             PelmoMainModule *h = ContactRowSupport::hub();
             if (auto *receive = h ? dynamic_cast<PelmoMsgReceiveModule *>(h->msgReceiveModule().get()) : nullptr)
                 receive->readMessagesForWhere(QVRDBWhere(kFriendNotices, {memberId()}));
         } else {
-            ContactRowSupport::pushScreen(this, QStringLiteral("FriendLabelListViewController"), false,
+            ContactRowSupport::pushScreen(this, QStringLiteral("FriendLabelListViewController"),
                                           [](ViewController *s) { s->setProperty("onlyFriend", QStringLiteral("onlyFriend")); });
         }
         return;
@@ -363,7 +363,7 @@ void MyFriendContactsViewController::tapFriend(TableView *tableView, const Perso
         return;
     }
     const QString mid = person->mid;
-    ContactRowSupport::pushScreen(this, QStringLiteral("FriendDetailInfoViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("FriendDetailInfoViewController"),
                                   [mid](ViewController *s) { s->setProperty("friendMid", mid); });
 }
 
