@@ -1,5 +1,6 @@
 #include "UserNotificationCenter.h"
 
+#include "foundation/AppFolders.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
@@ -8,7 +9,13 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
 
@@ -17,19 +24,105 @@ const char kService[] = "org.freedesktop.Notifications";
 const char kPath[] = "/org/freedesktop/Notifications";
 // Qt timers take a signed 32-bit interval.
 constexpr qint64 kMaxTimerMs = 0x7fffffff;
+
+using Repeat = LocalNotification::Repeat;
+
+// User info read back from the file holds numbers as doubles and callers
+// may hold them as text, so numbers compare by value.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    bool okA = false, okB = false;
+    const qlonglong x = a.toLongLong(&okA);
+    const qlonglong y = b.toLongLong(&okB);
+    if (okA && okB)
+        return x == y;
+    return a.toString() == b.toString();
+}
+
+QDateTime occurrence(const QDateTime &anchor, Repeat repeat, qint64 k)
+{
+    switch (repeat) {
+    case Repeat::Day:
+        return anchor.addDays(k);
+    case Repeat::Week:
+        return anchor.addDays(7 * k);
+    case Repeat::Month:
+        return anchor.addMonths(int(k));
+    case Repeat::Year:
+        return anchor.addYears(int(k));
+    case Repeat::None:
+        break;
+    }
+    return anchor;
+}
+
+// The first occurrence after `after`, counted from the anchor so a monthly
+// one on the 31st comes back to the 31st after a shorter month.
+QDateTime nextAfter(const QDateTime &anchor, Repeat repeat, const QDateTime &after)
+{
+    if (repeat == Repeat::None || anchor > after)
+        return anchor;
+    const QDate a = anchor.date(), t = after.date();
+    qint64 k = 0;
+    switch (repeat) {
+    case Repeat::Day:
+        k = a.daysTo(t);
+        break;
+    case Repeat::Week:
+        k = a.daysTo(t) / 7;
+        break;
+    case Repeat::Month:
+        k = qint64(t.year() - a.year()) * 12 + t.month() - a.month();
+        break;
+    case Repeat::Year:
+        k = t.year() - a.year();
+        break;
+    case Repeat::None:
+        break;
+    }
+    k = qMax<qint64>(0, k - 1);
+    while (occurrence(anchor, repeat, k) <= after)
+        ++k;
+    return occurrence(anchor, repeat, k);
+}
+
+const char *const kRepeatNames[] = {"", "day", "week", "month", "year"};
+
+QString repeatName(Repeat repeat)
+{
+    return QString::fromLatin1(kRepeatNames[int(repeat)]);
+}
+
+Repeat repeatFromName(const QString &name)
+{
+    for (int i = 1; i < 5; ++i) {
+        if (name == QLatin1String(kRepeatNames[i]))
+            return Repeat(i);
+    }
+    return Repeat::None;
+}
 }
 
 UserNotificationCenter *UserNotificationCenter::current()
 {
     static QPointer<UserNotificationCenter> center;
-    if (!center)
+    if (!center) {
         center = new UserNotificationCenter(QCoreApplication::instance());
+        center->restore(defaultStorePath());
+    }
     return center;
 }
 
-UserNotificationCenter::UserNotificationCenter(QObject *parent) : QObject(parent) {}
+UserNotificationCenter::UserNotificationCenter(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &UserNotificationCenter::fireDue);
+}
 
-UserNotificationCenter::~UserNotificationCenter() = default;
+UserNotificationCenter::~UserNotificationCenter()
+{
+    flush();
+}
 
 void UserNotificationCenter::requestAuthorization(int types, std::function<void(bool)> completion)
 {
@@ -64,59 +157,234 @@ bool UserNotificationCenter::schedule(const LocalNotification &notification)
 {
     if (notification.identifier.isEmpty())
         return false;
-    cancel(notification.identifier);
-    Pending pending{notification, new QTimer(this)};
-    pending.timer->setSingleShot(true);
-    const QString id = notification.identifier;
-    connect(pending.timer, &QTimer::timeout, this, [this, id] { fire(id); });
-    const qint64 delay = qBound<qint64>(0, QDateTime::currentDateTime().msecsTo(notification.fireDate), kMaxTimerMs);
-    pending.timer->start(int(delay));
-    m_pending.insert(id, pending);
+    remove(notification.identifier);
+    insert(notification, notification.fireDate);
+    changed();
     return true;
 }
 
 void UserNotificationCenter::cancel(const QString &identifier)
 {
-    const auto it = m_pending.find(identifier);
-    if (it == m_pending.end())
+    if (!m_pending.contains(identifier))
         return;
-    it->timer->stop();
-    it->timer->deleteLater();
-    m_pending.erase(it);
+    remove(identifier);
+    changed();
+}
+
+int UserNotificationCenter::cancelMatching(const QVariantMap &values)
+{
+    QStringList matched;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        const QVariantMap &info = it->notification.userInfo;
+        bool all = true;
+        for (auto v = values.cbegin(); v != values.cend() && all; ++v)
+            all = info.contains(v.key()) && sameValue(info.value(v.key()), v.value());
+        if (all)
+            matched.append(it.key());
+    }
+    for (const QString &id : std::as_const(matched))
+        remove(id);
+    if (!matched.isEmpty())
+        changed();
+    return int(matched.size());
 }
 
 void UserNotificationCenter::cancelAll()
 {
-    const auto ids = m_pending.keys();
-    for (const QString &id : ids)
-        cancel(id);
+    if (m_pending.isEmpty())
+        return;
+    m_pending.clear();
+    m_order.clear();
+    changed();
 }
 
 QList<LocalNotification> UserNotificationCenter::pendingNotifications() const
 {
     QList<LocalNotification> out;
+    out.reserve(m_pending.size());
     for (const Pending &p : m_pending)
         out.append(p.notification);
     return out;
 }
 
-void UserNotificationCenter::fire(const QString &identifier)
+QDateTime UserNotificationCenter::nextFireDate() const
+{
+    if (m_order.empty())
+        return {};
+    return m_pending.value(m_order.begin()->second).next;
+}
+
+void UserNotificationCenter::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    arm();
+}
+
+QDateTime UserNotificationCenter::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+void UserNotificationCenter::insert(const LocalNotification &notification, const QDateTime &next)
+{
+    m_pending.insert(notification.identifier, Pending{notification, next});
+    m_order.emplace(next.toMSecsSinceEpoch(), notification.identifier);
+}
+
+void UserNotificationCenter::remove(const QString &identifier)
 {
     const auto it = m_pending.find(identifier);
     if (it == m_pending.end())
         return;
+    m_order.erase(Key(it->next.toMSecsSinceEpoch(), identifier));
+    m_pending.erase(it);
+}
+
+void UserNotificationCenter::fire(const QString &identifier)
+{
+    if (const auto notification = advance(identifier))
+        deliver(*notification, true);
+}
+
+QStringList UserNotificationCenter::dueIdentifiers() const
+{
+    const qint64 at = now().toMSecsSinceEpoch();
+    QStringList due;
+    for (const Key &key : m_order) {
+        if (key.first > at)
+            break;
+        due.append(key.second);
+    }
+    return due;
+}
+
+void UserNotificationCenter::fireDue()
+{
+    const QStringList due = dueIdentifiers();
+    // A handler may schedule or cancel; fire() skips what left meanwhile.
+    for (const QString &id : std::as_const(due))
+        fire(id);
+    arm();
+}
+
+void UserNotificationCenter::deliver(const LocalNotification &notification, bool toHandler)
+{
+    if (enabledTypes() != 0) {
+        if (m_presenter)
+            m_presenter(notification);
+        else
+            showOnDesktop(notification.title, notification.body);
+    }
+    if (toHandler && m_handler)
+        m_handler(notification);
+}
+
+std::optional<LocalNotification> UserNotificationCenter::advance(const QString &identifier)
+{
+    const auto it = m_pending.constFind(identifier);
+    if (it == m_pending.cend())
+        return std::nullopt;
     const LocalNotification notification = it->notification;
-    // A timer that fires early (the interval was capped) waits again.
-    const qint64 left = QDateTime::currentDateTime().msecsTo(notification.fireDate);
-    if (left > 1000 && it->timer->isActive() == false && sender() == it->timer) {
-        it->timer->start(int(qMin(left, kMaxTimerMs)));
+    remove(identifier);
+    if (notification.repeat != LocalNotification::Repeat::None)
+        insert(notification, nextAfter(notification.fireDate, notification.repeat, now()));
+    changed();
+    return notification;
+}
+
+void UserNotificationCenter::changed()
+{
+    m_dirty = true;
+    arm();
+    if (m_storePath.isEmpty() || m_savePosted)
+        return;
+    m_savePosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_savePosted = false;
+        flush();
+    });
+}
+
+void UserNotificationCenter::arm()
+{
+    if (m_order.empty()) {
+        m_timer->stop();
         return;
     }
-    cancel(identifier);
-    if (enabledTypes() != 0)
-        showOnDesktop(notification.title, notification.body);
-    if (m_handler)
-        m_handler(notification);
+    // An interval capped below the real wait just makes fireDue() find
+    // nothing and arm again.
+    const qint64 delay = qBound<qint64>(0, m_order.begin()->first - now().toMSecsSinceEpoch(), kMaxTimerMs);
+    m_timer->start(int(delay));
+}
+
+QString UserNotificationCenter::defaultStorePath()
+{
+    return AppFolders::dataRoot() + QStringLiteral("/pending-notifications.json");
+}
+
+void UserNotificationCenter::restore(const QString &storePath)
+{
+    m_storePath = storePath;
+    QFile file(storePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonArray list = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("pending")).toArray();
+    for (const QJsonValue &value : list) {
+        const QJsonObject o = value.toObject();
+        LocalNotification n;
+        n.identifier = o.value(QLatin1String("identifier")).toString();
+        n.title = o.value(QLatin1String("title")).toString();
+        n.body = o.value(QLatin1String("body")).toString();
+        n.soundName = o.value(QLatin1String("sound")).toString();
+        n.fireDate = QDateTime::fromMSecsSinceEpoch(qint64(o.value(QLatin1String("fireDate")).toDouble()));
+        n.userInfo = o.value(QLatin1String("userInfo")).toObject().toVariantMap();
+        n.repeat = repeatFromName(o.value(QLatin1String("repeat")).toString());
+        const QJsonValue nextValue = o.value(QLatin1String("next"));
+        const QDateTime next =
+            nextValue.isDouble() ? QDateTime::fromMSecsSinceEpoch(qint64(nextValue.toDouble())) : n.fireDate;
+        if (n.identifier.isEmpty() || !n.fireDate.isValid() || m_pending.contains(n.identifier))
+            continue;
+        insert(n, next);
+    }
+    // Missed while the client was closed: shown once, without the handler.
+    const QStringList missed = dueIdentifiers();
+    for (const QString &id : std::as_const(missed)) {
+        if (const auto notification = advance(id))
+            deliver(*notification, false);
+    }
+    arm();
+}
+
+void UserNotificationCenter::flush()
+{
+    if (!m_dirty || m_storePath.isEmpty())
+        return;
+    QJsonArray list;
+    for (const Pending &p : std::as_const(m_pending)) {
+        const LocalNotification &n = p.notification;
+        QJsonObject o;
+        o.insert(QLatin1String("identifier"), n.identifier);
+        o.insert(QLatin1String("title"), n.title);
+        o.insert(QLatin1String("body"), n.body);
+        o.insert(QLatin1String("sound"), n.soundName);
+        o.insert(QLatin1String("fireDate"), double(n.fireDate.toMSecsSinceEpoch()));
+        o.insert(QLatin1String("next"), double(p.next.toMSecsSinceEpoch()));
+        o.insert(QLatin1String("repeat"), repeatName(n.repeat));
+        o.insert(QLatin1String("userInfo"), QJsonObject::fromVariantMap(n.userInfo));
+        list.append(o);
+    }
+    AppFolders::ensureFolder(QFileInfo(m_storePath).absolutePath());
+    QSaveFile file(m_storePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log::warning(QStringLiteral("pending notifications not saved"));
+        return;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(QJsonObject{{QLatin1String("pending"), list}}).toJson(QJsonDocument::Compact));
+    if (file.commit())
+        m_dirty = false;
+    else
+        Log::warning(QStringLiteral("pending notifications not saved"));
 }
 
 bool UserNotificationCenter::desktopServiceAvailable()

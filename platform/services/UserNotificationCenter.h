@@ -6,6 +6,13 @@
 // on the session bus) when there is one, and handed to the program's
 // handler, which decides what it means.
 //
+// Thousands may be pending: one timer waits for the earliest fire date. The
+// pending list is kept in a file of the data root, written once per batch of
+// changes (on the next turn of the event loop), and read back by restore()
+// at start. Nothing runs while the client is closed, so a fire time missed
+// meanwhile is shown once on the desktop at the next start, without the
+// handler (no pop-up); a repeating notification then goes on.
+//
 // A desktop asks no permission: authorisation is granted unless the member
 // switched notifications off in the preference kEnabledKey.
 
@@ -14,6 +21,9 @@
 #include <QHash>
 #include <QObject>
 #include <functional>
+#include <optional>
+#include <set>
+#include <utility>
 
 class QTimer;
 
@@ -41,8 +51,29 @@ public:
     // without identifier.
     bool schedule(const LocalNotification &notification);
     void cancel(const QString &identifier);
+    // Cancels every pending notification whose user info holds all these
+    // values (numbers and their text compare as numbers); returns how many.
+    int cancelMatching(const QVariantMap &values);
     void cancelAll();
     QList<LocalNotification> pendingNotifications() const;
+    // When the next pending notification fires (null when none is pending).
+    QDateTime nextFireDate() const;
+
+    // Reads the pending list kept at this path, shows the missed ones, arms
+    // the timer, and writes every later change there.
+    void restore(const QString &storePath);
+    // Writes a batch of changes now instead of on the next turn.
+    void flush();
+    // The file current() keeps its list in.
+    static QString defaultStorePath();
+
+    // The time the centre goes by (the wall clock unless a test sets one).
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock);
+    // Where fired and missed notifications are shown (the desktop service
+    // unless a test sets one).
+    using Presenter = std::function<void(const LocalNotification &)>;
+    void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
 
     // Told of every fired notification.
     using Handler = std::function<void(const LocalNotification &)>;
@@ -53,14 +84,37 @@ public:
     // Shows a text through the desktop service; false when there is none.
     static bool showOnDesktop(const QString &title, const QString &body);
 
-    // Fires a pending notification now (what its timer does).
+    // Fires a pending notification now.
     void fire(const QString &identifier);
+    // Fires every notification due by now (what the timer does).
+    void fireDue();
 
 private:
     struct Pending {
         LocalNotification notification;
-        QTimer *timer = nullptr;
+        QDateTime next;
     };
+    using Key = std::pair<qint64, QString>;
+    QDateTime now() const;
+    // Identifiers due by now, earliest first.
+    QStringList dueIdentifiers() const;
+    void insert(const LocalNotification &notification, const QDateTime &next);
+    void remove(const QString &identifier);
+    void deliver(const LocalNotification &notification, bool toHandler);
+    // Moves a fired or missed notification on: repeats go to their next
+    // occurrence after now, others leave. Answers what it moved.
+    std::optional<LocalNotification> advance(const QString &identifier);
+    void changed();
+    void arm();
+
     QHash<QString, Pending> m_pending;
+    // Fire time (ms since the epoch) and identifier, earliest first.
+    std::set<Key> m_order;
+    QTimer *m_timer = nullptr;
     Handler m_handler;
+    Presenter m_presenter;
+    Clock m_clock;
+    QString m_storePath;
+    bool m_savePosted = false;
+    bool m_dirty = false;
 };
