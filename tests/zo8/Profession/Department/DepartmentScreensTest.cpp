@@ -496,6 +496,24 @@ TEST_F(DepartmentDetailTest, SubDepartmentRowsOpenTheirDepartmentButInADepartmen
     EXPECT_TRUE(sub->onlySelectDepart());
 }
 
+TEST_F(DepartmentDetailTest, SubDepartmentRowsCountTheirMembersAsTheTreeDoes)
+{
+    seed();
+    myRole(1);
+    DepartmentMemberViewController *detail = openDetail(1, 0);
+    // 后端 holds m11 and, one level down, m111; 前端 holds m12.
+    QStringList texts;
+    for (int row = 0; row < detail->departments().size(); ++row) {
+        auto *cell = qobject_cast<DepartmentBaseTableViewCell *>(
+            detail->tableView()->cellForRow(IndexPath{detail->departmentSection(), row}));
+        ASSERT_TRUE(cell);
+        texts << cell->name()->text();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("后端 (2)"), QStringLiteral("前端 (1)")}));
+    DepartmentTree::Built tree = DepartmentTree::load(kCompany, cachedColleagues(), {});
+    EXPECT_EQ(tree.departments.first()->sonNodes.first()->count, 2);
+}
+
 TEST_F(DepartmentDetailTest, OnlyTheNewestOfOverlappingLoadsIsApplied)
 {
     seed();

@@ -163,34 +163,32 @@ void DepartmentMemberViewController::loadData()
     if (!m_fatherDepart)
         return;
     const QString coId = screenCoId();
-    ContactModule *store = ContactModule::shared();
-    const ContactModule::ContactList people =
-        store ? store->companyContacts(coId).value_or(ContactModule::ContactList()) : ContactModule::ContactList();
+    const QList<DepartmentTree::Colleague> colleagues = DepartmentSupport::colleagues(coId);
     const qint64 id = m_fatherDepart->departmentId;
     QList<Person> members;
-    for (const auto &person : people) {
-        const auto colleague = std::dynamic_pointer_cast<CompanyContactData>(person);
+    for (const auto &colleague : colleagues)
         if (colleague && colleague->departmentId == id && (id != 0 || colleague->status != 3))
-            members.append(person);
-    }
+            members.append(colleague);
     const int generation = ++m_generation;
     if (id == 0) {
         apply(members, m_departments);
         return;
     }
-    // Off the main thread only the store is read: the sub-departments and
-    // the members' full rows; the shared records are marked on the main
-    // thread, and a load overtaken by a newer one is dropped.
+    // Off the main thread only the store is read and fresh records are
+    // filled: the members' full rows and the company's departments, counted
+    // as the tree counts them so a sub-department row shows its members
+    // below it. The shared records are marked on the main thread, and a
+    // load overtaken by a newer one is dropped.
     QPointer<DepartmentMemberViewController> self(this);
     const QString me = PelmoMainModuleProtocol::currentMid();
-    DispatchQueue::globalQueue()->async([self, members, generation, coId, id, me] {
+    DispatchQueue::globalQueue()->async([self, members, colleagues, generation, coId, id, me] {
         ContactData::getDetails(members);
-        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-        QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+        const QList<Node> stored = DepartmentTree::readDepartments(coId, me);
+        DepartmentTree::build(coId, stored, colleagues, {});
         QList<Node> departments;
-        if (db)
-            departments = db->search<DepartmentData>(QVRDBWhere(kSubDepartmentsWhere, {me, coId, id}),
-                                                     DepartmentTree::kOrderBy, 0, DepartmentTree::kLimit);
+        for (const Node &d : stored)
+            if (d->parentId == id && d->departmentId != id)
+                departments.append(d);
         DispatchQueue::mainQueue()->async([self, members, departments, generation] {
             if (!self || generation != self->m_generation)
                 return;
@@ -263,7 +261,7 @@ void DepartmentMemberViewController::openSubDepartment(const Node &department)
 {
     QPointer<DepartmentMemberViewController> self(this);
     const bool only = m_onlySelectDepart;
-    ContactRowSupport::pushScreen(this, kIdentifier, true, [self, department, only](ViewController *screen) {
+    ContactRowSupport::pushScreen(this, kIdentifier, [self, department, only](ViewController *screen) {
         screen->setProperty("fatherDepart", QVariant::fromValue(department));
         screen->setProperty("onlySelectDepart", only);
         if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen))

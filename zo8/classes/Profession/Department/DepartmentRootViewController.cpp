@@ -134,17 +134,7 @@ void DepartmentRootViewController::viewDidLoad()
 
 QList<DepartmentRootViewController::Colleague> DepartmentRootViewController::colleagues() const
 {
-    ContactModule *store = ContactModule::shared();
-    const QString coId = screenCoId();
-    if (!store || coId.isEmpty())
-        return {};
-    // The module's own cached list (read from the store once when empty).
-    auto cached = store->cachedCompanyContacts(coId);
-    if (!cached) {
-        store->companyContacts(coId);
-        cached = store->cachedCompanyContacts(coId);
-    }
-    return cached.value_or(QList<Colleague>());
+    return DepartmentSupport::colleagues(screenCoId());
 }
 
 void DepartmentRootViewController::loadData()
@@ -238,7 +228,7 @@ void DepartmentRootViewController::setRightButtons()
 void DepartmentRootViewController::openCreate(const Node &parent)
 {
     QPointer<DepartmentRootViewController> self(this);
-    ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentCreateViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentCreateViewController"),
                                   [self, parent](ViewController *screen) {
                                       if (parent)
                                           screen->setProperty("fatherDepart", QVariant::fromValue(parent));
@@ -264,7 +254,7 @@ void DepartmentRootViewController::newDepartGroup()
 
 void DepartmentRootViewController::newMember()
 {
-    ContactRowSupport::pushScreen(this, QStringLiteral("NewContactViewController"), true, [](ViewController *screen) {
+    ContactRowSupport::pushScreen(this, QStringLiteral("NewContactViewController"), [](ViewController *screen) {
         const QString coId = PelmoMainModuleProtocol::currentCoId();
         screen->setProperty("coId", coId);
         UIViewControllerPelmo::setCoId(screen, coId);
@@ -446,7 +436,7 @@ void DepartmentRootViewController::showEditMenu(const Node &department)
 void DepartmentRootViewController::openDetail(const Node &department)
 {
     QPointer<DepartmentRootViewController> self(this);
-    ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentMemberViewController"), true,
+    ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentMemberViewController"),
                                   [self, department](ViewController *screen) {
                                       screen->setProperty("onlySelectDepart", self && self->m_onlyDepart);
                                       screen->setProperty("fatherDepart", QVariant::fromValue(department));

@@ -2,6 +2,7 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/Account/LoginUserData.h"
+#include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 
 #include "UIKit/DialogUtil.h"
@@ -19,6 +20,19 @@ int roleIn(const QString &coId)
 {
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     return hub ? hub->userRoleId(coId) : 1;
+}
+
+QList<std::shared_ptr<CompanyContactData>> colleagues(const QString &coId)
+{
+    ContactModule *store = ContactModule::shared();
+    if (!store || coId.isEmpty())
+        return {};
+    auto cached = store->cachedCompanyContacts(coId);
+    if (!cached) {
+        store->companyContacts(coId);
+        cached = store->cachedCompanyContacts(coId);
+    }
+    return cached.value_or(QList<std::shared_ptr<CompanyContactData>>());
 }
 
 int pickerType(const NavContactViewController *nav)

@@ -4,8 +4,11 @@
 // and role, the picker type of a stack, and the rights that follow from
 // them.
 
+#include <QList>
 #include <QString>
+#include <memory>
 
+class CompanyContactData;
 class NavContactViewController;
 class ViewController;
 
@@ -15,6 +18,9 @@ namespace DepartmentSupport {
 qint64 joinStatus();
 // The login member's role in the company (1 without a record).
 int roleIn(const QString &coId);
+// The company's colleagues as the contact module caches them (read from
+// the store once when not cached yet).
+QList<std::shared_ptr<CompanyContactData>> colleagues(const QString &coId);
 // The stack's picker type; 0 without a stack (browsing).
 int pickerType(const NavContactViewController *nav);
 // The edit button of a browsed department row: a company member of role 2
