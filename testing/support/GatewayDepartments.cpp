@@ -184,23 +184,16 @@ QJsonObject GatewayDepartments::renameDepartment(const QString &caller, const QS
 QJsonObject GatewayDepartments::putMembers(const QString &caller, const QString &coId, const QString &departmentId,
                                            const QString &mids)
 {
-    if (!mayAdminister(caller, coId, 2))
-        return refused(QStringLiteral("没有权限"));
-    QStringList members;
-    if (!colleaguesOf(coId, mids, members) || members.isEmpty())
-        return refused(QStringLiteral("成员不存在"));
-    std::lock_guard lock(m_write);
-    const QJsonObject d = activeDepartment(coId, departmentId);
-    if (d.isEmpty())
-        return refused(QStringLiteral("部门不存在"));
-    const qint64 id = d.value(QStringLiteral("departmentId")).toInteger();
-    for (const QString &mid : members)
-        m_contacts.moveColleague(mid, id, d.value(QStringLiteral("departmentName")).toString());
-    tell(802, caller, coId, {{QStringLiteral("mids"), members.join(QLatin1Char(','))}});
-    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
+    return moveMembers(caller, coId, mids, true, departmentId);
 }
 
 QJsonObject GatewayDepartments::takeOut(const QString &caller, const QString &coId, const QString &mids)
+{
+    return moveMembers(caller, coId, mids, false, QString());
+}
+
+QJsonObject GatewayDepartments::moveMembers(const QString &caller, const QString &coId, const QString &mids,
+                                            bool into, const QString &departmentId)
 {
     if (!mayAdminister(caller, coId, 2))
         return refused(QStringLiteral("没有权限"));
@@ -208,8 +201,15 @@ QJsonObject GatewayDepartments::takeOut(const QString &caller, const QString &co
     if (!colleaguesOf(coId, mids, members) || members.isEmpty())
         return refused(QStringLiteral("成员不存在"));
     std::lock_guard lock(m_write);
+    QJsonObject d;
+    if (into) {
+        d = activeDepartment(coId, departmentId);
+        if (d.isEmpty())
+            return refused(QStringLiteral("部门不存在"));
+    }
     for (const QString &mid : members)
-        m_contacts.moveColleague(mid, 0, QString());
+        m_contacts.moveColleague(mid, d.value(QStringLiteral("departmentId")).toInteger(),
+                                 d.value(QStringLiteral("departmentName")).toString());
     tell(802, caller, coId, {{QStringLiteral("mids"), members.join(QLatin1Char(','))}});
     return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }

@@ -72,6 +72,9 @@ private:
     QJsonObject activeDepartment(const QString &coId, const QString &departmentId) const;
     // The active colleagues named by "mids"; false when one is not.
     bool colleaguesOf(const QString &coId, const QString &mids, QStringList &out) const;
+    // Moves the named colleagues into the department, or out of theirs.
+    QJsonObject moveMembers(const QString &caller, const QString &coId, const QString &mids, bool into,
+                            const QString &departmentId);
     // Queues a message of that type to the company's other seeded members.
     void tell(int type, const QString &caller, const QString &coId, const QJsonObject &extra);
 
