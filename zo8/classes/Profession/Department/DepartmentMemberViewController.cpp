@@ -65,10 +65,7 @@ void DepartmentMemberViewController::setFatherDepartValue(const QVariant &value)
 
 QString DepartmentMemberViewController::screenCoId() const
 {
-    QString coId = UIViewControllerPelmo::coId(this);
-    if (coId.isEmpty() && m_fatherDepart)
-        coId = m_fatherDepart->coId();
-    return coId;
+    return DepartmentSupport::screenCoId(this, m_fatherDepart);
 }
 
 NavContactViewController *DepartmentMemberViewController::nav() const
@@ -102,15 +99,10 @@ void DepartmentMemberViewController::viewDidLoad()
     if (type & NavContactViewController::kMultipleChoice)
         UIViewControllerPelmo::setRightBtn(this, QStringLiteral("确定"), [this] { completeAction(); });
 
-    m_grid = std::make_shared<ContactCollectionViewDataSource>();
-    m_grid->setFatherController(this);
-    m_grid->addContactsDescription = QStringLiteral("添加部门人员");
-    m_grid->couldEdit = contactCounldEdit();
+    // Adding members opens a several-people picker whatever this stack is.
+    m_grid = DepartmentSupport::memberGrid(this, screenCoId(), contactCounldEdit(), NavContactViewController::kMultipleChoice);
     m_grid->multSelect = (type & NavContactViewController::kMultipleChoice) != 0;
-    m_grid->scope = 3;
-    m_grid->coId = screenCoId();
     m_grid->displayOmitMore = true;
-    m_grid->type = 4;
     QPointer<DepartmentMemberViewController> self(this);
     m_grid->selectContactCallback = [self](const Person &member) {
         if (self)

@@ -1,6 +1,8 @@
 #include "DepartmentRegistration.h"
 
+#include "DepartmentCreateViewController.h"
 #include "DepartmentMemberViewController.h"
+#include "DepartmentNameEditViewController.h"
 #include "DepartmentRootViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
@@ -9,4 +11,6 @@ void DepartmentRegistration::registerScreens()
 {
     ControllerManager::registerScreen<DepartmentRootViewController>(DepartmentRootViewController::kIdentifier);
     ControllerManager::registerScreen<DepartmentMemberViewController>(DepartmentMemberViewController::kIdentifier);
+    ControllerManager::registerScreen<DepartmentNameEditViewController>(DepartmentNameEditViewController::kIdentifier);
+    ControllerManager::registerScreen<DepartmentCreateViewController>(DepartmentCreateViewController::kIdentifier);
 }

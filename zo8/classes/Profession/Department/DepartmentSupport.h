@@ -6,9 +6,14 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class CompanyContactData;
+class ContactCollectionViewDataSource;
+class DepartmentData;
+class ServiceParam;
 class NavContactViewController;
 class ViewController;
 
@@ -29,7 +34,28 @@ bool mayEditDepartments(int type);
 // The add-department button of the tree: a company member of role 3 or
 // more, browsing.
 bool mayAddDepartments(int type, const QString &coId);
+// The company of a department screen: its own, else the department's,
+// else the hub's current one.
+QString screenCoId(const ViewController *screen, const std::shared_ptr<DepartmentData> &department);
+// A department's member grid for its screen: the company's people picker
+// titled "添加部门人员" of that type.
+std::shared_ptr<ContactCollectionViewDataSource> memberGrid(ViewController *screen, const QString &coId, bool couldEdit,
+                                                            int type);
 // A toast on the screen's view.
 void toast(ViewController *screen, const QString &text);
+
+// Sends a request for the screen; `done` gets the answer's object (empty
+// when it holds none). A failure shows the server's message as a toast on
+// the screen, then calls `failed`. With `overlay` the screen shows the
+// busy overlay while it waits. Nothing runs once the screen is gone.
+void send(ViewController *screen, const std::shared_ptr<ServiceParam> &param,
+          std::function<void(const QVariantMap &object)> done, std::function<void()> failed = {},
+          bool overlay = false);
+// A member's department in the store and in the company's cached list
+// (the entries of the same record key); 0 and no name take him out.
+void placeMember(const std::shared_ptr<CompanyContactData> &member, qint64 departmentId, const QString &name,
+                 const QString &coId);
+// The company's cached colleague list is read again from the store.
+void dropColleagueCache();
 
 }  // namespace DepartmentSupport
