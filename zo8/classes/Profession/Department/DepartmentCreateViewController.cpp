@@ -117,11 +117,7 @@ void DepartmentCreateViewController::_deleteContact(const Person &member)
 {
     if (!member)
         return;
-    for (qsizetype i = 0; i < m_contacts.size(); ++i)
-        if (m_contacts.at(i) && m_contacts.at(i)->mid == member->mid) {
-            m_contacts.removeAt(i);
-            break;
-        }
+    DepartmentSupport::removeFirst(m_contacts, member->mid);
     if (m_tableView)
         m_tableView->reloadData();
 }

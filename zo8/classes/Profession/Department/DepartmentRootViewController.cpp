@@ -227,24 +227,12 @@ void DepartmentRootViewController::setRightButtons()
 
 void DepartmentRootViewController::openCreate(const Node &parent)
 {
-    QPointer<DepartmentRootViewController> self(this);
-    ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentCreateViewController"),
-                                  [self, parent](ViewController *screen) {
-                                      if (parent)
-                                          screen->setProperty("fatherDepart", QVariant::fromValue(parent));
-                                      screen->setProperty("ContactViewController",
-                                                          QVariant::fromValue(static_cast<QObject *>(self ? self->nav() : nullptr)));
-                                      if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen)) {
-                                          comm->setFinishActionCallback([self](const QVariant &) {
-                                              if (self)
-                                                  self->update();
-                                          });
-                                          comm->setBackActionCallback([self](const QVariant &) {
-                                              if (self && self->m_tableView)
-                                                  self->m_tableView->reloadData();
-                                          });
-                                      }
-                                  });
+    DepartmentSupport::openCreate(
+        this, parent, screenCoId(), [this] { update(); },
+        [this] {
+            if (m_tableView)
+                m_tableView->reloadData();
+        });
 }
 
 void DepartmentRootViewController::newDepartGroup()
@@ -413,24 +401,9 @@ void DepartmentRootViewController::tableViewCell(TableViewCell *, const QString 
 
 void DepartmentRootViewController::showEditMenu(const Node &department)
 {
-    QStringList entries{QStringLiteral("编辑")};
-    if (department->level == 1 || department->level == 2)
-        entries << QStringLiteral("添加子部门");
-    entries << QStringLiteral("删除");
-    QPointer<DepartmentRootViewController> self(this);
-    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), entries,
-                                  [self, department](int, const QString &title) {
-                                      if (!self)
-                                          return;
-                                      if (title == QStringLiteral("编辑"))
-                                          self->openDetail(department);
-                                      else if (title == QStringLiteral("添加子部门"))
-                                          self->openCreate(department);
-                                      else if (title == QStringLiteral("删除"))
-                                          self->deleteAction(department);
-                                  });
-    m_editMenu = sheet;
-    sheet->show(this);
+    m_editMenu = DepartmentSupport::showRowSheet(
+        this, department->level, [this, department] { openDetail(department); },
+        [this, department] { openCreate(department); }, [this, department] { deleteAction(department); });
 }
 
 void DepartmentRootViewController::openDetail(const Node &department)
@@ -440,6 +413,7 @@ void DepartmentRootViewController::openDetail(const Node &department)
                                   [self, department](ViewController *screen) {
                                       screen->setProperty("onlySelectDepart", self && self->m_onlyDepart);
                                       screen->setProperty("fatherDepart", QVariant::fromValue(department));
+                                      screen->setProperty("depth", department ? department->level : 1);
                                       if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen))
                                           comm->setBackActionCallback([self](const QVariant &) {
                                               if (self)
@@ -462,17 +436,7 @@ void DepartmentRootViewController::deleteAction(const Node &department)
         this, network->baseNetworkTask(
                   param,
                   [self, department, coId](const QVRResponsePtr &) {
-                      // The subtree leaves the store: sub-departments after
-                      // their own, members keep no department.
-                      department->enumerate([](const Node &sub) { sub->deleteToStorage(); },
-                                            [](const std::shared_ptr<CompanyContactData> &member) {
-                                                member->departmentId = 0;
-                                                member->departmentName.clear();
-                                                member->updateToStorage();
-                                            });
-                      department->deleteToStorage();
-                      if (ContactModule *store = ContactModule::shared())
-                          store->updataCurrentCache();
+                      DepartmentSupport::removeDepartment(department);
                       if (self)
                           self->loadData();
                   },

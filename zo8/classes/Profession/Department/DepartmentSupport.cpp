@@ -15,6 +15,7 @@
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 
 #include "Network/QVRBaseNetworkModule.h"
+#include "ui/ActionSheet.h"
 #include "UIKit/DialogUtil.h"
 
 #include <QJsonDocument>
@@ -85,6 +86,51 @@ std::shared_ptr<ContactCollectionViewDataSource> memberGrid(ViewController *scre
     return grid;
 }
 
+ActionSheet *showRowSheet(ViewController *screen, int level, std::function<void()> edit, std::function<void()> addSub,
+                          std::function<void()> remove)
+{
+    QStringList entries{QStringLiteral("编辑")};
+    if (level == 1 || level == 2)
+        entries << QStringLiteral("添加子部门");
+    entries << QStringLiteral("删除");
+    QPointer<ViewController> self(screen);
+    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), entries,
+                                  [self, edit, addSub, remove](int, const QString &title) {
+                                      if (!self)
+                                          return;
+                                      if (title == QStringLiteral("编辑"))
+                                          edit();
+                                      else if (title == QStringLiteral("添加子部门"))
+                                          addSub();
+                                      else if (title == QStringLiteral("删除"))
+                                          remove();
+                                  });
+    sheet->show(screen);
+    return sheet;
+}
+
+void openCreate(ViewController *from, const std::shared_ptr<DepartmentData> &parent, const QString &coId,
+                std::function<void()> created, std::function<void()> back)
+{
+    QPointer<ViewController> self(from);
+    ContactRowSupport::pushScreen(from, QStringLiteral("DepartmentCreateViewController"), [=](ViewController *screen) {
+        UIViewControllerPelmo::setCoId(screen, coId);
+        if (parent)
+            screen->setProperty("fatherDepart", QVariant::fromValue(parent));
+        auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen);
+        if (!comm)
+            return;
+        comm->setFinishActionCallback([self, created](const QVariant &) {
+            if (self && created)
+                created();
+        });
+        comm->setBackActionCallback([self, back](const QVariant &) {
+            if (self && back)
+                back();
+        });
+    });
+}
+
 void toast(ViewController *screen, const QString &text)
 {
     DialogUtil::sharedInstance()->showDlgTextOnly(screen, text);
@@ -138,10 +184,33 @@ void placeMember(const std::shared_ptr<CompanyContactData> &member, qint64 depar
         }
 }
 
+void removeFirst(QList<std::shared_ptr<ContactData>> &people, const QString &mid)
+{
+    for (qsizetype i = 0; i < people.size(); ++i)
+        if (people.at(i) && people.at(i)->mid == mid) {
+            people.removeAt(i);
+            return;
+        }
+}
+
 void dropColleagueCache()
 {
     if (ContactModule *store = ContactModule::shared())
         store->updataCurrentCache();
+}
+
+void removeDepartment(const std::shared_ptr<DepartmentData> &department)
+{
+    if (!department)
+        return;
+    department->enumerate([](const std::shared_ptr<DepartmentData> &sub) { sub->deleteToStorage(); },
+                          [](const std::shared_ptr<CompanyContactData> &member) {
+                              member->departmentId = 0;
+                              member->departmentName.clear();
+                              member->updateToStorage();
+                          });
+    department->deleteToStorage();
+    dropColleagueCache();
 }
 
 }  // namespace DepartmentSupport

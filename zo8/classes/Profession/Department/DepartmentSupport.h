@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 
+class ActionSheet;
 class CompanyContactData;
 class ContactCollectionViewDataSource;
+class ContactData;
 class DepartmentData;
 class ServiceParam;
 class NavContactViewController;
@@ -41,6 +43,15 @@ QString screenCoId(const ViewController *screen, const std::shared_ptr<Departmen
 // titled "添加部门人员" of that type.
 std::shared_ptr<ContactCollectionViewDataSource> memberGrid(ViewController *screen, const QString &coId, bool couldEdit,
                                                             int type);
+// The sheet of a department row's edit button for a department of that
+// level (depth in the tree): "编辑", "添加子部门" for levels 1 and 2,
+// "删除"; the tapped entry's action runs while the screen lives.
+ActionSheet *showRowSheet(ViewController *screen, int level, std::function<void()> edit, std::function<void()> addSub,
+                          std::function<void()> remove);
+// Pushes "新建部门" for the company, under `parent` when given; `created`
+// runs after a department was made, `back` when the user left without.
+void openCreate(ViewController *from, const std::shared_ptr<DepartmentData> &parent, const QString &coId,
+                std::function<void()> created, std::function<void()> back);
 // A toast on the screen's view.
 void toast(ViewController *screen, const QString &text);
 
@@ -55,7 +66,13 @@ void send(ViewController *screen, const std::shared_ptr<ServiceParam> &param,
 // (the entries of the same record key); 0 and no name take him out.
 void placeMember(const std::shared_ptr<CompanyContactData> &member, qint64 departmentId, const QString &name,
                  const QString &coId);
+// Removes the first of these people with that member id.
+void removeFirst(QList<std::shared_ptr<ContactData>> &people, const QString &mid);
 // The company's cached colleague list is read again from the store.
 void dropColleagueCache();
+// A deleted department leaves the store: its sub-departments after their
+// own, its members and theirs keep no department; the cached colleague
+// list is dropped.
+void removeDepartment(const std::shared_ptr<DepartmentData> &department);
 
 }  // namespace DepartmentSupport
