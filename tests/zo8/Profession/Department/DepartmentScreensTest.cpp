@@ -11,6 +11,7 @@
 #include "Profession/Department/DepartmentBaseTableViewCell.h"
 #include "Profession/Department/DepartmentManTableViewCell.h"
 #include "Profession/Department/DepartmentMemberViewController.h"
+#include "Profession/Department/DepartmentMoveViewController.h"
 #include "Profession/Department/DepartmentNameEditViewController.h"
 #include "Core/Controls/QVRBasePupopItem.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
@@ -698,4 +699,79 @@ TEST_F(DepartmentDetailEditingTest, DeletingTheShownDepartmentLeavesAndTellsTheO
     QVRDBMapper *db = hub.dbModule();
     EXPECT_EQ(db->rowCount<DepartmentData>(QVRDBWhere(QStringLiteral("departmentId in (11,111)"))), 0);
     EXPECT_EQ(storedMember(QStringLiteral("m111"))->departmentId, 0);
+}
+
+// ---- moving a member
+
+TEST_F(DepartmentScreensTest, MemberRowsOfTheBrowsedTreeOfferAMoveToAdministratorsOnly)
+{
+    seed();
+    for (const quint64 role : {1, 2}) {
+        myRole(role);
+        DepartmentRootViewController *root = openTree(0);
+        open(root, {QStringLiteral("研发")});
+        const auto actions = root->trailingSwipeActions(root->tableView(), IndexPath{0, rowOf(root, QStringLiteral("m1"))});
+        EXPECT_EQ(actions.size(), role >= 2 ? 1 : 0) << role;
+        if (!actions.isEmpty())
+            EXPECT_EQ(actions.first().title, QStringLiteral("移动"));
+        EXPECT_TRUE(root->trailingSwipeActions(root->tableView(), IndexPath{0, rowOf(root, QStringLiteral("研发"))}).isEmpty());
+    }
+    // Picking: no move.
+    myRole(2);
+    DepartmentRootViewController *picking = openTree(4);
+    open(picking, {QStringLiteral("研发")});
+    EXPECT_TRUE(picking->trailingSwipeActions(picking->tableView(), IndexPath{0, rowOf(picking, QStringLiteral("m1"))}).isEmpty());
+}
+
+TEST_F(DepartmentScreensTest, TheMoveScreenListsDepartmentsOnlyAndMovesOnceTheServerAccepts)
+{
+    seed();
+    myRole(2);
+    ControllerManager::registerScreen<DepartmentMoveViewController>(DepartmentMoveViewController::kIdentifier);
+    DepartmentRootViewController *root = openTree(0);
+    open(root, {QStringLiteral("研发")});
+    const Node m1 = root->showDepartment().at(rowOf(root, QStringLiteral("m1")));
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "accepted" : "refused");
+        gateway.on(368, [ok](const GatewayRequest &) {
+            return ok ? QJsonObject{{QStringLiteral("ret"), 0}}
+                      : QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("没有权限")}};
+        });
+        root->openMove(m1);
+        ScreenTestHelpers::settle();
+        auto *move = qobject_cast<DepartmentMoveViewController *>(nav->topViewController());
+        ASSERT_TRUE(move);
+        QStringList tops;
+        for (const Node &d : move->showDepartment())
+            tops << d->departmentName;
+        EXPECT_EQ(tops, (QStringList{QStringLiteral("研发"), QStringLiteral("市场")}));
+        move->tableView()->tapRow(IndexPath{0, 1});
+        auto *row = qobject_cast<DepartmentBaseTableViewCell *>(move->tableView()->cellForRow(IndexPath{0, 1}));
+        ASSERT_TRUE(row);
+        row->btnSelectAction();
+        if (ok) {
+            ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == root; }, 5000));
+            ASSERT_TRUE(waitUntil([&] { return rowOf(root, QStringLiteral("m1")) < 0; }, 5000));
+            EXPECT_EQ(hub.dbModule()->rowCount<CompanyContactData>(
+                          QVRDBWhere(QStringLiteral("mid='m1' and departmentId=2 and departmentName='市场'"))),
+                      1);
+        } else {
+            ASSERT_TRUE(waitUntil([this] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("没有权限"); }, 5000));
+            EXPECT_EQ(nav->topViewController(), move);
+            nav->popViewController(false);
+            ScreenTestHelpers::settle();
+        }
+        EXPECT_EQ(gateway.lastRequest(368)->value(QStringLiteral("mids")), QStringLiteral("m1"));
+        EXPECT_EQ(gateway.lastRequest(368)->value(QStringLiteral("departmentId")), QStringLiteral("2"));
+    }
+    // A node without a member moves nobody.
+    const qsizetype sent = gateway.requests(368).size();
+    auto *nobody = new DepartmentMoveViewController();
+    nobody->setProperty("moveData", QVariant::fromValue(std::make_shared<DepartmentData>()));
+    UIViewControllerPelmo::setCoId(nobody, kCompany);
+    nav->pushViewController(nobody, false);
+    ScreenTestHelpers::settle();
+    nobody->moveTo(nobody->departments().first());
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(gateway.requests(368).size(), sent);
 }

@@ -2,6 +2,7 @@
 
 #include "DepartmentCreateViewController.h"
 #include "DepartmentMemberViewController.h"
+#include "DepartmentMoveViewController.h"
 #include "DepartmentNameEditViewController.h"
 #include "DepartmentRootViewController.h"
 
@@ -13,4 +14,5 @@ void DepartmentRegistration::registerScreens()
     ControllerManager::registerScreen<DepartmentMemberViewController>(DepartmentMemberViewController::kIdentifier);
     ControllerManager::registerScreen<DepartmentNameEditViewController>(DepartmentNameEditViewController::kIdentifier);
     ControllerManager::registerScreen<DepartmentCreateViewController>(DepartmentCreateViewController::kIdentifier);
+    ControllerManager::registerScreen<DepartmentMoveViewController>(DepartmentMoveViewController::kIdentifier);
 }

@@ -312,38 +312,19 @@ int DepartmentRootViewController::heightForHeaderInSection(TableView *, int)
 
 QString DepartmentRootViewController::headerText() const
 {
-    const QString coId = screenCoId();
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    QString name;
-    if (QVRDBMapper *db = hub ? hub->dbModule() : nullptr) {
-        if (const auto company = db->searchSingle<CoInfoData>(
-                QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {PelmoMainModuleProtocol::currentMid(), coId})))
-            name = company->coName;
-        else if (const auto user = std::dynamic_pointer_cast<LoginUserData>(hub->loginRecord()))
-            name = user->coName;
-    }
-    ContactModule *store = ContactModule::shared();
-    const qsizetype total = store ? store->companyContacts(coId).value_or(ContactModule::ContactList()).size() : 0;
-    return total == 0 ? QString() : QStringLiteral("%1(%2)").arg(name).arg(total);
+    return DepartmentSupport::companyHeader(screenCoId());
 }
 
 QWidget *DepartmentRootViewController::viewForHeaderInSection(TableView *, int)
 {
     if (screenCoId().isEmpty())
         return nullptr;
-    auto *label = new Label();
+    Label *label = DepartmentSupport::headerLabel(nullptr, headerText());
     auto *header = new DepartmentHeaderView(label);
     label->setParent(header);
     header->setObjectName(QStringLiteral("departmentHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("#departmentHeader{background:rgb(240,240,246);}"));
-    label->setObjectName(QStringLiteral("headerLabel"));
-    QFont font = UIStyle::font(13);
-    font.setBold(true);
-    label->setTextFont(font);
-    label->setTextColor(QColor(0x38, 0x38, 0x38));
-    label->setAlignment(Qt::AlignCenter);
-    label->setText(headerText());
     const int type = DepartmentSupport::pickerType(nav());
     const int scope = nav() ? nav()->scope() : 0;
     if ((type & NavContactViewController::kMultipleChoice) || scope == 5 || scope == 6) {
@@ -362,6 +343,33 @@ QWidget *DepartmentRootViewController::viewForHeaderInSection(TableView *, int)
     const int width = m_tableView ? m_tableView->viewport()->width() : this->width();
     header->resize(width, kHeaderHeight);
     return header;
+}
+
+QList<TableViewRowAction> DepartmentRootViewController::trailingSwipeActions(TableView *, const IndexPath &indexPath)
+{
+    const Node node = m_showDepartment.value(indexPath.row);
+    if (!node || node->type != DepartmentTree::kTypeMember || DepartmentSupport::pickerType(nav()) != 0
+        || DepartmentSupport::joinStatus() != 1 || DepartmentSupport::roleIn(screenCoId()) < 2)
+        return {};
+    TableViewRowAction move;
+    move.title = QStringLiteral("移动");
+    move.handler = [this, node](const IndexPath &) { openMove(node); };
+    return {move};
+}
+
+void DepartmentRootViewController::openMove(const Node &member)
+{
+    QPointer<DepartmentRootViewController> self(this);
+    const QString coId = screenCoId();
+    ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentMoveViewController"), [self, member, coId](ViewController *screen) {
+        UIViewControllerPelmo::setCoId(screen, coId);
+        screen->setProperty("moveData", QVariant::fromValue(member));
+        if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen))
+            comm->setFinishActionCallback([self](const QVariant &) {
+                if (self)
+                    self->update();
+            });
+    });
 }
 
 void DepartmentRootViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

@@ -5,6 +5,7 @@
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 
+#include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/DepartmentData.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
@@ -14,8 +15,11 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 
+#include "Database/datastorage/db/QVRDBMapper.h"
 #include "Network/QVRBaseNetworkModule.h"
 #include "ui/ActionSheet.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "UIKit/DialogUtil.h"
 
 #include <QJsonDocument>
@@ -129,6 +133,35 @@ void openCreate(ViewController *from, const std::shared_ptr<DepartmentData> &par
                 back();
         });
     });
+}
+
+QString companyHeader(const QString &coId)
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QString name;
+    if (QVRDBMapper *db = hub ? hub->dbModule() : nullptr) {
+        if (const auto company = db->searchSingle<CoInfoData>(
+                QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {PelmoMainModuleProtocol::currentMid(), coId})))
+            name = company->coName;
+        else if (const auto user = std::dynamic_pointer_cast<LoginUserData>(hub->loginRecord()))
+            name = user->coName;
+    }
+    ContactModule *store = ContactModule::shared();
+    const qsizetype total = store ? store->companyContacts(coId).value_or(ContactModule::ContactList()).size() : 0;
+    return total == 0 ? QString() : QStringLiteral("%1(%2)").arg(name).arg(total);
+}
+
+Label *headerLabel(QWidget *header, const QString &text)
+{
+    auto *label = new Label(header);
+    label->setObjectName(QStringLiteral("headerLabel"));
+    QFont font = UIStyle::font(13);
+    font.setBold(true);
+    label->setTextFont(font);
+    label->setTextColor(QColor(0x38, 0x38, 0x38));
+    label->setAlignment(Qt::AlignCenter);
+    label->setText(text);
+    return label;
 }
 
 void toast(ViewController *screen, const QString &text)

@@ -11,6 +11,8 @@
 #include <memory>
 
 class ActionSheet;
+class Label;
+class QWidget;
 class CompanyContactData;
 class ContactCollectionViewDataSource;
 class ContactData;
@@ -52,6 +54,11 @@ ActionSheet *showRowSheet(ViewController *screen, int level, std::function<void(
 // runs after a department was made, `back` when the user left without.
 void openCreate(ViewController *from, const std::shared_ptr<DepartmentData> &parent, const QString &coId,
                 std::function<void()> created, std::function<void()> back);
+// A department list's header: the company's name and its number of
+// colleagues ("name(count)"); empty without colleagues.
+QString companyHeader(const QString &coId);
+// That header's label: centred bold 13-point dark text.
+Label *headerLabel(QWidget *header, const QString &text);
 // A toast on the screen's view.
 void toast(ViewController *screen, const QString &text);
 
