@@ -146,6 +146,10 @@ TEST_F(DepartmentEditingTest, CreatingSendsNameParentAndMembersAndStoresWhatTheS
             EXPECT_EQ(storedMember(mid)->departmentId, id) << qPrintable(mid);
             EXPECT_EQ(storedMember(mid)->departmentName, QStringLiteral("平台组"));
         }
+        // Nobody else moved in the cached list.
+        for (const auto &colleague : cachedColleagues())
+            if (!c.mids.contains(colleague->mid))
+                EXPECT_NE(colleague->departmentId, id) << qPrintable(colleague->mid);
         ScreenTestHelpers::settle();
         EXPECT_NE(nav->topViewController(), screen);
     }

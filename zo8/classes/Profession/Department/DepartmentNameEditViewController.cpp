@@ -23,6 +23,7 @@ void DepartmentNameEditViewController::viewDidLoad()
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setFixedHeight(45);
     m_textField->setPlaceholder(QStringLiteral("请输入部门名称"));
+    m_textField->setTextMargins(15, 0, 15, 0);
     m_textField->setText(m_departmentName);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 15, 0, 0);

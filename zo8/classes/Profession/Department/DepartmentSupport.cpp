@@ -210,8 +210,10 @@ void placeMember(const std::shared_ptr<CompanyContactData> &member, qint64 depar
     member->departmentId = departmentId;
     member->departmentName = name;
     member->updateToStorage();
+    // One company's list: the member id names the entry (light cached
+    // records carry no record key).
     for (const auto &cached : colleagues(coId))
-        if (cached && cached != member && cached->primaryKey() == member->primaryKey()) {
+        if (cached && cached != member && cached->mid == member->mid) {
             cached->departmentId = departmentId;
             cached->departmentName = name;
         }

@@ -70,7 +70,7 @@ void send(ViewController *screen, const std::shared_ptr<ServiceParam> &param,
           std::function<void(const QVariantMap &object)> done, std::function<void()> failed = {},
           bool overlay = false);
 // A member's department in the store and in the company's cached list
-// (the entries of the same record key); 0 and no name take him out.
+// (his entries there); 0 and no name take him out.
 void placeMember(const std::shared_ptr<CompanyContactData> &member, qint64 departmentId, const QString &name,
                  const QString &coId);
 // Removes the first of these people with that member id.
