@@ -14,7 +14,6 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
-#include "ui/UIStyle.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -6,8 +6,6 @@
 #include "DepartmentTree.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Model/Account/LoginUserData.h"
-#include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/DepartmentData.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -15,7 +13,6 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 
@@ -27,7 +24,6 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
-#include "ui/UIStyle.h"
 
 #include <QSet>
 #include <QVBoxLayout>

@@ -1,5 +1,6 @@
 #include "DepartmentSupport.h"
 
+#include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Contact/ContactModule.h"
