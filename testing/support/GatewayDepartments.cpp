@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 QJsonObject refused(const QString &msg)
@@ -42,6 +44,174 @@ void GatewayDepartments::install()
         return deleteDepartment(r.value(QStringLiteral("mid")), r.value(QStringLiteral("mCoId")),
                                 r.value(QStringLiteral("departmentId")));
     });
+    m_gateway.on(kCreate, [this](const GatewayRequest &r) {
+        return createDepartment(r.value(QStringLiteral("mid")), r.value(QStringLiteral("mCoId")),
+                                r.value(QStringLiteral("departmentName")), r.value(QStringLiteral("parentId")),
+                                r.value(QStringLiteral("mids")));
+    });
+    m_gateway.on(kRename, [this](const GatewayRequest &r) {
+        return renameDepartment(r.value(QStringLiteral("mid")), r.value(QStringLiteral("mCoId")),
+                                r.value(QStringLiteral("departmentId")), r.value(QStringLiteral("departmentName")));
+    });
+    m_gateway.on(kPutMembers, [this](const GatewayRequest &r) {
+        return putMembers(r.value(QStringLiteral("mid")), r.value(QStringLiteral("mCoId")),
+                          r.value(QStringLiteral("departmentId")), r.value(QStringLiteral("mids")));
+    });
+    m_gateway.on(kTakeOut, [this](const GatewayRequest &r) {
+        return takeOut(r.value(QStringLiteral("mid")), r.value(QStringLiteral("mCoId")), r.value(QStringLiteral("mids")));
+    });
+}
+
+bool GatewayDepartments::mayAdminister(const QString &caller, const QString &coId, int minRole) const
+{
+    if (coId != m_contacts.companyId())
+        return false;
+    for (const QJsonObject &row : m_contacts.colleagueRows())
+        if (row.value(QStringLiteral("mid")).toString() == caller && row.value(QStringLiteral("status")).toInt() == 1)
+            return m_contacts.roleOf(caller) >= minRole;
+    return false;
+}
+
+QJsonObject GatewayDepartments::activeDepartment(const QString &coId, const QString &departmentId) const
+{
+    bool ok = false;
+    const qint64 id = departmentId.toLongLong(&ok);
+    if (!ok || id <= 0)
+        return {};
+    for (const QJsonObject &d : m_contacts.departments(coId))
+        if (d.value(QStringLiteral("departmentId")).toInteger() == id && d.value(QStringLiteral("status")).toInt() == 1)
+            return d;
+    return {};
+}
+
+bool GatewayDepartments::colleaguesOf(const QString &coId, const QString &mids, QStringList &out) const
+{
+    QSet<QString> active;
+    if (coId == m_contacts.companyId())
+        for (const QJsonObject &row : m_contacts.colleagueRows())
+            if (row.value(QStringLiteral("status")).toInt() == 1)
+                active.insert(row.value(QStringLiteral("mid")).toString());
+    for (const QString &mid : mids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!active.contains(mid))
+            return false;
+        if (!out.contains(mid))
+            out.append(mid);
+    }
+    return true;
+}
+
+void GatewayDepartments::tell(int type, const QString &caller, const QString &coId, const QJsonObject &extra)
+{
+    if (!m_messages)
+        return;
+    for (const QJsonValue &value : m_gateway.world().value(QStringLiteral("members")).toArray()) {
+        const QJsonObject other = value.toObject();
+        const QString mid = other.value(QStringLiteral("mid")).toString();
+        if (mid == caller || other.value(QStringLiteral("joinStatus")).toInt() != 1)
+            continue;
+        QJsonObject entry{{QStringLiteral("btype"), type},
+                          {QStringLiteral("from"), caller},
+                          {QStringLiteral("to"), mid},
+                          {QStringLiteral("coId"), coId}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            entry.insert(it.key(), it.value());
+        m_messages->send(entry);
+    }
+}
+
+QJsonObject GatewayDepartments::createDepartment(const QString &caller, const QString &coId, const QString &name,
+                                                 const QString &parentId, const QString &mids)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return refused(QStringLiteral("参数错误"));
+    const bool top = parentId.isEmpty();
+    if (!mayAdminister(caller, coId, top ? 3 : 2))
+        return refused(QStringLiteral("没有权限"));
+    QStringList members;
+    if (!colleaguesOf(coId, mids, members))
+        return refused(QStringLiteral("成员不存在"));
+    std::lock_guard lock(m_write);
+    qint64 parent = 0;
+    if (!top) {
+        const QJsonObject found = activeDepartment(coId, parentId);
+        if (found.isEmpty())
+            return refused(QStringLiteral("部门不存在"));
+        parent = found.value(QStringLiteral("departmentId")).toInteger();
+    }
+    qint64 id = 0;
+    int order = 0;
+    for (const QJsonObject &d : m_contacts.departments(coId)) {
+        id = std::max(id, d.value(QStringLiteral("departmentId")).toInteger());
+        if (d.value(QStringLiteral("parentId")).toInteger() == parent)
+            order = std::max(order, d.value(QStringLiteral("orderNum")).toInt());
+    }
+    ++id;
+    QJsonObject row = departmentRow(id, parent, trimmed, order + 1);
+    m_contacts.putDepartment(coId, row);
+    for (const QString &mid : members)
+        m_contacts.moveColleague(mid, id, trimmed);
+    tell(321, caller, coId, {{QStringLiteral("departmentId"), id}});
+    if (!members.isEmpty())
+        tell(802, caller, coId, {{QStringLiteral("mids"), members.join(QLatin1Char(','))}});
+    row.insert(QStringLiteral("coId"), coId);
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), row}};
+}
+
+QJsonObject GatewayDepartments::renameDepartment(const QString &caller, const QString &coId,
+                                                 const QString &departmentId, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return refused(QStringLiteral("参数错误"));
+    if (!mayAdminister(caller, coId, 2))
+        return refused(QStringLiteral("没有权限"));
+    std::lock_guard lock(m_write);
+    QJsonObject d = activeDepartment(coId, departmentId);
+    if (d.isEmpty())
+        return refused(QStringLiteral("部门不存在"));
+    const qint64 id = d.value(QStringLiteral("departmentId")).toInteger();
+    d.insert(QStringLiteral("departmentName"), trimmed);
+    m_contacts.putDepartment(coId, d);
+    // The members' rows carry the department's name too.
+    for (const QJsonObject &row : m_contacts.colleagueRows())
+        if (row.value(QStringLiteral("departmentId")).toInteger() == id)
+            m_contacts.moveColleague(row.value(QStringLiteral("mid")).toString(), id, trimmed);
+    tell(321, caller, coId, {{QStringLiteral("departmentId"), id}});
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
+}
+
+QJsonObject GatewayDepartments::putMembers(const QString &caller, const QString &coId, const QString &departmentId,
+                                           const QString &mids)
+{
+    return moveMembers(caller, coId, mids, true, departmentId);
+}
+
+QJsonObject GatewayDepartments::takeOut(const QString &caller, const QString &coId, const QString &mids)
+{
+    return moveMembers(caller, coId, mids, false, QString());
+}
+
+QJsonObject GatewayDepartments::moveMembers(const QString &caller, const QString &coId, const QString &mids,
+                                            bool into, const QString &departmentId)
+{
+    if (!mayAdminister(caller, coId, 2))
+        return refused(QStringLiteral("没有权限"));
+    QStringList members;
+    if (!colleaguesOf(coId, mids, members) || members.isEmpty())
+        return refused(QStringLiteral("成员不存在"));
+    std::lock_guard lock(m_write);
+    QJsonObject d;
+    if (into) {
+        d = activeDepartment(coId, departmentId);
+        if (d.isEmpty())
+            return refused(QStringLiteral("部门不存在"));
+    }
+    for (const QString &mid : members)
+        m_contacts.moveColleague(mid, d.value(QStringLiteral("departmentId")).toInteger(),
+                                 d.value(QStringLiteral("departmentName")).toString());
+    tell(802, caller, coId, {{QStringLiteral("mids"), members.join(QLatin1Char(','))}});
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }
 
 void GatewayDepartments::generate(const QJsonObject &section)
@@ -94,15 +264,9 @@ QJsonObject GatewayDepartments::deleteDepartment(const QString &caller, const QS
     const qint64 id = departmentId.toLongLong(&ok);
     if (!ok || id <= 0)
         return refused(QStringLiteral("参数错误"));
-    // An active member of this company, department administrator or above.
-    bool member = false;
-    const bool worldCompany = coId == m_contacts.companyId();
-    if (worldCompany)
-        for (const QJsonObject &row : m_contacts.colleagueRows())
-            if (row.value(QStringLiteral("mid")).toString() == caller && row.value(QStringLiteral("status")).toInt() == 1)
-                member = true;
-    if (!member || m_contacts.roleOf(caller) < 2)
+    if (!mayAdminister(caller, coId, 2))
         return refused(QStringLiteral("没有权限"));
+    std::lock_guard lock(m_write);
     const QList<QJsonObject> departments = m_contacts.departments(coId);
     QHash<qint64, QList<QJsonObject>> children;
     QJsonObject target;
@@ -133,19 +297,6 @@ QJsonObject GatewayDepartments::deleteDepartment(const QString &caller, const QS
     for (const QJsonObject &row : m_contacts.colleagueRows())
         if (seen.contains(row.value(QStringLiteral("departmentId")).toInteger()))
             m_contacts.moveColleague(row.value(QStringLiteral("mid")).toString(), 0, QString());
-    if (m_messages) {
-        const QJsonArray members = m_gateway.world().value(QStringLiteral("members")).toArray();
-        for (const QJsonValue &value : members) {
-            const QJsonObject other = value.toObject();
-            const QString mid = other.value(QStringLiteral("mid")).toString();
-            if (mid == caller || other.value(QStringLiteral("joinStatus")).toInt() != 1)
-                continue;
-            m_messages->send(QJsonObject{{QStringLiteral("btype"), 321},
-                                         {QStringLiteral("from"), caller},
-                                         {QStringLiteral("to"), mid},
-                                         {QStringLiteral("coId"), coId},
-                                         {QStringLiteral("departmentId"), id}});
-        }
-    }
+    tell(321, caller, coId, {{QStringLiteral("departmentId"), id}});
     return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }

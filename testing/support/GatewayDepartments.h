@@ -22,10 +22,21 @@
 // modification times (832 and 357 carry them), and message 321 goes to the
 // company's other seeded members.
 //
+// 366 creates a department ("departmentName", optional "parentId" and
+// "mids"), 367 renames one ("departmentId", "departmentName"; its members'
+// rows take the name), 368 puts members into one ("departmentId", "mids"),
+// 369 takes members out of theirs ("mids"). Each needs an active member of
+// the company of role 2 or more (3 or more for a top-level 366) and names
+// only that company's departments in use and its active colleagues;
+// anything missing or unknown is refused. Department changes queue 321 and
+// member moves 802 to the company's other seeded members.
+//
 // Install after GatewayContacts (and GatewayContactMessages, when given).
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
+#include <mutex>
 
 class FakeGateway;
 class GatewayContactMessages;
@@ -34,6 +45,10 @@ class GatewayContacts;
 class GatewayDepartments {
 public:
     static constexpr int kDelete = 380;
+    static constexpr int kCreate = 366;
+    static constexpr int kRename = 367;
+    static constexpr int kPutMembers = 368;
+    static constexpr int kTakeOut = 369;
 
     GatewayDepartments(FakeGateway &gateway, GatewayContacts &contacts, GatewayContactMessages *messages = nullptr);
 
@@ -41,10 +56,31 @@ public:
     // What 380 answers for a caller of a company, applied when accepted.
     QJsonObject deleteDepartment(const QString &caller, const QString &coId, const QString &departmentId);
 
+    QJsonObject createDepartment(const QString &caller, const QString &coId, const QString &name,
+                                 const QString &parentId, const QString &mids);
+    QJsonObject renameDepartment(const QString &caller, const QString &coId, const QString &departmentId,
+                                 const QString &name);
+    QJsonObject putMembers(const QString &caller, const QString &coId, const QString &departmentId,
+                           const QString &mids);
+    QJsonObject takeOut(const QString &caller, const QString &coId, const QString &mids);
+
 private:
     void generate(const QJsonObject &section);
+    // An active colleague of the world's company of at least that role.
+    bool mayAdminister(const QString &caller, const QString &coId, int minRole) const;
+    // The company's department in use of that id; empty when none.
+    QJsonObject activeDepartment(const QString &coId, const QString &departmentId) const;
+    // The active colleagues named by "mids"; false when one is not.
+    bool colleaguesOf(const QString &coId, const QString &mids, QStringList &out) const;
+    // Moves the named colleagues into the department, or out of theirs.
+    QJsonObject moveMembers(const QString &caller, const QString &coId, const QString &mids, bool into,
+                            const QString &departmentId);
+    // Queues a message of that type to the company's other seeded members.
+    void tell(int type, const QString &caller, const QString &coId, const QJsonObject &extra);
 
     FakeGateway &m_gateway;
     GatewayContacts &m_contacts;
     GatewayContactMessages *m_messages;
+    // One write of the department tree at a time (a new id, then its row).
+    std::mutex m_write;
 };

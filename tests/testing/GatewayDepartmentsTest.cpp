@@ -180,3 +180,82 @@ TEST_F(GatewayDepartmentsTest, AnAcceptedDeletionRetiresTheSubtreeFreesItsMember
     EXPECT_EQ(messages->inbox(kZhang).size(), zhangInbox + 1);
     EXPECT_LT(call(kWang, GatewayDepartments::kDelete, {{"departmentId", "31006"}})["ret"].toInt(), 0);
 }
+
+TEST_F(GatewayDepartmentsTest, EditsRefusedUnlessAnAdministratorNamesHisCompanysDepartmentsAndColleagues)
+{
+    contacts->putDepartment("20002", QJsonObject{{"departmentId", 41001}, {"parentId", 0},
+                                                 {"departmentName", QStringLiteral("设计组")}, {"status", 1}});
+    const struct {
+        QString caller;
+        int itype;
+        Pairs extra;
+        QString coId = "20001";
+    } refused[] = {
+        {kLina, GatewayDepartments::kCreate, {{"departmentName", "A"}, {"parentId", "31001"}}},  // role 1, forged
+        {kWang, GatewayDepartments::kCreate, {{"departmentName", "A"}}},                     // top level needs 3
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "  "}}},                   // no name
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "A"}, {"parentId", "41001"}}},  // another company's
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "A"}, {"mids", "10002,99999"}}},  // unknown member
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "A"}}, "20002"},          // not his company there
+        {kLina, GatewayDepartments::kRename, {{"departmentId", "31001"}, {"departmentName", "B"}}},
+        {kZhang, GatewayDepartments::kRename, {{"departmentId", "99999"}, {"departmentName", "B"}}},
+        {kZhang, GatewayDepartments::kRename, {{"departmentId", "31001"}}},
+        {kLina, GatewayDepartments::kPutMembers, {{"departmentId", "31001"}, {"mids", "10002"}}},
+        {kZhang, GatewayDepartments::kPutMembers, {{"departmentId", "41001"}, {"mids", "10002"}}},
+        {kZhang, GatewayDepartments::kPutMembers, {{"departmentId", "31001"}}},
+        {kLina, GatewayDepartments::kTakeOut, {{"mids", "10003"}}},
+        {kZhang, GatewayDepartments::kTakeOut, {{"mids", "99999"}}},
+        {kZhang, GatewayDepartments::kTakeOut, {}},
+    };
+    const QJsonArray departmentsBefore = all(kZhang, GatewayContacts::kDepartmentLoad);
+    const QJsonArray colleaguesBefore = all(kZhang, GatewayContacts::kCompanyLoad);
+    for (const auto &c : refused) {
+        const QJsonObject answer = call(c.caller, c.itype, c.extra, c.coId);
+        EXPECT_LT(answer["ret"].toInt(), 0) << c.itype << " by " << c.caller.toStdString();
+        EXPECT_FALSE(answer["msg"].toString().isEmpty());
+    }
+    EXPECT_EQ(all(kZhang, GatewayContacts::kDepartmentLoad), departmentsBefore);
+    EXPECT_EQ(all(kZhang, GatewayContacts::kCompanyLoad), colleaguesBefore);
+}
+
+TEST_F(GatewayDepartmentsTest, CreateRenamePutAndTakeOutReachTheUpdatesAndTheOthersInboxes)
+{
+    const auto departmentOf = [this](const QString &mid) {
+        for (const QJsonValue &v : all(kZhang, GatewayContacts::kCompanyLoad))
+            if (v["mid"].toString() == mid)
+                return qMakePair(v["departmentId"].toInteger(), v["departmentName"].toString());
+        return qMakePair(qint64(-1), QString());
+    };
+    const qsizetype linaInbox = messages->inbox(kLina).size();
+    // A top-level department with two members; the server keeps the trimmed name.
+    const QJsonObject made =
+        call(kZhang, GatewayDepartments::kCreate, {{"departmentName", QStringLiteral(" 品质部 ")}, {"mids", "10002,10003"}});
+    ASSERT_EQ(made["ret"].toInt(), 0);
+    const QJsonObject row = made["object"].toObject();
+    const qint64 id = row["departmentId"].toInteger();
+    EXPECT_GT(id, 31001);
+    EXPECT_EQ(row["departmentName"].toString(), QStringLiteral("品质部"));
+    EXPECT_EQ(row["parentId"].toInteger(), 0);
+    EXPECT_EQ(departmentOf(kLina), qMakePair(id, QStringLiteral("品质部")));
+    // A sub-department by a department administrator.
+    const QJsonObject sub = call(kWang, GatewayDepartments::kCreate,
+                                 {{"departmentName", QStringLiteral("检验组")}, {"parentId", QString::number(id)}});
+    ASSERT_EQ(sub["ret"].toInt(), 0);
+    EXPECT_EQ(sub["object"].toObject()["parentId"].toInteger(), id);
+    // Renamed: the members' rows follow.
+    ASSERT_EQ(call(kZhang, GatewayDepartments::kRename,
+                   {{"departmentId", QString::number(id)}, {"departmentName", QStringLiteral("质量部")}})["ret"].toInt(), 0);
+    EXPECT_EQ(departmentOf(kWang), qMakePair(id, QStringLiteral("质量部")));
+    bool renamed = false;
+    for (const QJsonValue &v : all(kZhang, GatewayContacts::kDepartmentLoad))
+        renamed |= v["departmentId"].toInteger() == id && v["departmentName"].toString() == QStringLiteral("质量部");
+    EXPECT_TRUE(renamed);
+    // Taken out, then put back under the sub-department.
+    ASSERT_EQ(call(kZhang, GatewayDepartments::kTakeOut, {{"mids", "10002"}})["ret"].toInt(), 0);
+    EXPECT_EQ(departmentOf(kLina), qMakePair(qint64(0), QString()));
+    const QString subId = QString::number(sub["object"].toObject()["departmentId"].toInteger());
+    ASSERT_EQ(call(kZhang, GatewayDepartments::kPutMembers, {{"departmentId", subId}, {"mids", "10002"}})["ret"].toInt(), 0);
+    EXPECT_EQ(departmentOf(kLina).second, QStringLiteral("检验组"));
+    // Each change reached lina's inbox (zhang and wang acted).
+    EXPECT_GE(messages->inbox(kLina).size(), linaInbox + 5);
+}

@@ -11,6 +11,11 @@
 #include "Profession/Department/DepartmentBaseTableViewCell.h"
 #include "Profession/Department/DepartmentManTableViewCell.h"
 #include "Profession/Department/DepartmentMemberViewController.h"
+#include "Profession/Department/DepartmentMoveViewController.h"
+#include "Profession/Department/DepartmentNameEditViewController.h"
+#include "Core/Controls/QVRBasePupopItem.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "ui/TextField.h"
 #include "Profession/Department/DepartmentRootViewController.h"
 #include "Profession/Department/DepartmentSectionCells.h"
 
@@ -496,6 +501,24 @@ TEST_F(DepartmentDetailTest, SubDepartmentRowsOpenTheirDepartmentButInADepartmen
     EXPECT_TRUE(sub->onlySelectDepart());
 }
 
+TEST_F(DepartmentDetailTest, SubDepartmentRowsCountTheirMembersAsTheTreeDoes)
+{
+    seed();
+    myRole(1);
+    DepartmentMemberViewController *detail = openDetail(1, 0);
+    // 后端 holds m11 and, one level down, m111; 前端 holds m12.
+    QStringList texts;
+    for (int row = 0; row < detail->departments().size(); ++row) {
+        auto *cell = qobject_cast<DepartmentBaseTableViewCell *>(
+            detail->tableView()->cellForRow(IndexPath{detail->departmentSection(), row}));
+        ASSERT_TRUE(cell);
+        texts << cell->name()->text();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("后端 (2)"), QStringLiteral("前端 (1)")}));
+    DepartmentTree::Built tree = DepartmentTree::load(kCompany, cachedColleagues(), {});
+    EXPECT_EQ(tree.departments.first()->sonNodes.first()->count, 2);
+}
+
 TEST_F(DepartmentDetailTest, OnlyTheNewestOfOverlappingLoadsIsApplied)
 {
     seed();
@@ -510,4 +533,245 @@ TEST_F(DepartmentDetailTest, OnlyTheNewestOfOverlappingLoadsIsApplied)
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(detail->loadsApplied(), 2);
     EXPECT_TRUE(mids(detail->contacts()).contains(QStringLiteral("late")));
+}
+
+// ---- editing one department
+
+class DepartmentDetailEditingTest : public DepartmentDetailTest {
+protected:
+    // Renames through the editor the title row opens.
+    void rename(DepartmentMemberViewController *detail, const QString &name)
+    {
+        detail->tableView()->tapRow(IndexPath{0, 0});
+        ScreenTestHelpers::settle();
+        auto *editor = qobject_cast<DepartmentNameEditViewController *>(nav->topViewController());
+        ASSERT_TRUE(editor);
+        editor->textField()->setText(name);
+        editor->finishAction();
+        ScreenTestHelpers::settle();
+    }
+    QString titleShown(DepartmentMemberViewController *detail)
+    {
+        auto *title = qobject_cast<DepartmentTitleCell *>(detail->tableView()->cellForRow(IndexPath{0, 0}));
+        return title ? title->titleLabel()->text() : QString();
+    }
+    std::shared_ptr<CompanyContactData> storedMember(const QString &mid)
+    {
+        const auto rows = hub.dbModule()->search<CompanyContactData>(
+            QVRDBWhere(QStringLiteral("mid=? and coId=?"), {mid, kCompany}), QString(), 0, 1);
+        return rows.isEmpty() ? nullptr : rows.first();
+    }
+    static QJsonObject answer(bool ok)
+    {
+        return ok ? QJsonObject{{QStringLiteral("ret"), 0}}
+                  : QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("没有权限")}};
+    }
+    void waitForToast()
+    {
+        ASSERT_TRUE(waitUntil([this] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("没有权限"); },
+                              5000));
+    }
+};
+
+TEST_F(DepartmentDetailEditingTest, ARenameShowsAtOnceIsStoredWhenAcceptedAndUndoneWhenRefused)
+{
+    seed();
+    myRole(2);
+    ControllerManager::registerScreen<DepartmentNameEditViewController>(DepartmentNameEditViewController::kIdentifier);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "accepted" : "refused");
+        gateway.on(367, [ok](const GatewayRequest &) { return answer(ok); });
+        DepartmentMemberViewController *detail = openDetail(1, 0);
+        rename(detail, QStringLiteral("研发中心"));
+        EXPECT_EQ(nav->topViewController(), detail);
+        const auto request = gateway.lastRequest(367);
+        if (ok) {
+            EXPECT_EQ(titleShown(detail), QStringLiteral("研发中心"));
+            ASSERT_TRUE(waitUntil([] { return DepartmentData::departmentDataWithDpId(1)->departmentName == QStringLiteral("研发中心"); }, 5000));
+        } else {
+            waitForToast();
+            EXPECT_EQ(titleShown(detail), QStringLiteral("研发"));
+            EXPECT_EQ(DepartmentData::departmentDataWithDpId(1)->departmentName, QStringLiteral("研发"));
+        }
+        ASSERT_TRUE(gateway.lastRequest(367));
+        EXPECT_EQ(gateway.lastRequest(367)->value(QStringLiteral("departmentId")), QStringLiteral("1"));
+    }
+}
+
+TEST_F(DepartmentDetailEditingTest, AddingAndTakingOutMembersFollowTheServersAnswer)
+{
+    seed();
+    myRole(2);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "accepted" : "refused");
+        gateway.on(368, [ok](const GatewayRequest &) { return answer(ok); });
+        gateway.on(369, [ok](const GatewayRequest &) { return answer(ok); });
+        DepartmentMemberViewController *detail = openDetail(1, 0);
+        ASSERT_TRUE(detail->collectionViewDataSource()->addContactsCallback);
+        const QList<DepartmentMemberViewController::Person> chosen{storedMember(QStringLiteral("m2")),
+                                                                  storedMember(QStringLiteral("none"))};
+        detail->collectionViewDataSource()->addContactsCallback(chosen, {}, nullptr);
+        const auto added = [detail] { return detail->contacts().size() == 3; };
+        if (ok) {
+            ASSERT_TRUE(waitUntil(added, 5000));
+            EXPECT_EQ(mids(detail->contacts()).mid(1), (QStringList{QStringLiteral("m2"), QStringLiteral("none")}));
+            EXPECT_EQ(storedMember(QStringLiteral("m2"))->departmentId, 1);
+            EXPECT_EQ(storedMember(QStringLiteral("none"))->departmentName, QStringLiteral("研发"));
+        } else {
+            waitForToast();
+            EXPECT_EQ(detail->contacts().size(), 1);
+            EXPECT_EQ(storedMember(QStringLiteral("m2"))->departmentId, 2);
+        }
+        EXPECT_EQ(gateway.lastRequest(368)->value(QStringLiteral("mids")), QStringLiteral("m2,none"));
+        EXPECT_EQ(gateway.lastRequest(368)->value(QStringLiteral("departmentId")), QStringLiteral("1"));
+
+        const qsizetype before = detail->contacts().size();
+        detail->collectionViewDataSource()->deleteContactCallback(detail->contacts().first());
+        if (ok) {
+            ASSERT_TRUE(waitUntil([&] { return detail->contacts().size() == before - 1; }, 5000));
+            EXPECT_EQ(storedMember(QStringLiteral("m1"))->departmentId, 0);
+            EXPECT_TRUE(storedMember(QStringLiteral("m1"))->departmentName.isEmpty());
+        } else {
+            waitUntil([] { return false; }, 300);
+            EXPECT_EQ(detail->contacts().size(), before);
+            EXPECT_EQ(storedMember(QStringLiteral("m1"))->departmentId, 1);
+        }
+        EXPECT_EQ(gateway.lastRequest(369)->value(QStringLiteral("mids")), QStringLiteral("m1"));
+    }
+}
+
+TEST_F(DepartmentDetailEditingTest, ThePlusMenuFollowsTheRoleEachTimeAndTheRowSheetTheDepth)
+{
+    seed();
+    myRole(2);
+    EXPECT_FALSE(UIViewControllerPelmo::rightBtn(openDetail(1, 0)));
+    myRole(3);
+    DepartmentMemberViewController *detail = openDetail(1, 0);
+    ASSERT_TRUE(UIViewControllerPelmo::rightBtn(detail));
+    detail->createAction();
+    QStringList titles;
+    for (const auto &item : detail->pupopView()->items())
+        titles << item->title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("添加子部门"), QStringLiteral("删除")}));
+    detail->createAction();
+    EXPECT_FALSE(detail->pupopView()->show());
+    // Demoted meanwhile: the menu opens empty.
+    myRole(2);
+    detail->createAction();
+    EXPECT_TRUE(detail->pupopView()->items().isEmpty());
+    detail->createAction();
+
+    // The rows of a top-level department are at depth 2, those below at 3.
+    for (const int depth : {1, 2}) {
+        detail->setProperty("depth", depth);
+        detail->showSubDepartmentMenu(detail->departments().first());
+        ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet();
+        ASSERT_TRUE(sheet);
+        QStringList entries;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            entries << sheet->buttonTitleAtIndex(i);
+        EXPECT_EQ(entries.contains(QStringLiteral("添加子部门")), depth == 1) << depth;
+        ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get());
+    }
+}
+
+TEST_F(DepartmentDetailEditingTest, DeletingTheShownDepartmentLeavesAndTellsTheOpener)
+{
+    seed();
+    myRole(3);
+    gateway.on(380, [](const GatewayRequest &) { return answer(true); });
+    auto *bottom = new ViewController();
+    nav = new NavContactViewController(bottom, 0);
+    window->setRootViewController(nav);
+    ControllerManager::registerScreen<DepartmentMemberViewController>(DepartmentMemberViewController::kIdentifier);
+    auto *detail = new DepartmentMemberViewController();
+    detail->setProperty("fatherDepart", QVariant::fromValue(DepartmentData::departmentDataWithDpId(11)));
+    UIViewControllerPelmo::setCoId(detail, kCompany);
+    bool told = false;
+    detail->setUpdateActionCallback([&told](const QVariant &) { told = true; });
+    nav->pushViewController(detail, false);
+    ScreenTestHelpers::settle();
+    QPointer<DepartmentMemberViewController> alive(detail);
+    detail->deleteShown();
+    ASSERT_TRUE(waitUntil([&told] { return told; }, 5000));
+    ScreenTestHelpers::settle();
+    EXPECT_NE(nav->topViewController(), alive.data());
+    QVRDBMapper *db = hub.dbModule();
+    EXPECT_EQ(db->rowCount<DepartmentData>(QVRDBWhere(QStringLiteral("departmentId in (11,111)"))), 0);
+    EXPECT_EQ(storedMember(QStringLiteral("m111"))->departmentId, 0);
+}
+
+// ---- moving a member
+
+TEST_F(DepartmentScreensTest, MemberRowsOfTheBrowsedTreeOfferAMoveToAdministratorsOnly)
+{
+    seed();
+    for (const quint64 role : {1, 2}) {
+        myRole(role);
+        DepartmentRootViewController *root = openTree(0);
+        open(root, {QStringLiteral("研发")});
+        const auto actions = root->trailingSwipeActions(root->tableView(), IndexPath{0, rowOf(root, QStringLiteral("m1"))});
+        EXPECT_EQ(actions.size(), role >= 2 ? 1 : 0) << role;
+        if (!actions.isEmpty())
+            EXPECT_EQ(actions.first().title, QStringLiteral("移动"));
+        EXPECT_TRUE(root->trailingSwipeActions(root->tableView(), IndexPath{0, rowOf(root, QStringLiteral("研发"))}).isEmpty());
+    }
+    // Picking: no move.
+    myRole(2);
+    DepartmentRootViewController *picking = openTree(4);
+    open(picking, {QStringLiteral("研发")});
+    EXPECT_TRUE(picking->trailingSwipeActions(picking->tableView(), IndexPath{0, rowOf(picking, QStringLiteral("m1"))}).isEmpty());
+}
+
+TEST_F(DepartmentScreensTest, TheMoveScreenListsDepartmentsOnlyAndMovesOnceTheServerAccepts)
+{
+    seed();
+    myRole(2);
+    ControllerManager::registerScreen<DepartmentMoveViewController>(DepartmentMoveViewController::kIdentifier);
+    DepartmentRootViewController *root = openTree(0);
+    open(root, {QStringLiteral("研发")});
+    const Node m1 = root->showDepartment().at(rowOf(root, QStringLiteral("m1")));
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "accepted" : "refused");
+        gateway.on(368, [ok](const GatewayRequest &) {
+            return ok ? QJsonObject{{QStringLiteral("ret"), 0}}
+                      : QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("没有权限")}};
+        });
+        root->openMove(m1);
+        ScreenTestHelpers::settle();
+        auto *move = qobject_cast<DepartmentMoveViewController *>(nav->topViewController());
+        ASSERT_TRUE(move);
+        QStringList tops;
+        for (const Node &d : move->showDepartment())
+            tops << d->departmentName;
+        EXPECT_EQ(tops, (QStringList{QStringLiteral("研发"), QStringLiteral("市场")}));
+        move->tableView()->tapRow(IndexPath{0, 1});
+        auto *row = qobject_cast<DepartmentBaseTableViewCell *>(move->tableView()->cellForRow(IndexPath{0, 1}));
+        ASSERT_TRUE(row);
+        row->btnSelectAction();
+        if (ok) {
+            ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == root; }, 5000));
+            ASSERT_TRUE(waitUntil([&] { return rowOf(root, QStringLiteral("m1")) < 0; }, 5000));
+            EXPECT_EQ(hub.dbModule()->rowCount<CompanyContactData>(
+                          QVRDBWhere(QStringLiteral("mid='m1' and departmentId=2 and departmentName='市场'"))),
+                      1);
+        } else {
+            ASSERT_TRUE(waitUntil([this] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("没有权限"); }, 5000));
+            EXPECT_EQ(nav->topViewController(), move);
+            nav->popViewController(false);
+            ScreenTestHelpers::settle();
+        }
+        EXPECT_EQ(gateway.lastRequest(368)->value(QStringLiteral("mids")), QStringLiteral("m1"));
+        EXPECT_EQ(gateway.lastRequest(368)->value(QStringLiteral("departmentId")), QStringLiteral("2"));
+    }
+    // A node without a member moves nobody.
+    const qsizetype sent = gateway.requests(368).size();
+    auto *nobody = new DepartmentMoveViewController();
+    nobody->setProperty("moveData", QVariant::fromValue(std::make_shared<DepartmentData>()));
+    UIViewControllerPelmo::setCoId(nobody, kCompany);
+    nav->pushViewController(nobody, false);
+    ScreenTestHelpers::settle();
+    nobody->moveTo(nobody->departments().first());
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(gateway.requests(368).size(), sent);
 }

@@ -5,7 +5,13 @@
 #include "DepartmentSupport.h"
 #include "DepartmentTree.h"
 
+#include "DepartmentNameEditViewController.h"
+
+#include "Core/Controls/QVRBasePupopItem.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Screens/PelmoImage.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/DepartmentData.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -19,6 +25,7 @@
 
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "foundation/Dispatch.h"
+#include "ui/ActionSheet.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
@@ -26,6 +33,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,10 +73,7 @@ void DepartmentMemberViewController::setFatherDepartValue(const QVariant &value)
 
 QString DepartmentMemberViewController::screenCoId() const
 {
-    QString coId = UIViewControllerPelmo::coId(this);
-    if (coId.isEmpty() && m_fatherDepart)
-        coId = m_fatherDepart->coId();
-    return coId;
+    return DepartmentSupport::screenCoId(this, m_fatherDepart);
 }
 
 NavContactViewController *DepartmentMemberViewController::nav() const
@@ -102,19 +107,22 @@ void DepartmentMemberViewController::viewDidLoad()
     if (type & NavContactViewController::kMultipleChoice)
         UIViewControllerPelmo::setRightBtn(this, QStringLiteral("确定"), [this] { completeAction(); });
 
-    m_grid = std::make_shared<ContactCollectionViewDataSource>();
-    m_grid->setFatherController(this);
-    m_grid->addContactsDescription = QStringLiteral("添加部门人员");
-    m_grid->couldEdit = contactCounldEdit();
+    // Adding members opens a several-people picker whatever this stack is.
+    m_grid = DepartmentSupport::memberGrid(this, screenCoId(), contactCounldEdit(), NavContactViewController::kMultipleChoice);
     m_grid->multSelect = (type & NavContactViewController::kMultipleChoice) != 0;
-    m_grid->scope = 3;
-    m_grid->coId = screenCoId();
     m_grid->displayOmitMore = true;
-    m_grid->type = 4;
     QPointer<DepartmentMemberViewController> self(this);
     m_grid->selectContactCallback = [self](const Person &member) {
         if (self)
             self->_selectContact(member);
+    };
+    m_grid->addContactsCallback = [self](const QList<Person> &people, const QList<Node> &, NavContactViewController *picker) {
+        if (self)
+            self->_addContacts(people, picker);
+    };
+    m_grid->deleteContactCallback = [self](const Person &member) {
+        if (self)
+            self->_deleteContact(member);
     };
     m_grid->showMoreContactCallback = [self] {
         if (self && self->m_tableView)
@@ -143,6 +151,9 @@ void DepartmentMemberViewController::viewDidLoad()
     setStyleSheet(QStringLiteral("DepartmentMemberViewController{background:white;}"));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    if (mayUseMenu())
+        UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")),
+                                                [this] { createAction(); });
     loadData();
 }
 
@@ -163,34 +174,32 @@ void DepartmentMemberViewController::loadData()
     if (!m_fatherDepart)
         return;
     const QString coId = screenCoId();
-    ContactModule *store = ContactModule::shared();
-    const ContactModule::ContactList people =
-        store ? store->companyContacts(coId).value_or(ContactModule::ContactList()) : ContactModule::ContactList();
+    const QList<DepartmentTree::Colleague> colleagues = DepartmentSupport::colleagues(coId);
     const qint64 id = m_fatherDepart->departmentId;
     QList<Person> members;
-    for (const auto &person : people) {
-        const auto colleague = std::dynamic_pointer_cast<CompanyContactData>(person);
+    for (const auto &colleague : colleagues)
         if (colleague && colleague->departmentId == id && (id != 0 || colleague->status != 3))
-            members.append(person);
-    }
+            members.append(colleague);
     const int generation = ++m_generation;
     if (id == 0) {
         apply(members, m_departments);
         return;
     }
-    // Off the main thread only the store is read: the sub-departments and
-    // the members' full rows; the shared records are marked on the main
-    // thread, and a load overtaken by a newer one is dropped.
+    // Off the main thread only the store is read and fresh records are
+    // filled: the members' full rows and the company's departments, counted
+    // as the tree counts them so a sub-department row shows its members
+    // below it. The shared records are marked on the main thread, and a
+    // load overtaken by a newer one is dropped.
     QPointer<DepartmentMemberViewController> self(this);
     const QString me = PelmoMainModuleProtocol::currentMid();
-    DispatchQueue::globalQueue()->async([self, members, generation, coId, id, me] {
+    DispatchQueue::globalQueue()->async([self, members, colleagues, generation, coId, id, me] {
         ContactData::getDetails(members);
-        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-        QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+        const QList<Node> stored = DepartmentTree::readDepartments(coId, me);
+        DepartmentTree::build(coId, stored, colleagues, {});
         QList<Node> departments;
-        if (db)
-            departments = db->search<DepartmentData>(QVRDBWhere(kSubDepartmentsWhere, {me, coId, id}),
-                                                     DepartmentTree::kOrderBy, 0, DepartmentTree::kLimit);
+        for (const Node &d : stored)
+            if (d->parentId == id && d->departmentId != id)
+                departments.append(d);
         DispatchQueue::mainQueue()->async([self, members, departments, generation] {
             if (!self || generation != self->m_generation)
                 return;
@@ -263,9 +272,11 @@ void DepartmentMemberViewController::openSubDepartment(const Node &department)
 {
     QPointer<DepartmentMemberViewController> self(this);
     const bool only = m_onlySelectDepart;
-    ContactRowSupport::pushScreen(this, kIdentifier, [self, department, only](ViewController *screen) {
+    const int depth = m_depth + 1;
+    ContactRowSupport::pushScreen(this, kIdentifier, [self, department, only, depth](ViewController *screen) {
         screen->setProperty("fatherDepart", QVariant::fromValue(department));
         screen->setProperty("onlySelectDepart", only);
+        screen->setProperty("depth", depth);
         if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen))
             comm->setUpdateActionCallback([self](const QVariant &) {
                 if (self)
@@ -291,6 +302,10 @@ void DepartmentMemberViewController::startDiscussion()
 void DepartmentMemberViewController::tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object)
 {
     const Node department = object.value<Node>();
+    if (department && operationType == QLatin1String("edit")) {
+        showSubDepartmentMenu(department);
+        return;
+    }
     NavContactViewController *picker = nav();
     if (!department || !picker || operationType != QLatin1String("select"))
         return;
@@ -396,6 +411,10 @@ QWidget *DepartmentMemberViewController::viewForHeaderInSection(TableView *table
 void DepartmentMemberViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
+    if (indexPath.section == 0 && contactCounldEdit()) {
+        renameAction();
+        return;
+    }
     if (indexPath.section != departmentSection())
         return;
     const Node department = m_departments.value(indexPath.row);
@@ -404,4 +423,188 @@ void DepartmentMemberViewController::didSelectRow(TableView *tableView, const In
     if (m_onlySelectDepart && !hasSubDepart(department))
         return;
     openSubDepartment(department);
+}
+
+// ---- editing
+
+bool DepartmentMemberViewController::mayUseMenu() const
+{
+    return DepartmentSupport::joinStatus() == 1 && DepartmentSupport::pickerType(nav()) == 0 && m_fatherDepart
+           && m_fatherDepart->departmentId != 0 && DepartmentSupport::roleIn(screenCoId()) > 2;
+}
+
+void DepartmentMemberViewController::renameAction()
+{
+    const Node department = m_fatherDepart;
+    if (!department)
+        return;
+    const QString old = department->departmentName;
+    QPointer<DepartmentMemberViewController> self(this);
+    ContactRowSupport::pushScreen(this, DepartmentNameEditViewController::kIdentifier, [self, department, old](ViewController *screen) {
+        if (!old.isEmpty())
+            screen->setProperty("departmentName", old);
+        auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen);
+        if (!comm)
+            return;
+        comm->setFinishActionCallback([self, department, old](const QVariant &text) {
+            if (!self)
+                return;
+            department->departmentName = text.toString();
+            auto param = ServiceParam::param(kRenameRequest, self->screenCoId());
+            param->put(QStringLiteral("departmentName"), department->departmentName);
+            param->put(QStringLiteral("departmentId"), QString::number(department->departmentId));
+            DepartmentSupport::send(
+                self, param, [department](const QVariantMap &) { department->updateToStorage(); },
+                [self, department, old] {
+                    department->departmentName = old;
+                    if (self && self->m_tableView)
+                        self->m_tableView->reloadData();
+                });
+            if (self->m_tableView)
+                self->m_tableView->reloadData();
+        });
+    });
+}
+
+void DepartmentMemberViewController::_addContacts(const QList<Person> &people, NavContactViewController *picker)
+{
+    if (picker && picker->presentingViewController())
+        picker->dismissViewController(true);
+    const Node department = m_fatherDepart;
+    if (people.isEmpty() || !department)
+        return;
+    QStringList mids;
+    for (const Person &p : people)
+        if (p)
+            mids.append(p->mid);
+    const QString coId = screenCoId();
+    auto param = ServiceParam::param(kPutMembersRequest, coId);
+    param->put(QStringLiteral("departmentId"), QString::number(department->departmentId));
+    param->put(QStringLiteral("mids"), mids.join(QLatin1Char(',')));
+    QPointer<DepartmentMemberViewController> self(this);
+    DepartmentSupport::send(this, param, [self, people, department, coId](const QVariantMap &) {
+        for (const Person &p : people)
+            DepartmentSupport::placeMember(std::dynamic_pointer_cast<CompanyContactData>(p), department->departmentId,
+                                           department->departmentName, coId);
+        DepartmentSupport::dropColleagueCache();
+        if (!self)
+            return;
+        self->m_contacts += people;
+        if (self->m_tableView)
+            self->m_tableView->reloadData();
+    });
+}
+
+void DepartmentMemberViewController::_deleteContact(const Person &member)
+{
+    if (!member)
+        return;
+    const QString coId = screenCoId();
+    auto param = ServiceParam::param(kTakeOutRequest, coId);
+    param->put(QStringLiteral("mids"), member->mid);
+    QPointer<DepartmentMemberViewController> self(this);
+    DepartmentSupport::send(
+        this, param,
+        [self, member, coId](const QVariantMap &) {
+            DepartmentSupport::placeMember(std::dynamic_pointer_cast<CompanyContactData>(member), 0, QString(), coId);
+            DepartmentSupport::dropColleagueCache();
+            if (!self)
+                return;
+            DepartmentSupport::removeFirst(self->m_contacts, member->mid);
+            if (self->m_tableView)
+                self->m_tableView->reloadData();
+        },
+        {}, true);
+}
+
+void DepartmentMemberViewController::createAction()
+{
+    if (!m_pupopView)
+        m_pupopView = new QVRShortcutsPupopViewController(this);
+    if (m_pupopView->show()) {
+        m_pupopView->hide();
+        return;
+    }
+    // Built from the role now: it may have changed since the last time.
+    QList<QVRBasePupopItemPtr> items;
+    if (DepartmentSupport::roleIn(screenCoId()) > 2) {
+        QPointer<DepartmentMemberViewController> self(this);
+        items.append(std::make_shared<QVRBasePupopItem>(QStringLiteral("添加子部门"), QImage(),
+                                                        [self] {
+                                                            if (self)
+                                                                self->openCreate(self->m_fatherDepart);
+                                                        },
+                                                        0));
+        items.append(std::make_shared<QVRBasePupopItem>(QStringLiteral("删除"), QImage(),
+                                                        [self] {
+                                                            if (self)
+                                                                self->deleteShown();
+                                                        },
+                                                        0));
+    }
+    m_pupopView->setItems(items);
+    QWidget *host = navigationController() ? static_cast<QWidget *>(navigationController()) : parentWidget();
+    m_pupopView->showInView(host ? host : this);
+}
+
+void DepartmentMemberViewController::showSubDepartmentMenu(const Node &department)
+{
+    // The rows stand one level below this screen's department.
+    DepartmentSupport::showRowSheet(
+        this, m_depth + 1, [this, department] { openSubDepartment(department); },
+        [this, department] { openCreate(department); }, [this, department] { deleteAction(department); });
+}
+
+void DepartmentMemberViewController::openCreate(const Node &parent)
+{
+    DepartmentSupport::openCreate(
+        this, parent, screenCoId(), [this] { update(); },
+        [this] {
+            if (m_tableView)
+                m_tableView->reloadData();
+        });
+}
+
+void DepartmentMemberViewController::deleteAction(const Node &department)
+{
+    QPointer<DepartmentMemberViewController> self(this);
+    sendDeletion(department, [self, department] {
+        if (!self)
+            return;
+        for (qsizetype i = 0; i < self->m_departments.size(); ++i)
+            if (self->m_departments.at(i)->departmentId == department->departmentId) {
+                self->m_departments.removeAt(i);
+                break;
+            }
+        if (self->m_tableView)
+            self->m_tableView->reloadData();
+    });
+}
+
+void DepartmentMemberViewController::deleteShown()
+{
+    QPointer<DepartmentMemberViewController> self(this);
+    sendDeletion(m_fatherDepart, [self] {
+        if (!self)
+            return;
+        if (const auto callback = self->updateActionCallback())
+            callback(QVariant());
+        if (NavigationController *navigation = self->navigationController())
+            navigation->popViewController(true);
+    });
+}
+
+void DepartmentMemberViewController::sendDeletion(const Node &department, std::function<void()> deleted)
+{
+    if (!department)
+        return;
+    auto param = ServiceParam::param(kDeleteRequest, screenCoId());
+    param->put(QStringLiteral("departmentId"), QString::number(department->departmentId));
+    DepartmentSupport::send(
+        this, param,
+        [department, deleted](const QVariantMap &) {
+            DepartmentSupport::removeDepartment(department);
+            deleted();
+        },
+        {}, true);
 }

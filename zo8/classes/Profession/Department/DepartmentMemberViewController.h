@@ -6,6 +6,14 @@
 // the sub-department rows are chosen; a departments-only picker shows no
 // grid. Department id 0 stands for the company's members without one.
 //
+// Browsing, an administrator (role 2 or more) renames the department (a
+// tap on its name), adds members through the grid's picker and takes them
+// out; role 3 or more also gets a "+" menu ("添加子部门", "删除"), built
+// from the role each time it opens. A sub-department row's edit button
+// opens a sheet ("编辑", "添加子部门" for the first two levels, "删除"); the
+// level is the depth in the tree, each screen passing its own plus one.
+// Every change is sent first and stored only when the server accepts it.
+//
 // Members come from the contact module's cached list; only the store query
 // for the sub-departments (and completing the members' rows) runs off the
 // main thread, and only the newest load is applied.
@@ -18,6 +26,7 @@
 
 #include <QList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class CompanyContactData;
@@ -25,6 +34,7 @@ class ContactCollectionViewDataSource;
 class ContactData;
 class DepartmentData;
 class NavContactViewController;
+class QVRShortcutsPupopViewController;
 class TableView;
 
 class DepartmentMemberViewController : public BaseViewController,
@@ -34,9 +44,14 @@ class DepartmentMemberViewController : public BaseViewController,
     Q_OBJECT
     Q_PROPERTY(QVariant fatherDepart READ fatherDepartValue WRITE setFatherDepartValue)
     Q_PROPERTY(bool onlySelectDepart MEMBER m_onlySelectDepart)
+    Q_PROPERTY(int depth MEMBER m_depth)
 public:
     static inline const QString kIdentifier = QStringLiteral("DepartmentMemberViewController");
     static constexpr int kHeaderHeight = 35;
+    static constexpr int kRenameRequest = 367;
+    static constexpr int kPutMembersRequest = 368;
+    static constexpr int kTakeOutRequest = 369;
+    static constexpr int kDeleteRequest = 380;
     using Node = std::shared_ptr<DepartmentData>;
     using Person = std::shared_ptr<ContactData>;
 
@@ -63,6 +78,20 @@ public:
     void completeAction();
     void backAction() override;
     void _selectContact(const Person &member);
+    // The shown department's depth in the tree (1 at the top).
+    int depth() const { return m_depth; }
+
+    // Editing (browsing administrators).
+    bool mayUseMenu() const;
+    void renameAction();
+    void _addContacts(const QList<Person> &people, NavContactViewController *picker);
+    void _deleteContact(const Person &member);
+    void createAction();
+    QVRShortcutsPupopViewController *pupopView() const { return m_pupopView; }
+    void showSubDepartmentMenu(const Node &department);
+    void openCreate(const Node &parent);
+    void deleteAction(const Node &department);
+    void deleteShown();
 
     void tableViewCell(TableViewCell *cell, const QString &operationType, const QVariant &object) override;
 
@@ -88,9 +117,14 @@ private:
     void openSubDepartment(const Node &department);
     void startDiscussion();
     QString screenCoId() const;
+    // Request 380 for the department; on success it leaves the store, then
+    // `deleted` runs.
+    void sendDeletion(const Node &department, std::function<void()> deleted);
 
     Node m_fatherDepart;
     bool m_onlySelectDepart = false;
+    int m_depth = 1;
+    QVRShortcutsPupopViewController *m_pupopView = nullptr;
     QList<Person> m_contacts;
     QList<Node> m_departments;
     std::shared_ptr<ContactCollectionViewDataSource> m_grid;

@@ -6,8 +6,6 @@
 #include "DepartmentTree.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Model/Account/LoginUserData.h"
-#include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/DepartmentData.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -15,7 +13,6 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 
@@ -27,7 +24,6 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
-#include "ui/UIStyle.h"
 
 #include <QSet>
 #include <QVBoxLayout>
@@ -134,17 +130,7 @@ void DepartmentRootViewController::viewDidLoad()
 
 QList<DepartmentRootViewController::Colleague> DepartmentRootViewController::colleagues() const
 {
-    ContactModule *store = ContactModule::shared();
-    const QString coId = screenCoId();
-    if (!store || coId.isEmpty())
-        return {};
-    // The module's own cached list (read from the store once when empty).
-    auto cached = store->cachedCompanyContacts(coId);
-    if (!cached) {
-        store->companyContacts(coId);
-        cached = store->cachedCompanyContacts(coId);
-    }
-    return cached.value_or(QList<Colleague>());
+    return DepartmentSupport::colleagues(screenCoId());
 }
 
 void DepartmentRootViewController::loadData()
@@ -237,24 +223,12 @@ void DepartmentRootViewController::setRightButtons()
 
 void DepartmentRootViewController::openCreate(const Node &parent)
 {
-    QPointer<DepartmentRootViewController> self(this);
-    ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentCreateViewController"),
-                                  [self, parent](ViewController *screen) {
-                                      if (parent)
-                                          screen->setProperty("fatherDepart", QVariant::fromValue(parent));
-                                      screen->setProperty("ContactViewController",
-                                                          QVariant::fromValue(static_cast<QObject *>(self ? self->nav() : nullptr)));
-                                      if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen)) {
-                                          comm->setFinishActionCallback([self](const QVariant &) {
-                                              if (self)
-                                                  self->update();
-                                          });
-                                          comm->setBackActionCallback([self](const QVariant &) {
-                                              if (self && self->m_tableView)
-                                                  self->m_tableView->reloadData();
-                                          });
-                                      }
-                                  });
+    DepartmentSupport::openCreate(
+        this, parent, screenCoId(), [this] { update(); },
+        [this] {
+            if (m_tableView)
+                m_tableView->reloadData();
+        });
 }
 
 void DepartmentRootViewController::newDepartGroup()
@@ -334,38 +308,19 @@ int DepartmentRootViewController::heightForHeaderInSection(TableView *, int)
 
 QString DepartmentRootViewController::headerText() const
 {
-    const QString coId = screenCoId();
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    QString name;
-    if (QVRDBMapper *db = hub ? hub->dbModule() : nullptr) {
-        if (const auto company = db->searchSingle<CoInfoData>(
-                QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {PelmoMainModuleProtocol::currentMid(), coId})))
-            name = company->coName;
-        else if (const auto user = std::dynamic_pointer_cast<LoginUserData>(hub->loginRecord()))
-            name = user->coName;
-    }
-    ContactModule *store = ContactModule::shared();
-    const qsizetype total = store ? store->companyContacts(coId).value_or(ContactModule::ContactList()).size() : 0;
-    return total == 0 ? QString() : QStringLiteral("%1(%2)").arg(name).arg(total);
+    return DepartmentSupport::companyHeader(screenCoId());
 }
 
 QWidget *DepartmentRootViewController::viewForHeaderInSection(TableView *, int)
 {
     if (screenCoId().isEmpty())
         return nullptr;
-    auto *label = new Label();
+    Label *label = DepartmentSupport::headerLabel(nullptr, headerText());
     auto *header = new DepartmentHeaderView(label);
     label->setParent(header);
     header->setObjectName(QStringLiteral("departmentHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("#departmentHeader{background:rgb(240,240,246);}"));
-    label->setObjectName(QStringLiteral("headerLabel"));
-    QFont font = UIStyle::font(13);
-    font.setBold(true);
-    label->setTextFont(font);
-    label->setTextColor(QColor(0x38, 0x38, 0x38));
-    label->setAlignment(Qt::AlignCenter);
-    label->setText(headerText());
     const int type = DepartmentSupport::pickerType(nav());
     const int scope = nav() ? nav()->scope() : 0;
     if ((type & NavContactViewController::kMultipleChoice) || scope == 5 || scope == 6) {
@@ -384,6 +339,33 @@ QWidget *DepartmentRootViewController::viewForHeaderInSection(TableView *, int)
     const int width = m_tableView ? m_tableView->viewport()->width() : this->width();
     header->resize(width, kHeaderHeight);
     return header;
+}
+
+QList<TableViewRowAction> DepartmentRootViewController::trailingSwipeActions(TableView *, const IndexPath &indexPath)
+{
+    const Node node = m_showDepartment.value(indexPath.row);
+    if (!node || node->type != DepartmentTree::kTypeMember || DepartmentSupport::pickerType(nav()) != 0
+        || DepartmentSupport::joinStatus() != 1 || DepartmentSupport::roleIn(screenCoId()) < 2)
+        return {};
+    TableViewRowAction move;
+    move.title = QStringLiteral("移动");
+    move.handler = [this, node](const IndexPath &) { openMove(node); };
+    return {move};
+}
+
+void DepartmentRootViewController::openMove(const Node &member)
+{
+    QPointer<DepartmentRootViewController> self(this);
+    const QString coId = screenCoId();
+    ContactRowSupport::pushScreen(this, QStringLiteral("DepartmentMoveViewController"), [self, member, coId](ViewController *screen) {
+        UIViewControllerPelmo::setCoId(screen, coId);
+        screen->setProperty("moveData", QVariant::fromValue(member));
+        if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen))
+            comm->setFinishActionCallback([self](const QVariant &) {
+                if (self)
+                    self->update();
+            });
+    });
 }
 
 void DepartmentRootViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
@@ -423,24 +405,9 @@ void DepartmentRootViewController::tableViewCell(TableViewCell *, const QString 
 
 void DepartmentRootViewController::showEditMenu(const Node &department)
 {
-    QStringList entries{QStringLiteral("编辑")};
-    if (department->level == 1 || department->level == 2)
-        entries << QStringLiteral("添加子部门");
-    entries << QStringLiteral("删除");
-    QPointer<DepartmentRootViewController> self(this);
-    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), entries,
-                                  [self, department](int, const QString &title) {
-                                      if (!self)
-                                          return;
-                                      if (title == QStringLiteral("编辑"))
-                                          self->openDetail(department);
-                                      else if (title == QStringLiteral("添加子部门"))
-                                          self->openCreate(department);
-                                      else if (title == QStringLiteral("删除"))
-                                          self->deleteAction(department);
-                                  });
-    m_editMenu = sheet;
-    sheet->show(this);
+    m_editMenu = DepartmentSupport::showRowSheet(
+        this, department->level, [this, department] { openDetail(department); },
+        [this, department] { openCreate(department); }, [this, department] { deleteAction(department); });
 }
 
 void DepartmentRootViewController::openDetail(const Node &department)
@@ -450,6 +417,7 @@ void DepartmentRootViewController::openDetail(const Node &department)
                                   [self, department](ViewController *screen) {
                                       screen->setProperty("onlySelectDepart", self && self->m_onlyDepart);
                                       screen->setProperty("fatherDepart", QVariant::fromValue(department));
+                                      screen->setProperty("depth", department ? department->level : 1);
                                       if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen))
                                           comm->setBackActionCallback([self](const QVariant &) {
                                               if (self)
@@ -472,17 +440,7 @@ void DepartmentRootViewController::deleteAction(const Node &department)
         this, network->baseNetworkTask(
                   param,
                   [self, department, coId](const QVRResponsePtr &) {
-                      // The subtree leaves the store: sub-departments after
-                      // their own, members keep no department.
-                      department->enumerate([](const Node &sub) { sub->deleteToStorage(); },
-                                            [](const std::shared_ptr<CompanyContactData> &member) {
-                                                member->departmentId = 0;
-                                                member->departmentName.clear();
-                                                member->updateToStorage();
-                                            });
-                      department->deleteToStorage();
-                      if (ContactModule *store = ContactModule::shared())
-                          store->updataCurrentCache();
+                      DepartmentSupport::removeDepartment(department);
                       if (self)
                           self->loadData();
                   },

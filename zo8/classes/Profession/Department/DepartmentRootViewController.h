@@ -87,6 +87,10 @@ public:
     int heightForHeaderInSection(TableView *tableView, int section) override;
     QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    // "移动" on a member row, for browsing administrators (role 2 or more,
+    // join status 1): opens the move screen for him.
+    QList<TableViewRowAction> trailingSwipeActions(TableView *tableView, const IndexPath &indexPath) override;
+    void openMove(const Node &member);
 
 protected:
     void viewDidLoad() override;

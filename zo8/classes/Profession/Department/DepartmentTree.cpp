@@ -54,7 +54,7 @@ DepartmentTree::Node memberNode(const QList<DepartmentTree::Colleague> &colleagu
 
 }  // namespace
 
-QList<DepartmentTree::Node> DepartmentTree::readDepartments(const QString &coId)
+QList<DepartmentTree::Node> DepartmentTree::readDepartments(const QString &coId, const QString &userMid)
 {
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
@@ -74,7 +74,7 @@ QList<DepartmentTree::Node> DepartmentTree::readDepartments(const QString &coId)
                                "mid, modifyTime, code, firstChar, primaryKey from %1 "
                                "where userMid=? and coId=? and status=1 order by %2")
                     .arg(table, kOrderBy),
-                {PelmoMainModuleProtocol::currentMid(), coId});
+                {userMid.isEmpty() ? PelmoMainModuleProtocol::currentMid() : userMid, coId});
             // UTF-8 as stored; most of these columns are empty.
             const auto text = [&rs](int column) {
                 const QByteArrayView utf8 = rs->utf8TextForColumnIndex(column);

@@ -48,8 +48,9 @@ public:
         QList<Node> memberNodes;
     };
 
-    // The company's active departments of the login member, ordered.
-    static QList<Node> readDepartments(const QString &coId);
+    // The company's active departments of the login member (`userMid`,
+    // when read off the main thread), ordered.
+    static QList<Node> readDepartments(const QString &coId, const QString &userMid = QString());
     // The tree over these departments and colleagues; sub-departments whose
     // id is in `chosen` start marked, top-level nodes unmarked. A member
     // node of `previous` (the last build's memberNodes) that stands for the

@@ -14,6 +14,11 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 
 namespace {
 
@@ -520,6 +525,61 @@ TEST_F(ContactPickerTest, MultipleToolDeliversTheChoice)
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(result, nullptr);
     ScreenTestHelpers::settle();
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+}
+
+TEST_F(ContactPickerTest, TheBarStaysWithThePickingAndNotUnderWhatTheChoiceOpens)
+{
+    auto *presenter = new BaseViewController();
+    window->setRootViewController(presenter);
+    ScreenTestHelpers::settle();
+    company(kCompany, QStringLiteral("Company"), 1);
+    QPointer<ViewController> made;
+    auto tool = std::make_shared<SelectMutiContactsTool>();
+    tool->operate(
+        presenter,
+        [&](SelectMutiContactsInitObject &o) {
+            o.scope = 4;
+            o.selectSource = {stored(QStringLiteral("p10")), stored(QStringLiteral("p12"))};
+        },
+        // As the creating flows do: what the choice made opens on the
+        // picker's own stack.
+        [&](const SelectMutiContactsTool::Result &r, NavContactViewController *s) {
+            if (r && s && !made) {
+                made = new ViewController();
+                s->pushViewController(made, true);
+            }
+        });
+    ScreenTestHelpers::settle();
+    auto *nav = qobject_cast<NavContactViewController *>(presenter->presentedViewController());
+    ASSERT_TRUE(nav && nav->selectBar());
+    const auto barShown = [nav] { return nav->selectBar()->isVisible() && !nav->isToolbarHidden(); };
+    auto *page = qobject_cast<ContactMutiSelectViewController *>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ScreenTestHelpers::tapRow(page->tableView(), {0, 0});
+    // A page pushed while picking keeps the bar.
+    auto *deeper = new ViewController();
+    nav->pushViewController(deeper, false);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(barShown());
+    nav->popViewController(false);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(nav, QStringLiteral("确定")));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(nav->topViewController(), made.data());
+    EXPECT_FALSE(barShown());
+    EXPECT_EQ(made->height(), nav->height() - nav->navigationBar()->height());
+    // Back on the choosing page the bar is there again.
+    nav->popViewController(false);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(barShown());
+    // Closed, nothing of the picker is left in the window.
+    nav->dismissViewController(false);
+    ScreenTestHelpers::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto *bar : window->findChildren<QVRContactSelectBarViewController *>())
+        EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
 }
 

@@ -49,9 +49,20 @@ NavContactViewController::NavContactViewController(ViewController *rootViewContr
     m_selectBar->setGeometry(0, 0, toolbar()->width(), QVRContactSelectBarViewController::kHeight);
     m_selectBar->setDelegate(this);
     toolbar()->installEventFilter(this);
+    connect(this, &NavigationController::stackChanged, this, &NavContactViewController::followStack);
 }
 
 NavContactViewController::~NavContactViewController() = default;
+
+void NavContactViewController::followStack()
+{
+    const qsizetype depth = viewControllers().size();
+    if (depth < m_handedAt)
+        m_handedAt = 0;
+    const bool hidden = m_handedAt > 0 && depth > m_handedAt;
+    if (hidden != isToolbarHidden())
+        setToolbarHidden(hidden);
+}
 
 bool NavContactViewController::eventFilter(QObject *watched, QEvent *event)
 {
@@ -339,6 +350,7 @@ void NavContactViewController::selectDepartAction(const Department &department)
         if (m_selectBar)
             m_selectBar->addDepartment(department);
         if ((m_type & kSingleChoice) && m_delegate) {
+            m_handedAt = viewControllers().size();
             m_delegate->contactViewControllerGetDepartMutilSelect(this, {department});
             m_delegate->contactViewControllerFinishAction(this);
         }
@@ -491,6 +503,7 @@ void NavContactViewController::sureAction()
 {
     if (!m_delegate)
         return;
+    m_handedAt = viewControllers().size();
     m_delegate->contactViewControllerGetDepartMutilSelect(this, selectDepartment());
     m_delegate->contactViewControllerGetDataMutilSelect(this, selectContacts());
     m_delegate->contactViewControllerGetLabelMutilSelect(this, selectLabels());

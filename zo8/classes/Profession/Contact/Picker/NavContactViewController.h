@@ -12,7 +12,10 @@
 //
 // With the bar the choice lives in the bar (the order of choice) and in the
 // records' `selected` marks (the ticks the pages draw); without it the
-// screen keeps the chosen people itself.
+// screen keeps the chosen people itself. The creating flows open what the
+// choice made (a new discussion, a chat) on the picker's own stack: the bar
+// hides under every screen pushed after the choice was handed over and
+// shows again when the stack is back at the choosing page.
 
 #include "Core/Screens/BaseNavViewController.h"
 #include "QVRContactSelectBarViewController.h"
@@ -155,6 +158,9 @@ protected:
 
 private:
     void close();
+    // Shows the bar only while no screen pushed after the hand-over is on
+    // the stack; a stack back below the choosing page is picking again.
+    void followStack();
     // A company's active department links, read once per picker: children
     // by parent in display order, and the records made so far.
     struct DepartmentTree {
@@ -190,4 +196,6 @@ private:
     QList<Person> m_selectContacts;
     QList<Person> m_unDeSelectContacts;
     NavContactViewControllerDelegate *m_delegate = nullptr;
+    // The stack's depth when the choice was last handed over; 0: picking.
+    qsizetype m_handedAt = 0;
 };
