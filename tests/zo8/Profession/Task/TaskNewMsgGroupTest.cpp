@@ -144,3 +144,35 @@ TEST_F(TaskListTest, ATapReadsTheTasksMessages)
     screen->didSelectRow(table, {0, 0});
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), TaskNewMsgGroupViewController::kGoneText);
 }
+
+TEST_F(TaskListTest, AnOpenListShowsARowsNewestMessage)
+{
+    qint64 at = 1700000001000;
+    const auto deliverAt = [&](int btype, const QJsonObject &content) {
+        const auto m = taskMessage(btype, content);
+        m->gmtCreate = QString::number(at += 1000);
+        m->warn_content = QStringLiteral("第%1条").arg(at);
+        ASSERT_TRUE(handle.handle(m));
+        keep(m);
+    };
+    deliverAt(704, listTaskJson("71", "20001", "1700000001000"));
+    deliverAt(704, listTaskJson("72", "20001", "1700000002000"));
+    auto *screen = open();
+    ASSERT_EQ(ids(screen), (QStringList{"72", "71"}));
+    // A progress entry on the older task, then an urge on the other, while
+    // the list is open: at the refresh the list's rows carry them on top.
+    const QList<std::pair<int, QJsonObject>> events{
+        {706, QJsonObject{{"tkId", "71"}, {"rpId", "7101"}, {"content", "进展"}, {"cDate", "1700000003500"}, {"root", true}}},
+        {734, QJsonObject{{"bt", "25"}, {"bId", "72"}, {"title", "任务72"}, {"mid", "10002"}, {"coId", "20001"}, {"rpId", "7201"}}}};
+    for (const auto &[btype, content] : events) {
+        deliverAt(btype, content);
+        ASSERT_TRUE(screen->shouldUpdateForPushData(4));
+        screen->update();
+        const QString tkId = btype == 706 ? QStringLiteral("71") : QStringLiteral("72");
+        ASSERT_EQ(ids(screen).first(), tkId) << btype;
+        // A progress row shows the entry's text, an urge the notice's.
+        EXPECT_EQ(rowAt(screen, 0)->lastMessage, btype == 706 ? QStringLiteral("进展") : QStringLiteral("第%1条").arg(at))
+            << btype;
+        EXPECT_EQ(rowAt(screen, 0)->unReadCount, 2) << btype;
+    }
+}

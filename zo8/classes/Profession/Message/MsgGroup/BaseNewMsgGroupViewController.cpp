@@ -31,8 +31,10 @@ void BaseNewMsgGroupViewController::viewDidLoad()
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
     if (cls && db) {
+        // The live rows: a message taken while the list is open updates
+        // these very rows, which the refresh then sorts and shows.
         const auto records = db->search(*cls, QVRDBWhere(QStringLiteral("userMid=?"), {hub->mid()}),
-                                        QStringLiteral("currentTime desc"), 0, kMaxRows);
+                                        QStringLiteral("currentTime desc"), 0, kMaxRows, true);
         for (const auto &record : records) {
             if (auto row = std::dynamic_pointer_cast<PelmoMessageGroupDisplayProtocol>(record)) {
                 row->calculateUnReadCount();

@@ -100,7 +100,7 @@ void TaskNewMsgGroupViewController::updateMsgGroupData()
         return;
     QList<Row> rows;
     const auto records = db->search<TaskMsgGroupData>(QVRDBWhere(QStringLiteral("userMid=?"), {hub->mid()}),
-                                                      QStringLiteral("currentTime desc"), 0, kMaxRows);
+                                                      QStringLiteral("currentTime desc"), 0, kMaxRows, true);
     for (const auto &record : records)
         rows.append(record);
     setDatas(rows);
