@@ -156,6 +156,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { chat.restoreState(o); });
         state->add(QStringLiteral("discussions"), [&] { return discussion.saveState(); },
                    [&](const QJsonObject &o) { discussion.restoreState(o); });
+        state->add(QStringLiteral("contacts"), [&] { return contacts.saveState(); },
+                   [&](const QJsonObject &o) { contacts.restoreState(o); });
         state->add(QStringLiteral("tasks"), [&] { return tasks.saveState(); },
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
         QString error;

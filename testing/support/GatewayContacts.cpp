@@ -528,6 +528,73 @@ void GatewayContacts::addColleagues(const QList<GeneratedPerson> &people)
     }
 }
 
+QJsonObject GatewayContacts::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    const State &s = *m_state;
+    QJsonObject departments;
+    for (auto it = s.departments.cbegin(); it != s.departments.cend(); ++it) {
+        QJsonArray rows;
+        for (const QJsonObject &row : it.value())
+            rows.append(row);
+        departments.insert(it.key(), rows);
+    }
+    QJsonArray colleagues;
+    for (const GeneratedPerson &p : s.colleagues)
+        if (s.changed.contains(p.mid))
+            colleagues.append(s.changed.value(p.mid));
+    QJsonArray seeded;
+    for (const QJsonObject &row : s.seededColleagues)
+        seeded.append(row);
+    QJsonObject roles;
+    for (auto it = s.roles.cbegin(); it != s.roles.cend(); ++it)
+        roles.insert(it.key(), it.value());
+    return QJsonObject{{QStringLiteral("departments"), departments},
+                       {QStringLiteral("colleagues"), colleagues},
+                       {QStringLiteral("seeded"), seeded},
+                       {QStringLiteral("roles"), roles},
+                       {QStringLiteral("clock"), s.clock}};
+}
+
+void GatewayContacts::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    const QJsonObject departments = saved.value(QStringLiteral("departments")).toObject();
+    for (auto it = departments.begin(); it != departments.end(); ++it) {
+        QList<QJsonObject> rows;
+        for (const QJsonValue &row : it.value().toArray())
+            rows.append(row.toObject());
+        s.departments.insert(it.key(), rows);
+    }
+    // Rows only of people this world still has; generated ones keep their ids.
+    QSet<QString> generated;
+    for (const GeneratedPerson &p : s.colleagues)
+        generated.insert(p.mid);
+    for (const QJsonValue &value : saved.value(QStringLiteral("colleagues")).toArray()) {
+        const QJsonObject row = value.toObject();
+        const QString mid = row.value(QStringLiteral("mid")).toString();
+        if (!generated.contains(mid))
+            continue;
+        s.changed.insert(mid, row);
+        s.byId.insert(mid, row);
+    }
+    for (const QJsonValue &value : saved.value(QStringLiteral("seeded")).toArray()) {
+        const QJsonObject row = value.toObject();
+        for (QJsonObject &seeded : s.seededColleagues)
+            if (seeded.value(QStringLiteral("mid")) == row.value(QStringLiteral("mid")))
+                seeded = row;
+    }
+    if (saved.value(QStringLiteral("roles")).isObject()) {
+        s.roles.clear();
+        const QJsonObject roles = saved.value(QStringLiteral("roles")).toObject();
+        for (auto it = roles.begin(); it != roles.end(); ++it)
+            s.roles.insert(it.key(), it.value().toInt(1));
+    }
+    // Times handed out after the restart come after the kept ones.
+    s.clock = std::max(s.clock, saved.value(QStringLiteral("clock")).toInt());
+}
+
 bool GatewayContacts::mayManage(int caller, int target, int newRole)
 {
     // The same table the administrator menu offers.

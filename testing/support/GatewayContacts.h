@@ -109,6 +109,12 @@ public:
     // Further generated colleagues of the world's company.
     void addColleagues(const QList<GeneratedPerson> &people);
 
+    // What a restart keeps (GatewayStateFile): the departments and
+    // colleague rows changed while running, the roles and the clock of
+    // modification times.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &saved);
+
     // Whether a caller of role `caller` may give a colleague of role
     // `target` the role `newRole` (0: remove him from the company).
     static bool mayManage(int caller, int target, int newRole);

@@ -31,6 +31,8 @@
 // anything missing or unknown is refused. Department changes queue 321 and
 // member moves 802 to the company's other seeded members.
 //
+// The changes live in GatewayContacts, whose saved state a restart keeps.
+//
 // Install after GatewayContacts (and GatewayContactMessages, when given).
 
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 
 // What a gateway program keeps across restarts, as a real server would: one
 // JSON file of named sections (sessions, inboxes, conversations,
-// discussions), each written and read by the part that owns it. Written
+// discussions, tasks, contacts), each written and read by the part that owns it. Written
 // whole through a temporary file, so a stop in the middle leaves the last
 // good file; written only when something changed.
 

@@ -101,8 +101,9 @@ TEST_F(GatewayDepartmentsTest, TheWorldsTreeIsFourLevelsDeepUnderTheGeneratedDep
     EXPECT_GT(largest, 20);
     // Seeded members keep their departments and roles.
     for (const QJsonValue &v : all(kZhang, GatewayContacts::kCompanyLoad))
-        if (v["mid"].toString() == kZhang)
+        if (v["mid"].toString() == kZhang) {
             EXPECT_EQ(v["departmentId"].toInteger(), 30001);
+        }
     EXPECT_EQ(contacts->roleOf(kZhang), 3);
     EXPECT_EQ(contacts->roleOf(kWang), 2);
     EXPECT_EQ(contacts->roleOf(kLina), 1);

@@ -255,6 +255,57 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
     }
 }
 
+TEST_F(GatewayProgram, KeepsDepartmentChangesAndTheirIdsAndTimesAcrossARestart)
+{
+    const QJsonObject zhang = world.world().value("members").toArray().at(0).toObject();
+    const QString mid = zhang.value("mid").toString(), key = zhang.value("sessionKey").toString();
+    const QString folder = data.path() + "/gateway";
+    const auto call = [&](const QString &base, int itype, const Pairs &extra) {
+        Pairs pairs = sessionPairs(itype, mid);
+        pairs += extra;
+        return http.post(base + "gateWay.do", body(pairs, key)).json();
+    };
+    const Pairs everything{{"page", "1"}, {"size", "5000"}};
+    QJsonArray departmentsBefore, colleaguesBefore;
+    qint64 made = 0;
+    QString latest;
+    {
+        QProcess process;
+        const QString base = start(process, folder);
+        ASSERT_FALSE(base.isEmpty()) << out.toStdString();
+        ASSERT_EQ(http.post(base + "gateWay.do", body(loginPairs(zhang.value("mobile").toString(),
+                                                                 digest(zhang.value("_password").toString()))))
+                      .json().value("ret").toInt(), 0);
+        const QJsonObject created =
+            call(base, 366, {{"departmentName", QStringLiteral("品质部")}, {"mids", "10002"}});
+        ASSERT_EQ(created.value("ret").toInt(), 0);
+        made = created.value("object").toObject().value("departmentId").toInteger();
+        ASSERT_EQ(call(base, 380, {{"departmentId", "31001"}}).value("ret").toInt(), 0);
+        ASSERT_EQ(call(base, 367, {{"departmentId", "30002"}, {"departmentName", QStringLiteral("研发中心")}})
+                      .value("ret").toInt(), 0);
+        departmentsBefore = call(base, 830, everything).value("list").toArray();
+        colleaguesBefore = call(base, 801, everything).value("list").toArray();
+        for (const QJsonValue &d : departmentsBefore)
+            latest = std::max(latest, d["modifyTime"].toString());
+        stop(process);
+    }
+    // Restarted on the same folder: the tree and the members' places are as
+    // they were, a new department takes a new id and a later time.
+    QProcess process;
+    const QString base = start(process, folder);
+    ASSERT_FALSE(base.isEmpty()) << out.toStdString();
+    EXPECT_TRUE(call(base, 830, everything).value("list").toArray() == departmentsBefore);
+    EXPECT_TRUE(call(base, 801, everything).value("list").toArray() == colleaguesBefore);
+    const QJsonObject next = call(base, 366, {{"departmentName", QStringLiteral("后勤部")}});
+    ASSERT_EQ(next.value("ret").toInt(), 0);
+    const qint64 nextId = next.value("object").toObject().value("departmentId").toInteger();
+    EXPECT_GT(nextId, made);
+    const QJsonArray changed = call(base, 832, everything + Pairs{{"modifyTime", latest}}).value("list").toArray();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0)["departmentId"].toInteger(), nextId);
+    stop(process);
+}
+
 TEST_F(GatewayProgram, ServesTheWorldWithoutADataFolderAndStopsOnSigterm)
 {
     QProcess process;

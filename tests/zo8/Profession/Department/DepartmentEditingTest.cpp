@@ -102,6 +102,23 @@ TEST_F(DepartmentEditingTest, TheNameEditorHandsBackOnlyANameThatIsNotBlank)
     EXPECT_NE(nav->topViewController(), editor);
 }
 
+TEST_F(DepartmentEditingTest, TheNameEditorsTextKeepsItsInsetOnceLaidOutAndWhileEdited)
+{
+    auto *editor = push<DepartmentNameEditViewController>(
+        DepartmentNameEditViewController::kIdentifier,
+        [](DepartmentNameEditViewController *screen) { screen->setProperty("departmentName", QStringLiteral("研发")); });
+    ASSERT_TRUE(editor);
+    TextField *field = editor->textField();
+    field->resize(field->width() + 1, field->height());
+    ScreenTestHelpers::settle();
+    EXPECT_GE(field->textMargins().left(), 15);
+    EXPECT_GE(field->textMargins().right(), 15);
+    field->becomeFirstResponder();
+    ScreenTestHelpers::settle();
+    EXPECT_GE(field->textMargins().left(), 15);
+    EXPECT_GE(field->textMargins().right(), 15);
+}
+
 TEST_F(DepartmentEditingTest, CreatingSendsNameParentAndMembersAndStoresWhatTheServerAnswered)
 {
     struct Case {

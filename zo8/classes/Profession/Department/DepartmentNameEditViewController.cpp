@@ -23,7 +23,17 @@ void DepartmentNameEditViewController::viewDidLoad()
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setFixedHeight(45);
     m_textField->setPlaceholder(QStringLiteral("请输入部门名称"));
-    m_textField->setTextMargins(15, 0, 15, 0);
+    // The field sets its own text margins from its side views on every
+    // layout, so the inset is two blank side views.
+    for (const bool left : {true, false}) {
+        auto *inset = new QWidget(m_textField);
+        inset->setFixedSize(15, 45);
+        inset->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (left)
+            m_textField->setLeftView(inset, TextField::ViewMode::Always);
+        else
+            m_textField->setRightView(inset, TextField::ViewMode::Always);
+    }
     m_textField->setText(m_departmentName);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 15, 0, 0);
