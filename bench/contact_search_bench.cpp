@@ -156,7 +156,7 @@ void BM_Index(benchmark::State &state, QString text)
     ContactModule &module = *fixture().module;
     size_t found = 0;
     for (auto _ : state) {
-        const QStringList keys = module.searchColleagueKeys(text, {2, 3});
+        const auto keys = module.searchColleagueKeys(text, {2, 3});
         found = size_t(keys.size());
         benchmark::DoNotOptimize(keys);
     }

@@ -197,12 +197,12 @@ protected:
         const QStringList colleagueColumns = {"mName", "pinyin", "name_acronym", "email", "mobile"};
         const QStringList friendColumns = {"mName", "pinyin", "name_acronym", "email", "mobile", "summary"};
         for (const QString &q : queries) {
-            const QStringList colleagues = module->searchColleagueKeys(q, {2, 3});
+            const QStringList colleagues = module->searchColleagueKeys(q, {2, 3}).toList();
             EXPECT_EQ(QSet<QString>(colleagues.begin(), colleagues.end()),
                       likeKeys(QStringLiteral("CompanyContactData"), colleagueColumns, q, QStringLiteral("2,3")))
                 << q.toStdString();
             EXPECT_EQ(colleagues.size(), QSet<QString>(colleagues.begin(), colleagues.end()).size());
-            const QStringList friends = module->searchFriendKeys(q, {2, 3, 4});
+            const QStringList friends = module->searchFriendKeys(q, {2, 3, 4}).toList();
             EXPECT_EQ(QSet<QString>(friends.begin(), friends.end()),
                       likeKeys(QStringLiteral("FriendContactData"), friendColumns, q, QStringLiteral("2,3,4")))
                 << q.toStdString();
@@ -237,7 +237,7 @@ TEST_F(ContactSearchIndexTest, StaysExactAfterUpdatesRemovalsAndAnotherLogin)
     EXPECT_EQ(module->searchColleagueKeys(QStringLiteral("改名"), {2, 3}).size(), 10);
 
     hub.login(QLatin1String(kOther));
-    const QStringList others = module->searchColleagueKeys(QStringLiteral("a"), {});
+    const QStringList others = module->searchColleagueKeys(QStringLiteral("a"), {}).toList();
     EXPECT_FALSE(others.isEmpty());
     for (const QString &key : others)
         EXPECT_TRUE(key.startsWith(QLatin1String(kOther)));
@@ -304,4 +304,26 @@ TEST(ContactSearchIndexRows, ReplacedAndRemovedRowsLeaveNoTraceAfterCompaction)
     EXPECT_EQ(keys(QString()).size(), 500);
     // The separator between columns never matches.
     EXPECT_TRUE(keys(QStringLiteral("renamedx")).isEmpty());
+}
+
+TEST(ContactSearchIndexRows, AnAnswerKeepsItsKeysWhileTheIndexChanges)
+{
+    ContactSearchIndex index;
+    for (int i = 0; i < 1100; ++i)
+        index.upsert({QStringLiteral("k%1").arg(i), 0, {QStringLiteral("name%1").arg(i)}});
+    const ContactSearchIndex::Keys held = index.searchKeys(QStringLiteral("name10"));
+    const QStringList before = held.toList();
+    ASSERT_EQ(before.size(), 111);  // name10, name100 to 109, name1000 to 1099
+    // Appending (the store grows), then removals that compact it, then a
+    // clear: the held answer still names the same keys.
+    for (int i = 1100; i < 3000; ++i)
+        index.upsert({QStringLiteral("k%1").arg(i), 0, {QStringLiteral("other%1").arg(i)}});
+    for (int i = 0; i < 2500; ++i)
+        index.remove(QStringLiteral("k%1").arg(i));
+    EXPECT_EQ(held.toList(), before);
+    index.clear();
+    EXPECT_EQ(held.toList(), before);
+    // A fresh answer sees the index as it is now.
+    index.upsert({QStringLiteral("n"), 0, {QStringLiteral("name10")}});
+    EXPECT_EQ(index.searchKeys(QStringLiteral("name10")).toList(), QStringList{QStringLiteral("n")});
 }

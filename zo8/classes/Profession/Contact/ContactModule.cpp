@@ -568,7 +568,7 @@ ContactModule::ContactList ContactModule::sortContacts(const ContactList &record
 }
 
 template <class T>
-QList<std::shared_ptr<T>> ContactModule::loadByKeys(const QStringList &keys) const
+QList<std::shared_ptr<T>> ContactModule::loadByKeys(const ContactSearchIndex::Keys &keys) const
 {
     QList<std::shared_ptr<T>> out;
     QVRDBMapper *db = contactDatabase();
@@ -576,12 +576,13 @@ QList<std::shared_ptr<T>> ContactModule::loadByKeys(const QStringList &keys) con
         return out;
     constexpr qsizetype kChunk = 500;
     for (qsizetype from = 0; from < keys.size(); from += kChunk) {
-        const QStringList part = keys.mid(from, kChunk);
+        const qsizetype count = std::min(kChunk, keys.size() - from);
         QString marks = QStringLiteral("?");
-        marks += QStringLiteral(",?").repeated(part.size() - 1);
+        marks += QStringLiteral(",?").repeated(count - 1);
         QVariantList values;
-        for (const QString &key : part)
-            values.append(key);
+        values.reserve(count);
+        for (qsizetype i = from; i < from + count; ++i)
+            values.append(keys.at(i));
         const auto rows = db->search(QVRRecordClass::of<T>(),
                                      QVRDBWhere(QStringLiteral("primaryKey in (%1)").arg(marks), values), QString(), 0,
                                      0, true);
@@ -593,8 +594,8 @@ QList<std::shared_ptr<T>> ContactModule::loadByKeys(const QStringList &keys) con
 }
 
 // ContactLists.cpp reads these too; an optimised build inlines the others away.
-template QList<std::shared_ptr<CompanyContactData>> ContactModule::loadByKeys<CompanyContactData>(const QStringList &) const;
-template QList<std::shared_ptr<FriendContactData>> ContactModule::loadByKeys<FriendContactData>(const QStringList &) const;
+template QList<std::shared_ptr<CompanyContactData>> ContactModule::loadByKeys<CompanyContactData>(const ContactSearchIndex::Keys &) const;
+template QList<std::shared_ptr<FriendContactData>> ContactModule::loadByKeys<FriendContactData>(const ContactSearchIndex::Keys &) const;
 
 namespace {
 
@@ -748,26 +749,21 @@ void ContactModule::resetSearchIndex()
     m_index.reset();
 }
 
-QStringList ContactModule::searchKeys(bool colleagues, const QString &text, const QList<quint64> &excludedStatus,
-                                      int limit)
+ContactSearchIndex::Keys ContactModule::searchKeys(bool colleagues, const QString &text,
+                                                   const QList<quint64> &excludedStatus, int limit)
 {
     std::lock_guard<std::mutex> guard(m_indexLock);
     const Index &index = currentIndex();
     const ContactSearchIndex &rows = colleagues ? index.colleagues : index.friends;
-    const auto found = rows.search(text, ContactSearchIndex::maskOf(excludedStatus), size_t(std::max(limit, 0)));
-    QStringList keys;
-    keys.reserve(qsizetype(found.size()));
-    for (uint32_t slot : found)
-        keys.append(rows.key(slot));
-    return keys;
+    return rows.searchKeys(text, ContactSearchIndex::maskOf(excludedStatus), size_t(std::max(limit, 0)));
 }
 
-QStringList ContactModule::searchColleagueKeys(const QString &text, const QList<quint64> &excludedStatus, int limit)
+ContactSearchIndex::Keys ContactModule::searchColleagueKeys(const QString &text, const QList<quint64> &excludedStatus, int limit)
 {
     return searchKeys(true, text, excludedStatus, limit);
 }
 
-QStringList ContactModule::searchFriendKeys(const QString &text, const QList<quint64> &excludedStatus, int limit)
+ContactSearchIndex::Keys ContactModule::searchFriendKeys(const QString &text, const QList<quint64> &excludedStatus, int limit)
 {
     return searchKeys(false, text, excludedStatus, limit);
 }

@@ -126,8 +126,8 @@ public:
     void resetSearchIndex();
     // Primary keys of the login member's colleague rows that the LIKE
     // search answers, status filtered as the global search does.
-    QStringList searchColleagueKeys(const QString &text, const QList<quint64> &excludedStatus, int limit = 0);
-    QStringList searchFriendKeys(const QString &text, const QList<quint64> &excludedStatus, int limit = 0);
+    ContactSearchIndex::Keys searchColleagueKeys(const QString &text, const QList<quint64> &excludedStatus, int limit = 0);
+    ContactSearchIndex::Keys searchFriendKeys(const QString &text, const QList<quint64> &excludedStatus, int limit = 0);
     size_t searchIndexMemory();
 
     // ---- sync with the server ----
@@ -252,9 +252,10 @@ private:
     // the member changed; call with m_indexLock held.
     Index &currentIndex();
     void applyPending(Index &index);
-    QStringList searchKeys(bool colleagues, const QString &text, const QList<quint64> &excludedStatus, int limit);
+    ContactSearchIndex::Keys searchKeys(bool colleagues, const QString &text, const QList<quint64> &excludedStatus,
+                                        int limit);
     template <class T>
-    QList<std::shared_ptr<T>> loadByKeys(const QStringList &keys) const;
+    QList<std::shared_ptr<T>> loadByKeys(const ContactSearchIndex::Keys &keys) const;
 
     SyncSender m_sender;
     std::unique_ptr<QVRMemoryCache> m_cachedContacts;

@@ -1,6 +1,7 @@
 #include "ContactSearchIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 
 namespace {
@@ -68,7 +69,7 @@ void ContactSearchIndex::upsert(const Row &row)
     slot.row.columns.clear();
     const auto at = uint32_t(m_rows.size());
     m_codes.push_back(uint8_t(std::min<quint64>(row.status, 64)));
-    m_keys.push_back(row.primaryKey);
+    ownKeys().push_back(row.primaryKey);
     m_rows.push_back(std::move(slot));
     m_byKey[row.primaryKey] = at;
     ++m_live;
@@ -117,7 +118,8 @@ void ContactSearchIndex::clear()
     m_rows.clear();
     m_text.clear();
     m_codes.clear();
-    m_keys.clear();
+    // Answers still holding the old store keep it.
+    m_keys = std::make_shared<std::vector<QString>>();
     m_byKey.clear();
     m_unigrams.clear();
     m_bigrams.clear();
@@ -145,10 +147,37 @@ void ContactSearchIndex::compact()
     m_live = m_rows.size();
     for (uint32_t at = 0; at < m_rows.size(); ++at) {
         m_codes.push_back(uint8_t(std::min<quint64>(m_rows[at].row.status, 64)));
-        m_keys.push_back(m_rows[at].row.primaryKey);
+        m_keys->push_back(m_rows[at].row.primaryKey);
         m_byKey[m_rows[at].row.primaryKey] = at;
         index(at);
     }
+}
+
+std::vector<QString> &ContactSearchIndex::ownKeys()
+{
+    if (m_keys.use_count() > 1)
+        m_keys = std::make_shared<std::vector<QString>>(*m_keys);
+    // An answer let go on another thread may have been the last one: its
+    // reads come before these writes.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return *m_keys;
+}
+
+QStringList ContactSearchIndex::Keys::toList() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (uint32_t slot : m_slots)
+        out.append((*m_store)[slot]);
+    return out;
+}
+
+ContactSearchIndex::Keys ContactSearchIndex::searchKeys(QStringView text, StatusMask excluded, size_t limit) const
+{
+    Keys keys;
+    keys.m_slots = search(text, excluded, limit);
+    keys.m_store = m_keys;
+    return keys;
 }
 
 ContactSearchIndex::StatusMask ContactSearchIndex::maskOf(const QList<quint64> &statuses)
@@ -234,7 +263,7 @@ std::vector<uint32_t> ContactSearchIndex::search(QStringView text, StatusMask ex
 
 size_t ContactSearchIndex::memoryBytes() const
 {
-    size_t bytes = m_rows.capacity() * sizeof(Slot) + m_codes.capacity() + m_keys.capacity() * sizeof(QString);
+    size_t bytes = m_rows.capacity() * sizeof(Slot) + m_codes.capacity() + m_keys->capacity() * sizeof(QString);
     bytes += m_text.capacity() * sizeof(char16_t);
     for (const Slot &slot : m_rows)
         bytes += size_t(slot.row.primaryKey.capacity()) * 2;

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,22 @@ public:
     // Bit n set: rows with status n are left out (statuses 0 to 63).
     using StatusMask = quint64;
 
+    // The primary keys of a search's rows. It shares the index's key store
+    // (the index copies the store before changing it while an answer holds
+    // it), so an answer of thousands of rows copies no key.
+    class Keys {
+    public:
+        qsizetype size() const { return qsizetype(m_slots.size()); }
+        bool isEmpty() const { return m_slots.empty(); }
+        const QString &at(qsizetype i) const { return (*m_store)[m_slots[size_t(i)]]; }
+        QStringList toList() const;
+
+    private:
+        friend class ContactSearchIndex;
+        std::shared_ptr<const std::vector<QString>> m_store;
+        std::vector<uint32_t> m_slots;
+    };
+
     // Adds the row, replacing the row with the same primary key.
     void upsert(const Row &row);
     void remove(const QString &primaryKey);
@@ -39,9 +56,11 @@ public:
     // column contains the text, in insertion order; at most `limit` (0: no
     // limit). An empty text matches every row with a non-NULL column.
     std::vector<uint32_t> search(QStringView text, StatusMask excluded = 0, size_t limit = 0) const;
+    // The same rows' primary keys.
+    Keys searchKeys(QStringView text, StatusMask excluded = 0, size_t limit = 0) const;
     static StatusMask maskOf(const QList<quint64> &statuses);
     const Row &row(uint32_t slot) const { return m_rows[slot].row; }
-    const QString &key(uint32_t slot) const { return m_keys[slot]; }
+    const QString &key(uint32_t slot) const { return (*m_keys)[slot]; }
 
     size_t size() const { return m_live; }
     // Bytes held by the rows, their folded texts and the posting lists.
@@ -70,6 +89,8 @@ private:
         return code != kDead && !(code < 64 && (excluded >> code) & 1);
     }
     static constexpr uint8_t kDead = 0xFF;
+    // The key store to append to, copied first while an answer shares it.
+    std::vector<QString> &ownKeys();
 
     std::vector<Slot> m_rows;
     // Every row's folded text, one after the other (candidates are checked
@@ -78,8 +99,8 @@ private:
     // Per slot: the status (64 for any above 63) or kDead; kept apart so
     // that walking a posting list touches one byte per row.
     std::vector<uint8_t> m_codes;
-    // Per slot: the primary key, side by side for answers of many rows.
-    std::vector<QString> m_keys;
+    // Per slot: the primary key; answers share it (see Keys).
+    std::shared_ptr<std::vector<QString>> m_keys = std::make_shared<std::vector<QString>>();
     QHash<QString, uint32_t> m_byKey;
     std::unordered_map<char16_t, std::vector<uint32_t>> m_unigrams;
     std::unordered_map<uint32_t, std::vector<uint32_t>> m_bigrams;
