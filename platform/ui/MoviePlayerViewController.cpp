@@ -1,7 +1,9 @@
 #include "MoviePlayerViewController.h"
 
 #include <QAudioOutput>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QVideoWidget>
@@ -11,7 +13,10 @@ MoviePlayerViewController::MoviePlayerViewController(const QUrl &contentURL, QWi
 {
 }
 
-MoviePlayerViewController::~MoviePlayerViewController() = default;
+MoviePlayerViewController::~MoviePlayerViewController()
+{
+    disconnect(m_activation);
+}
 
 bool MoviePlayerViewController::isPlayable(const QUrl &url)
 {
@@ -41,6 +46,21 @@ void MoviePlayerViewController::viewDidLoad()
     prepareToPlay();
     m_video = new QVideoWidget(this);
     m_player->setVideoOutput(m_video);
+    // The picture is drawn in a window of its own inside the widget, which
+    // takes the activation when it shows and would swallow Escape: the
+    // activation goes back to this screen's window.
+    m_activation = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        QWindow *top = window()->windowHandle();
+        if (!focused || !top || focused == top || !isVisible())
+            return;
+        for (QWindow *above = focused->parent(); above; above = above->parent()) {
+            if (above == top) {
+                top->requestActivate();
+                setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
     auto *done = new QPushButton(QStringLiteral("完成"), this);
     done->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 16px;"));
     connect(done, &QPushButton::clicked, this, &MoviePlayerViewController::finish);

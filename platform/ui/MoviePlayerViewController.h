@@ -40,4 +40,7 @@ private:
     QAudioOutput *m_audio = nullptr;
     QVideoWidget *m_video = nullptr;
     QWidget *m_done = nullptr;
+    // Given back the activation the picture's window takes; cut before the
+    // children go.
+    QMetaObject::Connection m_activation;
 };
