@@ -6,15 +6,25 @@
 
 #include "ui/MoviePlayerViewController.h"
 
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
-class MoviePlayerTest : public ScreenTestFixture {};
+class MoviePlayerTest : public ScreenTestFixture {
+protected:
+    void SetUp() override
+    {
+        // The program's media backend (the GStreamer one fails to start here).
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    }
+};
 
 TEST_F(MoviePlayerTest, EscapeAndBackLeaveItWhereverTheFocusIs)
 {
-    // The program's media backend (the GStreamer one fails to start here).
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     host(new ViewController());
     ViewController *opener = topScreen();
     struct Case {
@@ -45,4 +55,24 @@ TEST_F(MoviePlayerTest, EscapeAndBackLeaveItWhereverTheFocusIs)
             opener->dismissViewController(false);
         ScreenTestHelpers::settle();
     }
+}
+
+// The player draws the movie's frames itself, fitted on black.
+TEST_F(MoviePlayerTest, TheMoviesPicturesAreDrawn)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg missing";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clip.mp4"));
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"), {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                          "color=c=white:size=160x120:rate=10:duration=3", "-pix_fmt", "yuv420p", path});
+    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0);
+    host(new ViewController());
+    auto *player = new MoviePlayerViewController(QUrl::fromLocalFile(path));
+    topScreen()->presentViewController(player, false);
+    const QPoint middle(player->width() / 2, player->height() / 2);
+    EXPECT_TRUE(waitUntil([&] { return player->grab().toImage().pixelColor(middle).lightness() > 200; }, 20000));
+    // Around the fitted picture: black.
+    EXPECT_EQ(player->grab().toImage().pixelColor(middle.x(), 60), QColor(Qt::black));
 }
