@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScreen>
 
 QVRLookImageViewController::QVRLookImageViewController(QWidget *parent) : ViewController(parent)
@@ -59,6 +60,27 @@ void QVRLookImageViewController::showEvent(QShowEvent *event)
 {
     ViewController::showEvent(event);
     setFocus(Qt::OtherFocusReason);
+    if (parentWidget() != m_covered) {
+        if (m_covered)
+            m_covered->removeEventFilter(this);
+        m_covered = parentWidget();
+        if (m_covered)
+            m_covered->installEventFilter(this);
+    }
+}
+
+bool QVRLookImageViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_covered && event->type() == QEvent::Resize)
+        setGeometry(QRect(QPoint(0, 0), m_covered->size()));
+    return ViewController::eventFilter(watched, event);
+}
+
+void QVRLookImageViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (m_pageView)
+        m_pageView->resize(size());
 }
 
 void QVRLookImageViewController::keyPressEvent(QKeyEvent *event)

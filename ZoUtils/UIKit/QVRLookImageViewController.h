@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -63,9 +64,14 @@ protected:
     void viewDidLoad() override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // Follows the screen it covers when that changes size (a turned phone),
+    // so that nothing beneath it can be reached.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool listsAreConsistent() const;
 
     PagePhotosView *m_pageView = nullptr;
+    QPointer<QWidget> m_covered;
 };

@@ -1,10 +1,47 @@
 #include "MoviePlayerViewController.h"
 
 #include <QAudioOutput>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QPushButton>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace {
+
+// The current frame, fitted into the view on black.
+class MovieFrameView : public QWidget {
+public:
+    explicit MovieFrameView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    void showFrame(const QVideoFrame &frame)
+    {
+        m_frame = frame.toImage();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (m_frame.isNull())
+            return;
+        QSize fitted = m_frame.size();
+        fitted.scale(size(), Qt::KeepAspectRatio);
+        QRect target(QPoint(0, 0), fitted);
+        target.moveCenter(rect().center());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_frame);
+    }
+
+private:
+    QImage m_frame;
+};
+
+}  // namespace
 
 MoviePlayerViewController::MoviePlayerViewController(const QUrl &contentURL, QWidget *parent)
     : ViewController(parent), m_url(contentURL)
@@ -39,8 +76,11 @@ void MoviePlayerViewController::viewDidLoad()
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
     prepareToPlay();
-    m_video = new QVideoWidget(this);
-    m_player->setVideoOutput(m_video);
+    auto *frames = new MovieFrameView(this);
+    m_video = frames;
+    m_sink = new QVideoSink(this);
+    connect(m_sink, &QVideoSink::videoFrameChanged, frames, &MovieFrameView::showFrame);
+    m_player->setVideoSink(m_sink);
     auto *done = new QPushButton(QStringLiteral("完成"), this);
     done->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 16px;"));
     connect(done, &QPushButton::clicked, this, &MoviePlayerViewController::finish);

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 class QMediaPlayer;
-class QVideoWidget;
+class QVideoSink;
 class QAudioOutput;
 
 class MoviePlayerViewController : public ViewController {
@@ -38,6 +38,10 @@ private:
     QUrl m_url;
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
-    QVideoWidget *m_video = nullptr;
+    // Draws the frames itself: Qt's video widget embeds a window of its own,
+    // which takes the activation (Escape went there) and leaks its drawing
+    // store.
+    QWidget *m_video = nullptr;
+    QVideoSink *m_sink = nullptr;
     QWidget *m_done = nullptr;
 };

@@ -4,15 +4,60 @@
 #include <QPdfDocument>
 #include <QPdfView>
 
-PdfView::PdfView(QWidget *parent) : QWidget(parent), m_document(new QPdfDocument(this)), m_view(new QPdfView(this))
+namespace {
+
+// Lives until exit, held by whichever PdfView shows.
+QPdfView *pdfSharedPageView()
 {
-    m_view->setDocument(m_document);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setStyleSheet(QStringLiteral("background:#E6E6E6;"));
+    static QPdfView *view = [] {
+        auto *created = new QPdfView(nullptr);
+        created->setPageMode(QPdfView::PageMode::MultiPage);
+        created->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        created->setStyleSheet(QStringLiteral("background:#E6E6E6;"));
+        return created;
+    }();
+    return view;
 }
 
-PdfView::~PdfView() = default;
+}  // namespace
+
+PdfView::PdfView(QWidget *parent) : QWidget(parent), m_document(new QPdfDocument(this))
+{
+    takePageView();
+}
+
+PdfView::~PdfView()
+{
+    // Before the children go: the page view is not one of them for good.
+    releasePageView();
+}
+
+QWidget *PdfView::pageView() const
+{
+    QPdfView *view = pdfSharedPageView();
+    return view->parentWidget() == this ? view : nullptr;
+}
+
+void PdfView::takePageView()
+{
+    QPdfView *view = pdfSharedPageView();
+    if (view->parentWidget() == this)
+        return;
+    view->setParent(this);
+    view->setDocument(m_document);
+    view->setGeometry(rect());
+    view->show();
+}
+
+void PdfView::releasePageView()
+{
+    QPdfView *view = pdfSharedPageView();
+    if (view->parentWidget() != this)
+        return;
+    view->hide();
+    view->setDocument(nullptr);
+    view->setParent(nullptr);
+}
 
 bool PdfView::load(const QString &path)
 {
@@ -37,5 +82,12 @@ QImage PdfView::renderFirstPage(int width) const
 void PdfView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_view->setGeometry(rect());
+    if (QWidget *view = pageView())
+        view->setGeometry(rect());
+}
+
+void PdfView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    takePageView();
 }

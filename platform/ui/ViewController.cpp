@@ -166,6 +166,20 @@ void ViewController::presentViewController(ViewController *screen, bool animated
         return;
     }
     ViewController *presenter = rootPresenter();
+    // A screen already gone from what the window shows (popped, or of a
+    // replaced root) presents nothing: its layer would cover the window
+    // outside every stack, where no back reaches it.
+    bool held = false;
+    for (ViewController *shown = window->topViewController(); shown && !held; shown = shown->m_presenting)
+        held = shown == presenter;
+    if (!held && !presenter->isVisible()) {
+        Log::warning(QStringLiteral("ui: %1 is no longer shown; %2 is not presented")
+                         .arg(QString::fromLatin1(metaObject()->className()),
+                              QString::fromLatin1(screen->metaObject()->className())));
+        if (!screen->parent())
+            screen->deleteLater();
+        return;
+    }
     while (presenter->m_presented)
         presenter = presenter->m_presented;
     presenter->m_presented = screen;

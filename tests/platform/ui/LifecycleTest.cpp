@@ -283,3 +283,26 @@ TEST_F(LifecycleTest, PushRefusesNullStackedAndNavigationScreens)
     navigation->pushViewController(&other);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
+
+// A late answer may reach a screen already popped (its deletion is still
+// pending): what it presents would cover the window outside every stack,
+// where no back reaches it. Nothing is presented.
+TEST_F(LifecycleTest, AScreenNoLongerShownPresentsNothing)
+{
+    RecordingScreen *a = screen("A");
+    host(a);
+    RecordingScreen *b = screen("B");
+    navigation->pushViewController(b, false);
+    navigation->popViewController(false);
+    QPointer<ViewController> late = new ViewController();
+    b->presentViewController(late, false);
+    EXPECT_EQ(window->topViewController(), navigation.data());
+    EXPECT_FALSE(late && late->isVisible());
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(late.isNull()) << "the refused screen goes";
+
+    // A shown screen still presents, as before.
+    auto *sheet = new ViewController();
+    a->presentViewController(sheet, false);
+    EXPECT_EQ(window->topViewController(), sheet);
+}

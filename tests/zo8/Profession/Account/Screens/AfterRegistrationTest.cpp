@@ -3,6 +3,7 @@
 
 #include "LoginScreensFixture.h"
 
+#include "Core/Screens/BaseNavViewController.h"
 #include "Profession/Account/Screens/IntroduceViewController.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/Account/Screens/RegLoginViewController.h"
@@ -144,6 +145,19 @@ TEST_F(LoginScreensTest, EnteringTheIntroductionRemembersTheVersionAndOpensTheRi
     EXPECT_FALSE(UserDefaults::standardUserDefaults().contains(first));
     EXPECT_EQ(window->rootViewController(), flow);
     EXPECT_EQ(flow->presentedViewController(), nullptr);
+
+    // In its own stack, as the about page opens it (a bar with no button):
+    // Escape closes it too.
+    auto *again = qobject_cast<IntroduceViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("IntroduceViewController")));
+    again->setBFromAbout(true);
+    flow->presentViewController(new BaseNavViewController(again), false);
+    ScreenTestHelpers::settle();
+    ASSERT_NE(flow->presentedViewController(), nullptr);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(flow->presentedViewController(), nullptr);
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().contains(first));
 }
 
 TEST_F(LoginScreensTest, IntroductionPagesTurnWithClicksKeysWheelAndDots)

@@ -188,9 +188,9 @@ TEST_F(ReadNoticeScreensTest, DetailAddressIsOneLinkOfOneColourAndEveryPartOpens
     }
 }
 
-// The cover's picture opens over the whole screen without a bar; Escape and
-// the back key close it as a tap does.
-TEST_F(ReadNoticeScreensTest, DetailPictureViewerClosesOnEscapeAndTheBackKey)
+// The cover's picture opens over the whole screen without a bar, also when
+// the phone turns; Escape and the back key close it as a tap does.
+TEST_F(ReadNoticeScreensTest, DetailPictureViewerCoversTheScreenAndClosesOnEscapeAndTheBackKey)
 {
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
         auto *detail = open<ChatReadDetailsViewController>(QStringLiteral("ChatReadDetailsViewController"),
@@ -200,6 +200,10 @@ TEST_F(ReadNoticeScreensTest, DetailPictureViewerClosesOnEscapeAndTheBackKey)
         auto viewer = [&] { return window->findChild<QVRLookImageViewController *>(); };
         ASSERT_TRUE(waitFor([&] { return viewer() && viewer()->isVisible(); })) << key;
         EXPECT_TRUE(navigation->isNavigationBarHidden());
+        // A turned phone: the viewer still covers the whole screen.
+        window->resize(key == Qt::Key_Escape ? 414 : 320, key == Qt::Key_Escape ? 736 : 568);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(viewer()->geometry(), QRect(QPoint(0, 0), viewer()->parentWidget()->size())) << key;
         QTest::keyClick(window->windowHandle(), key);
         EXPECT_TRUE(waitFor([&] { return !viewer() || !viewer()->isVisible(); })) << key;
         EXPECT_FALSE(navigation->isNavigationBarHidden()) << key;

@@ -59,6 +59,15 @@ void IntroduceViewController::viewDidLoad()
     setAutoFillBackground(true);
 }
 
+void IntroduceViewController::keyPressEvent(QKeyEvent *event)
+{
+    if (m_bFromAbout && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back)) {
+        enterAction();
+        return;
+    }
+    BaseViewController::keyPressEvent(event);
+}
+
 void IntroduceViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);

@@ -43,6 +43,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Opened from the about page, Escape and the back key close the pages.
+    void keyPressEvent(QKeyEvent *event) override;
     void viewWillAppear(bool animated) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
