@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -239,9 +238,7 @@ TEST_F(ReadWriteQueueTest, WriteGenerationGrowsWithEveryWriteOnly)
     }
 }
 
-// Commits wait for no disk flush; syncCommitted() is the flush for those who
-// must tell the outside.
-TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeWithNormalSync)
+TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeWithFullSync)
 {
     QString mode;
     int synchronous = -1;
@@ -254,9 +251,7 @@ TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeWithNormalSync)
             synchronous = rs->intForColumnIndex(0);
     });
     EXPECT_EQ(mode, QStringLiteral("wal"));
-    EXPECT_EQ(synchronous, 1) << "NORMAL";
-    EXPECT_TRUE(QFileInfo::exists(queue->path() + QStringLiteral("-wal")));
-    EXPECT_TRUE(queue->syncCommitted());
+    EXPECT_EQ(synchronous, 2) << "FULL";
 }
 
 TEST_F(ReadWriteQueueTest, ReadersSeeCommittedWritesWhileAWriterRuns)

@@ -4,13 +4,8 @@
 #include "QVRResultSet.h"
 #include "foundation/Log.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -80,9 +75,8 @@ bool QVRDatabaseReadWriteQueue::openWriter()
     if (!db->openWithFlags(QVRDatabase::WriterOpenFlags))
         return false;
     // The log lets readers go on with the last committed state while a write
-    // runs. NORMAL: a commit waits for no disk flush (on the main thread one
-    // took seconds on a busy disk); what must be durable is synced with
-    // syncCommitted() before anyone is told.
+    // runs; FULL keeps every commit durable before it returns, since the
+    // receive path acknowledges messages only after their commit.
     QString mode;
     if (auto rs = db->executeQuery(QStringLiteral("pragma journal_mode=wal"))) {
         if (rs->next())
@@ -90,29 +84,9 @@ bool QVRDatabaseReadWriteQueue::openWriter()
     }
     if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         Log::warning(QStringLiteral("Database %1 runs without a write-ahead log (journal mode %2)").arg(path_, mode));
-    db->executeUpdate(QStringLiteral("pragma synchronous=normal"));
+    db->executeUpdate(QStringLiteral("pragma synchronous=full"));
     writer_ = db;
     return true;
-}
-
-bool QVRDatabaseReadWriteQueue::syncCommitted() const
-{
-    // Every committed page is in the log file (or, after a checkpoint, in the
-    // database file, which the checkpoint synced): flushing the log's data is
-    // enough, and SQLite's locks need not be taken for it.
-    const QByteArray log = QFile::encodeName(path_ + QStringLiteral("-wal"));
-    const int fd = ::open(log.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return true;  // no log: all is in the database file
-        Log::warning(QStringLiteral("Database log of %1 could not be opened to sync it").arg(path_));
-        return false;
-    }
-    const bool ok = ::fdatasync(fd) == 0;
-    ::close(fd);
-    if (!ok)
-        Log::warning(QStringLiteral("Database log of %1 could not be synced").arg(path_));
-    return ok;
 }
 
 bool QVRDatabaseReadWriteQueue::isInsideBlock() const

@@ -8,11 +8,6 @@
 // and returns when it is done. A call made from inside a block that the same
 // queue is running on this thread would deadlock; it is refused with a log
 // line instead.
-//
-// A commit returns once its pages are in the log, not on the disk (the log
-// reaches the disk at checkpoints): a power loss may take the last commits
-// back, never damage the file. Whoever tells the outside that data is kept
-// (an acknowledgement to the server) calls syncCommitted() first.
 
 #include <QList>
 #include <QString>
@@ -57,9 +52,6 @@ public:
     // The last error of the save-point statements, or a null text.
     QString inSavePoint(const TransactionBlock &block, bool *refused = nullptr);
     void close();
-    // Puts every commit made so far on the disk; waits for no writer. False
-    // when the log could not be synced.
-    bool syncCommitted() const;
 
     // Empties both pools without closing anything.
     void releaseAllDatabases();

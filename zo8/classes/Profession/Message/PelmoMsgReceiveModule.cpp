@@ -502,15 +502,6 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
         playBatchSound(batch);
 
     postRefresh(walk.refreshBits);
-    // A commit is in the database's log; the server forgets what is
-    // acknowledged, so the log goes to the disk first.
-    QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
-    const auto file = db ? db->bindingQueue() : nullptr;
-    if (!sendNos.isEmpty() && file && !file->syncCommitted()) {
-        Log::warning(QStringLiteral("received messages not synced to disk; left unacknowledged"));
-        afterBatchBadges();
-        return QString();
-    }
     if (!sendNos.isEmpty())
         sendAcknowledgement(kAcknowledgeCode, sendNos);
     afterBatchBadges();
