@@ -213,9 +213,24 @@ void CollectionView::recycle(CollectionViewCell *cell)
 
 void CollectionView::updateVisible()
 {
-    if (m_updating)
+    // A reload asked while items are being made stops the pass in progress
+    // (its paths are stale) and another pass runs over the new layout.
+    if (m_updating) {
+        m_updateAgain = true;
         return;
+    }
     m_updating = true;
+    for (int pass = 0; pass < 8; ++pass) {
+        m_updateAgain = false;
+        layOutVisible();
+        if (!m_updateAgain)
+            break;
+    }
+    m_updating = false;
+}
+
+void CollectionView::layOutVisible()
+{
     const int offset = verticalScrollBar()->value();
     const int top = offset;
     const int bottom = offset + viewport()->height();
@@ -259,6 +274,11 @@ void CollectionView::updateVisible()
         CollectionViewCell *cell = m_visible.value(path);
         if (!cell && m_dataSource) {
             cell = m_dataSource->cellForItem(this, path);
+            if (m_updateAgain) {
+                if (cell && !m_visible.key(cell, IndexPath{-1, -1}).isValid())
+                    recycle(cell);
+                return;
+            }
             if (!cell) {
                 Log::warning(QStringLiteral("ui: the collection's data source gave no cell for item %1").arg(path.row));
                 continue;
@@ -279,7 +299,6 @@ void CollectionView::updateVisible()
         cell->show();
     }
     layoutHeaders();
-    m_updating = false;
 }
 
 void CollectionView::layoutHeaders()

@@ -99,6 +99,8 @@ private:
     void emptyWithoutCalls();
     void computeLayout();
     void updateVisible();
+    // One pass of updateVisible; stops early when a reload was asked during it.
+    void layOutVisible();
     void recycle(CollectionViewCell *cell);
 
     CollectionViewDataSource *m_dataSource = nullptr;
@@ -118,6 +120,7 @@ private:
     QSet<IndexPath> m_selected;
     bool m_allowsMultiple = false;
     bool m_updating = false;
+    bool m_updateAgain = false;
     int m_quiet = 0;
     QPoint m_pressGlobal;
     int m_pressOffset = 0;

@@ -349,9 +349,27 @@ QWidget *TableView::makeSupplementary(int section, bool header)
 
 void TableView::updateVisible()
 {
-    if (m_updating || m_layoutHolds > 0)
+    if (m_layoutHolds > 0)
         return;
+    // A data source or delegate may reload while rows are being made (a
+    // count or a cached picture arriving): the pass in progress then stops,
+    // its paths being stale, and another pass runs over the new layout.
+    if (m_updating) {
+        m_updateAgain = true;
+        return;
+    }
     m_updating = true;
+    for (int pass = 0; pass < 8; ++pass) {
+        m_updateAgain = false;
+        layOutVisible();
+        if (!m_updateAgain)
+            break;
+    }
+    m_updating = false;
+}
+
+void TableView::layOutVisible()
+{
     const int offset = contentOffsetY();
     const int top = offset;
     const int bottom = offset + viewport()->height();
@@ -393,6 +411,11 @@ void TableView::updateVisible()
         TableViewCell *cell = m_visibleCells.value(path);
         if (!cell && m_dataSource) {
             cell = m_dataSource->cellForRow(this, path);
+            if (m_updateAgain) {
+                if (cell && !m_visibleCells.key(cell, IndexPath{-1, -1}).isValid())
+                    recycle(cell);
+                return;
+            }
             if (!cell) {
                 Log::warning(QStringLiteral("ui: the table's data source gave no cell for row %1 of section %2")
                                  .arg(path.row).arg(path.section));
@@ -415,6 +438,8 @@ void TableView::updateVisible()
                                m_separatorColor, lines && grouped && path.row == 0);
             if (m_delegate)
                 m_delegate->willDisplayCell(this, cell, path);
+            if (m_updateAgain)
+                return;
         }
         if (!cell)
             continue;
@@ -441,6 +466,11 @@ void TableView::updateVisible()
             QPointer<QWidget> view = map->value(s);
             if (!view) {
                 view = makeSupplementary(s, header);
+                if (m_updateAgain) {
+                    if (view)
+                        view->deleteLater();
+                    return;
+                }
                 if (!view)
                     continue;
                 map->insert(s, view);
@@ -452,7 +482,6 @@ void TableView::updateVisible()
         }
     }
     placeFixedViews();
-    m_updating = false;
 }
 
 void TableView::placeFixedViews()

@@ -155,6 +155,8 @@ private:
     void computeLayout();
     void updateScrollRange();
     void updateVisible();
+    // One pass of updateVisible; stops early when a reload was asked during it.
+    void layOutVisible();
     // didScroll, then the delegate's scrollViewDidScroll.
     void reportScroll();
     void recycle(TableViewCell *cell);
@@ -191,6 +193,7 @@ private:
     bool m_allowsSelection = true;
     bool m_allowsMultiple = false;
     bool m_updating = false;
+    bool m_updateAgain = false;
     int m_layoutHolds = 0;
     int m_quiet = 0;
     bool m_scrolledWhileHeld = false;

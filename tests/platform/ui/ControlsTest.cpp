@@ -428,6 +428,43 @@ TEST_F(ControlsTest, CollectionGridSharesTheWidthAndReusesCells)
     EXPECT_EQ(data.selected, QList<IndexPath>({{0, 399}}));
 }
 
+TEST_F(ControlsTest, CollectionReloadAskedWhileItemsAreMadeLeavesEveryItemShown)
+{
+    // A grid item's data arriving while the grid fills reloads from inside
+    // the data source (fewer items this time): every item in view ends shown.
+    struct Reloading : Grid {
+        bool reloaded = false;
+        CollectionViewCell *cellForItem(CollectionView *view, const IndexPath &path) override
+        {
+            CollectionViewCell *cell = Grid::cellForItem(view, path);
+            if (path.row == 2 && !reloaded) {
+                reloaded = true;
+                count = 6;
+                view->reloadData();
+            }
+            return cell;
+        }
+    };
+    auto *grid = new CollectionView(screen);
+    grid->setGeometry(0, 0, 375, 300);
+    grid->show();
+    grid->setItemsPerRow(4);
+    grid->setItemSize(QSize(0, 60));
+    Reloading data;
+    data.count = 8;
+    grid->setDataSource(&data);
+    for (int i = 0; i < 6; ++i) {
+        CollectionViewCell *cell = grid->cellForItem({0, i});
+        ASSERT_NE(cell, nullptr) << i;
+        EXPECT_TRUE(cell->isVisible()) << i;
+    }
+    int shown = 0;
+    for (CollectionViewCell *cell : grid->viewport()->findChildren<CollectionViewCell *>())
+        shown += cell->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 6);
+    grid->setDataSource(nullptr);
+}
+
 TEST_F(ControlsTest, CollectionNeverCallsAClearedOrDestroyedDataSource)
 {
     auto *grid = new CollectionView(screen);

@@ -249,6 +249,55 @@ TEST_F(TableViewTest, GroupedSeparatorsAndHeaderFooterViews)
     EXPECT_EQ(grouped->contentHeight(), 60 + 20 + 88 + 10 + 40);
 }
 
+TEST_F(TableViewTest, AReloadAskedWhileRowsAreBeingMadeLeavesEveryRowInViewShown)
+{
+    // A cell's data arriving while the table fills (a count, a cached
+    // picture) reloads from inside the data source; the rows made before
+    // and after must all end shown where they belong, rows or sections
+    // that went away included.
+    struct Reloading : Names {
+        int reloadAt = 2;
+        std::function<void(TableView *)> change;
+        TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+        {
+            TableViewCell *cell = Names::cellForRow(table, path);
+            if (path.row == reloadAt && change) {
+                auto once = std::move(change);
+                change = nullptr;
+                once(table);
+            }
+            return cell;
+        }
+    };
+    const QList<std::function<void(Reloading &, TableView *)>> changes = {
+        [](Reloading &, TableView *t) { t->reloadData(); },
+        [](Reloading &r, TableView *t) { r.sections[0].removeLast(); t->reloadData(); },
+        [](Reloading &r, TableView *t) { r.sections = {numbered(3, "new ")}; t->reloadData(); },
+        [](Reloading &, TableView *t) { t->reloadRows({{0, 0}}); },
+    };
+    for (int i = 0; i < changes.size(); ++i) {
+        Reloading source;
+        source.sections = {numbered(8)};
+        const auto change = changes.at(i);
+        source.change = [&source, change](TableView *t) { change(source, t); };
+        table->setDataSource(&source);
+        const int rows = source.sections.at(0).size();
+        for (int row = 0; row < rows; ++row) {
+            TableViewCell *cell = table->cellForRow({0, row});
+            ASSERT_NE(cell, nullptr) << "change " << i << " row " << row;
+            EXPECT_TRUE(cell->isVisible()) << "change " << i << " row " << row;
+            EXPECT_EQ(cell->geometry().top(), table->rectForRow({0, row}).top() - table->contentOffsetY())
+                << "change " << i << " row " << row;
+            EXPECT_EQ(cell->textLabel()->text(), source.sections.at(0).at(row)) << "change " << i << " row " << row;
+        }
+        int shown = 0;
+        for (TableViewCell *cell : table->viewport()->findChildren<TableViewCell *>())
+            shown += cell->isVisible() ? 1 : 0;
+        EXPECT_EQ(shown, rows) << "change " << i << ": no stale cell left shown";
+        table->setDataSource(nullptr);
+    }
+}
+
 TEST_F(TableViewTest, MissingCellIsLoggedNotFatal)
 {
     struct Empty : TableViewDataSource {
