@@ -7,6 +7,8 @@
 
 #include "Profession/Task/TaskLocalAlertHandle.h"
 
+#include "Core/Hub/AccountHooks.h"
+#include "Profession/Account/UserModule.h"
 #include "services/UserNotificationCenter.h"
 
 #include <QTemporaryDir>
@@ -294,4 +296,27 @@ TEST_F(TaskRemindersTest, ArrivalRaisesThePopUpOnlyAfterFiveSeconds)
     clock = clock.addDays(1);
     center->fireDue();
     EXPECT_EQ(popUps, QStringList{"日报|51|2"});
+}
+
+TEST_F(TaskRemindersTest, LogoutCancelsTheLeavingMembersReminders)
+{
+    handle()->schedulesAlert(storedAlert("61", 2, clock.addDays(1)), task("61"));
+    foreign("theirs", {{"type", "taskAlert"}, {"mid", "10002"}, {"tkId", "62"}});
+    foreign("chat", {{"type", "other"}});
+    UserModule *users = PelmoMainModule::mainModule()->userModule().get();
+    ASSERT_TRUE(users);
+    AccountHooks &hooks = AccountHooks::shared();
+    const auto before = hooks.loginUser;
+    const auto session = PelmoMainModule::mainModule()->loginUser();
+    hooks.loginUser = [session] { return session; };
+    users->logout();
+    users->setIsLogout(false);
+    hooks.loginUser = before;
+    QStringList left;
+    for (const LocalNotification &n : center->pendingNotifications())
+        left.append(n.identifier);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"chat", "theirs"}));
+    // The rows stay for the next login's full load.
+    EXPECT_EQ(rowsOf(kMid), QStringList{"61:2"});
 }
