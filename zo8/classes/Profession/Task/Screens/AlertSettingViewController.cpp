@@ -87,10 +87,9 @@ void AlertSettingViewController::viewDidLoad()
     UIViewControllerPelmo::setBackButton(this);
     if (title().isEmpty())
         setTitle(QStringLiteral("提醒设置"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF8, 0xF8, 0xF8));
-    setPalette(palette);
+    setObjectName(QStringLiteral("alertSettingPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#alertSettingPage{background:#F8F8F8;}"));
 
     const QString tkId = m_task ? m_task->tkId : QString();
     std::shared_ptr<TaskAlertData> stored;
