@@ -86,6 +86,9 @@ struct GatewayTasks::State {
     QHash<qint64, QList<QJsonObject>> progress;  // root entries, replies in "childReplys"
     qint64 nextTk = kFirstTkId;
     qint64 nextRp = kFirstRpId;
+    // Reminders by member and task: {"rmDate", "rmType"}, or a seeded
+    // {"afterLoginSeconds", "rmType"} counted from each 712 until 715 sets one.
+    QHash<QString, QMap<qint64, QJsonObject>> reminders;
 
     using Outbox = QList<QPair<QString, QJsonObject>>;
 
@@ -320,6 +323,80 @@ struct GatewayTasks::State {
         return taskFailure(QStringLiteral("unknown action"));
     }
 
+    // ---- reminders (712, 715) ----
+
+    QJsonObject remindersLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 10000, 1, 10000);
+        const qint64 now = taskNowMs();
+        QJsonArray list;
+        const QMap<qint64, QJsonObject> mine = reminders.value(asker);
+        for (auto it = mine.cbegin(); it != mine.cend() && list.size() < size; ++it) {
+            if (!tasks.contains(it.key()) || !canSee(asker, tasks.value(it.key())))
+                continue;
+            QJsonObject remind{{"rmType", it->value("rmType").toInt()}, {"mid", asker}};
+            remind.insert("rmDate", it->contains("afterLoginSeconds")
+                                        ? QString::number(now + qint64(it->value("afterLoginSeconds").toDouble()) * 1000)
+                                        : taskText(it->value("rmDate")));
+            QJsonObject task = tasks.value(it.key());
+            task.insert("remind", remind);
+            list.append(task);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", list.size()}};
+    }
+
+    QJsonObject setReminderLocked(const GatewayRequest &r)
+    {
+        const QString asker = r.value("mid");
+        const qint64 id = taskIdOf(r.value("tkId"));
+        if (!id || !tasks.contains(id) || !canSee(asker, tasks.value(id)))
+            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+        bool typeOk = false;
+        const int type = r.value("remindType").trimmed().toInt(&typeOk);
+        if (!typeOk || type < 1 || type > 7)
+            return taskFailure(QStringLiteral("提醒类型不正确"));
+        bool dateOk = false;
+        const QString date = r.value("remindDate").trimmed();
+        const qint64 ms = date.toLongLong(&dateOk);
+        // Milliseconds between 1970 and the year 10000.
+        if (!dateOk || ms <= 0 || ms > 253402300799999LL)
+            return taskFailure(QStringLiteral("提醒时间不正确"));
+        reminders[asker].insert(id, QJsonObject{{"rmDate", QString::number(ms)}, {"rmType", type}});
+        return QJsonObject{{"ret", 0}};
+    }
+
+    void seedReminders(const QJsonArray &seeds)
+    {
+        for (const QJsonValue &v : seeds) {
+            const QJsonObject o = v.toObject();
+            const QString mid = taskText(o.value("mid"));
+            const qint64 id = taskIdOf(taskText(o.value("tkId")));
+            if (mid.isEmpty() || !id)
+                continue;
+            QJsonObject remind{{"rmType", o.value("rmType").toInt(1)}};
+            if (o.contains("rmDate"))
+                remind.insert("rmDate", taskText(o.value("rmDate")));
+            else
+                remind.insert("afterLoginSeconds", o.value("afterLoginSeconds").toDouble());
+            reminders[mid].insert(id, remind);
+        }
+    }
+
+    QJsonArray savedReminders() const
+    {
+        QJsonArray out;
+        for (auto m = reminders.cbegin(); m != reminders.cend(); ++m) {
+            for (auto it = m->cbegin(); it != m->cend(); ++it) {
+                QJsonObject o = *it;
+                o.insert("mid", m.key());
+                o.insert("tkId", QString::number(it.key()));
+                out.append(o);
+            }
+        }
+        return out;
+    }
+
     // ---- requests ----
 
     QJsonObject listLocked(const GatewayRequest &r) const
@@ -487,6 +564,7 @@ void GatewayTasks::install()
         }
         for (const QJsonValue &v : section.value("timeline").toArray())
             timeline.append(v.toObject());
+        state->seedReminders(section.value("reminders").toArray());
     }
     for (const auto &[to, message] : std::as_const(out))
         m_messages.queue(to, message);
@@ -530,6 +608,7 @@ void GatewayTasks::install()
             apply(QJsonObject{{"action", "delete"}, {"from", r.value("mid")}, {"tkId", tkId}});
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     });
+    installReminders();
     m_gateway.onLocal(QStringLiteral("task"), [this](const GatewayRequest &r) {
         QJsonObject body = QJsonDocument::fromJson(r.body).object();
         if (body.isEmpty()) {
@@ -546,6 +625,19 @@ void GatewayTasks::install()
     });
 }
 
+void GatewayTasks::installReminders()
+{
+    const auto state = m_state;
+    m_gateway.on(712, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->remindersLocked(r);
+    });
+    m_gateway.on(715, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->setReminderLocked(r);
+    });
+}
+
 QJsonObject GatewayTasks::saveState() const
 {
     std::lock_guard lock(m_state->mutex);
@@ -557,6 +649,7 @@ QJsonObject GatewayTasks::saveState() const
         tasks.append(QJsonObject{{"task", *it}, {"progress", entries}});
     }
     return QJsonObject{{"tasks", tasks},
+                       {"reminders", m_state->savedReminders()},
                        {"nextTk", QString::number(m_state->nextTk)},
                        {"nextRp", QString::number(m_state->nextRp)}};
 }
@@ -577,6 +670,10 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
         m_state->tasks.insert(id, task);
         for (const QJsonValue &e : o.value("progress").toArray())
             m_state->progress[id].append(e.toObject());
+    }
+    if (saved.contains("reminders")) {
+        m_state->reminders.clear();
+        m_state->seedReminders(saved.value("reminders").toArray());
     }
     m_state->nextTk = qMax(taskIdOf(saved.value("nextTk").toString()), kFirstTkId);
     m_state->nextRp = qMax(taskIdOf(saved.value("nextRp").toString()), kFirstRpId);

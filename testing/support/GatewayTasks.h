@@ -15,6 +15,11 @@
 //   707  delete: the creator or a member of role 2 or more in the task's
 //        company; 708 queued to the others concerned
 //   729  one task, to members who may see it
+//   712  the caller's reminders: each task he may see with his reminder
+//        in "remind" {"rmDate", "rmType", "mid"}
+//   715  sets the caller's reminder of a task he may see ("tkId",
+//        "remindType" 1 to 7, "remindDate" milliseconds); the next 712
+//        returns it
 // Unknown tasks and malformed ids are refused. Ids are 64-bit.
 //
 // World section "tasks":
@@ -23,7 +28,10 @@
 //              "progress": [{"from", "content", "replies": [{"from",
 //                            "content"}]}]}],
 //    "messages": [{"to", "event": {...}}],   queued at start
-//    "timeline": [{"afterSeconds", "to", "event": {...}}]}
+//    "timeline": [{"afterSeconds", "to", "event": {...}}],
+//    "reminders": [{"mid", "tkId", "rmType", "rmDate" | "afterLoginSeconds"}]}
+// A reminder given by "afterLoginSeconds" falls that long after each 712
+// answer (the full load after login) until the member sets one.
 // An event is {"action": "notify" | "create" | "change" | "progress" |
 // "urge" | "delete" | "deleteProgress", "from", "tkId", "btype", "title",
 // "prinId", "tMans", "coId", "text", "rpId"}; timeline events are applied
@@ -66,6 +74,9 @@ public:
     void restoreState(const QJsonObject &state);
 
 private:
+    // 712 and 715.
+    void installReminders();
+
     struct State;
     FakeGateway &m_gateway;
     GatewayMessages &m_messages;

@@ -51,6 +51,9 @@ struct AccountHooks {
     std::function<void(const QString &coId)> plugManage;
     // Cancels the attendance reminders.
     std::function<void()> deleteAttendanceReminders;
+    // Cancels the leaving member's task-reminder notifications, so that his
+    // task titles no longer show for whoever signs in next.
+    std::function<void(const QString &mid)> cancelTaskReminders;
     // Deletes the member's rows of one company in every per-company table
     // and the member's company-information rows of it.
     std::function<void(const QString &coId)> deleteAllDataWithCoId;

@@ -56,6 +56,8 @@ bool LogoutFailedHandle::handle(const QVRResponsePtr &response, const QVRJsonMod
             hooks.setLoginUser(nullptr);
         if (hooks.deleteAttendanceReminders)
             hooks.deleteAttendanceReminders();
+        if (hooks.cancelTaskReminders)
+            hooks.cancelTaskReminders(user->mid);
         showAlert(message);
     };
     if (isMainThread())

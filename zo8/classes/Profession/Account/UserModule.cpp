@@ -647,6 +647,8 @@ void UserModule::logout()
         hooks().setBOtherLogin(false);
 
     const LoginUserDataPtr session = hubLoginUser();
+    if (session && hooks().cancelTaskReminders)
+        hooks().cancelTaskReminders(session->mid);
     setHubLoginUser(nullptr);
     LoginUserData::clearStored(session ? session->mid : QString());
 

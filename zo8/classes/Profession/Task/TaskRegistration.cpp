@@ -6,10 +6,14 @@
 #include "Model/TaskData.h"
 #include "Model/TaskMsgGroupData.h"
 #include "Model/TaskProgressData.h"
+#include "Screens/AlertSettingViewController.h"
+#include "Screens/TaskAlertView.h"
 #include "Screens/TaskNewMsgGroupViewController.h"
+#include "TaskLocalAlertHandle.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 
 void TaskRegistration::registerWithHub()
@@ -19,8 +23,12 @@ void TaskRegistration::registerWithHub()
     DatabaseConfiguration::registerRecordClass<TaskAlertData>();
     DatabaseConfiguration::registerRecordClass<TaskMsgGroupData>();
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::Task, [](PelmoMainModule &hub) {
-        hub.setTaskModule(std::make_shared<TaskModule>());
+        auto module = std::make_shared<TaskModule>();
+        module->setCancelAlert(
+            [](const std::shared_ptr<TaskData> &task) { TaskLocalAlertHandle::shareIntances()->cancelAlertForTask(task); });
+        hub.setTaskModule(module);
     });
+    TaskLocalAlertHandle::install();
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Task,
                                                   [] { return std::make_shared<TaskMessageHandle>(); });
 }
@@ -28,6 +36,14 @@ void TaskRegistration::registerWithHub()
 void TaskRegistration::registerScreens()
 {
     ControllerManager::registerScreen<TaskNewMsgGroupViewController>(TaskNewMsgGroupViewController::kIdentifier);
+    ControllerManager::registerScreen<AlertSettingViewController>(AlertSettingViewController::kIdentifier);
+    ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);
+    ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kSettingNavIdentifier,
+                                                                       AlertSettingViewController::kIdentifier);
+    // The task detail opens by identifier once it is built; until then the
+    // container makes nothing.
+    ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kDetailNavIdentifier,
+                                                                       QStringLiteral("TaskDetailViewController"));
 }
 
 std::shared_ptr<TaskModule> TaskRegistration::taskModule()

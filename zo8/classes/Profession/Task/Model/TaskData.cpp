@@ -20,7 +20,7 @@ TaskData::~TaskData() = default;
 
 QStringList TaskData::jsonKeys()
 {
-    return {QStringLiteral("childTasks"), QStringLiteral("files")};
+    return {QStringLiteral("childTasks"), QStringLiteral("files"), QStringLiteral("remind")};
 }
 
 QString TaskData::statusName(qint64 status)

@@ -1,0 +1,268 @@
+#include "TaskLocalAlertHandle.h"
+
+#include "Model/TaskAlertData.h"
+#include "Model/TaskData.h"
+#include "Model/TaskStore.h"
+#include "Screens/TaskAlertView.h"
+#include "TaskModule.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/Hub/AccountHooks.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/RecordJson.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Foundation/NSStrUtil.h"
+#include "foundation/Dispatch.h"
+#include "foundation/Log.h"
+#include "services/UserNotificationCenter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+LocalNotification::Repeat repeatOf(int rmType)
+{
+    switch (rmType) {
+    case TaskAlertData::Daily: return LocalNotification::Repeat::Day;
+    case TaskAlertData::Workdays:
+    case TaskAlertData::Weekly: return LocalNotification::Repeat::Week;
+    case TaskAlertData::Monthly: return LocalNotification::Repeat::Month;
+    case TaskAlertData::Yearly: return LocalNotification::Repeat::Year;
+    default: return LocalNotification::Repeat::None;  // once: never comes again
+    }
+}
+
+QVariantMap taskMatch(const QString &tkId, const QString &mid)
+{
+    QVariantMap match{{QStringLiteral("type"), TaskLocalAlertHandle::kType}, {QStringLiteral("mid"), mid}};
+    if (!tkId.isNull())
+        match.insert(QStringLiteral("tkId"), tkId.toLongLong());
+    return match;
+}
+
+// The reminder object a task of the 712 answer carries under "remind", as
+// its JSON object or as JSON text; empty when there is none.
+QVariantMap remindObject(const QString &remind)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(remind.toUtf8());
+    return document.isObject() ? document.object().toVariantMap() : QVariantMap();
+}
+
+}  // namespace
+
+TaskLocalAlertHandle *TaskLocalAlertHandle::shareIntances()
+{
+    static TaskLocalAlertHandle handle;
+    return &handle;
+}
+
+void TaskLocalAlertHandle::install()
+{
+    PelmoAppDelegate::registerReminderHandler(kType, [](const LocalNotification &notification) {
+        shareIntances()->didReceiveLocalNotification(notification);
+    });
+    AccountHooks &hooks = AccountHooks::shared();
+    hooks.loadAllTaskAlertFromServer = [] { shareIntances()->loadAllTaskAlertFromServer(); };
+    hooks.cancelTaskReminders = [](const QString &mid) { shareIntances()->cancelAlertsOfMember(mid); };
+}
+
+QDateTime TaskLocalAlertHandle::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+UserNotificationCenter *TaskLocalAlertHandle::center() const
+{
+    return m_center ? m_center : UserNotificationCenter::current();
+}
+
+void TaskLocalAlertHandle::loadEnded(bool ok) const
+{
+    if (m_loadFinished)
+        m_loadFinished(ok);
+}
+
+void TaskLocalAlertHandle::loadAllTaskAlertFromServer()
+{
+    const QString mid = TaskStore::me();
+    if (!NSStrUtil::notEmptyOrNull(mid))
+        return;
+    const auto network = PelmoMainModule::mainModule()->networkModule();
+    if (!network)
+        return;
+    auto param = ServiceParam::param(kLoadRequest);
+    param->setSize(kLoadSize);
+    network->baseNetworkTask(
+        param,
+        [this, mid](const QVRResponsePtr &response) {
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+            if (!answer) {
+                loadEnded(false);
+                return;
+            }
+            const QVariant list = answer->list;
+            DispatchQueue::globalQueue()->async([this, mid, list] {
+                QList<std::shared_ptr<TaskData>> tasks;
+                QList<std::shared_ptr<TaskAlertData>> alerts;
+                QVRDBMapper::Records rows;
+                for (const auto &task : RecordJson::decodeList<TaskData>(list)) {
+                    const QVariantMap object = remindObject(task->remind);
+                    if (object.isEmpty())
+                        continue;
+                    auto alert = std::dynamic_pointer_cast<TaskAlertData>(
+                        QVRJsonModel::objectFromDictionary(&TaskAlertData::staticMetaObject, object));
+                    if (!alert)
+                        continue;
+                    // The task that carries the reminder decides whose it is.
+                    alert->tkId = task->tkId;
+                    alert->setUserMid(mid);
+                    alert->setPrimaryKey(QString());
+                    task->setUserMid(mid);
+                    tasks.append(task);
+                    alerts.append(alert);
+                    rows.append(alert);
+                }
+                QVRDBMapper *db = TaskStore::db();
+                // The member's rows are replaced all at once or not at all.
+                const bool stored = db && db->inTransaction(
+                    [&](QVRDatabase *connection, bool *rollback) {
+                        const bool ok = connection
+                            && connection->executeUpdate(QStringLiteral("delete from TaskAlertData where userMid=?"), {mid})
+                            && !db->insertEachOn(connection, rows).contains(false);
+                        if (!ok)
+                            *rollback = true;
+                    },
+                    QString());
+                dispatchMainAsync([this, mid, stored, alerts, tasks] {
+                    if (!stored) {
+                        Log::warning(QStringLiteral("task reminders: %1 rows not stored").arg(alerts.size()));
+                        loadEnded(false);
+                        return;
+                    }
+                    applyLoad(mid, alerts, tasks);
+                });
+            });
+        },
+        [this](const QVRResponsePtr &) { loadEnded(false); });
+}
+
+void TaskLocalAlertHandle::applyLoad(const QString &mid, const QList<std::shared_ptr<TaskAlertData>> &alerts,
+                                     const QList<std::shared_ptr<TaskData>> &tasks)
+{
+    cancelAlerts();
+    // Another member signed in meanwhile: his own load schedules his.
+    if (TaskStore::me() == mid) {
+        for (qsizetype i = 0; i < alerts.size(); ++i)
+            schedulesAlert(alerts.at(i), tasks.at(i));
+    }
+    loadEnded(true);
+}
+
+void TaskLocalAlertHandle::schedulesAlert(const std::shared_ptr<TaskAlertData> &alert, const std::shared_ptr<TaskData> &task)
+{
+    if (!alert || !task)
+        return;
+    center()->cancelMatching(taskMatch(task->tkId, TaskStore::me()));
+    const qint64 ms = alert->rmDate.toLongLong();
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(ms / 1000);
+    switch (alert->rmType) {
+    case TaskAlertData::Never:
+        return;
+    case TaskAlertData::Once:
+        // A reminder at the current whole second still fires.
+        if (at.toSecsSinceEpoch() >= now().toSecsSinceEpoch())
+            scheduleLocalNotification(*task, alert->rmType, at);
+        return;
+    case TaskAlertData::Workdays: {
+        const QList<QDateTime> dates = workdayDates(at);
+        for (qsizetype i = 0; i < dates.size(); ++i)
+            scheduleLocalNotification(*task, alert->rmType, dates.at(i), int(i) + 1);
+        return;
+    }
+    default:
+        // Repeating ones (and unknown types) go in even when the date passed.
+        scheduleLocalNotification(*task, alert->rmType, at);
+        return;
+    }
+}
+
+QList<QDateTime> TaskLocalAlertHandle::workdayDates(const QDateTime &at)
+{
+    const QDate day = at.date();
+    const QDate sunday = day.addDays(-(day.dayOfWeek() % 7));
+    const QTime time(at.time().hour(), at.time().minute());
+    QList<QDateTime> out;
+    for (int weekday = 1; weekday <= 5; ++weekday)
+        out.append(QDateTime(sunday.addDays(weekday), time));
+    return out;
+}
+
+void TaskLocalAlertHandle::scheduleLocalNotification(const TaskData &task, int rmType, const QDateTime &date, int slot)
+{
+    const QString mid = TaskStore::me();
+    LocalNotification n;
+    n.identifier = QStringLiteral("%1:%2:%3:%4").arg(kType, mid, task.tkId).arg(slot);
+    n.title = QStringLiteral("查看");
+    n.body = QStringLiteral("任务:") + task.title;
+    n.soundName = QStringLiteral("default");
+    n.fireDate = date;
+    n.repeat = repeatOf(rmType);
+    n.userInfo = QVariantMap{{QStringLiteral("type"), kType},
+                             {QStringLiteral("mid"), mid},
+                             {QStringLiteral("tkId"), task.tkId},
+                             {QStringLiteral("title"), task.title},
+                             {QStringLiteral("rmType"), QString::number(rmType)},
+                             {QStringLiteral("registerTime"), now().toSecsSinceEpoch()}};
+    center()->schedule(n);
+}
+
+void TaskLocalAlertHandle::cancelAlertForTask(const std::shared_ptr<TaskData> &task)
+{
+    if (!task || task->tkId.isEmpty())
+        return;
+    const QString mid = TaskStore::me();
+    if (QVRDBMapper *db = TaskStore::db())
+        db->deleteWithClass(QVRRecordClass::of<TaskAlertData>(), QVRDBWhere(QStringLiteral("tkId=? and userMid=?"), {task->tkId, mid}));
+    center()->cancelMatching(taskMatch(task->tkId, mid));
+}
+
+void TaskLocalAlertHandle::cancelAlerts()
+{
+    center()->cancelMatching(QVariantMap{{QStringLiteral("type"), kType}});
+}
+
+void TaskLocalAlertHandle::cancelAlertsOfMember(const QString &mid)
+{
+    if (!mid.isEmpty())
+        center()->cancelMatching(taskMatch(QString(), mid));
+}
+
+void TaskLocalAlertHandle::didReceiveLocalNotification(const LocalNotification &notification)
+{
+    const QVariantMap &info = notification.userInfo;
+    if (info.isEmpty())
+        return;
+    const QString tkId = info.value(QStringLiteral("tkId")).toString();
+    const qint64 registered = info.value(QStringLiteral("registerTime")).toLongLong();
+    QVRDBMapper *db = TaskStore::db();
+    if (!db || tkId.isEmpty())
+        return;
+    const bool stored = db->rowCount<TaskAlertData>(QVRDBWhere(QStringLiteral("userMid=? and tkId=?"), {TaskStore::me(), tkId})) > 0;
+    if (!stored || now().toSecsSinceEpoch() - registered <= kQuietSeconds)
+        return;
+    const QString title = info.value(QStringLiteral("title")).toString();
+    const int rmType = info.value(QStringLiteral("rmType")).toInt();
+    if (m_popUp) {
+        m_popUp(title, tkId, rmType);
+        return;
+    }
+    TaskAlertView *view = TaskAlertView::newAlertView();
+    view->setTitleText(title);
+    view->setTkId(tkId);
+    view->setRmType(rmType);
+    view->show();
+}
