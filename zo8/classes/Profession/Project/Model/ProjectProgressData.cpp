@@ -50,9 +50,10 @@ bool ProjectProgressData::insertRootProgressToDb(const std::shared_ptr<ProjectPr
     entry->setPrimaryKey(QString());
     entry->root = true;
     const bool stored = entry->BaseData::inserToStorage();
-    QVariantList items = RecordJson::list(entry->childReplys);
-    if (items.isEmpty())
-        items = RecordJson::list(entry->tsReplys);
+    // tsReplys only stands in for a missing childReplys: an empty array
+    // there means no replies.
+    const QVariantList items = RecordJson::list(entry->childReplys.trimmed().isEmpty() ? entry->tsReplys
+                                                                                        : entry->childReplys);
     QList<std::shared_ptr<ProjectProgressData>> replies;
     for (const QVariant &item : std::as_const(items)) {
         auto reply = RecordJson::decode<ProjectProgressData>(item);
