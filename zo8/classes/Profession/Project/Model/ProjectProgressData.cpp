@@ -2,8 +2,6 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Model/File/PelmoFileModel.h"
-#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
 #include "component/text/TextTitleParserContext.h"
 
@@ -17,12 +15,6 @@ QStringList ProjectProgressData::jsonKeys()
 {
     return {QStringLiteral("files"), QStringLiteral("atmans"), QStringLiteral("childReplys"),
             QStringLiteral("tsReplys")};
-}
-
-bool ProjectProgressData::uploadFailed() const
-{
-    const auto pending = uploadMsg();
-    return pending && pending->transportStatus() == 2;
 }
 
 QString ProjectProgressData::createPrimaryKey() const
@@ -84,23 +76,8 @@ bool ProjectProgressData::insertChildToDb(const std::shared_ptr<ProjectProgressD
 
 QString ProjectProgressData::contentDescription() const
 {
-    if (!content.isEmpty())
-        return content;
-    const auto attachments = RecordJson::fileModels(files);
-    if (attachments.isEmpty())
-        return {};
-    QString kind;
-    switch (attachments.first()->type.toLongLong()) {
-    case 1: kind = QStringLiteral("[图片]"); break;
-    case 2: kind = QStringLiteral("[语音]"); break;
-    case 3: kind = QStringLiteral("[视频]"); break;
-    case 4: kind = QStringLiteral("[文件]"); break;
-    default: return {};
-    }
     // The author of the entry speaks in the conversation row.
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    const auto author = hub && !mid.isEmpty() ? hub->contact(mid, coId()) : std::nullopt;
-    return author ? author->displayName + QLatin1Char(':') + kind : kind;
+    return summaryText(mid);
 }
 
 QVariant ProjectProgressData::context() const
@@ -118,14 +95,6 @@ QVariant ProjectProgressData::context() const
         m_context = TextTitleParserContext::context(entryOf(mid), entryOf(up_mid));
     }
     return m_context;
-}
-
-bool ProjectProgressData::couldDelete() const
-{
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    if (hub && hub->userRoleId(coId()) > 1)
-        return true;
-    return PelmoMainModuleProtocol::currentMid() == mid;
 }
 
 ProjectProgressStorageKeyModel::ProjectProgressStorageKeyModel()

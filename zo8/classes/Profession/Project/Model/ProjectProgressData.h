@@ -40,9 +40,6 @@ public:
     // Always open, whatever was set.
     bool isOpen() const { return true; }
     void setIsOpen(bool) {}
-    // A pending outbox record whose transport failed.
-    bool uploadFailed() const;
-    void setUploadFailed(bool) {}
 
     // The replies of a root, in memory only; set once stored.
     std::optional<QList<std::shared_ptr<ProjectProgressData>>> replys;
@@ -69,8 +66,6 @@ public:
     // The title context of a reply (its author and the member answered),
     // made on the first read and kept; invalid for a root.
     QVariant context() const;
-    // A role above 1 in the entry's company, or its author.
-    bool couldDelete() const;
 
 private:
     mutable QVariant m_context;
