@@ -28,6 +28,7 @@
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
+#include "GatewayProjects.h"
 #include "GatewayTasks.h"
 #include "SourceTree.h"
 
@@ -137,6 +138,8 @@ int main(int argc, char **argv)
     departments.install();
     GatewayTasks tasks(gateway, messages);
     tasks.install();
+    GatewayProjects projects(gateway, messages);
+    projects.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
     std::unique_ptr<GatewayStateFile> state;
@@ -160,6 +163,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { contacts.restoreState(o); });
         state->add(QStringLiteral("tasks"), [&] { return tasks.saveState(); },
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
+        state->add(QStringLiteral("projects"), [&] { return projects.saveState(); },
+                   [&](const QJsonObject &o) { projects.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

@@ -34,7 +34,7 @@ struct GatewayMessages::State {
                                       : content.toVariant().toString());
         row.insert(QStringLiteral("warn_type"), message.value(QStringLiteral("warn_type")).toVariant().toInt());
         row.insert(QStringLiteral("voiceType"), message.value(QStringLiteral("voiceType")).toVariant().toInt());
-        for (const char *key : {"warn_content", "coId", "belongId", "bt", "bId"}) {
+        for (const char *key : {"warn_content", "coId", "belongId", "bt", "bId", "mid"}) {
             const QString name = QString::fromLatin1(key);
             if (message.contains(name))
                 row.insert(name, message.value(name).toVariant().toString());

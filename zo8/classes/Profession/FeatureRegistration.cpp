@@ -19,6 +19,7 @@
 #include "Profession/Home/HomeRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Profile/ProfileRegistration.h"
+#include "Profession/Project/ProjectRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "component/control/ControlScreens.h"
@@ -53,6 +54,8 @@ void FeatureRegistration::registerAll()
     DiscussRegistration::registerWithHub();
     TaskRegistration::registerWithHub();
     TaskRegistration::registerScreens();
+    ProjectRegistration::registerWithHub();
+    ProjectRegistration::registerScreens();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();

@@ -1,6 +1,8 @@
 #include "WorkProgressData.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Model/File/PelmoFileModel.h"
+#include "Core/Model/RecordJson.h"
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRFoundationString.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
@@ -101,4 +103,38 @@ std::shared_ptr<PelmoMsgSenderModel> WorkProgressData::uploadMsg() const
         return nullptr;
     return db->searchSingle<PelmoMsgSenderModel>(
         QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(relateTransportId)}), QString(), true);
+}
+
+bool WorkProgressData::uploadFailed() const
+{
+    const auto pending = uploadMsg();
+    return pending && pending->transportStatus() == 2;
+}
+
+bool WorkProgressData::couldDelete() const
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    if (hub && hub->userRoleId(coId()) > 1)
+        return true;
+    return PelmoMainModuleProtocol::currentMid() == mid;
+}
+
+QString WorkProgressData::summaryText(const QString &speaker) const
+{
+    if (!content.isEmpty())
+        return content;
+    const auto attachments = RecordJson::fileModels(files);
+    if (attachments.isEmpty())
+        return {};
+    QString kind;
+    switch (attachments.first()->type.toLongLong()) {
+    case 1: kind = QStringLiteral("[图片]"); break;
+    case 2: kind = QStringLiteral("[语音]"); break;
+    case 3: kind = QStringLiteral("[视频]"); break;
+    case 4: kind = QStringLiteral("[文件]"); break;
+    default: return {};
+    }
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    const auto person = hub && !speaker.isEmpty() ? hub->contact(speaker, coId()) : std::nullopt;
+    return person ? person->displayName + QLatin1Char(':') + kind : kind;
 }

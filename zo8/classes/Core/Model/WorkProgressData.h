@@ -88,4 +88,14 @@ public:
     // The stored outbox record tied to the entry (relateTransportId); null
     // when there is none.
     virtual std::shared_ptr<PelmoMsgSenderModel> uploadMsg() const;
+    // Whether the outbox record tied to the entry failed to send.
+    bool uploadFailed() const;
+    void setUploadFailed(bool) {}
+    // Whether the login member may delete the entry: a role above 1 in its
+    // company, or its author.
+    bool couldDelete() const;
+    // The one-line text of the entry: its text, else the kind of its first
+    // attachment ("[图片]", "[语音]", "[视频]", "[文件]"), after the name of
+    // `speaker` when the contact store knows him; null for anything else.
+    QString summaryText(const QString &speaker) const;
 };

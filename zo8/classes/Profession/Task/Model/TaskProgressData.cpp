@@ -4,8 +4,6 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Model/File/PelmoFileModel.h"
-#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "component/text/TextTitleParserContext.h"
@@ -28,12 +26,6 @@ TaskProgressData::~TaskProgressData() = default;
 QStringList TaskProgressData::jsonKeys()
 {
     return {QStringLiteral("files"), QStringLiteral("atmans"), QStringLiteral("childReplys")};
-}
-
-bool TaskProgressData::uploadFailed() const
-{
-    const auto pending = uploadMsg();
-    return pending && pending->transportStatus() == 2;
 }
 
 QString TaskProgressData::createPrimaryKey() const
@@ -95,22 +87,7 @@ bool TaskProgressData::insertChildToDb(const std::shared_ptr<TaskProgressData> &
 
 QString TaskProgressData::contentDescription() const
 {
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    const auto target = hub && !up_mid.isEmpty() ? hub->contact(up_mid, coId()) : std::nullopt;
-    if (!content.isEmpty())
-        return content;
-    const auto attachments = RecordJson::fileModels(files);
-    if (attachments.isEmpty())
-        return {};
-    QString kind;
-    switch (attachments.first()->type.toLongLong()) {
-    case 1: kind = QStringLiteral("[图片]"); break;
-    case 2: kind = QStringLiteral("[语音]"); break;
-    case 3: kind = QStringLiteral("[视频]"); break;
-    case 4: kind = QStringLiteral("[文件]"); break;
-    default: return {};
-    }
-    return target ? target->displayName + QLatin1Char(':') + kind : kind;
+    return summaryText(up_mid);
 }
 
 QVariant TaskProgressData::context() const
@@ -128,14 +105,6 @@ QVariant TaskProgressData::context() const
         m_context = TextTitleParserContext::context(entryOf(mid), entryOf(up_mid));
     }
     return m_context;
-}
-
-bool TaskProgressData::couldDelete() const
-{
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    if (hub && hub->userRoleId(coId()) > 1)
-        return true;
-    return PelmoMainModuleProtocol::currentMid() == mid;
 }
 
 TaskProgressStorageKeyModel::TaskProgressStorageKeyModel()

@@ -54,9 +54,6 @@ public:
     // Always open, whatever was set.
     bool isOpen() const { return true; }
     void setIsOpen(bool) {}
-    // A pending outbox record whose transport failed.
-    bool uploadFailed() const;
-    void setUploadFailed(bool) {}
 
     // The replies of a root entry as records, once stored or set.
     std::optional<QList<std::shared_ptr<TaskProgressData>>> replys;
@@ -86,9 +83,6 @@ public:
     // The title context of a reply's row (its author and the member replied
     // to), made on the first read and kept; invalid for a root entry.
     QVariant context() const;
-    // Whether the login member may delete the entry: a role above 1 in its
-    // company, or its author.
-    bool couldDelete() const;
 
 private:
     mutable QVariant m_context;

@@ -1,0 +1,583 @@
+#include "GatewayProjects.h"
+
+#include "FakeGateway.h"
+#include "GatewayMessages.h"
+#include "GatewayWorld.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QSet>
+
+#include <mutex>
+
+namespace {
+
+qint64 projectNowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString projectText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(qint64(value.toDouble()));
+    return value.toVariant().toString();
+}
+
+// A positive 64-bit id; 0 for anything else.
+qint64 projectIdOf(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+QJsonObject projectFailure(const QString &msg, int ret = -1)
+{
+    return QJsonObject{{"ret", ret}, {"msg", msg}};
+}
+
+QStringList projectMembersOf(const QJsonValue &value)
+{
+    QStringList out;
+    if (value.isArray()) {
+        for (const QJsonValue &v : value.toArray())
+            out.append(projectText(v));
+    } else {
+        for (const QString &part : value.toVariant().toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            out.append(part.trimmed());
+    }
+    out.removeAll(QString());
+    out.removeDuplicates();
+    return out;
+}
+
+bool isProjectChangeType(int btype)
+{
+    static const QSet<int> types{809, 813, 814, 815, 816, 818, 821};
+    return types.contains(btype);
+}
+
+int projectCategoryOf(int btype)
+{
+    switch (btype) {
+    case 812:
+    case 820: return 8;
+    case 811: return 15;
+    default: return 7;
+    }
+}
+
+}  // namespace
+
+struct GatewayProjects::State {
+    std::mutex mutex;
+    QString worldCoId;
+    QHash<QString, QString> names;
+    QHash<QString, int> roles;  // in the world's company
+    QSet<QString> seeded;       // members of every company
+    QSet<QString> colleagues;   // of the world's company
+    QHash<QString, QJsonObject> files;  // world file key -> attachment
+    QMap<qint64, QJsonObject> projects;
+    QHash<qint64, QList<QJsonObject>> progress;  // roots, replies in "childReplys"
+    QHash<qint64, QSet<QString>> muted;          // members who muted the project
+    qint64 nextPj = kFirstPjId;
+    qint64 nextRp = kFirstRpId;
+
+    using Outbox = QList<QPair<QString, QJsonObject>>;
+
+    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
+
+    QStringList membersOf(const QJsonObject &project) const
+    {
+        QStringList out{projectText(project.value("cId")), projectText(project.value("prinId"))};
+        out += projectMembersOf(project.value("memberIds"));
+        out.removeAll(QString());
+        out.removeDuplicates();
+        return out;
+    }
+
+    bool inCompany(const QString &mid, const QString &coId) const
+    {
+        return seeded.contains(mid) || (coId == worldCoId && colleagues.contains(mid));
+    }
+
+    int roleOf(const QString &mid, const QString &coId) const
+    {
+        return coId == worldCoId ? roles.value(mid, 1) : 1;
+    }
+
+    // 0 when the member may see the project, else the refusal code.
+    int refusalFor(const QString &mid, const QJsonObject &project) const
+    {
+        if (membersOf(project).contains(mid))
+            return 0;
+        if (!inCompany(mid, projectText(project.value("coId"))))
+            return -625;
+        return project.value("vb").toInt(1) == 1 ? 0 : -617;
+    }
+
+    // The member list as the client keeps it: JSON text of member objects.
+    void writeMans(QJsonObject &project, const QStringList &members) const
+    {
+        QJsonArray mans;
+        for (const QString &mid : members)
+            mans.append(QJsonObject{{"mid", mid}, {"mName", nameOf(mid)}});
+        project.insert("memberIds", QJsonArray::fromStringList(members));
+        project.insert("mans", QString::fromUtf8(QJsonDocument(mans).toJson(QJsonDocument::Compact)));
+    }
+
+    // The project as one member receives it: his own switch in pjRemind.
+    QJsonObject projectFor(const QJsonObject &project, const QString &mid) const
+    {
+        QJsonObject out = project;
+        out.remove("memberIds");
+        const qint64 id = projectIdOf(projectText(project.value("pjId")));
+        out.insert("pjRemind", muted.value(id).contains(mid) ? "2" : "1");
+        return out;
+    }
+
+    QJsonObject message(int btype, const QJsonObject &content, const QString &warn, const QJsonObject &project,
+                        const QString &from, const QString &to) const
+    {
+        const qint64 id = projectIdOf(projectText(project.value("pjId")));
+        return QJsonObject{{"btype", btype},
+                           {"content", content},
+                           {"warn_type", 1},
+                           {"voiceType", muted.value(id).contains(to) ? 2 : 1},
+                           {"warn_content", warn},
+                           {"msgType", projectCategoryOf(btype)},
+                           {"coId", projectText(project.value("coId"))},
+                           {"belongId", projectText(project.value("pjId"))},
+                           {"mid", from}};
+    }
+
+    // Queues a message built for each receiver: the project's members but
+    // the actor, or the given receivers only.
+    void send(Outbox &out, const QJsonObject &project, const QString &from, const QStringList &only,
+              const std::function<QJsonObject(const QString &to)> &build) const
+    {
+        const QStringList to = only.isEmpty() ? membersOf(project) : only;
+        for (const QString &mid : to) {
+            if (only.isEmpty() && mid == from)
+                continue;
+            out.append({mid, build(mid)});
+        }
+    }
+
+    QJsonObject newProject(const QJsonObject &event, const QString &from, qint64 created)
+    {
+        const qint64 id = nextPj++;
+        QJsonObject project{{"pjId", QString::number(id)},
+                            {"coId", event.contains("coId") ? projectText(event.value("coId")) : worldCoId},
+                            {"title", event.value("title").toString()},
+                            {"target", event.value("target").toString()},
+                            {"cId", from},
+                            {"mdId", from},
+                            {"prinId", event.contains("prinId") ? projectText(event.value("prinId")) : from},
+                            {"status", event.value("status").toInt(1)},
+                            {"vb", event.value("vb").toInt(1)},
+                            {"cDate", QString::number(created)},
+                            {"bDate", QString::number(created)},
+                            {"eDate", QString::number(created + 30 * 24 * 3600 * 1000LL)}};
+        QStringList members = projectMembersOf(event.value("members"));
+        members.prepend(projectText(project.value("prinId")));
+        members.prepend(from);
+        members.removeDuplicates();
+        writeMans(project, members);
+        projects.insert(id, project);
+        for (const QString &mid : projectMembersOf(event.value("muted")))
+            muted[id].insert(mid);
+        return project;
+    }
+
+    QJsonObject newEntry(qint64 pjId, const QString &from, const QJsonObject &event, const QString &coId, qint64 when)
+    {
+        QJsonObject entry{{"rpId", QString::number(nextRp++)}, {"pjId", QString::number(pjId)}, {"mid", from},
+                          {"content", event.value("content").toString(event.value("text").toString())},
+                          {"cDate", QString::number(when)}, {"coId", coId}, {"prId", "0"}};
+        QJsonArray attached;
+        for (const QJsonValue &key : event.value("files").toArray()) {
+            if (files.contains(key.toString()))
+                attached.append(files.value(key.toString()));
+        }
+        if (event.value("voice").toDouble() > 0) {
+            attached.append(QJsonObject{{"id", "zo/voice/progress.amr"}, {"url", "zo/voice/progress.amr"},
+                                        {"name", "progress.amr"}, {"type", "2"},
+                                        {"playTime", event.value("voice").toInt()}});
+            entry.insert("playTime", event.value("voice").toDouble());
+        }
+        if (!attached.isEmpty())
+            entry.insert("files", attached);
+        const QJsonObject place = event.value("place").toObject();
+        for (const char *key : {"adName", "addr", "px", "py"}) {
+            if (place.contains(QLatin1String(key)))
+                entry.insert(QLatin1String(key), projectText(place.value(QLatin1String(key))));
+        }
+        return entry;
+    }
+
+    // Applies an event; the messages it sends go to `out`.
+    QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {})
+    {
+        const QString action = event.value("action").toString();
+        const QString from = projectText(event.value("from"));
+        if (from.isEmpty())
+            return projectFailure(QStringLiteral("from is missing"));
+        if (action == QLatin1String("create")) {
+            if (event.value("title").toString().isEmpty())
+                return projectFailure(QStringLiteral("title is missing"));
+            const QJsonObject project = newProject(event, from, projectNowMs());
+            const QString warn = QStringLiteral("%1邀请你加入项目：%2").arg(nameOf(from), project.value("title").toString());
+            send(out, project, from, only,
+                 [&](const QString &to) { return message(806, projectFor(project, to), warn, project, from, to); });
+            return QJsonObject{{"ret", 0}, {"pjId", project.value("pjId")}};
+        }
+        const qint64 id = projectIdOf(projectText(event.value("pjId")));
+        if (!id || !projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        QJsonObject project = projects.value(id);
+        const QString coId = projectText(project.value("coId"));
+        const QString title = project.value("title").toString();
+        const bool member = membersOf(project).contains(from);
+        if (action == QLatin1String("notify")) {
+            const int btype = event.value("btype").toInt(806);
+            const QString text = event.value("text").toString();
+            const QString warn = text.isEmpty() ? QStringLiteral("%1邀请你加入项目：%2").arg(nameOf(from), title) : text;
+            send(out, project, from, only,
+                 [&](const QString &to) { return message(btype, projectFor(project, to), warn, project, from, to); });
+            return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
+        }
+        if (action == QLatin1String("change")) {
+            const int btype = event.value("btype").toInt(809);
+            if (!isProjectChangeType(btype))
+                return projectFailure(QStringLiteral("not a change type"));
+            if (!member && roleOf(from, coId) < 2)
+                return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+            QString text = event.value("text").toString();
+            if (btype == 813) {
+                project.insert("status", 2);
+                if (text.isEmpty())
+                    text = QStringLiteral("%1完成了项目：%2").arg(nameOf(from), title);
+            } else if (btype == 814) {
+                project.insert("status", 1);
+                if (text.isEmpty())
+                    text = QStringLiteral("%1重启了项目：%2").arg(nameOf(from), title);
+            }
+            if (event.contains("status"))
+                project.insert("status", event.value("status").toInt());
+            if (!event.value("title").toString().isEmpty())
+                project.insert("title", event.value("title").toString());
+            if (event.contains("members") && (btype == 815 || btype == 816)) {
+                QStringList members = projectMembersOf(project.value("memberIds"));
+                for (const QString &mid : projectMembersOf(event.value("members"))) {
+                    if (btype == 815)
+                        members.append(mid);
+                    else
+                        members.removeAll(mid);
+                }
+                members.removeDuplicates();
+                writeMans(project, members);
+            }
+            if (btype == 818 && event.contains("prinId"))
+                project.insert("prinId", projectText(event.value("prinId")));
+            project.insert("mdId", from);
+            project.insert("mdDate", QString::number(projectNowMs()));
+            projects.insert(id, project);
+            if (text.isEmpty())
+                text = QStringLiteral("%1更新了项目：%2").arg(nameOf(from), title);
+            send(out, project, from, only,
+                 [&](const QString &to) { return message(btype, projectFor(project, to), text, project, from, to); });
+            return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
+        }
+        if (action == QLatin1String("progress")) {
+            if (!member)
+                return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+            QJsonObject entry = newEntry(id, from, event, coId, projectNowMs());
+            if (entry.value("content").toString().isEmpty() && !entry.contains("files"))
+                return projectFailure(QStringLiteral("text is missing"));
+            const QString replyTo = projectText(event.value("rpId"));
+            QList<QJsonObject> &entries = progress[id];
+            if (projectIdOf(replyTo)) {
+                qsizetype root = -1;
+                for (qsizetype i = 0; i < entries.size(); ++i) {
+                    if (projectText(entries[i].value("rpId")) == replyTo)
+                        root = i;
+                }
+                if (root < 0)
+                    return projectFailure(QStringLiteral("no such entry"));
+                entry.insert("prId", replyTo);
+                entry.insert("upId", replyTo);
+                entry.insert("up_mid", projectText(entries[root].value("mid")));
+                QJsonArray replies = entries[root].value("childReplys").toArray();
+                replies.append(entry);
+                entries[root].insert("childReplys", replies);
+            } else {
+                entries.append(entry);
+            }
+            const QString text = entry.value("content").toString();
+            const QString warn = QStringLiteral("%1：%2").arg(nameOf(from), text.isEmpty() ? QStringLiteral("[图片]") : text);
+            send(out, project, from, only, [&](const QString &to) { return message(820, entry, warn, project, from, to); });
+            return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}, {"rpId", entry.value("rpId")}};
+        }
+        if (action == QLatin1String("deleteProgress")) {
+            const QString rpId = projectText(event.value("rpId"));
+            if (!projectIdOf(rpId))
+                return projectFailure(QStringLiteral("no such entry"));
+            QList<QJsonObject> &entries = progress[id];
+            bool found = false;
+            for (qsizetype i = 0; i < entries.size() && !found; ++i) {
+                const QString author = projectText(entries[i].value("mid"));
+                if (projectText(entries[i].value("rpId")) == rpId) {
+                    if (author != from && roleOf(from, coId) < 2)
+                        return projectFailure(QStringLiteral("没有权限删除该进展"));
+                    entries.removeAt(i);
+                    found = true;
+                    break;
+                }
+                QJsonArray replies = entries[i].value("childReplys").toArray();
+                for (qsizetype j = 0; j < replies.size(); ++j) {
+                    if (projectText(replies[j].toObject().value("rpId")) == rpId) {
+                        if (projectText(replies[j].toObject().value("mid")) != from && roleOf(from, coId) < 2)
+                            return projectFailure(QStringLiteral("没有权限删除该进展"));
+                        replies.removeAt(j);
+                        entries[i].insert("childReplys", replies);
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found)
+                return projectFailure(QStringLiteral("no such entry"));
+            const QJsonObject content{{"rpId", rpId}, {"pjId", QString::number(id)}};
+            const QString warn = QStringLiteral("%1删除了一条项目进展").arg(nameOf(from));
+            send(out, project, from, only, [&](const QString &to) { return message(812, content, warn, project, from, to); });
+            return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}, {"rpId", rpId}};
+        }
+        if (action == QLatin1String("delete")) {
+            if (projectText(project.value("cId")) != from && roleOf(from, coId) < 2)
+                return projectFailure(QStringLiteral("没有权限删除该项目"));
+            projects.remove(id);
+            progress.remove(id);
+            const QString warn = QStringLiteral("%1删除了项目：%2").arg(nameOf(from), title);
+            send(out, project, from, only,
+                 [&](const QString &to) { return message(811, projectFor(project, to), warn, project, from, to); });
+            muted.remove(id);
+            return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
+        }
+        return projectFailure(QStringLiteral("unknown action"));
+    }
+};
+
+GatewayProjects::GatewayProjects(FakeGateway &gateway, GatewayMessages &messages)
+    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
+{
+}
+
+GatewayProjects::~GatewayProjects() = default;
+
+QJsonObject GatewayProjects::apply(const QJsonObject &event)
+{
+    State::Outbox out;
+    QJsonObject answer;
+    {
+        std::lock_guard lock(m_state->mutex);
+        answer = m_state->applyLocked(event, out);
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    return answer;
+}
+
+QJsonObject GatewayProjects::project(const QString &pjId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonObject out = m_state->projects.value(projectIdOf(pjId));
+    out.remove("memberIds");
+    return out;
+}
+
+QStringList GatewayProjects::projectIds() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QStringList out;
+    for (const qint64 id : m_state->projects.keys())
+        out.append(QString::number(id));
+    return out;
+}
+
+void GatewayProjects::install()
+{
+    const auto state = m_state;
+    const QJsonObject world = m_gateway.world();
+    const QJsonObject section = world.value("projects").toObject();
+    QList<QJsonObject> timeline;
+    State::Outbox out;
+    {
+        std::lock_guard lock(state->mutex);
+        state->worldCoId = projectText(world.value("company").toObject().value("coId"));
+        for (const QJsonValue &v : world.value("members").toArray()) {
+            const QJsonObject m = v.toObject();
+            const QString mid = projectText(m.value("mid"));
+            state->names.insert(mid, m.value("mName").toString());
+            state->roles.insert(mid, m.value("roleId").toInt(1));
+            state->seeded.insert(mid);
+        }
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+        for (auto it = people.cbegin(); it != people.cend(); ++it) {
+            state->colleagues.insert(it.key());
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
+        }
+        for (const QJsonValue &v : world.value("files").toArray()) {
+            const QJsonObject f = v.toObject();
+            const QString key = f.value("key").toString();
+            const QString mime = f.value("mime").toString();
+            const QString type = mime.startsWith(QLatin1String("image/")) ? QStringLiteral("1") : QStringLiteral("4");
+            state->files.insert(key, QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
+                                                 {"mime", mime}, {"type", type}});
+        }
+        // Seeded projects were made over the last days, oldest first.
+        const QJsonArray list = section.value("list").toArray();
+        qint64 when = projectNowMs() - qint64(list.size() + 1) * 6 * 3600 * 1000;
+        for (const QJsonValue &v : list) {
+            const QJsonObject o = v.toObject();
+            when += 6 * 3600 * 1000;
+            const QJsonObject project = state->newProject(o, projectText(o.value("cId")), when);
+            const qint64 id = projectIdOf(projectText(project.value("pjId")));
+            const QString coId = projectText(project.value("coId"));
+            qint64 at = when;
+            for (const QJsonValue &pv : o.value("progress").toArray()) {
+                const QJsonObject p = pv.toObject();
+                at += 60 * 1000;
+                QJsonObject entry = state->newEntry(id, projectText(p.value("from")), p, coId, at);
+                QJsonArray replies;
+                for (const QJsonValue &rv : p.value("replies").toArray()) {
+                    const QJsonObject reply = rv.toObject();
+                    at += 60 * 1000;
+                    QJsonObject r = state->newEntry(id, projectText(reply.value("from")), reply, coId, at);
+                    r.insert("prId", entry.value("rpId"));
+                    r.insert("upId", entry.value("rpId"));
+                    r.insert("up_mid", entry.value("mid"));
+                    replies.append(r);
+                }
+                if (!replies.isEmpty())
+                    entry.insert("childReplys", replies);
+                state->progress[id].append(entry);
+            }
+        }
+        for (const QJsonValue &v : section.value("messages").toArray()) {
+            const QJsonObject m = v.toObject();
+            state->applyLocked(m.value("event").toObject(), out, {projectText(m.value("to"))});
+        }
+        for (const QJsonValue &v : section.value("timeline").toArray())
+            timeline.append(v.toObject());
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    m_messages.addTimeline(timeline);
+
+    // Project timeline events are applied when due and reach their member;
+    // the others go on to the filters set before.
+    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
+    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
+        if (!entry.contains(QStringLiteral("projectEvent")))
+            return before ? before(entry) : entry;
+        const QString to = projectText(entry.value("to"));
+        State::Outbox out;
+        {
+            std::lock_guard lock(state->mutex);
+            state->applyLocked(entry.value("projectEvent").toObject(), out, {to});
+        }
+        return out.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : out.first().second;
+    });
+
+    m_gateway.on(850, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = projectIdOf(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        const QJsonObject project = state->projects.value(id);
+        const QString asker = r.value("mid");
+        switch (state->refusalFor(asker, project)) {
+        case -625: return projectFailure(QStringLiteral("你不在该项目所属的企业"), -625);
+        case -617: return projectFailure(QStringLiteral("该项目仅项目成员可见"), -617);
+        default: break;
+        }
+        return QJsonObject{{"ret", 0}, {"object", state->projectFor(project, asker)}};
+    });
+    m_gateway.on(811, [this](const GatewayRequest &r) {
+        const QString pjId = r.value("pjId");
+        if (!projectIdOf(pjId))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        {
+            std::lock_guard lock(m_state->mutex);
+            const qint64 id = projectIdOf(pjId);
+            if (m_state->projects.contains(id)) {
+                const int refusal = m_state->refusalFor(r.value("mid"), m_state->projects.value(id));
+                if (refusal)
+                    return projectFailure(QStringLiteral("没有权限删除该项目"), refusal);
+            }
+        }
+        const QJsonObject answer = apply(QJsonObject{{"action", "delete"}, {"from", r.value("mid")}, {"pjId", pjId}});
+        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
+    });
+    m_gateway.onLocal(QStringLiteral("project"), [this](const GatewayRequest &r) {
+        QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        if (body.isEmpty()) {
+            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+                body.insert(it.key(), it.value());
+        }
+        // Form values arrive as text.
+        for (const char *key : {"btype", "status", "vb"}) {
+            if (body.value(QLatin1String(key)).isString())
+                body.insert(QLatin1String(key), body.value(QLatin1String(key)).toString().toInt());
+        }
+        const QJsonObject answer = apply(body);
+        return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
+    });
+}
+
+QJsonObject GatewayProjects::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray projects;
+    for (auto it = m_state->projects.cbegin(); it != m_state->projects.cend(); ++it) {
+        QJsonArray entries;
+        for (const QJsonObject &e : m_state->progress.value(it.key()))
+            entries.append(e);
+        QStringList muted(m_state->muted.value(it.key()).cbegin(), m_state->muted.value(it.key()).cend());
+        projects.append(QJsonObject{{"project", *it}, {"progress", entries}, {"muted", QJsonArray::fromStringList(muted)}});
+    }
+    return QJsonObject{{"projects", projects},
+                       {"nextPj", QString::number(m_state->nextPj)},
+                       {"nextRp", QString::number(m_state->nextRp)}};
+}
+
+void GatewayProjects::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!saved.contains("projects"))
+        return;
+    m_state->projects.clear();
+    m_state->progress.clear();
+    m_state->muted.clear();
+    for (const QJsonValue &v : saved.value("projects").toArray()) {
+        const QJsonObject o = v.toObject();
+        const QJsonObject project = o.value("project").toObject();
+        const qint64 id = projectIdOf(projectText(project.value("pjId")));
+        if (!id)
+            continue;
+        m_state->projects.insert(id, project);
+        for (const QJsonValue &e : o.value("progress").toArray())
+            m_state->progress[id].append(e.toObject());
+        for (const QJsonValue &m : o.value("muted").toArray())
+            m_state->muted[id].insert(m.toString());
+    }
+    m_state->nextPj = qMax(projectIdOf(saved.value("nextPj").toString()), kFirstPjId);
+    m_state->nextRp = qMax(projectIdOf(saved.value("nextRp").toString()), kFirstRpId);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// Project answers of the fake gateway. Projects and their progress feeds
+// live here; what a member does to a project is queued to its other members
+// with the project message types:
+//   806 a new project, 809/813/814/815/816/818/821 a change, 811 a deleted
+//   project, 812 a deleted progress entry, 820 a new entry or reply.
+// Each message carries the project (or the entry) as content, the event
+// text, the company, the project id and the receiver's sound switch
+// (voiceType 2 when he muted the project).
+// Requests:
+//   850  one project, to its members, or to members of its company when it
+//        is visible to all colleagues; otherwise refused (-604 no such
+//        project, -617 members only, -625 another company)
+//   811  delete: the creator or a member of role 2 or more in the project's
+//        company; 811 queued to the other members
+// Ids are 64-bit; malformed ids are refused.
+//
+// World section "projects":
+//   {"list": [{"title", "target", "coId", "cId", "prinId", "members": [...],
+//              "status", "vb", "muted": [member ids],
+//              "progress": [{"from", "content", "files": [file keys],
+//                            "voice": seconds, "place": {"adName", "addr",
+//                            "px", "py"}, "replies": [{"from", "content"}]}]}],
+//    "messages": [{"to", "event": {...}}],    queued at start
+//    "timeline": [{"afterSeconds", "to", "projectEvent": {...}}]}
+// An event is {"action": "notify" | "create" | "change" | "progress" |
+// "deleteProgress" | "delete", "from", "pjId", "btype", "title", "text",
+// "status", "members", "rpId", "files"}; timeline events are applied when
+// they fall due (after the member's first pull) and reach the member named
+// in "to".
+// Loopback control: POST /local/project {"from", "action", "pjId", ...}
+// makes a member act (refused when he may not) and queues its message to
+// the project's other members; answers {"ret": 0, "pjId", "rpId"}.
+// Install after loadWorld() and GatewayMessages.
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class FakeGateway;
+class GatewayMessages;
+
+class GatewayProjects {
+public:
+    static constexpr qint64 kFirstPjId = 8000000001LL;
+    static constexpr qint64 kFirstRpId = 8100000001LL;
+
+    GatewayProjects(FakeGateway &gateway, GatewayMessages &messages);
+    ~GatewayProjects();
+
+    void install();
+    // Applies an event as the control endpoint does and queues its message
+    // to the project's members but the actor. Answers {"ret", "pjId",
+    // "rpId"} or {"ret": -1, "msg"}.
+    QJsonObject apply(const QJsonObject &event);
+    // The project as the server answers it; empty when there is none.
+    QJsonObject project(const QString &pjId) const;
+    QStringList projectIds() const;
+    // What a restart keeps (GatewayStateFile).
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    GatewayMessages &m_messages;
+    std::shared_ptr<State> m_state;
+};

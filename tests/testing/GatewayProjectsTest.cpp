@@ -1,0 +1,132 @@
+// Projects of the fake gateway: who may fetch and delete a project, the
+// messages its members receive and what a restart keeps.
+
+#include "EnvelopeBuilder.h"
+#include "FakeGateway.h"
+#include "GatewayMessages.h"
+#include "GatewayProjects.h"
+#include "GatewayWorld.h"
+#include "HttpProbe.h"
+#include "SourceTree.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+using namespace EnvelopeBuilder;
+
+namespace {
+
+const QString kOffice = QStringLiteral("8000000001");   // visible to all colleagues
+const QString kMeeting = QStringLiteral("8000000002");  // members only
+const QString kMobile = QStringLiteral("8000000003");   // wangqiang's; zhangwei muted it
+const QString kDesign = QStringLiteral("8000000004");   // of the second company
+
+class GatewayProjectsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(gateway.start());
+        messages = std::make_unique<GatewayMessages>(gateway);
+        messages->install();
+        projects = std::make_unique<GatewayProjects>(gateway, *messages);
+        projects->install();
+        // A colleague of the world's company who is in no project.
+        for (const QString &mid : GatewayWorld::companyPeople(gateway.world()).keys()) {
+            if (!mid.startsWith(QLatin1String("1000")))
+                colleague = mid;
+        }
+    }
+    void TearDown() override { gateway.stop(); }
+
+    QJsonObject call(const QString &mid, int itype, const Pairs &extra = {})
+    {
+        Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    }
+    // The newest message waiting for a member.
+    QJsonObject lastMessage(const QString &mid)
+    {
+        const QJsonArray list = call(mid, 371).value("list").toArray();
+        return list.isEmpty() ? QJsonObject() : list.last().toObject();
+    }
+
+    FakeGateway gateway;
+    HttpProbe http;
+    std::unique_ptr<GatewayMessages> messages;
+    std::unique_ptr<GatewayProjects> projects;
+    QString colleague;
+};
+
+}  // namespace
+
+TEST_F(GatewayProjectsTest, OnlyThoseWhoMaySeeAProjectGetIt)
+{
+    ASSERT_FALSE(colleague.isEmpty());
+    const QJsonObject mine = call("10001", 850, {{"pjId", kMobile}});
+    ASSERT_EQ(mine.value("ret").toInt(), 0);
+    EXPECT_EQ(mine.value("object").toObject().value("title").toString(), QStringLiteral("移动端二期"));
+    EXPECT_EQ(mine.value("object").toObject().value("pjRemind").toString(), QStringLiteral("2"));
+    EXPECT_EQ(call(colleague, 850, {{"pjId", kOffice}}).value("ret").toInt(), 0);
+    struct Case {
+        QString mid;
+        QString pjId;
+        int ret;
+    };
+    const QList<Case> refused{{colleague, kMeeting, -617},   // members only
+                              {colleague, kDesign, -625},    // another company's project
+                              {"99999", kOffice, -625},      // a stranger
+                              {"10001", "8000000999", -604}, {"10001", "x1", -604}, {"10001", "-3", -604}};
+    for (const Case &c : refused) {
+        const QJsonObject answer = call(c.mid, 850, {{"pjId", c.pjId}});
+        EXPECT_EQ(answer.value("ret").toInt(), c.ret) << c.mid.toStdString() << " " << c.pjId.toStdString();
+        EXPECT_FALSE(answer.value("msg").toString().isEmpty());
+    }
+}
+
+TEST_F(GatewayProjectsTest, DeletingIsForTheCreatorOrAnAdministrator)
+{
+    // Neither a stranger, another company's member nor a plain member who
+    // did not make it.
+    EXPECT_LT(call("99999", 811, {{"pjId", kOffice}}).value("ret").toInt(), 0);
+    EXPECT_LT(call(colleague, 811, {{"pjId", kDesign}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10002", 811, {{"pjId", kMobile}}).value("ret").toInt(), 0);
+    EXPECT_TRUE(projects->projectIds().contains(kMobile));
+    // The creator may; the other members hear of it.
+    ASSERT_EQ(call("10003", 811, {{"pjId", kMobile}}).value("ret").toInt(), 0);
+    EXPECT_FALSE(projects->projectIds().contains(kMobile));
+    const QJsonObject heard = lastMessage("10002");
+    EXPECT_EQ(heard.value("btype").toString(), QStringLiteral("811"));
+    EXPECT_EQ(heard.value("belongId").toString(), kMobile);
+}
+
+TEST_F(GatewayProjectsTest, MembersHearOfProgressWithTheirOwnSoundSwitch)
+{
+    const QJsonObject answer = projects->apply(QJsonObject{{"action", "progress"}, {"from", "10002"}, {"pjId", kMobile},
+                                                           {"text", "新的进展"}});
+    ASSERT_EQ(answer.value("ret").toInt(), 0);
+    const QJsonObject muted = lastMessage("10001");
+    EXPECT_EQ(muted.value("btype").toString(), QStringLiteral("820"));
+    EXPECT_EQ(muted.value("voiceType").toInt(), 2);
+    EXPECT_EQ(muted.value("msgType").toInt(), 8);
+    EXPECT_EQ(muted.value("mid").toString(), QStringLiteral("10002"));
+    const QJsonObject entry = QJsonDocument::fromJson(muted.value("content").toString().toUtf8()).object();
+    EXPECT_EQ(entry.value("rpId").toString(), answer.value("rpId").toString());
+    EXPECT_EQ(entry.value("pjId").toString(), kMobile);
+    EXPECT_EQ(lastMessage("10003").value("voiceType").toInt(), 1);
+    // The actor does not hear of himself; a stranger may not act.
+    EXPECT_NE(lastMessage("10002").value("btype").toString(), QStringLiteral("820"));
+    EXPECT_LT(projects->apply(QJsonObject{{"action", "progress"}, {"from", colleague}, {"pjId", kMeeting},
+                                          {"text", "x"}}).value("ret").toInt(), 0);
+
+    // What a restart keeps.
+    const QJsonObject saved = projects->saveState();
+    GatewayProjects restored(gateway, *messages);
+    restored.restoreState(saved);
+    EXPECT_EQ(restored.projectIds(), projects->projectIds());
+    EXPECT_EQ(restored.project(kMobile).value("title"), projects->project(kMobile).value("title"));
+}
