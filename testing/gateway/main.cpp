@@ -28,6 +28,7 @@
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
+#include "GatewayApprovals.h"
 #include "GatewayTasks.h"
 #include "SourceTree.h"
 
@@ -137,6 +138,8 @@ int main(int argc, char **argv)
     departments.install();
     GatewayTasks tasks(gateway, messages);
     tasks.install();
+    GatewayApprovals approvals(gateway, messages);
+    approvals.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
     std::unique_ptr<GatewayStateFile> state;
