@@ -6,6 +6,9 @@
 
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 
+#include "foundation/Dispatch.h"
+#include "foundation/NotificationCenter.h"
+
 #include <QDateTime>
 
 ApprovalModule::ApprovalModule() = default;
@@ -34,8 +37,15 @@ void ApprovalModule::updatePelmoMsgGroup(const QString &text, const QString &las
     entry->title = QStringLiteral("审批");
     entry->lastMessage = text;
     entry->currentTime = lastTime;
-    if (entry->inserToStorage())
-        ApprovalStore::keepLive(entry);
+    entry->shouldCalculateAgain = true;
+    if (!entry->BaseData::inserToStorage())
+        return;
+    // Live before the conversation list takes it, so that later look-ups
+    // change the object it shows (a read of the list in between would make
+    // another one live). Announced without waiting for the main thread.
+    ApprovalStore::keepLive(entry);
+    const QVariant object = QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(entry));
+    dispatchMainAsync([object] { NotificationCenter::defaultCenter().post(PelmoMsgGroupData::kAddNotification, object); });
 }
 
 void ApprovalModule::approvalHavePublish(const std::shared_ptr<ApprovalData> &approval)

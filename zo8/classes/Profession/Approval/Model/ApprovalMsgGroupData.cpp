@@ -71,12 +71,13 @@ void ApprovalMsgGroupData::postAdded()
 
 bool ApprovalMsgGroupData::inserToStorage()
 {
-    postAdded();
     shouldCalculateAgain = true;
     const bool ok = ApprovalData::inserToStorage();
-    // The list that took the row from the notification holds this object.
+    // Live before the list takes it from the notification, so that later
+    // look-ups change the object it shows.
     if (ok)
         ApprovalStore::keepLive(std::static_pointer_cast<ApprovalMsgGroupData>(shared_from_this()));
+    postAdded();
     return ok;
 }
 
