@@ -59,6 +59,8 @@ void ApprovalSearchViewController::viewDidLoad()
         if (self)
             self->searchBarSearchButtonClicked();
     });
+    // Before the first search: the empty-list picture.
+    tableView()->reloadData();
 }
 
 void ApprovalSearchViewController::resizeEvent(QResizeEvent *event)
