@@ -29,6 +29,7 @@
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
 #include "GatewayProjects.h"
+#include "GatewayApprovals.h"
 #include "GatewayTasks.h"
 #include "SourceTree.h"
 
@@ -140,6 +141,8 @@ int main(int argc, char **argv)
     tasks.install();
     GatewayProjects projects(gateway, messages);
     projects.install();
+    GatewayApprovals approvals(gateway, messages);
+    approvals.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
     std::unique_ptr<GatewayStateFile> state;

@@ -2,6 +2,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
+#include "GatewayValues.h"
 #include "GatewayWorld.h"
 
 #include <QDateTime>
@@ -20,40 +21,6 @@ namespace {
 qint64 taskNowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
-}
-
-QString taskText(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
-    return value.toVariant().toString();
-}
-
-// A positive 64-bit id; 0 for anything else.
-qint64 taskIdOf(const QString &text)
-{
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    return ok && id > 0 ? id : 0;
-}
-
-QJsonObject taskFailure(const QString &msg)
-{
-    return QJsonObject{{"ret", -1}, {"msg", msg}};
-}
-
-QStringList taskMembersOf(const QJsonValue &value)
-{
-    QStringList out;
-    if (value.isArray()) {
-        for (const QJsonValue &v : value.toArray())
-            out.append(taskText(v));
-    } else {
-        for (const QString &part : value.toVariant().toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
-            out.append(part.trimmed());
-    }
-    out.removeAll(QString());
-    return out;
 }
 
 int taskCategoryOf(int btype)
@@ -96,8 +63,8 @@ struct GatewayTasks::State {
 
     QStringList concerned(const QJsonObject &task) const
     {
-        QStringList out{taskText(task.value("cId")), taskText(task.value("prinId"))};
-        out += taskMembersOf(task.value("tMans"));
+        QStringList out{GatewayValues::text(task.value("cId")), GatewayValues::text(task.value("prinId"))};
+        out += GatewayValues::members(task.value("tMans"));
         out.removeAll(QString());
         out.removeDuplicates();
         return out;
@@ -112,7 +79,7 @@ struct GatewayTasks::State {
     {
         if (concerned(task).contains(mid))
             return true;
-        return task.value("vb").toInt(1) == 1 && inCompany(mid, taskText(task.value("coId")));
+        return task.value("vb").toInt(1) == 1 && inCompany(mid, GatewayValues::text(task.value("coId")));
     }
 
     int roleOf(const QString &mid, const QString &coId) const
@@ -125,7 +92,7 @@ struct GatewayTasks::State {
         QJsonObject task = tasks.value(id);
         QJsonArray children;
         for (auto it = tasks.cbegin(); it != tasks.cend() && children.size() < kEmbeddedChildren; ++it) {
-            if (taskIdOf(taskText(it->value("prId"))) == id)
+            if (GatewayValues::idOf(GatewayValues::text(it->value("prId"))) == id)
                 children.append(*it);
         }
         if (!children.isEmpty())
@@ -157,12 +124,12 @@ struct GatewayTasks::State {
     {
         const qint64 id = nextTk++;
         QJsonObject task{{"tkId", QString::number(id)},
-                         {"coId", event.contains("coId") ? taskText(event.value("coId")) : worldCoId},
+                         {"coId", event.contains("coId") ? GatewayValues::text(event.value("coId")) : worldCoId},
                          {"title", event.value("title").toString()},
                          {"content", event.value("content").toString()},
                          {"cId", from},
                          {"mdId", from},
-                         {"prinId", event.contains("prinId") ? taskText(event.value("prinId")) : from},
+                         {"prinId", event.contains("prinId") ? GatewayValues::text(event.value("prinId")) : from},
                          {"status", event.value("status").toInt(1)},
                          {"tType", event.value("tType").toInt(1)},
                          {"vb", event.value("vb").toInt(1)},
@@ -170,15 +137,15 @@ struct GatewayTasks::State {
                          {"bDate", QString::number(created)},
                          {"eDate", QString::number(created + 7 * 24 * 3600 * 1000LL)},
                          {"isTop", 2}};
-        const QStringList participants = taskMembersOf(event.value("tMans"));
+        const QStringList participants = GatewayValues::members(event.value("tMans"));
         task.insert("tMans", participants.join(QLatin1Char(',')));
         QStringList names;
         for (const QString &mid : participants)
             names.append(nameOf(mid));
         task.insert("tManNames", names.join(QLatin1Char(',')));
-        task.insert("prinName", nameOf(taskText(task.value("prinId"))));
+        task.insert("prinName", nameOf(GatewayValues::text(task.value("prinId"))));
         if (event.contains("prId"))
-            task.insert("prId", taskText(event.value("prId")));
+            task.insert("prId", GatewayValues::text(event.value("prId")));
         tasks.insert(id, task);
         return task;
     }
@@ -193,35 +160,35 @@ struct GatewayTasks::State {
     QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {})
     {
         const QString action = event.value("action").toString();
-        const QString from = taskText(event.value("from"));
+        const QString from = GatewayValues::text(event.value("from"));
         if (from.isEmpty())
-            return taskFailure(QStringLiteral("from is missing"));
+            return GatewayValues::failure(QStringLiteral("from is missing"));
         if (action == QLatin1String("create")) {
             if (event.value("title").toString().isEmpty())
-                return taskFailure(QStringLiteral("title is missing"));
+                return GatewayValues::failure(QStringLiteral("title is missing"));
             const QJsonObject task = newTask(event, from, taskNowMs());
             send(out, task, from,
                  message(704, task, QStringLiteral("%1给你分配了任务：%2").arg(nameOf(from), task.value("title").toString()),
-                         taskText(task.value("coId"))),
+                         GatewayValues::text(task.value("coId"))),
                  only);
             return QJsonObject{{"ret", 0}, {"tkId", task.value("tkId")}};
         }
-        const qint64 id = taskIdOf(taskText(event.value("tkId")));
+        const qint64 id = GatewayValues::idOf(GatewayValues::text(event.value("tkId")));
         if (action == QLatin1String("deleteProgress")) {
-            const QString rpId = taskText(event.value("rpId"));
-            if (!id || !tasks.contains(id) || !taskIdOf(rpId))
-                return taskFailure(QStringLiteral("no such task or entry"));
+            const QString rpId = GatewayValues::text(event.value("rpId"));
+            if (!id || !tasks.contains(id) || !GatewayValues::idOf(rpId))
+                return GatewayValues::failure(QStringLiteral("no such task or entry"));
             QList<QJsonObject> &entries = progress[id];
             bool found = false;
             for (qsizetype i = 0; i < entries.size() && !found; ++i) {
-                if (taskText(entries[i].value("rpId")) == rpId) {
+                if (GatewayValues::text(entries[i].value("rpId")) == rpId) {
                     entries.removeAt(i);
                     found = true;
                     break;
                 }
                 QJsonArray replies = entries[i].value("childReplys").toArray();
                 for (qsizetype j = 0; j < replies.size(); ++j) {
-                    if (taskText(replies[j].toObject().value("rpId")) == rpId) {
+                    if (GatewayValues::text(replies[j].toObject().value("rpId")) == rpId) {
                         replies.removeAt(j);
                         entries[i].insert("childReplys", replies);
                         found = true;
@@ -230,18 +197,18 @@ struct GatewayTasks::State {
                 }
             }
             if (!found)
-                return taskFailure(QStringLiteral("no such entry"));
+                return GatewayValues::failure(QStringLiteral("no such entry"));
             const QJsonObject task = tasks.value(id);
             send(out, task, from,
                  message(709, QJsonObject{{"rpId", rpId}, {"tkId", QString::number(id)}},
-                         QStringLiteral("%1删除了一条任务动态").arg(nameOf(from)), taskText(task.value("coId"))),
+                         QStringLiteral("%1删除了一条任务动态").arg(nameOf(from)), GatewayValues::text(task.value("coId"))),
                  only);
             return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}, {"rpId", rpId}};
         }
         if (!id || !tasks.contains(id))
-            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
         QJsonObject task = tasks.value(id);
-        const QString coId = taskText(task.value("coId"));
+        const QString coId = GatewayValues::text(task.value("coId"));
         const QString title = task.value("title").toString();
         if (action == QLatin1String("notify")) {
             const int btype = event.value("btype").toInt(704);
@@ -257,7 +224,7 @@ struct GatewayTasks::State {
         if (action == QLatin1String("change")) {
             const int btype = event.value("btype").toInt(705);
             if (!isTaskChangeType(btype))
-                return taskFailure(QStringLiteral("not a change type"));
+                return GatewayValues::failure(QStringLiteral("not a change type"));
             if (event.contains("status"))
                 task.insert("status", event.value("status").toInt());
             if (!event.value("title").toString().isEmpty())
@@ -275,21 +242,21 @@ struct GatewayTasks::State {
         if (action == QLatin1String("progress")) {
             const QString text = event.value("text").toString();
             if (text.isEmpty())
-                return taskFailure(QStringLiteral("text is missing"));
+                return GatewayValues::failure(QStringLiteral("text is missing"));
             QJsonObject entry = newEntry(id, from, text, coId, taskNowMs());
-            const QString replyTo = taskText(event.value("rpId"));
+            const QString replyTo = GatewayValues::text(event.value("rpId"));
             QList<QJsonObject> &entries = progress[id];
-            if (taskIdOf(replyTo)) {
+            if (GatewayValues::idOf(replyTo)) {
                 qsizetype root = -1;
                 for (qsizetype i = 0; i < entries.size(); ++i) {
-                    if (taskText(entries[i].value("rpId")) == replyTo)
+                    if (GatewayValues::text(entries[i].value("rpId")) == replyTo)
                         root = i;
                 }
                 if (root < 0)
-                    return taskFailure(QStringLiteral("no such entry"));
+                    return GatewayValues::failure(QStringLiteral("no such entry"));
                 entry.insert("prId", replyTo);
                 entry.insert("upId", replyTo);
-                entry.insert("up_mid", taskText(entries[root].value("mid")));
+                entry.insert("up_mid", GatewayValues::text(entries[root].value("mid")));
                 QJsonArray replies = entries[root].value("childReplys").toArray();
                 replies.append(entry);
                 entries[root].insert("childReplys", replies);
@@ -303,24 +270,24 @@ struct GatewayTasks::State {
         if (action == QLatin1String("urge")) {
             const QJsonObject content{{"bt", "25"},  {"bId", QString::number(id)}, {"title", title},
                                       {"mid", from}, {"coId", coId},               {"rpId", QString::number(nextRp++)}};
-            const QString principal = taskText(task.value("prinId"));
+            const QString principal = GatewayValues::text(task.value("prinId"));
             const QStringList to = only.isEmpty() ? QStringList{principal} : only;
             if (only.isEmpty() && principal == from)
-                return taskFailure(QStringLiteral("the principal urges nobody"));
+                return GatewayValues::failure(QStringLiteral("the principal urges nobody"));
             for (const QString &mid : to)
                 out.append({mid, message(734, content, QStringLiteral("%1催办了任务：%2").arg(nameOf(from), title), coId)});
             return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}};
         }
         if (action == QLatin1String("delete")) {
-            if (taskText(task.value("cId")) != from && roleOf(from, coId) < 2)
-                return taskFailure(QStringLiteral("没有权限删除该任务"));
+            if (GatewayValues::text(task.value("cId")) != from && roleOf(from, coId) < 2)
+                return GatewayValues::failure(QStringLiteral("没有权限删除该任务"));
             tasks.remove(id);
             progress.remove(id);
             send(out, task, from, message(708, task, QStringLiteral("%1删除了任务：%2").arg(nameOf(from), title), coId),
                  only);
             return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}};
         }
-        return taskFailure(QStringLiteral("unknown action"));
+        return GatewayValues::failure(QStringLiteral("unknown action"));
     }
 
     // ---- reminders (712, 715) ----
@@ -338,7 +305,7 @@ struct GatewayTasks::State {
             QJsonObject remind{{"rmType", it->value("rmType").toInt()}, {"mid", asker}};
             remind.insert("rmDate", it->contains("afterLoginSeconds")
                                         ? QString::number(now + qint64(it->value("afterLoginSeconds").toDouble()) * 1000)
-                                        : taskText(it->value("rmDate")));
+                                        : GatewayValues::text(it->value("rmDate")));
             QJsonObject task = tasks.value(it.key());
             task.insert("remind", remind);
             list.append(task);
@@ -349,19 +316,19 @@ struct GatewayTasks::State {
     QJsonObject setReminderLocked(const GatewayRequest &r)
     {
         const QString asker = r.value("mid");
-        const qint64 id = taskIdOf(r.value("tkId"));
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
         if (!id || !tasks.contains(id) || !canSee(asker, tasks.value(id)))
-            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
         bool typeOk = false;
         const int type = r.value("remindType").trimmed().toInt(&typeOk);
         if (!typeOk || type < 1 || type > 7)
-            return taskFailure(QStringLiteral("提醒类型不正确"));
+            return GatewayValues::failure(QStringLiteral("提醒类型不正确"));
         bool dateOk = false;
         const QString date = r.value("remindDate").trimmed();
         const qint64 ms = date.toLongLong(&dateOk);
         // Milliseconds between 1970 and the year 10000.
         if (!dateOk || ms <= 0 || ms > 253402300799999LL)
-            return taskFailure(QStringLiteral("提醒时间不正确"));
+            return GatewayValues::failure(QStringLiteral("提醒时间不正确"));
         reminders[asker].insert(id, QJsonObject{{"rmDate", QString::number(ms)}, {"rmType", type}});
         return QJsonObject{{"ret", 0}};
     }
@@ -370,13 +337,13 @@ struct GatewayTasks::State {
     {
         for (const QJsonValue &v : seeds) {
             const QJsonObject o = v.toObject();
-            const QString mid = taskText(o.value("mid"));
-            const qint64 id = taskIdOf(taskText(o.value("tkId")));
+            const QString mid = GatewayValues::text(o.value("mid"));
+            const qint64 id = GatewayValues::idOf(GatewayValues::text(o.value("tkId")));
             if (mid.isEmpty() || !id)
                 continue;
             QJsonObject remind{{"rmType", o.value("rmType").toInt(1)}};
             if (o.contains("rmDate"))
-                remind.insert("rmDate", taskText(o.value("rmDate")));
+                remind.insert("rmDate", GatewayValues::text(o.value("rmDate")));
             else
                 remind.insert("afterLoginSeconds", o.value("afterLoginSeconds").toDouble());
             reminders[mid].insert(id, remind);
@@ -407,13 +374,13 @@ struct GatewayTasks::State {
         QList<QJsonObject> found;
         const QString parent = r.value("prId");
         if (!parent.isEmpty() || r.value("taskClass") == QLatin1String("2")) {
-            const qint64 root = taskIdOf(parent);
+            const qint64 root = GatewayValues::idOf(parent);
             if (!root || !tasks.contains(root))
-                return taskFailure(QStringLiteral("任务不存在或已被删除"));
+                return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
             if (!canSee(asker, tasks.value(root)))
-                return taskFailure(QStringLiteral("任务不存在或已被删除"));
+                return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
             for (auto it = tasks.cbegin(); it != tasks.cend(); ++it) {
-                if (taskIdOf(taskText(it->value("prId"))) == root)
+                if (GatewayValues::idOf(GatewayValues::text(it->value("prId"))) == root)
                     found.append(*it);
             }
         } else {
@@ -424,20 +391,20 @@ struct GatewayTasks::State {
             const QString project = r.value("pjId");
             for (auto it = tasks.cbegin(); it != tasks.cend(); ++it) {
                 const QJsonObject &t = *it;
-                if (!taskText(t.value("prId")).isEmpty() || taskText(t.value("coId")) != company || !canSee(asker, t))
+                if (!GatewayValues::text(t.value("prId")).isEmpty() || GatewayValues::text(t.value("coId")) != company || !canSee(asker, t))
                     continue;
                 const bool mine = concerned(t).contains(asker);
                 const int tStatus = t.value("status").toInt();
-                if ((kind == 1 && !mine) || (kind == 2 && taskText(t.value("cId")) != asker)
-                    || (kind == 3 && taskText(t.value("prinId")) != asker) || (kind == 5 && (!mine || tStatus != 7)))
+                if ((kind == 1 && !mine) || (kind == 2 && GatewayValues::text(t.value("cId")) != asker)
+                    || (kind == 3 && GatewayValues::text(t.value("prinId")) != asker) || (kind == 5 && (!mine || tStatus != 7)))
                     continue;
-                if ((status && tStatus != status) || (!prin.isEmpty() && taskText(t.value("prinId")) != prin)
-                    || (!project.isEmpty() && taskText(t.value("pjId")) != project))
+                if ((status && tStatus != status) || (!prin.isEmpty() && GatewayValues::text(t.value("prinId")) != prin)
+                    || (!project.isEmpty() && GatewayValues::text(t.value("pjId")) != project))
                     continue;
                 found.append(taskWithChildren(it.key()));
             }
             std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
-                return taskText(a.value("cDate")).toLongLong() > taskText(b.value("cDate")).toLongLong();
+                return GatewayValues::text(a.value("cDate")).toLongLong() > GatewayValues::text(b.value("cDate")).toLongLong();
             });
         }
         QJsonArray list;
@@ -448,9 +415,9 @@ struct GatewayTasks::State {
 
     QJsonObject progressLocked(const GatewayRequest &r) const
     {
-        const qint64 id = taskIdOf(r.value("tkId"));
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
         if (!id || !tasks.contains(id) || !canSee(r.value("mid"), tasks.value(id)))
-            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
         const QList<QJsonObject> entries = progress.value(id);
         const int page = qMax(1, r.value("page").toInt());
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 10, 1, 100);
@@ -486,7 +453,7 @@ QJsonObject GatewayTasks::apply(const QJsonObject &event)
 QJsonObject GatewayTasks::task(const QString &tkId) const
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->tasks.value(taskIdOf(tkId));
+    return m_state->tasks.value(GatewayValues::idOf(tkId));
 }
 
 QStringList GatewayTasks::taskIds() const
@@ -507,10 +474,10 @@ void GatewayTasks::install()
     State::Outbox out;
     {
         std::lock_guard lock(state->mutex);
-        state->worldCoId = taskText(world.value("company").toObject().value("coId"));
+        state->worldCoId = GatewayValues::text(world.value("company").toObject().value("coId"));
         for (const QJsonValue &v : world.value("members").toArray()) {
             const QJsonObject m = v.toObject();
-            const QString mid = taskText(m.value("mid"));
+            const QString mid = GatewayValues::text(m.value("mid"));
             state->names.insert(mid, m.value("mName").toString());
             state->roles.insert(mid, m.value("roleId").toInt(1));
             state->seeded.insert(mid);
@@ -527,26 +494,26 @@ void GatewayTasks::install()
         for (const QJsonValue &v : list) {
             const QJsonObject o = v.toObject();
             when += 3600 * 1000;
-            const QJsonObject task = state->newTask(o, taskText(o.value("cId")), when);
-            const qint64 id = taskIdOf(taskText(task.value("tkId")));
-            const QString coId = taskText(task.value("coId"));
+            const QJsonObject task = state->newTask(o, GatewayValues::text(o.value("cId")), when);
+            const qint64 id = GatewayValues::idOf(GatewayValues::text(task.value("tkId")));
+            const QString coId = GatewayValues::text(task.value("coId"));
             for (int i = 1; i <= o.value("children").toInt(); ++i) {
                 QJsonObject child{{"title", QStringLiteral("%1 · 子任务%2").arg(task.value("title").toString()).arg(i)},
                                   {"prinId", task.value("prinId")},
                                   {"coId", coId},
                                   {"status", 2},
                                   {"prId", QString::number(id)}};
-                state->newTask(child, taskText(task.value("cId")), when + i);
+                state->newTask(child, GatewayValues::text(task.value("cId")), when + i);
             }
             qint64 at = when;
             for (const QJsonValue &pv : o.value("progress").toArray()) {
                 const QJsonObject p = pv.toObject();
-                QJsonObject entry = state->newEntry(id, taskText(p.value("from")), p.value("content").toString(), coId, ++at);
+                QJsonObject entry = state->newEntry(id, GatewayValues::text(p.value("from")), p.value("content").toString(), coId, ++at);
                 entry.insert("root", true);
                 QJsonArray replies;
                 for (const QJsonValue &rv : p.value("replies").toArray()) {
                     const QJsonObject reply = rv.toObject();
-                    QJsonObject r = state->newEntry(id, taskText(reply.value("from")), reply.value("content").toString(), coId, ++at);
+                    QJsonObject r = state->newEntry(id, GatewayValues::text(reply.value("from")), reply.value("content").toString(), coId, ++at);
                     r.insert("prId", entry.value("rpId"));
                     r.insert("upId", entry.value("rpId"));
                     r.insert("up_mid", entry.value("mid"));
@@ -560,7 +527,7 @@ void GatewayTasks::install()
         // Messages waiting in the inboxes when the server starts.
         for (const QJsonValue &v : section.value("messages").toArray()) {
             const QJsonObject m = v.toObject();
-            state->applyLocked(m.value("event").toObject(), out, {taskText(m.value("to"))});
+            state->applyLocked(m.value("event").toObject(), out, {GatewayValues::text(m.value("to"))});
         }
         for (const QJsonValue &v : section.value("timeline").toArray())
             timeline.append(v.toObject());
@@ -575,7 +542,7 @@ void GatewayTasks::install()
     m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
         if (!entry.contains(QStringLiteral("event")))
             return before ? before(entry) : entry;
-        const QString to = taskText(entry.value("to"));
+        const QString to = GatewayValues::text(entry.value("to"));
         State::Outbox out;
         {
             std::lock_guard lock(state->mutex);
@@ -595,15 +562,15 @@ void GatewayTasks::install()
     });
     m_gateway.on(729, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = taskIdOf(r.value("tkId"));
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
         if (!id || !state->tasks.contains(id) || !state->canSee(r.value("mid"), state->tasks.value(id)))
-            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
         return QJsonObject{{"ret", 0}, {"object", state->tasks.value(id)}};
     });
     m_gateway.on(707, [this](const GatewayRequest &r) {
         const QString tkId = r.value("tkId");
-        if (!taskIdOf(tkId))
-            return taskFailure(QStringLiteral("任务不存在或已被删除"));
+        if (!GatewayValues::idOf(tkId))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
         const QJsonObject answer =
             apply(QJsonObject{{"action", "delete"}, {"from", r.value("mid")}, {"tkId", tkId}});
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
@@ -664,7 +631,7 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
     for (const QJsonValue &v : saved.value("tasks").toArray()) {
         const QJsonObject o = v.toObject();
         const QJsonObject task = o.value("task").toObject();
-        const qint64 id = taskIdOf(taskText(task.value("tkId")));
+        const qint64 id = GatewayValues::idOf(GatewayValues::text(task.value("tkId")));
         if (!id)
             continue;
         m_state->tasks.insert(id, task);
@@ -675,6 +642,6 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
         m_state->reminders.clear();
         m_state->seedReminders(saved.value("reminders").toArray());
     }
-    m_state->nextTk = qMax(taskIdOf(saved.value("nextTk").toString()), kFirstTkId);
-    m_state->nextRp = qMax(taskIdOf(saved.value("nextRp").toString()), kFirstRpId);
+    m_state->nextTk = qMax(GatewayValues::idOf(saved.value("nextTk").toString()), kFirstTkId);
+    m_state->nextRp = qMax(GatewayValues::idOf(saved.value("nextRp").toString()), kFirstRpId);
 }

@@ -4,6 +4,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/Approval/ApprovalRegistration.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
@@ -56,6 +57,8 @@ void FeatureRegistration::registerAll()
     TaskRegistration::registerScreens();
     ProjectRegistration::registerWithHub();
     ProjectRegistration::registerScreens();
+    ApprovalRegistration::registerWithHub();
+    ApprovalRegistration::registerScreens();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();

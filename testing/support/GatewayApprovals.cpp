@@ -1,0 +1,473 @@
+#include "GatewayApprovals.h"
+
+#include "FakeGateway.h"
+#include "GatewayMessages.h"
+#include "GatewayValues.h"
+#include "GatewayWorld.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+qint64 approvalNowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// Member ids without repeats.
+QStringList approvalMembers(const QJsonValue &value)
+{
+    QStringList out = GatewayValues::members(value);
+    out.removeDuplicates();
+    return out;
+}
+
+int approvalCategoryOf(int btype)
+{
+    switch (btype) {
+    case 1821: return 26;
+    case 1822: return 27;
+    case 1823: return 28;
+    default: return 25;
+    }
+}
+
+// One approver's step.
+struct ApprovalStep {
+    QString mid;
+    int status = 11;  // 11 not yet, 12 pending, 13 agreed, 14 rejected
+    qint64 date = 0;
+    QString content;
+};
+
+struct GwApproval {
+    qint64 aId = 0;
+    int aType = 1;
+    QString title;
+    QString content;
+    QString cId;
+    QString coId;
+    QString amount;
+    int aStatus = 1;
+    qint64 created = 0;
+    QList<ApprovalStep> steps;
+    QStringList notified;
+    QJsonArray replies;
+
+    // The index of the step waiting; -1 when none.
+    int current() const
+    {
+        for (int i = 0; i < steps.size(); ++i) {
+            if (steps[i].status == 12)
+                return i;
+        }
+        return -1;
+    }
+    const ApprovalStep *stepOf(const QString &mid) const
+    {
+        for (const ApprovalStep &s : steps) {
+            if (s.mid == mid)
+                return &s;
+        }
+        return nullptr;
+    }
+    QStringList concerned() const
+    {
+        QStringList out{cId};
+        for (const ApprovalStep &s : steps)
+            out.append(s.mid);
+        out += notified;
+        out.removeDuplicates();
+        return out;
+    }
+    // 1 filed by him, 2 approver it reached, 3 notified; 0 none.
+    int relation(const QString &mid) const
+    {
+        if (mid == cId)
+            return 1;
+        const ApprovalStep *step = stepOf(mid);
+        if (step && step->status != 11)
+            return 2;
+        return notified.contains(mid) ? 3 : 0;
+    }
+    QJsonObject json(const QString &viewer) const
+    {
+        QJsonArray lMans;
+        qint64 amId = aId * 10;
+        for (const ApprovalStep &s : steps) {
+            QJsonObject entry{{"mid", s.mid}, {"dStatus", QString::number(s.status)}, {"amId", QString::number(++amId)},
+                              {"aId", QString::number(aId)}};
+            if (s.date)
+                entry.insert("date", QString::number(s.date));
+            if (!s.content.isEmpty())
+                entry.insert("content", s.content);
+            lMans.append(entry);
+        }
+        const ApprovalStep *own = stepOf(viewer);
+        QJsonObject out{{"aId", QString::number(aId)},
+                        {"aNo", QStringLiteral("SP%1").arg(aId)},
+                        {"aType", aType},
+                        {"title", title},
+                        {"content", content},
+                        {"cId", cId},
+                        {"mid", cId},
+                        {"coId", coId},
+                        {"bDate", QString::number(created)},
+                        {"gmtCreate", QString::number(created)},
+                        {"aStatus", aStatus},
+                        {"dStatus", own ? own->status : 0},
+                        {"mType", relation(viewer)},
+                        {"lMans", lMans},
+                        {"lNMans", QJsonArray::fromStringList(notified)},
+                        {"files", QJsonArray()}};
+        if (aType == 2)
+            out.insert("amount", amount.isEmpty() ? QStringLiteral("0") : amount);
+        if (aType == 3)
+            out.insert("attendance", QJsonObject{{"reason", 3}, {"duration", 4}});
+        return out;
+    }
+};
+
+}  // namespace
+
+struct GatewayApprovals::State {
+    std::mutex mutex;
+    QString worldCoId;
+    QSet<QString> companies;    // of the seeded members
+    QSet<QString> seeded;
+    QSet<QString> colleagues;   // of the world's company
+    QHash<QString, QString> names;
+    QMap<qint64, GwApproval> approvals;
+    qint64 nextId = kFirstAId;
+    qint64 nextRp = kFirstAId + 50000000LL;
+
+    using Outbox = QList<QPair<QString, QJsonObject>>;
+
+    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
+
+    bool inCompany(const QString &mid, const QString &coId) const
+    {
+        if (seeded.contains(mid))
+            return companies.contains(coId);
+        return coId == worldCoId && colleagues.contains(mid);
+    }
+
+    static QJsonObject message(int btype, const QJsonObject &content, const QString &warn, const GwApproval &a)
+    {
+        return QJsonObject{{"btype", btype},       {"content", content},      {"warn_type", 1},
+                           {"voiceType", 1},       {"warn_content", warn},    {"msgType", approvalCategoryOf(btype)},
+                           {"coId", a.coId},       {"belongId", QString::number(a.aId)}};
+    }
+
+    // To `to`, unless the only recipient allowed is someone else.
+    static void send(Outbox &out, const QString &to, const QJsonObject &msg, const QStringList &only)
+    {
+        if (!to.isEmpty() && (only.isEmpty() || only.contains(to)))
+            out.append({to, msg});
+    }
+
+    void publishTo(Outbox &out, const GwApproval &a, const QStringList &only) const
+    {
+        const int at = a.current();
+        if (at < 0)
+            return;
+        const QString to = a.steps[at].mid;
+        send(out, to, message(1807, a.json(to), QStringLiteral("%1提交了审批：%2").arg(nameOf(a.cId), a.title), a), only);
+    }
+
+    QJsonObject reply(const GwApproval &a, const QString &from, const QString &text)
+    {
+        return QJsonObject{{"rpId", QString::number(nextRp++)}, {"aId", QString::number(a.aId)},
+                           {"mid", from},                       {"content", text},
+                           {"title", a.title},                  {"coId", a.coId},
+                           {"cDate", QString::number(approvalNowMs())}};
+    }
+
+    GwApproval &create(const QJsonObject &o, const QString &from, qint64 created)
+    {
+        GwApproval a;
+        a.aId = nextId++;
+        a.aType = std::clamp(o.value("aType").toInt(1), 1, 3);
+        a.title = o.value("title").toString();
+        a.content = o.value("content").toString();
+        a.cId = from;
+        a.coId = o.contains("coId") ? GatewayValues::text(o.value("coId")) : worldCoId;
+        a.amount = GatewayValues::text(o.value("amount"));
+        a.created = created;
+        for (const QString &mid : approvalMembers(o.value("approvers")))
+            a.steps.append(ApprovalStep{mid, 11, 0, {}});
+        a.notified = approvalMembers(o.value("notified"));
+        if (!a.steps.isEmpty())
+            a.steps[0].status = 12;
+        return approvals[a.aId] = a;
+    }
+
+    // Decides the current step; false when it is not `from`'s turn.
+    bool decide(GwApproval &a, const QString &from, int decision, const QString &text, qint64 when)
+    {
+        const int at = a.current();
+        if (a.aStatus != 1 || at < 0 || a.steps[at].mid != from)
+            return false;
+        a.steps[at].status = decision;
+        a.steps[at].date = when;
+        a.steps[at].content = text;
+        if (decision == 14)
+            a.aStatus = 4;
+        else if (at + 1 < a.steps.size())
+            a.steps[at + 1].status = 12;
+        else
+            a.aStatus = 3;
+        return true;
+    }
+
+    QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {})
+    {
+        const QString action = event.value("action").toString();
+        const QString from = GatewayValues::text(event.value("from"));
+        if (from.isEmpty())
+            return GatewayValues::failure(QStringLiteral("from is missing"));
+        if (action == QLatin1String("file")) {
+            const QStringList approvers = approvalMembers(event.value("approvers"));
+            if (event.value("title").toString().isEmpty() || approvers.isEmpty())
+                return GatewayValues::failure(QStringLiteral("title or approvers missing"));
+            if (approvers.size() > kMaxApprovers || approvalMembers(event.value("notified")).size() > kMaxApprovers)
+                return GatewayValues::failure(QStringLiteral("审批人和知会人最多9人"));
+            const QString coId = event.contains("coId") ? GatewayValues::text(event.value("coId")) : worldCoId;
+            if (!inCompany(from, coId))
+                return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
+            const GwApproval &a = create(event, from, approvalNowMs());
+            publishTo(out, a, only);
+            return QJsonObject{{"ret", 0}, {"aId", QString::number(a.aId)}};
+        }
+        const qint64 id = GatewayValues::idOf(GatewayValues::text(event.value("aId")));
+        if (!id || !approvals.contains(id))
+            return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+        GwApproval &a = approvals[id];
+        if (action == QLatin1String("notify")) {
+            publishTo(out, a, only);
+            return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
+        }
+        if (action == QLatin1String("decide")) {
+            const int decision = event.value("decision").toInt(13) == 14 ? 14 : 13;
+            const QString text = event.value("text").toString();
+            if (!decide(a, from, decision, text, approvalNowMs()))
+                return GatewayValues::failure(QStringLiteral("还没有轮到你审批"));
+            const QString verdict = decision == 13 ? QStringLiteral("同意") : QStringLiteral("驳回");
+            QJsonObject deal = reply(a, from, text.isEmpty() ? verdict : text);
+            send(out, a.cId,
+                 message(1822, deal, QStringLiteral("%1%2了你的审批：%3").arg(nameOf(from), verdict, a.title), a), only);
+            publishTo(out, a, only);
+            return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
+        }
+        if (action == QLatin1String("reply")) {
+            const QString text = event.value("text").toString();
+            if (text.isEmpty())
+                return GatewayValues::failure(QStringLiteral("text is missing"));
+            if (!a.concerned().contains(from))
+                return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+            const QJsonObject entry = reply(a, from, text);
+            a.replies.append(entry);
+            for (const QString &mid : a.concerned()) {
+                if (mid != from)
+                    send(out, mid, message(1821, entry, QStringLiteral("%1回复了审批：%2").arg(nameOf(from), a.title), a),
+                         only);
+            }
+            return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}, {"rpId", entry.value("rpId")}};
+        }
+        if (action == QLatin1String("nudge")) {
+            const int at = a.current();
+            if (a.cId != from || a.aStatus != 1 || at < 0)
+                return GatewayValues::failure(QStringLiteral("该审批不能催办"));
+            QJsonObject nudge = reply(a, from, QStringLiteral("请尽快审批"));
+            nudge.remove("aId");
+            nudge.insert("bt", "24");
+            nudge.insert("bId", QString::number(id));
+            send(out, a.steps[at].mid, message(1823, nudge, QStringLiteral("%1催你审批：%2").arg(nameOf(from), a.title), a),
+                 only);
+            return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
+        }
+        return GatewayValues::failure(QStringLiteral("unknown action"));
+    }
+
+    // ---- requests ----
+
+    QString companyOf(const GatewayRequest &r) const
+    {
+        return r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+    }
+
+    QJsonObject listLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const QString coId = companyOf(r);
+        if (!inCompany(asker, coId))
+            return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
+        const int kind = r.value("mType").toInt();
+        const QString keyword = r.value("keyword");
+        const qint64 after = GatewayValues::idOf(r.value("nextId"));
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (auto it = approvals.cend(); it != approvals.cbegin() && list.size() < size;) {
+            const GwApproval &a = *--it;
+            if (a.coId != coId || (after && a.aId >= after))
+                continue;
+            const int relation = a.relation(asker);
+            if (relation == 0 || (kind >= 1 && kind <= 3 && relation != kind))
+                continue;
+            if (!keyword.isEmpty() && !a.title.contains(keyword) && !a.content.contains(keyword))
+                continue;
+            list.append(a.json(asker));
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+
+    QJsonObject recentLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const QString coId = companyOf(r);
+        if (!inCompany(asker, coId))
+            return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
+        QJsonArray list;
+        for (auto it = approvals.cend(); it != approvals.cbegin() && list.size() < 10;) {
+            const GwApproval &a = *--it;
+            if (a.coId == coId && a.cId == asker)
+                list.append(a.json(asker));
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+};
+
+GatewayApprovals::GatewayApprovals(FakeGateway &gateway, GatewayMessages &messages)
+    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
+{
+}
+
+GatewayApprovals::~GatewayApprovals() = default;
+
+QJsonObject GatewayApprovals::apply(const QJsonObject &event)
+{
+    State::Outbox out;
+    QJsonObject answer;
+    {
+        std::lock_guard lock(m_state->mutex);
+        answer = m_state->applyLocked(event, out);
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    return answer;
+}
+
+QJsonObject GatewayApprovals::approval(const QString &aId, const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const qint64 id = GatewayValues::idOf(aId);
+    return m_state->approvals.contains(id) ? m_state->approvals.value(id).json(mid) : QJsonObject();
+}
+
+QStringList GatewayApprovals::approvalIds() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QStringList out;
+    for (const qint64 id : m_state->approvals.keys())
+        out.append(QString::number(id));
+    return out;
+}
+
+void GatewayApprovals::install()
+{
+    const auto state = m_state;
+    const QJsonObject world = m_gateway.world();
+    const QJsonObject section = world.value("approvals").toObject();
+    QList<QJsonObject> timeline;
+    State::Outbox out;
+    {
+        std::lock_guard lock(state->mutex);
+        state->worldCoId = GatewayValues::text(world.value("company").toObject().value("coId"));
+        state->companies.insert(state->worldCoId);
+        for (const QJsonValue &v : world.value("otherCompanies").toArray())
+            state->companies.insert(GatewayValues::text(v.toObject().value("coId")));
+        for (const QJsonValue &v : world.value("members").toArray()) {
+            const QJsonObject m = v.toObject();
+            state->seeded.insert(GatewayValues::text(m.value("mid")));
+            state->names.insert(GatewayValues::text(m.value("mid")), m.value("mName").toString());
+        }
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+        for (auto it = people.cbegin(); it != people.cend(); ++it) {
+            state->colleagues.insert(it.key());
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
+        }
+        // Seeded approvals were filed over the last days, oldest first.
+        const QJsonArray list = section.value("list").toArray();
+        qint64 when = approvalNowMs() - qint64(list.size() + 1) * 3 * 3600 * 1000;
+        for (const QJsonValue &v : list) {
+            const QJsonObject o = v.toObject();
+            when += 3 * 3600 * 1000;
+            GwApproval &a = state->create(o, GatewayValues::text(o.value("cId")), when);
+            qint64 at = when;
+            for (const QJsonValue &d : o.value("decisions").toArray())
+                state->decide(a, a.steps.value(a.current()).mid, d.toInt(13), QString(), at += 60000);
+            if (o.value("aStatus").toInt() == 8)
+                a.aStatus = 8;
+            for (const QJsonValue &rv : o.value("replies").toArray()) {
+                const QJsonObject r = rv.toObject();
+                a.replies.append(state->reply(a, GatewayValues::text(r.value("from")), r.value("content").toString()));
+            }
+        }
+        for (const QJsonValue &v : section.value("messages").toArray()) {
+            const QJsonObject m = v.toObject();
+            state->applyLocked(m.value("approvalEvent").toObject(), out, {GatewayValues::text(m.value("to"))});
+        }
+        for (const QJsonValue &v : section.value("timeline").toArray())
+            timeline.append(v.toObject());
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    m_messages.addTimeline(timeline);
+
+    // Timeline approval events are applied when due and reach their member.
+    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
+    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
+        if (!entry.contains(QStringLiteral("approvalEvent")))
+            return before ? before(entry) : entry;
+        const QString to = GatewayValues::text(entry.value("to"));
+        State::Outbox sent;
+        {
+            std::lock_guard lock(state->mutex);
+            state->applyLocked(entry.value("approvalEvent").toObject(), sent, {to});
+        }
+        // An event that sends nothing leaves a silent message nobody takes.
+        return sent.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : sent.first().second;
+    });
+
+    m_gateway.on(1811, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->listLocked(r);
+    });
+    m_gateway.on(1830, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->recentLocked(r);
+    });
+    m_gateway.onLocal(QStringLiteral("approval"), [this](const GatewayRequest &r) {
+        QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        if (body.isEmpty()) {
+            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+                body.insert(it.key(), it.value());
+        }
+        // Form values arrive as text.
+        for (const char *key : {"aType", "decision"}) {
+            if (body.value(QLatin1String(key)).isString())
+                body.insert(QLatin1String(key), body.value(QLatin1String(key)).toString().toInt());
+        }
+        const QJsonObject answer = apply(body);
+        return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
+    });
+}

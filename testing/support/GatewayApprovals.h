@@ -1,0 +1,64 @@
+#pragma once
+
+// Approval answers of the fake gateway. Approvals (general, expense,
+// attendance exception) with up to nine approvers deciding in turn, notified
+// members and replies live here; what members do is queued to those
+// concerned with the approval message types:
+//   1807 an approval waits for the member's decision (its current approver)
+//   1821 a reply (everyone concerned but the author)
+//   1822 an approver's decision (the applicant)
+//   1823 a nudge (the current approver; bt 24, the approval's id in bId)
+// Requests (the caller is the signed "mid"; the company "mCoId", else the
+// world's; a company the caller does not belong to is refused):
+//   1811  pages of the caller's approvals: "mType" 1 filed by him, 2 that
+//         reached him as approver, 3 notified to him, none any of these;
+//         "keyword" in title or content; newest first, after "nextId"
+//   1830  the caller's recent approvals (his own, newest first, ten)
+// Each answer carries the caller's relation ("mType") and own decision
+// ("dStatus": 11 not yet his turn, 12 pending, 13 agreed, 14 rejected).
+// Ids are 64-bit.
+//
+// World section "approvals":
+//   {"list": [{"aType", "title", "content", "cId", "coId", "approvers": [...],
+//              "decisions": [13, ...] (the first approvers' decisions),
+//              "aStatus" (8: withdrawn), "notified": [...], "amount",
+//              "replies": [{"from", "content"}]}],
+//    "messages": [{"to", "approvalEvent": {...}}],   queued at start
+//    "timeline": [{"afterSeconds", "to", "approvalEvent": {...}}]}
+// An event is {"action": "file" | "decide" | "reply" | "nudge" | "notify",
+// "from", "aId", "title", "aType", "content", "approvers", "notified",
+// "coId", "decision" (13 agree, 14 reject), "text"}; timeline events are
+// applied when they fall due and reach the member named in "to".
+// Loopback control: POST /local/approval with an event (JSON or form
+// values) applies it and queues its messages; a decision out of turn is
+// refused. Answers {"ret": 0, "aId"} or {"ret": -1, "msg"}.
+// Install after loadWorld() and GatewayMessages.
+
+#include <QJsonObject>
+#include <QStringList>
+#include <memory>
+
+class FakeGateway;
+class GatewayMessages;
+
+class GatewayApprovals {
+public:
+    static constexpr qint64 kFirstAId = 7300000001LL;
+    static constexpr int kMaxApprovers = 9;
+
+    GatewayApprovals(FakeGateway &gateway, GatewayMessages &messages);
+    ~GatewayApprovals();
+
+    void install();
+    // Applies an event as the control endpoint does and queues its messages.
+    QJsonObject apply(const QJsonObject &event);
+    // The approval as member `mid` sees it; empty when there is none.
+    QJsonObject approval(const QString &aId, const QString &mid) const;
+    QStringList approvalIds() const;
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    GatewayMessages &m_messages;
+    std::shared_ptr<State> m_state;
+};

@@ -1,0 +1,313 @@
+#include "ApprovalFixture.h"
+
+#include "Profession/Approval/Screens/ApprovalListCell.h"
+#include "Profession/Approval/Screens/ApprovalListViewController.h"
+#include "Profession/Approval/Screens/ApprovalListWithImageCell.h"
+#include "Profession/Approval/Screens/ApprovalMsgGroupViewController.h"
+#include "Profession/Approval/Screens/ApprovalSearchViewController.h"
+#include "Profession/Approval/Screens/HairApprovalViewController.h"
+
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoViewControllerUpdateNotification.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "component/control/CustomSearchBar.h"
+#include "UIKit/QVRActivityIndicatorView.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
+#include "component/control/CustomSearchDisplayController.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+class ApprovalScreensTest : public ApprovalTest {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        ApprovalTest::TearDown();
+    }
+
+    template <class Screen>
+    Screen *open(const QString &identifier, const QString &coId = QString())
+    {
+        auto *screen = qobject_cast<Screen *>(ControllerManager::instantiateViewControllerWithIdentifier(identifier));
+        if (!coId.isEmpty())
+            UIViewControllerPelmo::setCoId(screen, coId);
+        window = std::make_unique<Window>();
+        window->setRootViewController(new NavigationController(screen));
+        window->makeKeyAndVisible();
+        ScreenTestHelpers::settle();
+        return screen;
+    }
+    // Waits until the gateway has answered `count` list requests and the
+    // screen has taken them.
+    void waitForLists(int count)
+    {
+        ASSERT_TRUE(waitUntil([&] { return gateway.requests(1811).size() >= count; }));
+        waitUntil([] { return false; }, 150);
+    }
+    static QStringList titles(TableView *table)
+    {
+        QStringList out;
+        for (int i = 0; i < table->numberOfRowsInSection(0); ++i) {
+            auto *cell = dynamic_cast<ApprovalListCell *>(table->cellForRow({0, i}));
+            out.append(cell ? cell->title()->text() : QString());
+        }
+        return out;
+    }
+    // Delivers a message through the handler and stores it as the engine would.
+    void deliver(int btype, const QJsonObject &content)
+    {
+        const auto m = approvalMessage(btype, content);
+        ASSERT_TRUE(handle.handle(m));
+        keep(m);
+    }
+
+    ApprovalMessageHandle handle;
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(ApprovalScreensTest, CellStatusesPerTab)
+{
+    struct Case {
+        qint64 aStatus;
+        qint64 dStatus;
+        const char *byApproval;  // mine, notified, search
+        const char *forApprover; // to approve
+        bool grey;
+    };
+    const Case cases[] = {
+        {1, 12, "审批中", "待审批", false}, {1, 11, "审批中", "待审批", false}, {1, 13, "审批中", "已同意", true},
+        {1, 14, "审批中", "已驳回", true},  {3, 13, "已通过", "已通过", true}, {4, 12, "已驳回", "已驳回", true},
+        {8, 12, "已撤回", "已撤回", true},  {8, 13, "已撤回", "已撤回", true}, {2, 15, nullptr, nullptr, false},
+    };
+    for (const Case &c : cases) {
+        ApprovalData a;
+        a.aStatus = c.aStatus;
+        a.dStatus = c.dStatus;
+        const auto mine = ApprovalListCell::statusByApproval(a);
+        const auto approver = ApprovalListCell::statusForApprover(a);
+        EXPECT_EQ(mine.text, c.byApproval ? QString::fromUtf8(c.byApproval) : QString()) << c.aStatus << c.dStatus;
+        EXPECT_EQ(approver.text, c.forApprover ? QString::fromUtf8(c.forApprover) : QString()) << c.aStatus << c.dStatus;
+        if (c.forApprover && c.aStatus != 1)
+            EXPECT_EQ(approver.grey, c.grey);
+    }
+    // An attendance exception is named after its applicant, empty when unknown.
+    ApprovalData attendance;
+    attendance.aType = ApprovalData::kAttendance;
+    attendance.title = QStringLiteral("考勤异常说明");
+    attendance.cId = QStringLiteral("99999");
+    EXPECT_EQ(ApprovalListCell::titleOf(attendance), QStringLiteral("的考勤异常说明"));
+    attendance.aType = ApprovalData::kGeneral;
+    EXPECT_EQ(ApprovalListCell::titleOf(attendance), QStringLiteral("考勤异常说明"));
+}
+
+TEST_F(ApprovalScreensTest, TabsLoadOnceAndTheRedDotCountsTheListsCompany)
+{
+    contacts->role = 3;
+    auto *screen = open<ApprovalListViewController>(ApprovalListViewController::kIdentifier, kCoId);
+    // The mine tab and the pending refresh.
+    waitForLists(2);
+    EXPECT_EQ(screen->title(), QStringLiteral("审批"));
+    EXPECT_EQ(screen->ownerType(), 0);
+    EXPECT_TRUE(ScreenTestHelpers::findButton(window.get(), QStringLiteral("管理")));
+    EXPECT_EQ(titles(screen->tableView()),
+              (QStringList{QStringLiteral("季度团建费用"), QStringLiteral("申请调休一天"), QStringLiteral("上海出差报销")}));
+    EXPECT_FALSE(screen->activity()->isAnimating());
+    // Two approvals of the list's company wait for the member.
+    EXPECT_TRUE(screen->xiaohongdianView()->isVisible());
+    EXPECT_EQ(pending(), 2);
+
+    screen->btnShenpiAction();
+    waitForLists(3);
+    EXPECT_EQ(gateway.requests(1811).last().value("mType"), QStringLiteral("2"));
+    const QStringList approve = titles(screen->tableView());
+    EXPECT_EQ(approve.size(), 4);
+    auto *first = dynamic_cast<ApprovalListWithImageCell *>(screen->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status()->text(), QStringLiteral("待审批"));
+    // Tapping the shown tab, or going back to a loaded one, asks nothing.
+    screen->btnShenpiAction();
+    screen->btnFaqiAction();
+    screen->btnShenpiAction();
+    waitUntil([] { return false; }, 150);
+    EXPECT_EQ(gateway.requests(1811).size(), 3);
+    EXPECT_EQ(titles(screen->tableView()), approve);
+
+    // The dot follows the stored rows of the list's company only.
+    db()->deleteWithClass(QVRRecordClass::of<ApprovalData>(), QVRDBWhere(QStringLiteral("coId=?"), {kCoId}));
+    auto other = std::make_shared<ApprovalData>();
+    other->aId = QStringLiteral("55");
+    other->setCoId(kOtherCoId);
+    other->aStatus = 1;
+    other->dStatus = 12;
+    ASSERT_TRUE(other->inserToStorage());
+    screen->calculationCount();
+    EXPECT_FALSE(screen->xiaohongdianView()->isVisible());
+
+    // A new approval message refreshes the stored rows and the dot, not the list.
+    approvalsGateway->apply({{"action", "file"}, {"from", "10002"}, {"title", "新的报销"}, {"approvers", kMid}});
+    deliver(1807, approvalsGateway->approval(approvalsGateway->approvalIds().last(), kMid));
+    waitForLists(4);
+    EXPECT_TRUE(screen->xiaohongdianView()->isVisible());
+    EXPECT_EQ(titles(screen->tableView()), approve);
+
+    // After a decision on the detail the mine and to-approve lists reload.
+    screen->dealReload();
+    waitForLists(6);
+    EXPECT_EQ(titles(screen->tableView()).first(), QStringLiteral("新的报销"));
+
+    // A sent approval reloads the mine list; other outbox news does not.
+    auto sent = std::make_shared<PelmoMsgSenderModel>();
+    sent->msgType = 14;
+    sent->setTransportStatus(3);
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent))});
+    sent->msgType = 21;
+    sent->setTransportStatus(2);
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent))});
+    waitUntil([] { return false; }, 150);
+    EXPECT_EQ(gateway.requests(1811).size(), 6);
+    sent->setTransportStatus(3);
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent))});
+    waitForLists(7);
+    EXPECT_EQ(gateway.requests(1811).last().value("mType"), QStringLiteral("1"));
+}
+
+TEST_F(ApprovalScreensTest, AnOrdinaryMemberSeesOnlyTheAddButton)
+{
+    contacts->role = 2;
+    auto *screen = open<ApprovalListViewController>(ApprovalListViewController::kIdentifier, kCoId);
+    waitForLists(2);
+    EXPECT_FALSE(ScreenTestHelpers::findButton(window.get(), QStringLiteral("管理")));
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItems().size(), 1);
+    // The add button opens the start menu with the list's company.
+    screen->addApproval();
+    ScreenTestHelpers::settle();
+    auto *menu = qobject_cast<HairApprovalViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->push(), QStringLiteral("push"));
+    EXPECT_EQ(UIViewControllerPelmo::coId(menu), kCoId);
+}
+
+TEST_F(ApprovalScreensTest, TheStartMenuOffersRecentApprovalsAndHandsTheFormItsKeys)
+{
+    auto *menu = open<HairApprovalViewController>(HairApprovalViewController::kIdentifier, kCoId);
+    ASSERT_TRUE(waitUntil([&] { return menu->data().size() == 3; }));
+    EXPECT_EQ(menu->title(), QStringLiteral("发审批"));
+    EXPECT_EQ(gateway.requests(1830).last().value("mid"), kMid);
+    EXPECT_EQ(menu->tableView()->numberOfRowsInSection(0), 3);
+
+    struct Case {
+        qint64 aType;  // 0: a start action
+        qint64 approvalType;
+        bool push;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{0, 1, true}, Case{1, 0, true}, Case{2, 1, false}, Case{3, 1, true}}) {
+        menu->setPush(c.push ? QStringLiteral("push") : QString());
+        std::shared_ptr<ApprovalData> recent;
+        if (c.aType) {
+            recent = std::make_shared<ApprovalData>();
+            recent->aType = c.aType;
+            recent->aId = QStringLiteral("7300000002");
+        }
+        const qint64 type = recent ? (recent->aType == 1 ? 0 : 1) : c.approvalType;
+        const QVariantMap keys = menu->formKeys(recent, type);
+        EXPECT_EQ(keys.value("approvalType").toLongLong(), c.approvalType) << c.aType;
+        EXPECT_EQ(keys.value("ApplyCloning").toInt(), recent ? 1 : 0);
+        EXPECT_EQ(keys.contains("aId"), bool(recent));
+        EXPECT_EQ(keys.value("push").toString(), c.push ? QStringLiteral("push") : QString());
+    }
+    // Without the form nothing opens and the menu stays.
+    menu->generalApprovalAction();
+    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), menu);
+
+    // A refused list leaves it empty and says why.
+    gateway.on(1830, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "你不是该企业成员"}}; });
+    auto *again = open<HairApprovalViewController>(HairApprovalViewController::kIdentifier, kCoId);
+    ASSERT_TRUE(waitUntil([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }));
+    EXPECT_TRUE(again->data().isEmpty());
+}
+
+TEST_F(ApprovalScreensTest, TheSearchPagesWithTheKeywordOfTheLastSearch)
+{
+    auto *search = open<ApprovalSearchViewController>(ApprovalSearchViewController::kIdentifier);
+    EXPECT_EQ(search->title(), QStringLiteral("审批搜索"));
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(UIViewControllerPelmo::noDataView(search)->isVisibleTo(search));
+    // Pages of one record: the last search's keyword repeats.
+    gateway.on(1811, [](const GatewayRequest &r) {
+        const qint64 after = r.value("nextId").toLongLong();
+        QJsonArray list;
+        if (after == 0 || after > 7300000001LL)
+            list.append(QJsonObject{{"aId", QString::number(after ? after - 1 : 7300000003LL)}, {"title", r.value("keyword")},
+                                    {"aStatus", 1}, {"dStatus", 12}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    search->searchBar()->setText(QStringLiteral("采购"));
+    search->searchBarSearchButtonClicked();
+    ASSERT_TRUE(waitUntil([&] { return search->resultArray().size() == 1; }));
+    EXPECT_FALSE(UIViewControllerPelmo::noDataView(search)->isVisibleTo(search));
+    EXPECT_FALSE(gateway.requests(1811).last().pairs.contains("mType"));
+    search->searchBar()->setText(QStringLiteral("改过的"));  // not searched
+    search->refreshControlBeginLoad(search->footView());
+    ASSERT_TRUE(waitUntil([&] { return search->resultArray().size() == 2; }));
+    const GatewayRequest next = gateway.requests(1811).last();
+    EXPECT_EQ(next.value("keyword"), QStringLiteral("采购"));
+    EXPECT_EQ(next.value("nextId"), QStringLiteral("7300000003"));
+    EXPECT_EQ(next.value("aStatus"), QStringLiteral("1"));
+    EXPECT_EQ(next.value("dStatus"), QStringLiteral("12"));
+    // A short page ends the paging.
+    EXPECT_FALSE(search->footView()->hasMore());
+}
+
+TEST_F(ApprovalScreensTest, TheNotificationListAddsMarksAndOpensRows)
+{
+    deliver(1807, approvalsGateway->approval(kSupplies, kMid));
+    deliver(1821, QJsonObject{{"aId", kSupplies}, {"rpId", "9"}, {"mid", "10003"}, {"content", "好"}, {"title", "采购办公用品"}});
+    auto *screen = open<ApprovalMsgGroupViewController>(ApprovalMsgGroupViewController::kIdentifier);
+    EXPECT_EQ(screen->title(), QStringLiteral("审批"));
+    ASSERT_EQ(screen->datas().size(), 1);
+    auto held = std::dynamic_pointer_cast<ApprovalMsgGroupData>(screen->datas().first());
+    EXPECT_EQ(held->unReadCount, 2);
+
+    // A new row arrives once; a row already listed is not added again.
+    deliver(1822, QJsonObject{{"aId", kLeave}, {"mid", "10002"}, {"content", "同意"}, {"title", "申请调休一天"}});
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 2; }));
+    NotificationCenter::defaultCenter().post(ApprovalMsgGroupData::kAddNotification,
+                                             QVariant::fromValue(QVRJsonModelPtr(row(kLeave))));
+    EXPECT_EQ(screen->datas().size(), 2);
+    EXPECT_EQ(std::dynamic_pointer_cast<ApprovalMsgGroupData>(screen->datas().first())->aId, kLeave);
+    // Deleting an id not listed changes nothing; a listed one goes.
+    NotificationCenter::defaultCenter().post(ApprovalMsgGroupData::kDeleteNotification, QStringLiteral("1"));
+    EXPECT_EQ(screen->datas().size(), 2);
+
+    // Refreshes only for the approval bit.
+    held->shouldCalculateAgain = false;
+    EXPECT_FALSE(screen->shouldUpdateForPushData(PelmoViewControllerUpdate::Task));
+    EXPECT_FALSE(held->shouldCalculateAgain);
+    EXPECT_TRUE(screen->shouldUpdateForPushData(PelmoViewControllerUpdate::MessageCentre));
+    EXPECT_TRUE(held->shouldCalculateAgain);
+    screen->update();
+    EXPECT_EQ(std::dynamic_pointer_cast<ApprovalMsgGroupData>(screen->datas().first())->aId, kLeave);
+
+    // Opening a row reads only that approval's messages; the detail is
+    // not built, so the list stays.
+    const int supplies = std::dynamic_pointer_cast<ApprovalMsgGroupData>(screen->datas().at(0))->aId == kSupplies ? 0 : 1;
+    screen->didSelectRow(screen->tableView(), {0, supplies});
+    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), screen);
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(ApprovalMsgGroupData::unreadWhere(kSupplies)), 0);
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(ApprovalMsgGroupData::unreadWhere(kLeave)), 1);
+    // A row gone meanwhile: a notice.
+    screen->didSelectRow(screen->tableView(), {0, 7});
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), ApprovalMsgGroupViewController::kGoneText);
+    NotificationCenter::defaultCenter().post(ApprovalMsgGroupData::kDeleteNotification, kLeave);
+    EXPECT_EQ(screen->datas().size(), 1);
+}

@@ -1,0 +1,40 @@
+#include "ApprovalRegistration.h"
+
+#include "ApprovalMessageHandle.h"
+#include "ApprovalModule.h"
+#include "Model/ApprovalData.h"
+#include "Model/ApprovalMsgGroupData.h"
+#include "Model/ApprovalReplyData.h"
+#include "Screens/ApprovalListViewController.h"
+#include "Screens/ApprovalMsgGroupViewController.h"
+#include "Screens/ApprovalSearchViewController.h"
+#include "Screens/HairApprovalViewController.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+
+void ApprovalRegistration::registerWithHub()
+{
+    DatabaseConfiguration::registerRecordClass<ApprovalData>();
+    DatabaseConfiguration::registerRecordClass<ApprovalReplyData>();
+    DatabaseConfiguration::registerRecordClass<ApprovalMsgGroupData>();
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::Approval, [](PelmoMainModule &hub) {
+        hub.setApprovalModule(std::make_shared<ApprovalModule>());
+    });
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Approval,
+                                                  [] { return std::make_shared<ApprovalMessageHandle>(); });
+}
+
+void ApprovalRegistration::registerScreens()
+{
+    ControllerManager::registerScreen<ApprovalMsgGroupViewController>(ApprovalMsgGroupViewController::kIdentifier);
+    ControllerManager::registerScreen<ApprovalListViewController>(ApprovalListViewController::kIdentifier);
+    ControllerManager::registerScreen<ApprovalSearchViewController>(ApprovalSearchViewController::kIdentifier);
+    ControllerManager::registerScreen<HairApprovalViewController>(HairApprovalViewController::kIdentifier);
+}
+
+std::shared_ptr<ApprovalModule> ApprovalRegistration::approvalModule()
+{
+    return PelmoMainModule::mainModule()->approvalModule();
+}
