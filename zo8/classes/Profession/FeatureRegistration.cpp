@@ -4,6 +4,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
+#include "Profession/Attendance/AttendanceRegistration.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
@@ -70,4 +71,5 @@ void FeatureRegistration::registerAll()
     WalletRegistration::registerScreens();
     ChatSideRegistration::registerScreens();
     VoiceRegistration::registerAttachmentCell();
+    AttendanceRegistration::registerWithHub();
 }
