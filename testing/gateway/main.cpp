@@ -8,6 +8,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayAttendance.h"
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
 #include "GatewayMessages.h"
@@ -139,6 +140,8 @@ int main(int argc, char **argv)
     tasks.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
+    GatewayAttendance attendance(gateway);
+    attendance.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {
