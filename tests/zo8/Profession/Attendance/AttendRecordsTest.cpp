@@ -145,7 +145,7 @@ TEST_F(AttendanceTest, SettingIsOneRowPerMemberAndCompany)
 
 TEST_F(AttendanceTest, RuleKeyAndReading)
 {
-    const auto rule = AttendanceRuleData::fromDictionary(
+    auto rule = AttendanceRuleData::fromDictionary(
         {{"rId", 5001}, {"onTime", "09:00"}, {"offTime", "26:30"}, {"late", "2"}, {"lTime", 10},
          {"isAllAttendanceMans", true}, {"dates", QVariantList{1, 2, 3}},
          {"manList", QVariantList{QVariantMap{{"type", 1}, {"mid", "10002"}}}}, {"coId", "20001"}});
@@ -157,13 +157,21 @@ TEST_F(AttendanceTest, RuleKeyAndReading)
     EXPECT_EQ(rule->primaryKeyValue(), QStringLiteral("10001-20001-") + rule->timeStamp);
     // The same day's copy replaces the stored one.
     ASSERT_TRUE(rule->inserToStorage());
-    auto again = AttendanceRuleData::fromDictionary({{"rId", 5002}, {"coId", "20001"}});
+    const QVariantList places{QVariantMap{{"pointx", "30.274639"}, {"pointy", "120.1551"}, {"adName", "梧桐书店"}}};
+    auto again = AttendanceRuleData::fromDictionary({{"rId", 5002}, {"coId", "20001"}, {"locusList", places}});
     again->timeStamp = rule->timeStamp;
     ASSERT_TRUE(again->inserToStorage());
+    const QString key = rule->primaryKeyValue();
+    // Read back from the table, not from the live records.
+    again.reset();
+    rule.reset();
     const auto rows = PelmoMainModule::mainModule()->dbModule()->search(
-        QVRRecordClass::of<AttendanceRuleData>(), QVRDBWhere(QStringLiteral("primaryKey = ?"), {rule->primaryKeyValue()}));
+        QVRRecordClass::of<AttendanceRuleData>(), QVRDBWhere(QStringLiteral("primaryKey = ?"), {key}));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(std::static_pointer_cast<AttendanceRuleData>(rows.first())->rId, "5002");
+    const auto stored = std::static_pointer_cast<AttendanceRuleData>(rows.first());
+    EXPECT_EQ(stored->rId, "5002");
+    // The place list comes back from its stored text.
+    EXPECT_EQ(stored->locusList, places);
 }
 
 TEST_F(AttendanceTest, RuleCopySharesNothingAndEqualitySeesEveryEditableField)
