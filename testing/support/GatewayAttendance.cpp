@@ -321,6 +321,65 @@ QJsonObject GatewayAttendance::day(const QString &mid, qint64 midnightMs) const
     return m_store->days.value(mid).value(midnightMs);
 }
 
+QJsonObject GatewayAttendance::saveState() const
+{
+    std::lock_guard lock(m_store->mutex);
+    const Store &s = *m_store;
+    QJsonObject rules;
+    for (auto it = s.rules.cbegin(); it != s.rules.cend(); ++it)
+        rules.insert(it.key(), *it);
+    QJsonObject settings;
+    for (auto it = s.settings.cbegin(); it != s.settings.cend(); ++it)
+        settings.insert(it.key(), *it);
+    QJsonObject days;
+    for (auto it = s.days.cbegin(); it != s.days.cend(); ++it) {
+        QJsonObject ofMember;
+        for (auto d = it->cbegin(); d != it->cend(); ++d)
+            ofMember.insert(QString::number(d.key()), *d);
+        days.insert(it.key(), ofMember);
+    }
+    QJsonObject devices;
+    for (const QString &mid : s.hadDevice) {
+        QJsonArray known;
+        for (const QString &mac : s.devices.value(mid))
+            known.append(mac);
+        devices.insert(mid, known);
+    }
+    return {{"rules", rules}, {"settings", settings}, {"days", days}, {"devices", devices}};
+}
+
+void GatewayAttendance::restoreState(const QJsonObject &state)
+{
+    std::lock_guard lock(m_store->mutex);
+    Store &s = *m_store;
+    const QJsonObject rules = state.value("rules").toObject();
+    for (auto it = rules.constBegin(); it != rules.constEnd(); ++it) {
+        if (s.rules.contains(it.key()))
+            s.rules.insert(it.key(), it->toObject());
+    }
+    const QJsonObject settings = state.value("settings").toObject();
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
+        s.settings.insert(it.key(), it->toObject());
+    const QJsonObject days = state.value("days").toObject();
+    for (auto it = days.constBegin(); it != days.constEnd(); ++it) {
+        const QJsonObject ofMember = it->toObject();
+        for (auto d = ofMember.constBegin(); d != ofMember.constEnd(); ++d) {
+            bool ok = false;
+            const qint64 midnight = d.key().toLongLong(&ok);
+            if (ok)
+                s.days[it.key()].insert(midnight, d->toObject());
+        }
+    }
+    const QJsonObject devices = state.value("devices").toObject();
+    for (auto it = devices.constBegin(); it != devices.constEnd(); ++it) {
+        s.hadDevice.insert(it.key());
+        QSet<QString> known;
+        for (const QJsonValue &mac : it->toArray())
+            known.insert(mac.toString());
+        s.devices.insert(it.key(), known);
+    }
+}
+
 void GatewayAttendance::install()
 {
     const QJsonObject world = m_gateway.world();

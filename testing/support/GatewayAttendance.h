@@ -44,7 +44,8 @@
 //   {"action": "punch", "mid", "aType", "pointx", "pointy", "yesterday"}
 //        (a colleague's punch from his own device; the rule's first place
 //        when no position is given)
-// answers {"ret": 0, ...} or {"ret": -1, "msg"} with status 400.
+// answers {"ret": 0, ...} or {"ret": -1, "msg"} with status 400. Kept in
+// state.json by zo8-gateway.
 // Install after loadWorld().
 
 #include <QHash>
@@ -99,6 +100,10 @@ public:
     qint64 nowMs() const;
     // The member's day record of that local midnight; empty when none.
     QJsonObject day(const QString &mid, qint64 midnightMs) const;
+    // What a restart keeps (GatewayStateFile): rules, settings, day records
+    // and devices; the clock starts again from the real time.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     FakeGateway &m_gateway;

@@ -233,3 +233,26 @@ TEST_F(GatewayAttendanceTest, SettingsAndHistory)
     for (const QJsonObject &day : store->days.value("10002"))
         EXPECT_TRUE(day.contains("gmtOffNoon") && day.contains("gmtOnNoon"));
 }
+
+TEST_F(GatewayAttendanceTest, RestartKeepsPunchesDevicesAndSettings)
+{
+    ASSERT_EQ(punch("10003", 1, {}, "phone-1").value("ret").toInt(), 0);
+    ASSERT_EQ(call("10003", GatewayAttendance::kSaveSetting, {{"isAuto", "1"}}).value("ret").toInt(), 0);
+    ASSERT_EQ(attendance->apply({{"action", "rule"}, {"rId", "5001"}, {"offTime", "17:30"}}).value("ret").toInt(), 0);
+    const qint64 day = today();
+    const QJsonObject kept = attendance->saveState();
+
+    FakeGateway second;
+    QString error;
+    ASSERT_TRUE(second.loadWorld(testingFile(QStringLiteral("world.json")), &error));
+    GatewayAttendance restored(second);
+    restored.install();
+    restored.restoreState(kept);
+    EXPECT_EQ(restored.day("10003", day).value("gmtOn"), attendance->day("10003", day).value("gmtOn"));
+    const auto store = restored.store();
+    std::lock_guard lock(store->mutex);
+    EXPECT_TRUE(store->devices.value("10003").contains("phone-1"));
+    EXPECT_TRUE(store->hadDevice.contains("10003"));
+    EXPECT_EQ(store->settings.value("10003+20001").value("isAuto").toInt(), 1);
+    EXPECT_EQ(store->rules.value("5001").value("offTime").toString(), "17:30");
+}
