@@ -46,8 +46,10 @@ QString storePath()
     return AppFolders::dataRoot() + QStringLiteral("/keychain.json");
 }
 
-QJsonObject readFileStore(const QString &path)
+QJsonObject readFileStore(const QString &path, bool *readable = nullptr)
 {
+    if (readable)
+        *readable = true;
     QFile file(path);
     if (!file.exists())
         return {};
@@ -58,12 +60,16 @@ QJsonObject readFileStore(const QString &path)
         ::chmod(native.constData(), 0600);
     if (!file.open(QIODevice::ReadOnly)) {
         Log::warning(QStringLiteral("Keychain file not readable: %1").arg(path));
+        if (readable)
+            *readable = false;
         return {};
     }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         Log::warning(QStringLiteral("Keychain file is damaged: %1").arg(path));
+        if (readable)
+            *readable = false;
         return {};
     }
     return doc.object();
@@ -96,18 +102,29 @@ bool fileSet(const QString &key, const QByteArray &value)
     return writeFileStore(path, object);
 }
 
-bool fileGet(const QString &key, QByteArray *value)
+// 1 found, 0 missing, -1 the file or the item cannot be read.
+int fileRead(const QString &key, QByteArray *value)
 {
-    const QJsonObject object = readFileStore(storePath());
+    bool readable = true;
+    const QJsonObject object = readFileStore(storePath(), &readable);
+    if (!readable)
+        return -1;
     const auto it = object.constFind(key);
-    if (it == object.constEnd() || !it->isString())
-        return false;
+    if (it == object.constEnd())
+        return 0;
+    if (!it->isString())
+        return -1;
     auto decoded = QByteArray::fromBase64Encoding(it->toString().toLatin1());
     if (!decoded)
-        return false;
+        return -1;
     if (value)
         *value = *decoded;
-    return true;
+    return 1;
+}
+
+bool fileGet(const QString &key, QByteArray *value)
+{
+    return fileRead(key, value) == 1;
 }
 
 bool fileRemove(const QString &key)
@@ -288,6 +305,24 @@ QByteArray Keychain::value(const QString &key)
     if (!lookup(key, &result))
         return {};
     return result;
+}
+
+Keychain::ReadResult Keychain::read(const QString &key, QByteArray *value)
+{
+    QMutexLocker locker(&storeMutex());
+    int secret = 0;
+#ifdef ZO_HAVE_LIBSECRET
+    if (useSecretService()) {
+        secret = secretGet(key, value);
+        if (secret == 1)
+            return ReadResult::Found;
+    }
+#endif
+    // The file also holds what was stored while the Secret Service failed.
+    const int file = fileRead(key, value);
+    if (file == 1)
+        return ReadResult::Found;
+    return secret < 0 || file < 0 ? ReadResult::Unavailable : ReadResult::NotFound;
 }
 
 bool Keychain::contains(const QString &key)

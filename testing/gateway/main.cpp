@@ -8,6 +8,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayAttendance.h"
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
 #include "GatewayMessages.h"
@@ -145,6 +146,8 @@ int main(int argc, char **argv)
     approvals.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
+    GatewayAttendance attendance(gateway);
+    attendance.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {
@@ -168,6 +171,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
         state->add(QStringLiteral("projects"), [&] { return projects.saveState(); },
                    [&](const QJsonObject &o) { projects.restoreState(o); });
+        state->add(QStringLiteral("attendance"), [&] { return attendance.saveState(); },
+                   [&](const QJsonObject &o) { attendance.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

@@ -100,3 +100,21 @@ TEST_F(KeychainTest, FallsBackToTheFileStoreWithoutASessionBus)
     ASSERT_TRUE(stored);
     EXPECT_EQ(Keychain::value(QStringLiteral("fallback")), QByteArray("value"));  // read from the file store
 }
+
+TEST_F(KeychainTest, ReadTellsMissingFromUnreadable)
+{
+    QByteArray value;
+    EXPECT_EQ(Keychain::read(QStringLiteral("item"), &value), Keychain::ReadResult::NotFound);
+    ASSERT_TRUE(Keychain::setValue(QStringLiteral("other"), "x"));
+    EXPECT_EQ(Keychain::read(QStringLiteral("item"), &value), Keychain::ReadResult::NotFound);
+    ASSERT_TRUE(Keychain::setValue(QStringLiteral("item"), "stored"));
+    EXPECT_EQ(Keychain::read(QStringLiteral("item"), &value), Keychain::ReadResult::Found);
+    EXPECT_EQ(value, QByteArray("stored"));
+
+    // A damaged store cannot say whether the item exists.
+    QFile file(storeFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{not json");
+    file.close();
+    EXPECT_EQ(Keychain::read(QStringLiteral("item"), &value), Keychain::ReadResult::Unavailable);
+}

@@ -5,6 +5,7 @@
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Approval/ApprovalRegistration.h"
+#include "Profession/Attendance/AttendanceRegistration.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
@@ -76,4 +77,5 @@ void FeatureRegistration::registerAll()
     WalletRegistration::registerScreens();
     ChatSideRegistration::registerScreens();
     VoiceRegistration::registerAttachmentCell();
+    AttendanceRegistration::registerWithHub();
 }

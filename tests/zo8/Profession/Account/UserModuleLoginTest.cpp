@@ -2,6 +2,8 @@
 
 #include "AccountFixture.h"
 
+#include "foundation/DeviceIdentifier.h"
+
 #include "Profession/Account/LoginSuccessCallbackOwner.h"
 #include "ui/NavigationController.h"
 
@@ -55,7 +57,7 @@ TEST_F(AccountTest, PasswordLoginStoresOneSessionAndRemembersTheLogin)
     EXPECT_EQ(request->value(QStringLiteral("pwd")), md5(md5(QStringLiteral("zhang123"))));
     EXPECT_EQ(request->value(QStringLiteral("loginNo")), QStringLiteral("zhangwei"));
     EXPECT_EQ(request->value(QStringLiteral("s")), QStringLiteral("2"));
-    EXPECT_EQ(request->value(QStringLiteral("mobileId")).size(), 32);
+    EXPECT_EQ(request->value(QStringLiteral("mobileId")), md5(DeviceIdentifier::value()));
     EXPECT_FALSE(request->pairs.contains(QStringLiteral("mFlag")));
 
     EXPECT_EQ(storedSessionRows(), 1);

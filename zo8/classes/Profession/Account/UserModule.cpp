@@ -14,6 +14,7 @@
 #include "Core/Hub/AccountHooks.h"
 #include "Profession/Account/LoginSuccessCallbackOwner.h"
 #include "UIKit/DialogUtil.h"
+#include "foundation/DeviceIdentifier.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Keychain.h"
 #include "foundation/Log.h"
@@ -27,7 +28,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSysInfo>
-#include <QUuid>
 
 namespace {
 
@@ -91,22 +91,6 @@ void setWindowRoot(ViewController *root)
         delete root;
 }
 
-// The per-device identifier: the machine's own id, else one made once and
-// kept in the keychain.
-QString deviceIdentifier()
-{
-    const QByteArray machine = QSysInfo::machineUniqueId();
-    if (!machine.isEmpty())
-        return QString::fromLatin1(machine);
-    static const QString kName = QStringLiteral("deviceIdentifier");
-    QByteArray stored = Keychain::value(kName);
-    if (stored.isEmpty()) {
-        stored = QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8();
-        Keychain::setValue(kName, stored);
-    }
-    return QString::fromUtf8(stored);
-}
-
 LoginUserDataPtr sessionRecordOf(const QVRResponsePtr &response)
 {
     if (!response)
@@ -147,7 +131,7 @@ UserModule::~UserModule()
 std::shared_ptr<ServiceParam> UserModule::loginParam(qint64 itype) const
 {
     auto param = std::make_shared<ServiceParam>(itype);
-    param->put(QStringLiteral("mobileId"), QVRFoundationString::md5(deviceIdentifier()));
+    param->put(QStringLiteral("mobileId"), QVRFoundationString::md5(DeviceIdentifier::value()));
     param->put(QStringLiteral("s"), QStringLiteral("2"));
     param->put(QStringLiteral("sysVer"), QSysInfo::productVersion());
     param->put(QStringLiteral("model"),

@@ -1,0 +1,111 @@
+#pragma once
+
+// Attendance of the fake gateway: the company's rules with their places and
+// times, which rule covers which member, the members' clock-in settings,
+// statutory holidays, and day records with their punches (weeks of history
+// generated from the world's seed). It plays the server: every punch is
+// dated and judged here (late, early, out of range, new device) from its
+// own clock, rules and records, whatever the client says.
+//
+// Requests:
+//   1550  the gateway's clock in milliseconds
+//   1908  the caller's own setting in the company; 1907 saves it ("onRemind",
+//         "offRemind", "onRemindNoon", "offRemindNoon" name the reminders)
+//   1909  the caller's day of "rDate" ("y-M-d"), with "ruId" when a rule
+//         covers him; another member's day ("memberId") is refused
+//   2126  a rule ("rId") of the caller's company; 2141 the same for a day
+//         ("rId", "recordDate")
+//   1900  the device test ("mac"): object {"ret": 1} for a device new to
+//         the member, {"ret": 0} otherwise
+//   1903  a punch ("aType" 1 to 4, "recordDate" today's or yesterday's
+//         midnight, "pointx"/"pointy", "mac"; "sFiIds" the selfie ids).
+//         Dated by the gateway's clock, never by "aTime". A member's first
+//         device becomes his with his first accepted punch; any other is new
+//         until a punch with a selfie registers it, and a new device's punch
+//         without one is refused with "新设备需要自拍验证".
+// Refused with a message: a caller outside the company, an unknown rule,
+// an "aType" outside 1 to 4, a "recordDate" other than today's or
+// yesterday's midnight, coordinates that are no numbers.
+//
+// World section "attendance":
+//   {"historyDays": n,
+//    "rules": [{"rId", "coId", "rName", "attendType", "onTime", "offTimeNoon",
+//               "onTimeNoon", "offTime", "late", "lTime", "early", "eTime",
+//               "deviation", "holidays", "dates": [1..7], "locusList": [...],
+//               "members": ["<mid>"]}],
+//    "settings": [{"mid", "coId", "remindOn", ...}],
+//    "holidays": [{"date": "yyyy-MM-dd", "type": 1 | 2}]}
+// Times past 24:00 lie on the next day.
+//
+// Loopback control: POST /local/attendance with a JSON body (or form values)
+//   {"action": "clock", "now": ms} or {"action": "clock", "offsetMs": n}
+//   {"action": "rule", "rId", and any of the time and allowance fields}
+//   {"action": "newDevice", "mid", "mac" (optional: every device)}
+//   {"action": "punch", "mid", "aType", "pointx", "pointy", "yesterday"}
+//        (a colleague's punch from his own device; the rule's first place
+//        when no position is given)
+// answers {"ret": 0, ...} or {"ret": -1, "msg"} with status 400. Kept in
+// state.json by zo8-gateway.
+// Install after loadWorld().
+
+#include <QHash>
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+class FakeGateway;
+
+class GatewayAttendance {
+public:
+    static constexpr int kServerTime = 1550;
+    static constexpr int kNewDevice = 1900;
+    static constexpr int kPunch = 1903;
+    static constexpr int kSaveSetting = 1907;
+    static constexpr int kSetting = 1908;
+    static constexpr int kDay = 1909;
+    static constexpr int kRule = 2126;
+    static constexpr int kDayRule = 2141;
+
+    // What later attendance features read and change, under the lock.
+    struct Store {
+        std::mutex mutex;
+        QString coId;
+        QSet<QString> companyMembers;
+        qint64 clockOffsetMs = 0;
+        QMap<QString, QJsonObject> rules;           // rId -> rule (with "members")
+        QHash<QString, QString> ruleOfMember;       // mid -> rId
+        QHash<QString, QJsonObject> settings;       // "mid+coId" -> setting
+        QList<QJsonObject> holidays;
+        QHash<QString, QMap<qint64, QJsonObject>> days;  // mid -> midnight -> day
+        QHash<QString, QSet<QString>> devices;      // mid -> known device keys
+        QSet<QString> hadDevice;                    // members with a first device
+
+        qint64 nowMs() const;
+    };
+
+    explicit GatewayAttendance(FakeGateway &gateway);
+    ~GatewayAttendance();
+
+    void install();
+    std::shared_ptr<Store> store() const { return m_store; }
+
+    // Applies a control action as POST /local/attendance does.
+    QJsonObject apply(const QJsonObject &action);
+    // The gateway's clock.
+    qint64 nowMs() const;
+    // The member's day record of that local midnight; empty when none.
+    QJsonObject day(const QString &mid, qint64 midnightMs) const;
+    // What a restart keeps (GatewayStateFile): rules, settings, day records
+    // and devices; the clock starts again from the real time.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
+
+private:
+    FakeGateway &m_gateway;
+    std::shared_ptr<Store> m_store;
+};

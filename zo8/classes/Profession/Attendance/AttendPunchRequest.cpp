@@ -1,0 +1,30 @@
+#include "AttendPunchRequest.h"
+
+#include "Core/Model/Place/PelmoAddressModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Utils/QVRTimeUtil.h"
+#include "DeviceIdentity.h"
+#include "Foundation/QVRFoundationDevice.h"
+
+std::shared_ptr<ServiceParam> AttendPunchRequest::param(const QString &coId, int kind, const QVariant &serverTime,
+                                                        bool yesterday, const PelmoAddressModel &position)
+{
+    auto param = ServiceParam::param(kPunchRequest, coId);
+    if (serverTime.isValid() && !serverTime.isNull())
+        param->put(QStringLiteral("aTime"), serverTime.toString());
+    param->put(QStringLiteral("aType"), QString::number(kind));
+    param->put(QStringLiteral("recordDate"), yesterday ? QVRTimeUtil::getYestodayStamp() : QVRTimeUtil::getTodayStamp());
+    param->put(QStringLiteral("addr"), position.addr);
+    param->put(QStringLiteral("adName"), position.adName);
+    param->put(QStringLiteral("prov"), position.prov);
+    param->put(QStringLiteral("city"), position.city);
+    param->put(QStringLiteral("dist"), position.dist);
+    param->put(QStringLiteral("street"), position.street);
+    param->put(QStringLiteral("stNum"), position.stNum);
+    param->put(QStringLiteral("pointx"), position.pointx);
+    param->put(QStringLiteral("pointy"), position.pointy);
+    param->put(QStringLiteral("model"), QVRFoundationDevice::detailModel());
+    param->put(QStringLiteral("mac"), DeviceIdentity::mac());
+    param->put(QStringLiteral("modelMsg"), DeviceIdentity::modelMsg());
+    return param;
+}

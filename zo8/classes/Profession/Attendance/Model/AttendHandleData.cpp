@@ -1,0 +1,3 @@
+#include "AttendHandleData.h"
+
+QVR_MODEL_DEFINE(AttendHandleData)

@@ -1,0 +1,3 @@
+#include "AttendRecordOffDetailsData.h"
+
+QVR_MODEL_DEFINE(AttendRecordOffDetailsData)

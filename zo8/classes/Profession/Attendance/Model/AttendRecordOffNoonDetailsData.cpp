@@ -1,0 +1,3 @@
+#include "AttendRecordOffNoonDetailsData.h"
+
+QVR_MODEL_DEFINE(AttendRecordOffNoonDetailsData)

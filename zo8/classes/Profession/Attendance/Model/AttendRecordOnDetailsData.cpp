@@ -1,0 +1,3 @@
+#include "AttendRecordOnDetailsData.h"
+
+QVR_MODEL_DEFINE(AttendRecordOnDetailsData)

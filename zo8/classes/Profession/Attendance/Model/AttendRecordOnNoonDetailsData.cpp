@@ -1,0 +1,3 @@
+#include "AttendRecordOnNoonDetailsData.h"
+
+QVR_MODEL_DEFINE(AttendRecordOnNoonDetailsData)
