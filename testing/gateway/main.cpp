@@ -14,6 +14,7 @@
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
 #include "GatewayFriends.h"
+#include "GatewayLabels.h"
 #include "GatewayFiles.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionInfo.h"
@@ -139,6 +140,8 @@ int main(int argc, char **argv)
     tasks.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
+    GatewayLabels labels(gateway, contacts);
+    labels.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {
