@@ -161,6 +161,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { discussion.restoreState(o); });
         state->add(QStringLiteral("contacts"), [&] { return contacts.saveState(); },
                    [&](const QJsonObject &o) { contacts.restoreState(o); });
+        state->add(QStringLiteral("labels"), [&] { return labels.saveState(); },
+                   [&](const QJsonObject &o) { labels.restoreState(o); });
         state->add(QStringLiteral("tasks"), [&] { return tasks.saveState(); },
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
         QString error;

@@ -111,6 +111,41 @@ qint64 GatewayLabels::addLabel(const QString &owner, const QString &title, const
     return lid;
 }
 
+QJsonObject GatewayLabels::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray labels;
+    for (auto it = m_state->labels.constBegin(); it != m_state->labels.constEnd(); ++it)
+        labels.append(QJsonObject{{QStringLiteral("lid"), it.key()},
+                                  {QStringLiteral("owner"), it->owner},
+                                  {QStringLiteral("title"), it->title},
+                                  {QStringLiteral("coId"), it->coId},
+                                  {QStringLiteral("members"), QJsonArray::fromStringList(it->members)}});
+    return QJsonObject{{QStringLiteral("labels"), labels}, {QStringLiteral("nextId"), m_state->nextId}};
+}
+
+void GatewayLabels::restoreState(const QJsonObject &saved)
+{
+    if (!saved.contains(QStringLiteral("labels")))
+        return;
+    std::lock_guard lock(m_state->mutex);
+    m_state->labels.clear();
+    for (const QJsonValue &value : saved.value(QStringLiteral("labels")).toArray()) {
+        const QJsonObject o = value.toObject();
+        QStringList members;
+        for (const QJsonValue &mid : o.value(QStringLiteral("members")).toArray())
+            members.append(mid.toString());
+        m_state->labels.insert(o.value(QStringLiteral("lid")).toInteger(),
+                               State::Label{o.value(QStringLiteral("owner")).toString(),
+                                            o.value(QStringLiteral("title")).toString(),
+                                            o.value(QStringLiteral("coId")).toString(), members});
+    }
+    qint64 next = saved.value(QStringLiteral("nextId")).toInteger(kFirstId);
+    if (!m_state->labels.isEmpty())
+        next = std::max(next, m_state->labels.lastKey() + 1);
+    m_state->nextId = next;
+}
+
 QString GatewayLabels::refusal(const QString &owner, const QString &coId, const QStringList &members) const
 {
     // Asked without holding the label lock: the contacts answer on their own.

@@ -56,6 +56,10 @@ public:
     // The label as 1254 answers it; empty when `owner` has no such label.
     QJsonObject label(const QString &owner, qint64 lid) const;
     QStringList members(const QString &owner, qint64 lid) const;
+    // What a restart keeps (GatewayStateFile): every label and the next id,
+    // so that ids are never handed out twice.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &saved);
     // Adds a label; answers its id.
     qint64 addLabel(const QString &owner, const QString &title, const QString &coId, const QStringList &members);
 

@@ -177,3 +177,16 @@ TEST_F(GatewayLabelsTest, ChangesShowInMembersProfilesAndFriendRows)
     EXPECT_EQ(labelTitlesIn(call(831, {{"memberId", kLina}}, kMe, "20001").value("object").toObject().value("labelList").toString()),
               QStringList{"项目组"});
 }
+
+TEST_F(GatewayLabelsTest, ARestartKeepsTheLabelsAndNeverHandsOutAnIdTwice)
+{
+    const qint64 made = call(1255, {{"labelName", "新的"}}).value("object").toObject().value("lid").toInteger();
+    ASSERT_EQ(ret(call(1257, {{"labelId", QString::number(lidOf("驴友"))}})), 0);
+    const QJsonObject saved = labels->saveState();
+
+    labels = std::make_unique<GatewayLabels>(gateway, *contacts);
+    labels->install();
+    labels->restoreState(saved);
+    EXPECT_EQ(titles(page({{"size", "1000"}})), (QStringList{"大学同学", "项目组", "技术骨干", "新的"}));
+    EXPECT_GT(call(1255, {{"labelName", "再一个"}}).value("object").toObject().value("lid").toInteger(), made);
+}
