@@ -485,6 +485,16 @@ void GatewayContacts::setLabelLookup(LabelLookup lookup)
     m_state->labelLookup = std::move(lookup);
 }
 
+QString GatewayContacts::labelListOf(const QString &owner, const QString &mid) const
+{
+    LabelLookup lookup;
+    {
+        std::lock_guard lock(m_state->mutex);
+        lookup = m_state->labelLookup;
+    }
+    return lookup ? compactJson(lookup(owner, mid)) : QString();
+}
+
 bool GatewayContacts::isFriend(const QString &owner, const QString &mid) const
 {
     std::lock_guard lock(m_state->mutex);

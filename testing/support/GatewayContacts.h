@@ -98,6 +98,8 @@ public:
     // as "labelList", and the labels 1260 keeps here are no longer read.
     using LabelLookup = std::function<QJsonArray(const QString &owner, const QString &mid)>;
     void setLabelLookup(LabelLookup lookup);
+    // The labels as "labelList" text; null while no lookup is set.
+    QString labelListOf(const QString &owner, const QString &mid) const;
     // The member whose mobile is exactly `mobile`; empty when none.
     QString memberWithMobile(const QString &mobile) const;
     // A member's role in the world's company (1 when none was given).

@@ -166,6 +166,8 @@ TEST_F(GatewayLabelsTest, ChangesShowInMembersProfilesAndFriendRows)
         if (v.toObject().value("fmid").toString() == mine.at(0).mid)
             labelList = v.toObject().value("labelList").toString();
     EXPECT_EQ(labelTitlesIn(labelList), QStringList{"驴友"});
+    EXPECT_EQ(labelTitlesIn(call(1253, {{"fmid", mine.at(0).mid}}).value("object").toObject().value("labelList").toString()),
+              QStringList{"驴友"});
 
     // A colleague's labels, as 831 answers them.
     const QString project = QString::number(lidOf("项目组"));

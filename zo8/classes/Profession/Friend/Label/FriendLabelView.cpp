@@ -190,6 +190,15 @@ void FriendLabelView::resizeEvent(QResizeEvent *event)
     layoutSubviews();
 }
 
+void FriendLabelView::mousePressEvent(QMouseEvent *event)
+{
+    if (m_inputTextField) {
+        m_inputTextField->becomeFirstResponder();
+        m_inputTextField->setCursorPosition(int(m_inputTextField->text().size()));
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void FriendLabelView::textDidChange()
 {
     if (!m_inputTextField)

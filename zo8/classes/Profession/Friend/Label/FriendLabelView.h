@@ -67,6 +67,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A tap beside the tags starts typing.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void keyboardComplete();
