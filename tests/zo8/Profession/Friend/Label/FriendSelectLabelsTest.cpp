@@ -152,3 +152,22 @@ TEST_F(FriendSelectLabelsTest, ARefusedCreationStopsTheRestAndASecondSaveSendsOn
     EXPECT_NE(byTitle(result, QStringLiteral("三"))->lid, 0);
     EXPECT_EQ(storedTitles(), (QStringList{"一", "二", "三"}));
 }
+
+TEST_F(FriendSelectLabelsTest, TheChosenRowGrowsWhileALongNameIsTyped)
+{
+    storedLabel(1, QStringLiteral("甲"));
+    auto pal = storedFriend(kPal, QStringLiteral("朋友"), QStringLiteral("pengyou"));
+    auto *screen = picker(pal, {held(1)});
+    const int before = screen->tableView()->rectForRow(IndexPath{0, 0}).height();
+    EXPECT_EQ(before, 40);
+    __LabelEditTextField *field = screen->chosenView()->inputTextField();
+    field->setFocus();
+    const QString name = QStringLiteral("a label name far too long for one line of the chosen labels, wider still");
+    ASSERT_TRUE(ScreenTestHelpers::typeText(field, name));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(screen->tableView()->rectForRow(IndexPath{0, 0}).height(), 75);
+    // Still the same field, holding the whole name.
+    EXPECT_EQ(screen->chosenView()->inputTextField()->text(), QStringLiteral(" ") + name);
+    screen->chosenView()->inputTextField()->textDelegate()->textFieldShouldReturn();
+    EXPECT_EQ(titlesOf(screen->selectLabels()).last(), name);
+}
