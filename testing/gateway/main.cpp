@@ -15,6 +15,7 @@
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
 #include "GatewayFriends.h"
+#include "GatewayLabels.h"
 #include "GatewayFiles.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionInfo.h"
@@ -148,6 +149,8 @@ int main(int argc, char **argv)
     friends.install();
     GatewayAttendance attendance(gateway);
     attendance.install();
+    GatewayLabels labels(gateway, contacts);
+    labels.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {
@@ -167,6 +170,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { discussion.restoreState(o); });
         state->add(QStringLiteral("contacts"), [&] { return contacts.saveState(); },
                    [&](const QJsonObject &o) { contacts.restoreState(o); });
+        state->add(QStringLiteral("labels"), [&] { return labels.saveState(); },
+                   [&](const QJsonObject &o) { labels.restoreState(o); });
         state->add(QStringLiteral("tasks"), [&] { return tasks.saveState(); },
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
         state->add(QStringLiteral("projects"), [&] { return projects.saveState(); },

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <mutex>
+#include <optional>
 
 namespace {
 constexpr qint64 kOtherDepartmentsStep = 100000;
@@ -33,6 +34,7 @@ struct GatewayContacts::State {
     // Friendships ended while running: (owner, friend) on both sides.
     QSet<QPair<QString, QString>> ended;
     FriendRowFilter friendRowFilter;
+    LabelLookup labelLookup;
     // Roles in the world's company; members not listed are 1.
     QHash<QString, int> roles;
     // Labels a member gave a colleague: "owner/mid" -> label ids.
@@ -225,9 +227,38 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
     installColleaguePage();
 }
 
+namespace {
+
+QString compactJson(const QJsonArray &array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
 void GatewayContacts::installSync()
 {
     std::weak_ptr<State> weak = m_state;
+    // The caller's labels on each row; looked up outside the lock, since
+    // the label store asks this one about friends and colleagues.
+    const auto withLabels = [weak](const GatewayRequest &request, const QJsonArray &rows) {
+        LabelLookup lookup;
+        if (const auto state = weak.lock()) {
+            std::lock_guard lock(state->mutex);
+            lookup = state->labelLookup;
+        }
+        if (!lookup)
+            return rows;
+        const QString owner = request.value(QStringLiteral("mid"));
+        QJsonArray out;
+        for (const QJsonValue &value : rows) {
+            QJsonObject row = value.toObject();
+            const QString mid = row.value(row.contains(QStringLiteral("fmid")) ? QStringLiteral("fmid") : QStringLiteral("mid")).toString();
+            row.insert(QStringLiteral("labelList"), compactJson(lookup(owner, mid)));
+            out.append(row);
+        }
+        return out;
+    };
     const auto colleagues = [weak](const GatewayRequest &request) {
         QJsonArray list;
         const auto state = weak.lock();
@@ -246,7 +277,7 @@ void GatewayContacts::installSync()
             list.append(state->changed.value(p.mid, stamped(p.toJson(state->coId))));
         return list;
     };
-    const auto friends = [this, weak](const GatewayRequest &request) {
+    const auto friends = [this, weak, withLabels](const GatewayRequest &request) {
         const QString owner = request.value(QStringLiteral("mid"));
         FriendRowFilter filter;
         if (const auto state = weak.lock()) {
@@ -254,7 +285,7 @@ void GatewayContacts::installSync()
             filter = state->friendRowFilter;
         }
         const QJsonArray rows = friendRows(owner);
-        return filter ? filter(owner, rows) : rows;
+        return withLabels(request, filter ? filter(owner, rows) : rows);
     };
     const auto departments = [weak](const GatewayRequest &request) {
         QJsonArray list;
@@ -270,9 +301,11 @@ void GatewayContacts::installSync()
         return list;
     };
     const auto since = [](const GatewayRequest &r) { return r.value(QStringLiteral("modifyTime")); };
-    m_gateway.on(kCompanyLoad, [colleagues](const GatewayRequest &r) { return page(r, colleagues(r)); });
-    m_gateway.on(kCompanyUpdate,
-                 [colleagues, since](const GatewayRequest &r) { return page(r, changedSince(colleagues(r), since(r))); });
+    m_gateway.on(kCompanyLoad,
+                 [colleagues, withLabels](const GatewayRequest &r) { return page(r, withLabels(r, colleagues(r))); });
+    m_gateway.on(kCompanyUpdate, [colleagues, since, withLabels](const GatewayRequest &r) {
+        return page(r, withLabels(r, changedSince(colleagues(r), since(r))));
+    });
     m_gateway.on(kDepartmentLoad, [departments](const GatewayRequest &r) { return page(r, departments(r)); });
     m_gateway.on(kDepartmentUpdate,
                  [departments, since](const GatewayRequest &r) { return page(r, changedSince(departments(r), since(r))); });
@@ -423,6 +456,43 @@ bool GatewayContacts::isColleague(const QString &owner, const QString &mid) cons
             if (p.mid == mid)
                 return true;
     return false;
+}
+
+QJsonObject GatewayContacts::activeColleague(const QString &coId, const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const State &s = *m_state;
+    QJsonObject row;
+    if (coId == s.coId) {
+        for (const QJsonObject &o : s.seededColleagues)
+            if (o.value(QStringLiteral("mid")).toString() == mid)
+                row = o;
+        for (const GeneratedPerson &p : s.colleagues)
+            if (p.mid == mid)
+                row = s.changed.value(mid, p.toJson(s.coId));
+    } else {
+        for (const GeneratedPerson &p : s.otherCompanies.value(coId))
+            if (p.mid == mid)
+                row = p.toJson(coId);
+    }
+    const int status = row.value(QStringLiteral("status")).toInt(1);
+    return status == 2 || status == 4 ? QJsonObject() : row;
+}
+
+void GatewayContacts::setLabelLookup(LabelLookup lookup)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->labelLookup = std::move(lookup);
+}
+
+QString GatewayContacts::labelListOf(const QString &owner, const QString &mid) const
+{
+    LabelLookup lookup;
+    {
+        std::lock_guard lock(m_state->mutex);
+        lookup = m_state->labelLookup;
+    }
+    return lookup ? compactJson(lookup(owner, mid)) : QString();
 }
 
 bool GatewayContacts::isFriend(const QString &owner, const QString &mid) const
@@ -628,9 +698,17 @@ void GatewayContacts::installColleaguePage()
         const auto state = weak.lock();
         if (!state)
             return refuse(QStringLiteral("服务不可用"));
+        LabelLookup lookup;
+        {
+            std::lock_guard lock(state->mutex);
+            lookup = state->labelLookup;
+        }
+        const QString owner = r.value(QStringLiteral("mid"));
+        const QString mid = r.value(QStringLiteral("memberId"));
+        // Asked before taking the lock: the label store asks this one back.
+        const std::optional<QJsonArray> kept = lookup ? std::optional(lookup(owner, mid)) : std::nullopt;
         std::lock_guard lock(state->mutex);
         State &s = *state;
-        const QString mid = r.value(QStringLiteral("memberId"));
         const QString coId = r.value(QStringLiteral("mCoId"));
         QJsonObject o;
         if (coId == s.coId) {
@@ -666,12 +744,15 @@ void GatewayContacts::installColleaguePage()
             files.append(f);
         o.insert(QStringLiteral("fileList"), QString::fromUtf8(QJsonDocument(files).toJson(QJsonDocument::Compact)));
         QJsonArray labels;
-        const QString owner = r.value(QStringLiteral("mid"));
-        const QStringList ids = s.labels.value(owner + QLatin1Char('/') + mid).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString &id : ids)
-            labels.append(QJsonObject{{QStringLiteral("lid"), id.toLongLong()},
-                                      {QStringLiteral("title"), QStringLiteral("标签%1").arg(id)}});
-        o.insert(QStringLiteral("labelList"), QString::fromUtf8(QJsonDocument(labels).toJson(QJsonDocument::Compact)));
+        if (kept) {
+            labels = *kept;
+        } else {
+            const QStringList ids = s.labels.value(owner + QLatin1Char('/') + mid).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const QString &id : ids)
+                labels.append(QJsonObject{{QStringLiteral("lid"), id.toLongLong()},
+                                          {QStringLiteral("title"), QStringLiteral("标签%1").arg(id)}});
+        }
+        o.insert(QStringLiteral("labelList"), compactJson(labels));
         return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), o}};
     });
 

@@ -10,7 +10,7 @@
 // It also answers the list syncs from the same world: colleagues (801 full,
 // 357 changed since "modifyTime"), departments (830, 832), each member's
 // friends (1250, 1251), in pages of "size" by "page" with "total"; labels
-// (1252, 1254) are empty. GET /local/contact_change?mid=..&mName=..
+// (1252, 1254) are empty unless a label feature takes them over. GET /local/contact_change?mid=..&mName=..
 // (or &status=..) changes a colleague and advances his modification time.
 // Friendships made here (addFriendship) join both friend lists.
 //
@@ -90,6 +90,16 @@ public:
     void addPerson(const QJsonObject &person);
     // Whether `mid` is a colleague of `owner` in a company of the world.
     bool isColleague(const QString &owner, const QString &mid) const;
+    // `mid`'s row in company `coId` while he is an active member (not of
+    // status 2 or 4); empty otherwise.
+    QJsonObject activeColleague(const QString &coId, const QString &mid) const;
+    // The labels `owner` gave `mid`, as label objects. Once set, the
+    // colleague and friend rows (801, 357, 1250, 1251) and 831 carry them
+    // as "labelList", and the labels 1260 keeps here are no longer read.
+    using LabelLookup = std::function<QJsonArray(const QString &owner, const QString &mid)>;
+    void setLabelLookup(LabelLookup lookup);
+    // The labels as "labelList" text; null while no lookup is set.
+    QString labelListOf(const QString &owner, const QString &mid) const;
     // The member whose mobile is exactly `mobile`; empty when none.
     QString memberWithMobile(const QString &mobile) const;
     // A member's role in the world's company (1 when none was given).

@@ -125,6 +125,8 @@ void GatewayFriends::install()
         const QString summary = remark(owner, fmid);
         if (!summary.isEmpty() && m_contacts.isFriend(owner, fmid))
             person.insert(QStringLiteral("summary"), summary);
+        if (const QString labels = m_contacts.labelListOf(owner, fmid); !labels.isNull())
+            person.insert(QStringLiteral("labelList"), labels);
         return friendsOk({{QStringLiteral("object"), person}});
     });
 

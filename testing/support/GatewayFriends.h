@@ -6,7 +6,8 @@
 //
 //   1253  a member's profile ("fmid") with the caller's relation: 1 friend,
 //         3 blacklisted by the caller, 2 a friendship that ended, 0 none;
-//         a friend's remark ("summary") comes with it.
+//         a friend's remark ("summary") comes with it, and the caller's
+//         labels of him ("labelList") once a label store is installed.
 //   1258  the caller's remark for a friend ("summary"; none clears it).
 //   1261  "status" 3 blacklists a friend, 1 takes him off the blacklist,
 //         2 ends the friendship on both sides.

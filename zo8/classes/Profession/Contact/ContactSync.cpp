@@ -872,11 +872,3 @@ void ContactModule::loadLabelFriends(const std::shared_ptr<FriendLabelData> &lab
         },
         nullptr);
 }
-
-void ContactModule::createFriendLabel(QWidget *, const LabelCreated &, const QString &coId)
-{
-    // The people picker and the label editor are separate screens that are
-    // not part of this build.
-    Log::info(QStringLiteral("contact store: label creation needs the people picker (company %1)")
-                  .arg(syncNotEmpty(coId) ? coId : QStringLiteral("none")));
-}

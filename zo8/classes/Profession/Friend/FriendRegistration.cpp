@@ -7,6 +7,9 @@
 #include "FriendPhoneContactsViewController.h"
 #include "FriendValidateViewController.h"
 #include "MyFriendContactsViewController.h"
+#include "Label/FriendLabelDetailAndEditViewController.h"
+#include "Label/FriendLabelListViewController.h"
+#include "Label/FriendSelectLabelsViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
 
@@ -26,4 +29,8 @@ void FriendRegistration::registerScreens()
     ControllerManager::registerScreen<FriendAddContainerViewController>(FriendAddContainerViewController::kIdentifier);
     ControllerManager::registerScreen<FriendNewsViewController>(FriendNewsViewController::kIdentifier);
     ControllerManager::registerScreen<FriendPhoneContactsViewController>(FriendPhoneContactsViewController::kIdentifier);
+    ControllerManager::registerScreen<FriendSelectLabelsViewController>(FriendSelectLabelsViewController::kIdentifier);
+    ControllerManager::registerScreen<FriendLabelListViewController>(FriendLabelListViewController::kIdentifier);
+    ControllerManager::registerScreen<FriendLabelDetailAndEditViewController>(
+        FriendLabelDetailAndEditViewController::kIdentifier);
 }

@@ -269,7 +269,9 @@ void ContactViewController::didSelectFixed(const QString &row)
                                           UIViewControllerPelmo::setCoId(screen, company);
                                       });
     } else if (row == QLatin1String("labelCell")) {
-        ContactRowSupport::pushScreen(this, QStringLiteral("FriendLabelListViewController"));
+        // The list shows this company's labels.
+        ContactRowSupport::pushScreen(this, QStringLiteral("FriendLabelListViewController"),
+                                      [company](ViewController *screen) { UIViewControllerPelmo::setCoId(screen, company); });
     } else if (row == QLatin1String("havingCell")) {
         if (const auto callback = finishActionCallback())
             callback(QVariant(QStringList{QStringLiteral("all")}));
