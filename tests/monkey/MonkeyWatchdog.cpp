@@ -67,6 +67,26 @@ qint64 MonkeyWatchdog::mainWaitedForCoreMs() const
     return fields.size() >= 2 ? fields.at(1).toLongLong() / 1000000 : 0;
 }
 
+QString MonkeyWatchdog::mainKernelSide() const
+{
+    // A thread blocked inside the kernel (a disk flush, a lock) runs no
+    // signal handler, so its user stack stays unprinted: say where the
+    // kernel holds it instead.
+    const auto read = [this](const char *name) {
+        QFile file(QStringLiteral("/proc/self/task/%1/%2").arg(m_mainTid).arg(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
+    };
+    const QString stat = read("stat");
+    const int close = stat.lastIndexOf(QLatin1Char(')'));
+    const QString state = close >= 0 ? stat.mid(close + 2, 1) : QString();
+    QString out = QStringLiteral("state %1, system call %2, waiting in %3")
+                      .arg(state, read("syscall").section(QLatin1Char(' '), 0, 0), read("wchan"));
+    const QString stack = read("stack");
+    if (!stack.isEmpty())
+        out += QStringLiteral("\n") + stack;
+    return out;
+}
+
 void MonkeyWatchdog::watch()
 {
     qint64 seenBeat = m_lastBeat.load();
@@ -83,11 +103,14 @@ void MonkeyWatchdog::watch()
         const qint64 silent = nowMs() - beat;
         const qint64 starved = waited - waitedAtBeat;
         if (silent - starved > m_limitMs) {
+            const QString kernel = mainKernelSide();
             pthread_kill(m_mainThread, SIGUSR2);
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            MonkeyJournal::shared().fail(QStringLiteral("the main thread did not answer for %1 ms (%2 ms of it waiting for a core)")
-                                             .arg(silent)
-                                             .arg(starved));
+            MonkeyJournal::shared().fail(
+                QStringLiteral("the main thread did not answer for %1 ms (%2 ms of it waiting for a core); kernel side: %3")
+                    .arg(silent)
+                    .arg(starved)
+                    .arg(kernel));
         }
     }
 }

@@ -29,6 +29,8 @@ private:
     // Milliseconds the main thread has waited for a core so far; 0 where
     // the system does not tell.
     qint64 mainWaitedForCoreMs() const;
+    // The stalled main thread's state, system call and kernel stack.
+    QString mainKernelSide() const;
     void watch();
 
     int m_limitMs;
