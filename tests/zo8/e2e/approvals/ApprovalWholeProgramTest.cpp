@@ -114,8 +114,8 @@ TEST(ApprovalWholeProgram, AFiledApprovalReachesTheNotificationListTheWorkBenchA
                                                       {"approvers", "10001,10002"}});
     ASSERT_EQ(filed.value("ret").toInt(), 0);
     const QString aId = filed.value("aId").toString();
+    // (The world's timeline files and decides others meanwhile.)
     ASSERT_TRUE(waitUntil([&] { return approvalRow(list)->unReadCount >= 3; }, 30000));
-    EXPECT_EQ(approvalRow(list)->lastMessage, QStringLiteral("王强提交了审批：购买投影仪"));
     save(window, QStringLiteral("approval-conversation-row"));
 
     // The row opens the notification list, the new approval on top.
@@ -123,16 +123,21 @@ TEST(ApprovalWholeProgram, AFiledApprovalReachesTheNotificationListTheWorkBenchA
     ASSERT_TRUE(approvalRow(list, &index));
     ScreenTestHelpers::tapRow(list->tableView(), {0, index});
     ApprovalMsgGroupViewController *rows = nullptr;
+    std::shared_ptr<ApprovalMsgGroupData> filedRow;
     ASSERT_TRUE(waitUntil(
         [&] {
             rows = qobject_cast<ApprovalMsgGroupViewController *>(ScreenTestHelpers::topScreen(window));
-            return rows && rows->datas().size() >= 2;
+            for (const auto &r : rows ? rows->datas() : QList<BaseNewMsgGroupViewController::Row>()) {
+                const auto each = std::dynamic_pointer_cast<ApprovalMsgGroupData>(r);
+                if (each && each->aId == aId)
+                    filedRow = each;
+            }
+            return filedRow != nullptr;
         },
         10000));
-    const auto first = std::dynamic_pointer_cast<ApprovalMsgGroupData>(rows->datas().first());
-    EXPECT_EQ(first->aId, aId);
-    EXPECT_EQ(first->unReadCount, 1);
-    EXPECT_EQ(first->cId, QStringLiteral("10003"));
+    EXPECT_EQ(filedRow->unReadCount, 1);
+    EXPECT_EQ(filedRow->cId, QStringLiteral("10003"));
+    EXPECT_EQ(filedRow->lastMessage, QStringLiteral("王强提交了审批：购买投影仪"));
     save(window, QStringLiteral("approval-notification-list"));
     rows->backAction();
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == list; }, 10000));
@@ -164,9 +169,12 @@ TEST(ApprovalWholeProgram, AFiledApprovalReachesTheNotificationListTheWorkBenchA
     save(window, QStringLiteral("approval-list-mine"));
     lists->btnShenpiAction();
     ASSERT_TRUE(waitUntil([&] { return lists->holderOf(1) && lists->approvals() == lists->holderOf(1); }, 20000));
-    ASSERT_GE(lists->approvals()->count(), 1);
-    EXPECT_EQ(lists->approvals()->approvalAtIndex(0)->aId, aId);
-    EXPECT_EQ(lists->approvals()->approvalAtIndex(0)->dStatus, ApprovalData::kPending);
+    std::shared_ptr<ApprovalData> shown;
+    for (const auto &a : lists->approvals()->datas())
+        if (a->aId == aId)
+            shown = a;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->dStatus, ApprovalData::kPending);
     save(window, QStringLiteral("approval-list-to-approve"));
 
     // The add button opens the start menu with the member's recent approvals.
