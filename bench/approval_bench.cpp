@@ -21,7 +21,7 @@
 
 #include "BenchOfflineHub.h"
 #include "BenchRatio.h"
-#include "BenchRawInsert.h"
+#include "BenchPlainPull.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -89,8 +89,7 @@ struct Fixture {
     QString list = answerList();
     QString rawPath;
     // The rows the handler wrote, as text by table and key.
-    QHash<QString, QStringList> columns;
-    QHash<QString, QHash<QString, QStringList>> rows;
+    BenchStoredRows stored;
 
     Fixture()
     {
@@ -118,16 +117,7 @@ struct Fixture {
         rawPath = rawSchema.databasePath();
         engine->handleMessages(*PelmoMsgReceiveModule::messagesFromList(list));
         QCoreApplication::processEvents();
-        for (const QString &table : kTables) {
-            columns.insert(table, rawTableColumns(rawPath, table));
-            const auto *cls = QVRRecordClass::forName(table);
-            for (const auto &record : helper->search(*cls)) {
-                QStringList values;
-                for (const QString &column : columns.value(table))
-                    values.append(record->valueForProperty(column).toString());
-                rows[table].insert(record->valueForProperty(QStringLiteral("primaryKey")).toString(), values);
-            }
-        }
+        stored.capture(*helper, rawPath, kTables);
     }
 
     void clear() const
@@ -168,54 +158,20 @@ BENCHMARK(BM_ApprovalPull500)->Unit(benchmark::kMillisecond);
 void BM_PlainApprovalPull500(benchmark::State &state)
 {
     Fixture &f = fixture();
-    if (f.rows.value(QStringLiteral("ApprovalMsgGroupData")).size() != kApprovals) {
+    if (f.stored.rows.value(QStringLiteral("ApprovalMsgGroupData")).size() != kApprovals) {
         state.SkipWithError("the handler did not store every approval");
         return;
     }
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(f.rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    QHash<QString, sqlite3_stmt *> replace;
-    for (const QString &table : kTables) {
-        QStringList marks;
-        for (qsizetype i = 0; i < f.columns.value(table).size(); ++i)
-            marks.append(QStringLiteral("?"));
-        const QByteArray sql = QStringLiteral("replace into %1(%2) values(%3)")
-                                   .arg(table, f.columns.value(table).join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                                   .toUtf8();
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        replace.insert(table, stmt);
-    }
-    sqlite3_stmt *rowRead = nullptr;
-    sqlite3_prepare_v2(db, "select rowid from ApprovalMsgGroupData where userMid=? and aId=? and temp=0 and coId=?", -1,
-                       &rowRead, nullptr);
-    sqlite3_stmt *entryRead = nullptr;
-    sqlite3_prepare_v2(db, "select rowid from PelmoMsgGroupData where userMid=? and dataType=?", -1, &entryRead, nullptr);
-    const auto write = [&](const QString &table, const QString &key) {
-        const QStringList values = f.rows.value(table).value(key);
-        if (values.isEmpty())
-            return;
-        sqlite3_stmt *stmt = replace.value(table);
-        for (int i = 0; i < values.size(); ++i)
-            sqlite3_bind_text16(stmt, i + 1, values.at(i).utf16(), int(values.at(i).size() * 2), SQLITE_TRANSIENT);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    };
-    const auto bind = [](sqlite3_stmt *stmt, const QStringList &values) {
-        for (int i = 0; i < values.size(); ++i)
-            sqlite3_bind_text16(stmt, i + 1, values.at(i).utf16(), int(values.at(i).size() * 2), SQLITE_TRANSIENT);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-        }
-        sqlite3_reset(stmt);
-    };
-    const QString entryKey = f.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
+    BenchPlainWriter plain(f.rawPath, f.stored, kTables);
+    sqlite3_stmt *rowRead = plain.prepare("select rowid from ApprovalMsgGroupData where userMid=? and aId=? and temp=0 and coId=?");
+    sqlite3_stmt *entryRead = plain.prepare("select rowid from PelmoMsgGroupData where userMid=? and dataType=?");
+    const QString entryKey = f.stored.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
     for (auto _ : state) {
         state.PauseTiming();
-        for (const QString &table : kTables)
-            sqlite3_exec(db, QStringLiteral("delete from %1").arg(table).toUtf8().constData(), nullptr, nullptr, nullptr);
+        plain.clear();
         state.ResumeTiming();
         const QJsonArray messages = QJsonDocument::fromJson(f.list.toUtf8()).array();
-        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
+        plain.begin();
         for (const QJsonValue &value : messages) {
             const QJsonObject message = value.toObject();
             const QJsonObject content =
@@ -223,21 +179,16 @@ void BM_PlainApprovalPull500(benchmark::State &state)
             const int btype = message.value(QStringLiteral("btype")).toString().toInt();
             const QString aId = content.value(QStringLiteral("aId")).toString();
             const QString key = QStringLiteral("%1+%2+0+%3").arg(kMe, kCompany, aId);
-            bind(rowRead, {kMe, aId, kCompany});
-            bind(entryRead, {kMe, QStringLiteral("12")});
+            BenchPlainWriter::read(rowRead, {kMe, aId, kCompany});
+            BenchPlainWriter::read(entryRead, {kMe, QStringLiteral("12")});
             if (btype == 1807)
-                write(QStringLiteral("ApprovalData"), key);
-            write(QStringLiteral("ApprovalMsgGroupData"), key);
-            write(QStringLiteral("PelmoMsgGroupData"), entryKey);
-            write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
+                plain.write(QStringLiteral("ApprovalData"), key);
+            plain.write(QStringLiteral("ApprovalMsgGroupData"), key);
+            plain.write(QStringLiteral("PelmoMsgGroupData"), entryKey);
+            plain.write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
         }
-        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+        plain.commit();
     }
-    for (sqlite3_stmt *stmt : std::as_const(replace))
-        sqlite3_finalize(stmt);
-    sqlite3_finalize(rowRead);
-    sqlite3_finalize(entryRead);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_PlainApprovalPull500)->Unit(benchmark::kMillisecond);
