@@ -479,8 +479,7 @@ void GatewayApprovals::install()
             std::lock_guard lock(state->mutex);
             state->applyLocked(entry.value("approvalEvent").toObject(), sent, {to});
         }
-        // An event that sends nothing leaves a silent message nobody takes.
-        return sent.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : sent.first().second;
+        return GatewayValues::firstMessageTo(to, sent);
     });
 
     m_gateway.on(1811, [state](const GatewayRequest &r) {
@@ -492,17 +491,8 @@ void GatewayApprovals::install()
         return state->recentLocked(r);
     });
     m_gateway.onLocal(QStringLiteral("approval"), [this](const GatewayRequest &r) {
-        QJsonObject body = QJsonDocument::fromJson(r.body).object();
-        if (body.isEmpty()) {
-            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
-                body.insert(it.key(), it.value());
-        }
         // Form values arrive as text.
-        for (const char *key : {"aType", "decision"}) {
-            if (body.value(QLatin1String(key)).isString())
-                body.insert(QLatin1String(key), body.value(QLatin1String(key)).toString().toInt());
-        }
-        const QJsonObject answer = apply(body);
+        const QJsonObject answer = apply(GatewayValues::controlBody(r, {"aType", "decision"}));
         return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
     });
 }
