@@ -29,7 +29,7 @@
 
 #include "BenchOfflineHub.h"
 #include "BenchRatio.h"
-#include "BenchRawInsert.h"
+#include "BenchPlainPull.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -104,8 +104,7 @@ struct Fixture {
     QString list = answerList();
     QString rawPath;
     // The rows the handler wrote, as text by table and key.
-    QHash<QString, QStringList> columns;
-    QHash<QString, QHash<QString, QStringList>> rows;
+    BenchStoredRows stored;
 
     Fixture()
     {
@@ -132,16 +131,7 @@ struct Fixture {
         rawPath = rawSchema.databasePath();
         engine->handleMessages(*PelmoMsgReceiveModule::messagesFromList(list));
         QCoreApplication::processEvents();
-        for (const QString &table : kTables) {
-            columns.insert(table, rawTableColumns(rawPath, table));
-            const auto *cls = QVRRecordClass::forName(table);
-            for (const auto &record : helper->search(*cls)) {
-                QStringList values;
-                for (const QString &column : columns.value(table))
-                    values.append(record->valueForProperty(column).toString());
-                rows[table].insert(record->valueForProperty(QStringLiteral("primaryKey")).toString(), values);
-            }
-        }
+        stored.capture(*helper, rawPath, kTables);
     }
 
     void clear() const
@@ -181,53 +171,20 @@ BENCHMARK(BM_TaskPull500)->Unit(benchmark::kMillisecond);
 void BM_PlainTaskPull500(benchmark::State &state)
 {
     Fixture &f = fixture();
-    if (f.rows.value(QStringLiteral("TaskMsgGroupData")).size() != kTasks) {
+    if (f.stored.rows.value(QStringLiteral("TaskMsgGroupData")).size() != kTasks) {
         state.SkipWithError("the handler did not store every task");
         return;
     }
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(f.rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    QHash<QString, sqlite3_stmt *> replace;
-    for (const QString &table : kTables) {
-        QStringList marks;
-        for (qsizetype i = 0; i < f.columns.value(table).size(); ++i)
-            marks.append(QStringLiteral("?"));
-        const QByteArray sql = QStringLiteral("replace into %1(%2) values(%3)")
-                                   .arg(table, f.columns.value(table).join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                                   .toUtf8();
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        replace.insert(table, stmt);
-    }
-    sqlite3_stmt *rowRead = nullptr;
-    sqlite3_prepare_v2(db, "select rowid from TaskMsgGroupData where userMid=? and tkId=?", -1, &rowRead, nullptr);
-    sqlite3_stmt *entryRead = nullptr;
-    sqlite3_prepare_v2(db, "select rowid from PelmoMsgGroupData where userMid=? and dataType=?", -1, &entryRead, nullptr);
-    const auto write = [&](const QString &table, const QString &key) {
-        const QStringList values = f.rows.value(table).value(key);
-        if (values.isEmpty())
-            return;
-        sqlite3_stmt *stmt = replace.value(table);
-        for (int i = 0; i < values.size(); ++i)
-            sqlite3_bind_text16(stmt, i + 1, values.at(i).utf16(), int(values.at(i).size() * 2), SQLITE_TRANSIENT);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    };
-    const auto keyed = [&](sqlite3_stmt *stmt, const QString &a, const QString &b) {
-        sqlite3_bind_text16(stmt, 1, a.utf16(), int(a.size() * 2), SQLITE_TRANSIENT);
-        sqlite3_bind_text16(stmt, 2, b.utf16(), int(b.size() * 2), SQLITE_TRANSIENT);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-        }
-        sqlite3_reset(stmt);
-    };
-    const QString entryKey = f.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
+    BenchPlainWriter plain(f.rawPath, f.stored, kTables);
+    sqlite3_stmt *rowRead = plain.prepare("select rowid from TaskMsgGroupData where userMid=? and tkId=?");
+    sqlite3_stmt *entryRead = plain.prepare("select rowid from PelmoMsgGroupData where userMid=? and dataType=?");
+    const QString entryKey = f.stored.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
     for (auto _ : state) {
         state.PauseTiming();
-        for (const QString &table : kTables)
-            sqlite3_exec(db, QStringLiteral("delete from %1").arg(table).toUtf8().constData(), nullptr, nullptr, nullptr);
+        plain.clear();
         state.ResumeTiming();
         const QJsonArray messages = QJsonDocument::fromJson(f.list.toUtf8()).array();
-        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
+        plain.begin();
         for (const QJsonValue &value : messages) {
             const QJsonObject message = value.toObject();
             const QJsonObject content =
@@ -235,25 +192,20 @@ void BM_PlainTaskPull500(benchmark::State &state)
             const int btype = message.value(QStringLiteral("btype")).toString().toInt();
             const QString tkId = btype == 734 ? content.value(QStringLiteral("bId")).toString()
                                               : content.value(QStringLiteral("tkId")).toString();
-            keyed(rowRead, kMe, tkId);
-            keyed(entryRead, kMe, QStringLiteral("2"));
+            BenchPlainWriter::read(rowRead, {kMe, tkId});
+            BenchPlainWriter::read(entryRead, {kMe, QStringLiteral("2")});
             if (btype == 704 || btype == 705)
-                write(QStringLiteral("TaskData"), kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"));
+                plain.write(QStringLiteral("TaskData"), kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"));
             if (btype == 706)
-                write(QStringLiteral("TaskProgressData"), kMe + QLatin1Char('+') + content.value(QStringLiteral("rpId")).toString());
-            write(QStringLiteral("TaskMsgGroupData"), f.rows.value(QStringLiteral("TaskMsgGroupData")).contains(kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"))
+                plain.write(QStringLiteral("TaskProgressData"), kMe + QLatin1Char('+') + content.value(QStringLiteral("rpId")).toString());
+            plain.write(QStringLiteral("TaskMsgGroupData"), f.stored.rows.value(QStringLiteral("TaskMsgGroupData")).contains(kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"))
                                                           ? kMe + QLatin1Char('+') + tkId + QStringLiteral("+1")
                                                           : kMe + QLatin1Char('+') + tkId + QStringLiteral("+0"));
-            write(QStringLiteral("PelmoMsgGroupData"), entryKey);
-            write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
+            plain.write(QStringLiteral("PelmoMsgGroupData"), entryKey);
+            plain.write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
         }
-        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+        plain.commit();
     }
-    for (sqlite3_stmt *stmt : std::as_const(replace))
-        sqlite3_finalize(stmt);
-    sqlite3_finalize(rowRead);
-    sqlite3_finalize(entryRead);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_PlainTaskPull500)->Unit(benchmark::kMillisecond);

@@ -178,6 +178,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { projects.restoreState(o); });
         state->add(QStringLiteral("attendance"), [&] { return attendance.saveState(); },
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
+        state->add(QStringLiteral("approvals"), [&] { return approvals.saveState(); },
+                   [&](const QJsonObject &o) { approvals.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

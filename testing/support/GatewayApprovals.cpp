@@ -98,6 +98,41 @@ struct GwApproval {
             return 2;
         return notified.contains(mid) ? 3 : 0;
     }
+    // What a restart keeps.
+    QJsonObject saved() const
+    {
+        QJsonArray stepList;
+        for (const ApprovalStep &s : steps)
+            stepList.append(QJsonObject{{"mid", s.mid}, {"status", s.status}, {"date", QString::number(s.date)},
+                                        {"content", s.content}});
+        return QJsonObject{{"aId", QString::number(aId)}, {"aType", aType},       {"title", title},
+                           {"content", content},          {"cId", cId},           {"coId", coId},
+                           {"amount", amount},            {"aStatus", aStatus},   {"created", QString::number(created)},
+                           {"steps", stepList},           {"notified", QJsonArray::fromStringList(notified)},
+                           {"replies", replies}};
+    }
+    static GwApproval fromSaved(const QJsonObject &o)
+    {
+        GwApproval a;
+        a.aId = GatewayValues::idOf(GatewayValues::text(o.value("aId")));
+        a.aType = o.value("aType").toInt(1);
+        a.title = o.value("title").toString();
+        a.content = o.value("content").toString();
+        a.cId = o.value("cId").toString();
+        a.coId = o.value("coId").toString();
+        a.amount = o.value("amount").toString();
+        a.aStatus = o.value("aStatus").toInt(1);
+        a.created = GatewayValues::text(o.value("created")).toLongLong();
+        for (const QJsonValue &v : o.value("steps").toArray()) {
+            const QJsonObject s = v.toObject();
+            a.steps.append(ApprovalStep{s.value("mid").toString(), s.value("status").toInt(11),
+                                        GatewayValues::text(s.value("date")).toLongLong(), s.value("content").toString()});
+        }
+        a.notified = GatewayValues::members(o.value("notified"));
+        a.replies = o.value("replies").toArray();
+        return a;
+    }
+
     QJsonObject json(const QString &viewer) const
     {
         QJsonArray lMans;
@@ -444,8 +479,7 @@ void GatewayApprovals::install()
             std::lock_guard lock(state->mutex);
             state->applyLocked(entry.value("approvalEvent").toObject(), sent, {to});
         }
-        // An event that sends nothing leaves a silent message nobody takes.
-        return sent.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : sent.first().second;
+        return GatewayValues::firstMessageTo(to, sent);
     });
 
     m_gateway.on(1811, [state](const GatewayRequest &r) {
@@ -457,17 +491,34 @@ void GatewayApprovals::install()
         return state->recentLocked(r);
     });
     m_gateway.onLocal(QStringLiteral("approval"), [this](const GatewayRequest &r) {
-        QJsonObject body = QJsonDocument::fromJson(r.body).object();
-        if (body.isEmpty()) {
-            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
-                body.insert(it.key(), it.value());
-        }
         // Form values arrive as text.
-        for (const char *key : {"aType", "decision"}) {
-            if (body.value(QLatin1String(key)).isString())
-                body.insert(QLatin1String(key), body.value(QLatin1String(key)).toString().toInt());
-        }
-        const QJsonObject answer = apply(body);
+        const QJsonObject answer = apply(GatewayValues::controlBody(r, {"aType", "decision"}));
         return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
     });
+}
+
+QJsonObject GatewayApprovals::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray list;
+    for (const GwApproval &a : std::as_const(m_state->approvals))
+        list.append(a.saved());
+    return QJsonObject{{"approvals", list},
+                       {"nextId", QString::number(m_state->nextId)},
+                       {"nextRp", QString::number(m_state->nextRp)}};
+}
+
+void GatewayApprovals::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!saved.contains("approvals"))
+        return;
+    m_state->approvals.clear();
+    for (const QJsonValue &v : saved.value("approvals").toArray()) {
+        const GwApproval a = GwApproval::fromSaved(v.toObject());
+        if (a.aId)
+            m_state->approvals.insert(a.aId, a);
+    }
+    m_state->nextId = qMax(GatewayValues::idOf(saved.value("nextId").toString()), kFirstAId);
+    m_state->nextRp = qMax(GatewayValues::idOf(saved.value("nextRp").toString()), m_state->nextRp);
 }

@@ -55,6 +55,9 @@ public:
     // The approval as member `mid` sees it; empty when there is none.
     QJsonObject approval(const QString &aId, const QString &mid) const;
     QStringList approvalIds() const;
+    // What a restart keeps (GatewayStateFile): the approvals and the next ids.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct State;

@@ -548,8 +548,7 @@ void GatewayTasks::install()
             std::lock_guard lock(state->mutex);
             state->applyLocked(entry.value("event").toObject(), out, {to});
         }
-        // An event that sends nothing leaves a silent message nobody takes.
-        return out.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : out.first().second;
+        return GatewayValues::firstMessageTo(to, out);
     });
 
     m_gateway.on(701, [state](const GatewayRequest &r) {
@@ -577,17 +576,8 @@ void GatewayTasks::install()
     });
     installReminders();
     m_gateway.onLocal(QStringLiteral("task"), [this](const GatewayRequest &r) {
-        QJsonObject body = QJsonDocument::fromJson(r.body).object();
-        if (body.isEmpty()) {
-            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
-                body.insert(it.key(), it.value());
-        }
         // Form values arrive as text.
-        for (const char *key : {"btype", "status", "tType", "vb"}) {
-            if (body.value(QLatin1String(key)).isString())
-                body.insert(QLatin1String(key), body.value(QLatin1String(key)).toString().toInt());
-        }
-        const QJsonObject answer = apply(body);
+        const QJsonObject answer = apply(GatewayValues::controlBody(r, {"btype", "status", "tType", "vb"}));
         return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
     });
 }

@@ -3,7 +3,10 @@
 // Values the gateway's feature classes read from requests, world sections
 // and events, whether they arrive as JSON numbers, texts or lists.
 
+#include "GatewayRequest.h"
+
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -46,6 +49,30 @@ inline QStringList members(const QJsonValue &value)
     }
     out.removeAll(QString());
     return out;
+}
+
+// The event a control route received: its JSON body, else its form values,
+// with the named keys turned from text into numbers.
+inline QJsonObject controlBody(const GatewayRequest &r, std::initializer_list<const char *> numberKeys)
+{
+    QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    if (body.isEmpty()) {
+        for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+            body.insert(it.key(), it.value());
+    }
+    for (const char *key : numberKeys) {
+        if (body.value(QLatin1String(key)).isString())
+            body.insert(QLatin1String(key), body.value(QLatin1String(key)).toString().toInt());
+    }
+    return body;
+}
+
+// The message a timeline entry of a feature's events delivers to its member:
+// the first one the event sends him, or a silent message nobody takes when
+// it sends none.
+inline QJsonObject firstMessageTo(const QString &to, const QList<QPair<QString, QJsonObject>> &sent)
+{
+    return sent.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : sent.first().second;
 }
 
 }  // namespace GatewayValues

@@ -64,3 +64,23 @@ TEST_F(ApprovalTest, TheGatewayAnswersOnlyInTheCallersCompaniesAndOnlyHisApprova
     EXPECT_EQ(approvalsGateway->approval(kSupplies, kMid).value("dStatus").toInt(), 13);
     EXPECT_EQ(approvalsGateway->approval(kSupplies, QStringLiteral("10003")).value("dStatus").toInt(), 12);
 }
+
+TEST_F(ApprovalTest, TheGatewayKeepsItsApprovalsAcrossARestart)
+{
+    const QJsonObject filed =
+        approvalsGateway->apply({{"action", "file"}, {"from", "10002"}, {"title", "留存"}, {"approvers", "10001,10003"}});
+    const QString aId = filed.value("aId").toString();
+    ASSERT_EQ(approvalsGateway->apply({{"action", "decide"}, {"from", kMid}, {"aId", aId}, {"text", "可以"}}).value("ret").toInt(), 0);
+    const QJsonObject saved = approvalsGateway->saveState();
+    GatewayApprovals restarted(gateway, *inbox);
+    restarted.install();  // as zo8-gateway starts: the world, then what was kept
+    restarted.restoreState(saved);
+    EXPECT_EQ(restarted.approvalIds(), approvalsGateway->approvalIds());
+    for (const QString &mid : {kMid, QStringLiteral("10003")})
+        EXPECT_EQ(restarted.approval(aId, mid), approvalsGateway->approval(aId, mid)) << mid.toStdString();
+    // New ids continue after the kept ones.
+    const QString next = restarted.apply({{"action", "file"}, {"from", "10002"}, {"title", "新"}, {"approvers", kMid}})
+                             .value("aId")
+                             .toString();
+    EXPECT_GT(next.toLongLong(), aId.toLongLong());
+}

@@ -186,3 +186,44 @@ TEST_F(ApprovalTest, TheMembersOwnApprovalGetsARowOnce)
     EXPECT_EQ(row(QStringLiteral("7300000020"))->lastMessage, QStringLiteral("后来的消息"));
     EXPECT_EQ(ApprovalModule::talkListEntry()->lastMessage, ApprovalModule::kPublishedText);
 }
+
+TEST_F(ApprovalTest, APulledGroupIsWrittenInOneTransactionAndSeesItsOwnRows)
+{
+    // One pull as the engine groups it: two new approvals, replies and a
+    // decision on the first, a nudge on the second.
+    QJsonArray list;
+    int sendNo = 6000;
+    const auto add = [&](int btype, const QJsonObject &content) {
+        list.append(QJsonObject{{"send_no", QString::number(++sendNo)}, {"btype", QString::number(btype)},
+                                {"content", json(content)}, {"warn_type", 1}, {"voiceType", 1},
+                                {"warn_content", QStringLiteral("第%1条").arg(sendNo)},
+                                {"gmtCreate", QString::number(1797000000000LL + sendNo)}, {"coId", kCoId}});
+    };
+    add(1807, approvalContent("7300000101", "成批", "10002"));
+    add(1807, approvalContent("7300000102", "同批", "10002"));
+    add(1821, replyContent("7300000101", "10003", "一"));
+    add(1821, replyContent("7300000101", "10003", "二"));
+    add(1822, replyContent("7300000101", "10003", "同意"));
+    add(1823, QJsonObject{{"bt", "24"}, {"bId", "7300000102"}, {"mid", "10002"}, {"title", "别的"}, {"content", "催"}});
+    waitUntil([] { return false; }, 50);  // posts left by earlier tests
+    NotificationLog entries(PelmoMsgGroupData::kAddNotification);
+    NotificationLog rows(ApprovalMsgGroupData::kAddNotification);
+    NotificationLog updates(ApprovalMessageHandle::kListUpdateNotification);
+    const QString acknowledged = engine()->handleMessages(
+        *PelmoMsgReceiveModule::messagesFromList(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))));
+    EXPECT_EQ(acknowledged.split(QLatin1Char(',')).size(), 6);
+    waitUntil([&] { return entries.objects.size() == 1 && rows.objects.size() == 2 && !updates.objects.isEmpty(); });
+    EXPECT_EQ(entries.objects.size(), 1);
+    EXPECT_EQ(rows.objects.size(), 2);
+    EXPECT_FALSE(updates.objects.isEmpty());
+    EXPECT_EQ(pending(), 2);
+    EXPECT_EQ(db()->rowCount<ApprovalMsgGroupData>(), 2);
+    // As stored, not only as the live objects hold it.
+    const auto storedText = [](const char *sql) { return db()->executeScalarWithSQL(QString::fromLatin1(sql), {}, QString()); };
+    EXPECT_EQ(storedText("select lastMessage from ApprovalMsgGroupData where aId='7300000101'"), QStringLiteral("第6005条"));
+    EXPECT_EQ(storedText("select title from ApprovalMsgGroupData where aId='7300000102'"), QStringLiteral("同批"));
+    EXPECT_EQ(storedText("select lastMessage from PelmoMsgGroupData where dataType=12"), QStringLiteral("催"));
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(ApprovalMsgGroupData::unreadWhere(QStringLiteral("7300000101"))), 4);
+    // The row the list took is the one that changed.
+    EXPECT_EQ(row(QStringLiteral("7300000101"))->lastMessage, QStringLiteral("第6005条"));
+}

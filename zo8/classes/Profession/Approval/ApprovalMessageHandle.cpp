@@ -78,6 +78,20 @@ std::shared_ptr<ApprovalModule> ApprovalMessageHandle::module()
     return PelmoMainModule::mainModule()->approvalModule();
 }
 
+bool ApprovalMessageHandle::groupHandleWithRows(const Messages &group, PelmoGroupRows &rows)
+{
+    if (group.isEmpty() || !group.first())
+        return false;
+    const int type = btypeOf(group.first());
+    if (type != 1807 && type != 1821 && type != 1822 && type != 1823)
+        return false;
+    ApprovalBatch batch;
+    for (const Message &message : group)
+        handle(message);
+    batch.commit(rows);
+    return true;
+}
+
 bool ApprovalMessageHandle::handle(const Message &message)
 {
     if (!message)
@@ -108,7 +122,7 @@ void ApprovalMessageHandle::receiveApprovalPublish(const Message &message)
     approval->temp = false;
     approval->dStatus = ApprovalData::kPending;
     approval->setPrimaryKey(QString());
-    approval->inserToStorage();
+    ApprovalStore::insert(approval);
 
     auto row = newRow(approval->aId, approval->coId());
     row->lastMessage = message->warn_content;
@@ -121,7 +135,9 @@ void ApprovalMessageHandle::receiveApprovalPublish(const Message &message)
     // Not waiting: the main thread may be waiting for the database writer
     // this queue holds.
     const auto post = [] { NotificationCenter::defaultCenter().post(kListUpdateNotification, QVariant()); };
-    if (isMainThread())
+    if (ApprovalBatch *batch = ApprovalBatch::current())
+        batch->afterCommit([post] { dispatchMainAsync(post); });  // the lists reload what is stored
+    else if (isMainThread())
         post();
     else
         dispatchMainAsync(post);

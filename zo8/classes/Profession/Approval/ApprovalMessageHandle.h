@@ -9,7 +9,8 @@
 //
 // Runs on the receive engine's queue. Rows are the login member's, found by
 // his id, the approval and the message's company. A new approval of a
-// company the member does not belong to is taken but stores nothing.
+// company the member does not belong to is taken but stores nothing. A
+// pulled group of one type is written in one transaction (ApprovalBatch).
 
 #include "Profession/Message/PelmoBaseMessageHandle.h"
 
@@ -33,6 +34,10 @@ public:
     ApprovalMessageHandle() : PelmoBaseMessageHandle(kModuleType) {}
 
     bool handle(const Message &message) override;
+    // A pulled group is stored in one transaction with the engine's
+    // received rows (ApprovalBatch).
+    bool respondsToGroupHandle() const override { return true; }
+    bool groupHandleWithRows(const Messages &group, PelmoGroupRows &rows) override;
 
     void receiveApprovalPublish(const Message &message);
     void receiveApprovalReply(const Message &message);

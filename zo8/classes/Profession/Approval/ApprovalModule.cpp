@@ -19,8 +19,16 @@ std::shared_ptr<PelmoMsgGroupData> ApprovalModule::talkListEntry()
     QVRDBMapper *d = ApprovalStore::db();
     if (!d)
         return nullptr;
-    return d->searchSingle<PelmoMsgGroupData>(
+    ApprovalBatch *batch = ApprovalBatch::current();
+    if (batch && batch->entry)
+        return batch->entry;
+    auto entry = d->searchSingle<PelmoMsgGroupData>(
         QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {ApprovalStore::me(), kListType}), QString(), true);
+    if (batch && entry) {
+        batch->entry = entry;
+        batch->found(entry->primaryKeyValue());
+    }
+    return entry;
 }
 
 void ApprovalModule::updatePelmoMsgGroup(const QString &text, const QString &lastTime)
@@ -28,7 +36,13 @@ void ApprovalModule::updatePelmoMsgGroup(const QString &text, const QString &las
     if (auto entry = talkListEntry()) {
         entry->lastMessage = text;
         entry->currentTime = lastTime;
-        entry->updateToStorage();
+        if (ApprovalBatch::current()) {
+            // As the entry's own update: its count is stale.
+            entry->shouldCalculateAgain = true;
+            ApprovalStore::update(entry);
+        } else {
+            entry->updateToStorage();
+        }
         return;
     }
     auto entry = std::make_shared<PelmoMsgGroupData>();
@@ -38,14 +52,21 @@ void ApprovalModule::updatePelmoMsgGroup(const QString &text, const QString &las
     entry->lastMessage = text;
     entry->currentTime = lastTime;
     entry->shouldCalculateAgain = true;
-    if (!entry->BaseData::inserToStorage())
-        return;
     // Live before the conversation list takes it, so that later look-ups
     // change the object it shows (a read of the list in between would make
     // another one live). Announced without waiting for the main thread.
-    ApprovalStore::keepLive(entry);
-    const QVariant object = QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(entry));
-    dispatchMainAsync([object] { NotificationCenter::defaultCenter().post(PelmoMsgGroupData::kAddNotification, object); });
+    const auto announce = [entry] {
+        ApprovalStore::keepLive(entry);
+        const QVariant object = QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(entry));
+        dispatchMainAsync([object] { NotificationCenter::defaultCenter().post(PelmoMsgGroupData::kAddNotification, object); });
+    };
+    if (ApprovalBatch *batch = ApprovalBatch::current()) {
+        ApprovalStore::insert(entry);
+        batch->entry = entry;
+        batch->afterCommit(announce);
+    } else if (entry->BaseData::inserToStorage()) {
+        announce();
+    }
 }
 
 void ApprovalModule::approvalHavePublish(const std::shared_ptr<ApprovalData> &approval)

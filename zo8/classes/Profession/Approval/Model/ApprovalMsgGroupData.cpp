@@ -40,9 +40,19 @@ std::shared_ptr<ApprovalMsgGroupData> ApprovalMsgGroupData::rowOf(const QString 
     QVRDBMapper *d = ApprovalStore::db();
     if (!d || aId.isEmpty())
         return nullptr;
-    return d->searchSingle<ApprovalMsgGroupData>(
+    ApprovalBatch *batch = ApprovalBatch::current();
+    if (batch) {
+        if (const auto held = batch->rows.value(ApprovalBatch::rowKey(aId, coId)))
+            return held;
+    }
+    auto row = d->searchSingle<ApprovalMsgGroupData>(
         QVRDBWhere(QStringLiteral("userMid=? and aId=? and temp=0 and coId=?"), {ApprovalStore::me(), aId, coId}),
         QString(), true);
+    if (batch && row) {
+        batch->rows.insert(ApprovalBatch::rowKey(aId, coId), row);
+        batch->found(row->primaryKeyValue());
+    }
+    return row;
 }
 
 std::shared_ptr<ApprovalMsgGroupData> ApprovalMsgGroupData::rowOf(const QString &aId)
@@ -72,6 +82,17 @@ void ApprovalMsgGroupData::postAdded()
 bool ApprovalMsgGroupData::inserToStorage()
 {
     shouldCalculateAgain = true;
+    if (ApprovalBatch *batch = ApprovalBatch::current()) {
+        const auto self = std::static_pointer_cast<ApprovalMsgGroupData>(shared_from_this());
+        ApprovalStore::insert(self);
+        batch->rows.insert(ApprovalBatch::rowKey(aId, coId()), self);
+        // Live and announced once stored.
+        batch->afterCommit([self] {
+            ApprovalStore::keepLive(self);
+            self->postAdded();
+        });
+        return true;
+    }
     const bool ok = ApprovalData::inserToStorage();
     // Live before the list takes it from the notification, so that later
     // look-ups change the object it shows.
@@ -91,6 +112,8 @@ void ApprovalMsgGroupData::inserToStorageAsync(Completion complete)
 bool ApprovalMsgGroupData::updateToStorage()
 {
     shouldCalculateAgain = true;
+    if (ApprovalBatch::current())
+        return ApprovalStore::update(std::static_pointer_cast<ApprovalMsgGroupData>(shared_from_this()));
     return ApprovalData::updateToStorage();
 }
 

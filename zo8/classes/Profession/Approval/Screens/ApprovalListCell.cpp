@@ -82,8 +82,13 @@ void ApprovalListCell::show(const ApprovalData &approval, const Status &status)
 {
     m_title->setText(titleOf(approval));
     m_time->setText(QVRTimeUtil::getTimeStrStyle1(approval.bDate.toLongLong()));
-    if (status.text.isNull())
+    // A state without a text leaves a reused row blank, not showing the
+    // previous approval's state.
+    if (status.text.isNull()) {
+        m_status->setText(QString());
+        m_title->setTextColor(Qt::black);
         return;
+    }
     const QColor colour = status.grey ? QColor(Qt::lightGray) : QColor(Qt::black);
     m_status->setText(status.text);
     m_status->setTextColor(colour);
@@ -96,6 +101,6 @@ void ApprovalListCell::layoutSubviews()
     const int w = contentView()->width();
     const int x = textLeft();
     m_status->setGeometry(w - 85, 0, 75, kHeight);
-    m_title->setGeometry(x, 8, qMax(0, w - 90 - x), 22);
-    m_time->setGeometry(x, 31, qMax(0, w - 90 - x), 16);
+    m_title->setGeometry(x, 6, qMax(0, w - 90 - x), 24);
+    m_time->setGeometry(x, 32, qMax(0, w - 90 - x), 17);
 }

@@ -156,10 +156,8 @@ QWidget *HairApprovalViewController::viewForHeaderInSection(TableView *, int)
 {
     auto *band = new QWidget();
     band->setObjectName(QStringLiteral("recentHeader"));
-    band->setAutoFillBackground(true);
-    QPalette palette = band->palette();
-    palette.setColor(QPalette::Window, QColor(0xE6, 0xE6, 0xE7));
-    band->setPalette(palette);
+    band->setAttribute(Qt::WA_StyledBackground, true);
+    band->setStyleSheet(QStringLiteral("#recentHeader { background-color: #E6E6E7; }"));
     auto *label = new Label(QStringLiteral("套用最近审批"), band);
     QFont font = label->font();
     font.setPointSizeF(12);

@@ -1,57 +1,10 @@
 #pragma once
 
-// The look-ups every task file makes: the database and the login member.
+// The look-ups every task file makes (see PelmoRecordStore); a pulled group
+// of task messages writes into its TaskBatch.
 
 #include "TaskBatch.h"
 
-#include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Model/BaseData.h"
-#include "Database/datastorage/db/QVRDBHelper.h"
-#include "Database/datastorage/db/QVRObjectContext.h"
+#include "Core/Storage/PelmoRecordStore.h"
 
-namespace TaskStore {
-inline QVRDBMapper *db()
-{
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    return hub ? hub->dbModule() : nullptr;
-}
-inline QString me()
-{
-    return PelmoMainModuleProtocol::currentMid();
-}
-// Makes a record just inserted the live instance of its row, so that the
-// identity-mapped look-ups hand out the object the lists already hold.
-inline void keepLive(const QVRRecordPtr &record)
-{
-    if (auto *helper = dynamic_cast<QVRDBHelper *>(db()); helper && record)
-        helper->context()->insertObject(record);
-}
-// Stores a record (replacing a row of its key): into the batch open on this
-// thread, else at once.
-inline bool insert(const std::shared_ptr<BaseData> &record)
-{
-    if (TaskBatch *batch = TaskBatch::current()) {
-        record->willStorage();
-        batch->write(record);
-        return true;
-    }
-    return record->BaseData::inserToStorage();
-}
-// Rewrites the record's stored row; makes none.
-inline bool update(const std::shared_ptr<BaseData> &record)
-{
-    TaskBatch *batch = TaskBatch::current();
-    if (!batch)
-        return record->BaseData::updateToStorage();
-    const QString key = record->primaryKeyValue();
-    if (!batch->has(key)) {
-        QVRDBMapper *d = db();
-        const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
-        if (!d || !cls || d->rowCount(*cls, QVRDBWhere(QStringLiteral("primaryKey=?"), {key})) == 0)
-            return false;
-    }
-    record->willStorage();
-    batch->write(record);
-    return true;
-}
-}  // namespace TaskStore
+namespace TaskStore = PelmoRecordStore;
