@@ -8,6 +8,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayCompanies.h"
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
 #include "GatewayMessages.h"
@@ -135,6 +136,8 @@ int main(int argc, char **argv)
     contactMessages.install();
     GatewayDepartments departments(gateway, contacts, &contactMessages);
     departments.install();
+    GatewayCompanies companies(gateway, &contacts, &contactMessages);
+    companies.install();
     GatewayTasks tasks(gateway, messages);
     tasks.install();
     GatewayFriends friends(gateway, contacts);
