@@ -6,6 +6,7 @@
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
+#include "Profession/Company/CompanyRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Department/DepartmentRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
@@ -48,6 +49,7 @@ void FeatureRegistration::registerAll()
     ContactRegistration::registerWithHub();
     ContactRegistration::registerScreens();
     DepartmentRegistration::registerScreens();
+    CompanyRegistration::registerScreens();
     FriendRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();
