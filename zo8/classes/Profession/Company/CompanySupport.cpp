@@ -1,5 +1,6 @@
 #include "CompanySupport.h"
 
+#include "Core/Company/PelmoCompanyLoader.h"
 #include "Core/Hub/AccountHooks.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Company/CoInfoData.h"
@@ -22,6 +23,7 @@
 #include "ui/Window.h"
 
 #include <QDate>
+#include <QPointer>
 
 namespace CompanySupport {
 
@@ -34,6 +36,29 @@ QVRHttpRequestPtr send(const std::shared_ptr<ServiceParam> &param, QWidget *over
                        Failure failure)
 {
     return FriendRequests::send(param, overlay, std::move(success), std::move(failure));
+}
+
+void findByNumber(ViewController *screen, const QString &number,
+                  std::function<void(const std::shared_ptr<CoInfoData> &company)> found, std::function<void()> none)
+{
+    auto param = ServiceParam::param(kByNumber);
+    param->put(QStringLiteral("coNo"), number);
+    QPointer<ViewController> self(screen);
+    send(
+        param, screen,
+        [self, found, none](const QVRResponsePtr &response) {
+            if (!self)
+                return;
+            const auto companies = PelmoCompanyLoader::companiesOf(response, PelmoMainModuleProtocol::currentMid());
+            if (companies.isEmpty())
+                none();
+            else
+                found(companies.last());
+        },
+        [self](const QVRResponsePtr &error) {
+            if (self)
+                toast(self, failureMessage(error));
+        });
 }
 
 QString failureMessage(const QVRResponsePtr &result)

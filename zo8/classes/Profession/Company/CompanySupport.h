@@ -39,6 +39,11 @@ PelmoMainModule *hub();
 // With `overlay` a busy overlay covers that view while the request runs.
 QVRHttpRequestPtr send(const std::shared_ptr<ServiceParam> &param, QWidget *overlay, Success success,
                        Failure failure);
+// Request 103 for the number with a busy overlay on `screen`: `found` gets
+// the last company of a non-empty answer, `none` runs for an empty one, a
+// failure is a toast on the screen. Nothing runs once the screen is gone.
+void findByNumber(ViewController *screen, const QString &number,
+                  std::function<void(const std::shared_ptr<CoInfoData> &company)> found, std::function<void()> none);
 // The server's message of a failure; empty for none (a transport failure).
 QString failureMessage(const QVRResponsePtr &result);
 // A text-only toast; nothing for an empty text.
