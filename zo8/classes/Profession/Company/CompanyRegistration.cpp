@@ -1,6 +1,10 @@
 #include "CompanyRegistration.h"
 
+#include "ChangeConNameViewController.h"
+#include "ChangemNoViewController.h"
 #include "CoCompleteViewController.h"
+#include "CompanyInfoViewController.h"
+#include "ContactDisplaySettingViewController.h"
 #include "CoInfoDetailViewController.h"
 #include "CompanyListViewController.h"
 #include "JoinCoViewController.h"
@@ -19,6 +23,10 @@ void CompanyRegistration::registerScreens()
     ControllerManager::registerScreen<CoCompleteViewController>(CoCompleteViewController::kIdentifier);
     ControllerManager::registerScreen<NewCoViewController>(NewCoViewController::kIdentifier);
     ControllerManager::registerScreen<NewCoCompleteViewController>(NewCoCompleteViewController::kIdentifier);
+    ControllerManager::registerScreen<CompanyInfoViewController>(CompanyInfoViewController::kIdentifier);
+    ControllerManager::registerScreen<ChangeConNameViewController>(ChangeConNameViewController::kIdentifier);
+    ControllerManager::registerScreen<ChangemNoViewController>(ChangemNoViewController::kIdentifier);
+    ControllerManager::registerScreen<ContactDisplaySettingViewController>(ContactDisplaySettingViewController::kIdentifier);
     ScreenRegistry::shared().registerSegue(QStringLiteral("createCompany"), NewCoViewController::kIdentifier,
                                            Segue::Kind::Push, JoinCoViewController::kIdentifier);
 }

@@ -71,6 +71,10 @@ WorkCurrentCompanyTableViewCell::WorkCurrentCompanyTableViewCell(QWidget *parent
     m_caption->setTextFont(UIStyle::font(12));
     m_caption->setTextColor(QColor(0x4A, 0xAF, 0xFC));
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A tap on the texts or the logo is a tap on the row.
+    for (QWidget *passive : {static_cast<QWidget *>(m_view), static_cast<QWidget *>(m_logo), static_cast<QWidget *>(m_name),
+                             static_cast<QWidget *>(m_number), m_divider})
+        passive->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPointer<WorkCurrentCompanyTableViewCell> self(this);
     m_switch->setAction([self] {
         if (self)
@@ -142,9 +146,14 @@ void WorkCurrentCompanyTableViewCell::layoutSubviews()
     m_caption->setGeometry(dividerX, m_switch->geometry().bottom() + 2 + switchEnterprise / 8, fengeImg, 18);
 }
 
+void WorkCurrentCompanyTableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so that the release comes back to the row.
+    event->accept();
+}
+
 void WorkCurrentCompanyTableViewCell::mouseReleaseEvent(QMouseEvent *event)
 {
-    QVRCustomSeparatorCell::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tapAction)
         tapAction();
 }

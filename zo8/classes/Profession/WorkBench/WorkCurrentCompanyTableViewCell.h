@@ -47,6 +47,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
