@@ -245,7 +245,7 @@ TableViewCell *CompanyInfoViewController::cellForRow(TableView *, const IndexPat
     if (row == Logo) {
         auto *logo = new ImageView;
         logo->setObjectName(QStringLiteral("companyLogo"));
-        logo->setFixedSize(50, 50);
+        logo->setFixedSize(44, 44);
         logo->setCornerRadius(4);
         if (CompanySupport::notEmpty(m_logo))
             CacheImageView::setImageWithURL(logo, thumbnail(m_logo), PelmoImage::imageNamed(QStringLiteral("people.png")));

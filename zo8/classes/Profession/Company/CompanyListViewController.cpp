@@ -66,9 +66,10 @@ void CompanyListViewController::stopObserving()
 {
     if (m_joinToken)
         NotificationCenter::defaultCenter().removeObserver(m_joinToken);
-    if (m_refreshToken)
-        NotificationCenter::defaultCenter().removeObserver(m_refreshToken);
-    m_joinToken = m_refreshToken = 0;
+    for (NotificationCenter::Token token : {m_refreshToken, m_membershipToken})
+        if (token)
+            NotificationCenter::defaultCenter().removeObserver(token);
+    m_joinToken = m_refreshToken = m_membershipToken = 0;
 }
 
 void CompanyListViewController::viewDidLoad()
@@ -128,6 +129,13 @@ void CompanyListViewController::viewDidLoad()
         if (self)
             self->refreshCompany();
     });
+    // A company quit from its information screen above leaves the stored
+    // list at once; the list shows what is stored then.
+    m_membershipToken = NotificationCenter::defaultCenter().addObserver(
+        PelmoMainModule::kViewControllerUpdateNotification, [self](const Notification &notification) {
+            if (self && notification.object.toLongLong() == CompanySupport::kMembershipChange)
+                self->showCompanies(CompanySupport::storedCompanies());
+        });
 }
 
 void CompanyListViewController::showCompanies(const QList<std::shared_ptr<CoInfoData>> &companies)

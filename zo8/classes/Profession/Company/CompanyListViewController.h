@@ -53,4 +53,5 @@ private:
     Button *m_btnCreateCompany = nullptr;
     NotificationCenter::Token m_joinToken = 0;
     NotificationCenter::Token m_refreshToken = 0;
+    NotificationCenter::Token m_membershipToken = 0;
 };
