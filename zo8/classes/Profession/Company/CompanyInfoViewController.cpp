@@ -521,6 +521,11 @@ void CompanyInfoViewController::backAction()
 
 // ---- quitting and dissolving ----
 
+QVRShortcutsPupopViewController *CompanyInfoViewController::menu() const
+{
+    return m_menu.data();
+}
+
 void CompanyInfoViewController::btDetailViewClick()
 {
     if (m_menu && m_menu->show()) {

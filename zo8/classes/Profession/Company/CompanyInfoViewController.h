@@ -66,7 +66,7 @@ public:
     void setContactDisplay(const QVariant &value);
 
     void btDetailViewClick();
-    QVRShortcutsPupopViewController *menu() const { return m_menu; }
+    QVRShortcutsPupopViewController *menu() const;
     void quitCompnay();
     void dissolveCompany();
 
