@@ -296,8 +296,10 @@ void GatewayCompanies::install()
     m_gateway.onRaw(kSwitch, [state, caller, requestCompany, previousSwitch](const GatewayRequest &r) {
         {
             std::lock_guard lock(state->mutex);
+            // The client makes a company it just applied to current, so the
+            // caller's own application counts here as well.
             const State::Member *m = State::memberOf(state->find(requestCompany(r)), caller(r));
-            if (!m || !companiesJoined(m->status))
+            if (!m)
                 return GatewayResponse::json(companiesRefused(QStringLiteral("你不是该企业成员")));
         }
         return previousSwitch ? previousSwitch(r) : GatewayResponse::json(companiesOk());

@@ -20,6 +20,7 @@
 //        administrators
 //   204  cancels the caller's own pending application
 //   205  the session's company switch, only to a company the caller joined
+//        or applied to
 //   355  saves "coName", "coNo", "cityId", "coLogo", "fullName" (" " empties
 //        it): only from role 3 or 4
 //   360  the logo upload: only from role 3 or 4

@@ -104,11 +104,12 @@ TEST_F(GatewayCompaniesTest, EveryRequestHoldsToTheCallersStandingAndRole)
         {"quit by an applicant", kZhang, GatewayCompanies::kQuit, "20003", {}, false},
         {"cancel without an application", kLina, GatewayCompanies::kCancelApplication, "20003", {}, false},
         {"switch to a stranger's company", kZhang, GatewayCompanies::kSwitch, "20004", {{"loginNo", "zhangwei"}}, false},
-        {"switch to a pending company", kZhang, GatewayCompanies::kSwitch, "20003", {{"loginNo", "zhangwei"}}, false},
+        {"switch by someone else to a company", kLina, GatewayCompanies::kSwitch, "20003", {{"loginNo", "lina"}}, false},
         {"apply as a member", kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", "20001"}, {"pushType", "18"}}, false},
         {"create with a one-letter name", kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coName", "a"}}, false},
         {"create with a plus sign", kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coName", "a+b公司"}}, false},
         {"switch to a joined company", kZhang, GatewayCompanies::kSwitch, "20002", {{"loginNo", "zhangwei"}}, true},
+        {"switch to his own application", kZhang, GatewayCompanies::kSwitch, "20003", {{"loginNo", "zhangwei"}}, true},
         {"cancel his own application", kZhang, GatewayCompanies::kCancelApplication, "20003", {}, true},
         {"save by the super administrator", kZhang, GatewayCompanies::kSave, "20001", {{"fullName", " "}}, true},
     };
@@ -127,7 +128,6 @@ TEST_F(GatewayCompaniesTest, AnApplicationReachesTheAdministratorsAndTheDecision
     ASSERT_EQ(call(kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", "20004"}, {"joinReason", "我是张伟"}}).value("ret").toInt(), 0);
     EXPECT_EQ(messages->inbox(kWang).size(), before + 1);
     EXPECT_TRUE(ids(kZhang).contains("20004:2"));
-    EXPECT_NE(call(kZhang, GatewayCompanies::kSwitch, "20004", {{"loginNo", "zhangwei"}}).value("ret").toInt(), 0);
 
     QString error;
     ASSERT_GE(contactMessages->send({{"btype", 803}, {"from", kZhang}, {"to", kZhang}, {"coId", "20004"}, {"status", 1}}, &error), 0)

@@ -14,6 +14,7 @@
 #include "Profession/Company/NewCoCompleteViewController.h"
 #include "Profession/Company/NewCoViewController.h"
 #include "Core/Model/Account/UserInfoData.h"
+#include "Profession/Contact/ContactModule.h"
 
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
@@ -282,6 +283,35 @@ TEST_F(CompanyScreensTest, QuittingAnotherCompanyKeepsTheCurrentOneAndDissolving
     ASSERT_TRUE(waitUntil([&] { return hub.loginUser()->coId().isEmpty(); }, 5000));
     EXPECT_FALSE(stored(QStringLiteral("20001")));
     EXPECT_TRUE(stored(QStringLiteral("20003")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompanyScreensTest, TheRolePassesOnlyOnConfirmationAndTheDisplayChoiceIsStoredOnce)
+{
+    storeServerCompanies();
+    auto *info = push<CompanyInfoViewController>(CompanyInfoViewController::kIdentifier);
+    info->setCoIf(stored(QStringLiteral("20001")));
+    info->confirmTransfer(QStringLiteral("10003"), QStringLiteral("王强"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(gateway.requests(GatewayCompanies::kTransfer).size(), 0);
+
+    info->confirmTransfer(QStringLiteral("10003"), QStringLiteral("王强"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ASSERT_TRUE(requested(GatewayCompanies::kTransfer));
+    EXPECT_EQ(gateway.lastRequest(GatewayCompanies::kTransfer)->value("memberId"), "10003");
+    ASSERT_TRUE(waitUntil([&] { return info->administratorName() == QStringLiteral("王强"); }, 5000));
+    EXPECT_EQ(companies->membership("10003", "20001").value("roleId").toInt(), 3);
+
+    // The contact display: a new choice is stored and shown, the same one is not.
+    ContactModule store([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
+    store.setCompanyContactDisplayType(0, QStringLiteral("20001"));
+    info->setContactDisplay(1);
+    EXPECT_EQ(store.companyContactDisplayType(QStringLiteral("20001")), 1u);
+    store.setCompanyContactDisplayType(0, QStringLiteral("20001"));
 }
 
 }  // namespace
