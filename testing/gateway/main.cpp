@@ -163,6 +163,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { contacts.restoreState(o); });
         state->add(QStringLiteral("tasks"), [&] { return tasks.saveState(); },
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
+        state->add(QStringLiteral("companies"), [&] { return companies.saveState(); },
+                   [&](const QJsonObject &o) { companies.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -191,24 +192,48 @@ void GatewayCompanies::decideApplication(const QString &mid, const QString &coId
     c->members.removeIf([&mid](const State::Member &x) { return x.mid == mid; });
 }
 
+QJsonObject GatewayCompanies::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    // The world's form: each company's fields and its "members".
+    QJsonArray list;
+    for (const State::Company &c : m_state->companies) {
+        QJsonObject o = c.fields;
+        QJsonArray members;
+        for (const State::Member &m : c.members)
+            members.append(QJsonObject{{QStringLiteral("mid"), m.mid},
+                                       {QStringLiteral("roleId"), m.roleId},
+                                       {QStringLiteral("status"), m.status},
+                                       {QStringLiteral("reason"), m.reason}});
+        o.insert(QStringLiteral("members"), members);
+        list.append(o);
+    }
+    return {{QStringLiteral("list"), list}, {QStringLiteral("nextId"), QString::number(m_state->nextId)}};
+}
+
+void GatewayCompanies::restoreState(const QJsonObject &state)
+{
+    if (!state.contains(QStringLiteral("list")))
+        return;
+    std::lock_guard lock(m_state->mutex);
+    m_state->companies.clear();
+    for (const QJsonValue &value : state.value(QStringLiteral("list")).toArray()) {
+        QJsonObject fields = value.toObject();
+        State::Company c;
+        for (const QJsonValue &m : fields.take(QStringLiteral("members")).toArray()) {
+            const QJsonObject o = m.toObject();
+            c.members.append({o.value(QStringLiteral("mid")).toString(), o.value(QStringLiteral("roleId")).toInt(1),
+                              o.value(QStringLiteral("status")).toInt(1), o.value(QStringLiteral("reason")).toString()});
+        }
+        c.fields = fields;
+        m_state->companies.append(c);
+    }
+    m_state->nextId = std::max<qint64>(m_state->nextId, state.value(QStringLiteral("nextId")).toString().toLongLong());
+}
+
 void GatewayCompanies::install()
 {
-    {
-        std::lock_guard lock(m_state->mutex);
-        m_state->companies.clear();
-        const QJsonObject section = m_gateway.world().value(QStringLiteral("companies")).toObject();
-        for (const QJsonValue &value : section.value(QStringLiteral("list")).toArray()) {
-            QJsonObject fields = value.toObject();
-            State::Company c;
-            for (const QJsonValue &m : fields.take(QStringLiteral("members")).toArray()) {
-                const QJsonObject o = m.toObject();
-                c.members.append({o.value(QStringLiteral("mid")).toString(), o.value(QStringLiteral("roleId")).toInt(1),
-                                  o.value(QStringLiteral("status")).toInt(1), QString()});
-            }
-            c.fields = fields;
-            m_state->companies.append(c);
-        }
-    }
+    restoreState(m_gateway.world().value(QStringLiteral("companies")).toObject());
     const std::shared_ptr<State> state = m_state;
     auto caller = [](const GatewayRequest &r) { return r.value(QStringLiteral("mid")); };
     auto requestCompany = [](const GatewayRequest &r) { return r.value(QStringLiteral("mCoId")); };

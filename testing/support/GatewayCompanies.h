@@ -78,6 +78,11 @@ public:
     // An application decided: status 1 admits, anything else drops it.
     void decideApplication(const QString &mid, const QString &coId, int status);
 
+    // What a restart keeps: the companies with their members and the next
+    // new company's id. Restoring replaces what install() read.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
+
 private:
     struct State;
     QJsonObject memberRecord(const QString &mid) const;

@@ -156,4 +156,27 @@ TEST_F(GatewayCompaniesTest, CreatingMakesTheCallerSuperAdministratorAndDissolvi
     EXPECT_EQ(call(kWang, GatewayCompanies::kQuit, "20002").value("ret").toInt(), 0);
 }
 
+TEST_F(GatewayCompaniesTest, ARestartKeepsTheCompaniesAndTheirMembers)
+{
+    const QString created =
+        call(kLina, GatewayCompanies::kCreateOrApply, {}, {{"coName", "李娜工作室"}}).value("object").toObject().value("coId").toString();
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", "20004"}, {"joinReason", "你好"}}).value("ret").toInt(), 0);
+    const QJsonObject saved = companies->saveState();
+
+    // A second gateway of the same world, as after a restart.
+    FakeGateway restarted;
+    QString error;
+    ASSERT_TRUE(restarted.loadWorld(testingFile(QStringLiteral("world.json")), &error));
+    GatewayCompanies again(restarted);
+    again.install();
+    EXPECT_TRUE(again.company(created).isEmpty());
+    again.restoreState(saved);
+    EXPECT_EQ(again.company(created).value("coName").toString(), QStringLiteral("李娜工作室"));
+    EXPECT_EQ(again.membership(kLina, created).value("roleId").toInt(), 3);
+    EXPECT_EQ(again.membership(kZhang, "20004").value("status").toInt(), 2);
+    EXPECT_EQ(again.companiesOf(kZhang), companies->companiesOf(kZhang));
+    // The next company does not take an id already given.
+    EXPECT_EQ(again.saveState().value("nextId"), saved.value("nextId"));
+}
+
 }  // namespace
