@@ -9,6 +9,7 @@
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayAttendance.h"
+#include "GatewayCompanies.h"
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
 #include "GatewayMessages.h"
@@ -139,6 +140,8 @@ int main(int argc, char **argv)
     contactMessages.install();
     GatewayDepartments departments(gateway, contacts, &contactMessages);
     departments.install();
+    GatewayCompanies companies(gateway, &contacts, &contactMessages);
+    companies.install();
     GatewayTasks tasks(gateway, messages);
     tasks.install();
     GatewayProjects projects(gateway, messages);
@@ -180,6 +183,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
         state->add(QStringLiteral("approvals"), [&] { return approvals.saveState(); },
                    [&](const QJsonObject &o) { approvals.restoreState(o); });
+        state->add(QStringLiteral("companies"), [&] { return companies.saveState(); },
+                   [&](const QJsonObject &o) { companies.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

@@ -581,6 +581,17 @@ void FakeGateway::onUploadRaw(RawHandler handler)
     d->upload = std::move(handler);
 }
 
+FakeGateway::RawHandler FakeGateway::uploadHandler() const
+{
+    {
+        std::lock_guard lock(d->mutex);
+        if (d->upload)
+            return d->upload;
+    }
+    Private *p = d.get();
+    return [p](const GatewayRequest &q) { return GatewayResponse::json(p->keepUpload(q)); };
+}
+
 void FakeGateway::onFileUrl(JsonHandler handler)
 {
     onFileUrlRaw(Private::wrap(std::move(handler)));

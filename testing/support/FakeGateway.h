@@ -65,6 +65,9 @@ public:
     // "fileSize"}} with "url" holding that key.
     void onUpload(JsonHandler handler);
     void onUploadRaw(RawHandler handler);
+    // The upload handler in force (the default one when none was set), so
+    // that a later one can hand on the uploads it does not take.
+    RawHandler uploadHandler() const;
     // File-key lookups. Default: a key given to addFile() answers
     // {"ret":0,"object":{"id","url","name","mime"}} with the download
     // address; any other key {"ret":-1,...}.

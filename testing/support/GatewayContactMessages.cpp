@@ -15,6 +15,7 @@ struct GatewayContactMessages::State {
     std::mutex mutex;
     QSet<QPair<QString, QString>> pending;  // (asker, asked) friend requests
     QHash<QString, QJsonObject> applications;  // applicant -> his application
+    std::function<void(const QString &, const QString &, int)> decided;
     int serial = 0;
 };
 
@@ -113,6 +114,8 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
         m_state->applications.insert(from, application);
         content = application;
         warn = status == 1 ? QStringLiteral("%1已加入企业").arg(name) : QStringLiteral("加入企业的申请有了结果");
+        if (m_state->decided)
+            m_state->decided(from, coId, status);
         break;
     }
     case 1301: {
@@ -151,6 +154,12 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
                         {QStringLiteral("voiceType"), contactMessagesText(entry, "voiceType").toInt()},
                         {QStringLiteral("warn_content"), entry.contains(QStringLiteral("warn_content")) ? contactMessagesText(entry, "warn_content") : warn}};
     return message;
+}
+
+void GatewayContactMessages::setApplicationDecided(std::function<void(const QString &, const QString &, int)> decided)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->decided = std::move(decided);
 }
 
 qint64 GatewayContactMessages::send(const QJsonObject &entry, QString *error)

@@ -25,6 +25,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -43,6 +44,9 @@ public:
     qint64 send(const QJsonObject &entry, QString *error = nullptr);
     // The message without queueing it (effects applied); empty on error.
     QJsonObject compose(const QJsonObject &entry, QString *error = nullptr);
+    // Told of every 803 composed: the applicant ("from"), the company and
+    // the decision's status, so that the companies follow it.
+    void setApplicationDecided(std::function<void(const QString &mid, const QString &coId, int status)> decided);
 
 private:
     struct State;

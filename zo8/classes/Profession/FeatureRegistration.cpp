@@ -8,6 +8,7 @@
 #include "Profession/Attendance/AttendanceRegistration.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
+#include "Profession/Company/CompanyRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Department/DepartmentRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
@@ -51,6 +52,7 @@ void FeatureRegistration::registerAll()
     ContactRegistration::registerWithHub();
     ContactRegistration::registerScreens();
     DepartmentRegistration::registerScreens();
+    CompanyRegistration::registerScreens();
     FriendRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();

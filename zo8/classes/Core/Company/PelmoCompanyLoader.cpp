@@ -109,23 +109,10 @@ void PelmoCompanyLoader::contactsConfiguration()
         [this, alive, mid](const QVRResponsePtr &response) {
             if (alive.expired())
                 return;
-            QList<std::shared_ptr<CoInfoData>> companies;
-            if (const auto list = response->getArrayObjects(&CoInfoData::staticMetaObject)) {
-                for (const QVRJsonModelPtr &model : *list)
-                    if (auto company = std::dynamic_pointer_cast<CoInfoData>(model)) {
-                        company->setUserMid(mid);
-                        companies.append(company);
-                    }
-            }
-            replaceStoredCompanies(mid, companies);
-            m_hub->addCoses(companies);
-            // A member without a current company takes the first of the list.
+            const QList<std::shared_ptr<CoInfoData>> companies = companiesOf(response, mid);
+            replaceCompanies(mid, companies);
             // Made before the friend load starts, which may answer at once.
-            const auto user = m_hub->loginUser();
-            if (user && user->coId().isEmpty() && !companies.isEmpty()) {
-                if (const auto users = m_hub->userModuleProtocol())
-                    users->setCurrentCompany(companies.first());
-            }
+            keepCurrentCompany(companies);
             Log::debug(QStringLiteral("开始好友通讯录"));
             auto afterFriends = guarded(
                 [this, alive, companies] {
@@ -309,4 +296,51 @@ bool PelmoCompanyLoader::replaceStoredCompanies(const QString &mid, const QList<
         },
         kCompanyTable);
     return committed && ok;
+}
+
+QList<std::shared_ptr<CoInfoData>> PelmoCompanyLoader::companiesOf(const QVRResponsePtr &response, const QString &mid)
+{
+    QList<std::shared_ptr<CoInfoData>> companies;
+    if (!response)
+        return companies;
+    if (const auto list = response->getArrayObjects(&CoInfoData::staticMetaObject))
+        for (const QVRJsonModelPtr &model : *list)
+            if (auto company = std::dynamic_pointer_cast<CoInfoData>(model)) {
+                company->setUserMid(mid);
+                companies.append(company);
+            }
+    return companies;
+}
+
+bool PelmoCompanyLoader::replaceCompanies(const QString &mid, const QList<std::shared_ptr<CoInfoData>> &companies)
+{
+    if (!replaceStoredCompanies(mid, companies)) {
+        Log::warning(QStringLiteral("the member's companies could not be stored; the earlier ones stay"));
+        return false;
+    }
+    if (auto *hub = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule()))
+        hub->addCoses(companies);
+    return true;
+}
+
+bool PelmoCompanyLoader::keepCurrentCompany(const QList<std::shared_ptr<CoInfoData>> &companies)
+{
+    auto *hub = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+    const auto user = hub ? hub->loginUser() : nullptr;
+    const auto users = hub ? hub->userModuleProtocol() : nullptr;
+    if (!user || !users)
+        return false;
+    const QString current = user->coId();
+    std::shared_ptr<CoInfoData> firstJoined;
+    for (const auto &company : companies) {
+        if (!current.isEmpty() && company->coId() == current)
+            return false;
+        if (!firstJoined && company->isJoined())
+            firstJoined = company;
+    }
+    // Without a current company and nothing joined there is nothing to change.
+    if (current.isEmpty() && !firstJoined)
+        return false;
+    users->setCurrentCompany(firstJoined);
+    return true;
 }

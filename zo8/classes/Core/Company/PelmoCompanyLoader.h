@@ -16,6 +16,7 @@
 // contact load never holds the message pull for good.
 
 #include "foundation/NotificationCenter.h"
+#include "Network/QVRNetworkResponseParserProtocol.h"
 
 #include <QList>
 #include <QPointer>
@@ -52,9 +53,20 @@ public:
     void setRunFinishedHandler(std::function<void()> handler) { m_runFinished = std::move(handler); }
 
     static std::shared_ptr<CoInfoData> companyFromObject(const QVariant &object);
+    // The companies of a my-companies answer, owned by `mid`; none for an
+    // absent or empty list.
+    static QList<std::shared_ptr<CoInfoData>> companiesOf(const QVRResponsePtr &response, const QString &mid);
     // Replaces the member's stored companies by the list in one transaction;
     // a failure rolls back and keeps what was stored (false).
     static bool replaceStoredCompanies(const QString &mid, const QList<std::shared_ptr<CoInfoData>> &companies);
+    // What every successful my-companies answer does: the stored rows
+    // replaced, then, only when that held, the hub's companies (an empty
+    // list empties them). False when nothing changed.
+    static bool replaceCompanies(const QString &mid, const QList<std::shared_ptr<CoInfoData>> &companies);
+    // When the list lacks the session's current company, the first joined
+    // company of the list becomes current, or none, so that the session
+    // never keeps a company the member left. True when it switched.
+    static bool keepCurrentCompany(const QList<std::shared_ptr<CoInfoData>> &companies);
 
 private:
     // Wraps a completion so that it runs once: on the first call back or

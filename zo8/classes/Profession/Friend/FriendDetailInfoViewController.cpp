@@ -265,17 +265,8 @@ void FriendDetailInfoViewController::loadCompanies()
     m_companyRequest = FriendRequests::send(
         FriendRequests::param(FriendRequests::kCompanies), nullptr,
         [self, me](const QVRResponsePtr &response) {
-            QList<std::shared_ptr<CoInfoData>> companies;
-            if (const auto list = response->getArrayObjects(&CoInfoData::staticMetaObject))
-                for (const QVRJsonModelPtr &model : *list)
-                    if (auto company = std::dynamic_pointer_cast<CoInfoData>(model)) {
-                        company->setUserMid(me);
-                        companies.append(company);
-                    }
-            if (PelmoCompanyLoader::replaceStoredCompanies(me, companies)) {
-                if (PelmoMainModule *h = ContactRowSupport::hub())
-                    h->addCoses(companies);
-            }
+            const auto companies = PelmoCompanyLoader::companiesOf(response, me);
+            PelmoCompanyLoader::replaceCompanies(me, companies);
             if (!self)
                 return;
             self->m_coInfos = companies;

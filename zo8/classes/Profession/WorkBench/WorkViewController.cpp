@@ -2,6 +2,8 @@
 
 #include "PlugCustomManager.h"
 #include "WorkBenchAnswers.h"
+#include "WorkCurrentCompanyTableViewCell.h"
+#include "WorkNotJoinCompanyTableViewCell.h"
 #include "WorkPlugOpener.h"
 #include "WorkOptionLists.h"
 
@@ -310,65 +312,37 @@ void WorkViewController::functionSettingBut(WorkPlugAssistCenterViewCell *)
 
 QWidget *WorkViewController::makeCompanyHeader()
 {
-    auto *header = band(nullptr, Qt::white);
     PelmoMainModule *hub = WorkBenchAnswers::hub();
-    const qreal scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
     if (!hasCompany()) {
-        auto *hint = new Label(QStringLiteral("你还没有加入企业"), header);
-        hint->setTextAlignment(Qt::AlignCenter);
-        hint->setTextColor(QColor(0x73, 0x73, 0x73));
-        hint->setGeometry(0, 120, workScreenWidth(this), 30);
-        const QList<QPair<QString, QString>> buttons = {{QStringLiteral("加入企业"), QStringLiteral("JoinCoViewController")},
-                                                        {QStringLiteral("创建企业"), QStringLiteral("NewCoViewController")}};
-        int y = 180;
-        for (const auto &[title, identifier] : buttons) {
-            auto *button = new Button(title, header);
-            button->setBackgroundColor(UIStyle::tintColor());
-            button->setTitleColor(Qt::white);
-            button->setCornerRadius(4);
-            button->setGeometry(40, y, workScreenWidth(this) - 80, 44);
-            const QString id = identifier;
-            button->setAction([this, id] {
-                ViewController *next = ControllerManager::instantiateViewControllerWithIdentifier(id);
-                if (next)
-                    presentViewController(new NavigationController(next), true);
-            });
-            y += 64;
-        }
-        return header;
+        auto *row = new WorkNotJoinCompanyTableViewCell;
+        row->containerViewController = this;
+        return row;
     }
     const auto company = hub->getCoInfoByCoId(hub->coId());
-    auto *logo = new ImageView(header);
-    logo->setGeometry(15, int(20 * scale), int(60 * scale), int(60 * scale));
-    logo->setCornerRadius(6);
-    logo->setImage(PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
-    auto *name = new Label(header);
-    name->setTextFont(UIStyle::font(17 * scale, true));
-    name->setGeometry(int(90 * scale), int(24 * scale), workScreenWidth(this) - int(170 * scale), int(26 * scale));
-    auto *number = new Label(header);
-    number->setTextFont(UIStyle::font(13 * scale));
-    number->setTextColor(QColor(0x73, 0x73, 0x73));
-    number->setGeometry(int(90 * scale), int(54 * scale), workScreenWidth(this) - int(170 * scale), int(20 * scale));
     if (!company || company->coNo.isEmpty())
         loadCompanyDetail();
-    if (company) {
-        if (!company->coLogo.isEmpty())
-            CacheImageView::setImageWithURL(logo, company->coLogo,
-                                            PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
-        name->setText(company->coName + (company->status == 2 ? QStringLiteral("(待审核)") : QString()));
-        if (!company->coNo.isEmpty())
-            number->setText(QStringLiteral("企业佩莫号:%1").arg(company->coNo));
-    }
-    auto *switchButton = new Button(QStringLiteral("切换"), header);
-    switchButton->setTitleColor(UIStyle::tintColor());
-    switchButton->setGeometry(workScreenWidth(this) - int(70 * scale), int(35 * scale), int(60 * scale), int(30 * scale));
-    switchButton->setAction([this] {
-        ViewController *next =
-            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("CompanyListViewController"));
-        if (next && navigationController())
-            navigationController()->pushViewController(next, true);
-    });
+    auto *header = new WorkCurrentCompanyTableViewCell;
+    header->containerViewController = this;
+    header->configuration(company);
+    QPointer<WorkViewController> self(this);
+    header->tapAction = [self] {
+        if (self)
+            self->openCompanyInfo();
+    };
     return header;
+}
+
+void WorkViewController::openCompanyInfo()
+{
+    PelmoMainModule *hub = WorkBenchAnswers::hub();
+    if (!hub || !hasCompany() || !navigationController())
+        return;
+    ViewController *info =
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("CompanyInfoViewController"));
+    if (!info)
+        return;
+    info->setProperty("coIf", QVariant::fromValue(hub->getCoInfoByCoId(hub->coId())));
+    navigationController()->pushViewController(info, true);
 }
 
 void WorkViewController::loadCompanyDetail()

@@ -74,6 +74,8 @@ protected:
 private:
     bool hasCompany() const;
     QWidget *makeCompanyHeader();
+    // The company information screen of the current company.
+    void openCompanyInfo();
     void loadCompanyDetail();
 
     CollectionView *m_collectionView = nullptr;

@@ -60,6 +60,12 @@ QString AccountScreenSupport::localText(const QString &key)
         {QStringLiteral("pwd_null"), QStringLiteral("请输入密码")},
         {QStringLiteral("pwd_too_short"), QStringLiteral("密码不能少于6位")},
         {QStringLiteral("str_common_sure"), QStringLiteral("确定")},
+        {QStringLiteral("co_too_short"), QStringLiteral("请输入企业名称")},
+        {QStringLiteral("co_name_short"), QStringLiteral("企业名称不能少于2个字")},
+        {QStringLiteral("co_name_ill"), QStringLiteral("企业名称为2-20个字，只能包含中文、字母、数字及常用标点")},
+        {QStringLiteral("str_setting_pw_success"), QStringLiteral("密码设置成功")},
+        {QStringLiteral("str_joinco_success"), QStringLiteral("申请已提交")},
+        {QStringLiteral("str_newco_success"), QStringLiteral("创建成功")},
     };
     return table.value(key, key);
 }

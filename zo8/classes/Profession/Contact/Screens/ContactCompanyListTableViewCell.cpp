@@ -21,19 +21,7 @@ namespace {
 
 QImage currentMark()
 {
-    QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xFF, 0x95, 0x00));
-    p.drawRoundedRect(QRectF(1, 4, 16, 10), 3, 3);
-    p.setPen(Qt::white);
-    QFont font = UIStyle::font(7);
-    p.setFont(font);
-    p.drawText(QRectF(1, 4, 16, 10), Qt::AlignCenter, QStringLiteral("当前"));
-    return image;
+    return ContactRowSupport::tagImage(QStringLiteral("当前"), 16, 7);
 }
 
 }  // namespace

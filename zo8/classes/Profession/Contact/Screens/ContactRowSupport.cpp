@@ -107,6 +107,22 @@ double alpha(const QWidget *view)
     return value.isValid() ? value.toDouble() : 1.0;
 }
 
+QImage tagImage(const QString &text, int width, qreal fontSize)
+{
+    QImage image((width + 2) * 2, 36, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0x95, 0x00));
+    p.drawRoundedRect(QRectF(1, 4, width, 10), 3, 3);
+    p.setPen(Qt::white);
+    p.setFont(UIStyle::font(fontSize));
+    p.drawText(QRectF(1, 4, width, 10), Qt::AlignCenter, text);
+    return image;
+}
+
 void showThumbnail(ImageView *view, const QString &address, const QImage &placeholder)
 {
     if (!view)

@@ -31,6 +31,9 @@ double alpha(const QWidget *view);
 // The picture of a server address with "&th=4", or the placeholder alone
 // for an empty, blank or "null" address.
 void showThumbnail(ImageView *view, const QString &address, const QImage &placeholder);
+// A small orange tag with white text (points wide, 10 high), drawn at twice
+// the resolution.
+QImage tagImage(const QString &text, int width, qreal fontSize);
 
 }  // namespace ContactRowSupport
 

@@ -1,0 +1,403 @@
+#include "GatewayCompanies.h"
+
+#include "FakeGateway.h"
+#include "GatewayContactMessages.h"
+#include "GatewayContacts.h"
+#include "GatewayRequest.h"
+#include "GatewayResponse.h"
+
+#include <QJsonDocument>
+#include <QList>
+#include <QMap>
+#include <QRegularExpression>
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+QJsonObject companiesOk(const QJsonObject &fields = {})
+{
+    QJsonObject out = fields;
+    out.insert(QStringLiteral("ret"), 0);
+    out.insert(QStringLiteral("msg"), QString());
+    return out;
+}
+
+QJsonObject companiesRefused(const QString &msg)
+{
+    return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), msg}};
+}
+
+bool companiesJoined(int status)
+{
+    return status == 1 || status == 3;
+}
+
+// The name rule the client applies before it asks.
+bool companiesValidName(const QString &name)
+{
+    static const QRegularExpression pattern(QString::fromUtf8(
+        R"(\A[\x{4e00}-\x{9fa5}a-zA-Z_0-9，,。.:; 、_\-“”\s《》()\（\）\[\]\{\}\*\#\&~!@#\$%\^`·￥《》<>|/]{2,20}\z)"));
+    return pattern.match(name).hasMatch();
+}
+
+}  // namespace
+
+struct GatewayCompanies::State {
+    struct Member {
+        QString mid;
+        int roleId = 1;
+        int status = 1;
+        QString reason;
+    };
+    struct Company {
+        QJsonObject fields;  // coId, coName, coNo, coLogo, fullName, cityId, cityName, mNoCount
+        QList<Member> members;
+    };
+    mutable std::mutex mutex;
+    QList<Company> companies;  // the world's order, new ones at the end
+    qint64 nextId = 29001;
+
+    Company *find(const QString &coId)
+    {
+        for (Company &c : companies)
+            if (c.fields.value(QStringLiteral("coId")).toString() == coId)
+                return &c;
+        return nullptr;
+    }
+    static Member *memberOf(Company *c, const QString &mid)
+    {
+        if (!c)
+            return nullptr;
+        for (Member &m : c->members)
+            if (m.mid == mid)
+                return &m;
+        return nullptr;
+    }
+    static QJsonObject record(const Company &c, const Member *m)
+    {
+        QJsonObject out = c.fields;
+        out.insert(QStringLiteral("status"), m ? m->status : 0);
+        out.insert(QStringLiteral("roleId"), m ? m->roleId : 0);
+        return out;
+    }
+    QStringList administrators(Company *c) const
+    {
+        QStringList out;
+        for (const Member &m : c->members)
+            if (companiesJoined(m.status) && (m.roleId == 3 || m.roleId == 4))
+                out << m.mid;
+        return out;
+    }
+};
+
+GatewayCompanies::GatewayCompanies(FakeGateway &gateway, GatewayContacts *contacts, GatewayContactMessages *messages)
+    : m_gateway(gateway), m_contacts(contacts), m_messages(messages), m_state(std::make_shared<State>())
+{
+}
+
+GatewayCompanies::~GatewayCompanies() = default;
+
+QJsonArray GatewayCompanies::companiesOf(const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray list;
+    for (State::Company &c : m_state->companies)
+        if (const State::Member *m = State::memberOf(&c, mid))
+            list.append(State::record(c, m));
+    return list;
+}
+
+QJsonObject GatewayCompanies::membership(const QString &mid, const QString &coId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const State::Member *m = State::memberOf(m_state->find(coId), mid);
+    if (!m)
+        return {};
+    return {{QStringLiteral("status"), m->status}, {QStringLiteral("roleId"), m->roleId}};
+}
+
+QJsonObject GatewayCompanies::company(const QString &coId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const State::Company *c = m_state->find(coId);
+    return c ? c->fields : QJsonObject();
+}
+
+QJsonObject GatewayCompanies::memberRecord(const QString &mid) const
+{
+    if (m_contacts) {
+        const QJsonObject member = m_contacts->member(mid);
+        if (!member.isEmpty())
+            return member;
+    }
+    for (const QJsonValue &value : m_gateway.world().value(QStringLiteral("members")).toArray()) {
+        const QJsonObject member = value.toObject();
+        if (member.value(QStringLiteral("mid")).toString() == mid) {
+            QJsonObject out;
+            for (const char *key : {"mid", "mNo", "mName", "mobile", "mLogo", "email"})
+                out.insert(QLatin1String(key), member.value(QLatin1String(key)));
+            return out;
+        }
+    }
+    return {};
+}
+
+void GatewayCompanies::tell(int btype, const QString &from, const QString &to, const QString &coId,
+                            const QString &reason)
+{
+    if (!m_messages || from == to)
+        return;
+    QJsonObject entry{{QStringLiteral("btype"), btype},
+                      {QStringLiteral("from"), from},
+                      {QStringLiteral("to"), to},
+                      {QStringLiteral("coId"), coId}};
+    if (!reason.isEmpty())
+        entry.insert(QStringLiteral("reason"), reason);
+    m_messages->send(entry);
+}
+
+void GatewayCompanies::recordApplication(const QString &mid, const QString &coId, const QString &reason)
+{
+    QStringList administrators;
+    {
+        std::lock_guard lock(m_state->mutex);
+        State::Company *c = m_state->find(coId);
+        if (!c)
+            return;
+        if (State::Member *m = State::memberOf(c, mid)) {
+            m->status = 2;
+            m->reason = reason;
+        } else {
+            c->members.append({mid, 1, 2, reason});
+        }
+        administrators = m_state->administrators(c);
+    }
+    for (const QString &admin : administrators)
+        tell(361, mid, admin, coId, reason);
+}
+
+void GatewayCompanies::decideApplication(const QString &mid, const QString &coId, int status)
+{
+    std::lock_guard lock(m_state->mutex);
+    State::Company *c = m_state->find(coId);
+    State::Member *m = State::memberOf(c, mid);
+    if (!m || m->status != 2)
+        return;
+    if (status == 1) {
+        m->status = 3;
+        m->roleId = 1;
+        return;
+    }
+    c->members.removeIf([&mid](const State::Member &x) { return x.mid == mid; });
+}
+
+QJsonObject GatewayCompanies::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    // The world's form: each company's fields and its "members".
+    QJsonArray list;
+    for (const State::Company &c : m_state->companies) {
+        QJsonObject o = c.fields;
+        QJsonArray members;
+        for (const State::Member &m : c.members)
+            members.append(QJsonObject{{QStringLiteral("mid"), m.mid},
+                                       {QStringLiteral("roleId"), m.roleId},
+                                       {QStringLiteral("status"), m.status},
+                                       {QStringLiteral("reason"), m.reason}});
+        o.insert(QStringLiteral("members"), members);
+        list.append(o);
+    }
+    return {{QStringLiteral("list"), list}, {QStringLiteral("nextId"), QString::number(m_state->nextId)}};
+}
+
+void GatewayCompanies::restoreState(const QJsonObject &state)
+{
+    if (!state.contains(QStringLiteral("list")))
+        return;
+    std::lock_guard lock(m_state->mutex);
+    m_state->companies.clear();
+    for (const QJsonValue &value : state.value(QStringLiteral("list")).toArray()) {
+        QJsonObject fields = value.toObject();
+        State::Company c;
+        for (const QJsonValue &m : fields.take(QStringLiteral("members")).toArray()) {
+            const QJsonObject o = m.toObject();
+            c.members.append({o.value(QStringLiteral("mid")).toString(), o.value(QStringLiteral("roleId")).toInt(1),
+                              o.value(QStringLiteral("status")).toInt(1), o.value(QStringLiteral("reason")).toString()});
+        }
+        c.fields = fields;
+        m_state->companies.append(c);
+    }
+    m_state->nextId = std::max<qint64>(m_state->nextId, state.value(QStringLiteral("nextId")).toString().toLongLong());
+}
+
+void GatewayCompanies::install()
+{
+    restoreState(m_gateway.world().value(QStringLiteral("companies")).toObject());
+    const std::shared_ptr<State> state = m_state;
+    auto caller = [](const GatewayRequest &r) { return r.value(QStringLiteral("mid")); };
+    auto requestCompany = [](const GatewayRequest &r) { return r.value(QStringLiteral("mCoId")); };
+
+    m_gateway.on(kMyCompanies, [this, caller](const GatewayRequest &r) {
+        return companiesOk({{QStringLiteral("list"), companiesOf(caller(r))}});
+    });
+    m_gateway.on(kByNumber, [state, caller](const GatewayRequest &r) {
+        const QString number = r.value(QStringLiteral("coNo"));
+        std::lock_guard lock(state->mutex);
+        QJsonArray list;
+        for (State::Company &c : state->companies)
+            if (!number.isEmpty() && c.fields.value(QStringLiteral("coNo")).toString() == number)
+                list.append(State::record(c, State::memberOf(&c, caller(r))));
+        return companiesOk({{QStringLiteral("list"), list}});
+    });
+    m_gateway.on(kAdministrator, [this, state](const GatewayRequest &r) {
+        QString admin;
+        {
+            std::lock_guard lock(state->mutex);
+            State::Company *c = state->find(r.value(QStringLiteral("coId")));
+            if (!c)
+                return companiesRefused(QStringLiteral("企业不存在"));
+            for (const State::Member &m : c->members)
+                if (companiesJoined(m.status) && m.roleId == 3)
+                    admin = m.mid;
+        }
+        const QJsonObject record = memberRecord(admin);
+        if (record.isEmpty())
+            return companiesRefused(QStringLiteral("没有找到管理员"));
+        return companiesOk({{QStringLiteral("object"), record}});
+    });
+    m_gateway.on(kCompany, [state, caller, requestCompany](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        State::Company *c = state->find(requestCompany(r));
+        if (!c)
+            return companiesRefused(QStringLiteral("企业不存在"));
+        return companiesOk({{QStringLiteral("object"), State::record(*c, State::memberOf(c, caller(r)))}});
+    });
+    m_gateway.on(kCreateOrApply, [this, state, caller](const GatewayRequest &r) {
+        const QString mid = caller(r);
+        const QString coId = r.value(QStringLiteral("coId"));
+        if (!coId.isEmpty()) {
+            {
+                std::lock_guard lock(state->mutex);
+                State::Company *c = state->find(coId);
+                if (!c)
+                    return companiesRefused(QStringLiteral("企业不存在"));
+                const State::Member *m = State::memberOf(c, mid);
+                if (m && companiesJoined(m->status))
+                    return companiesRefused(QStringLiteral("你已是该企业成员"));
+            }
+            recordApplication(mid, coId, r.value(QStringLiteral("joinReason")));
+            return companiesOk();
+        }
+        const QString name = r.value(QStringLiteral("coName"));
+        if (name != name.trimmed() || !companiesValidName(name))
+            return companiesRefused(QStringLiteral("企业名称格式不正确"));
+        std::lock_guard lock(state->mutex);
+        const QString id = QString::number(state->nextId++);
+        State::Company c;
+        c.fields = {{QStringLiteral("coId"), id},
+                    {QStringLiteral("coName"), name},
+                    {QStringLiteral("coNo"), QStringLiteral("8%1").arg(id)},
+                    {QStringLiteral("coLogo"), QString()},
+                    {QStringLiteral("fullName"), name},
+                    {QStringLiteral("cityId"), QString()},
+                    {QStringLiteral("cityName"), QString()},
+                    {QStringLiteral("mNoCount"), QStringLiteral("0")}};
+        c.members.append({mid, 3, 1, QString()});
+        state->companies.append(c);
+        return companiesOk({{QStringLiteral("object"), State::record(c, &c.members.first())}});
+    });
+    m_gateway.on(kCancelApplication, [state, caller, requestCompany](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        State::Company *c = state->find(requestCompany(r));
+        const State::Member *m = State::memberOf(c, caller(r));
+        if (!m || m->status != 2)
+            return companiesRefused(QStringLiteral("没有待审核的申请"));
+        const QString mid = caller(r);
+        c->members.removeIf([&mid](const State::Member &x) { return x.mid == mid; });
+        return companiesOk();
+    });
+    const FakeGateway::RawHandler previousSwitch = m_gateway.rawHandler(kSwitch);
+    m_gateway.onRaw(kSwitch, [state, caller, requestCompany, previousSwitch](const GatewayRequest &r) {
+        {
+            std::lock_guard lock(state->mutex);
+            // The client makes a company it just applied to current, so the
+            // caller's own application counts here as well.
+            const State::Member *m = State::memberOf(state->find(requestCompany(r)), caller(r));
+            if (!m)
+                return GatewayResponse::json(companiesRefused(QStringLiteral("你不是该企业成员")));
+        }
+        return previousSwitch ? previousSwitch(r) : GatewayResponse::json(companiesOk());
+    });
+    m_gateway.on(kSave, [state, caller, requestCompany](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        State::Company *c = state->find(requestCompany(r));
+        const State::Member *m = State::memberOf(c, caller(r));
+        if (!m || !companiesJoined(m->status) || (m->roleId != 3 && m->roleId != 4))
+            return companiesRefused(QStringLiteral("没有权限"));
+        for (const char *key : {"coName", "coNo", "cityId", "coLogo", "fullName"}) {
+            const QString name = QLatin1String(key);
+            if (!r.pairs.contains(name))
+                continue;
+            const QString value = r.value(name);
+            c->fields.insert(name, name == QLatin1String("fullName") && value == QLatin1String(" ") ? QString() : value);
+        }
+        return companiesOk();
+    });
+    const FakeGateway::RawHandler previousUpload = m_gateway.uploadHandler();
+    m_gateway.onUploadRaw([state, caller, requestCompany, previousUpload](const GatewayRequest &r) {
+        if (r.value(QStringLiteral("itype")) == QString::number(kLogo)) {
+            std::lock_guard lock(state->mutex);
+            const State::Member *m = State::memberOf(state->find(requestCompany(r)), caller(r));
+            if (!m || !companiesJoined(m->status) || (m->roleId != 3 && m->roleId != 4))
+                return GatewayResponse::json(companiesRefused(QStringLiteral("没有权限")));
+        }
+        return previousUpload(r);
+    });
+    m_gateway.on(kTransfer, [state, caller, requestCompany](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        State::Company *c = state->find(requestCompany(r));
+        State::Member *me = State::memberOf(c, caller(r));
+        if (!me || !companiesJoined(me->status) || me->roleId != 3)
+            return companiesRefused(QStringLiteral("没有权限"));
+        State::Member *next = State::memberOf(c, r.value(QStringLiteral("memberId")));
+        if (!next || next == me || !companiesJoined(next->status))
+            return companiesRefused(QStringLiteral("该成员不在企业中"));
+        next->roleId = 3;
+        me->roleId = 1;
+        return companiesOk();
+    });
+    m_gateway.on(kQuit, [state, caller, requestCompany](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        State::Company *c = state->find(requestCompany(r));
+        const State::Member *m = State::memberOf(c, caller(r));
+        if (!m || !companiesJoined(m->status))
+            return companiesRefused(QStringLiteral("你不是该企业成员"));
+        const QString mid = caller(r);
+        c->members.removeIf([&mid](const State::Member &x) { return x.mid == mid; });
+        return companiesOk();
+    });
+    m_gateway.on(kDissolve, [this, state, caller, requestCompany](const GatewayRequest &r) {
+        const QString mid = caller(r);
+        const QString coId = requestCompany(r);
+        QStringList others;
+        {
+            std::lock_guard lock(state->mutex);
+            State::Company *c = state->find(coId);
+            const State::Member *m = State::memberOf(c, mid);
+            if (!m || !companiesJoined(m->status) || m->roleId != 3)
+                return companiesRefused(QStringLiteral("没有权限"));
+            for (const State::Member &x : c->members)
+                if (x.mid != mid && companiesJoined(x.status))
+                    others << x.mid;
+            state->companies.removeIf(
+                [&coId](const State::Company &x) { return x.fields.value(QStringLiteral("coId")).toString() == coId; });
+        }
+        for (const QString &other : others)
+            tell(802, mid, other, coId);
+        return companiesOk();
+    });
+    if (m_messages)
+        m_messages->setApplicationDecided(
+            [this](const QString &mid, const QString &coId, int status) { decideApplication(mid, coId, status); });
+}

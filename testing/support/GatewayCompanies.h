@@ -1,0 +1,95 @@
+#pragma once
+
+// Companies of the fake gateway: every company with its members, each
+// member's standing (status 1 member, 2 applied, 3 admitted) and role (3
+// super administrator, 4 administrator, 2 department administrator, 1
+// member), from the world's "companies" section:
+//
+//   "companies": { "list": [ {coId, coName, coNo, coLogo, fullName, cityId,
+//                  cityName, mNoCount, "members": [ {mid, roleId, status} ]} ] }
+//
+// Requests, the caller being the request's "mid" and the company its
+// "mCoId" unless said otherwise:
+//   356  the caller's companies with his status and role
+//   103  the companies of number "coNo"
+//   106  the super administrator of "coId" as a member record
+//   350  one company, with the caller's status and role
+//   201  "coName": creates a company (the name checked as the client
+//        checks it), the caller its super administrator; "coId": an
+//        application (refused to a member), queued as 361 to the company's
+//        administrators
+//   204  cancels the caller's own pending application
+//   205  the session's company switch, only to a company the caller joined
+//        or applied to
+//   355  saves "coName", "coNo", "cityId", "coLogo", "fullName" (" " empties
+//        it): only from role 3 or 4
+//   360  the logo upload: only from role 3 or 4
+//   386  hands the super administrator's role to "memberId", an active
+//        member: only from the super administrator, who becomes a member
+//   365  quits: only a member
+//   344  dissolves: only the super administrator; the other members lose
+//        the company and are sent 802
+// Message 803 of GatewayContactMessages decides an application: status 1
+// admits the applicant (status 3, role 1), any other drops it.
+//
+// Install after loadWorld(), GatewayAccount (205 wraps its answer) and
+// GatewayContactMessages.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <memory>
+
+class FakeGateway;
+class GatewayContactMessages;
+class GatewayContacts;
+
+class GatewayCompanies {
+public:
+    static constexpr int kMyCompanies = 356;
+    static constexpr int kByNumber = 103;
+    static constexpr int kAdministrator = 106;
+    static constexpr int kCompany = 350;
+    static constexpr int kCreateOrApply = 201;
+    static constexpr int kCancelApplication = 204;
+    static constexpr int kSwitch = 205;
+    static constexpr int kSave = 355;
+    static constexpr int kLogo = 360;
+    static constexpr int kTransfer = 386;
+    static constexpr int kQuit = 365;
+    static constexpr int kDissolve = 344;
+
+    // contacts and messages may be null: then 106 reads the world's members
+    // and nothing is queued.
+    GatewayCompanies(FakeGateway &gateway, GatewayContacts *contacts = nullptr,
+                     GatewayContactMessages *messages = nullptr);
+    ~GatewayCompanies();
+
+    void install();
+
+    // The member's companies as 356 answers them.
+    QJsonArray companiesOf(const QString &mid) const;
+    // The member's standing in the company: {status, roleId}; empty when none.
+    QJsonObject membership(const QString &mid, const QString &coId) const;
+    QJsonObject company(const QString &coId) const;
+    // Keeps a pending application of the member and tells the company's
+    // administrators (361).
+    void recordApplication(const QString &mid, const QString &coId, const QString &reason);
+    // An application decided: status 1 admits, anything else drops it.
+    void decideApplication(const QString &mid, const QString &coId, int status);
+
+    // What a restart keeps: the companies with their members and the next
+    // new company's id. Restoring replaces what install() read.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
+
+private:
+    struct State;
+    QJsonObject memberRecord(const QString &mid) const;
+    void tell(int btype, const QString &from, const QString &to, const QString &coId, const QString &reason = QString());
+
+    FakeGateway &m_gateway;
+    GatewayContacts *m_contacts;
+    GatewayContactMessages *m_messages;
+    std::shared_ptr<State> m_state;
+};

@@ -1,0 +1,182 @@
+// Companies of the fake gateway: each member's own list, the rights of
+// every company request, applications decided by message 803 and the
+// members a dissolved company leaves.
+
+#include "EnvelopeBuilder.h"
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayCompanies.h"
+#include "GatewayContactMessages.h"
+#include "GatewayContacts.h"
+#include "GatewayMessages.h"
+#include "HttpProbe.h"
+#include "SourceTree.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+using namespace EnvelopeBuilder;
+
+namespace {
+
+class GatewayCompaniesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(gateway.start());
+        account = std::make_unique<GatewayAccount>(gateway);
+        account->install();
+        messages = std::make_unique<GatewayMessages>(gateway);
+        messages->install();
+        contacts = std::make_unique<GatewayContacts>(gateway);
+        contacts->install();
+        contactMessages = std::make_unique<GatewayContactMessages>(gateway, *contacts, *messages);
+        contactMessages->install();
+        companies = std::make_unique<GatewayCompanies>(gateway, contacts.get(), contactMessages.get());
+        companies->install();
+    }
+
+    QJsonObject call(const QString &mid, int itype, const QString &coId, const Pairs &extra = {})
+    {
+        Pairs pairs{{"itype", QString::number(itype)}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
+        if (!coId.isEmpty())
+            pairs.append({"mCoId", coId});
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    }
+    QStringList ids(const QString &mid)
+    {
+        QStringList out;
+        for (const QJsonValue &v : call(mid, GatewayCompanies::kMyCompanies, {}).value("list").toArray())
+            out << v.toObject().value("coId").toString() + ":" + QString::number(v.toObject().value("status").toInt());
+        return out;
+    }
+
+    const QString kZhang = "10001", kLina = "10002", kWang = "10003";
+    FakeGateway gateway;
+    HttpProbe http;
+    std::unique_ptr<GatewayAccount> account;
+    std::unique_ptr<GatewayMessages> messages;
+    std::unique_ptr<GatewayContacts> contacts;
+    std::unique_ptr<GatewayContactMessages> contactMessages;
+    std::unique_ptr<GatewayCompanies> companies;
+};
+
+TEST_F(GatewayCompaniesTest, EachMemberGetsHisOwnCompaniesWithStandingAndRole)
+{
+    EXPECT_EQ(ids(kZhang), QStringList({"20001:1", "20002:1", "20003:2"}));
+    EXPECT_EQ(ids(kLina), QStringList({"20001:1", "20002:1"}));
+    const QJsonObject first = call(kZhang, GatewayCompanies::kMyCompanies, {}).value("list").toArray().first().toObject();
+    EXPECT_EQ(first.value("roleId").toInt(), 3);
+    EXPECT_EQ(first.value("coNo").toString(), "886001");
+
+    const QJsonArray found = call(kZhang, GatewayCompanies::kByNumber, {}, {{"coNo", "886004"}}).value("list").toArray();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().toObject().value("status").toInt(), 0);
+    EXPECT_TRUE(call(kZhang, GatewayCompanies::kByNumber, {}, {{"coNo", "000000"}}).value("list").toArray().isEmpty());
+    const QJsonObject admin = call(kZhang, GatewayCompanies::kAdministrator, {}, {{"coId", "20004"}}).value("object").toObject();
+    EXPECT_EQ(admin.value("mid").toString(), kWang);
+    EXPECT_FALSE(admin.value("mName").toString().isEmpty());
+}
+
+TEST_F(GatewayCompaniesTest, EveryRequestHoldsToTheCallersStandingAndRole)
+{
+    struct Case {
+        const char *what;
+        QString caller;
+        int itype;
+        QString coId;
+        Pairs extra;
+        bool accepted;
+    };
+    const QList<Case> cases = {
+        {"save by a plain member", kLina, GatewayCompanies::kSave, "20001", {{"coName", "改名"}}, false},
+        {"save by a department administrator", kWang, GatewayCompanies::kSave, "20001", {{"coName", "改名"}}, false},
+        {"save by an applicant", kZhang, GatewayCompanies::kSave, "20003", {{"coName", "改名"}}, false},
+        {"transfer by a plain member", kLina, GatewayCompanies::kTransfer, "20001", {{"memberId", kLina}}, false},
+        {"transfer to a stranger", kZhang, GatewayCompanies::kTransfer, "20004", {{"memberId", kWang}}, false},
+        {"transfer to an applicant", kWang, GatewayCompanies::kTransfer, "20003", {{"memberId", kZhang}}, false},
+        {"dissolve by a department administrator", kWang, GatewayCompanies::kDissolve, "20001", {}, false},
+        {"dissolve by a plain member", kZhang, GatewayCompanies::kDissolve, "20002", {}, false},
+        {"quit by a stranger", kZhang, GatewayCompanies::kQuit, "20004", {}, false},
+        {"quit by an applicant", kZhang, GatewayCompanies::kQuit, "20003", {}, false},
+        {"cancel without an application", kLina, GatewayCompanies::kCancelApplication, "20003", {}, false},
+        {"switch to a stranger's company", kZhang, GatewayCompanies::kSwitch, "20004", {{"loginNo", "zhangwei"}}, false},
+        {"switch by someone else to a company", kLina, GatewayCompanies::kSwitch, "20003", {{"loginNo", "lina"}}, false},
+        {"apply as a member", kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", "20001"}, {"pushType", "18"}}, false},
+        {"create with a one-letter name", kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coName", "a"}}, false},
+        {"create with a plus sign", kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coName", "a+b公司"}}, false},
+        {"switch to a joined company", kZhang, GatewayCompanies::kSwitch, "20002", {{"loginNo", "zhangwei"}}, true},
+        {"switch to his own application", kZhang, GatewayCompanies::kSwitch, "20003", {{"loginNo", "zhangwei"}}, true},
+        {"cancel his own application", kZhang, GatewayCompanies::kCancelApplication, "20003", {}, true},
+        {"save by the super administrator", kZhang, GatewayCompanies::kSave, "20001", {{"fullName", " "}}, true},
+    };
+    for (const Case &c : cases) {
+        const QJsonObject answer = call(c.caller, c.itype, c.coId, c.extra);
+        EXPECT_EQ(answer.value("ret").toInt() == 0, c.accepted) << c.what;
+    }
+    EXPECT_EQ(companies->company("20001").value("fullName").toString(), QString());
+    EXPECT_EQ(companies->company("20001").value("coName").toString(), QString("示例科技有限公司"));
+    EXPECT_FALSE(ids(kZhang).contains("20003:2"));
+}
+
+TEST_F(GatewayCompaniesTest, AnApplicationReachesTheAdministratorsAndTheDecisionAdmits)
+{
+    const int before = messages->inbox(kWang).size();
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", "20004"}, {"joinReason", "我是张伟"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(messages->inbox(kWang).size(), before + 1);
+    EXPECT_TRUE(ids(kZhang).contains("20004:2"));
+
+    QString error;
+    ASSERT_GE(contactMessages->send({{"btype", 803}, {"from", kZhang}, {"to", kZhang}, {"coId", "20004"}, {"status", 1}}, &error), 0)
+        << error.toStdString();
+    EXPECT_TRUE(ids(kZhang).contains("20004:3"));
+    EXPECT_EQ(call(kZhang, GatewayCompanies::kSwitch, "20004", {{"loginNo", "zhangwei"}}).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewayCompaniesTest, CreatingMakesTheCallerSuperAdministratorAndDissolvingTellsTheMembers)
+{
+    const QJsonObject created = call(kLina, GatewayCompanies::kCreateOrApply, {}, {{"coName", "李娜的 新公司"}});
+    ASSERT_EQ(created.value("ret").toInt(), 0);
+    const QJsonObject company = created.value("object").toObject();
+    EXPECT_EQ(company.value("roleId").toInt(), 3);
+    EXPECT_TRUE(ids(kLina).contains(company.value("coId").toString() + ":1"));
+
+    const int linaBefore = messages->inbox(kLina).size();
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kDissolve, "20001").value("ret").toInt(), 0);
+    EXPECT_EQ(messages->inbox(kLina).size(), linaBefore + 1);
+    EXPECT_FALSE(ids(kLina).contains("20001:1"));
+    EXPECT_FALSE(ids(kZhang).contains("20001:1"));
+
+    // The role passes on: the old super administrator may no longer dissolve.
+    ASSERT_EQ(call(kLina, GatewayCompanies::kTransfer, "20002", {{"memberId", kWang}}).value("ret").toInt(), 0);
+    EXPECT_NE(call(kLina, GatewayCompanies::kDissolve, "20002").value("ret").toInt(), 0);
+    EXPECT_EQ(call(kWang, GatewayCompanies::kQuit, "20002").value("ret").toInt(), 0);
+}
+
+TEST_F(GatewayCompaniesTest, ARestartKeepsTheCompaniesAndTheirMembers)
+{
+    const QString created =
+        call(kLina, GatewayCompanies::kCreateOrApply, {}, {{"coName", "李娜工作室"}}).value("object").toObject().value("coId").toString();
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", "20004"}, {"joinReason", "你好"}}).value("ret").toInt(), 0);
+    const QJsonObject saved = companies->saveState();
+
+    // A second gateway of the same world, as after a restart.
+    FakeGateway restarted;
+    QString error;
+    ASSERT_TRUE(restarted.loadWorld(testingFile(QStringLiteral("world.json")), &error));
+    GatewayCompanies again(restarted);
+    again.install();
+    EXPECT_TRUE(again.company(created).isEmpty());
+    again.restoreState(saved);
+    EXPECT_EQ(again.company(created).value("coName").toString(), QStringLiteral("李娜工作室"));
+    EXPECT_EQ(again.membership(kLina, created).value("roleId").toInt(), 3);
+    EXPECT_EQ(again.membership(kZhang, "20004").value("status").toInt(), 2);
+    EXPECT_EQ(again.companiesOf(kZhang), companies->companiesOf(kZhang));
+    // The next company does not take an id already given.
+    EXPECT_EQ(again.saveState().value("nextId"), saved.value("nextId"));
+}
+
+}  // namespace

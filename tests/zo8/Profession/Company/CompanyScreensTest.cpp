@@ -1,0 +1,317 @@
+// The company screens in use against the gateway's companies: the list
+// switches and cancels, the number search and the application with its
+// reason, creating, the result screen, the settings' locks and save, and
+// quitting and dissolving with the company that becomes current.
+
+#include "CompanyFixture.h"
+
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "Profession/Company/CoCompleteViewController.h"
+#include "Profession/Company/CoInfoDetailViewController.h"
+#include "Profession/Company/CompanyInfoViewController.h"
+#include "Profession/Company/CompanyListViewController.h"
+#include "Profession/Company/JoinCoViewController.h"
+#include "Profession/Company/NewCoCompleteViewController.h"
+#include "Profession/Company/NewCoViewController.h"
+#include "Core/Model/Account/UserInfoData.h"
+#include "Profession/Contact/ContactModule.h"
+
+#include "ui/Label.h"
+#include "ui/SearchBar.h"
+#include "ui/TextField.h"
+
+namespace {
+
+TEST_F(CompanyScreensTest, TheListSwitchesToAJoinedCompanyAndCancelsAPendingApplication)
+{
+    auto *list = push<CompanyListViewController>(CompanyListViewController::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return list->coInfos().size() == 3; }, 5000));
+    EXPECT_EQ(list->coInfos().at(2)->status, CoInfoData::kStatusApplied);
+    ASSERT_TRUE(stored(QStringLiteral("20003")));
+
+    // A pending company is never switched to: the alert offers cancelling.
+    list->changeCo(list->coInfos().at(2));
+    ASSERT_TRUE(ScreenTestHelpers::visibleAlert(window.get()));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消申请"), window.get()));
+    ASSERT_TRUE(requested(GatewayCompanies::kCancelApplication));
+    EXPECT_EQ(gateway.lastRequest(GatewayCompanies::kCancelApplication)->value("mCoId"), "20003");
+    ASSERT_TRUE(waitUntil([&] { return top() == root; }, 5000)) << top()->objectName().toStdString();
+    EXPECT_FALSE(stored(QStringLiteral("20003")));
+    EXPECT_EQ(hub.loginUser()->coId(), "20001");
+
+    list = push<CompanyListViewController>(CompanyListViewController::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return list->coInfos().size() == 2; }, 5000));
+    list->changeCo(list->coInfos().at(1));
+    EXPECT_EQ(hub.loginUser()->coId(), "20002");
+    ASSERT_TRUE(requested(GatewayCompanies::kSwitch));
+    EXPECT_EQ(gateway.lastRequest(GatewayCompanies::kSwitch)->value("mCoId"), "20002");
+    EXPECT_TRUE(waitUntil([&] { return top() == root; }, 5000));
+}
+
+TEST_F(CompanyScreensTest, TheNumberSearchOpensTheCompanyWithItsAdministratorOrSaysNoneWasFound)
+{
+    auto *join = push<JoinCoViewController>(JoinCoViewController::kIdentifier);
+    join->searchBar()->setText(QStringLiteral("000000"));
+    join->searchBarSearchButtonClicked();
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 5000));
+    EXPECT_EQ(top(), join);
+    ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get());
+
+    join->searchBar()->setText(QStringLiteral("886004"));
+    join->searchBarSearchButtonClicked();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CoInfoDetailViewController *>(top()) != nullptr; }, 5000));
+    auto *detail = qobject_cast<CoInfoDetailViewController *>(top());
+    ASSERT_TRUE(detail->coInfo());
+    EXPECT_EQ(detail->coInfo()->coId(), "20004");
+    ASSERT_TRUE(waitUntil([&] { return detail->userInfo() != nullptr; }, 5000));
+    EXPECT_EQ(detail->userInfo()->mName, QStringLiteral("王强"));
+    EXPECT_TRUE(detail->rowTexts().contains(QStringLiteral("企业佩莫号: 886004")));
+    EXPECT_TRUE(detail->rowTexts().contains(QStringLiteral("13800000003")));
+}
+
+TEST_F(CompanyScreensTest, TheApplicationCarriesAReasonOnlyWhenThereIsOneAndWaitsForApproval)
+{
+    struct Case {
+        QString typed;
+        bool sent;
+    };
+    for (const Case &c : QList<Case>{{"   ", false}, {"null", false}, {"  市场部张伟  ", true}}) {
+        auto *detail = qobject_cast<CoInfoDetailViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(CoInfoDetailViewController::kIdentifier));
+        detail->setProperty("coNo", QStringLiteral("886004"));
+        nav->pushViewController(detail, false);
+        ASSERT_TRUE(waitUntil([&] { return detail->coInfo() != nullptr; }, 5000));
+        detail->btnAddCoinfo();
+        EXPECT_TRUE(detail->dialogShown());
+        detail->textField()->setText(c.typed);
+        const int before = int(gateway.requests(GatewayCompanies::kCreateOrApply).size());
+        detail->canButt();
+        EXPECT_FALSE(detail->dialogShown());
+        ASSERT_TRUE(requested(GatewayCompanies::kCreateOrApply, before + 1));
+        const GatewayRequest sent = *gateway.lastRequest(GatewayCompanies::kCreateOrApply);
+        EXPECT_EQ(sent.pairs.contains("joinReason"), c.sent) << c.typed.toStdString();
+        if (c.sent)
+            EXPECT_EQ(sent.value("joinReason"), c.typed);
+        EXPECT_EQ(sent.value("coNo"), "886004");
+        EXPECT_EQ(sent.value("pushType"), "18");
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<CoCompleteViewController *>(top()) != nullptr; }, 5000));
+        auto *done = qobject_cast<CoCompleteViewController *>(top());
+        EXPECT_EQ(done->type(), 4);
+        EXPECT_EQ(done->waitAudit()->text(), QStringLiteral("等待“示例餐饮管理公司”企业审核"));
+        EXPECT_EQ(detail->coInfo()->status, CoInfoData::kStatusApplied);
+        nav->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    EXPECT_EQ(joined.size(), 3);
+    EXPECT_EQ(companies->membership(kMe, "20004").value("status").toInt(), 2);
+}
+
+TEST_F(CompanyScreensTest, ANewCompanyIsSentTrimmedAndJoinsOnlyWhenTheDoneScreenIsLeft)
+{
+    auto *form = push<NewCoViewController>(NewCoViewController::kIdentifier);
+    form->etCoName()->setText(QStringLiteral("  新的 公司  "));
+    form->btSureClick();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<NewCoCompleteViewController *>(top()) != nullptr; }, 5000));
+    EXPECT_EQ(gateway.lastRequest(GatewayCompanies::kCreateOrApply)->value("coName"), QStringLiteral("新的 公司"));
+    auto *done = qobject_cast<NewCoCompleteViewController *>(top());
+    EXPECT_EQ(done->coName()->text(), QStringLiteral("企业名称:  新的 公司  "));
+    EXPECT_TRUE(joined.isEmpty());
+    const int known = int(hub.coDics().size());
+
+    done->btCompleteClick();
+    ASSERT_EQ(joined.size(), 1);
+    EXPECT_EQ(int(hub.coDics().size()), known + 1);
+    bool found = false;
+    for (const auto &c : hub.coDics())
+        if (c->coName == QStringLiteral("新的 公司")) {
+            found = true;
+            EXPECT_EQ(c->roleId, 3);
+            EXPECT_EQ(c->status, CoInfoData::kStatusMember);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(CompanyScreensTest, TheResultScreenSpeaksForItsTypeAndASessionOpenedByCodeGoesStraightIn)
+{
+    hub.loginUser()->coName = QStringLiteral("示例科技有限公司");
+    struct Case {
+        int type;
+        QString text;
+        bool back;
+    };
+    for (const Case &c : QList<Case>{{2, "恭喜你，加入了\"示例科技有限公司\"企业！", true},
+                                     {3, "恭喜你，成功创建了\"示例科技有限公司\"企业!", true},
+                                     {4, "申请成功", false}}) {
+        auto *screen = qobject_cast<CoCompleteViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(CoCompleteViewController::kIdentifier));
+        screen->setProperty("type", c.type);
+        screen->setProperty("coName", QStringLiteral("别的名字"));
+        nav->pushViewController(screen, false);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(screen->tvSuccess()->text(), c.text);
+        EXPECT_EQ(screen->waitAudit()->isVisible(), c.type == 4);
+        EXPECT_EQ(ScreenTestHelpers::findButton(nav, QStringLiteral("返回")) != nullptr, c.back) << c.type;
+        nav->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    logIn(QStringLiteral("20001"), 1, 2);
+    auto *screen = push<CoCompleteViewController>(CoCompleteViewController::kIdentifier);
+    const int before = gateway.requestCount();
+    screen->btCompleteClick();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(window->rootViewController()->objectName(), QStringLiteral("MainViewController"));
+    EXPECT_EQ(gateway.requestCount(), before);
+}
+
+std::shared_ptr<CoInfoData> shownCompany(const QString &coId, qint64 status, const QString &count = QStringLiteral("0"))
+{
+    auto c = std::make_shared<CoInfoData>();
+    c->setUserMid(QStringLiteral("10001"));
+    c->setCoId(coId);
+    c->coName = QStringLiteral("示例科技有限公司");
+    c->coNo = QStringLiteral("886001");
+    c->cityName = QStringLiteral("浙江省杭州市");
+    c->setFullName(QStringLiteral("示例科技有限公司"));
+    c->mNoCount = count;
+    c->status = status;
+    return c;
+}
+
+TEST_F(CompanyScreensTest, SettingsAreLockedByRoleJoinStatusAndNumberCount)
+{
+    using R = CompanyInfoViewController::Row;
+    struct Case {
+        qint64 role, joinStatus;
+        QString count;
+        QSet<R> locked;
+    };
+    const QSet<R> editing{R::Logo, R::Name, R::Number, R::City};
+    const QList<Case> cases = {
+        {1, 1, "0", editing + QSet<R>{R::Administrator}},
+        {2, 1, "0", editing + QSet<R>{R::Administrator}},
+        {3, 1, "0", {}},
+        {4, 1, "2", {R::Number}},
+        {3, 1, "1", {}},
+        {3, 2, "0", editing},
+        {4, 3, "0", editing},
+    };
+    for (const Case &c : cases) {
+        roles[QStringLiteral("20001")] = c.role;
+        logIn(QStringLiteral("20001"), c.joinStatus);
+        auto *info = qobject_cast<CompanyInfoViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(CompanyInfoViewController::kIdentifier));
+        info->setCoIf(shownCompany(QStringLiteral("20001"), 1, c.count));
+        nav->pushViewController(info, false);
+        ScreenTestHelpers::settle();
+        for (R row : {R::Logo, R::Name, R::Number, R::QrCard, R::Administrator, R::City, R::ContactDisplay, R::Statistics})
+            EXPECT_EQ(info->isLocked(row), c.locked.contains(row)) << "role " << c.role << " join " << c.joinStatus
+                                                                    << " count " << c.count.toStdString() << " row " << row;
+        nav->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
+TEST_F(CompanyScreensTest, LeavingSavesOnlyWhatChangedAndOnlyForAdministrators)
+{
+    shownCompany(QStringLiteral("20001"), 1)->inserToStorage();
+    auto open = [&](qint64 role) {
+        roles[QStringLiteral("20001")] = role;
+        auto *info = push<CompanyInfoViewController>(CompanyInfoViewController::kIdentifier);
+        info->setCoIf(stored(QStringLiteral("20001")));
+        info->setCoView(info->coIf());
+        return info;
+    };
+    // A plain member changes nothing on the server.
+    auto *info = open(1);
+    info->setMName(QStringLiteral("改了名字"));
+    info->backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(gateway.requests(GatewayCompanies::kSave).size(), 0);
+
+    // Unchanged, or a city picked with the same text: nothing either.
+    info = open(3);
+    info->changeCityViewController(nullptr, 87, QStringLiteral("浙江省杭州市"));
+    EXPECT_TRUE(info->changedFields().isEmpty());
+    info->backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(gateway.requests(GatewayCompanies::kSave).size(), 0);
+
+    info = open(3);
+    info->setMName(QStringLiteral("示例科技集团"));
+    info->setFullName(QString());
+    info->changeCityViewController(nullptr, 88, QStringLiteral("浙江省宁波市"));
+    info->backAction();
+    ASSERT_TRUE(requested(GatewayCompanies::kSave));
+    const GatewayRequest save = *gateway.lastRequest(GatewayCompanies::kSave);
+    EXPECT_EQ(save.value("coName"), QStringLiteral("示例科技集团"));
+    EXPECT_EQ(save.value("fullName"), QStringLiteral(" "));
+    EXPECT_EQ(save.value("cityId"), "88");
+    EXPECT_FALSE(save.pairs.contains("coNo"));
+    EXPECT_FALSE(save.pairs.contains("coLogo"));
+    ASSERT_TRUE(waitUntil([&] { return top() == root; }, 5000));
+    const auto row = stored(QStringLiteral("20001"));
+    EXPECT_EQ(row->coName, QStringLiteral("示例科技集团"));
+    EXPECT_EQ(row->cityName, QStringLiteral("浙江省宁波市"));
+    EXPECT_TRUE(row->fullName().isEmpty());
+    EXPECT_EQ(hub.getCoInfoByCoId(QStringLiteral("20001"))->coName, QStringLiteral("示例科技集团"));
+}
+
+TEST_F(CompanyScreensTest, QuittingAnotherCompanyKeepsTheCurrentOneAndDissolvingItFallsBackPastApplications)
+{
+    storeServerCompanies();
+    auto *info = push<CompanyInfoViewController>(CompanyInfoViewController::kIdentifier);
+    info->setCoIf(stored(QStringLiteral("20002")));
+    info->btDetailViewClick();
+    ASSERT_TRUE(info->menu());
+    ASSERT_EQ(info->menu()->items().size(), 1);
+    EXPECT_EQ(info->menu()->items().first()->title, QStringLiteral("退出当前企业"));
+    info->menu()->hide();
+    info->quitCompnay();
+    ASSERT_TRUE(requested(GatewayCompanies::kQuit));
+    ASSERT_TRUE(waitUntil([&] { return !stored(QStringLiteral("20002")); }, 5000));
+    EXPECT_EQ(hub.loginUser()->coId(), "20001");
+    EXPECT_TRUE(companies->membership(kMe, "20002").isEmpty());
+
+    info = push<CompanyInfoViewController>(CompanyInfoViewController::kIdentifier);
+    info->setCoIf(stored(QStringLiteral("20001")));
+    info->btDetailViewClick();
+    ASSERT_EQ(info->menu()->items().size(), 2);
+    info->menu()->hide();
+    info->dissolveCompany();
+    ASSERT_TRUE(requested(GatewayCompanies::kDissolve));
+    // Only the application to 20003 is left: no company becomes current.
+    ASSERT_TRUE(waitUntil([&] { return hub.loginUser()->coId().isEmpty(); }, 5000));
+    EXPECT_FALSE(stored(QStringLiteral("20001")));
+    EXPECT_TRUE(stored(QStringLiteral("20003")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompanyScreensTest, TheRolePassesOnlyOnConfirmationAndTheDisplayChoiceIsStoredOnce)
+{
+    storeServerCompanies();
+    auto *info = push<CompanyInfoViewController>(CompanyInfoViewController::kIdentifier);
+    info->setCoIf(stored(QStringLiteral("20001")));
+    info->confirmTransfer(QStringLiteral("10003"), QStringLiteral("王强"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(gateway.requests(GatewayCompanies::kTransfer).size(), 0);
+
+    info->confirmTransfer(QStringLiteral("10003"), QStringLiteral("王强"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ASSERT_TRUE(requested(GatewayCompanies::kTransfer));
+    EXPECT_EQ(gateway.lastRequest(GatewayCompanies::kTransfer)->value("memberId"), "10003");
+    ASSERT_TRUE(waitUntil([&] { return info->administratorName() == QStringLiteral("王强"); }, 5000));
+    EXPECT_EQ(companies->membership("10003", "20001").value("roleId").toInt(), 3);
+
+    // The contact display: a new choice is stored and shown, the same one is not.
+    ContactModule store([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
+    store.setCompanyContactDisplayType(0, QStringLiteral("20001"));
+    info->setContactDisplay(1);
+    EXPECT_EQ(store.companyContactDisplayType(QStringLiteral("20001")), 1u);
+    store.setCompanyContactDisplayType(0, QStringLiteral("20001"));
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+#include "CoInfoDetailViewController.h"
+
+#include "CompanySupport.h"
+
+#include "Core/Company/PelmoCompanyLoader.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Account/UserInfoData.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Profession/Account/Screens/AccountScreenSupport.h"
+
+#include "Image/CacheImageView.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
+#include "ui/UIStyle.h"
+#include "ui/Window.h"
+
+#include <QPointer>
+
+namespace {
+
+enum Section { Administrator = 0, Company = 1 };
+
+// A row with a picture at the left and the text beside it.
+TableViewCell *pictureRow(const QString &address, const QString &placeholder, const QString &text, bool framed)
+{
+    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default);
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    auto *picture = new ImageView(cell->contentView());
+    picture->setGeometry(15, 10, 50, 50);
+    if (framed) {
+        picture->setStyleSheet(QStringLiteral("border:2px solid #82C9FE;border-radius:4px;"));
+        picture->setCornerRadius(4);
+    }
+    CacheImageView::setImageWithURL(picture, address, PelmoImage::imageNamed(placeholder));
+    auto *label = new Label(text, cell->contentView());
+    label->setTextFont(UIStyle::font(16));
+    label->setGeometry(80, 10, 260, 50);
+    return cell;
+}
+
+TableViewCell *textRow(const QString &caption, const QString &value)
+{
+    auto *cell = new TableViewCell(TableViewCell::CellStyle::Value1);
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    cell->textLabel()->setText(caption);
+    if (cell->detailTextLabel())
+        cell->detailTextLabel()->setText(value);
+    return cell;
+}
+
+}  // namespace
+
+CoInfoDetailViewController::CoInfoDetailViewController(QWidget *parent)
+    : BaseTableViewController(TableView::Style::Grouped, parent)
+{
+    setObjectName(kIdentifier);
+}
+
+CoInfoDetailViewController::~CoInfoDetailViewController()
+{
+    // The dialog lives on the window; it goes with its screen.
+    delete m_alertview.data();
+    delete m_hiddenView.data();
+}
+
+QVariant CoInfoDetailViewController::coInfoValue() const
+{
+    return QVariant::fromValue(m_coInfo);
+}
+
+void CoInfoDetailViewController::setCoInfoValue(const QVariant &value)
+{
+    m_coInfo = PelmoCompanyLoader::companyFromObject(value);
+}
+
+void CoInfoDetailViewController::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    UIViewControllerPelmo::setBackButton(this);
+    setTitle(QStringLiteral("企业详情"));
+    tableView()->setSeparatorColor(QColor(0xE1, 0xE1, 0xE1));
+
+    auto *footer = new QWidget;
+    footer->setFixedHeight(90);
+    m_btnAddCoinfo = AccountScreenSupport::makeBigButton(footer, QStringLiteral("申请加入"), QStringLiteral("btnAddCoinfo"));
+    m_btnAddCoinfo->setGeometry(15, 30, 345, 44);
+    QPointer<CoInfoDetailViewController> self(this);
+    m_btnAddCoinfo->setAction([self] {
+        if (self)
+            self->btnAddCoinfo();
+    });
+    tableView()->setTableFooterView(footer);
+
+    if (!m_coInfo || CompanySupport::notEmpty(m_coNo)) {
+        if (CompanySupport::notEmpty(m_coNo)) {
+            CompanySupport::findByNumber(
+                this, m_coNo,
+                [self](const std::shared_ptr<CoInfoData> &company) {
+                    self->m_coInfo = company;
+                    self->loadCoView();
+                    self->tableView()->reloadData();
+                    self->loadUser();
+                },
+                [self] {
+                    self->BaseTableViewController::backAction();
+                    CompanySupport::alert(QStringLiteral("未找到该企业"));
+                });
+        } else {
+            const QString coId = UIViewControllerPelmo::coId(this);
+            auto request = CompanySupport::send(
+                ServiceParam::param(CompanySupport::kCompany, coId), nullptr,
+                [self](const QVRResponsePtr &response) {
+                    if (!self)
+                        return;
+                    auto company = std::dynamic_pointer_cast<CoInfoData>(response->getSingleObject(&CoInfoData::staticMetaObject));
+                    if (!company)
+                        return;
+                    self->m_coInfo = company;
+                    self->loadCoView();
+                    self->tableView()->reloadData();
+                },
+                [self](const QVRResponsePtr &error) {
+                    if (self)
+                        CompanySupport::toast(self, CompanySupport::failureMessage(error));
+                });
+            UIViewControllerPelmo::setRequest(this, request);
+        }
+    }
+    if (m_coInfo)
+        loadUser();
+    buildDialog();
+}
+
+void CoInfoDetailViewController::viewDidAppear(bool animated)
+{
+    BaseTableViewController::viewDidAppear(animated);
+    loadUserView();
+    loadCoView();
+    tableView()->reloadData();
+}
+
+void CoInfoDetailViewController::loadUser()
+{
+    auto param = ServiceParam::param(CompanySupport::kAdministrator);
+    param->put(QStringLiteral("coId"), m_coInfo ? m_coInfo->coId() : UIViewControllerPelmo::coId(this));
+    QPointer<CoInfoDetailViewController> self(this);
+    CompanySupport::send(
+        param, nullptr,
+        [self](const QVRResponsePtr &response) {
+            if (!self)
+                return;
+            auto admin = std::dynamic_pointer_cast<UserInfoData>(response->getSingleObject(&UserInfoData::staticMetaObject));
+            if (!admin)
+                return;
+            self->m_userInfo = admin;
+            self->loadUserView();
+            self->tableView()->reloadData();
+        },
+        [self](const QVRResponsePtr &error) {
+            if (self)
+                CompanySupport::toast(self, CompanySupport::failureMessage(error));
+        });
+}
+
+void CoInfoDetailViewController::loadCoView()
+{
+    if (!m_coInfo)
+        return;
+    const CoInfoData &c = *m_coInfo;
+    if (!c.coName.isNull())
+        m_coName = c.coName;
+    if (!c.coLogo.isNull())
+        m_coLogo = c.coLogo;
+    if (!c.cityName.isNull())
+        m_coCity = c.cityName;
+    if (!c.fullName().isNull())
+        m_coFull = c.fullName();
+    if (!c.coNo.isNull())
+        m_coPelmo = QStringLiteral("企业佩莫号: %1").arg(c.coNo);
+}
+
+void CoInfoDetailViewController::loadUserView()
+{
+    if (!m_userInfo)
+        return;
+    const UserInfoData &u = *m_userInfo;
+    if (!u.mobile.isNull())
+        m_phone = u.mobile;
+    if (!u.mName.isNull())
+        m_midName = u.mName;
+    if (!u.mLogo.isNull())
+        m_adminLogo = u.mLogo;
+    if (!u.mNo.isNull())
+        m_midPelmo = u.mNo;
+}
+
+QStringList CoInfoDetailViewController::rowTexts() const
+{
+    return {m_midName, m_midPelmo, m_phone, m_coName, m_coFull, m_coPelmo, m_coCity};
+}
+
+int CoInfoDetailViewController::numberOfSections(TableView *)
+{
+    return 2;
+}
+
+int CoInfoDetailViewController::numberOfRowsInSection(TableView *, int section)
+{
+    return section == Administrator ? 3 : 4;
+}
+
+int CoInfoDetailViewController::heightForRow(TableView *, const IndexPath &indexPath)
+{
+    return indexPath.row == 0 ? 70 : 44;
+}
+
+int CoInfoDetailViewController::heightForHeaderInSection(TableView *, int section)
+{
+    return section == Administrator ? 40 : 0;
+}
+
+QWidget *CoInfoDetailViewController::viewForHeaderInSection(TableView *, int section)
+{
+    if (section != Administrator)
+        return nullptr;
+    auto *header = new QWidget;
+    header->setFixedHeight(40);
+    auto *label = new Label(QStringLiteral("管理员信息"), header);
+    label->setTextFont(UIStyle::font(14));
+    label->setTextColor(QColor(0x90, 0x90, 0x95));
+    label->setGeometry(15, 13, 200, 20);
+    return header;
+}
+
+TableViewCell *CoInfoDetailViewController::cellForRow(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.section == Administrator) {
+        switch (indexPath.row) {
+        case 0:
+            return pictureRow(m_adminLogo, QStringLiteral("enterprise_default.png"), m_midName, false);
+        case 1:
+            return textRow(QStringLiteral("佩莫号"), m_midPelmo);
+        default:
+            return textRow(QStringLiteral("手机"), m_phone);
+        }
+    }
+    switch (indexPath.row) {
+    case 0:
+        return pictureRow(m_coLogo, QStringLiteral("people.png"), m_coName, true);
+    case 1:
+        return textRow(QStringLiteral("企业全称"), m_coFull);
+    case 2:
+        return textRow(m_coPelmo, QString());
+    default:
+        return textRow(QStringLiteral("所在城市"), m_coCity);
+    }
+}
+
+// ---- the application dialog ----
+
+void CoInfoDetailViewController::buildDialog()
+{
+    QWidget *window = Window::keyWindow();
+    if (!window)
+        return;
+    auto *dim = new QWidget(window);
+    dim->setObjectName(QStringLiteral("hiddenView"));
+    dim->setAttribute(Qt::WA_StyledBackground);
+    dim->setStyleSheet(QStringLiteral("#hiddenView{background:rgba(0,0,0,128);}"));
+    dim->setGeometry(window->rect());
+    auto *panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("alertview"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#alertview{background:white;border-radius:5px;}"));
+    const int width = window->width() - 40;
+    panel->setGeometry(20, 80, width, 150);
+    auto *title = new Label(QStringLiteral("加入说明"), panel);
+    title->setTextFont(UIStyle::font(16, true));
+    title->setTextAlignment(Qt::AlignCenter);
+    title->setGeometry(0, 10, width, 22);
+    auto *hint = new Label(QStringLiteral("请写一句话，让管理员知道你是谁"), panel);
+    hint->setTextFont(UIStyle::font(12));
+    hint->setTextAlignment(Qt::AlignCenter);
+    hint->setGeometry(0, 35, width, 18);
+    m_textField = new TextField(panel);
+    m_textField->setObjectName(QStringLiteral("joinReason"));
+    m_textField->setPlaceholder(QStringLiteral("示例:市场部王平申请加入"));
+    m_textField->setStyleSheet(QStringLiteral("border:1px solid #CCCCCC;border-radius:4px;font-size:12px;"));
+    m_textField->setGeometry(15, 70, width - 30, 25);
+    QPointer<CoInfoDetailViewController> self(this);
+    const QList<QPair<QString, bool>> buttons = {{QStringLiteral("取消"), false}, {QStringLiteral("确定"), true}};
+    int x = 0;
+    for (const auto &[text, sends] : buttons) {
+        auto *button = new Button(text, panel);
+        button->setTitleColor(QColor(0x00, 0x7A, 0xFF));
+        button->setBackgroundColor(Qt::white);
+        button->setBorder(QColor(0xE8, 0xE8, 0xE8), 0.5);
+        button->setGeometry(x, 110, width / 2, 44);
+        x += width / 2;
+        const bool send = sends;
+        button->setAction([self, send] {
+            if (!self)
+                return;
+            if (send)
+                self->canButt();
+            else
+                self->makeButt();
+        });
+    }
+    m_hiddenView = dim;
+    m_alertview = panel;
+    dim->hide();
+    panel->hide();
+}
+
+bool CoInfoDetailViewController::dialogShown() const
+{
+    return m_alertview && m_alertview->isVisible();
+}
+
+void CoInfoDetailViewController::btnAddCoinfo()
+{
+    if (!m_hiddenView || !m_alertview)
+        buildDialog();
+    if (!m_hiddenView || !m_alertview)
+        return;
+    if (QWidget *window = m_hiddenView->parentWidget()) {
+        m_hiddenView->setGeometry(window->rect());
+        m_alertview->setGeometry(20, 80, window->width() - 40, 150);
+    }
+    m_hiddenView->show();
+    m_hiddenView->raise();
+    m_alertview->show();
+    m_alertview->raise();
+    if (m_textField)
+        m_textField->becomeFirstResponder();
+}
+
+void CoInfoDetailViewController::hideDialog()
+{
+    if (m_textField)
+        m_textField->resignFirstResponder();
+    if (m_hiddenView)
+        m_hiddenView->hide();
+    if (m_alertview)
+        m_alertview->hide();
+}
+
+void CoInfoDetailViewController::makeButt()
+{
+    hideDialog();
+}
+
+void CoInfoDetailViewController::canButt()
+{
+    hideDialog();
+    if (!m_coInfo)
+        return;
+    auto param = ServiceParam::param(CompanySupport::kCreateOrApply);
+    param->put(QStringLiteral("coId"), m_coInfo->coId());
+    param->put(QStringLiteral("coNo"), m_coInfo->coNo);
+    param->put(QStringLiteral("pushType"), AccountScreenSupport::pushType());
+    const QString reason = m_textField ? m_textField->text() : QString();
+    if (CompanySupport::notEmpty(reason))
+        param->put(QStringLiteral("joinReason"), reason);
+    QPointer<CoInfoDetailViewController> self(this);
+    const auto company = m_coInfo;
+    CompanySupport::send(
+        param, this,
+        [self, company](const QVRResponsePtr &) {
+            if (!self)
+                return;
+            ProgressHUD::hideAllHUDsForView(self, true);
+            company->status = CoInfoData::kStatusApplied;
+            NotificationCenter::defaultCenter().post(PelmoMainModule::kJoinNewCompanyNotification, QVariant::fromValue(company));
+            ViewController *done =
+                ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("CoCompleteViewController"));
+            if (!done)
+                return;
+            done->setProperty("type", 4);
+            done->setProperty("coName", company->coName);
+            CompanySupport::push(self, done);
+        },
+        [self](const QVRResponsePtr &error) {
+            if (!self)
+                return;
+            ProgressHUD::hideAllHUDsForView(self, true);
+            CompanySupport::toast(self, CompanySupport::failureMessage(error));
+        });
+}

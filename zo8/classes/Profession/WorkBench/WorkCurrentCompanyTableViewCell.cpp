@@ -1,0 +1,159 @@
+#include "WorkCurrentCompanyTableViewCell.h"
+
+#include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Profession/Contact/Screens/ContactRowSupport.h"
+
+#include "UIKit/QVRScreen.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/UIStyle.h"
+#include "ui/ViewController.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+// Two arrows in turn: the switch.
+QImage switchIcon()
+{
+    QImage image(56, 56, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0x4A, 0xAF, 0xFC), 2);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(6, 10), QPointF(22, 10));
+    p.drawLine(QPointF(18, 6), QPointF(22, 10));
+    p.drawLine(QPointF(6, 18), QPointF(22, 18));
+    p.drawLine(QPointF(6, 18), QPointF(10, 22));
+    return image;
+}
+
+}  // namespace
+
+WorkCurrentCompanyTableViewCell::WorkCurrentCompanyTableViewCell(QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, QString(), parent)
+    , m_view(new QWidget(contentView()))
+    , m_logo(new ImageView(contentView()))
+    , m_name(new Label(contentView()))
+    , m_number(new Label(contentView()))
+    , m_divider(new QWidget(contentView()))
+    , m_switch(new Button(contentView()))
+    , m_caption(new Label(QStringLiteral("切换"), contentView()))
+{
+    setSelectionStyle(SelectionStyle::None);
+    m_view->setObjectName(QStringLiteral("view"));
+    m_view->setAttribute(Qt::WA_StyledBackground);
+    m_view->setStyleSheet(QStringLiteral("#view{border:0.3px solid #E3E3E3;background:white;}"));
+    m_view->lower();
+    m_logo->setObjectName(QStringLiteral("mLogo"));
+    m_logo->setCornerRadius(4);
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setTextFont(UIStyle::font(17));
+    m_number->setObjectName(QStringLiteral("mNo"));
+    m_number->setTextFont(UIStyle::font(13));
+    m_number->setTextColor(QColor(0x73, 0x73, 0x73));
+    m_divider->setAttribute(Qt::WA_StyledBackground);
+    m_divider->setStyleSheet(QStringLiteral("background:#E3E3E3;"));
+    m_switch->setObjectName(QStringLiteral("switchCorporation"));
+    m_switch->setImage(QPixmap::fromImage(switchIcon()));
+    m_switch->setAccessibleName(QStringLiteral("切换"));
+    m_caption->setTextAlignment(Qt::AlignCenter);
+    m_caption->setTextFont(UIStyle::font(12));
+    m_caption->setTextColor(QColor(0x4A, 0xAF, 0xFC));
+    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A tap on the texts or the logo is a tap on the row.
+    for (QWidget *passive : {static_cast<QWidget *>(m_view), static_cast<QWidget *>(m_logo), static_cast<QWidget *>(m_name),
+                             static_cast<QWidget *>(m_number), m_divider})
+        passive->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPointer<WorkCurrentCompanyTableViewCell> self(this);
+    m_switch->setAction([self] {
+        if (self)
+            self->switchCorporationAction();
+    });
+}
+
+QString WorkCurrentCompanyTableViewCell::nameText(const std::shared_ptr<CoInfoData> &company)
+{
+    if (!company)
+        return QString();
+    if (company->status == CoInfoData::kStatusApplied) {
+        const QString name = company->coName.isEmpty() ? QStringLiteral("NULL") : company->coName;
+        return name.toHtmlEscaped() + QStringLiteral("(<span style=\"color:#FF0000\">待审核</span>)");
+    }
+    return company->coName.toHtmlEscaped();
+}
+
+void WorkCurrentCompanyTableViewCell::configuration(const std::shared_ptr<CoInfoData> &company)
+{
+    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    logoSide = int(std::lround(50.0 * scale));
+    m_name->setAttributedText(nameText(company));
+    m_number->setText(company && !company->coNo.isEmpty() ? QStringLiteral("企业佩莫号:%1").arg(company->coNo) : QString());
+    ContactRowSupport::showThumbnail(m_logo, company ? company->coLogo : QString(),
+                                     PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
+    const int w = QVRScreen::width();
+    if (w != 320) {
+        const double k = double(w) / 320.0;
+        fengeImg = int(k * 79.0) + 1;
+        switchBut = int(k * 14.0) + 4;
+        switchEnterprise = int(k * 18.0) + 4;
+        coNameToRight = fengeImg - 9;
+    }
+    layoutSubviews();
+}
+
+int WorkCurrentCompanyTableViewCell::calculate(const std::shared_ptr<CoInfoData> &)
+{
+    return 100;
+}
+
+void WorkCurrentCompanyTableViewCell::switchCorporationAction()
+{
+    NavigationController *navigation = containerViewController ? containerViewController->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    if (ViewController *list =
+            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("CompanyListViewController")))
+        navigation->pushViewController(list, true);
+}
+
+void WorkCurrentCompanyTableViewCell::layoutSubviews()
+{
+    QVRCustomSeparatorCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    m_view->setGeometry(0, 0, w, h);
+    m_logo->setGeometry(15, (h - logoSide) / 2, logoSide, logoSide);
+    const int textLeft = 15 + logoSide + 12;
+    const int dividerX = w - fengeImg;
+    const int textWidth = std::max(0, dividerX - 10 - textLeft);
+    m_name->setGeometry(textLeft, h / 2 - 26, textWidth, 24);
+    m_number->setGeometry(textLeft, h / 2 + 4, textWidth, 20);
+    m_divider->setGeometry(dividerX, h / 5, 1, h * 3 / 5);
+    const int buttonSide = 28;
+    m_switch->setGeometry(dividerX + (fengeImg - buttonSide) / 2, h / 2 - buttonSide + switchBut / 4, buttonSide,
+                          buttonSide);
+    m_caption->setGeometry(dividerX, m_switch->geometry().bottom() + 2 + switchEnterprise / 8, fengeImg, 18);
+}
+
+void WorkCurrentCompanyTableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so that the release comes back to the row.
+    event->accept();
+}
+
+void WorkCurrentCompanyTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tapAction)
+        tapAction();
+}
