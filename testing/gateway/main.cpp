@@ -13,6 +13,7 @@
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
+#include "GatewayJoinApplications.h"
 #include "GatewayFriends.h"
 #include "GatewayFiles.h"
 #include "GatewayDiscussion.h"
@@ -135,6 +136,8 @@ int main(int argc, char **argv)
     contactMessages.install();
     GatewayDepartments departments(gateway, contacts, &contactMessages);
     departments.install();
+    GatewayJoinApplications joinApplications(gateway, contacts, messages, contactMessages);
+    joinApplications.install();
     GatewayTasks tasks(gateway, messages);
     tasks.install();
     GatewayFriends friends(gateway, contacts);
@@ -158,6 +161,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { discussion.restoreState(o); });
         state->add(QStringLiteral("contacts"), [&] { return contacts.saveState(); },
                    [&](const QJsonObject &o) { contacts.restoreState(o); });
+        state->add(QStringLiteral("joinApplications"), [&] { return joinApplications.saveState(); },
+                   [&](const QJsonObject &o) { joinApplications.restoreState(o); });
         state->add(QStringLiteral("tasks"), [&] { return tasks.saveState(); },
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
         QString error;

@@ -16,6 +16,17 @@ struct GatewayContactMessages::State {
     QSet<QPair<QString, QString>> pending;  // (asker, asked) friend requests
     QHash<QString, QJsonObject> applications;  // applicant -> his application
     int serial = 0;
+    GatewayContactMessages::ApplicationRecorder recorder;
+
+    QJsonObject record(const QJsonObject &content)
+    {
+        ApplicationRecorder use;
+        {
+            std::lock_guard lock(mutex);
+            use = recorder;
+        }
+        return use ? use(content) : content;
+    }
 };
 
 namespace {
@@ -87,14 +98,19 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
         warn = QStringLiteral("部门有变动");
         break;
     case 361: {
+        {
+            std::lock_guard lock(m_state->mutex);
+            content = {{QStringLiteral("id"), QStringLiteral("apply%1").arg(++m_state->serial)},
+                       {QStringLiteral("mid"), from},
+                       {QStringLiteral("mName"), name},
+                       {QStringLiteral("mLogo"), member.value(QStringLiteral("mLogo"))},
+                       {QStringLiteral("mobile"), member.value(QStringLiteral("mobile"))},
+                       {QStringLiteral("joinReason"), contactMessagesText(entry, "reason")},
+                       {QStringLiteral("coId"), coId},
+                       {QStringLiteral("status"), 2}};
+        }
+        content = m_state->record(content);
         std::lock_guard lock(m_state->mutex);
-        content = {{QStringLiteral("id"), QStringLiteral("apply%1").arg(++m_state->serial)},
-                   {QStringLiteral("mid"), from},
-                   {QStringLiteral("mName"), name},
-                   {QStringLiteral("mobile"), member.value(QStringLiteral("mobile"))},
-                   {QStringLiteral("joinReason"), contactMessagesText(entry, "reason")},
-                   {QStringLiteral("coId"), coId},
-                   {QStringLiteral("status"), 0}};
         m_state->applications.insert(from, content);
         warn = QStringLiteral("%1申请加入企业").arg(name);
         break;
@@ -161,6 +177,12 @@ qint64 GatewayContactMessages::send(const QJsonObject &entry, QString *error)
     return m_messages.queue(contactMessagesText(message, "to"), message);
 }
 
+void GatewayContactMessages::setApplicationRecorder(ApplicationRecorder recorder)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->recorder = std::move(recorder);
+}
+
 void GatewayContactMessages::install()
 {
     const std::shared_ptr<State> state = m_state;
@@ -170,6 +192,15 @@ void GatewayContactMessages::install()
             const QString asker = entry.value(QStringLiteral("content")).toObject().value(QStringLiteral("mid")).toString();
             std::lock_guard lock(state->mutex);
             state->pending.insert({asker, contactMessagesText(entry, "to")});
+        }
+        // So is an application written out in full.
+        if (contactMessagesText(entry, "btype") == QLatin1String("361") && entry.contains(QStringLiteral("content"))) {
+            QJsonObject content = entry.value(QStringLiteral("content")).toObject();
+            if (!content.contains(QStringLiteral("coId")))
+                content.insert(QStringLiteral("coId"), contactMessagesText(entry, "coId"));
+            QJsonObject out = entry;
+            out.insert(QStringLiteral("content"), state->record(content));
+            return out;
         }
         if (!entry.contains(QStringLiteral("from")) || entry.contains(QStringLiteral("content")))
             return entry;

@@ -25,6 +25,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -43,6 +44,12 @@ public:
     qint64 send(const QJsonObject &entry, QString *error = nullptr);
     // The message without queueing it (effects applied); empty on error.
     QJsonObject compose(const QJsonObject &entry, QString *error = nullptr);
+    // Where a join application (361, from the control route or the
+    // timeline) is recorded: given the message's content, it answers the
+    // content to send (the application's id and state). Unset, the content
+    // goes out as built.
+    using ApplicationRecorder = std::function<QJsonObject(const QJsonObject &content)>;
+    void setApplicationRecorder(ApplicationRecorder recorder);
 
 private:
     struct State;
