@@ -15,6 +15,7 @@
 #include "Profession/Discuss/Screens/DiscussChatScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Friend/FriendRegistration.h"
+#include "Profession/Invite/InviteRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Home/HomeRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
@@ -49,6 +50,7 @@ void FeatureRegistration::registerAll()
     ContactRegistration::registerScreens();
     DepartmentRegistration::registerScreens();
     FriendRegistration::registerScreens();
+    InviteRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();
     TaskRegistration::registerWithHub();
