@@ -188,6 +188,8 @@ TEST_F(InvitationsTest, WithoutAComposerTheInvitationIsCopied)
         return QGuiApplication::clipboard()->text() == InviteSupport::invitationText("张伟", "示例科技有限公司", kInviteUrl);
     }, 5000));
     EXPECT_TRUE(composer->opened.isEmpty());
+    EXPECT_TRUE(alertText().contains(QStringLiteral("已复制")));
+    ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"));
 
     // No address in the answer: nothing is composed or copied.
     composer->can = true;

@@ -50,6 +50,7 @@ void AskContactViewController::viewDidLoad()
     m_button->setObjectName(QStringLiteral("button"));
     m_button->setFixedHeight(44);
     ViewUtil::setBtnBigBg(m_button);
+    m_button->setTitleColor(Qt::white);
     m_button->setAction([this] { askAction(); });
     layout->addSpacing(10);
     layout->addWidget(m_button);

@@ -56,11 +56,6 @@ void FaceAskViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("当面邀请"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x2B, 0x2F, 0x3A));
-    setPalette(palette);
-
     m_backView = new QWidget(this);
     m_backView->setObjectName(QStringLiteral("backView"));
     m_backView->setGeometry(20, 30, 335, 440);

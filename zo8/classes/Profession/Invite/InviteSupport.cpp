@@ -113,7 +113,7 @@ void inviteByText(ViewController *screen, const QString &coId, const QStringList
             // No text messages here: the user sends it by other means.
             if (QClipboard *clipboard = QGuiApplication::clipboard())
                 clipboard->setText(body);
-            FriendRequests::toast(from, QStringLiteral("无法发送短信，邀请内容已复制"));
+            alert(QStringLiteral("本机无法发送短信，邀请内容已复制，可粘贴发给对方"));
             Log::info(QStringLiteral("invite: no text composer, invitation copied"));
         },
         [](const QVRResponsePtr &) {});

@@ -35,7 +35,7 @@ QString emptyTip();
 void inviteByMail(const QString &coId, const QStringList &addresses);
 // Request 358 with a busy overlay on the screen, then the composer to the
 // numbers with the invitation. Where no composer can send, the text goes to
-// the clipboard and a toast says so. Nothing without an address in the
+// the clipboard and an alert says so. Nothing without an address in the
 // answer.
 void inviteByText(ViewController *screen, const QString &coId, const QStringList &numbers);
 
