@@ -9,6 +9,10 @@
 #include "ui/ImageView.h"
 #include "ui/TextField.h"
 
+#include <QPointer>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class JoinApplicationsTest : public InviteScreensTest {
@@ -146,9 +150,33 @@ TEST_F(JoinApplicationsTest, AgreeingKeepsWhatTheServerSays)
         EXPECT_TRUE(waitUntil([&] { return shown(screen, 0) == QString::fromUtf8(c.shows); }, 5000))
             << c.ret << " shows " << shown(screen, 0).toStdString();
         EXPECT_EQ(stored(QStringLiteral("p1"))->status, c.stored) << c.ret;
-        if (c.ret < 0)
+        if (c.ret < 0) {
             EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText() == QString::fromUtf8(c.message); }, 3000))
                 << c.ret;
+        }
+    }
+}
+
+TEST_F(JoinApplicationsTest, AnAnswerArrivingAfterTheScreenLeftIsStillKept)
+{
+    myRole(2);
+    for (const char *button : {"同意", "拒绝"}) {
+        NewContactViewController *screen = onePending(0, {});
+        ASSERT_TRUE(rows(screen, 1));
+        // The server answers after the member has left the list.
+        gateway.on(NewContactViewController::kDecide, [](const GatewayRequest &) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return QJsonObject{{QStringLiteral("ret"), 0}};
+        });
+        gateway.clearRequests();
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(row(screen, 0), QString::fromUtf8(button)));
+        if (screen->customAlert())
+            screen->customAlert()->confirm();
+        QPointer<NewContactViewController> gone(screen);
+        nav->popViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }, 3000));
+        const quint64 expected = QString::fromUtf8(button) == QStringLiteral("同意") ? 3 : 4;
+        EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("p1"))->status == expected; }, 5000)) << button;
     }
 }
 

@@ -302,8 +302,8 @@ void NewContactViewController::btAgreeClick(int tag)
     FriendRequests::send(
         param, nullptr,
         [self, application, coId](const QVRResponsePtr &) {
-            if (self)
-                self->storeDecided(application, 3, coId);
+            // Kept also when the screen has gone meanwhile.
+            storeDecided(application, 3, coId);
             // The newcomer shows in the colleague lists.
             if (ContactModule *store = ContactModule::shared())
                 store->updataCurrentCache();
@@ -311,9 +311,10 @@ void NewContactViewController::btAgreeClick(int tag)
                 self->tableView()->reloadData();
         },
         [self, application, coId](const QVRResponsePtr &error) {
+            const bool known = applyKnownFailure(application, failureCode(error), coId);
             if (!self)
                 return;
-            if (self->applyKnownFailure(application, failureCode(error), coId))
+            if (known)
                 self->tableView()->reloadData();
             FriendRequests::toast(self, FriendRequests::failureMessage(error));
         });
@@ -367,19 +368,18 @@ void NewContactViewController::AlertViewConfirmWithMsssage(CustomAlertViewContro
     FriendRequests::send(
         param, nullptr,
         [self, application, coId](const QVRResponsePtr &) {
-            if (self)
-                self->storeDecided(application, 4, coId);
+            storeDecided(application, 4, coId);
             if (self)
                 self->tableView()->reloadData();
         },
         [self, application, coId, before, reasonBefore](const QVRResponsePtr &error) {
-            if (!self)
-                return;
-            if (!self->applyKnownFailure(application, failureCode(error), coId)) {
+            if (!applyKnownFailure(application, failureCode(error), coId)) {
                 application->status = before;
                 application->refuseReason = reasonBefore;
-                FriendRequests::toast(self, FriendRequests::failureMessage(error));
+                if (self)
+                    FriendRequests::toast(self, FriendRequests::failureMessage(error));
             }
-            self->tableView()->reloadData();
+            if (self)
+                self->tableView()->reloadData();
         });
 }

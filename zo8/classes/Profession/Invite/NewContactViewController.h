@@ -72,9 +72,9 @@ private:
     Application applicationToAnswer(int tag);
     // A decided application: owner and company as the request gave them,
     // stored (insert or replace).
-    void storeDecided(const Application &application, quint64 status, const QString &company);
+    static void storeDecided(const Application &application, quint64 status, const QString &company);
     // Applies an 803 failure naming the server's state; false for others.
-    bool applyKnownFailure(const Application &application, int ret, const QString &company);
+    static bool applyKnownFailure(const Application &application, int ret, const QString &company);
 
     QList<Application> m_array;
     Application m_currentData;
