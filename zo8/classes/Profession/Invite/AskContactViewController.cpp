@@ -70,6 +70,13 @@ void AskContactViewController::restoreEntries()
         m_fields.at(i)->setText(saved.at(i).toString());
 }
 
+void AskContactViewController::mousePressEvent(QMouseEvent *event)
+{
+    for (TextField *field : std::as_const(m_fields))
+        field->resignFirstResponder();
+    BaseViewController::mousePressEvent(event);
+}
+
 QStringList AskContactViewController::typedTexts() const
 {
     QStringList texts;

@@ -34,6 +34,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // A tap beside the fields ends editing in all of them.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QStringList typedTexts() const;
