@@ -15,6 +15,7 @@
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
+#include "GatewayJoinApplications.h"
 #include "GatewayFriends.h"
 #include "GatewayLabels.h"
 #include "GatewayFiles.h"
@@ -142,6 +143,8 @@ int main(int argc, char **argv)
     departments.install();
     GatewayCompanies companies(gateway, &contacts, &contactMessages);
     companies.install();
+    GatewayJoinApplications joinApplications(gateway, contacts, messages, contactMessages);
+    joinApplications.install();
     GatewayTasks tasks(gateway, messages);
     tasks.install();
     GatewayProjects projects(gateway, messages);
@@ -175,6 +178,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { contacts.restoreState(o); });
         state->add(QStringLiteral("labels"), [&] { return labels.saveState(); },
                    [&](const QJsonObject &o) { labels.restoreState(o); });
+        state->add(QStringLiteral("joinApplications"), [&] { return joinApplications.saveState(); },
+                   [&](const QJsonObject &o) { joinApplications.restoreState(o); });
         state->add(QStringLiteral("tasks"), [&] { return tasks.saveState(); },
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
         state->add(QStringLiteral("projects"), [&] { return projects.saveState(); },

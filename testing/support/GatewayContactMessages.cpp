@@ -17,6 +17,17 @@ struct GatewayContactMessages::State {
     QHash<QString, QJsonObject> applications;  // applicant -> his application
     std::function<void(const QString &, const QString &, int)> decided;
     int serial = 0;
+    GatewayContactMessages::ApplicationRecorder recorder;
+
+    QJsonObject record(const QJsonObject &content)
+    {
+        ApplicationRecorder use;
+        {
+            std::lock_guard lock(mutex);
+            use = recorder;
+        }
+        return use ? use(content) : content;
+    }
 };
 
 namespace {
@@ -88,14 +99,19 @@ QJsonObject GatewayContactMessages::compose(const QJsonObject &entry, QString *e
         warn = QStringLiteral("部门有变动");
         break;
     case 361: {
+        {
+            std::lock_guard lock(m_state->mutex);
+            content = {{QStringLiteral("id"), QStringLiteral("apply%1").arg(++m_state->serial)},
+                       {QStringLiteral("mid"), from},
+                       {QStringLiteral("mName"), name},
+                       {QStringLiteral("mLogo"), member.value(QStringLiteral("mLogo"))},
+                       {QStringLiteral("mobile"), member.value(QStringLiteral("mobile"))},
+                       {QStringLiteral("joinReason"), contactMessagesText(entry, "reason")},
+                       {QStringLiteral("coId"), coId},
+                       {QStringLiteral("status"), 2}};
+        }
+        content = m_state->record(content);
         std::lock_guard lock(m_state->mutex);
-        content = {{QStringLiteral("id"), QStringLiteral("apply%1").arg(++m_state->serial)},
-                   {QStringLiteral("mid"), from},
-                   {QStringLiteral("mName"), name},
-                   {QStringLiteral("mobile"), member.value(QStringLiteral("mobile"))},
-                   {QStringLiteral("joinReason"), contactMessagesText(entry, "reason")},
-                   {QStringLiteral("coId"), coId},
-                   {QStringLiteral("status"), 0}};
         m_state->applications.insert(from, content);
         warn = QStringLiteral("%1申请加入企业").arg(name);
         break;
@@ -170,6 +186,12 @@ qint64 GatewayContactMessages::send(const QJsonObject &entry, QString *error)
     return m_messages.queue(contactMessagesText(message, "to"), message);
 }
 
+void GatewayContactMessages::setApplicationRecorder(ApplicationRecorder recorder)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->recorder = std::move(recorder);
+}
+
 void GatewayContactMessages::install()
 {
     const std::shared_ptr<State> state = m_state;
@@ -179,6 +201,15 @@ void GatewayContactMessages::install()
             const QString asker = entry.value(QStringLiteral("content")).toObject().value(QStringLiteral("mid")).toString();
             std::lock_guard lock(state->mutex);
             state->pending.insert({asker, contactMessagesText(entry, "to")});
+        }
+        // So is an application written out in full.
+        if (contactMessagesText(entry, "btype") == QLatin1String("361") && entry.contains(QStringLiteral("content"))) {
+            QJsonObject content = entry.value(QStringLiteral("content")).toObject();
+            if (!content.contains(QStringLiteral("coId")))
+                content.insert(QStringLiteral("coId"), contactMessagesText(entry, "coId"));
+            QJsonObject out = entry;
+            out.insert(QStringLiteral("content"), state->record(content));
+            return out;
         }
         if (!entry.contains(QStringLiteral("from")) || entry.contains(QStringLiteral("content")))
             return entry;

@@ -47,6 +47,12 @@ public:
     // Told of every 803 composed: the applicant ("from"), the company and
     // the decision's status, so that the companies follow it.
     void setApplicationDecided(std::function<void(const QString &mid, const QString &coId, int status)> decided);
+    // Where a join application (361, from the control route or the
+    // timeline) is recorded: given the message's content, it answers the
+    // content to send (the application's id and state). Unset, the content
+    // goes out as built.
+    using ApplicationRecorder = std::function<QJsonObject(const QJsonObject &content)>;
+    void setApplicationRecorder(ApplicationRecorder recorder);
 
 private:
     struct State;

@@ -598,6 +598,34 @@ void GatewayContacts::addColleagues(const QList<GeneratedPerson> &people)
     }
 }
 
+bool GatewayContacts::joinColleague(const QJsonObject &person)
+{
+    GeneratedPerson p;
+    p.mid = person.value(QStringLiteral("mid")).toString();
+    if (p.mid.isEmpty())
+        return false;
+    p.mName = person.value(QStringLiteral("mName")).toString();
+    p.pinyin = person.value(QStringLiteral("pinyin")).toString();
+    p.name_acronym = person.value(QStringLiteral("name_acronym")).toString();
+    p.mobile = person.value(QStringLiteral("mobile")).toString();
+    p.email = person.value(QStringLiteral("email")).toString();
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    for (const QJsonObject &o : s.seededColleagues)
+        if (o.value(QStringLiteral("mid")).toString() == p.mid)
+            return false;
+    for (const GeneratedPerson &other : s.colleagues)
+        if (other.mid == p.mid)
+            return false;
+    QJsonObject row = p.toJson(s.coId);
+    row.insert(QStringLiteral("mLogo"), person.value(QStringLiteral("mLogo")).toString());
+    row.insert(QStringLiteral("modifyTime"), s.nextTimeLocked());
+    s.colleagues.append(p);
+    s.changed.insert(p.mid, row);
+    s.byId.insert(p.mid, row);
+    return true;
+}
+
 QJsonObject GatewayContacts::saveState() const
 {
     std::lock_guard lock(m_state->mutex);

@@ -118,6 +118,10 @@ public:
     bool moveColleague(const QString &mid, qint64 departmentId, const QString &departmentName, bool stamp = true);
     // Further generated colleagues of the world's company.
     void addColleagues(const QList<GeneratedPerson> &people);
+    // A person who joined the world's company: a colleague without a
+    // department, with a new modification time (357 carries him); false
+    // without an id or when he is a colleague already.
+    bool joinColleague(const QJsonObject &person);
 
     // What a restart keeps (GatewayStateFile): the departments and
     // colleague rows changed while running, the roles and the clock of

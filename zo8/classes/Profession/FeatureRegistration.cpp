@@ -18,6 +18,7 @@
 #include "Profession/Discuss/Screens/DiscussChatScreens.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Friend/FriendRegistration.h"
+#include "Profession/Invite/InviteRegistration.h"
 #include "Profession/FileTransfer/Screens/FileTransferScreens.h"
 #include "Profession/Home/HomeRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
@@ -54,6 +55,7 @@ void FeatureRegistration::registerAll()
     DepartmentRegistration::registerScreens();
     CompanyRegistration::registerScreens();
     FriendRegistration::registerScreens();
+    InviteRegistration::registerScreens();
     ChatRegistration::registerWithHub();
     DiscussRegistration::registerWithHub();
     TaskRegistration::registerWithHub();

@@ -41,9 +41,9 @@ public:
 protected:
     void viewDidLoad() override;
     void searchBarTextDidChange(const QString &text) override;
+    Entry entryAt(TableView *tableView, const IndexPath &indexPath) const;
 
 private:
-    Entry entryAt(TableView *tableView, const IndexPath &indexPath) const;
     QList<Entry> entriesOf(TableView *tableView, int section) const;
     void addFriend(const Entry &entry);
     void checkFriend(const Entry &entry);

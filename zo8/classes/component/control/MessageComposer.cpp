@@ -3,15 +3,45 @@
 #include "UIKit/QVRLinkShowTool.h"
 #include "foundation/Log.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
 #include <mutex>
 
 namespace {
 
+// Whether the desktop names a program for "sms:" addresses: the opener
+// Qt hands links to, and the scheme in the desktop's association files.
+// Read once; the files are small.
+bool desktopHandlesTexts()
+{
+    static const bool handles = [] {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+            return false;
+        QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+        folders += QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+        for (const QString &folder : std::as_const(folders))
+            for (const char *name : {"mimeapps.list", "defaults.list", "mimeinfo.cache"}) {
+                QFile file(QDir(folder).filePath(QLatin1String(name)));
+                if (file.size() > (1 << 20) || !file.open(QIODevice::ReadOnly))
+                    continue;
+                while (!file.atEnd()) {
+                    const QByteArray line = file.readLine().trimmed();
+                    if (line.startsWith("x-scheme-handler/sms=") && line.size() > 21)
+                        return true;
+                }
+            }
+        Log::info(QStringLiteral("composer: the desktop has no handler for text messages"));
+        return false;
+    }();
+    return handles;
+}
+
 class DesktopMessageComposer : public MessageComposer {
 public:
-    bool canSendText() const override { return true; }
+    bool canSendText() const override { return desktopHandlesTexts(); }
     void present(ViewController *, const QStringList &recipients, const QString &body, Finished finished) override
     {
         QStringList numbers;

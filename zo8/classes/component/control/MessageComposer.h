@@ -4,7 +4,8 @@
 // numbers with a prepared body, which the user sends or cancels himself.
 // The program never sends a text on its own. The desktop composer hands
 // the message to the desktop's "sms:" handler, and only numbers made of
-// digits, "+", "-" and blanks; tests install a fake.
+// digits, "+", "-" and blanks; without such a handler it cannot send.
+// Tests install a fake.
 
 #include <QString>
 #include <QStringList>

@@ -186,7 +186,9 @@ void ContactViewController::askAction()
 {
     const auto user = contactHub() ? contactHub()->loginUser() : nullptr;
     if (user && user->joinStatus == 1) {
-        ContactRowSupport::pushScreen(this, QStringLiteral("InviteEntry"));
+        const QString company = coId();
+        ContactRowSupport::pushScreen(this, QStringLiteral("InviteEntry"),
+                                      [company](ViewController *screen) { UIViewControllerPelmo::setCoId(screen, company); });
         return;
     }
     auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("请在管理员同意你加入企业后再邀请同事"),
@@ -255,7 +257,8 @@ void ContactViewController::didSelectFixed(const QString &row)
 {
     const QString company = coId();
     if (row == QLatin1String("static")) {
-        ContactRowSupport::pushScreen(this, QStringLiteral("NewContactViewController"));
+        ContactRowSupport::pushScreen(this, QStringLiteral("NewContactViewController"),
+                                      [company](ViewController *screen) { UIViewControllerPelmo::setCoId(screen, company); });
         PelmoMainModule *h = contactHub();
         auto *receive = h ? dynamic_cast<PelmoMsgReceiveModule *>(h->msgReceiveModule().get()) : nullptr;
         // Only the listed company's applications: the badge counts those.

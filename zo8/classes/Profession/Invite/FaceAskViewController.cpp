@@ -1,0 +1,94 @@
+#include "FaceAskViewController.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Contact/Screens/ContactRowSupport.h"
+#include "Profession/Public/PelmoQRCodeTool.h"
+#include "Profession/Public/PublicImages.h"
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+
+namespace {
+
+std::shared_ptr<CoInfoData> screenCompany(const ViewController *screen)
+{
+    PelmoMainModule *h = ContactRowSupport::hub();
+    const QString coId = UIViewControllerPelmo::coId(screen);
+    return h && !coId.isEmpty() ? h->getCoInfoByCoId(coId) : nullptr;
+}
+
+std::shared_ptr<LoginUserData> sessionUser()
+{
+    PelmoMainModule *h = ContactRowSupport::hub();
+    return h ? h->loginUser() : nullptr;
+}
+
+}  // namespace
+
+FaceAskViewController::FaceAskViewController(QWidget *parent) : BaseViewController(parent)
+{
+    setObjectName(kIdentifier);
+}
+
+QString FaceAskViewController::companyName() const
+{
+    if (const auto company = screenCompany(this); company && !company->coName.isEmpty())
+        return company->coName;
+    const auto user = sessionUser();
+    return user ? user->coName : QString();
+}
+
+QString FaceAskViewController::companyLogo() const
+{
+    if (const auto company = screenCompany(this); company && !company->coName.isEmpty())
+        return company->coLogo;
+    const auto user = sessionUser();
+    return user ? user->coLogo : QString();
+}
+
+void FaceAskViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    UIViewControllerPelmo::setBackButton(this);
+    navigationItem()->setTitle(QStringLiteral("当面邀请"));
+    m_backView = new QWidget(this);
+    m_backView->setObjectName(QStringLiteral("backView"));
+    m_backView->setGeometry(20, 30, 335, 440);
+    auto *card = new QWidget(m_backView);
+    card->setObjectName(QStringLiteral("codeCard"));
+    card->setAutoFillBackground(true);
+    QPalette white = card->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    card->setPalette(white);
+    card->setGeometry(0, 40, 335, 400);
+
+    m_code = new ImageView(card);
+    m_code->setObjectName(QStringLiteral("code"));
+    m_code->setGeometry((335 - 240) / 2, 50, 240, 240);
+    m_code->setImage(PelmoQRCodeTool::makeQrCodeImage(TalkData::downloadPageAddress(), 240));
+
+    m_pelmoImage = new ImageView(m_backView);
+    m_pelmoImage->setObjectName(QStringLiteral("pelmoImage"));
+    m_pelmoImage->setGeometry((335 - 64) / 2, 8, 64, 64);
+    m_pelmoImage->setCornerRadius(2);
+    m_pelmoImage->setStyleSheet(QStringLiteral("border:2px solid white;"));
+    const QImage icon = publicImage(QStringLiteral("icon-120"));
+    const QString logo = companyLogo();
+    if (logo.trimmed().isEmpty())
+        m_pelmoImage->setImage(icon);
+    else
+        ContactRowSupport::showThumbnail(m_pelmoImage, logo, icon);
+
+    m_name = new Label(card);
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setGeometry(10, 310, 315, 60);
+    m_name->setNumberOfLines(2);
+    m_name->setTextAlignment(Qt::AlignCenter);
+    m_name->setTextColor(QColor(0x55, 0x55, 0x55));
+    m_name->setText(QStringLiteral("扫一扫二维码,下载注册佩莫\n加入“%1”,成为公司一员").arg(companyName()));
+}
