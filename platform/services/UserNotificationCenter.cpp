@@ -309,11 +309,17 @@ void UserNotificationCenter::arm()
 {
     if (m_order.empty()) {
         m_timer->stop();
+        m_armedFor = -1;
         return;
     }
+    // A batch of changes behind the earliest date leaves the timer alone.
+    const qint64 first = m_order.begin()->first;
+    if (m_timer->isActive() && first == m_armedFor && !m_clock)
+        return;
     // An interval capped below the real wait just makes fireDue() find
     // nothing and arm again.
-    const qint64 delay = qBound<qint64>(0, m_order.begin()->first - now().toMSecsSinceEpoch(), kMaxTimerMs);
+    const qint64 delay = qBound<qint64>(0, first - now().toMSecsSinceEpoch(), kMaxTimerMs);
+    m_armedFor = first;
     m_timer->start(int(delay));
 }
 

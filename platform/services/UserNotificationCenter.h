@@ -111,6 +111,7 @@ private:
     // Fire time (ms since the epoch) and identifier, earliest first.
     std::set<Key> m_order;
     QTimer *m_timer = nullptr;
+    qint64 m_armedFor = -1;  // the fire time the timer waits for
     Handler m_handler;
     Presenter m_presenter;
     Clock m_clock;

@@ -36,14 +36,6 @@ LocalNotification::Repeat repeatOf(int rmType)
     }
 }
 
-QVariantMap taskMatch(const QString &tkId, const QString &mid)
-{
-    QVariantMap match{{QStringLiteral("type"), TaskLocalAlertHandle::kType}, {QStringLiteral("mid"), mid}};
-    if (!tkId.isNull())
-        match.insert(QStringLiteral("tkId"), tkId.toLongLong());
-    return match;
-}
-
 // The reminder object a task of the 712 answer carries under "remind", as
 // its JSON object or as JSON text; empty when there is none.
 QVariantMap remindObject(const QString &remind)
@@ -106,86 +98,103 @@ void TaskLocalAlertHandle::loadAllTaskAlertFromServer()
             }
             const QVariant list = answer->list;
             DispatchQueue::globalQueue()->async([this, mid, list] {
-                QList<std::shared_ptr<TaskData>> tasks;
-                QList<std::shared_ptr<TaskAlertData>> alerts;
-                QVRDBMapper::Records rows;
-                for (const auto &task : RecordJson::decodeList<TaskData>(list)) {
-                    const QVariantMap object = remindObject(task->remind);
-                    if (object.isEmpty())
-                        continue;
-                    auto alert = std::dynamic_pointer_cast<TaskAlertData>(
-                        QVRJsonModel::objectFromDictionary(&TaskAlertData::staticMetaObject, object));
-                    if (!alert)
-                        continue;
-                    // The task that carries the reminder decides whose it is.
-                    alert->tkId = task->tkId;
-                    alert->setUserMid(mid);
-                    alert->setPrimaryKey(QString());
-                    task->setUserMid(mid);
-                    tasks.append(task);
-                    alerts.append(alert);
-                    rows.append(alert);
-                }
-                QVRDBMapper *db = TaskStore::db();
-                // The member's rows are replaced all at once or not at all.
-                const bool stored = db && db->inTransaction(
-                    [&](QVRDatabase *connection, bool *rollback) {
-                        const bool ok = connection
-                            && connection->executeUpdate(QStringLiteral("delete from TaskAlertData where userMid=?"), {mid})
-                            && !db->insertEachOn(connection, rows).contains(false);
-                        if (!ok)
-                            *rollback = true;
-                    },
-                    QString());
-                dispatchMainAsync([this, mid, stored, alerts, tasks] {
-                    if (!stored) {
-                        Log::warning(QStringLiteral("task reminders: %1 rows not stored").arg(alerts.size()));
+                const Loaded loaded = storeAll(mid, list);
+                dispatchMainAsync([this, mid, loaded] {
+                    if (!loaded.stored) {
+                        Log::warning(QStringLiteral("task reminders: %1 rows not stored").arg(loaded.alerts.size()));
                         loadEnded(false);
                         return;
                     }
-                    applyLoad(mid, alerts, tasks);
+                    applyLoad(mid, loaded);
+                    loadEnded(true);
                 });
             });
         },
         [this](const QVRResponsePtr &) { loadEnded(false); });
 }
 
-void TaskLocalAlertHandle::applyLoad(const QString &mid, const QList<std::shared_ptr<TaskAlertData>> &alerts,
-                                     const QList<std::shared_ptr<TaskData>> &tasks)
+TaskLocalAlertHandle::Loaded TaskLocalAlertHandle::storeAll(const QString &mid, const QVariant &list)
+{
+    Loaded out;
+    QVRDBMapper::Records rows;
+    for (const QVariant &item : RecordJson::list(list)) {
+        // Only what a reminder needs of its task: thousands may come.
+        const QVariantMap full = item.toMap();
+        const auto task = RecordJson::decode<TaskData>(QVariant(QVariantMap{{QStringLiteral("tkId"), full.value(QStringLiteral("tkId"))},
+                                                                             {QStringLiteral("title"), full.value(QStringLiteral("title"))},
+                                                                             {QStringLiteral("remind"), full.value(QStringLiteral("remind"))}}));
+        if (!task)
+            continue;
+        const QVariantMap object = remindObject(task->remind);
+        if (object.isEmpty())
+            continue;
+        auto alert = std::dynamic_pointer_cast<TaskAlertData>(
+            QVRJsonModel::objectFromDictionary(&TaskAlertData::staticMetaObject, object));
+        if (!alert)
+            continue;
+        // The task that carries the reminder decides whose it is.
+        alert->tkId = task->tkId;
+        alert->setUserMid(mid);
+        alert->setPrimaryKey(QString());
+        task->setUserMid(mid);
+        out.tasks.append(task);
+        out.alerts.append(alert);
+        rows.append(alert);
+    }
+    QVRDBMapper *db = TaskStore::db();
+    // The member's rows are replaced all at once or not at all.
+    out.stored = db && db->inTransaction(
+        [&](QVRDatabase *connection, bool *rollback) {
+            const bool ok = connection
+                && connection->executeUpdate(QStringLiteral("delete from TaskAlertData where userMid=?"), {mid})
+                && !db->insertEachOn(connection, rows).contains(false);
+            if (!ok)
+                *rollback = true;
+        },
+        QString());
+    return out;
+}
+
+void TaskLocalAlertHandle::applyLoad(const QString &mid, const Loaded &loaded)
 {
     cancelAlerts();
     // Another member signed in meanwhile: his own load schedules his.
-    if (TaskStore::me() == mid) {
-        for (qsizetype i = 0; i < alerts.size(); ++i)
-            schedulesAlert(alerts.at(i), tasks.at(i));
-    }
-    loadEnded(true);
+    if (TaskStore::me() != mid)
+        return;
+    // Everything was cancelled above: nothing to replace.
+    for (qsizetype i = 0; i < loaded.alerts.size(); ++i)
+        scheduleFor(*loaded.alerts.at(i), *loaded.tasks.at(i));
 }
 
 void TaskLocalAlertHandle::schedulesAlert(const std::shared_ptr<TaskAlertData> &alert, const std::shared_ptr<TaskData> &task)
 {
     if (!alert || !task)
         return;
-    center()->cancelMatching(taskMatch(task->tkId, TaskStore::me()));
-    const qint64 ms = alert->rmDate.toLongLong();
+    cancelTaskNotifications(task->tkId, TaskStore::me());
+    scheduleFor(*alert, *task);
+}
+
+void TaskLocalAlertHandle::scheduleFor(const TaskAlertData &alert, const TaskData &task)
+{
+    const qint64 ms = alert.rmDate.toLongLong();
     const QDateTime at = QDateTime::fromSecsSinceEpoch(ms / 1000);
-    switch (alert->rmType) {
+    switch (alert.rmType) {
     case TaskAlertData::Never:
         return;
     case TaskAlertData::Once:
         // A reminder at the current whole second still fires.
         if (at.toSecsSinceEpoch() >= now().toSecsSinceEpoch())
-            scheduleLocalNotification(*task, alert->rmType, at);
+            scheduleLocalNotification(task, alert.rmType, at);
         return;
     case TaskAlertData::Workdays: {
         const QList<QDateTime> dates = workdayDates(at);
         for (qsizetype i = 0; i < dates.size(); ++i)
-            scheduleLocalNotification(*task, alert->rmType, dates.at(i), int(i) + 1);
+            scheduleLocalNotification(task, alert.rmType, dates.at(i), int(i) + 1);
         return;
     }
     default:
         // Repeating ones (and unknown types) go in even when the date passed.
-        scheduleLocalNotification(*task, alert->rmType, at);
+        scheduleLocalNotification(task, alert.rmType, at);
         return;
     }
 }
@@ -205,7 +214,7 @@ void TaskLocalAlertHandle::scheduleLocalNotification(const TaskData &task, int r
 {
     const QString mid = TaskStore::me();
     LocalNotification n;
-    n.identifier = QStringLiteral("%1:%2:%3:%4").arg(kType, mid, task.tkId).arg(slot);
+    n.identifier = identifier(mid, task.tkId, slot);
     n.title = QStringLiteral("查看");
     n.body = QStringLiteral("任务:") + task.title;
     n.soundName = QStringLiteral("default");
@@ -227,7 +236,21 @@ void TaskLocalAlertHandle::cancelAlertForTask(const std::shared_ptr<TaskData> &t
     const QString mid = TaskStore::me();
     if (QVRDBMapper *db = TaskStore::db())
         db->deleteWithClass(QVRRecordClass::of<TaskAlertData>(), QVRDBWhere(QStringLiteral("tkId=? and userMid=?"), {task->tkId, mid}));
-    center()->cancelMatching(taskMatch(task->tkId, mid));
+    cancelTaskNotifications(task->tkId, mid);
+}
+
+QString TaskLocalAlertHandle::identifier(const QString &mid, const QString &tkId, int slot)
+{
+    return QStringLiteral("%1:%2:%3:%4").arg(kType, mid, tkId).arg(slot);
+}
+
+void TaskLocalAlertHandle::cancelTaskNotifications(const QString &tkId, const QString &mid)
+{
+    // Every notification of a member's task is scheduled here under one of
+    // these names, so no walk over the whole pending list is needed.
+    UserNotificationCenter *c = center();
+    for (int slot = 0; slot <= kWorkdaySlots; ++slot)
+        c->cancel(identifier(mid, tkId, slot));
 }
 
 void TaskLocalAlertHandle::cancelAlerts()
@@ -238,7 +261,7 @@ void TaskLocalAlertHandle::cancelAlerts()
 void TaskLocalAlertHandle::cancelAlertsOfMember(const QString &mid)
 {
     if (!mid.isEmpty())
-        center()->cancelMatching(taskMatch(QString(), mid));
+        center()->cancelMatching(QVariantMap{{QStringLiteral("type"), kType}, {QStringLiteral("mid"), mid}});
 }
 
 void TaskLocalAlertHandle::didReceiveLocalNotification(const LocalNotification &notification)
