@@ -38,10 +38,22 @@ LocalNotification::Repeat repeatOf(int rmType)
 
 // The reminder object a task of the 712 answer carries under "remind", as
 // its JSON object or as JSON text; empty when there is none.
-QVariantMap remindObject(const QString &remind)
+QVariantMap remindObject(const QVariant &remind)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(remind.toUtf8());
+    if (remind.typeId() == QMetaType::QVariantMap)
+        return remind.toMap();
+    if (remind.typeId() != QMetaType::QString)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(remind.toString().toUtf8());
     return document.isObject() ? document.object().toVariantMap() : QVariantMap();
+}
+
+// An id as text with every digit (a number the JSON reader made a double).
+QString idText(const QVariant &id)
+{
+    if (id.typeId() == QMetaType::Double)
+        return QString::number(qint64(id.toDouble()));
+    return id.toString();
 }
 
 }  // namespace
@@ -62,9 +74,10 @@ void TaskLocalAlertHandle::install()
     hooks.cancelTaskReminders = [](const QString &mid) { shareIntances()->cancelAlertsOfMember(mid); };
 }
 
-QDateTime TaskLocalAlertHandle::now() const
+qint64 TaskLocalAlertHandle::nowSecs() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
+    // The wall clock as an instant: no local-time conversion per call.
+    return m_clock ? m_clock().toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
 }
 
 UserNotificationCenter *TaskLocalAlertHandle::center() const
@@ -120,18 +133,16 @@ TaskLocalAlertHandle::Loaded TaskLocalAlertHandle::storeAll(const QString &mid, 
     for (const QVariant &item : RecordJson::list(list)) {
         // Only what a reminder needs of its task: thousands may come.
         const QVariantMap full = item.toMap();
-        const auto task = RecordJson::decode<TaskData>(QVariant(QVariantMap{{QStringLiteral("tkId"), full.value(QStringLiteral("tkId"))},
-                                                                             {QStringLiteral("title"), full.value(QStringLiteral("title"))},
-                                                                             {QStringLiteral("remind"), full.value(QStringLiteral("remind"))}}));
-        if (!task)
-            continue;
-        const QVariantMap object = remindObject(task->remind);
+        const QVariantMap object = remindObject(full.value(QStringLiteral("remind")));
         if (object.isEmpty())
             continue;
         auto alert = std::dynamic_pointer_cast<TaskAlertData>(
             QVRJsonModel::objectFromDictionary(&TaskAlertData::staticMetaObject, object));
         if (!alert)
             continue;
+        auto task = std::make_shared<TaskData>();
+        task->tkId = idText(full.value(QStringLiteral("tkId")));
+        task->title = full.value(QStringLiteral("title")).toString();
         // The task that carries the reminder decides whose it is.
         alert->tkId = task->tkId;
         alert->setUserMid(mid);
@@ -176,16 +187,14 @@ void TaskLocalAlertHandle::schedulesAlert(const std::shared_ptr<TaskAlertData> &
 
 void TaskLocalAlertHandle::scheduleFor(const TaskAlertData &alert, const TaskData &task)
 {
-    const qint64 ms = alert.rmDate.toLongLong();
-    const QDateTime at = QDateTime::fromSecsSinceEpoch(ms / 1000);
+    if (alert.rmType == TaskAlertData::Never)
+        return;
+    const qint64 seconds = alert.rmDate.toLongLong() / 1000;
+    // A once reminder at the current whole second still fires.
+    if (alert.rmType == TaskAlertData::Once && seconds < nowSecs())
+        return;
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds);
     switch (alert.rmType) {
-    case TaskAlertData::Never:
-        return;
-    case TaskAlertData::Once:
-        // A reminder at the current whole second still fires.
-        if (at.toSecsSinceEpoch() >= now().toSecsSinceEpoch())
-            scheduleLocalNotification(task, alert.rmType, at);
-        return;
     case TaskAlertData::Workdays: {
         const QList<QDateTime> dates = workdayDates(at);
         for (qsizetype i = 0; i < dates.size(); ++i)
@@ -225,7 +234,7 @@ void TaskLocalAlertHandle::scheduleLocalNotification(const TaskData &task, int r
                              {QStringLiteral("tkId"), task.tkId},
                              {QStringLiteral("title"), task.title},
                              {QStringLiteral("rmType"), QString::number(rmType)},
-                             {QStringLiteral("registerTime"), now().toSecsSinceEpoch()}};
+                             {QStringLiteral("registerTime"), nowSecs()}};
     center()->schedule(n);
 }
 
@@ -275,7 +284,7 @@ void TaskLocalAlertHandle::didReceiveLocalNotification(const LocalNotification &
     if (!db || tkId.isEmpty())
         return;
     const bool stored = db->rowCount<TaskAlertData>(QVRDBWhere(QStringLiteral("userMid=? and tkId=?"), {TaskStore::me(), tkId})) > 0;
-    if (!stored || now().toSecsSinceEpoch() - registered <= kQuietSeconds)
+    if (!stored || nowSecs() - registered <= kQuietSeconds)
         return;
     const QString title = info.value(QStringLiteral("title")).toString();
     const int rmType = info.value(QStringLiteral("rmType")).toInt();

@@ -87,7 +87,7 @@ public:
     void setLoadFinished(std::function<void(bool ok)> finished) { m_loadFinished = std::move(finished); }
 
 private:
-    QDateTime now() const;
+    qint64 nowSecs() const;
     UserNotificationCenter *center() const;
     void loadEnded(bool ok) const;
     static QString identifier(const QString &mid, const QString &tkId, int slot);
