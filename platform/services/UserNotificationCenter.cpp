@@ -227,8 +227,11 @@ QDateTime UserNotificationCenter::now() const
 
 void UserNotificationCenter::insert(const LocalNotification &notification, const QDateTime &next)
 {
-    m_pending.insert(notification.identifier, Pending{notification, next});
-    m_order.emplace(next.toMSecsSinceEpoch(), notification.identifier);
+    // Working out an instant of a local date costs a time-zone look-up.
+    const qint64 nextMs = next.toMSecsSinceEpoch();
+    const qint64 fireMs = next == notification.fireDate ? nextMs : notification.fireDate.toMSecsSinceEpoch();
+    m_pending.insert(notification.identifier, Pending{notification, next, fireMs, nextMs});
+    m_order.emplace(nextMs, notification.identifier);
 }
 
 void UserNotificationCenter::remove(const QString &identifier)
@@ -236,7 +239,7 @@ void UserNotificationCenter::remove(const QString &identifier)
     const auto it = m_pending.find(identifier);
     if (it == m_pending.end())
         return;
-    m_order.erase(Key(it->next.toMSecsSinceEpoch(), identifier));
+    m_order.erase(Key(it->nextMs, identifier));
     m_pending.erase(it);
 }
 
@@ -301,7 +304,7 @@ void UserNotificationCenter::changed()
     m_savePosted = true;
     QTimer::singleShot(0, this, [this] {
         m_savePosted = false;
-        flush();
+        save(false);
     });
 }
 
@@ -309,11 +312,17 @@ void UserNotificationCenter::arm()
 {
     if (m_order.empty()) {
         m_timer->stop();
+        m_armedFor = -1;
         return;
     }
+    // A batch of changes behind the earliest date leaves the timer alone.
+    const qint64 first = m_order.begin()->first;
+    if (m_timer->isActive() && first == m_armedFor && !m_clock)
+        return;
     // An interval capped below the real wait just makes fireDue() find
     // nothing and arm again.
-    const qint64 delay = qBound<qint64>(0, m_order.begin()->first - now().toMSecsSinceEpoch(), kMaxTimerMs);
+    const qint64 delay = qBound<qint64>(0, first - now().toMSecsSinceEpoch(), kMaxTimerMs);
+    m_armedFor = first;
     m_timer->start(int(delay));
 }
 
@@ -355,36 +364,129 @@ void UserNotificationCenter::restore(const QString &storePath)
     arm();
 }
 
-void UserNotificationCenter::flush()
+namespace {
+// The pending list is written by hand: Qt's JSON objects cost more than the
+// rest of scheduling thousands of notifications.
+void appendJsonString(QByteArray &out, const QString &text)
 {
-    if (!m_dirty || m_storePath.isEmpty())
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (uchar(c) < 0x20) {
+            out += "\\u00";
+            out += "0123456789abcdef"[uchar(c) >> 4];
+            out += "0123456789abcdef"[uchar(c) & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendJsonValue(QByteArray &out, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        appendJsonString(out, value.toString());
         return;
-    QJsonArray list;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        out += QByteArray::number(value.toLongLong());
+        return;
+    case QMetaType::Bool:
+        out += value.toBool() ? "true" : "false";
+        return;
+    default: {
+        // Anything else as Qt writes it, inside a one-element array.
+        const QByteArray text = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+        out += text.mid(1, text.size() - 2);
+        return;
+    }
+    }
+}
+}  // namespace
+
+QByteArray UserNotificationCenter::serialized() const
+{
+    QByteArray out;
+    out.reserve(qsizetype(m_pending.size()) * 320 + 16);
+    out += "{\"pending\":[";
+    bool first = true;
     for (const Pending &p : std::as_const(m_pending)) {
         const LocalNotification &n = p.notification;
-        QJsonObject o;
-        o.insert(QLatin1String("identifier"), n.identifier);
-        o.insert(QLatin1String("title"), n.title);
-        o.insert(QLatin1String("body"), n.body);
-        o.insert(QLatin1String("sound"), n.soundName);
-        o.insert(QLatin1String("fireDate"), double(n.fireDate.toMSecsSinceEpoch()));
-        o.insert(QLatin1String("next"), double(p.next.toMSecsSinceEpoch()));
-        o.insert(QLatin1String("repeat"), repeatName(n.repeat));
-        o.insert(QLatin1String("userInfo"), QJsonObject::fromVariantMap(n.userInfo));
-        list.append(o);
+        if (!first)
+            out += ',';
+        first = false;
+        out += "{\"identifier\":";
+        appendJsonString(out, n.identifier);
+        out += ",\"title\":";
+        appendJsonString(out, n.title);
+        out += ",\"body\":";
+        appendJsonString(out, n.body);
+        out += ",\"sound\":";
+        appendJsonString(out, n.soundName);
+        out += ",\"fireDate\":" + QByteArray::number(p.fireMs);
+        out += ",\"next\":" + QByteArray::number(p.nextMs);
+        out += ",\"repeat\":";
+        appendJsonString(out, repeatName(n.repeat));
+        out += ",\"userInfo\":{";
+        bool firstKey = true;
+        for (auto it = n.userInfo.cbegin(); it != n.userInfo.cend(); ++it) {
+            if (!firstKey)
+                out += ',';
+            firstKey = false;
+            appendJsonString(out, it.key());
+            out += ':';
+            appendJsonValue(out, it.value());
+        }
+        out += "}}";
     }
-    AppFolders::ensureFolder(QFileInfo(m_storePath).absolutePath());
-    QSaveFile file(m_storePath);
+    out += "]}";
+    return out;
+}
+
+namespace {
+// Writes the list owner-only and whole (a reader never sees half a file).
+void writePending(const QString &path, const QByteArray &bytes)
+{
+    AppFolders::ensureFolder(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         Log::warning(QStringLiteral("pending notifications not saved"));
         return;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(QJsonObject{{QLatin1String("pending"), list}}).toJson(QJsonDocument::Compact));
-    if (file.commit())
-        m_dirty = false;
-    else
+    file.write(bytes);
+    if (!file.commit())
         Log::warning(QStringLiteral("pending notifications not saved"));
+}
+}  // namespace
+
+void UserNotificationCenter::save(bool wait)
+{
+    if (!m_dirty || m_storePath.isEmpty())
+        return;
+    m_dirty = false;
+    // The list is taken here; the disk work runs on the centre's own queue,
+    // in order, so a later list never lands before an earlier one.
+    const QString path = m_storePath;
+    const QByteArray bytes = serialized();
+    if (!m_writer)
+        m_writer = DispatchQueue::createSerial(QStringLiteral("pending-notifications"));
+    if (wait)
+        m_writer->sync([path, bytes] { writePending(path, bytes); });
+    else
+        m_writer->async([path, bytes] { writePending(path, bytes); });
+}
+
+void UserNotificationCenter::flush()
+{
+    save(true);
 }
 
 bool UserNotificationCenter::desktopServiceAvailable()

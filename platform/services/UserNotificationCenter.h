@@ -8,7 +8,8 @@
 //
 // Thousands may be pending: one timer waits for the earliest fire date. The
 // pending list is kept in a file of the data root, written once per batch of
-// changes (on the next turn of the event loop), and read back by restore()
+// changes (taken on the next turn of the event loop and written on a queue
+// of its own, so the main thread never waits on the disk), and read back by restore()
 // at start. Nothing runs while the client is closed, so a fire time missed
 // meanwhile is shown once on the desktop at the next start, without the
 // handler (no pop-up); a repeating notification then goes on.
@@ -21,10 +22,12 @@
 #include <QHash>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
 
+class DispatchQueue;
 class QTimer;
 
 class UserNotificationCenter : public QObject {
@@ -62,7 +65,8 @@ public:
     // Reads the pending list kept at this path, shows the missed ones, arms
     // the timer, and writes every later change there.
     void restore(const QString &storePath);
-    // Writes a batch of changes now instead of on the next turn.
+    // Writes a batch of changes now instead of on the next turn, and
+    // returns once it is on disk.
     void flush();
     // The file current() keeps its list in.
     static QString defaultStorePath();
@@ -93,6 +97,8 @@ private:
     struct Pending {
         LocalNotification notification;
         QDateTime next;
+        qint64 fireMs = 0;  // the two dates as instants, worked out once
+        qint64 nextMs = 0;
     };
     using Key = std::pair<qint64, QString>;
     QDateTime now() const;
@@ -106,15 +112,21 @@ private:
     std::optional<LocalNotification> advance(const QString &identifier);
     void changed();
     void arm();
+    // The pending list as the file keeps it.
+    QByteArray serialized() const;
+    // Writes a batch of changes; `wait` until it is on disk.
+    void save(bool wait);
 
     QHash<QString, Pending> m_pending;
     // Fire time (ms since the epoch) and identifier, earliest first.
     std::set<Key> m_order;
     QTimer *m_timer = nullptr;
+    qint64 m_armedFor = -1;  // the fire time the timer waits for
     Handler m_handler;
     Presenter m_presenter;
     Clock m_clock;
     QString m_storePath;
+    std::shared_ptr<DispatchQueue> m_writer;
     bool m_savePosted = false;
     bool m_dirty = false;
 };

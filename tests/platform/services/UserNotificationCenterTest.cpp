@@ -189,4 +189,44 @@ TEST(UserNotificationCenterClockTest, PendingListOutlivesARestartAndMissedOnesSh
     EXPECT_EQ(again.center.pendingNotifications().size(), 2);
 }
 
+TEST(UserNotificationCenterClockTest, TextAndValuesSurviveTheFileAsTheyWere)
+{
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("pending-notifications.json"));
+    const QDateTime start = at(2027, 6, 1, 10);
+    const QString awkward = QStringLiteral("引号\" 反斜杠\\ 换行\n制表\t\u0001 😀");
+    const QVariantMap info{{QStringLiteral("type"), QStringLiteral("taskAlert")},
+                           {QStringLiteral("title"), awkward},
+                           {QStringLiteral("registerTime"), qint64(1781234567)},
+                           {QStringLiteral("tkId"), QStringLiteral("7000000001")},
+                           {QStringLiteral("flag"), true},
+                           {QStringLiteral("ratio"), 0.25},
+                           {QStringLiteral("list"), QVariantList{1, QStringLiteral("二")}}};
+    {
+        FakeClockCenter f(start);
+        f.center.restore(path);
+        LocalNotification n = note(awkward, start.addDays(3), Repeat::Week, info);
+        n.title = awkward;
+        n.soundName = QStringLiteral("default");
+        f.center.schedule(n);
+        f.center.flush();
+    }
+    FakeClockCenter f(start);
+    f.center.restore(path);
+    ASSERT_EQ(f.center.pendingNotifications().size(), 1);
+    const LocalNotification back = f.center.pendingNotifications().first();
+    EXPECT_EQ(back.identifier, awkward);
+    EXPECT_EQ(back.title, awkward);
+    EXPECT_EQ(back.body, QStringLiteral("任务:") + awkward);
+    EXPECT_EQ(back.soundName, QStringLiteral("default"));
+    EXPECT_EQ(back.fireDate, start.addDays(3));
+    EXPECT_EQ(back.repeat, Repeat::Week);
+    EXPECT_EQ(back.userInfo.value(QStringLiteral("title")).toString(), awkward);
+    EXPECT_EQ(back.userInfo.value(QStringLiteral("registerTime")).toLongLong(), 1781234567);
+    EXPECT_EQ(back.userInfo.value(QStringLiteral("tkId")).toString(), QStringLiteral("7000000001"));
+    EXPECT_TRUE(back.userInfo.value(QStringLiteral("flag")).toBool());
+    EXPECT_DOUBLE_EQ(back.userInfo.value(QStringLiteral("ratio")).toDouble(), 0.25);
+    EXPECT_EQ(back.userInfo.value(QStringLiteral("list")).toList().value(1).toString(), QStringLiteral("二"));
+}
+
 } // namespace

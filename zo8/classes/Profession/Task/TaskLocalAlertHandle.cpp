@@ -36,20 +36,24 @@ LocalNotification::Repeat repeatOf(int rmType)
     }
 }
 
-QVariantMap taskMatch(const QString &tkId, const QString &mid)
-{
-    QVariantMap match{{QStringLiteral("type"), TaskLocalAlertHandle::kType}, {QStringLiteral("mid"), mid}};
-    if (!tkId.isNull())
-        match.insert(QStringLiteral("tkId"), tkId.toLongLong());
-    return match;
-}
-
 // The reminder object a task of the 712 answer carries under "remind", as
 // its JSON object or as JSON text; empty when there is none.
-QVariantMap remindObject(const QString &remind)
+QVariantMap remindObject(const QVariant &remind)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(remind.toUtf8());
+    if (remind.typeId() == QMetaType::QVariantMap)
+        return remind.toMap();
+    if (remind.typeId() != QMetaType::QString)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(remind.toString().toUtf8());
     return document.isObject() ? document.object().toVariantMap() : QVariantMap();
+}
+
+// An id as text with every digit (a number the JSON reader made a double).
+QString idText(const QVariant &id)
+{
+    if (id.typeId() == QMetaType::Double)
+        return QString::number(qint64(id.toDouble()));
+    return id.toString();
 }
 
 }  // namespace
@@ -70,9 +74,10 @@ void TaskLocalAlertHandle::install()
     hooks.cancelTaskReminders = [](const QString &mid) { shareIntances()->cancelAlertsOfMember(mid); };
 }
 
-QDateTime TaskLocalAlertHandle::now() const
+qint64 TaskLocalAlertHandle::nowSecs() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
+    // The wall clock as an instant: no local-time conversion per call.
+    return m_clock ? m_clock().toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
 }
 
 UserNotificationCenter *TaskLocalAlertHandle::center() const
@@ -106,86 +111,99 @@ void TaskLocalAlertHandle::loadAllTaskAlertFromServer()
             }
             const QVariant list = answer->list;
             DispatchQueue::globalQueue()->async([this, mid, list] {
-                QList<std::shared_ptr<TaskData>> tasks;
-                QList<std::shared_ptr<TaskAlertData>> alerts;
-                QVRDBMapper::Records rows;
-                for (const auto &task : RecordJson::decodeList<TaskData>(list)) {
-                    const QVariantMap object = remindObject(task->remind);
-                    if (object.isEmpty())
-                        continue;
-                    auto alert = std::dynamic_pointer_cast<TaskAlertData>(
-                        QVRJsonModel::objectFromDictionary(&TaskAlertData::staticMetaObject, object));
-                    if (!alert)
-                        continue;
-                    // The task that carries the reminder decides whose it is.
-                    alert->tkId = task->tkId;
-                    alert->setUserMid(mid);
-                    alert->setPrimaryKey(QString());
-                    task->setUserMid(mid);
-                    tasks.append(task);
-                    alerts.append(alert);
-                    rows.append(alert);
-                }
-                QVRDBMapper *db = TaskStore::db();
-                // The member's rows are replaced all at once or not at all.
-                const bool stored = db && db->inTransaction(
-                    [&](QVRDatabase *connection, bool *rollback) {
-                        const bool ok = connection
-                            && connection->executeUpdate(QStringLiteral("delete from TaskAlertData where userMid=?"), {mid})
-                            && !db->insertEachOn(connection, rows).contains(false);
-                        if (!ok)
-                            *rollback = true;
-                    },
-                    QString());
-                dispatchMainAsync([this, mid, stored, alerts, tasks] {
-                    if (!stored) {
-                        Log::warning(QStringLiteral("task reminders: %1 rows not stored").arg(alerts.size()));
+                const Loaded loaded = storeAll(mid, list);
+                dispatchMainAsync([this, mid, loaded] {
+                    if (!loaded.stored) {
+                        Log::warning(QStringLiteral("task reminders: %1 rows not stored").arg(loaded.alerts.size()));
                         loadEnded(false);
                         return;
                     }
-                    applyLoad(mid, alerts, tasks);
+                    applyLoad(mid, loaded);
+                    loadEnded(true);
                 });
             });
         },
         [this](const QVRResponsePtr &) { loadEnded(false); });
 }
 
-void TaskLocalAlertHandle::applyLoad(const QString &mid, const QList<std::shared_ptr<TaskAlertData>> &alerts,
-                                     const QList<std::shared_ptr<TaskData>> &tasks)
+TaskLocalAlertHandle::Loaded TaskLocalAlertHandle::storeAll(const QString &mid, const QVariant &list)
+{
+    Loaded out;
+    QVRDBMapper::Records rows;
+    for (const QVariant &item : RecordJson::list(list)) {
+        // Only what a reminder needs of its task: thousands may come.
+        const QVariantMap full = item.toMap();
+        const QVariantMap object = remindObject(full.value(QStringLiteral("remind")));
+        if (object.isEmpty())
+            continue;
+        auto alert = std::dynamic_pointer_cast<TaskAlertData>(
+            QVRJsonModel::objectFromDictionary(&TaskAlertData::staticMetaObject, object));
+        if (!alert)
+            continue;
+        auto task = std::make_shared<TaskData>();
+        task->tkId = idText(full.value(QStringLiteral("tkId")));
+        task->title = full.value(QStringLiteral("title")).toString();
+        // The task that carries the reminder decides whose it is.
+        alert->tkId = task->tkId;
+        alert->setUserMid(mid);
+        alert->setPrimaryKey(QString());
+        task->setUserMid(mid);
+        out.tasks.append(task);
+        out.alerts.append(alert);
+        rows.append(alert);
+    }
+    QVRDBMapper *db = TaskStore::db();
+    // The member's rows are replaced all at once or not at all.
+    out.stored = db && db->inTransaction(
+        [&](QVRDatabase *connection, bool *rollback) {
+            const bool ok = connection
+                && connection->executeUpdate(QStringLiteral("delete from TaskAlertData where userMid=?"), {mid})
+                && !db->insertEachOn(connection, rows).contains(false);
+            if (!ok)
+                *rollback = true;
+        },
+        QString());
+    return out;
+}
+
+void TaskLocalAlertHandle::applyLoad(const QString &mid, const Loaded &loaded)
 {
     cancelAlerts();
     // Another member signed in meanwhile: his own load schedules his.
-    if (TaskStore::me() == mid) {
-        for (qsizetype i = 0; i < alerts.size(); ++i)
-            schedulesAlert(alerts.at(i), tasks.at(i));
-    }
-    loadEnded(true);
+    if (TaskStore::me() != mid)
+        return;
+    // Everything was cancelled above: nothing to replace.
+    for (qsizetype i = 0; i < loaded.alerts.size(); ++i)
+        scheduleFor(*loaded.alerts.at(i), *loaded.tasks.at(i));
 }
 
 void TaskLocalAlertHandle::schedulesAlert(const std::shared_ptr<TaskAlertData> &alert, const std::shared_ptr<TaskData> &task)
 {
     if (!alert || !task)
         return;
-    center()->cancelMatching(taskMatch(task->tkId, TaskStore::me()));
-    const qint64 ms = alert->rmDate.toLongLong();
-    const QDateTime at = QDateTime::fromSecsSinceEpoch(ms / 1000);
-    switch (alert->rmType) {
-    case TaskAlertData::Never:
+    cancelTaskNotifications(task->tkId, TaskStore::me());
+    scheduleFor(*alert, *task);
+}
+
+void TaskLocalAlertHandle::scheduleFor(const TaskAlertData &alert, const TaskData &task)
+{
+    if (alert.rmType == TaskAlertData::Never)
         return;
-    case TaskAlertData::Once:
-        // A reminder at the current whole second still fires.
-        if (at.toSecsSinceEpoch() >= now().toSecsSinceEpoch())
-            scheduleLocalNotification(*task, alert->rmType, at);
+    const qint64 seconds = alert.rmDate.toLongLong() / 1000;
+    // A once reminder at the current whole second still fires.
+    if (alert.rmType == TaskAlertData::Once && seconds < nowSecs())
         return;
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds);
+    switch (alert.rmType) {
     case TaskAlertData::Workdays: {
         const QList<QDateTime> dates = workdayDates(at);
         for (qsizetype i = 0; i < dates.size(); ++i)
-            scheduleLocalNotification(*task, alert->rmType, dates.at(i), int(i) + 1);
+            scheduleLocalNotification(task, alert.rmType, dates.at(i), int(i) + 1);
         return;
     }
     default:
         // Repeating ones (and unknown types) go in even when the date passed.
-        scheduleLocalNotification(*task, alert->rmType, at);
+        scheduleLocalNotification(task, alert.rmType, at);
         return;
     }
 }
@@ -205,7 +223,7 @@ void TaskLocalAlertHandle::scheduleLocalNotification(const TaskData &task, int r
 {
     const QString mid = TaskStore::me();
     LocalNotification n;
-    n.identifier = QStringLiteral("%1:%2:%3:%4").arg(kType, mid, task.tkId).arg(slot);
+    n.identifier = identifier(mid, task.tkId, slot);
     n.title = QStringLiteral("查看");
     n.body = QStringLiteral("任务:") + task.title;
     n.soundName = QStringLiteral("default");
@@ -216,7 +234,7 @@ void TaskLocalAlertHandle::scheduleLocalNotification(const TaskData &task, int r
                              {QStringLiteral("tkId"), task.tkId},
                              {QStringLiteral("title"), task.title},
                              {QStringLiteral("rmType"), QString::number(rmType)},
-                             {QStringLiteral("registerTime"), now().toSecsSinceEpoch()}};
+                             {QStringLiteral("registerTime"), nowSecs()}};
     center()->schedule(n);
 }
 
@@ -227,7 +245,21 @@ void TaskLocalAlertHandle::cancelAlertForTask(const std::shared_ptr<TaskData> &t
     const QString mid = TaskStore::me();
     if (QVRDBMapper *db = TaskStore::db())
         db->deleteWithClass(QVRRecordClass::of<TaskAlertData>(), QVRDBWhere(QStringLiteral("tkId=? and userMid=?"), {task->tkId, mid}));
-    center()->cancelMatching(taskMatch(task->tkId, mid));
+    cancelTaskNotifications(task->tkId, mid);
+}
+
+QString TaskLocalAlertHandle::identifier(const QString &mid, const QString &tkId, int slot)
+{
+    return QStringLiteral("%1:%2:%3:%4").arg(kType, mid, tkId).arg(slot);
+}
+
+void TaskLocalAlertHandle::cancelTaskNotifications(const QString &tkId, const QString &mid)
+{
+    // Every notification of a member's task is scheduled here under one of
+    // these names, so no walk over the whole pending list is needed.
+    UserNotificationCenter *c = center();
+    for (int slot = 0; slot <= kWorkdaySlots; ++slot)
+        c->cancel(identifier(mid, tkId, slot));
 }
 
 void TaskLocalAlertHandle::cancelAlerts()
@@ -238,7 +270,7 @@ void TaskLocalAlertHandle::cancelAlerts()
 void TaskLocalAlertHandle::cancelAlertsOfMember(const QString &mid)
 {
     if (!mid.isEmpty())
-        center()->cancelMatching(taskMatch(QString(), mid));
+        center()->cancelMatching(QVariantMap{{QStringLiteral("type"), kType}, {QStringLiteral("mid"), mid}});
 }
 
 void TaskLocalAlertHandle::didReceiveLocalNotification(const LocalNotification &notification)
@@ -252,7 +284,7 @@ void TaskLocalAlertHandle::didReceiveLocalNotification(const LocalNotification &
     if (!db || tkId.isEmpty())
         return;
     const bool stored = db->rowCount<TaskAlertData>(QVRDBWhere(QStringLiteral("userMid=? and tkId=?"), {TaskStore::me(), tkId})) > 0;
-    if (!stored || now().toSecsSinceEpoch() - registered <= kQuietSeconds)
+    if (!stored || nowSecs() - registered <= kQuietSeconds)
         return;
     const QString title = info.value(QStringLiteral("title")).toString();
     const int rmType = info.value(QStringLiteral("rmType")).toInt();

@@ -16,6 +16,8 @@
 // background queue (the notifications are then scheduled on the main thread).
 
 #include <QDateTime>
+#include <QList>
+#include <QVariant>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -31,6 +33,8 @@ public:
     static constexpr int kLoadSize = 10000;
     // A notification arriving sooner after its scheduling raises no pop-up.
     static constexpr qint64 kQuietSeconds = 5;
+    // Slot 0 holds a single notification, 1 to 5 the working days.
+    static constexpr int kWorkdaySlots = 5;
     static inline const QString kType = QStringLiteral("taskAlert");
 
     static TaskLocalAlertHandle *shareIntances();
@@ -56,6 +60,17 @@ public:
     // more than kQuietSeconds after it was scheduled.
     void didReceiveLocalNotification(const LocalNotification &notification);
 
+    // The full load's two halves: the answer's list decoded and the member's
+    // rows replaced in one transaction (any thread), then every task
+    // reminder cancelled and the loaded ones scheduled (main thread).
+    struct Loaded {
+        bool stored = false;
+        QList<std::shared_ptr<TaskAlertData>> alerts;
+        QList<std::shared_ptr<TaskData>> tasks;  // the carrying task of each
+    };
+    static Loaded storeAll(const QString &mid, const QVariant &list);
+    void applyLoad(const QString &mid, const Loaded &loaded);
+
     // The fire dates of a working-day reminder at `at`: Monday to Friday of
     // the calendar week (Sunday first) holding its date, at its hour and
     // minute, seconds 0.
@@ -72,11 +87,13 @@ public:
     void setLoadFinished(std::function<void(bool ok)> finished) { m_loadFinished = std::move(finished); }
 
 private:
-    QDateTime now() const;
+    qint64 nowSecs() const;
     UserNotificationCenter *center() const;
     void loadEnded(bool ok) const;
-    void applyLoad(const QString &mid, const QList<std::shared_ptr<TaskAlertData>> &alerts,
-                   const QList<std::shared_ptr<TaskData>> &tasks);
+    static QString identifier(const QString &mid, const QString &tkId, int slot);
+    void cancelTaskNotifications(const QString &tkId, const QString &mid);
+    // What the record asks for, without replacing anything.
+    void scheduleFor(const TaskAlertData &alert, const TaskData &task);
 
     Clock m_clock;
     UserNotificationCenter *m_center = nullptr;
