@@ -1,5 +1,6 @@
 #include "ProjectModule.h"
 
+#include "Model/ProjectBatch.h"
 #include "Model/ProjectData.h"
 #include "Model/ProjectMsgGroupData.h"
 #include "Model/ProjectProgressData.h"
@@ -57,18 +58,33 @@ std::shared_ptr<PelmoMsgGroupData> ProjectModule::talkListEntry()
     QVRDBMapper *d = projectDatabase();
     if (!d)
         return nullptr;
-    return d->searchSingle<PelmoMsgGroupData>(
+    ProjectBatch *batch = ProjectBatch::current();
+    if (batch && batch->entry)
+        return batch->entry;
+    auto entry = d->searchSingle<PelmoMsgGroupData>(
         QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {loginMember(), kListType}), QString(), true);
+    if (batch && entry) {
+        batch->entry = entry;
+        batch->found(entry->primaryKeyValue());
+    }
+    return entry;
 }
 
 void ProjectModule::updatePelmoMsgGroup(const std::shared_ptr<ProjectMsgGroupData> &row)
 {
     if (!row)
         return;
+    ProjectBatch *batch = ProjectBatch::current();
     if (auto entry = talkListEntry()) {
         entry->lastMessage = row->lastMessage;
         entry->currentTime = row->currentTime;
-        entry->updateToStorage();
+        if (batch) {
+            // As the entry's own update: its count is stale.
+            entry->shouldCalculateAgain = true;
+            PelmoWriteBatch::update(entry);
+        } else {
+            entry->updateToStorage();
+        }
         return;
     }
     auto entry = std::make_shared<PelmoMsgGroupData>();
@@ -77,9 +93,22 @@ void ProjectModule::updatePelmoMsgGroup(const std::shared_ptr<ProjectMsgGroupDat
     entry->title = kListTitle;
     entry->lastMessage = row->lastMessage;
     entry->currentTime = row->currentTime;
-    if (entry->inserToStorage()) {
+    const auto keepLive = [entry] {
         if (auto *helper = dynamic_cast<QVRDBHelper *>(projectDatabase()))
             helper->context()->insertObject(entry);
+    };
+    if (batch) {
+        entry->shouldCalculateAgain = true;
+        PelmoWriteBatch::insert(entry);
+        batch->entry = entry;
+        // Announced once it is stored, as the entry's own insert does.
+        batch->afterCommit([entry, keepLive] {
+            keepLive();
+            PelmoMsgGroupData::postOnMain(PelmoMsgGroupData::kAddNotification,
+                                          QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(entry)));
+        });
+    } else if (entry->inserToStorage()) {
+        keepLive();
     }
 }
 
@@ -154,6 +183,8 @@ void ProjectModule::projectProgressPublish(const std::shared_ptr<ProjectProgress
         return;
     }
     std::shared_ptr<ProjectData> project = given;
+    if (!project && ProjectBatch::current())
+        project = ProjectBatch::current()->sides.value(entry->pjId);
     if (!project && projectDatabase())
         project = projectDatabase()->searchSingle<ProjectData>(
             QVRDBWhere(QStringLiteral("userMid=? and pjId=? and temp=1"), {loginMember(), entry->pjId}));

@@ -30,28 +30,11 @@ inline void keepLive(const QVRRecordPtr &record)
 // thread, else at once.
 inline bool insert(const std::shared_ptr<BaseData> &record)
 {
-    if (TaskBatch *batch = TaskBatch::current()) {
-        record->willStorage();
-        batch->write(record);
-        return true;
-    }
-    return record->BaseData::inserToStorage();
+    return PelmoWriteBatch::insert(record);
 }
 // Rewrites the record's stored row; makes none.
 inline bool update(const std::shared_ptr<BaseData> &record)
 {
-    TaskBatch *batch = TaskBatch::current();
-    if (!batch)
-        return record->BaseData::updateToStorage();
-    const QString key = record->primaryKeyValue();
-    if (!batch->has(key)) {
-        QVRDBMapper *d = db();
-        const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
-        if (!d || !cls || d->rowCount(*cls, QVRDBWhere(QStringLiteral("primaryKey=?"), {key})) == 0)
-            return false;
-    }
-    record->willStorage();
-    batch->write(record);
-    return true;
+    return PelmoWriteBatch::update(record);
 }
 }  // namespace TaskStore
