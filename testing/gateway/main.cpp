@@ -28,6 +28,7 @@
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
+#include "GatewayNotice.h"
 #include "GatewayProjects.h"
 #include "GatewayTasks.h"
 #include "SourceTree.h"
@@ -140,6 +141,8 @@ int main(int argc, char **argv)
     tasks.install();
     GatewayProjects projects(gateway, messages);
     projects.install();
+    GatewayNotice notices(gateway, messages);
+    notices.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
     std::unique_ptr<GatewayStateFile> state;

@@ -19,6 +19,7 @@
 #include "Profession/Home/HomeRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Profile/ProfileRegistration.h"
+#include "Profession/Notice/NoticeRegistration.h"
 #include "Profession/Project/ProjectRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
@@ -56,6 +57,8 @@ void FeatureRegistration::registerAll()
     TaskRegistration::registerScreens();
     ProjectRegistration::registerWithHub();
     ProjectRegistration::registerScreens();
+    NoticeRegistration::registerWithHub();
+    NoticeRegistration::registerScreens();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();
