@@ -46,8 +46,9 @@ NoticeTableViewCell::NoticeTableViewCell(QWidget *parent)
     m_date->setTextColor(Qt::white);
     m_date->setTextAlignment(Qt::AlignCenter);
     m_backView = new ImageView(contentView());
+    m_backView->setObjectName(QStringLiteral("noticeCard"));
     m_backView->setAttribute(Qt::WA_StyledBackground);
-    m_backView->setStyleSheet(QStringLiteral("background-color: white; border-radius: 4px;"));
+    setCellSelect(false);
     m_image = new ImageView(m_backView);
     m_image->setContentMode(ImageView::ContentMode::AspectFill);
     m_image->setImage(defaultPicture());
@@ -107,8 +108,9 @@ void NoticeTableViewCell::configuration(const NoticeData &notice)
 
 void NoticeTableViewCell::setCellSelect(bool selected)
 {
-    m_backView->setStyleSheet(selected ? QStringLiteral("background-color: #d3d3d3; border-radius: 4px;")
-                                       : QStringLiteral("background-color: white; border-radius: 4px;"));
+    // Only the card itself: its labels keep their clear background.
+    m_backView->setStyleSheet(selected ? QStringLiteral("#noticeCard { background-color: #d3d3d3; border-radius: 4px; }")
+                                       : QStringLiteral("#noticeCard { background-color: white; border-radius: 4px; }"));
 }
 
 void NoticeTableViewCell::cancelCurrentImageLoad()
