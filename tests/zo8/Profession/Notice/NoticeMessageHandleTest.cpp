@@ -55,3 +55,25 @@ TEST_F(NoticeTest, APublishedNoticeAddsAMessageCopyOnly)
     module->noticeHaveDelete(rows(true).first());
     EXPECT_TRUE(rows(true).isEmpty());
 }
+
+TEST_F(NoticeTest, APulledGroupOfNoticesIsStoredInOneTransaction)
+{
+    QJsonArray list;
+    for (int i = 1; i <= 5; ++i)
+        list.append(QJsonObject{{"send_no", QString::number(9100 + i)}, {"btype", "404"},
+                                {"content", json(noticeJson(QString::number(9000000000100LL + i), QStringLiteral("成批%1").arg(i),
+                                                            QString::number(1700000000000LL + i)))},
+                                {"warn_type", 1}, {"msgType", 12}, {"coId", "20001"},
+                                {"gmtCreate", QString::number(1700000000000LL + i)}});
+    NotificationLog entries(PelmoMsgGroupData::kAddNotification);
+    const QString acknowledged = engine()->handleMessages(
+        *PelmoMsgReceiveModule::messagesFromList(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))));
+    EXPECT_EQ(acknowledged.split(QLatin1Char(',')).size(), 5);
+    EXPECT_EQ(rows(false).size(), 5);
+    EXPECT_EQ(rows(true).size(), 5);
+    ASSERT_TRUE(waitUntil([&] { return entries.objects.size() == 1; }));  // made once, announced once stored
+    EXPECT_EQ(db()->executeScalarWithSQL(QStringLiteral("select lastMessage from PelmoMsgGroupData where dataType=6"), {},
+                                         QString()),
+              QStringLiteral("成批5"));
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("msgType=12"))), 5);
+}

@@ -4,7 +4,10 @@
 #include "Core/Hub/PelmoMessageHandleProtocol.h"
 #include "Core/Model/BaseData.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRObjectContext.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "foundation/Log.h"
 
 namespace {
@@ -95,4 +98,65 @@ bool PelmoWriteBatch::update(const std::shared_ptr<BaseData> &record)
     record->willStorage();
     batch->write(record);
     return true;
+}
+
+std::shared_ptr<PelmoMsgGroupData> PelmoWriteBatch::talkListEntry(quint64 dataType)
+{
+    QVRDBMapper *d = batchDatabase();
+    if (!d)
+        return nullptr;
+    PelmoWriteBatch *batch = current();
+    if (batch) {
+        if (const auto held = batch->m_entries.value(dataType))
+            return held;
+    }
+    auto entry = d->searchSingle<PelmoMsgGroupData>(
+        QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {PelmoMainModuleProtocol::currentMid(), dataType}),
+        QString(), true);
+    if (batch && entry) {
+        batch->m_entries.insert(dataType, entry);
+        batch->found(entry->primaryKeyValue());
+    }
+    return entry;
+}
+
+void PelmoWriteBatch::updateTalkList(quint64 dataType, const QString &title, const QString &lastMessage,
+                                     const QString &currentTime)
+{
+    PelmoWriteBatch *batch = current();
+    if (auto entry = talkListEntry(dataType)) {
+        entry->lastMessage = lastMessage;
+        entry->currentTime = currentTime;
+        if (batch) {
+            // As the entry's own update: its count is stale.
+            entry->shouldCalculateAgain = true;
+            update(entry);
+        } else {
+            entry->updateToStorage();
+        }
+        return;
+    }
+    auto entry = std::make_shared<PelmoMsgGroupData>();
+    entry->dataType = dataType;
+    entry->setUserMid(PelmoMainModuleProtocol::currentMid());
+    entry->title = title;
+    entry->lastMessage = lastMessage;
+    entry->currentTime = currentTime;
+    // Later look-ups hand out the object the conversation list takes.
+    const auto keepLive = [entry] {
+        if (auto *helper = dynamic_cast<QVRDBHelper *>(batchDatabase()))
+            helper->context()->insertObject(entry);
+    };
+    if (batch) {
+        entry->shouldCalculateAgain = true;
+        insert(entry);
+        batch->m_entries.insert(dataType, entry);
+        batch->afterCommit([entry, keepLive] {
+            keepLive();
+            PelmoMsgGroupData::postOnMain(PelmoMsgGroupData::kAddNotification,
+                                          QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(entry)));
+        });
+    } else if (entry->inserToStorage()) {
+        keepLive();
+    }
 }

@@ -12,6 +12,7 @@
 
 #include "Database/datastorage/db/QVRDBRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -20,6 +21,7 @@
 
 class BaseData;
 class PelmoGroupRows;
+class PelmoMsgGroupData;
 
 class PelmoWriteBatch {
 public:
@@ -57,11 +59,20 @@ public:
     // Rewrites the record's stored row; makes none.
     static bool update(const std::shared_ptr<BaseData> &record);
 
+    // The login member's conversation entry of a kind (the live one), seen
+    // once per batch; null when none.
+    static std::shared_ptr<PelmoMsgGroupData> talkListEntry(quint64 dataType);
+    // Puts the text and time on the entry of a kind, made with the title
+    // when missing. In a batch the new entry is announced after the commit.
+    static void updateTalkList(quint64 dataType, const QString &title, const QString &lastMessage,
+                               const QString &currentTime);
+
 private:
     QString m_name;
     QList<QVRRecordPtr> m_records;
     QSet<const void *> m_held;
     QSet<QString> m_keys;
     QList<std::function<void()>> m_after;
+    QHash<quint64, std::shared_ptr<PelmoMsgGroupData>> m_entries;
     PelmoWriteBatch *m_outer = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Message/PelmoWriteBatch.h"
 #include "foundation/Log.h"
 
 bool NoticeMessageHandle::handle(const Message &message)
@@ -13,6 +14,17 @@ bool NoticeMessageHandle::handle(const Message &message)
         return false;
     receiveNoticeMsg(message);
     message->updateType = kRefreshBit;
+    return true;
+}
+
+bool NoticeMessageHandle::groupHandleWithRows(const Messages &group, PelmoGroupRows &rows)
+{
+    if (group.isEmpty() || !group.first() || btypeOf(group.first()) != 404)
+        return false;
+    PelmoWriteBatch batch(QStringLiteral("notice"));
+    for (const Message &message : group)
+        handle(message);
+    batch.commit(rows);
     return true;
 }
 
@@ -31,7 +43,7 @@ void NoticeMessageHandle::receiveNoticeMsg(const Message &message)
     notice->setUserMid(PelmoMainModuleProtocol::currentMid());
     notice->temp = false;
     notice->setPrimaryKey(QString());
-    notice->inserToStorage();
+    PelmoWriteBatch::insert(notice);
     message->belongId = notice->clId;
     if (const auto module = PelmoMainModule::mainModule()->noticeModule()) {
         // The message copy is a record of its own beside the list copy.

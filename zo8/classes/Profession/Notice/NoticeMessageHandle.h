@@ -18,5 +18,9 @@ public:
     NoticeMessageHandle() : PelmoBaseMessageHandle(kModuleType) {}
 
     bool handle(const Message &message) override;
+    // A pulled group of notices is stored in one transaction with the
+    // engine's received rows.
+    bool respondsToGroupHandle() const override { return true; }
+    bool groupHandleWithRows(const Messages &group, PelmoGroupRows &rows) override;
     void receiveNoticeMsg(const Message &message);
 };

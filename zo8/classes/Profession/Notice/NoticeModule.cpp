@@ -6,51 +6,21 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
-#include "Database/datastorage/db/QVRDBHelper.h"
-#include "Database/datastorage/db/QVRObjectContext.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "Profession/Message/PelmoWriteBatch.h"
 
-namespace {
-
-QVRDBMapper *noticeStore()
-{
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    return hub ? hub->dbModule() : nullptr;
-}
-
-}  // namespace
 
 NoticeModule::NoticeModule() = default;
 NoticeModule::~NoticeModule() = default;
 
 std::shared_ptr<PelmoMsgGroupData> NoticeModule::talkListEntry()
 {
-    QVRDBMapper *db = noticeStore();
-    if (!db)
-        return nullptr;
-    return db->searchSingle<PelmoMsgGroupData>(
-        QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {PelmoMainModuleProtocol::currentMid(), kListType}),
-        QString(), true);
+    return PelmoWriteBatch::talkListEntry(kListType);
 }
 
 void NoticeModule::updateTalkList(const QString &lastMessage, const QString &currentTime)
 {
-    if (auto entry = talkListEntry()) {
-        entry->lastMessage = lastMessage;
-        entry->currentTime = currentTime;
-        entry->updateToStorage();
-        return;
-    }
-    auto entry = std::make_shared<PelmoMsgGroupData>();
-    entry->dataType = kListType;
-    entry->setUserMid(PelmoMainModuleProtocol::currentMid());
-    entry->title = kListTitle;
-    entry->lastMessage = lastMessage;
-    entry->currentTime = currentTime;
-    if (entry->inserToStorage()) {
-        if (auto *helper = dynamic_cast<QVRDBHelper *>(noticeStore()))
-            helper->context()->insertObject(entry);
-    }
+    PelmoWriteBatch::updateTalkList(kListType, kListTitle, lastMessage, currentTime);
 }
 
 void NoticeModule::noticeHavePublish(const std::shared_ptr<NoticeData> &notice)
@@ -60,7 +30,7 @@ void NoticeModule::noticeHavePublish(const std::shared_ptr<NoticeData> &notice)
     updateTalkList(notice->title, notice->gmtCreate);
     notice->temp = true;
     notice->setPrimaryKey(QString());
-    notice->inserToStorage();
+    PelmoWriteBatch::insert(notice);
 }
 
 void NoticeModule::noticeHavePublishWithId(qint64 noticeId, const QString &coId)

@@ -55,61 +55,13 @@ ProjectModule::~ProjectModule() = default;
 
 std::shared_ptr<PelmoMsgGroupData> ProjectModule::talkListEntry()
 {
-    QVRDBMapper *d = projectDatabase();
-    if (!d)
-        return nullptr;
-    ProjectBatch *batch = ProjectBatch::current();
-    if (batch && batch->entry)
-        return batch->entry;
-    auto entry = d->searchSingle<PelmoMsgGroupData>(
-        QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {loginMember(), kListType}), QString(), true);
-    if (batch && entry) {
-        batch->entry = entry;
-        batch->found(entry->primaryKeyValue());
-    }
-    return entry;
+    return PelmoWriteBatch::talkListEntry(kListType);
 }
 
 void ProjectModule::updatePelmoMsgGroup(const std::shared_ptr<ProjectMsgGroupData> &row)
 {
-    if (!row)
-        return;
-    ProjectBatch *batch = ProjectBatch::current();
-    if (auto entry = talkListEntry()) {
-        entry->lastMessage = row->lastMessage;
-        entry->currentTime = row->currentTime;
-        if (batch) {
-            // As the entry's own update: its count is stale.
-            entry->shouldCalculateAgain = true;
-            PelmoWriteBatch::update(entry);
-        } else {
-            entry->updateToStorage();
-        }
-        return;
-    }
-    auto entry = std::make_shared<PelmoMsgGroupData>();
-    entry->dataType = kListType;
-    entry->setUserMid(loginMember());
-    entry->title = kListTitle;
-    entry->lastMessage = row->lastMessage;
-    entry->currentTime = row->currentTime;
-    const auto keepLive = [entry] {
-        if (auto *helper = dynamic_cast<QVRDBHelper *>(projectDatabase()))
-            helper->context()->insertObject(entry);
-    };
-    if (batch) {
-        entry->shouldCalculateAgain = true;
-        PelmoWriteBatch::insert(entry);
-        batch->entry = entry;
-        // Announced once it is stored, as the entry's own insert does.
-        batch->afterCommit([entry, keepLive] {
-            keepLive();
-            PelmoMsgGroupData::postOnMain(PelmoMsgGroupData::kAddNotification,
-                                          QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(entry)));
-        });
-    } else if (entry->inserToStorage()) {
-        keepLive();
-    }
+    if (row)
+        PelmoWriteBatch::updateTalkList(kListType, kListTitle, row->lastMessage, row->currentTime);
 }
 
 void ProjectModule::projectHavePublish(const std::shared_ptr<ProjectData> &project)

@@ -3,7 +3,6 @@
 #include "ProjectData.h"
 #include "ProjectMsgGroupData.h"
 
-#include "Profession/Message/Model/PelmoMsgGroupData.h"
 
 ProjectBatch::ProjectBatch() : PelmoWriteBatch(QStringLiteral("project")) {}
 

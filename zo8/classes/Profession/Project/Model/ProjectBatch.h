@@ -2,13 +2,12 @@
 
 // The writes of one group of project messages (see PelmoWriteBatch) and
 // what the project look-ups find in it before the stored rows: notices rows
-// and side copies by project id, the project entry of the conversation list.
+// and side copies by project id.
 
 #include "Profession/Message/PelmoWriteBatch.h"
 
 #include <QHash>
 
-class PelmoMsgGroupData;
 class ProjectData;
 class ProjectMsgGroupData;
 
@@ -22,5 +21,4 @@ public:
 
     QHash<QString, std::shared_ptr<ProjectMsgGroupData>> rows;
     QHash<QString, std::shared_ptr<ProjectData>> sides;
-    std::shared_ptr<PelmoMsgGroupData> entry;
 };
