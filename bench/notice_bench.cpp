@@ -143,62 +143,28 @@ void BM_PlainNoticePull500(benchmark::State &state)
         state.SkipWithError("the handler did not store every notice");
         return;
     }
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(f.rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    QHash<QString, sqlite3_stmt *> replace;
-    for (const QString &table : kTables) {
-        QStringList marks;
-        for (qsizetype i = 0; i < f.columns.value(table).size(); ++i)
-            marks.append(QStringLiteral("?"));
-        const QByteArray sql = QStringLiteral("replace into %1(%2) values(%3)")
-                                   .arg(table, f.columns.value(table).join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                                   .toUtf8();
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        replace.insert(table, stmt);
-    }
-    sqlite3_stmt *entryRead = nullptr;
-    sqlite3_prepare_v2(db, "select rowid from PelmoMsgGroupData where userMid=? and dataType=?", -1, &entryRead, nullptr);
-    const auto write = [&](const QString &table, const QString &key) {
-        const QStringList values = f.rows.value(table).value(key);
-        if (values.isEmpty())
-            return;
-        sqlite3_stmt *stmt = replace.value(table);
-        for (int i = 0; i < values.size(); ++i)
-            sqlite3_bind_text16(stmt, i + 1, values.at(i).utf16(), int(values.at(i).size() * 2), SQLITE_TRANSIENT);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    };
+    RawStoredRows raw(f.rawPath, kTables, f.columns, f.rows);
+    sqlite3_stmt *entryRead = raw.prepare("select rowid from PelmoMsgGroupData where userMid=? and dataType=?");
     const QString entryKey = f.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
-    const QString six = QStringLiteral("6");
     for (auto _ : state) {
         state.PauseTiming();
-        for (const QString &table : kTables)
-            sqlite3_exec(db, QStringLiteral("delete from %1").arg(table).toUtf8().constData(), nullptr, nullptr, nullptr);
+        raw.clear();
         state.ResumeTiming();
         const QJsonArray messages = QJsonDocument::fromJson(f.list.toUtf8()).array();
-        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
+        raw.begin();
         for (const QJsonValue &value : messages) {
             const QJsonObject message = value.toObject();
             const QJsonObject content =
                 QJsonDocument::fromJson(message.value(QStringLiteral("content")).toString().toUtf8()).object();
             const QString key = kMe + QStringLiteral("+20001+") + content.value(QStringLiteral("id")).toString();
-            sqlite3_bind_text16(entryRead, 1, kMe.utf16(), int(kMe.size() * 2), SQLITE_TRANSIENT);
-            sqlite3_bind_text16(entryRead, 2, six.utf16(), int(six.size() * 2), SQLITE_TRANSIENT);
-            while (sqlite3_step(entryRead) == SQLITE_ROW) {
-            }
-            sqlite3_reset(entryRead);
-            write(QStringLiteral("NoticeData"), key + QStringLiteral("+0"));
-            write(QStringLiteral("NoticeData"), key + QStringLiteral("+1"));
-            write(QStringLiteral("PelmoMsgGroupData"), entryKey);
-            write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
+            RawStoredRows::keyed(entryRead, kMe, QStringLiteral("6"));
+            raw.write(QStringLiteral("NoticeData"), key + QStringLiteral("+0"));
+            raw.write(QStringLiteral("NoticeData"), key + QStringLiteral("+1"));
+            raw.write(QStringLiteral("PelmoMsgGroupData"), entryKey);
+            raw.write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
         }
-        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+        raw.commit();
     }
-    for (sqlite3_stmt *stmt : std::as_const(replace))
-        sqlite3_finalize(stmt);
-    sqlite3_finalize(entryRead);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_PlainNoticePull500)->Unit(benchmark::kMillisecond);

@@ -187,53 +187,19 @@ void BM_PlainProjectPull500(benchmark::State &state)
         state.SkipWithError("the handler did not store every project");
         return;
     }
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(f.rawPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    QHash<QString, sqlite3_stmt *> replace;
-    for (const QString &table : kTables) {
-        QStringList marks;
-        for (qsizetype i = 0; i < f.columns.value(table).size(); ++i)
-            marks.append(QStringLiteral("?"));
-        const QByteArray sql = QStringLiteral("replace into %1(%2) values(%3)")
-                                   .arg(table, f.columns.value(table).join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                                   .toUtf8();
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        replace.insert(table, stmt);
-    }
-    sqlite3_stmt *rowRead = nullptr;
-    sqlite3_prepare_v2(db, "select rowid from ProjectMsgGroupData where userMid=? and pjId=?", -1, &rowRead, nullptr);
-    sqlite3_stmt *sideRead = nullptr;
-    sqlite3_prepare_v2(db, "select rowid from ProjectData where userMid=? and pjId=?", -1, &sideRead, nullptr);
-    sqlite3_stmt *entryRead = nullptr;
-    sqlite3_prepare_v2(db, "select rowid from PelmoMsgGroupData where userMid=? and dataType=?", -1, &entryRead, nullptr);
-    const auto write = [&](const QString &table, const QString &key) {
-        const QStringList values = f.rows.value(table).value(key);
-        if (values.isEmpty())
-            return;
-        sqlite3_stmt *stmt = replace.value(table);
-        for (int i = 0; i < values.size(); ++i)
-            sqlite3_bind_text16(stmt, i + 1, values.at(i).utf16(), int(values.at(i).size() * 2), SQLITE_TRANSIENT);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    };
-    const auto keyed = [&](sqlite3_stmt *stmt, const QString &a, const QString &b) {
-        sqlite3_bind_text16(stmt, 1, a.utf16(), int(a.size() * 2), SQLITE_TRANSIENT);
-        sqlite3_bind_text16(stmt, 2, b.utf16(), int(b.size() * 2), SQLITE_TRANSIENT);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-        }
-        sqlite3_reset(stmt);
-    };
+    RawStoredRows raw(f.rawPath, kTables, f.columns, f.rows);
+    sqlite3_stmt *rowRead = raw.prepare("select rowid from ProjectMsgGroupData where userMid=? and pjId=?");
+    sqlite3_stmt *sideRead = raw.prepare("select rowid from ProjectData where userMid=? and pjId=?");
+    sqlite3_stmt *entryRead = raw.prepare("select rowid from PelmoMsgGroupData where userMid=? and dataType=?");
     const QString entryKey = f.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
     for (auto _ : state) {
         state.PauseTiming();
-        for (const QString &table : kTables)
-            sqlite3_exec(db, QStringLiteral("delete from %1").arg(table).toUtf8().constData(), nullptr, nullptr, nullptr);
+        raw.clear();
         for (int p = 0; p < kProjects; ++p)
-            write(QStringLiteral("ProjectData"), kMe + QLatin1Char('+') + pjIdOf(p) + QStringLiteral("+1"));
+            raw.write(QStringLiteral("ProjectData"), kMe + QLatin1Char('+') + pjIdOf(p) + QStringLiteral("+1"));
         state.ResumeTiming();
         const QJsonArray messages = QJsonDocument::fromJson(f.list.toUtf8()).array();
-        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
+        raw.begin();
         QSet<QString> listed;
         for (const QJsonValue &value : messages) {
             const QJsonObject message = value.toObject();
@@ -241,28 +207,22 @@ void BM_PlainProjectPull500(benchmark::State &state)
                 QJsonDocument::fromJson(message.value(QStringLiteral("content")).toString().toUtf8()).object();
             const int btype = message.value(QStringLiteral("btype")).toString().toInt();
             const QString pjId = content.value(QStringLiteral("pjId")).toString();
-            keyed(rowRead, kMe, pjId);
+            RawStoredRows::keyed(rowRead, kMe, pjId);
             if (!listed.contains(pjId))
-                keyed(sideRead, kMe, pjId);
-            keyed(entryRead, kMe, QStringLiteral("4"));
+                RawStoredRows::keyed(sideRead, kMe, pjId);
+            RawStoredRows::keyed(entryRead, kMe, QStringLiteral("4"));
             if (btype == 809)
-                write(QStringLiteral("ProjectData"), kMe + QLatin1Char('+') + pjId + QStringLiteral("+1"));
+                raw.write(QStringLiteral("ProjectData"), kMe + QLatin1Char('+') + pjId + QStringLiteral("+1"));
             else
-                write(QStringLiteral("ProjectProgressData"),
-                      kMe + QLatin1Char('+') + content.value(QStringLiteral("rpId")).toString() + QStringLiteral("+0"));
-            write(QStringLiteral("ProjectMsgGroupData"), kMe + QLatin1Char('+') + pjId + QStringLiteral("+0"));
+                raw.write(QStringLiteral("ProjectProgressData"),
+                          kMe + QLatin1Char('+') + content.value(QStringLiteral("rpId")).toString() + QStringLiteral("+0"));
+            raw.write(QStringLiteral("ProjectMsgGroupData"), kMe + QLatin1Char('+') + pjId + QStringLiteral("+0"));
             listed.insert(pjId);
-            write(QStringLiteral("PelmoMsgGroupData"), entryKey);
-            write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
+            raw.write(QStringLiteral("PelmoMsgGroupData"), entryKey);
+            raw.write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
         }
-        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+        raw.commit();
     }
-    for (sqlite3_stmt *stmt : std::as_const(replace))
-        sqlite3_finalize(stmt);
-    sqlite3_finalize(rowRead);
-    sqlite3_finalize(sideRead);
-    sqlite3_finalize(entryRead);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_PlainProjectPull500)->Unit(benchmark::kMillisecond);
