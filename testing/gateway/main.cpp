@@ -168,6 +168,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
         state->add(QStringLiteral("projects"), [&] { return projects.saveState(); },
                    [&](const QJsonObject &o) { projects.restoreState(o); });
+        state->add(QStringLiteral("notices"), [&] { return notices.saveState(); },
+                   [&](const QJsonObject &o) { notices.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

@@ -335,3 +335,34 @@ void GatewayNotice::install()
         return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
     });
 }
+
+QJsonObject GatewayNotice::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray notices;
+    for (const QJsonObject &notice : std::as_const(m_state->notices))
+        notices.append(notice);
+    QJsonArray categories;
+    for (const QJsonObject &category : std::as_const(m_state->categories))
+        categories.append(category);
+    return QJsonObject{{"notices", notices}, {"categories", categories}, {"nextId", QString::number(m_state->nextId)}};
+}
+
+void GatewayNotice::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!saved.contains("notices"))
+        return;
+    m_state->notices.clear();
+    for (const QJsonValue &v : saved.value("notices").toArray()) {
+        const QJsonObject notice = v.toObject();
+        if (const qint64 id = companyNoticeIdOf(companyNoticeText(notice.value("id"))))
+            m_state->notices.insert(id, notice);
+    }
+    if (saved.contains("categories")) {
+        m_state->categories.clear();
+        for (const QJsonValue &v : saved.value("categories").toArray())
+            m_state->categories.append(v.toObject());
+    }
+    m_state->nextId = qMax(companyNoticeIdOf(saved.value("nextId").toString()), kFirstId);
+}

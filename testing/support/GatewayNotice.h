@@ -10,7 +10,7 @@
 //   405  delete ("noId"): role 2 and above in the notice's company
 //   406  the company's categories, "size" of them
 // Malformed ids, unknown notices and another company are refused with a
-// message. Ids are 64-bit.
+// message. Ids are 64-bit. Kept in state.json by the gateway program.
 //
 // World section "notices":
 //   {"categories": [{"name", "icon"}], "count": N, "days": D,
@@ -49,6 +49,10 @@ public:
     QJsonObject publish(const QJsonObject &event);
     QJsonObject notice(const QString &id) const;
     QStringList noticeIds() const;
+    // What a restart keeps (GatewayStateFile): the notices, the categories
+    // and the next id.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct State;

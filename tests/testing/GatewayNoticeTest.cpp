@@ -111,4 +111,10 @@ TEST_F(GatewayNoticeTest, DeletingAndPublishingNeedARoleOfTwo)
     ASSERT_FALSE(inbox.isEmpty());
     EXPECT_EQ(inbox.last().toObject().value("btype").toString(), QStringLiteral("404"));
     EXPECT_TRUE(call("10002", 371).value("list").toArray().isEmpty());
+
+    // What a restart keeps.
+    GatewayNotice restored(gateway, *messages);
+    restored.restoreState(notices->saveState());
+    EXPECT_EQ(restored.noticeIds(), notices->noticeIds());
+    EXPECT_EQ(restored.notice(made.value("id").toString()).value("title").toString(), QStringLiteral("只给张伟"));
 }
