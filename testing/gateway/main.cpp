@@ -32,6 +32,7 @@
 #include "GatewayStatistics.h"
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
+#include "GatewayNotice.h"
 #include "GatewayProjects.h"
 #include "GatewayApprovals.h"
 #include "GatewayTasks.h"
@@ -151,6 +152,8 @@ int main(int argc, char **argv)
     projects.install();
     GatewayApprovals approvals(gateway, messages);
     approvals.install();
+    GatewayNotice notices(gateway, messages);
+    notices.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
     GatewayAttendance attendance(gateway);
@@ -190,6 +193,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { approvals.restoreState(o); });
         state->add(QStringLiteral("companies"), [&] { return companies.saveState(); },
                    [&](const QJsonObject &o) { companies.restoreState(o); });
+        state->add(QStringLiteral("notices"), [&] { return notices.saveState(); },
+                   [&](const QJsonObject &o) { notices.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

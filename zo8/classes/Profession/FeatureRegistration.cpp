@@ -23,6 +23,7 @@
 #include "Profession/Home/HomeRegistration.h"
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Profile/ProfileRegistration.h"
+#include "Profession/Notice/NoticeRegistration.h"
 #include "Profession/Project/ProjectRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
@@ -64,6 +65,8 @@ void FeatureRegistration::registerAll()
     ProjectRegistration::registerScreens();
     ApprovalRegistration::registerWithHub();
     ApprovalRegistration::registerScreens();
+    NoticeRegistration::registerWithHub();
+    NoticeRegistration::registerScreens();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();

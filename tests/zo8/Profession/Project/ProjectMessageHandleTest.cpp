@@ -176,3 +176,41 @@ TEST_F(ProjectTest, ADeletedProjectLeavesTheListUntilItsNextChange)
     ASSERT_TRUE(row("91"));
     EXPECT_EQ(row("91")->lastMessage, QStringLiteral("重启了项目"));
 }
+
+TEST_F(ProjectTest, APulledGroupIsWrittenInOneTransactionAndSeesItsOwnRows)
+{
+    // One pull as the engine groups it: a new project, progress on it and
+    // on a project known only by its side copy, and a change.
+    auto side = projectOf(projectJson("1202", "旁存"));
+    side->temp = true;
+    ASSERT_TRUE(side->inserToStorage());
+    QJsonArray list;
+    int sendNo = 7000;
+    const auto add = [&](int btype, const QJsonObject &content, int category) {
+        list.append(QJsonObject{{"send_no", QString::number(++sendNo)}, {"btype", QString::number(btype)},
+                                {"content", json(content)}, {"warn_type", 1}, {"voiceType", 1},
+                                {"warn_content", QStringLiteral("第%1条").arg(sendNo)}, {"msgType", category},
+                                {"gmtCreate", QString::number(1700000000000LL + sendNo)}, {"coId", "20001"}});
+    };
+    add(806, projectJson("1201", "成批"), 7);
+    add(820, entryJson("1201", "1301", "一", "1700000001000"), 8);
+    add(820, entryJson("1201", "1302", "二", "1700000002000"), 8);
+    add(820, entryJson("1202", "1303", "旁存的进展", "1700000003000"), 8);
+    add(813, projectJson("1201", "成批"), 7);
+    NotificationLog entries(PelmoMsgGroupData::kAddNotification);
+    NotificationLog rows(ProjectMsgGroupData::kAddNotification);
+    const QString acknowledged = engine()->handleMessages(
+        *PelmoMsgReceiveModule::messagesFromList(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))));
+    EXPECT_EQ(acknowledged.split(QLatin1Char(',')).size(), 5);
+    EXPECT_EQ(db()->rowCount<ProjectMsgGroupData>(), 2);
+    ASSERT_TRUE(waitUntil([&] { return rows.objects.size() == 2 && entries.objects.size() == 1; }));
+    EXPECT_EQ(db()->rowCount<ProjectProgressData>(), 3);
+    EXPECT_EQ(gateway.requests(850).size(), 0);
+    EXPECT_EQ(row("1201")->lastMessage, QStringLiteral("第7005条"));
+    EXPECT_EQ(row("1202")->title, QStringLiteral("旁存"));
+    const auto storedText = [](const char *sql) { return db()->executeScalarWithSQL(QString::fromLatin1(sql), {}, QString()); };
+    EXPECT_EQ(storedText("select lastMessage from PelmoMsgGroupData where dataType=4"), QStringLiteral("第7005条"));
+    EXPECT_EQ(storedText("select count(*) from PelmoMsgGroupData where dataType=4"), QStringLiteral("1"));
+    EXPECT_EQ(storedText("select lastMessage from ProjectMsgGroupData where pjId='1202'"), QStringLiteral("旁存的进展"));
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(ProjectMsgGroupData::unreadWhere(QStringLiteral("1201"))), 4);
+}

@@ -1,6 +1,7 @@
 #include "ProjectMessageHandle.h"
 
 #include "ProjectModule.h"
+#include "Model/ProjectBatch.h"
 #include "Model/ProjectData.h"
 #include "Model/ProjectProgressData.h"
 
@@ -61,6 +62,21 @@ QString ProjectMessageHandle::remindOf(const PelmoMsgReceivedModel &message)
     return message.voiceType == 1 ? QStringLiteral("1") : QStringLiteral("2");
 }
 
+bool ProjectMessageHandle::groupHandleWithRows(const Messages &group, PelmoGroupRows &rows)
+{
+    if (group.isEmpty() || !group.first())
+        return false;
+    // Deletions read and write across projects: one by one.
+    const int type = btypeOf(group.first());
+    if (!isChangeType(type) && type != 806 && type != 820)
+        return false;
+    ProjectBatch batch;
+    for (const Message &message : group)
+        handle(message);
+    batch.commit(rows);
+    return true;
+}
+
 bool ProjectMessageHandle::handle(const Message &message)
 {
     if (!message)
@@ -89,7 +105,9 @@ void ProjectMessageHandle::receiveCostProjectMsg(const Message &message)
         project->setUserMid(loginMid());
         project->temp = true;
         project->setPrimaryKey(QString());
-        project->inserToStorage();
+        PelmoWriteBatch::insert(project);
+        if (ProjectBatch *batch = ProjectBatch::current())
+            batch->sides.insert(project->pjId, project);
         if (const auto m = module())
             m->projectHavePublish(project);
         message->belongId = project->pjId;
@@ -107,7 +125,10 @@ void ProjectMessageHandle::costProjectChange(const Message &message)
     project->setUserMid(loginMid());
     project->temp = true;
     project->setPrimaryKey(QString());
-    project->updateToStorage();
+    if (PelmoWriteBatch::update(project)) {
+        if (ProjectBatch *batch = ProjectBatch::current())
+            batch->sides.insert(project->pjId, project);
+    }
     auto entry = std::make_shared<ProjectProgressData>();
     entry->content = message->alert();
     entry->mid = message->mid;

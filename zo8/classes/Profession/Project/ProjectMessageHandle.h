@@ -11,6 +11,7 @@
 // Runs on the receive engine's queue. What it stores belongs to the login
 // member, whoever the message names. A message whose content is no record
 // is taken (refusing it would park it for every launch), with a log line.
+// A pulled group of one type is written in one transaction (ProjectBatch).
 
 #include "Profession/Message/PelmoBaseMessageHandle.h"
 
@@ -32,6 +33,10 @@ public:
     ProjectMessageHandle() : PelmoBaseMessageHandle(kModuleType) {}
 
     bool handle(const Message &message) override;
+    // A group of new projects, changes or progress entries is stored in one
+    // transaction with the engine's received rows; other types go one by one.
+    bool respondsToGroupHandle() const override { return true; }
+    bool groupHandleWithRows(const Messages &group, PelmoGroupRows &rows) override;
 
     // The reminder switch a message passes on: "1", "2", or null when it
     // arrived without a category.

@@ -1,5 +1,6 @@
 #include "ProjectModule.h"
 
+#include "Model/ProjectBatch.h"
 #include "Model/ProjectData.h"
 #include "Model/ProjectMsgGroupData.h"
 #include "Model/ProjectProgressData.h"
@@ -54,33 +55,13 @@ ProjectModule::~ProjectModule() = default;
 
 std::shared_ptr<PelmoMsgGroupData> ProjectModule::talkListEntry()
 {
-    QVRDBMapper *d = projectDatabase();
-    if (!d)
-        return nullptr;
-    return d->searchSingle<PelmoMsgGroupData>(
-        QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {loginMember(), kListType}), QString(), true);
+    return PelmoWriteBatch::talkListEntry(kListType);
 }
 
 void ProjectModule::updatePelmoMsgGroup(const std::shared_ptr<ProjectMsgGroupData> &row)
 {
-    if (!row)
-        return;
-    if (auto entry = talkListEntry()) {
-        entry->lastMessage = row->lastMessage;
-        entry->currentTime = row->currentTime;
-        entry->updateToStorage();
-        return;
-    }
-    auto entry = std::make_shared<PelmoMsgGroupData>();
-    entry->dataType = kListType;
-    entry->setUserMid(loginMember());
-    entry->title = kListTitle;
-    entry->lastMessage = row->lastMessage;
-    entry->currentTime = row->currentTime;
-    if (entry->inserToStorage()) {
-        if (auto *helper = dynamic_cast<QVRDBHelper *>(projectDatabase()))
-            helper->context()->insertObject(entry);
-    }
+    if (row)
+        PelmoWriteBatch::updateTalkList(kListType, kListTitle, row->lastMessage, row->currentTime);
 }
 
 void ProjectModule::projectHavePublish(const std::shared_ptr<ProjectData> &project)
@@ -154,6 +135,8 @@ void ProjectModule::projectProgressPublish(const std::shared_ptr<ProjectProgress
         return;
     }
     std::shared_ptr<ProjectData> project = given;
+    if (!project && ProjectBatch::current())
+        project = ProjectBatch::current()->sides.value(entry->pjId);
     if (!project && projectDatabase())
         project = projectDatabase()->searchSingle<ProjectData>(
             QVRDBWhere(QStringLiteral("userMid=? and pjId=? and temp=1"), {loginMember(), entry->pjId}));

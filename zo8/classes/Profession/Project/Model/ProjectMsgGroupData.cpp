@@ -1,5 +1,7 @@
 #include "ProjectMsgGroupData.h"
 
+#include "ProjectBatch.h"
+
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -41,9 +43,19 @@ std::shared_ptr<ProjectMsgGroupData> ProjectMsgGroupData::rowOf(const QString &p
     QVRDBMapper *d = database();
     if (!d || pjId.isEmpty())
         return nullptr;
-    return d->searchSingle<ProjectMsgGroupData>(
+    ProjectBatch *batch = ProjectBatch::current();
+    if (batch) {
+        if (const auto held = batch->rows.value(pjId))
+            return held;
+    }
+    auto row = d->searchSingle<ProjectMsgGroupData>(
         QVRDBWhere(QStringLiteral("userMid=? and pjId=?"), {PelmoMainModuleProtocol::currentMid(), pjId}), QString(),
         true);
+    if (batch && row) {
+        batch->rows.insert(pjId, row);
+        batch->found(row->primaryKeyValue());
+    }
+    return row;
 }
 
 void ProjectMsgGroupData::postOnMain(const QString &name, const QVariant &object)
@@ -66,12 +78,15 @@ bool ProjectMsgGroupData::inserToStorage()
 {
     postAdded();
     shouldCalculateAgain = true;
-    const bool ok = BaseData::inserToStorage();
+    const auto self = std::static_pointer_cast<ProjectMsgGroupData>(shared_from_this());
+    const bool ok = PelmoWriteBatch::insert(self);
     // The list that took the row from the notification holds this object:
     // later look-ups hand out the same one.
     auto *helper = dynamic_cast<QVRDBHelper *>(database());
     if (ok && helper)
-        helper->context()->insertObject(std::static_pointer_cast<ProjectMsgGroupData>(shared_from_this()));
+        helper->context()->insertObject(self);
+    if (ProjectBatch *batch = ProjectBatch::current())
+        batch->rows.insert(pjId, self);
     return ok;
 }
 
@@ -85,7 +100,7 @@ void ProjectMsgGroupData::inserToStorageAsync(Completion complete)
 bool ProjectMsgGroupData::updateToStorage()
 {
     shouldCalculateAgain = true;
-    return ProjectData::updateToStorage();
+    return PelmoWriteBatch::update(std::static_pointer_cast<ProjectMsgGroupData>(shared_from_this()));
 }
 
 void ProjectMsgGroupData::updateToStorageAsync(Completion complete)

@@ -3,6 +3,7 @@
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/RecordJson.h"
+#include "Profession/Message/PelmoWriteBatch.h"
 #include "component/text/TextTitleParserContext.h"
 
 QVR_MODEL_DEFINE(ProjectProgressData)
@@ -41,7 +42,7 @@ bool ProjectProgressData::insertRootProgressToDb(const std::shared_ptr<ProjectPr
     entry->setUserMid(PelmoMainModuleProtocol::currentMid());
     entry->setPrimaryKey(QString());
     entry->root = true;
-    const bool stored = entry->BaseData::inserToStorage();
+    const bool stored = PelmoWriteBatch::insert(entry);
     // tsReplys only stands in for a missing childReplys: an empty array
     // there means no replies.
     const QVariantList items = RecordJson::list(entry->childReplys.trimmed().isEmpty() ? entry->tsReplys
@@ -71,7 +72,7 @@ bool ProjectProgressData::insertChildToDb(const std::shared_ptr<ProjectProgressD
         reply->prId = father->rpId;
     }
     reply->setPrimaryKey(QString());
-    return reply->BaseData::inserToStorage();
+    return PelmoWriteBatch::insert(reply);
 }
 
 QString ProjectProgressData::contentDescription() const

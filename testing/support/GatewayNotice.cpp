@@ -1,0 +1,368 @@
+#include "GatewayNotice.h"
+
+#include "FakeGateway.h"
+#include "GatewayMessages.h"
+#include "GatewayWorld.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+QString companyNoticeText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(qint64(value.toDouble()));
+    return value.toVariant().toString();
+}
+
+qint64 companyNoticeIdOf(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+QJsonObject companyNoticeFailure(const QString &msg)
+{
+    return QJsonObject{{"ret", -1}, {"msg", msg}};
+}
+
+QJsonArray noticeScopeOf(const QJsonValue &ids, const char *key)
+{
+    QJsonArray out;
+    for (const QJsonValue &v : ids.toArray())
+        out.append(QJsonObject{{QLatin1String(key), companyNoticeText(v)}});
+    return out;
+}
+
+}  // namespace
+
+struct GatewayNotice::State {
+    std::mutex mutex;
+    QString worldCoId;
+    QHash<QString, QString> names;
+    QHash<QString, int> roles;
+    QHash<QString, QString> departments;  // seeded member -> department id
+    QSet<QString> seeded;
+    QSet<QString> colleagues;
+    QHash<QString, QJsonObject> files;    // world file key -> attachment
+    QMap<qint64, QJsonObject> notices;
+    QList<QJsonObject> categories;
+    qint64 nextId = kFirstId;
+
+    bool inCompany(const QString &mid, const QString &coId) const
+    {
+        return coId == worldCoId && (seeded.contains(mid) || colleagues.contains(mid));
+    }
+    int roleOf(const QString &mid, const QString &coId) const { return coId == worldCoId ? roles.value(mid, 1) : 1; }
+
+    bool inScope(const QString &mid, const QJsonObject &notice) const
+    {
+        const QJsonArray dps = notice.value("scDps").toArray();
+        const QJsonArray mans = notice.value("scMans").toArray();
+        if (dps.isEmpty() && mans.isEmpty())
+            return true;
+        for (const QJsonValue &m : mans) {
+            if (companyNoticeText(m.toObject().value("mid")) == mid)
+                return true;
+        }
+        const QString department = departments.value(mid);
+        for (const QJsonValue &d : dps) {
+            if (!department.isEmpty() && companyNoticeText(d.toObject().value("dpId")) == department)
+                return true;
+        }
+        return companyNoticeText(notice.value("cId")) == mid;
+    }
+
+    // Everyone the notice reaches: its scope, or the whole company.
+    QStringList receivers(const QJsonObject &notice) const
+    {
+        QStringList out;
+        QStringList everyone(seeded.cbegin(), seeded.cend());
+        everyone += QStringList(colleagues.cbegin(), colleagues.cend());
+        everyone.removeDuplicates();
+        for (const QString &mid : std::as_const(everyone)) {
+            if (inScope(mid, notice))
+                out.append(mid);
+        }
+        return out;
+    }
+
+    QJsonObject newNotice(const QJsonObject &event, const QString &from, qint64 when)
+    {
+        const qint64 id = nextId++;
+        QJsonObject notice{{"id", QString::number(id)},
+                           {"coId", worldCoId},
+                           {"cId", from},
+                           {"mid", from},
+                           {"title", event.value("title").toString()},
+                           {"content", event.value("content").toString()},
+                           {"summary", event.value("summary").toString(event.value("content").toString().left(60))},
+                           {"gmtCreate", QString::number(when)},
+                           {"clId", event.contains("clId") ? companyNoticeText(event.value("clId"))
+                                                           : companyNoticeText(categories.value(0).value("clId"))},
+                           {"read", 0}};
+        const QJsonObject scope = event.value("scope").toObject();
+        notice.insert("scDps", noticeScopeOf(event.contains("scDps") ? event.value("scDps") : scope.value("scDps"), "dpId"));
+        notice.insert("scMans", noticeScopeOf(event.contains("scMans") ? event.value("scMans") : scope.value("scMans"), "mid"));
+        QJsonArray attached;
+        for (const QJsonValue &key : event.value("files").toArray()) {
+            const QJsonObject file = files.value(key.toString());
+            if (file.isEmpty())
+                continue;
+            attached.append(file);
+            if (!notice.contains("imgUrl") && file.value("type").toString() == QLatin1String("1"))
+                notice.insert("imgUrl", file.value("url"));
+        }
+        notice.insert("files", attached);
+        notices.insert(id, notice);
+        return notice;
+    }
+
+    QJsonObject message(const QJsonObject &notice) const
+    {
+        return QJsonObject{{"btype", 404},
+                           {"content", notice},
+                           {"warn_type", 1},
+                           {"voiceType", 1},
+                           {"warn_content", QStringLiteral("公告：%1").arg(notice.value("title").toString())},
+                           {"msgType", 12},
+                           {"coId", companyNoticeText(notice.value("coId"))},
+                           {"belongId", companyNoticeText(notice.value("clId"))}};
+    }
+
+    using Outbox = QList<QPair<QString, QJsonObject>>;
+
+    QJsonObject publishLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {})
+    {
+        const QString from = companyNoticeText(event.value("from"));
+        if (from.isEmpty() || !inCompany(from, worldCoId))
+            return companyNoticeFailure(QStringLiteral("不是本企业的成员"));
+        if (roleOf(from, worldCoId) < 2)
+            return companyNoticeFailure(QStringLiteral("没有权限发布公告"));
+        if (event.value("title").toString().isEmpty())
+            return companyNoticeFailure(QStringLiteral("公告标题不能为空"));
+        const QJsonObject notice = newNotice(event, from, QDateTime::currentMSecsSinceEpoch());
+        for (const QString &mid : only.isEmpty() ? receivers(notice) : only) {
+            if (only.isEmpty() && mid == from)
+                continue;
+            out.append({mid, message(notice)});
+        }
+        return QJsonObject{{"ret", 0}, {"id", notice.value("id")}};
+    }
+
+    QJsonObject listLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const QString company = r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+        if (!inCompany(asker, company))
+            return companyNoticeFailure(QStringLiteral("不是本企业的成员"));
+        const QString next = r.value("nextId");
+        const qint64 before = next.isEmpty() ? 0 : companyNoticeIdOf(next);
+        if (!next.isEmpty() && !before)
+            return companyNoticeFailure(QStringLiteral("nextId is malformed"));
+        const QString clId = r.value("clId");
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (auto it = notices.cend(); it != notices.cbegin() && list.size() < size;) {
+            --it;
+            if ((before && it.key() >= before) || (!clId.isEmpty() && companyNoticeText(it->value("clId")) != clId)
+                || !inScope(asker, *it))
+                continue;
+            list.append(*it);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+};
+
+GatewayNotice::GatewayNotice(FakeGateway &gateway, GatewayMessages &messages)
+    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
+{
+}
+
+GatewayNotice::~GatewayNotice() = default;
+
+QJsonObject GatewayNotice::publish(const QJsonObject &event)
+{
+    State::Outbox out;
+    QJsonObject answer;
+    {
+        std::lock_guard lock(m_state->mutex);
+        answer = m_state->publishLocked(event, out);
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    return answer;
+}
+
+QJsonObject GatewayNotice::notice(const QString &id) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->notices.value(companyNoticeIdOf(id));
+}
+
+QStringList GatewayNotice::noticeIds() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QStringList out;
+    for (const qint64 id : m_state->notices.keys())
+        out.append(QString::number(id));
+    return out;
+}
+
+void GatewayNotice::install()
+{
+    const auto state = m_state;
+    const QJsonObject world = m_gateway.world();
+    const QJsonObject section = world.value("notices").toObject();
+    QList<QJsonObject> timeline;
+    {
+        std::lock_guard lock(state->mutex);
+        state->worldCoId = companyNoticeText(world.value("company").toObject().value("coId"));
+        for (const QJsonValue &v : world.value("members").toArray()) {
+            const QJsonObject m = v.toObject();
+            const QString mid = companyNoticeText(m.value("mid"));
+            state->names.insert(mid, m.value("mName").toString());
+            state->roles.insert(mid, m.value("roleId").toInt(1));
+            state->departments.insert(mid, companyNoticeText(m.value("departmentId")));
+            state->seeded.insert(mid);
+        }
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+        for (auto it = people.cbegin(); it != people.cend(); ++it)
+            state->colleagues.insert(it.key());
+        for (const QJsonValue &v : world.value("files").toArray()) {
+            const QJsonObject f = v.toObject();
+            const QString key = f.value("key").toString();
+            const QString mime = f.value("mime").toString();
+            state->files.insert(key, QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
+                                                 {"mime", mime},
+                                                 {"type", mime.startsWith(QLatin1String("image/")) ? "1" : "4"}});
+        }
+        qint64 clId = kFirstClId;
+        for (const QJsonValue &v : section.value("categories").toArray()) {
+            QJsonObject category = v.toObject();
+            category.insert("clId", QString::number(clId++));
+            category.insert("coId", state->worldCoId);
+            state->categories.append(category);
+        }
+        const QJsonArray templates = section.value("templates").toArray();
+        const int count = templates.isEmpty() ? 0 : section.value("count").toInt(int(templates.size()));
+        const qint64 span = qint64(section.value("days").toInt(60)) * 24 * 3600 * 1000;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (int i = 0; i < count; ++i) {
+            QJsonObject event = templates.at(i % templates.size()).toObject();
+            const int round = i / int(templates.size());
+            if (round > 0)
+                event.insert("title", QStringLiteral("%1（第%2期）").arg(event.value("title").toString()).arg(round + 1));
+            const int category = event.value("clIndex").toInt(i) % qMax(1, int(state->categories.size()));
+            event.insert("clId", state->categories.value(category).value("clId"));
+            state->newNotice(event, companyNoticeText(event.value("from")), now - span + span * (i + 1) / (count + 1));
+        }
+        for (const QJsonValue &v : section.value("timeline").toArray())
+            timeline.append(v.toObject());
+    }
+    m_messages.addTimeline(timeline);
+
+    // Notice timeline events publish when due and reach their member; the
+    // others go on to the filters set before.
+    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
+    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
+        if (!entry.contains(QStringLiteral("noticeEvent")))
+            return before ? before(entry) : entry;
+        const QString to = companyNoticeText(entry.value("to"));
+        State::Outbox out;
+        {
+            std::lock_guard lock(state->mutex);
+            state->publishLocked(entry.value("noticeEvent").toObject(), out, {to});
+        }
+        return out.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : out.first().second;
+    });
+
+    m_gateway.on(401, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->listLocked(r);
+    });
+    m_gateway.on(402, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = companyNoticeIdOf(r.value("noId"));
+        if (!id || !state->notices.contains(id))
+            return companyNoticeFailure(QStringLiteral("公告不存在或已被删除"));
+        const QJsonObject notice = state->notices.value(id);
+        if (!state->inCompany(r.value("mid"), companyNoticeText(notice.value("coId"))))
+            return companyNoticeFailure(QStringLiteral("不是本企业的成员"));
+        return QJsonObject{{"ret", 0}, {"object", notice}};
+    });
+    m_gateway.on(405, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = companyNoticeIdOf(r.value("noId"));
+        if (!id || !state->notices.contains(id))
+            return companyNoticeFailure(QStringLiteral("公告不存在或已被删除"));
+        const QString coId = companyNoticeText(state->notices.value(id).value("coId"));
+        if (!state->inCompany(r.value("mid"), coId) || state->roleOf(r.value("mid"), coId) < 2)
+            return companyNoticeFailure(QStringLiteral("没有权限删除该公告"));
+        state->notices.remove(id);
+        return QJsonObject{{"ret", 0}};
+    });
+    m_gateway.on(406, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
+        if (!state->inCompany(r.value("mid"), company))
+            return companyNoticeFailure(QStringLiteral("不是本企业的成员"));
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 10, 1, 100);
+        QJsonArray list;
+        for (const QJsonObject &category : std::as_const(state->categories)) {
+            if (list.size() < size)
+                list.append(category);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    m_gateway.onLocal(QStringLiteral("notice"), [this](const GatewayRequest &r) {
+        QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        if (body.isEmpty()) {
+            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+                body.insert(it.key(), it.value());
+        }
+        const QJsonObject answer = publish(body);
+        return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
+    });
+}
+
+QJsonObject GatewayNotice::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray notices;
+    for (const QJsonObject &notice : std::as_const(m_state->notices))
+        notices.append(notice);
+    QJsonArray categories;
+    for (const QJsonObject &category : std::as_const(m_state->categories))
+        categories.append(category);
+    return QJsonObject{{"notices", notices}, {"categories", categories}, {"nextId", QString::number(m_state->nextId)}};
+}
+
+void GatewayNotice::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!saved.contains("notices"))
+        return;
+    m_state->notices.clear();
+    for (const QJsonValue &v : saved.value("notices").toArray()) {
+        const QJsonObject notice = v.toObject();
+        if (const qint64 id = companyNoticeIdOf(companyNoticeText(notice.value("id"))))
+            m_state->notices.insert(id, notice);
+    }
+    if (saved.contains("categories")) {
+        m_state->categories.clear();
+        for (const QJsonValue &v : saved.value("categories").toArray())
+            m_state->categories.append(v.toObject());
+    }
+    m_state->nextId = qMax(companyNoticeIdOf(saved.value("nextId").toString()), kFirstId);
+}

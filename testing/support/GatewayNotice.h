@@ -1,0 +1,62 @@
+#pragma once
+
+// Notice answers of the fake gateway: the company notices, their categories
+// and who may read them.
+// Requests:
+//   401  the asking member's notices of his company ("mCoId") whose scope
+//        includes him (no scope: the whole company), newest first, "size" a
+//        page, after "nextId" (ids below it), one category by "clId"
+//   402  one notice ("noId"), to members of its company
+//   405  delete ("noId"): role 2 and above in the notice's company
+//   406  the company's categories, "size" of them
+// Malformed ids, unknown notices and another company are refused with a
+// message. Ids are 64-bit. Kept in state.json by the gateway program.
+//
+// World section "notices":
+//   {"categories": [{"name", "icon"}], "count": N, "days": D,
+//    "templates": [{"title", "summary", "content", "from", "clIndex",
+//                   "files": [file keys], "scDps": [ids], "scMans": [ids]}],
+//    "timeline": [{"afterSeconds", "to", "noticeEvent": {"from", "title",
+//                  "content", "scope"}}]}
+// N notices are made from the templates in turn over the last D days (a
+// notice's imgUrl is its first picture). Timeline events publish when due
+// (after the member's first pull) and reach the member named in "to".
+// Loopback control: POST /local/notice {"from", "title", "content",
+// "scope": {"scDps": [...], "scMans": [...]}, "clId"} publishes as a member
+// of role 2 or more (refused otherwise) and queues a 404 message to every
+// member of the scope (the whole company when it names none) but the
+// publisher; answers {"ret": 0, "id"}.
+// Install after loadWorld() and GatewayMessages.
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class FakeGateway;
+class GatewayMessages;
+
+class GatewayNotice {
+public:
+    static constexpr qint64 kFirstId = 9000000001LL;
+    static constexpr qint64 kFirstClId = 9100000001LL;
+
+    GatewayNotice(FakeGateway &gateway, GatewayMessages &messages);
+    ~GatewayNotice();
+
+    void install();
+    // Publishes as the control endpoint does; {"ret", "id"} or {"ret": -1, "msg"}.
+    QJsonObject publish(const QJsonObject &event);
+    QJsonObject notice(const QString &id) const;
+    QStringList noticeIds() const;
+    // What a restart keeps (GatewayStateFile): the notices, the categories
+    // and the next id.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    GatewayMessages &m_messages;
+    std::shared_ptr<State> m_state;
+};

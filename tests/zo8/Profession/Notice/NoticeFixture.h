@@ -1,0 +1,90 @@
+#pragma once
+
+// Notices against the fake gateway: the discussion fixture's hub, session,
+// inbox, receive engine and contact stand-in, the gateway's notice answers,
+// the notice module and handler.
+
+#include "../Discuss/DiscussFixture.h"
+
+#include "Profession/Notice/Model/NoticeData.h"
+#include "Profession/Notice/Model/NoticeTypeData.h"
+#include "Profession/Notice/NoticeMessageHandle.h"
+#include "Profession/Notice/NoticeModule.h"
+#include "Profession/Notice/NoticeRegistration.h"
+
+#include "Core/Model/Contact/DepartmentData.h"
+
+#include "GatewayNotice.h"
+
+#include <QJsonArray>
+
+class NoticeTest : public DiscussTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        static bool once = [] {
+            NoticeRegistration::registerWithHub();
+            NoticeRegistration::registerScreens();
+            return true;
+        }();
+        Q_UNUSED(once)
+        DiscussTest::SetUpTestSuite();
+        static bool handler = [] {
+            engine()->addHandle(std::make_shared<NoticeMessageHandle>());
+            if (!PelmoMainModule::mainModule()->noticeModule())
+                PelmoMainModule::mainModule()->setNoticeModule(std::make_shared<NoticeModule>());
+            return true;
+        }();
+        Q_UNUSED(handler)
+    }
+
+    void SetUp() override
+    {
+        DiscussTest::SetUp();
+        noticeGateway = std::make_unique<GatewayNotice>(gateway, *inbox);
+        noticeGateway->install();
+        for (const QVRRecordClass *cls : {&QVRRecordClass::of<NoticeData>(), &QVRRecordClass::of<NoticeTypeData>(),
+                                          &QVRRecordClass::of<PelmoMsgReceivedModel>()})
+            db()->deleteWithClass(*cls, QVRDBWhere());
+        db()->deleteWithClass(QVRRecordClass::of<PelmoMsgGroupData>(),
+                              QVRDBWhere(QStringLiteral("dataType=?"), {NoticeModule::kListType}));
+        module = PelmoMainModule::mainModule()->noticeModule();
+    }
+
+    void TearDown() override
+    {
+        gateway.stop();
+        noticeGateway.reset();
+        DiscussTest::TearDown();
+    }
+
+    static QString json(const QJsonObject &object)
+    {
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+    static QJsonObject noticeJson(const QString &id, const QString &title, const QString &gmtCreate = "1700000000000",
+                                  const QString &coId = "20001")
+    {
+        return QJsonObject{{"id", id},        {"title", title},     {"summary", title + "的摘要"},
+                           {"coId", coId},    {"cId", "10003"},     {"gmtCreate", gmtCreate},
+                           {"clId", "91001"}, {"content", "正文"}};
+    }
+    static std::shared_ptr<NoticeData> noticeOf(const QJsonObject &o) { return RecordJson::decode<NoticeData>(json(o)); }
+    static Messages::value_type noticeMessage(const QJsonObject &content, const QString &btype = "404")
+    {
+        auto m = received(btype, QString::number(++s_sendNo), json(content));
+        m->msgType = 12;
+        m->warn_type = 1;
+        m->setUserMid(kMid);
+        return m;
+    }
+    static QList<std::shared_ptr<NoticeData>> rows(bool temp)
+    {
+        return db()->search<NoticeData>(QVRDBWhere(QStringLiteral("temp=?"), {temp ? 1 : 0}), QStringLiteral("primaryKey"));
+    }
+    static std::shared_ptr<PelmoMsgGroupData> noticeEntry() { return NoticeModule::talkListEntry(); }
+
+    std::unique_ptr<GatewayNotice> noticeGateway;
+    std::shared_ptr<NoticeModule> module;
+    static inline int s_sendNo = 9000;
+};

@@ -1,0 +1,42 @@
+#include "NoticeRegistration.h"
+
+#include "NoticeMessageHandle.h"
+#include "NoticeModule.h"
+#include "Model/NoticeData.h"
+#include "Model/NoticeTypeData.h"
+#include "Screens/NoticeMessageViewController.h"
+#include "Screens/NoticeTypeViewController.h"
+#include "Screens/NoticeViewController.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+
+// Outside any namespace: the resource's initialiser is a global function.
+static void initNoticeImages()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(NoticeImages);
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+void NoticeRegistration::registerWithHub()
+{
+    DatabaseConfiguration::registerRecordClass<NoticeData>();
+    DatabaseConfiguration::registerRecordClass<NoticeTypeData>();
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::Notice, [](PelmoMainModule &hub) {
+        hub.setNoticeModule(std::make_shared<NoticeModule>());
+    });
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Notice,
+                                                  [] { return std::make_shared<NoticeMessageHandle>(); });
+}
+
+void NoticeRegistration::registerScreens()
+{
+    initNoticeImages();
+    ControllerManager::registerScreen<NoticeMessageViewController>(NoticeMessageViewController::kIdentifier);
+    ControllerManager::registerScreen<NoticeViewController>(NoticeViewController::kIdentifier);
+    ControllerManager::registerScreen<NoticeTypeViewController>(NoticeTypeViewController::kIdentifier);
+}
