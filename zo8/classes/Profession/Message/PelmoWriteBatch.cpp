@@ -3,6 +3,7 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Hub/PelmoMessageHandleProtocol.h"
 #include "Core/Model/BaseData.h"
+#include "Core/Storage/PelmoRecordStore.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
@@ -11,93 +12,24 @@
 #include "foundation/Log.h"
 
 namespace {
-thread_local PelmoWriteBatch *t_batch = nullptr;
-
 QVRDBMapper *batchDatabase()
 {
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    return hub ? hub->dbModule() : nullptr;
+    return PelmoRecordStore::db();
 }
 }  // namespace
 
-PelmoWriteBatch::PelmoWriteBatch(const QString &name) : m_name(name), m_outer(t_batch)
-{
-    t_batch = this;
-}
+PelmoWriteBatch::PelmoWriteBatch(const QString &name) : m_name(name) {}
 
-PelmoWriteBatch::~PelmoWriteBatch()
-{
-    if (t_batch == this)
-        t_batch = m_outer;
-}
-
-PelmoWriteBatch *PelmoWriteBatch::current()
-{
-    return t_batch;
-}
-
-void PelmoWriteBatch::write(const QVRRecordPtr &record)
-{
-    if (!record)
-        return;
-    m_keys.insert(record->valueForProperty(QStringLiteral("primaryKey")).toString());
-    if (m_held.contains(record.get()))
-        return;
-    m_held.insert(record.get());
-    m_records.append(record);
-}
-
-bool PelmoWriteBatch::commit(PelmoGroupRows &received)
-{
-    if (t_batch == this)
-        t_batch = m_outer;
-    QVRDBMapper *db = batchDatabase();
-    bool committed = false;
-    if (db) {
-        committed = db->inTransaction(
-            [&](QVRDatabase *connection, bool *rollback) {
-                const bool ok = connection && !db->insertEachOn(connection, m_records).contains(false)
-                                && received.storeOn(connection);
-                if (!ok)
-                    *rollback = true;
-            },
-            QString());
-    }
-    received.ended(committed);
-    if (!committed) {
-        Log::warning(QStringLiteral("%1: %2 records of a pull not stored").arg(m_name).arg(m_records.size()));
-        return false;
-    }
-    for (const auto &block : std::as_const(m_after))
-        block();
-    return true;
-}
+PelmoWriteBatch::~PelmoWriteBatch() = default;
 
 bool PelmoWriteBatch::insert(const std::shared_ptr<BaseData> &record)
 {
-    if (PelmoWriteBatch *batch = current()) {
-        record->willStorage();
-        batch->write(record);
-        return true;
-    }
-    return record->BaseData::inserToStorage();
+    return PelmoRecordStore::insert(record);
 }
 
 bool PelmoWriteBatch::update(const std::shared_ptr<BaseData> &record)
 {
-    PelmoWriteBatch *batch = current();
-    if (!batch)
-        return record->BaseData::updateToStorage();
-    const QString key = record->primaryKeyValue();
-    if (!batch->has(key)) {
-        QVRDBMapper *d = batchDatabase();
-        const QVRRecordClass *cls = QVRRecordClass::forRecord(*record);
-        if (!d || !cls || d->rowCount(*cls, QVRDBWhere(QStringLiteral("primaryKey=?"), {key})) == 0)
-            return false;
-    }
-    record->willStorage();
-    batch->write(record);
-    return true;
+    return PelmoRecordStore::update(record);
 }
 
 std::shared_ptr<PelmoMsgGroupData> PelmoWriteBatch::talkListEntry(quint64 dataType)
@@ -143,10 +75,7 @@ void PelmoWriteBatch::updateTalkList(quint64 dataType, const QString &title, con
     entry->lastMessage = lastMessage;
     entry->currentTime = currentTime;
     // Later look-ups hand out the object the conversation list takes.
-    const auto keepLive = [entry] {
-        if (auto *helper = dynamic_cast<QVRDBHelper *>(batchDatabase()))
-            helper->context()->insertObject(entry);
-    };
+    const auto keepLive = [entry] { PelmoRecordStore::keepLive(entry); };
     if (batch) {
         entry->shouldCalculateAgain = true;
         insert(entry);

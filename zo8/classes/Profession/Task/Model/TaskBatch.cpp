@@ -5,7 +5,6 @@
 
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 
-TaskBatch::TaskBatch() = default;
 TaskBatch::TaskBatch() : PelmoWriteBatch(QStringLiteral("task")) {}
 
 TaskBatch::~TaskBatch() = default;

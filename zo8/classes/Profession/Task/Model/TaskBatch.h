@@ -1,39 +1,28 @@
 #pragma once
 
-// The writes of one group of task messages (see PelmoRecordBatch), with
+// The writes of one group of task messages (see PelmoWriteBatch), with
 // what the task look-ups find first: task rows by task id, single-task rows
 // by task id, the task entry of the conversation list.
-
-#include "Core/Storage/PelmoRecordBatch.h"
-
-#include <QHash>
-#include <QString>
-#include <memory>
-// The writes of one group of task messages (see PelmoWriteBatch) and what
-// the task look-ups find in it before the stored rows: task rows by task
-// id, single-task rows by task id, the task entry of the conversation list.
 
 #include "Profession/Message/PelmoWriteBatch.h"
 
 #include <QHash>
+#include <QString>
+#include <memory>
 
 class PelmoMsgGroupData;
 class TaskData;
 class TaskMsgGroupData;
 
-class TaskBatch : public PelmoRecordBatch {
 class TaskBatch : public PelmoWriteBatch {
 public:
     TaskBatch();
     ~TaskBatch() override;
 
     // The task batch open on this thread; null for none.
-    static TaskBatch *current() { return PelmoRecordBatch::current<TaskBatch>(); }
     static TaskBatch *current() { return currentAs<TaskBatch>(); }
 
     QHash<QString, std::shared_ptr<TaskMsgGroupData>> rows;
     QHash<QString, std::shared_ptr<TaskData>> singles;
     std::shared_ptr<PelmoMsgGroupData> entry;
-
-    bool commit(PelmoGroupRows &received) { return PelmoRecordBatch::commit(received, QStringLiteral("task")); }
 };
