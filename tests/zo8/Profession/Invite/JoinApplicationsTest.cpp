@@ -180,6 +180,31 @@ TEST_F(JoinApplicationsTest, AnAnswerArrivingAfterTheScreenLeftIsStillKept)
     }
 }
 
+TEST_F(JoinApplicationsTest, AnAnswerShowsOnTheRowAlsoWhenTheListWasReadAgain)
+{
+    myRole(2);
+    application(QStringLiteral("p1"), 2, QStringLiteral("刘洋"));
+    // The list's answer comes while the agreement is on its way.
+    gateway.on(NewContactViewController::kList, [](const GatewayRequest &) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return QJsonObject{{QStringLiteral("ret"), 0},
+                           {QStringLiteral("list"), QJsonArray{applicationJson(QStringLiteral("p1"), 2, QStringLiteral("刘洋"))}}};
+    });
+    gateway.on(NewContactViewController::kDecide, [](const GatewayRequest &) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        return QJsonObject{{QStringLiteral("ret"), 0}};
+    });
+    auto *screen = open<NewContactViewController>(NewContactViewController::kIdentifier, [](NewContactViewController *s) {
+        UIViewControllerPelmo::setCoId(s, kCompany);
+    });
+    ASSERT_TRUE(rows(screen, 1));
+    const auto first = screen->array().first();
+    screen->btAgreeClick(0);
+    ASSERT_TRUE(waitUntil([&] { return screen->array().first() != first; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return shown(screen, 0) == QStringLiteral("已加入"); }, 5000)) << shown(screen, 0).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("p1"))->status, 3u);
+}
+
 TEST_F(JoinApplicationsTest, ARefusalShowsAtOnceAndIsStoredOnlyWhenAccepted)
 {
     myRole(3);

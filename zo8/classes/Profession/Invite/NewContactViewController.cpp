@@ -289,6 +289,18 @@ NewContactViewController::Application NewContactViewController::applicationToAns
     return application;
 }
 
+void NewContactViewController::followDecision(const Application &application)
+{
+    // The list may have been read again since the request went out: the
+    // row of the same application shows the answer too.
+    for (const Application &shown : std::as_const(m_array))
+        if (shown && shown != application && shown->id == application->id) {
+            shown->status = application->status;
+            shown->refuseReason = application->refuseReason;
+        }
+    tableView()->reloadData();
+}
+
 void NewContactViewController::btAgreeClick(int tag)
 {
     const Application application = applicationToAnswer(tag);
@@ -308,14 +320,14 @@ void NewContactViewController::btAgreeClick(int tag)
             if (ContactModule *store = ContactModule::shared())
                 store->updataCurrentCache();
             if (self)
-                self->tableView()->reloadData();
+                self->followDecision(application);
         },
         [self, application, coId](const QVRResponsePtr &error) {
             const bool known = applyKnownFailure(application, failureCode(error), coId);
             if (!self)
                 return;
             if (known)
-                self->tableView()->reloadData();
+                self->followDecision(application);
             FriendRequests::toast(self, FriendRequests::failureMessage(error));
         });
 }
@@ -370,7 +382,7 @@ void NewContactViewController::AlertViewConfirmWithMsssage(CustomAlertViewContro
         [self, application, coId](const QVRResponsePtr &) {
             storeDecided(application, 4, coId);
             if (self)
-                self->tableView()->reloadData();
+                self->followDecision(application);
         },
         [self, application, coId, before, reasonBefore](const QVRResponsePtr &error) {
             if (!applyKnownFailure(application, failureCode(error), coId)) {
@@ -380,6 +392,6 @@ void NewContactViewController::AlertViewConfirmWithMsssage(CustomAlertViewContro
                     FriendRequests::toast(self, FriendRequests::failureMessage(error));
             }
             if (self)
-                self->tableView()->reloadData();
+                self->followDecision(application);
         });
 }

@@ -67,6 +67,8 @@ private:
     void showList();
     void fill(CellNewContact *cell, int row);
     void closeAlert();
+    // Shows an answered application and any fresher copy of it.
+    void followDecision(const Application &application);
     // The application of that row when the member may answer it (else an
     // alert or a toast says why), made the current one.
     Application applicationToAnswer(int tag);
