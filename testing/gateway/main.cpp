@@ -146,6 +146,7 @@ int main(int argc, char **argv)
     companies.install();
     GatewayJoinApplications joinApplications(gateway, contacts, messages, contactMessages);
     joinApplications.install();
+    companies.useApplications(joinApplications, contacts);
     GatewayTasks tasks(gateway, messages);
     tasks.install();
     GatewayProjects projects(gateway, messages);

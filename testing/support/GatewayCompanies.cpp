@@ -1,5 +1,7 @@
 #include "GatewayCompanies.h"
 
+#include "GatewayJoinApplications.h"
+
 #include "FakeGateway.h"
 #include "GatewayContactMessages.h"
 #include "GatewayContacts.h"
@@ -55,6 +57,7 @@ struct GatewayCompanies::State {
         QList<Member> members;
     };
     mutable std::mutex mutex;
+    ApplicationSink applicationSink;
     QList<Company> companies;  // the world's order, new ones at the end
     qint64 nextId = 29001;
 
@@ -160,6 +163,7 @@ void GatewayCompanies::tell(int btype, const QString &from, const QString &to, c
 void GatewayCompanies::recordApplication(const QString &mid, const QString &coId, const QString &reason)
 {
     QStringList administrators;
+    ApplicationSink sink;
     {
         std::lock_guard lock(m_state->mutex);
         State::Company *c = m_state->find(coId);
@@ -172,9 +176,41 @@ void GatewayCompanies::recordApplication(const QString &mid, const QString &coId
             c->members.append({mid, 1, 2, reason});
         }
         administrators = m_state->administrators(c);
+        sink = m_state->applicationSink;
+    }
+    if (sink) {
+        sink(mid, coId, reason);
+        return;
     }
     for (const QString &admin : administrators)
         tell(361, mid, admin, coId, reason);
+}
+
+void GatewayCompanies::setApplicationSink(ApplicationSink sink)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->applicationSink = std::move(sink);
+}
+
+void GatewayCompanies::useApplications(GatewayJoinApplications &store, const GatewayContacts &contacts)
+{
+    setApplicationSink([&store](const QString &mid, const QString &coId, const QString &reason) {
+        store.apply(QJsonObject{{QStringLiteral("coId"), coId},
+                                {QStringLiteral("mid"), mid},
+                                {QStringLiteral("joinReason"), reason}});
+    });
+    const QString worldCompany = contacts.companyId();
+    store.setRoleLookup([this, worldCompany](const QString &mid, const QString &coId) {
+        if (coId == worldCompany || company(coId).isEmpty())
+            return -1;
+        const QJsonObject standing = membership(mid, coId);
+        const int status = standing.value(QStringLiteral("status")).toInt();
+        return status == 1 || status == 3 ? standing.value(QStringLiteral("roleId")).toInt() : 0;
+    });
+    store.setDecided([this](const QJsonObject &application, bool agreed) {
+        decideApplication(application.value(QStringLiteral("mid")).toVariant().toString(),
+                          application.value(QStringLiteral("coId")).toVariant().toString(), agreed ? 1 : 2);
+    });
 }
 
 void GatewayCompanies::decideApplication(const QString &mid, const QString &coId, int status)

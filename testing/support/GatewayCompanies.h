@@ -38,9 +38,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
+class GatewayJoinApplications;
 class GatewayContactMessages;
 class GatewayContacts;
 
@@ -72,9 +74,17 @@ public:
     // The member's standing in the company: {status, roleId}; empty when none.
     QJsonObject membership(const QString &mid, const QString &coId) const;
     QJsonObject company(const QString &coId) const;
-    // Keeps a pending application of the member and tells the company's
-    // administrators (361).
+    // Keeps a pending application of the member and hands it to the sink
+    // (the store 802 lists, which tells the administrators), else tells
+    // the company's administrators (361) itself.
     void recordApplication(const QString &mid, const QString &coId, const QString &reason);
+    using ApplicationSink = std::function<void(const QString &mid, const QString &coId, const QString &reason)>;
+    void setApplicationSink(ApplicationSink sink);
+    // One store of applications: one made by 201 is kept (and listed by 802)
+    // in `store`, which asks these companies for the roles of their members
+    // (the world's company stays with `contacts`), and deciding it by 803
+    // changes the applicant's standing here.
+    void useApplications(GatewayJoinApplications &store, const GatewayContacts &contacts);
     // An application decided: status 1 admits, anything else drops it.
     void decideApplication(const QString &mid, const QString &coId, int status);
 

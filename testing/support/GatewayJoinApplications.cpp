@@ -19,7 +19,7 @@ struct GatewayJoinApplications::State {
     QHash<QString, QStringList> invited;  // company -> addresses
     int serial = 0;
     RoleLookup roleLookup;
-    Admit admit;
+    Decided decided;
 
     int indexOf(const QString &id) const
     {
@@ -147,10 +147,10 @@ void GatewayJoinApplications::setRoleLookup(RoleLookup lookup)
     m_state->roleLookup = std::move(lookup);
 }
 
-void GatewayJoinApplications::setAdmit(Admit admit)
+void GatewayJoinApplications::setDecided(Decided decided)
 {
     std::lock_guard lock(m_state->mutex);
-    m_state->admit = std::move(admit);
+    m_state->decided = std::move(decided);
 }
 
 int GatewayJoinApplications::roleOf(const QString &mid, const QString &coId) const
@@ -160,8 +160,11 @@ int GatewayJoinApplications::roleOf(const QString &mid, const QString &coId) con
         std::lock_guard lock(m_state->mutex);
         lookup = m_state->roleLookup;
     }
-    if (lookup)
-        return lookup(mid, coId);
+    if (lookup) {
+        const int role = lookup(mid, coId);
+        if (role >= 0)
+            return role;
+    }
     if (mid.isEmpty() || coId.isEmpty())
         return 0;
     if (coId == m_contacts.companyId()) {
@@ -284,15 +287,20 @@ QJsonObject GatewayJoinApplications::decide(const QString &caller, const QString
     application.insert(QStringLiteral("status"), agree ? Joined : Refused);
     if (!agree)
         application.insert(QStringLiteral("refuseReason"), refuseReason);
-    Admit admit;
+    Decided decided;
     {
         std::lock_guard lock(m_state->mutex);
         const int at = m_state->indexOf(id);
         if (at < 0 || joinText(m_state->applications.at(at), "status").toInt() != Applying)
             return joinRefused(-1, QStringLiteral("申请已处理"));
         m_state->applications[at] = application;
-        admit = m_state->admit;
+        decided = m_state->decided;
     }
+    // The applicant's standing changes before anyone hears of it.
+    if (agree && coId == m_contacts.companyId())
+        m_contacts.joinColleague(application);
+    if (decided)
+        decided(application, agree);
     const QString applicant = joinText(application, "mid");
     const QString name = joinText(application, "mName");
     // The applicant's message states: 1 joined, 2 refused.
@@ -307,10 +315,6 @@ QJsonObject GatewayJoinApplications::decide(const QString &caller, const QString
                       agree ? QStringLiteral("%1已加入企业").arg(name) : QStringLiteral("加入企业的申请有了结果")}},
          {applicant});
     if (agree) {
-        if (admit)
-            admit(application);
-        else if (coId == m_contacts.companyId())
-            m_contacts.joinColleague(application);
         tell(QJsonObject{{QStringLiteral("btype"), QStringLiteral("802")},
                          {QStringLiteral("content"), QJsonObject{{QStringLiteral("mid"), applicant}, {QStringLiteral("coId"), coId}}},
                          {QStringLiteral("coId"), coId},

@@ -76,14 +76,16 @@ public:
     // The e-mail invitations recorded for a company, in order.
     QStringList invitedAddresses(const QString &coId) const;
 
-    // A member's role in a company: 0 when he is no active member there.
-    // By default the world's company as GatewayContacts knows it.
+    // A member's role in a company: 0 when he is no active member there, -1
+    // when the look-up does not know the company, which leaves it to the
+    // world's company as GatewayContacts knows it.
     using RoleLookup = std::function<int(const QString &mid, const QString &coId)>;
     void setRoleLookup(RoleLookup lookup);
-    // Makes an agreed applicant a member of his company; by default of the
-    // world's company through GatewayContacts.
-    using Admit = std::function<void(const QJsonObject &application)>;
-    void setAdmit(Admit admit);
+    // Runs for each decided application (after an agreed applicant joined
+    // the world's company's colleagues, when it is his), e.g. to change his
+    // standing elsewhere.
+    using Decided = std::function<void(const QJsonObject &application, bool agreed)>;
+    void setDecided(Decided decided);
 
     // What a restart keeps: the applications and the invitations.
     QJsonObject saveState() const;

@@ -8,6 +8,7 @@
 #include "GatewayCompanies.h"
 #include "GatewayContactMessages.h"
 #include "GatewayContacts.h"
+#include "GatewayJoinApplications.h"
 #include "GatewayMessages.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
@@ -134,6 +135,30 @@ TEST_F(GatewayCompaniesTest, AnApplicationReachesTheAdministratorsAndTheDecision
         << error.toStdString();
     EXPECT_TRUE(ids(kZhang).contains("20004:3"));
     EXPECT_EQ(call(kZhang, GatewayCompanies::kSwitch, "20004", {{"loginNo", "zhangwei"}}).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewayCompaniesTest, WithTheApplicationStoreAnApplicationIsListedAndDecidedThere)
+{
+    GatewayJoinApplications store(gateway, *contacts, *messages, *contactMessages);
+    store.install();
+    companies->useApplications(store, *contacts);
+    const auto listed = [&](const QString &caller) {
+        QStringList out;
+        for (const QJsonValue &v : call(caller, GatewayJoinApplications::kList, "20004").value("list").toArray())
+            out << v["mid"].toString() + ":" + QString::number(v["status"].toInt());
+        return out;
+    };
+    const int before = messages->inbox(kWang).size();
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", "20004"}, {"joinReason", "我是张伟"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(messages->inbox(kWang).size(), before + 1) << "the administrator is told once";
+    EXPECT_TRUE(ids(kZhang).contains("20004:2"));
+    EXPECT_EQ(listed(kWang), QStringList({kZhang + ":2"}));
+    EXPECT_LT(call(kLina, GatewayJoinApplications::kList, "20004").value("ret").toInt(), 0) << "not a member there";
+
+    const QString id = call(kWang, GatewayJoinApplications::kList, "20004")["list"][0]["id"].toVariant().toString();
+    ASSERT_EQ(call(kWang, GatewayJoinApplications::kDecide, "20004", {{"optype", "1"}, {"id", id}}).value("ret").toInt(), 0);
+    EXPECT_TRUE(ids(kZhang).contains("20004:3"));
+    EXPECT_EQ(listed(kWang), QStringList({kZhang + ":3"}));
 }
 
 TEST_F(GatewayCompaniesTest, CreatingMakesTheCallerSuperAdministratorAndDissolvingTellsTheMembers)
