@@ -31,6 +31,10 @@ using Repeat = LocalNotification::Repeat;
 // may hold them as text, so numbers compare by value.
 bool sameValue(const QVariant &a, const QVariant &b)
 {
+    // Equal texts need no number parsing (the common case: "type" values).
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString
+        && a.toString() == b.toString())
+        return true;
     bool okA = false, okB = false;
     const qlonglong x = a.toLongLong(&okA);
     const qlonglong y = b.toLongLong(&okB);
