@@ -15,6 +15,8 @@
 // Main thread, except the full load's storing, which runs on the shared
 // background queue (the notifications are then scheduled on the main thread).
 
+#include "services/LocalNotification.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QVariant>
@@ -25,7 +27,7 @@
 class TaskAlertData;
 class TaskData;
 class UserNotificationCenter;
-struct LocalNotification;
+
 
 class TaskLocalAlertHandle {
 public:
@@ -92,6 +94,8 @@ private:
     void loadEnded(bool ok) const;
     static QString identifier(const QString &mid, const QString &tkId, int slot);
     void cancelTaskNotifications(const QString &tkId, const QString &mid);
+    // A notification of the task with everything but its date (slot 0).
+    LocalNotification notificationFor(const TaskData &task, int rmType) const;
     // What the record asks for, without replacing anything.
     void scheduleFor(const TaskAlertData &alert, const TaskData &task);
 
