@@ -283,8 +283,12 @@ void TaskLocalAlertHandle::cancelAlerts()
 
 void TaskLocalAlertHandle::cancelAlertsOfMember(const QString &mid)
 {
-    if (!mid.isEmpty())
-        center()->cancelMatching(QVariantMap{{QStringLiteral("type"), kType}, {QStringLiteral("mid"), mid}});
+    if (mid.isEmpty())
+        return;
+    center()->cancelMatching(QVariantMap{{QStringLiteral("type"), kType}, {QStringLiteral("mid"), mid}});
+    // Reminder panels still up or waiting would show his tasks to the next.
+    if (!m_popUp)
+        TaskAlertView::dismissAll();
 }
 
 void TaskLocalAlertHandle::didReceiveLocalNotification(const LocalNotification &notification)

@@ -56,7 +56,8 @@ public:
     void cancelAlertForTask(const std::shared_ptr<TaskData> &task);
     // Every pending task-reminder notification, whoever scheduled it.
     void cancelAlerts();
-    // The member's pending task-reminder notifications (at logout).
+    // The member's pending task-reminder notifications and the reminder
+    // panels on screen (at logout).
     void cancelAlertsOfMember(const QString &mid);
     // Shows the pop-up for a reminder of the signed-in member's that arrives
     // more than kQuietSeconds after it was scheduled.
