@@ -4,7 +4,6 @@
 #include "Model/TaskData.h"
 #include "Model/TaskStore.h"
 #include "Screens/TaskAlertView.h"
-#include "TaskModule.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/Hub/AccountHooks.h"

@@ -19,15 +19,14 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
 class TaskAlertData;
 class TaskData;
 class UserNotificationCenter;
-
 
 class TaskLocalAlertHandle {
 public:
