@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <charconv>
+
 namespace {
 const char kService[] = "org.freedesktop.Notifications";
 const char kPath[] = "/org/freedesktop/Notifications";
@@ -31,6 +33,10 @@ using Repeat = LocalNotification::Repeat;
 // may hold them as text, so numbers compare by value.
 bool sameValue(const QVariant &a, const QVariant &b)
 {
+    // Equal texts need no number parsing (the common case: "type" values).
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString
+        && a.toString() == b.toString())
+        return true;
     bool okA = false, okB = false;
     const qlonglong x = a.toLongLong(&okA);
     const qlonglong y = b.toLongLong(&okB);
@@ -367,21 +373,51 @@ void UserNotificationCenter::restore(const QString &storePath)
 namespace {
 // The pending list is written by hand: Qt's JSON objects cost more than the
 // rest of scheduling thousands of notifications.
+void appendNumber(QByteArray &out, qint64 value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, qsizetype(end - digits));
+}
+
+// UTF-8 straight into the buffer, JSON escapes on the way.
 void appendJsonString(QByteArray &out, const QString &text)
 {
     out += '"';
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (uchar(c) < 0x20) {
-            out += "\\u00";
-            out += "0123456789abcdef"[uchar(c) >> 4];
-            out += "0123456789abcdef"[uchar(c) & 0xf];
-        } else {
-            out += c;
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    for (; c < end; ++c) {
+        char32_t u = c->unicode();
+        if (u < 0x80) {
+            if (u == '"' || u == '\\') {
+                out += '\\';
+                out += char(u);
+            } else if (u < 0x20) {
+                out += "\\u00";
+                out += "0123456789abcdef"[u >> 4];
+                out += "0123456789abcdef"[u & 0xf];
+            } else {
+                out += char(u);
+            }
+            continue;
         }
+        if (c->isHighSurrogate() && c + 1 < end && (c + 1)->isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(*c, *(c + 1));
+            ++c;
+        } else if (c->isSurrogate()) {
+            u = 0xFFFD;  // a lone half of a pair
+        }
+        if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+        } else if (u < 0x10000) {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+        } else {
+            out += char(0xF0 | (u >> 18));
+            out += char(0x80 | ((u >> 12) & 0x3F));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+        }
+        out += char(0x80 | (u & 0x3F));
     }
     out += '"';
 }
@@ -396,7 +432,7 @@ void appendJsonValue(QByteArray &out, const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        out += QByteArray::number(value.toLongLong());
+        appendNumber(out, value.toLongLong());
         return;
     case QMetaType::Bool:
         out += value.toBool() ? "true" : "false";
@@ -430,8 +466,10 @@ QByteArray UserNotificationCenter::serialized() const
         appendJsonString(out, n.body);
         out += ",\"sound\":";
         appendJsonString(out, n.soundName);
-        out += ",\"fireDate\":" + QByteArray::number(p.fireMs);
-        out += ",\"next\":" + QByteArray::number(p.nextMs);
+        out += ",\"fireDate\":";
+        appendNumber(out, p.fireMs);
+        out += ",\"next\":";
+        appendNumber(out, p.nextMs);
         out += ",\"repeat\":";
         appendJsonString(out, repeatName(n.repeat));
         out += ",\"userInfo\":{";

@@ -348,6 +348,29 @@ TEST_F(AlertScreensTest, PopUpsComeOneAfterTheOther)
     EXPECT_EQ(TaskAlertView::waitingCount(), 0);
 }
 
+TEST_F(AlertScreensTest, LogoutTakesThePanelsAway)
+{
+    for (const QString &tkId : {QStringLiteral("1"), QStringLiteral("2")}) {
+        TaskAlertView *view = TaskAlertView::newAlertView();
+        view->setTitleText(QStringLiteral("私密任务") + tkId);
+        view->setTkId(tkId);
+        view->show();
+    }
+    ScreenTestHelpers::settle();
+    QPointer<TaskAlertView> shown = TaskAlertView::showing();
+    ASSERT_TRUE(shown);
+    TaskLocalAlertHandle::shareIntances()->cancelAlertsOfMember(kMid);
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(TaskAlertView::showing(), nullptr);
+    EXPECT_EQ(TaskAlertView::waitingCount(), 0);
+    // The next reminder shows at once.
+    TaskAlertView *next = TaskAlertView::newAlertView();
+    next->setTkId(QStringLiteral("3"));
+    next->show();
+    EXPECT_EQ(TaskAlertView::showing(), next);
+}
+
 TEST_F(AlertScreensTest, PopUpOpensTheSettingAndItsLeavingBringsTheNext)
 {
     TaskAlertView *first = TaskAlertView::newAlertView();

@@ -4,7 +4,6 @@
 #include "Model/TaskData.h"
 #include "Model/TaskStore.h"
 #include "Screens/TaskAlertView.h"
-#include "TaskModule.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/Hub/AccountHooks.h"
@@ -196,9 +195,15 @@ void TaskLocalAlertHandle::scheduleFor(const TaskAlertData &alert, const TaskDat
     const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds);
     switch (alert.rmType) {
     case TaskAlertData::Workdays: {
+        // Five notifications with one text and one user info.
+        LocalNotification n = notificationFor(task, alert.rmType);
+        const QString mid = n.userInfo.value(QStringLiteral("mid")).toString();
         const QList<QDateTime> dates = workdayDates(at);
-        for (qsizetype i = 0; i < dates.size(); ++i)
-            scheduleLocalNotification(task, alert.rmType, dates.at(i), int(i) + 1);
+        for (qsizetype i = 0; i < dates.size(); ++i) {
+            n.identifier = identifier(mid, task.tkId, int(i) + 1);
+            n.fireDate = dates.at(i);
+            center()->schedule(n);
+        }
         return;
     }
     default:
@@ -219,15 +224,14 @@ QList<QDateTime> TaskLocalAlertHandle::workdayDates(const QDateTime &at)
     return out;
 }
 
-void TaskLocalAlertHandle::scheduleLocalNotification(const TaskData &task, int rmType, const QDateTime &date, int slot)
+LocalNotification TaskLocalAlertHandle::notificationFor(const TaskData &task, int rmType) const
 {
     const QString mid = TaskStore::me();
     LocalNotification n;
-    n.identifier = identifier(mid, task.tkId, slot);
+    n.identifier = identifier(mid, task.tkId, 0);
     n.title = QStringLiteral("查看");
     n.body = QStringLiteral("任务:") + task.title;
     n.soundName = QStringLiteral("default");
-    n.fireDate = date;
     n.repeat = repeatOf(rmType);
     n.userInfo = QVariantMap{{QStringLiteral("type"), kType},
                              {QStringLiteral("mid"), mid},
@@ -235,6 +239,15 @@ void TaskLocalAlertHandle::scheduleLocalNotification(const TaskData &task, int r
                              {QStringLiteral("title"), task.title},
                              {QStringLiteral("rmType"), QString::number(rmType)},
                              {QStringLiteral("registerTime"), nowSecs()}};
+    return n;
+}
+
+void TaskLocalAlertHandle::scheduleLocalNotification(const TaskData &task, int rmType, const QDateTime &date, int slot)
+{
+    LocalNotification n = notificationFor(task, rmType);
+    n.fireDate = date;
+    if (slot != 0)
+        n.identifier = identifier(n.userInfo.value(QStringLiteral("mid")).toString(), task.tkId, slot);
     center()->schedule(n);
 }
 
@@ -269,8 +282,12 @@ void TaskLocalAlertHandle::cancelAlerts()
 
 void TaskLocalAlertHandle::cancelAlertsOfMember(const QString &mid)
 {
-    if (!mid.isEmpty())
-        center()->cancelMatching(QVariantMap{{QStringLiteral("type"), kType}, {QStringLiteral("mid"), mid}});
+    if (mid.isEmpty())
+        return;
+    center()->cancelMatching(QVariantMap{{QStringLiteral("type"), kType}, {QStringLiteral("mid"), mid}});
+    // Reminder panels still up or waiting would show his tasks to the next.
+    if (!m_popUp)
+        TaskAlertView::dismissAll();
 }
 
 void TaskLocalAlertHandle::didReceiveLocalNotification(const LocalNotification &notification)

@@ -15,17 +15,18 @@
 // Main thread, except the full load's storing, which runs on the shared
 // background queue (the notifications are then scheduled on the main thread).
 
+#include "services/LocalNotification.h"
+
 #include <QDateTime>
 #include <QList>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
 class TaskAlertData;
 class TaskData;
 class UserNotificationCenter;
-struct LocalNotification;
 
 class TaskLocalAlertHandle {
 public:
@@ -54,7 +55,8 @@ public:
     void cancelAlertForTask(const std::shared_ptr<TaskData> &task);
     // Every pending task-reminder notification, whoever scheduled it.
     void cancelAlerts();
-    // The member's pending task-reminder notifications (at logout).
+    // The member's pending task-reminder notifications and the reminder
+    // panels on screen (at logout).
     void cancelAlertsOfMember(const QString &mid);
     // Shows the pop-up for a reminder of the signed-in member's that arrives
     // more than kQuietSeconds after it was scheduled.
@@ -92,6 +94,8 @@ private:
     void loadEnded(bool ok) const;
     static QString identifier(const QString &mid, const QString &tkId, int slot);
     void cancelTaskNotifications(const QString &tkId, const QString &mid);
+    // A notification of the task with everything but its date (slot 0).
+    LocalNotification notificationFor(const TaskData &task, int rmType) const;
     // What the record asks for, without replacing anything.
     void scheduleFor(const TaskAlertData &alert, const TaskData &task);
 

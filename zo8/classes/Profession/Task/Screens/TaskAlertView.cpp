@@ -111,6 +111,23 @@ int TaskAlertView::waitingCount()
     return int(s_waiting.size());
 }
 
+void TaskAlertView::dismissAll()
+{
+    const QList<QPointer<TaskAlertView>> waiting = s_waiting;
+    s_waiting.clear();
+    for (const QPointer<TaskAlertView> &view : waiting) {
+        if (view)
+            view->deleteLater();
+    }
+    TaskAlertView *shown = showing();
+    s_showing = 0;
+    s_showingView = nullptr;
+    if (shown) {
+        shown->QWidget::hide();
+        shown->deleteLater();
+    }
+}
+
 void TaskAlertView::show()
 {
     if (s_showing) {

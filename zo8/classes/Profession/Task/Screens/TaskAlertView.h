@@ -46,6 +46,9 @@ public:
     void laterClickAction();
     void cancelClickAction();
 
+    // Takes every panel away, the one on screen and those waiting (the
+    // member signed out: his task titles go with him).
+    static void dismissAll();
     // The panel on screen (null when none) and how many wait behind it.
     static TaskAlertView *showing();
     static int waitingCount();
