@@ -896,6 +896,21 @@ bool TableView::eventFilter(QObject *watched, QEvent *event)
 bool TableView::viewportEvent(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Paint:
+        // A row adopted while an ancestor had its updates off was seen to
+        // keep them off once the ancestor's were back on (blank rows that
+        // still took taps, after a start with the stored login): the rows
+        // follow the viewport whenever it draws.
+        if (viewport()->updatesEnabled()) {
+            for (TableViewCell *cell : std::as_const(m_visibleCells))
+                if (cell && !cell->updatesEnabled())
+                    cell->setUpdatesEnabled(true);
+            for (auto *map : {&m_headers, &m_footers})
+                for (const QPointer<QWidget> &view : std::as_const(*map))
+                    if (view && !view->updatesEnabled())
+                        view->setUpdatesEnabled(true);
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:

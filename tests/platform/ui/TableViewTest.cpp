@@ -298,6 +298,23 @@ TEST_F(TableViewTest, AReloadAskedWhileRowsAreBeingMadeLeavesEveryRowInViewShown
     }
 }
 
+TEST_F(TableViewTest, RowsLeftWithUpdatesOffDrawAgainWithTheTable)
+{
+    // Rows were seen with their updates off under a viewport whose updates
+    // were on: they never drew. The next time the viewport draws, they do.
+    names.sections = {numbered(6)};
+    names.headers = {"A"};
+    fill();
+    ASSERT_FALSE(table->visibleCells().isEmpty());
+    for (TableViewCell *cell : table->visibleCells())
+        cell->setAttribute(Qt::WA_UpdatesDisabled);
+    table->headerViewForSection(0)->setAttribute(Qt::WA_UpdatesDisabled);
+    table->viewport()->grab();
+    for (TableViewCell *cell : table->visibleCells())
+        EXPECT_TRUE(cell->updatesEnabled()) << qPrintable(cell->textLabel()->text());
+    EXPECT_TRUE(table->headerViewForSection(0)->updatesEnabled());
+}
+
 TEST_F(TableViewTest, MissingCellIsLoggedNotFatal)
 {
     struct Empty : TableViewDataSource {
