@@ -78,4 +78,5 @@ void FeatureRegistration::registerAll()
     ChatSideRegistration::registerScreens();
     VoiceRegistration::registerAttachmentCell();
     AttendanceRegistration::registerWithHub();
+    AttendanceRegistration::registerScreens();
 }

@@ -1,7 +1,10 @@
 #include "AttendanceRegistration.h"
 
+#include "AttendAutoSignIn.h"
+#include "Model/AttendHolidayDayData.h"
 #include "Model/AttendSettingData.h"
 #include "Model/AttendanceRuleData.h"
+#include "Model/ReportRuleData.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 
@@ -9,4 +12,11 @@ void AttendanceRegistration::registerWithHub()
 {
     DatabaseConfiguration::registerRecordClass<AttendSettingData>();
     DatabaseConfiguration::registerRecordClass<AttendanceRuleData>();
+    DatabaseConfiguration::registerRecordClass<AttendHolidayDayData>();
+    DatabaseConfiguration::registerRecordClass<ReportRuleData>();
+    AttendAutoSignIn::install();
+}
+
+void AttendanceRegistration::registerScreens()
+{
 }
