@@ -159,6 +159,14 @@ QJsonObject ruleAnswer(const QJsonObject &rule)
     out.insert("manList", targets);
     out.insert("isAllAttendanceMans", false);
     out.insert("wuchaDesc", rule.value("deviation").toString() + QStringLiteral("米"));
+    // The weekly days as work-day entries that follow the rule's own times.
+    if (!out.contains("dateList")) {
+        QJsonArray dateList;
+        for (const QJsonValue &d : rule.value("dates").toArray())
+            dateList.append(QJsonObject{{"date", attendText(d).toInt()}, {"customTime", 2}});
+        out.insert("dateList", dateList);
+    }
+    out.remove("onTimeFromStart");
     return out;
 }
 

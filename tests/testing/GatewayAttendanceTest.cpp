@@ -293,4 +293,7 @@ TEST_F(GatewayAttendanceTest, HolidaysOfAYearReportRulesAndADayStartingAtTheStar
     const QString onTime = rule.value("onTime").toString();
     EXPECT_TRUE(onTime == before.toString("HH:mm") || onTime == after.toString("HH:mm")) << onTime.toStdString();
     EXPECT_EQ(rule.value("dates").toArray().size(), 7);
+    const QJsonObject answered = call("10001", GatewayAttendance::kRule, {{"rId", "5001"}}).value("object").toObject();
+    EXPECT_EQ(answered.value("dateList").toArray().size(), 7);
+    EXPECT_EQ(answered.value("dateList").toArray().first().toObject().value("customTime").toInt(), 2);
 }

@@ -494,6 +494,11 @@ void AttendAutoSignIn::install()
     });
 }
 
+QVariantMap AttendAutoSignIn::answerObject(const std::shared_ptr<QVRNetworkResponseParserProtocol> &response)
+{
+    return objectOf(std::dynamic_pointer_cast<PelmoResponseModel>(response));
+}
+
 QDate AttendAutoSignIn::today()
 {
     return nowDateTime().date();

@@ -23,11 +23,13 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class AttendSettingData;
+class QVRNetworkResponseParserProtocol;
 class AttendWorkdayData;
 class AttendanceRuleData;
 class PelmoAddressModel;
@@ -109,6 +111,9 @@ public:
     static QString currentMidAndCoId();
     static QString dayKey(const char *format, const QDate &day, const QString &midAndCoId);
     static QDate today();
+    // An answer's "object" as a dictionary (sent as one or as JSON text);
+    // empty for anything else.
+    static QVariantMap answerObject(const std::shared_ptr<QVRNetworkResponseParserProtocol> &response);
 
     // --- for tests
     using Locate = std::function<void(std::function<void(std::shared_ptr<const ReverseGeoCodeResult>, bool,

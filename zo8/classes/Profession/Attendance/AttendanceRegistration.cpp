@@ -5,8 +5,10 @@
 #include "Model/AttendSettingData.h"
 #include "Model/AttendanceRuleData.h"
 #include "Model/ReportRuleData.h"
+#include "Screens/AttendKuaijieViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Screens/ControllerManager.h"
 
 void AttendanceRegistration::registerWithHub()
 {
@@ -19,4 +21,5 @@ void AttendanceRegistration::registerWithHub()
 
 void AttendanceRegistration::registerScreens()
 {
+    ControllerManager::registerScreen<AttendKuaijieViewController>(AttendKuaijieViewController::kIdentifier);
 }
