@@ -64,6 +64,8 @@ void setQuietly(Switch *toggle, bool on)
 AttendKuaijieViewController::AttendKuaijieViewController(QWidget *parent)
     : BaseTableViewController(TableView::Style::Grouped, parent)
 {
+    // The table may ask for rows before the screen loads.
+    buildCells();
 }
 
 AttendKuaijieViewController::~AttendKuaijieViewController()
@@ -99,7 +101,6 @@ void AttendKuaijieViewController::viewDidLoad()
     UIViewControllerPelmo::setBackButton(this);
     setTitle(QStringLiteral("打卡提醒设置"));
     tableView()->setTableFooterView(new QWidget());
-    buildCells();
     if (m_setting) {
         showSetting();
         return;
@@ -109,7 +110,7 @@ void AttendKuaijieViewController::viewDidLoad()
         return;
     QPointer<AttendKuaijieViewController> self(this);
     network->baseNetworkTask(
-        ServiceParam::param(kLoadSetting, UIViewControllerPelmo::coId(this)),
+        ServiceParam::param(kLoadSetting, company()),
         [self](const QVRResponsePtr &response) {
             if (!self)
                 return;
@@ -154,6 +155,13 @@ void AttendKuaijieViewController::buildCells()
         m_switches << toggle;
         m_labels << label;
     }
+}
+
+QString AttendKuaijieViewController::company() const
+{
+    // Opened without one, the screen works for the current company.
+    const QString coId = UIViewControllerPelmo::coId(this);
+    return coId.isEmpty() ? PelmoMainModule::mainModule()->coId() : coId;
 }
 
 OptionPicker *AttendKuaijieViewController::pickerView() const
@@ -304,7 +312,7 @@ void AttendKuaijieViewController::backAction()
 void AttendKuaijieViewController::save()
 {
     auto setting = m_setting ? m_setting : std::make_shared<AttendSettingData>();
-    auto param = ServiceParam::param(kSaveSetting, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(kSaveSetting, company());
     const bool autoOn = m_auto->isOn();
     param->put(QStringLiteral("isAuto"), autoOn ? QStringLiteral("1") : QStringLiteral("2"));
     setting->isAuto = autoOn ? kOn : kOff;
@@ -361,6 +369,9 @@ int AttendKuaijieViewController::numberOfSections(TableView *)
 
 int AttendKuaijieViewController::numberOfRowsInSection(TableView *, int section)
 {
+    // One shift: no rows after noon.
+    if (section == 2 && m_type != 2)
+        return 0;
     return section == 0 ? 1 : 2;
 }
 
@@ -370,8 +381,6 @@ TableViewCell *AttendKuaijieViewController::cellForRow(TableView *tableView, con
     // The table hands recycled cells back by their identifier; these are kept.
     if (cell)
         tableView->dequeueReusableCell(cell->reuseIdentifier());
-    if (cell && indexPath.section == 2)
-        cell->setHidden(m_type != 2);
     return cell;
 }
 

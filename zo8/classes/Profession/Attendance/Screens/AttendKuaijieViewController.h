@@ -9,7 +9,7 @@
 //
 // Sections: 0 automatic clock-in; 1 on duty and the first off duty (noon's
 // on a two-shift rule, else the day's); 2 on duty after noon and the day's
-// off duty, hidden for one shift (`type` other than 2).
+// off duty, left out for one shift (`type` other than 2).
 
 #include "Core/Screens/BaseTableViewController.h"
 
@@ -73,6 +73,7 @@ private:
     void switched(int target, bool on);
     qint64 *minutesOf(int target) const;
     void save();
+    QString company() const;
 
     std::shared_ptr<AttendSettingData> m_setting;
     qint64 m_type = 1;
