@@ -3,7 +3,10 @@
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/AttendLocalAlertHandle.h"
 #include "Profession/Attendance/Model/AttendSettingData.h"
+#include "Profession/Attendance/Model/AttendWorkdayData.h"
 #include "Profession/Attendance/Screens/AttendKuaijieViewController.h"
+#include "Profession/Attendance/Screens/AttendPickerPane.h"
+#include "Profession/Attendance/Screens/AttendWorkdayChooseTimeViewController.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "services/LocalNotification.h"
@@ -250,4 +253,61 @@ TEST_F(AttendScreensTest, ReminderAlertsReplaceEachOtherAndOpenOnlyByTheirButton
     EXPECT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
     ScreenTestHelpers::settle();
     EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+}
+
+TEST_F(AttendScreensTest, WorkdayTimesOfACustomDayAcrossMidnight)
+{
+    host(new ViewController());
+    auto *screen = new AttendWorkdayChooseTimeViewController();
+    screen->daytype = 2;
+    screen->timeStamp = QString::number(QDateTime(QDate(2024, 3, 1), QTime(0, 0)).toMSecsSinceEpoch());
+    QList<QVariant> finished;
+    screen->setFinishActionCallback([&](const QVariant &result) { finished << result; });
+    navigation->pushViewController(screen, false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(screen->title(), QStringLiteral("3-1"));
+    EXPECT_EQ(screen->rowTitles(), QStringList{QStringLiteral("设成工作日")});
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath(0, 0)));
+    EXPECT_EQ(screen->rowTitles(), (QStringList{"上班时间", "下班时间", "切换到一天2次上下班", "设成休息日"}));
+    EXPECT_EQ(screen->dayData->type, 1);
+
+    // The off-duty time chosen as 02:30 on the next day.
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath(0, 1)));
+    OptionPicker *wheel = screen->pane()->picker();
+    ASSERT_TRUE(wheel);
+    ASSERT_EQ(wheel->numberOfColumns(), 3);
+    wheel->selectRow(1, 0);
+    wheel->selectRow(2, 1);
+    wheel->selectRow(30, 2);
+    screen->chooseCustomTime();
+    EXPECT_EQ(screen->dayData->offDTime, "26:30");
+    EXPECT_EQ(screen->rowValue(1), QStringLiteral("次日02:30"));
+    screen->showChooseTime(2);
+    EXPECT_EQ(screen->pane()->picker()->selectedRow(0), 1);
+    EXPECT_EQ(screen->pane()->picker()->selectedRow(1), 2);
+    EXPECT_EQ(screen->pane()->picker()->selectedRow(2), 30);
+    QTest::qWait(400);  // the wheel slides up
+    saveAttendShot(window.get(), QStringLiteral("attend_workday_time_wheel"));
+    screen->pane()->close();
+    // The first on-duty time has no day column.
+    screen->showChooseTime(1);
+    EXPECT_EQ(screen->pane()->picker()->numberOfColumns(), 2);
+    screen->pane()->close();
+
+    // Two pairs restore the defaults; a break of no length is refused.
+    screen->switchMode();
+    EXPECT_EQ(screen->dayData->offDTimeNoon, "11:30");
+    EXPECT_EQ(screen->dayData->offDTime, "18:00");
+    screen->dayData->onDTimeNoon = QStringLiteral("11:30");
+    screen->finishSet();
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("请正确设置上下班时间"));
+    screen->dayData->onDTimeNoon = QStringLiteral("13:30");
+    screen->finishSet();
+    ASSERT_EQ(finished.size(), 1);
+    const auto day = std::dynamic_pointer_cast<AttendWorkdayData>(finished.first().value<QVRJsonModelPtr>());
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->rDate, "2024-03-01");
+    EXPECT_EQ(day->attendType, 2);
+    EXPECT_EQ(day->type, 1);
 }

@@ -6,6 +6,7 @@
 #include "Model/AttendanceRuleData.h"
 #include "Model/ReportRuleData.h"
 #include "Screens/AttendKuaijieViewController.h"
+#include "Screens/AttendWorkdayChooseTimeViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Screens/ControllerManager.h"
@@ -22,4 +23,6 @@ void AttendanceRegistration::registerWithHub()
 void AttendanceRegistration::registerScreens()
 {
     ControllerManager::registerScreen<AttendKuaijieViewController>(AttendKuaijieViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendWorkdayChooseTimeViewController>(
+        AttendWorkdayChooseTimeViewController::kIdentifier);
 }

@@ -2,6 +2,7 @@
 
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/Model/AttendSettingData.h"
+#include "AttendPickerPane.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -18,39 +19,15 @@
 #include "ui/UIStyle.h"
 #include "ui/Window.h"
 
-#include <QMouseEvent>
-#include <QPropertyAnimation>
 #include <QSignalBlocker>
 
 namespace {
 
-constexpr int kPickerHeight = 216;
 constexpr int kOn = int(AttendSettingData::kOn);
 constexpr int kOff = int(AttendSettingData::kOff);
 
 const QString kRowTitles[] = {QStringLiteral("上班提醒"), QStringLiteral("下班提醒"), QStringLiteral("下午上班提醒"),
                               QStringLiteral("下午下班提醒")};
-
-// A dark backdrop whose tap closes the picker.
-class Backdrop : public QWidget {
-public:
-    Backdrop(QWidget *parent, std::function<void()> tapped) : QWidget(parent), m_tapped(std::move(tapped))
-    {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 77);"));
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QWidget::mouseReleaseEvent(event);
-        if (m_tapped)
-            m_tapped();
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
 
 void setQuietly(Switch *toggle, bool on)
 {
@@ -62,16 +39,13 @@ void setQuietly(Switch *toggle, bool on)
 }  // namespace
 
 AttendKuaijieViewController::AttendKuaijieViewController(QWidget *parent)
-    : BaseTableViewController(TableView::Style::Grouped, parent)
+    : BaseTableViewController(TableView::Style::Grouped, parent), m_pane(new AttendPickerPane(this))
 {
     // The table may ask for rows before the screen loads.
     buildCells();
 }
 
-AttendKuaijieViewController::~AttendKuaijieViewController()
-{
-    hidePicker();
-}
+AttendKuaijieViewController::~AttendKuaijieViewController() = default;
 
 void AttendKuaijieViewController::setSettingData(const std::shared_ptr<AttendSettingData> &setting)
 {
@@ -166,7 +140,7 @@ QString AttendKuaijieViewController::company() const
 
 OptionPicker *AttendKuaijieViewController::pickerView() const
 {
-    return m_picker;
+    return m_pane->picker();
 }
 
 Switch *AttendKuaijieViewController::remindSwitch(int target) const
@@ -238,66 +212,30 @@ void AttendKuaijieViewController::showPicker(int target)
     if (minutes && *minutes < 1)
         *minutes = 10;
     QWidget *host = Window::keyWindow();
-    if (!host)
-        host = window();
-    if (!m_backView) {
-        m_backView = new Backdrop(host, [this] { hidePicker(); });
-        m_picker = new OptionPicker(host);
-        m_picker->setAutoFillBackground(true);
-        QPalette palette = m_picker->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        m_picker->setPalette(palette);
-        m_picker->setColumns({minuteArr()});
-        m_confirm = new Button(host);
-        m_confirm->setTitle(QStringLiteral("确定"));
-        m_confirm->setTitleColor(QColor(0x44, 0xAD, 0xFF));
-        m_confirm->setTitleFont(UIStyle::font(14));
-        connect(m_confirm, &QAbstractButton::clicked, this, [this] { chooseTime(); });
-    }
+    m_pane->show(host ? host : window(), {minuteArr()}, [this] { chooseTime(); });
     // Above an hour the wheel has no row: it opens on its last one.
     const qint64 value = minutes ? *minutes : 10;
-    const int row = int(qBound<qint64>(0, value / 5 - 1, minuteArr().size() - 1));
-    m_picker->selectRow(row, 0);
-    const QRect area = host->rect();
-    m_backView->setGeometry(area);
-    const QRect pickerEnd(0, area.height() - kPickerHeight, area.width(), kPickerHeight);
-    const QRect buttonEnd(area.width() - 80, pickerEnd.top(), 80, 34);
-    m_backView->show();
-    m_backView->raise();
-    m_picker->show();
-    m_picker->raise();
-    m_confirm->show();
-    m_confirm->raise();
-    for (const auto &[widget, end] : {std::pair<QWidget *, QRect>{m_picker, pickerEnd}, {m_confirm, buttonEnd}}) {
-        auto *slide = new QPropertyAnimation(widget, "geometry", widget);
-        slide->setDuration(300);
-        slide->setStartValue(end.translated(0, kPickerHeight));
-        slide->setEndValue(end);
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    if (OptionPicker *wheel = m_pane->picker())
+        wheel->selectRow(int(qBound<qint64>(0, value / 5 - 1, minuteArr().size() - 1)), 0);
 }
 
 void AttendKuaijieViewController::chooseTime()
 {
     m_dataChanged = true;
-    if (qint64 *minutes = minutesOf(m_chooseRTime); minutes && m_picker)
-        *minutes = minuteArr().value(m_picker->selectedRow(0), QStringLiteral("10")).toLongLong();
+    if (qint64 *minutes = minutesOf(m_chooseRTime); minutes && m_pane->picker())
+        *minutes = minuteArr().value(m_pane->picker()->selectedRow(0), QStringLiteral("10")).toLongLong();
     showSetting();
     hidePicker();
 }
 
 void AttendKuaijieViewController::hidePicker()
 {
-    for (QWidget *part : {static_cast<QWidget *>(m_backView.data()), static_cast<QWidget *>(m_picker.data()),
-                          static_cast<QWidget *>(m_confirm.data())}) {
-        if (part) {
-            part->hide();
-            part->deleteLater();
-        }
-    }
-    m_backView = nullptr;
-    m_picker = nullptr;
-    m_confirm = nullptr;
+    m_pane->close();
+}
+
+bool AttendKuaijieViewController::pickerShown() const
+{
+    return m_pane->isShown();
 }
 
 void AttendKuaijieViewController::backAction()

@@ -13,12 +13,11 @@
 
 #include "Core/Screens/BaseTableViewController.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <memory>
 
+class AttendPickerPane;
 class AttendSettingData;
-class Button;
 class Label;
 class OptionPicker;
 class Switch;
@@ -47,7 +46,7 @@ public:
     Label *timeLabel(int target) const;
     // 1 section 1 row 0, 2 section 1 row 1, 3 section 2 row 0, 4 section 2 row 1.
     void showPicker(int target);
-    bool pickerShown() const { return m_backView != nullptr; }
+    bool pickerShown() const;
     OptionPicker *pickerView() const;
     void chooseTime();
     void hidePicker();
@@ -84,7 +83,5 @@ private:
     QList<TableViewCell *> m_cells;  // targets 1 to 4
     QList<Switch *> m_switches;
     QList<Label *> m_labels;
-    QPointer<QWidget> m_backView;
-    QPointer<OptionPicker> m_picker;
-    QPointer<Button> m_confirm;
+    AttendPickerPane *m_pane;
 };
