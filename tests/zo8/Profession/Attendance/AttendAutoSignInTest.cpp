@@ -8,6 +8,8 @@
 #include "Profession/Attendance/Model/AttendSettingData.h"
 #include "Profession/Attendance/Model/AttendWorkdayData.h"
 #include "Profession/Attendance/Model/AttendanceRuleData.h"
+#include "Profession/Attendance/Model/ReportRuleData.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "Profession/Public/Place/NSMapUtil.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -561,4 +563,47 @@ TEST_F(AttendAutoSignInTest, AYearOfDaysLeavesOnlyTodaysKeys)
     // A given day clears that day only.
     AttendAutoSignIn::clearUserDefaultsWithDate(AttendAutoSignIn::today(), key);
     EXPECT_TRUE(attendanceKeys().size() == 1);
+}
+
+TEST_F(AttendAutoSignInTest, ReportRulesReplaceTheMembersRowsAndEachCompanyStoresItsRule)
+{
+    auto company = std::make_shared<CoInfoData>();
+    company->setUserMid(kMid);
+    company->setCoId(kCoId);
+    db()->deleteWithClass(QVRRecordClass::of<CoInfoData>(), QVRDBWhere(QStringLiteral("userMid = ?"), {kMid}));
+    ASSERT_TRUE(db()->insertToDB(QVRDBMapper::Records{company}));
+    db()->deleteWithClass(QVRRecordClass::of<ReportRuleData>(), QVRDBWhere());
+    db()->deleteWithClass(QVRRecordClass::of<AttendanceRuleData>(), QVRDBWhere());
+    const auto row = [](const QString &mid, const QString &coId, const QString &open) {
+        auto r = std::make_shared<ReportRuleData>();
+        r->setUserMid(mid);
+        r->setCoId(coId);
+        r->aOpen = open;
+        r->part = QStringLiteral("1");
+        return r;
+    };
+    ASSERT_TRUE(row(kMid, QStringLiteral("29999"), QStringLiteral("1"))->inserToStorage());
+    ASSERT_TRUE(row(QStringLiteral("10003"), kCoId, QStringLiteral("1"))->inserToStorage());
+    gateway.on(AttendAutoSignIn::kReportRules, [](const GatewayRequest &) {
+        return answered({{"list", QJsonArray{QJsonObject{{"coId", "20001"}, {"aOpen", "1"}, {"part", "1"}, {"aTimeType", "2"}}}}});
+    });
+    AttendAutoSignIn::loadReportRule();
+    settle();
+    const auto mine = db()->search<ReportRuleData>(QVRDBWhere(QStringLiteral("userMid = ?"), {kMid}));
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_EQ(mine.first()->coId(), kCoId);
+    EXPECT_EQ(mine.first()->aTimeType, "2");
+    EXPECT_EQ(db()->search<ReportRuleData>(QVRDBWhere(QStringLiteral("userMid = ?"), {QStringLiteral("10003")})).size(), 1);
+    EXPECT_TRUE(gateway.lastRequest(AttendAutoSignIn::kReportRules)->value("mCoId").isEmpty());
+    // Today's rule of the member's company is stored for the report.
+    const auto rules = db()->search<AttendanceRuleData>(QVRDBWhere(QStringLiteral("coId = ?"), {kCoId}));
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_EQ(rules.first()->timeStamp, QVRTimeUtil::getTodayStamp());
+
+    // A company whose day has no rule answers no.
+    day.remove("ruId");
+    std::optional<bool> stored;
+    AttendAutoSignIn::loadRuleCoId(kCoId, [&](bool yes) { stored = yes; });
+    ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
+    EXPECT_FALSE(*stored);
 }
