@@ -18,6 +18,7 @@
 #include "ui/Switch.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -49,6 +50,7 @@ LocalNotification alertOf(int nfkey)
     LocalNotification n;
     n.identifier = QStringLiteral("AttendAlert:%1:1").arg(nfkey);
     n.userInfo = {{"type", "AttendAlert"}, {"dayOrder", 1}};
+    n.soundName = QString::fromLatin1(AttendLocalAlertHandle::kReminderSound);
     if (nfkey)
         n.userInfo.insert("nfkey", nfkey);
     return n;
@@ -236,6 +238,8 @@ TEST_F(AttendScreensTest, ReminderAlertsReplaceEachOtherAndOpenOnlyByTheirButton
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->title(), QStringLiteral("下班啦，快去打卡哦！"));
     EXPECT_EQ(shown->buttonTitles(), (QStringList{"取消", "去打卡"}));
+    // Its sound is one of ours, shipped with the program.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/custom_alert.caf")));
     saveAttendShot(window.get(), QStringLiteral("attend_reminder_alert"));
     // Until the clock-in screen is built the button opens nothing.
     EXPECT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("去打卡"), window.get()));

@@ -204,7 +204,7 @@ void scheduleReminder(const QDate &day, const QDateTime &fireDate, int nfkey, bo
     n.identifier = QStringLiteral("%1:%2:%3").arg(AttendAutoSignIn::kType).arg(nfkey).arg(dayOrder);
     n.title = QStringLiteral("打开应用");
     n.body = onDuty ? QStringLiteral("上班啦，快去打卡哦！") : QStringLiteral("下班啦，快去打卡哦！");
-    n.soundName = QStringLiteral("custom_alert.caf");
+    n.soundName = QString::fromLatin1(AttendLocalAlertHandle::kReminderSound);
     n.fireDate = fireDate;
     n.userInfo = QVariantMap{{QStringLiteral("type"), AttendAutoSignIn::kType},
                              {QStringLiteral("nfkey"), nfkey},

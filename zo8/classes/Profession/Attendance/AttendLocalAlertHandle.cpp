@@ -8,11 +8,18 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 
+#include "Foundation/QVRPlaySoundUtil.h"
 #include "foundation/Log.h"
 #include "services/LocalNotification.h"
 #include "ui/AlertView.h"
 #include "ui/TabBarController.h"
 #include "ui/Window.h"
+
+// Outside any namespace: the resource's initialiser is a global function.
+static void initAttendanceSounds()
+{
+    Q_INIT_RESOURCE(AttendanceSounds);
+}
 
 AttendLocalAlertHandle *AttendLocalAlertHandle::shareIntances()
 {
@@ -43,6 +50,14 @@ void AttendLocalAlertHandle::didReceiveLocalNotification(const LocalNotification
         break;
     default:
         return;
+    }
+    if (notification.soundName == QLatin1String(kReminderSound)) {
+        // The reminder's own sound, a short chime of ours; made once.
+        static QVRPlaySoundUtil *chime = [] {
+            initAttendanceSounds();
+            return QVRPlaySoundUtil::initForPlayingSoundEffectWith(QString::fromLatin1(kReminderSound)).release();
+        }();
+        chime->play();
     }
     // Closed from code: no handler runs, so the older alert opens nothing.
     if (m_lastReminderAlert)

@@ -17,6 +17,8 @@ struct LocalNotification;
 
 class AttendLocalAlertHandle {
 public:
+    // The reminders' sound, played when one arrives while the program runs.
+    static constexpr const char *kReminderSound = "custom_alert.caf";
     static inline const QString kIndexIdentifier = QStringLiteral("AttendanceIndexViewController");
 
     static AttendLocalAlertHandle *shareIntances();
