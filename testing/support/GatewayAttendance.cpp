@@ -124,6 +124,20 @@ namespace {
 
 using Store = GatewayAttendance::Store;
 
+// A rule that asks for it ("onTimeFromStart": minutes) starts its day at the
+// gateway's start plus those minutes and ends it nine hours later, so a run
+// at any hour falls inside its on-duty window.
+void applyStartTime(QJsonObject &rule, qint64 nowMs)
+{
+    if (!rule.contains("onTimeFromStart"))
+        return;
+    const QTime start = QDateTime::fromMSecsSinceEpoch(nowMs).time();
+    const int on = (start.hour() * 60 + start.minute() + rule.value("onTimeFromStart").toInt()) % (24 * 60);
+    const int off = on + 9 * 60;
+    rule.insert("onTime", QString::asprintf("%02d:%02d", on / 60, on % 60));
+    rule.insert("offTime", QString::asprintf("%02d:%02d", off / 60, off % 60));
+}
+
 bool isWorkDay(const QJsonObject &rule, qint64 midnight)
 {
     const int weekday = QDateTime::fromMSecsSinceEpoch(midnight).date().dayOfWeek();
@@ -145,6 +159,14 @@ QJsonObject ruleAnswer(const QJsonObject &rule)
     out.insert("manList", targets);
     out.insert("isAllAttendanceMans", false);
     out.insert("wuchaDesc", rule.value("deviation").toString() + QStringLiteral("米"));
+    // The weekly days as work-day entries that follow the rule's own times.
+    if (!out.contains("dateList")) {
+        QJsonArray dateList;
+        for (const QJsonValue &d : rule.value("dates").toArray())
+            dateList.append(QJsonObject{{"date", attendText(d).toInt()}, {"customTime", 2}});
+        out.insert("dateList", dateList);
+    }
+    out.remove("onTimeFromStart");
     return out;
 }
 
@@ -354,8 +376,11 @@ void GatewayAttendance::restoreState(const QJsonObject &state)
     Store &s = *m_store;
     const QJsonObject rules = state.value("rules").toObject();
     for (auto it = rules.constBegin(); it != rules.constEnd(); ++it) {
-        if (s.rules.contains(it.key()))
-            s.rules.insert(it.key(), it->toObject());
+        if (!s.rules.contains(it.key()))
+            continue;
+        QJsonObject rule = it->toObject();
+        applyStartTime(rule, s.nowMs());
+        s.rules.insert(it.key(), rule);
     }
     const QJsonObject settings = state.value("settings").toObject();
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
@@ -399,6 +424,7 @@ void GatewayAttendance::install()
                 rule.insert("coId", s.coId);
             for (const QJsonValue &m : rule.value("members").toArray())
                 s.ruleOfMember.insert(attendText(m), rId);
+            applyStartTime(rule, s.nowMs());
             s.rules.insert(rId, rule);
         }
         for (const QJsonValue &v : section.value("settings").toArray()) {
@@ -408,6 +434,8 @@ void GatewayAttendance::install()
         }
         for (const QJsonValue &v : section.value("holidays").toArray())
             s.holidays.append(v.toObject());
+        for (const QJsonValue &v : section.value("reportRules").toArray())
+            s.reportRules.append(v.toObject());
         const quint64 seed = quint64(world.value("generate").toObject().value("seed").toInteger(28));
         generateHistory(s, section.value("historyDays").toInt(21), seed);
     }
@@ -482,6 +510,38 @@ void GatewayAttendance::install()
     };
     m_gateway.on(kRule, ruleHandler);
     m_gateway.on(kDayRule, ruleHandler);
+    m_gateway.on(kHolidays, [store](const GatewayRequest &r) {
+        bool ok = false;
+        const int year = r.value("year").toInt(&ok);
+        std::lock_guard lock(store->mutex);
+        const int thisYear = QDateTime::fromMSecsSinceEpoch(store->nowMs()).date().year();
+        if (!ok || std::abs(year - thisYear) > 5)
+            return attendFailure(QStringLiteral("年份有误"));
+        QJsonArray list;
+        for (const QJsonObject &holiday : store->holidays) {
+            const QDate date = QDate::fromString(holiday.value("date").toString(), QStringLiteral("yyyy-MM-dd"));
+            if (!date.isValid() || date.year() != year)
+                continue;
+            list.append(QJsonObject{{"date", QString::number(QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch())},
+                                    {"type", holiday.value("type").toInt()},
+                                    {"year", year}});
+        }
+        return attendOk({{"list", list}});
+    });
+    m_gateway.on(kReportRules, [store](const GatewayRequest &r) {
+        const QString mid = r.value("mid");
+        std::lock_guard lock(store->mutex);
+        QJsonArray list;
+        for (const QJsonObject &rule : store->reportRules) {
+            if (attendText(rule.value("mid")) != mid)
+                continue;
+            QJsonObject out = rule;
+            out.remove("mid");
+            out.insert("coId", attendText(rule.value("coId")));
+            list.append(out);
+        }
+        return attendOk({{"list", list}});
+    });
     m_gateway.on(kNewDevice, [store, outsider](const GatewayRequest &r) {
         if (const QString refused = outsider(r); !refused.isEmpty())
             return attendFailure(refused);
@@ -565,6 +625,8 @@ QJsonObject GatewayAttendance::apply(const QJsonObject &action)
             if (minutesOf(time) < 0)
                 return attendFailure(QStringLiteral("时间有误"));
             rule.insert(QLatin1String(field), time);
+            // Times set by hand stay, a restart included.
+            rule.remove("onTimeFromStart");
         }
         for (const char *field : {"late", "lTime", "early", "eTime"}) {
             if (action.contains(QLatin1String(field)))

@@ -15,6 +15,9 @@
 //         covers him; another member's day ("memberId") is refused
 //   2126  a rule ("rId") of the caller's company; 2141 the same for a day
 //         ("rId", "recordDate")
+//   1919  the statutory holidays of "year" (a year more than five from the
+//         gateway's is refused): "date" the day's midnight in ms, "type"
+//   1931  the caller's position-report rules, one per company
 //   1900  the device test ("mac"): object {"ret": 1} for a device new to
 //         the member, {"ret": 0} otherwise
 //   1903  a punch ("aType" 1 to 4, "recordDate" today's or yesterday's
@@ -34,7 +37,10 @@
 //               "deviation", "holidays", "dates": [1..7], "locusList": [...],
 //               "members": ["<mid>"]}],
 //    "settings": [{"mid", "coId", "remindOn", ...}],
-//    "holidays": [{"date": "yyyy-MM-dd", "type": 1 | 2}]}
+//    "holidays": [{"date": "yyyy-MM-dd", "type": 1 | 2}],
+//    "reportRules": [{"mid", "coId", "aOpen", "part", "aTimeType"}]}
+// A rule with "onTimeFromStart" (minutes) has its on-duty time at the
+// gateway's start plus those minutes and its off-duty time nine hours on.
 // Times past 24:00 lie on the next day.
 //
 // Loopback control: POST /local/attendance with a JSON body (or form values)
@@ -70,6 +76,8 @@ public:
     static constexpr int kDay = 1909;
     static constexpr int kRule = 2126;
     static constexpr int kDayRule = 2141;
+    static constexpr int kHolidays = 1919;
+    static constexpr int kReportRules = 1931;
 
     // What later attendance features read and change, under the lock.
     struct Store {
@@ -81,6 +89,7 @@ public:
         QHash<QString, QString> ruleOfMember;       // mid -> rId
         QHash<QString, QJsonObject> settings;       // "mid+coId" -> setting
         QList<QJsonObject> holidays;
+        QList<QJsonObject> reportRules;             // with "mid" and "coId"
         QHash<QString, QMap<qint64, QJsonObject>> days;  // mid -> midnight -> day
         QHash<QString, QSet<QString>> devices;      // mid -> known device keys
         QSet<QString> hadDevice;                    // members with a first device

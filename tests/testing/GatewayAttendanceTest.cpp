@@ -33,6 +33,12 @@ protected:
         ASSERT_TRUE(gateway.start());
         attendance = std::make_unique<GatewayAttendance>(gateway);
         attendance->install();
+        // The seeded head office starts at the gateway's start; these cases
+        // want nine to six.
+        ASSERT_EQ(attendance->apply({{"action", "rule"}, {"rId", "5001"}, {"onTime", "09:00"}, {"offTime", "18:00"}})
+                      .value("ret")
+                      .toInt(),
+                  0);
         // A Tuesday, 09:05 on the gateway's clock.
         setClock(QDate(2026, 3, 10), QTime(9, 5));
     }
@@ -255,4 +261,39 @@ TEST_F(GatewayAttendanceTest, RestartKeepsPunchesDevicesAndSettings)
     EXPECT_TRUE(store->hadDevice.contains("10003"));
     EXPECT_EQ(store->settings.value("10003+20001").value("isAuto").toInt(), 1);
     EXPECT_EQ(store->rules.value("5001").value("offTime").toString(), "17:30");
+}
+
+TEST_F(GatewayAttendanceTest, HolidaysOfAYearReportRulesAndADayStartingAtTheStart)
+{
+    const QJsonArray holidays = call("10001", GatewayAttendance::kHolidays, {{"year", "2026"}}).value("list").toArray();
+    ASSERT_EQ(holidays.size(), 9);
+    const QJsonObject first = holidays.first().toObject();
+    EXPECT_EQ(first.value("date").toString(), QString::number(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).toMSecsSinceEpoch()));
+    EXPECT_EQ(first.value("year").toInt(), 2026);
+    EXPECT_EQ(call("10001", GatewayAttendance::kHolidays, {{"year", "2027"}}).value("list").toArray().size(), 1);
+    for (const char *year : {"20x6", "1990", ""})
+        EXPECT_LT(call("10001", GatewayAttendance::kHolidays, {{"year", year}}).value("ret").toInt(), 0) << year;
+
+    const QJsonArray rules = call("10001", GatewayAttendance::kReportRules).value("list").toArray();
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_EQ(rules.first().toObject().value("coId").toString(), "20001");
+    EXPECT_EQ(rules.first().toObject().value("aOpen").toString(), "1");
+    EXPECT_TRUE(call("10002", GatewayAttendance::kReportRules).value("list").toArray().isEmpty());
+
+    // A gateway started now opens the head office's day now, every weekday.
+    FakeGateway other;
+    QString error;
+    ASSERT_TRUE(other.loadWorld(testingFile(QStringLiteral("world.json")), &error));
+    const QTime before = QTime::currentTime();
+    GatewayAttendance started(other);
+    started.install();
+    const QTime after = QTime::currentTime();
+    std::lock_guard lock(started.store()->mutex);
+    const QJsonObject rule = started.store()->rules.value("5001");
+    const QString onTime = rule.value("onTime").toString();
+    EXPECT_TRUE(onTime == before.toString("HH:mm") || onTime == after.toString("HH:mm")) << onTime.toStdString();
+    EXPECT_EQ(rule.value("dates").toArray().size(), 7);
+    const QJsonObject answered = call("10001", GatewayAttendance::kRule, {{"rId", "5001"}}).value("object").toObject();
+    EXPECT_EQ(answered.value("dateList").toArray().size(), 7);
+    EXPECT_EQ(answered.value("dateList").toArray().first().toObject().value("customTime").toInt(), 2);
 }

@@ -85,4 +85,5 @@ void FeatureRegistration::registerAll()
     ChatSideRegistration::registerScreens();
     VoiceRegistration::registerAttachmentCell();
     AttendanceRegistration::registerWithHub();
+    AttendanceRegistration::registerScreens();
 }

@@ -43,7 +43,8 @@ protected:
     void addRule(const QString &coId, const QString &open, const QString &part)
     {
         hub.dbModule()->executeSQL(
-            QStringLiteral("insert into ReportRuleData values (?, ?, ?, '0', ?, ?, '1')"),
+            QStringLiteral("insert into ReportRuleData (primaryKey, userMid, coId, temp, aOpen, part, aTimeType) "
+                           "values (?, ?, ?, '0', ?, ?, '1')"),
             {kMid + coId, kMid, coId, open, part}, QStringLiteral("ReportRuleData"));
     }
     std::optional<bool> decide()

@@ -7,6 +7,7 @@
 #include "../E2eLaunch.h"
 
 #include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoAppLifeCycle.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -74,6 +75,12 @@ TEST(AttendanceWholeProgram, PunchAtTheFixedPlaceIsOnTimeAndANewDeviceNeedsASelf
     const auto login = gateway.lastRequest(202);
     ASSERT_TRUE(login);
 
+    // The seeded rule starts at the gateway's start; this test wants nine.
+    ASSERT_EQ(E2eLaunch::postControl(gateway, QStringLiteral("attendance"),
+                                     {{"action", "rule"}, {"rId", "5001"}, {"onTime", "09:00"}, {"offTime", "18:00"}})
+                  .value("ret")
+                  .toInt(),
+              0);
     // Five to nine on the gateway's clock, today.
     const qint64 nineLess5 = QDateTime(QDate::currentDate(), QTime(8, 55)).toMSecsSinceEpoch();
     ASSERT_EQ(E2eLaunch::postControl(gateway, QStringLiteral("attendance"),

@@ -52,6 +52,11 @@ struct AccountHooks {
     std::function<void(const QString &coId)> plugManage;
     // Cancels the attendance reminders.
     std::function<void()> deleteAttendanceReminders;
+    // Clears the day's attendance reminder marks of "<member id><company id>".
+    std::function<void(const QDate &day, const QString &midAndCoId)> clearAttendanceReminderMarks;
+    // Loads the current company's attendance rule of today and schedules
+    // its reminders.
+    std::function<void()> addAttendanceReminders;
     // Cancels the leaving member's task-reminder notifications, so that his
     // task titles no longer show for whoever signs in next.
     std::function<void(const QString &mid)> cancelTaskReminders;

@@ -1,12 +1,28 @@
 #include "AttendanceRegistration.h"
 
+#include "AttendAutoSignIn.h"
+#include "Model/AttendHolidayDayData.h"
 #include "Model/AttendSettingData.h"
 #include "Model/AttendanceRuleData.h"
+#include "Model/ReportRuleData.h"
+#include "Screens/AttendKuaijieViewController.h"
+#include "Screens/AttendWorkdayChooseTimeViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Screens/ControllerManager.h"
 
 void AttendanceRegistration::registerWithHub()
 {
     DatabaseConfiguration::registerRecordClass<AttendSettingData>();
     DatabaseConfiguration::registerRecordClass<AttendanceRuleData>();
+    DatabaseConfiguration::registerRecordClass<AttendHolidayDayData>();
+    DatabaseConfiguration::registerRecordClass<ReportRuleData>();
+    AttendAutoSignIn::install();
+}
+
+void AttendanceRegistration::registerScreens()
+{
+    ControllerManager::registerScreen<AttendKuaijieViewController>(AttendKuaijieViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendWorkdayChooseTimeViewController>(
+        AttendWorkdayChooseTimeViewController::kIdentifier);
 }

@@ -6,6 +6,7 @@
 #include "Core/App/PelmoWalletData.h"
 #include "Core/Company/PelmoCompanyLoader.h"
 #include "Core/Company/PelmoWorkPlugs.h"
+#include "Core/Hub/AccountHooks.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoMsgReceiveModuleProtocol.h"
 #include "Core/MainTab/PelmoTabBadges.h"
@@ -131,7 +132,8 @@ void SettingGeneralViewController::clearChatRecords()
 
 void SettingGeneralViewController::logout()
 {
-    // Attendance reminders belong to a feature not built yet; nothing to cancel.
+    if (const auto &cancel = AccountHooks::shared().deleteAttendanceReminders)
+        cancel();
     if (const auto users = PelmoMainModule::mainModule()->userModule())
         users->logout();
 }

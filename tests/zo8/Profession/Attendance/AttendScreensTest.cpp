@@ -1,0 +1,317 @@
+#include "AttendanceFixture.h"
+
+#include "Profession/Attendance/AttendAutoSignIn.h"
+#include "Profession/Attendance/AttendLocalAlertHandle.h"
+#include "Profession/Attendance/Model/AttendSettingData.h"
+#include "Profession/Attendance/Model/AttendWorkdayData.h"
+#include "Profession/Attendance/Screens/AttendKuaijieViewController.h"
+#include "Profession/Attendance/Screens/AttendPickerPane.h"
+#include "Profession/Attendance/Screens/AttendWorkdayChooseTimeViewController.h"
+
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "services/LocalNotification.h"
+#include "services/UserNotificationCenter.h"
+#include "ui/AlertView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/OptionPicker.h"
+#include "ui/Switch.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The window as a picture in ZO_E2E_SCREENSHOT_DIR, when set.
+void saveAttendShot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZO_E2E_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window)
+        return;
+    QDir().mkpath(dir);
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+std::shared_ptr<AttendSettingData> oneShiftSetting()
+{
+    auto s = std::make_shared<AttendSettingData>();
+    s->remindOn = 1;
+    s->onTime = 10;
+    s->remindOff = 2;
+    s->remindOffNoon = 1;  // a two-shift value the one-shift screen must not show
+    s->offTimeNoon = 15;
+    s->remindOnNoon = 2;
+    s->isAuto = 2;
+    return s;
+}
+
+LocalNotification alertOf(int nfkey)
+{
+    LocalNotification n;
+    n.identifier = QStringLiteral("AttendAlert:%1:1").arg(nfkey);
+    n.userInfo = {{"type", "AttendAlert"}, {"dayOrder", 1}};
+    n.soundName = QString::fromLatin1(AttendLocalAlertHandle::kReminderSound);
+    if (nfkey)
+        n.userInfo.insert("nfkey", nfkey);
+    return n;
+}
+
+}  // namespace
+
+class AttendScreensTest : public AttendanceTest {
+protected:
+    void SetUp() override
+    {
+        AttendanceTest::SetUp();
+        AttendAutoSignIn::setCenter(&center);
+        gateway.on(AttendKuaijieViewController::kSaveSetting, [this](const GatewayRequest &) {
+            if (!saveFailure.isEmpty())
+                return QJsonObject{{"ret", -1}, {"msg", saveFailure}};
+            return QJsonObject{{"ret", 0}, {"msg", ""}};
+        });
+        // The rebuild after a save finds no rule and leaves the schedule.
+        gateway.on(AttendAutoSignIn::kDay, [](const GatewayRequest &) {
+            return QJsonObject{{"ret", 0}, {"msg", ""}, {"object", QJsonObject()}};
+        });
+        PelmoMainModule::mainModule()->dbModule()->deleteWithClass(QVRRecordClass::of<AttendSettingData>(), QVRDBWhere());
+    }
+
+    void TearDown() override
+    {
+        AttendAutoSignIn::setCenter(nullptr);
+        AttendanceTest::TearDown();
+    }
+
+    // The screen pushed over a first screen, as the clock-in screen opens it.
+    AttendKuaijieViewController *open(const std::shared_ptr<AttendSettingData> &setting, qint64 type)
+    {
+        host(new ViewController());
+        auto *screen = new AttendKuaijieViewController();
+        screen->setSettingData(setting);
+        screen->setType(type);
+        screen->setBackActionCallback([this](const QVariant &result) { callbacks << result.toMap(); });
+        navigation->pushViewController(screen, false);
+        ScreenTestHelpers::settle();
+        return screen;
+    }
+
+    // The bar's back button, as a tap on it runs it.
+    void leave(AttendKuaijieViewController *screen)
+    {
+        screen->backAction();
+        waitUntil([this] { return navigation->viewControllers().size() == 1; }, 5000);
+        ScreenTestHelpers::settle();
+    }
+
+    UserNotificationCenter center;
+    QString saveFailure;
+    QList<QVariantMap> callbacks;
+};
+
+TEST_F(AttendScreensTest, SettingsLeftUntouchedSendNothing)
+{
+    auto setting = oneShiftSetting();
+    auto *screen = open(setting, 1);
+    EXPECT_EQ(screen->title(), QStringLiteral("打卡提醒设置"));
+    EXPECT_TRUE(screen->remindSwitch(1)->isOn());
+    EXPECT_EQ(screen->timeLabel(1)->text(), QStringLiteral("上班前10分钟"));
+    // One shift: the day's off-duty decides section 1 row 1.
+    EXPECT_FALSE(screen->remindSwitch(2)->isOn());
+    EXPECT_FALSE(screen->timeLabel(2)->isVisible());
+    saveAttendShot(window.get(), QStringLiteral("attend_settings_one_shift"));
+    leave(screen);
+    EXPECT_TRUE(gateway.requests(AttendKuaijieViewController::kSaveSetting).isEmpty());
+    EXPECT_TRUE(callbacks.isEmpty());
+
+    // Loaded from the server when the opener has none; still nothing sent.
+    gateway.on(AttendKuaijieViewController::kLoadSetting, [](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"object", QJsonObject{{"isAuto", 1}, {"remindOn", 2}}}};
+    });
+    auto *loaded = open(nullptr, 1);
+    ASSERT_TRUE(waitUntil([&] { return loaded->settingData() != nullptr; }));
+    EXPECT_TRUE(loaded->zidongdakaSwitch()->isOn());
+    leave(loaded);
+    EXPECT_TRUE(gateway.requests(AttendKuaijieViewController::kSaveSetting).isEmpty());
+}
+
+TEST_F(AttendScreensTest, SavedEditsReachTheOpenerOnlyAfterTheServerTookThem)
+{
+    auto setting = oneShiftSetting();
+    auto *screen = open(setting, 1);
+    // Turning the off-duty reminder on starts it at 10 and opens the wheel there.
+    screen->remindSwitch(2)->setOn(true);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(screen->pickerShown());
+    EXPECT_EQ(screen->pickerView()->selectedOption(0), QStringLiteral("10"));
+    QTest::qWait(400);  // the wheel slides up
+    saveAttendShot(window.get(), QStringLiteral("attend_settings_picker"));
+    screen->pickerView()->selectRow(4, 0);
+    screen->chooseTime();
+    EXPECT_EQ(screen->timeLabel(2)->text(), QStringLiteral("下班后25分钟"));
+    screen->zidongdakaSwitch()->setOn(true);
+    screen->remindSwitch(1)->setOn(false);
+
+    // A refused save closes the screen, shows why and changes nothing.
+    saveFailure = QStringLiteral("设置保存失败");
+    leave(screen);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), saveFailure);
+    EXPECT_TRUE(callbacks.isEmpty());
+    EXPECT_EQ(setting->remindOff, 2);
+    EXPECT_EQ(setting->isAuto, 2);
+    EXPECT_FALSE(AttendSettingData::currentMemberSetting());
+
+    saveFailure.clear();
+    screen = open(setting, 1);
+    screen->remindSwitch(2)->setOn(true);
+    screen->chooseTime();
+    screen->remindSwitch(1)->setOn(false);
+    leave(screen);
+    const auto sent = gateway.lastRequest(AttendKuaijieViewController::kSaveSetting);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->value("onRemind"), "2");
+    EXPECT_TRUE(sent->value("onTime").isEmpty());
+    EXPECT_EQ(sent->value("offRemind"), "1");
+    EXPECT_EQ(sent->value("offTime"), "10");
+    EXPECT_EQ(sent->value("isAuto"), "2");
+    EXPECT_TRUE(sent->value("offRemindNoon").isEmpty());
+    EXPECT_TRUE(sent->value("onRemindNoon").isEmpty());
+    ASSERT_EQ(callbacks.size(), 1);
+    EXPECT_FALSE(callbacks.first().value("isOn").toBool());
+    const auto saved = std::dynamic_pointer_cast<AttendSettingData>(callbacks.first().value("data").value<QVRJsonModelPtr>());
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved, setting);
+    EXPECT_EQ(saved->remindOn, 2);
+    EXPECT_EQ(saved->onTime, 0);
+    EXPECT_EQ(saved->offTime, 10);
+    const auto stored = AttendSettingData::currentMemberSetting();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->offTime, 10);
+    // Saving rebuilds the reminders from today's rule.
+    EXPECT_TRUE(waitUntil([&] { return !gateway.requests(AttendAutoSignIn::kDay).isEmpty(); }));
+}
+
+TEST_F(AttendScreensTest, TwoShiftsSaveTheNoonFieldsAndTheWheelOpensOnTheStoredMinutes)
+{
+    auto setting = oneShiftSetting();
+    setting->remindOff = 1;
+    setting->offTime = 7;
+    auto *screen = open(setting, 2);
+    EXPECT_TRUE(screen->remindSwitch(2)->isOn());  // the noon off-duty now
+    EXPECT_EQ(screen->timeLabel(2)->text(), QStringLiteral("下班后15分钟"));
+    EXPECT_EQ(screen->timeLabel(4)->text(), QStringLiteral("下班后7分钟"));
+    saveAttendShot(window.get(), QStringLiteral("attend_settings_two_shifts"));
+    const struct {
+        qint64 stored;
+        QString row;
+    } wheel[] = {{7, "5"}, {0, "10"}, {-3, "10"}, {60, "60"}, {75, "60"}};
+    for (const auto &w : wheel) {
+        screen->settingData()->offTime = w.stored;
+        screen->showPicker(4);
+        EXPECT_EQ(screen->pickerView()->selectedOption(0), w.row) << w.stored;
+        screen->hidePicker();
+        ScreenTestHelpers::settle();
+    }
+    screen->showPicker(4);
+    screen->chooseTime();
+    leave(screen);
+    const auto sent = gateway.lastRequest(AttendKuaijieViewController::kSaveSetting);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->value("offRemindNoon"), "1");
+    EXPECT_EQ(sent->value("offTimeNoon"), "15");
+    EXPECT_EQ(sent->value("onRemindNoon"), "2");
+    EXPECT_EQ(sent->value("offRemind"), "1");
+    EXPECT_EQ(sent->value("offTime"), "60");
+}
+
+TEST_F(AttendScreensTest, ReminderAlertsReplaceEachOtherAndOpenOnlyByTheirButton)
+{
+    host(new ViewController());
+    AttendLocalAlertHandle *handle = AttendLocalAlertHandle::shareIntances();
+    handle->didReceiveLocalNotification(alertOf(0));
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+
+    handle->didReceiveLocalNotification(alertOf(88));
+    handle->didReceiveLocalNotification(alertOf(89));
+    ScreenTestHelpers::settle();
+    AlertView *shown = ScreenTestHelpers::visibleAlert(window.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title(), QStringLiteral("下班啦，快去打卡哦！"));
+    EXPECT_EQ(shown->buttonTitles(), (QStringList{"取消", "去打卡"}));
+    // Its sound is one of ours, shipped with the program.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/custom_alert.caf")));
+    saveAttendShot(window.get(), QStringLiteral("attend_reminder_alert"));
+    // Until the clock-in screen is built the button opens nothing.
+    EXPECT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("去打卡"), window.get()));
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_FALSE(navigation->presentedViewController());
+
+    handle->didReceiveLocalNotification(alertOf(90));
+    ScreenTestHelpers::settle();
+    shown = ScreenTestHelpers::visibleAlert(window.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title(), QStringLiteral("自动打卡成功！"));
+    EXPECT_EQ(shown->buttonTitles(), (QStringList{"取消", "查看"}));
+    EXPECT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+}
+
+TEST_F(AttendScreensTest, WorkdayTimesOfACustomDayAcrossMidnight)
+{
+    host(new ViewController());
+    auto *screen = new AttendWorkdayChooseTimeViewController();
+    screen->daytype = 2;
+    screen->timeStamp = QString::number(QDateTime(QDate(2024, 3, 1), QTime(0, 0)).toMSecsSinceEpoch());
+    QList<QVariant> finished;
+    screen->setFinishActionCallback([&](const QVariant &result) { finished << result; });
+    navigation->pushViewController(screen, false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(screen->title(), QStringLiteral("3-1"));
+    EXPECT_EQ(screen->rowTitles(), QStringList{QStringLiteral("设成工作日")});
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath(0, 0)));
+    EXPECT_EQ(screen->rowTitles(), (QStringList{"上班时间", "下班时间", "切换到一天2次上下班", "设成休息日"}));
+    EXPECT_EQ(screen->dayData->type, 1);
+
+    // The off-duty time chosen as 02:30 on the next day.
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath(0, 1)));
+    OptionPicker *wheel = screen->pane()->picker();
+    ASSERT_TRUE(wheel);
+    ASSERT_EQ(wheel->numberOfColumns(), 3);
+    wheel->selectRow(1, 0);
+    wheel->selectRow(2, 1);
+    wheel->selectRow(30, 2);
+    screen->chooseCustomTime();
+    EXPECT_EQ(screen->dayData->offDTime, "26:30");
+    EXPECT_EQ(screen->rowValue(1), QStringLiteral("次日02:30"));
+    screen->showChooseTime(2);
+    EXPECT_EQ(screen->pane()->picker()->selectedRow(0), 1);
+    EXPECT_EQ(screen->pane()->picker()->selectedRow(1), 2);
+    EXPECT_EQ(screen->pane()->picker()->selectedRow(2), 30);
+    QTest::qWait(400);  // the wheel slides up
+    saveAttendShot(window.get(), QStringLiteral("attend_workday_time_wheel"));
+    screen->pane()->close();
+    // The first on-duty time has no day column.
+    screen->showChooseTime(1);
+    EXPECT_EQ(screen->pane()->picker()->numberOfColumns(), 2);
+    screen->pane()->close();
+
+    // Two pairs restore the defaults; a break of no length is refused.
+    screen->switchMode();
+    EXPECT_EQ(screen->dayData->offDTimeNoon, "11:30");
+    EXPECT_EQ(screen->dayData->offDTime, "18:00");
+    screen->dayData->onDTimeNoon = QStringLiteral("11:30");
+    screen->finishSet();
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("请正确设置上下班时间"));
+    screen->dayData->onDTimeNoon = QStringLiteral("13:30");
+    screen->finishSet();
+    ASSERT_EQ(finished.size(), 1);
+    const auto day = std::dynamic_pointer_cast<AttendWorkdayData>(finished.first().value<QVRJsonModelPtr>());
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->rDate, "2024-03-01");
+    EXPECT_EQ(day->attendType, 2);
+    EXPECT_EQ(day->type, 1);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The wheel pane of the attendance screens: a dark backdrop over the whole
+// window (a tap closes the pane without a change), a white wheel 216 points
+// high sliding up from below in 0.3 s and a "确定" button at its top right.
+// Made anew at each opening; closing removes all three at once.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class Button;
+class OptionPicker;
+class QWidget;
+
+class AttendPickerPane : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 216;
+
+    explicit AttendPickerPane(QObject *parent = nullptr);
+    ~AttendPickerPane() override;
+
+    void show(QWidget *host, const QList<QStringList> &columns, std::function<void()> confirm);
+    void close();
+    bool isShown() const { return m_backView != nullptr; }
+    OptionPicker *picker() const;
+
+private:
+    QPointer<QWidget> m_backView;
+    QPointer<OptionPicker> m_picker;
+    QPointer<Button> m_confirm;
+};
