@@ -11,6 +11,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/ViewController.h"
 
 CellUnreadMsg::CellUnreadMsg(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, QStringLiteral("unreadMsg"), parent)
@@ -63,4 +64,14 @@ void CellUnreadMsg::layoutSubviews()
     m_button->setGeometry(m_banner->geometry());
     m_mLogo->setGeometry(5, 5, 30, 30);
     m_msgCount->setGeometry(45, 0, width - 50, 40);
+}
+
+ViewController *CellUnreadMsg::containerViewController() const
+{
+    return m_container;
+}
+
+void CellUnreadMsg::setContainerViewController(ViewController *screen)
+{
+    m_container = screen;
 }

@@ -30,8 +30,8 @@ public:
     ImageView *mLogo() const { return m_mLogo; }
     Label *msgCount() const { return m_msgCount; }
     Button *button() const { return m_button; }
-    ViewController *containerViewController() const { return m_container; }
-    void setContainerViewController(ViewController *screen) { m_container = screen; }
+    ViewController *containerViewController() const;
+    void setContainerViewController(ViewController *screen);
     QString coId() const { return m_coId; }
     void setCoId(const QString &coId) { m_coId = coId; }
 

@@ -159,3 +159,13 @@ void PelmoBaseShareReplyTableViewCell::layoutSubviews()
     m_label->setGeometry(kTextLeft, 2, int(replyWidth()), qMax(0, h - 2));
     m_separator->setGeometry(0, h - 1, contentView()->width(), 1);
 }
+
+TableView *PelmoBaseShareReplyTableViewCell::tableView() const
+{
+    return m_tableView;
+}
+
+void PelmoBaseShareReplyTableViewCell::setTableView(TableView *table)
+{
+    m_tableView = table;
+}

@@ -37,8 +37,8 @@ public:
     // The praise line's top offset (5 × chosen size / 16).
     double favourTopConstraint() const { return m_favourTop; }
 
-    TableView *tableView() const { return m_tableView; }
-    void setTableView(TableView *table) { m_tableView = table; }
+    TableView *tableView() const;
+    void setTableView(TableView *table);
     QVRCoreLabel *label() const { return m_label; }
     Label *favourLabel() const { return m_favourLabel; }
     ImageView *favourImage() const { return m_favourImage; }

@@ -17,6 +17,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/ViewController.h"
 
 #include <QtMath>
 
@@ -242,4 +243,14 @@ Button *PelmoBaseShareSingleHeadTableViewCell::btnUrl() const
 QWidget *PelmoBaseShareSingleHeadTableViewCell::urlView() const
 {
     return m_urlView;
+}
+
+ViewController *PelmoBaseShareSingleHeadTableViewCell::containerViewController() const
+{
+    return m_container;
+}
+
+void PelmoBaseShareSingleHeadTableViewCell::setContainerViewController(ViewController *screen)
+{
+    m_container = screen;
 }

@@ -39,8 +39,8 @@ public:
     // The detail screen owns the post.
     Post model() const { return m_model.lock(); }
 
-    ViewController *containerViewController() const { return m_container; }
-    void setContainerViewController(ViewController *screen) { m_container = screen; }
+    ViewController *containerViewController() const;
+    void setContainerViewController(ViewController *screen);
     // Not owned; a QObject delegate is forgotten when it goes.
     PelmoTableViewCellDelegate *delegate() const;
     void setDelegate(PelmoTableViewCellDelegate *delegate);

@@ -24,6 +24,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/ViewController.h"
 #include "ui/TableView.h"
 #include "ui/UIStyle.h"
 
@@ -166,7 +167,12 @@ void PelmoBaseShareTableViewCell::setTableReply(TableView *table)
 
 QFont PelmoBaseShareTableViewCell::contentFont()
 {
-    return PelmoShareFeedMetrics::font(15);
+    return contentFont(PelmoShareFeedMetrics::fontSize());
+}
+
+QFont PelmoBaseShareTableViewCell::contentFont(double fontSize)
+{
+    return PelmoShareFeedMetrics::font(15, fontSize);
 }
 
 double PelmoBaseShareTableViewCell::contentWidth()
@@ -176,7 +182,13 @@ double PelmoBaseShareTableViewCell::contentWidth()
 
 PelmoBaseShareTableViewCell::TextSize PelmoBaseShareTableViewCell::measure(const PelmoShareDisplayModelProtocol &post)
 {
-    const auto size = QVRCoreLabelString::calculateSize(post.contentValue(), contentFont(), contentWidth(),
+    return measure(post, PelmoShareFeedMetrics::fontSize());
+}
+
+PelmoBaseShareTableViewCell::TextSize PelmoBaseShareTableViewCell::measure(const PelmoShareDisplayModelProtocol &post,
+                                                                           double fontSize)
+{
+    const auto size = QVRCoreLabelString::calculateSize(post.contentValue(), contentFont(fontSize), contentWidth(),
                                                         post.linesLimit() ? 5 : 0, BaseTextParserHandle::shareHandle(),
                                                         QVariant());
     TextSize measured;
@@ -189,18 +201,25 @@ PelmoBaseShareTableViewCell::TextSize PelmoBaseShareTableViewCell::measure(const
 
 float PelmoBaseShareTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post)
 {
-    return calculateWith(post, &PelmoBaseShareTableViewCell::heightForReply);
+    return calculateWith(post, [](const PelmoShareDisplayModelProtocol &p, double size) { return heightForReply(p, size); });
 }
 
 float PelmoBaseShareTableViewCell::heightForReply(const PelmoShareDisplayModelProtocol &post)
 {
+    return heightForReply(post, PelmoShareFeedMetrics::fontSize());
+}
+
+float PelmoBaseShareTableViewCell::heightForReply(const PelmoShareDisplayModelProtocol &post, double fontSize)
+{
     Q_UNUSED(post)
+    Q_UNUSED(fontSize)
     return 0;
 }
 
 float PelmoBaseShareTableViewCell::calculateWith(const PelmoShareDisplayModelProtocol &post, ReplyHeight replyHeight)
 {
-    const TextSize text = measure(post);
+    const double fontSize = PelmoShareFeedMetrics::fontSize();
+    const TextSize text = measure(post, fontSize);
     double h = text.height + (text.isLong() ? kFoldHeight : 0) + 2;
     if (hasPlace(post))
         h += kPlaceHeight;
@@ -212,7 +231,7 @@ float PelmoBaseShareTableViewCell::calculateWith(const PelmoShareDisplayModelPro
             h += grid + 5;
     }
     if (hasReplyArea(post))
-        return float(kFixed + h + kReplyGap + replyHeight(post));
+        return float(kFixed + h + kReplyGap + replyHeight(post, fontSize));
     return float(kFixed + h);
 }
 
@@ -600,4 +619,24 @@ Button *PelmoBaseShareTableViewCell::btnUrl() const
 QWidget *PelmoBaseShareTableViewCell::urlView() const
 {
     return m_urlView;
+}
+
+ViewController *PelmoBaseShareTableViewCell::containerViewController() const
+{
+    return m_container;
+}
+
+void PelmoBaseShareTableViewCell::setContainerViewController(ViewController *screen)
+{
+    m_container = screen;
+}
+
+TableView *PelmoBaseShareTableViewCell::tableView() const
+{
+    return m_tableView;
+}
+
+void PelmoBaseShareTableViewCell::setTableView(TableView *table)
+{
+    m_tableView = table;
 }

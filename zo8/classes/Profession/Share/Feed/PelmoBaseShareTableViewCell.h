@@ -36,7 +36,8 @@ class PelmoBaseShareTableViewCell : public QVRCustomSeparatorCell, public TableV
     Q_OBJECT
 public:
     using Post = PelmoShareDisplayPtr;
-    using ReplyHeight = float (*)(const PelmoShareDisplayModelProtocol &post);
+    // The reply area of a post at a chosen text size.
+    using ReplyHeight = float (*)(const PelmoShareDisplayModelProtocol &post, double fontSize);
 
     static constexpr int kTop = 35;          // the text's top
     static constexpr int kFixed = 73;        // avatar, name, time row, margins
@@ -53,11 +54,13 @@ public:
     static float calculate(const PelmoShareDisplayModelProtocol &post);
     // The reply area; none in the base.
     static float heightForReply(const PelmoShareDisplayModelProtocol &post);
+    static float heightForReply(const PelmoShareDisplayModelProtocol &post, double fontSize);
     // Drops the cached text layouts of the posts.
     static void clearup(const QList<Post> &posts);
     // The post text's font, width and the measured text (height, and
     // whether it is long: 6 lines or more).
     static QFont contentFont();
+    static QFont contentFont(double fontSize);
     static double contentWidth();
     struct TextSize {
         double height = 0;
@@ -65,15 +68,16 @@ public:
         bool isLong() const { return lines >= 6; }
     };
     static TextSize measure(const PelmoShareDisplayModelProtocol &post);
+    static TextSize measure(const PelmoShareDisplayModelProtocol &post, double fontSize);
 
     void configuration(const Post &post);
     Post model() const { return m_model; }
 
-    ViewController *containerViewController() const { return m_container; }
-    void setContainerViewController(ViewController *screen) { m_container = screen; }
+    ViewController *containerViewController() const;
+    void setContainerViewController(ViewController *screen);
     // The feed list holding the cell: reloaded and scrolled on folding.
-    TableView *tableView() const { return m_tableView; }
-    void setTableView(TableView *table) { m_tableView = table; }
+    TableView *tableView() const;
+    void setTableView(TableView *table);
     // Not owned; a QObject delegate is forgotten when it goes. Operations
     // named by text go to it when it is a PelmoTableViewCellDelegate too.
     PelmoShareCellDelegate *delegate() const;
@@ -122,7 +126,8 @@ public:
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
 
 protected:
-    // The base rule with a subclass's reply area.
+    // The base rule with a subclass's reply area; the text size is read
+    // once for the whole row.
     static float calculateWith(const PelmoShareDisplayModelProtocol &post, ReplyHeight replyHeight);
     // Makes the cell the inner table's source and delegate; subclasses
     // register their rows first.

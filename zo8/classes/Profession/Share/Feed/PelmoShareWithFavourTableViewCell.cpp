@@ -80,21 +80,25 @@ void PelmoShareWithFavourTableViewCell::setTableReply(TableView *table)
 
 float PelmoShareWithFavourTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post)
 {
-    return calculateWith(post, &PelmoShareWithFavourTableViewCell::heightForReply);
+    return calculateWith(post, [](const PelmoShareDisplayModelProtocol &p, double size) { return heightForReply(p, size); });
 }
 
 float PelmoShareWithFavourTableViewCell::heightForReply(const PelmoShareDisplayModelProtocol &post)
+{
+    return heightForReply(post, PelmoShareFeedMetrics::fontSize());
+}
+
+float PelmoShareWithFavourTableViewCell::heightForReply(const PelmoShareDisplayModelProtocol &post, double fontSize)
 {
     if (post.isLocal() && post.uploadFailed())
         return 33;
     const QList<PelmoShareReplyPtr> replies = post.replys();
     if (replies.isEmpty())
         return 0;
-    const double chosen = PelmoShareFeedMetrics::fontSize();
     float height = 7;
     for (const auto &reply : replies) {
         if (reply)
-            height += PelmoBaseShareReplyTableViewCell::calculate(*reply, chosen);
+            height += PelmoBaseShareReplyTableViewCell::calculate(*reply, fontSize);
     }
     return height;
 }

@@ -27,6 +27,7 @@ public:
     static float calculate(const PelmoShareDisplayModelProtocol &post);
     // Failed: 33; with replies: 7 + the rows; else 0.
     static float heightForReply(const PelmoShareDisplayModelProtocol &post);
+    static float heightForReply(const PelmoShareDisplayModelProtocol &post, double fontSize);
 
     void btnReplyAction() override;
     // A recycled row starts with its panel closed.
