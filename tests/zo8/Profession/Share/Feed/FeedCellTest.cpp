@@ -433,10 +433,14 @@ TEST_F(FeedTest, BannerShowsTheSenderOrThePeopleImage)
     CellUnreadMsg cell;
     cell.setCoId(QStringLiteral("co1"));
     auto message = std::make_shared<PelmoMsgReceivedModel>();
+    const QImage people = PelmoShareFeedImages::people();
+    ASSERT_FALSE(people.isNull());
+    cell.mLogo()->setImage(QImage());
     cell.configuration(message);
-    EXPECT_FALSE(cell.mLogo()->image().isNull()) << "an unknown sender shows the people image";
+    EXPECT_EQ(cell.mLogo()->image(), people) << "an unknown sender shows the people image";
+    cell.mLogo()->setImage(QImage());
     cell.configuration(nullptr);
-    EXPECT_FALSE(cell.mLogo()->image().isNull());
+    EXPECT_EQ(cell.mLogo()->image(), people);
 }
 
 // A progress entry answers the contract with the progress row's own rules:

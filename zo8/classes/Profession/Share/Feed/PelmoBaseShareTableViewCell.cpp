@@ -449,9 +449,11 @@ void PelmoBaseShareTableViewCell::didSelectRow(TableView *tableView, const Index
     if (!m_model)
         return;
     if (m_model->uploadFailed()) {
-        confirm(QStringLiteral("重发"), QStringLiteral("确定"), [this] {
+        // The post asked about, whatever the row shows by the answer.
+        const Post post = m_model;
+        confirm(QStringLiteral("重发"), QStringLiteral("确定"), [this, post] {
             if (PelmoShareCellDelegate *target = delegate())
-                target->shareCellFailedToResend(this, m_model);
+                target->shareCellFailedToResend(this, post);
         });
         return;
     }
@@ -537,9 +539,10 @@ void PelmoBaseShareTableViewCell::limitAction()
 
 void PelmoBaseShareTableViewCell::deleteWeiboAction()
 {
-    confirm(QStringLiteral("确定删除?"), QStringLiteral("确定"), [this] {
+    const Post post = m_model;
+    confirm(QStringLiteral("确定删除?"), QStringLiteral("确定"), [this, post] {
         if (PelmoShareCellDelegate *target = delegate())
-            target->shareCellDeleteShare(this, m_model);
+            target->shareCellDeleteShare(this, post);
     });
 }
 
@@ -547,14 +550,15 @@ void PelmoBaseShareTableViewCell::failedAction()
 {
     auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QStringLiteral("删除"), {QStringLiteral("重发")});
     QPointer<PelmoBaseShareTableViewCell> self(this);
-    sheet->setHandler([self](int, const QString &title) {
+    const Post post = m_model;
+    sheet->setHandler([self, post](int, const QString &title) {
         if (!self)
             return;
         if (title == QStringLiteral("删除")) {
             self->deleteWeiboAction();
         } else if (title == QStringLiteral("重发")) {
             if (PelmoShareCellDelegate *target = self->delegate())
-                target->shareCellFailedToResend(self, self->m_model);
+                target->shareCellFailedToResend(self, post);
         }
     });
     sheet->show(QVRScreen::keyWindow());
