@@ -9,6 +9,7 @@
 #include "Profession/Share/Feed/PelmoBaseShareSingleHeadTableViewCell.h"
 #include "Profession/Share/Feed/PelmoShareFeedMetrics.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
+#include "Cache/QVRMemoryCache.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "component/control/attach/QVRShowImageControl.h"
 #include "component/text/BaseTextParserHandle.h"
@@ -251,6 +252,44 @@ TEST_F(FeedTest, LaidOutCellsMatchTheirHeights)
         }
     }
     EXPECT_EQ(host->cellAt(3)->tableReply()->rectForRow(IndexPath{0, 0}).height(), 25);
+}
+
+}  // namespace
+
+namespace {
+
+// clearup frees exactly the entries the heights made: same font, width,
+// line limit and parser.
+TEST_F(FeedTest, ClearupDropsTheCachedLayoutsOfAFeed)
+{
+    auto folded = post(QStringLiteral("清理缓存的动态"));
+    auto open = post(QStringLiteral("展开后清理的动态"));
+    open->folded = false;
+    auto answer = reply(QStringLiteral("清理缓存的回复"), QStringLiteral("me"), QStringLiteral("李娜"));
+    folded->replies = {answer};
+    auto cached = [](const QString &text, const QFont &font, double width, int lines, QVRMatchParserDelegate *parser,
+                     const QVariant &context) {
+        const QString key = QVRCoreLabelString::cacheKey(text, font, width, lines, parser, context, false);
+        return QVRCoreLabelString::shareHegihtCache().objectForKey(key).isValid();
+    };
+    auto postCached = [&](const FixturePost &p) {
+        return cached(p.text, PelmoBaseShareTableViewCell::contentFont(), PelmoBaseShareTableViewCell::contentWidth(),
+                      p.folded ? 5 : 0, BaseTextParserHandle::shareHandle(), QVariant());
+    };
+    auto replyCached = [&] {
+        return cached(answer->text, PelmoShareFeedMetrics::font(14), PelmoBaseShareReplyTableViewCell::replyWidth(), 0,
+                      TitleTwoTextParserHandle::shareHandle(), answer->context());
+    };
+    PelmoShareWithFavourTableViewCell::calculate(*folded);
+    PelmoShareWithFavourTableViewCell::calculate(*open);
+    ASSERT_TRUE(postCached(*folded));
+    ASSERT_TRUE(postCached(*open));
+    ASSERT_TRUE(replyCached());
+    PelmoBaseShareTableViewCell::clearup({folded, open});
+    PelmoBaseShareReplyTableViewCell::clearup(folded->replies);
+    EXPECT_FALSE(postCached(*folded));
+    EXPECT_FALSE(postCached(*open));
+    EXPECT_FALSE(replyCached());
 }
 
 }  // namespace
