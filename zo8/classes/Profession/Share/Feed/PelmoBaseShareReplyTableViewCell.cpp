@@ -12,6 +12,7 @@
 #include "ui/TableViewDataSource.h"
 
 #include <QPainter>
+#include <QCache>
 #include <QFontMetricsF>
 #include <QtMath>
 
@@ -21,10 +22,21 @@ constexpr double kDesignedFont = 14;
 constexpr int kTextLeft = 11;
 constexpr int kPraiseLeft = 25;
 
+// Laying the names out costs as much as a post's text: the heights are
+// kept by font, width and names, as the rich texts' are.
 double praiseTextHeight(const QString &names, const QFont &font)
 {
-    const QRectF room(0, 0, PelmoBaseShareReplyTableViewCell::praiseWidth(), 1e6);
-    return QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap | Qt::TextWrapAnywhere, names).height();
+    static QCache<QString, double> heights(4000);
+    const double width = PelmoBaseShareReplyTableViewCell::praiseWidth();
+    const QString key = QString::number(font.pixelSize()) + QLatin1Char('|') + QString::number(width)
+        + QLatin1Char('|') + names;
+    if (const double *known = heights.object(key))
+        return *known;
+    const QRectF room(0, 0, width, 1e6);
+    const double height =
+        QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap | Qt::TextWrapAnywhere, names).height();
+    heights.insert(key, new double(height));
+    return height;
 }
 
 // The names drawn in the font and with the wrapping they are measured
