@@ -295,13 +295,21 @@ TEST_F(FeedTest, OnePanelOpenAtATimeAndPraiseAfterBothSteps)
     host->calls.clear();
     a->btnReply()->click();
     wait(350);
+    QElapsedTimer sincePraise;
+    sincePraise.start();
     a->btnFavour()->click();
-    wait(150);
-    EXPECT_GT(a->favourIconSize().width(), 16) << "the icon swells";
-    wait(250);
-    EXPECT_TRUE(host->calls.isEmpty()) << "not before both steps";
-    EXPECT_TRUE(a->isPanelOpen());
-    wait(250);
+    int widest = 0;
+    bool openUntilReported = true;
+    while (host->calls.isEmpty() && sincePraise.elapsed() < 3000) {
+        ScreenTestHelpers::settle();
+        widest = qMax(widest, a->favourIconSize().width());
+        if (host->calls.isEmpty())
+            openUntilReported = openUntilReported && a->isPanelOpen();
+    }
+    EXPECT_GE(sincePraise.elapsed(), 480) << "not before both steps (0.3 s and 0.2 s)";
+    EXPECT_GT(widest, 16) << "the icon swells";
+    EXPECT_LE(widest, 32);
+    EXPECT_TRUE(openUntilReported);
     EXPECT_EQ(host->calls, QStringList{"favour"});
     EXPECT_EQ(host->lastPost, first);
     EXPECT_FALSE(a->isPanelOpen()) << "hidden at once";

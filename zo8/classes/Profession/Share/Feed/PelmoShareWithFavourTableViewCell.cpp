@@ -16,7 +16,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
-#include <QVariantAnimation>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QtMath>
 
 namespace {
@@ -65,7 +66,7 @@ PelmoShareWithFavourTableViewCell::PelmoShareWithFavourTableViewCell(const QStri
 
 PelmoShareWithFavourTableViewCell::~PelmoShareWithFavourTableViewCell()
 {
-    for (QVariantAnimation *animation : {m_panelAnimation.data(), m_iconAnimation.data()}) {
+    for (QAbstractAnimation *animation : {m_panelAnimation.data(), m_iconAnimation.data()}) {
         if (animation)
             animation->stop();
     }
@@ -163,6 +164,7 @@ void PelmoShareWithFavourTableViewCell::btnReplyAction()
     if (!wasHidden)
         return;
     setPanelWidth(0);
+    setPanelOpacity(0);
     m_replyView->show();
     animatePanel(kPanelWidth, 1, {});
 }
@@ -170,7 +172,7 @@ void PelmoShareWithFavourTableViewCell::btnReplyAction()
 void PelmoShareWithFavourTableViewCell::prepareForReuse()
 {
     PelmoBaseShareTableViewCell::prepareForReuse();
-    for (QVariantAnimation *animation : {m_panelAnimation.data(), m_iconAnimation.data()}) {
+    for (QAbstractAnimation *animation : {m_panelAnimation.data(), m_iconAnimation.data()}) {
         if (animation)
             animation->stop();
     }
@@ -227,35 +229,29 @@ void PelmoShareWithFavourTableViewCell::animatePanel(int to, double opacity, std
 {
     if (m_panelAnimation)
         m_panelAnimation->stop();
-    auto *animation = new QVariantAnimation(this);
-    animation->setDuration(kPanelMs);
-    const int from = m_panelWidth;
-    const double fromOpacity = opacity > 0 ? 0.0 : 1.0;
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, from, to, fromOpacity, opacity](const QVariant &v) {
-        const double t = v.toDouble();
-        setPanelWidth(qRound(from + (to - from) * t));
-        setPanelOpacity(fromOpacity + (opacity - fromOpacity) * t);
-    });
-    connect(animation, &QVariantAnimation::finished, this, [done = std::move(done)] {
+    auto *group = new QParallelAnimationGroup(this);
+    auto *width = new QPropertyAnimation(this, "panelWidth", group);
+    width->setDuration(kPanelMs);
+    width->setEndValue(to);
+    auto *fade = new QPropertyAnimation(this, "panelOpacity", group);
+    fade->setDuration(kPanelMs);
+    fade->setEndValue(opacity);
+    connect(group, &QAbstractAnimation::finished, this, [done = std::move(done)] {
         if (done)
             done();
     });
-    m_panelAnimation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_panelAnimation = group;
+    group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void PelmoShareWithFavourTableViewCell::animateIcon(const QSize &to, int ms, std::function<void()> done)
 {
     if (m_iconAnimation)
         m_iconAnimation->stop();
-    auto *animation = new QVariantAnimation(this);
+    auto *animation = new QPropertyAnimation(this, "favourIconSize", this);
     animation->setDuration(ms);
-    animation->setStartValue(m_iconSize);
     animation->setEndValue(to);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setIconSize(v.toSize()); });
-    connect(animation, &QVariantAnimation::finished, this, [done = std::move(done)] {
+    connect(animation, &QAbstractAnimation::finished, this, [done = std::move(done)] {
         if (done)
             done();
     });
@@ -271,6 +267,7 @@ void PelmoShareWithFavourTableViewCell::setPanelWidth(int width)
 
 void PelmoShareWithFavourTableViewCell::setPanelOpacity(double opacity)
 {
+    m_panelOpacity = opacity;
     for (QWidget *child : m_replyView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (auto *effect = qobject_cast<QGraphicsOpacityEffect *>(child->graphicsEffect()))
             effect->setOpacity(opacity);

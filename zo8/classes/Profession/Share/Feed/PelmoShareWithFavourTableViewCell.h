@@ -10,10 +10,14 @@
 
 #include <QPointer>
 
-class QVariantAnimation;
+class QAbstractAnimation;
 
 class PelmoShareWithFavourTableViewCell : public PelmoBaseShareTableViewCell {
     Q_OBJECT
+    // Animated: the panel's width and its buttons' opacity, the praise icon.
+    Q_PROPERTY(int panelWidth READ panelWidth WRITE setPanelWidth)
+    Q_PROPERTY(double panelOpacity READ panelOpacity WRITE setPanelOpacity)
+    Q_PROPERTY(QSize favourIconSize READ favourIconSize WRITE setIconSize)
 public:
     static constexpr int kPanelWidth = 170;
     static constexpr int kPanelMs = 250;
@@ -40,6 +44,7 @@ public:
     // Closed (hidden), open, or closing (shown while its width runs to 0).
     bool isPanelOpen() const;
     int panelWidth() const { return m_panelWidth; }
+    double panelOpacity() const { return m_panelOpacity; }
     QSize favourIconSize() const { return m_iconSize; }
 
     QWidget *replyView() const { return m_replyView; }
@@ -75,6 +80,7 @@ private:
     Button *m_btnComment;
     int m_panelWidth = 0;
     QSize m_iconSize{16, 15};
-    QPointer<QVariantAnimation> m_panelAnimation;
-    QPointer<QVariantAnimation> m_iconAnimation;
+    double m_panelOpacity = 0;
+    QPointer<QAbstractAnimation> m_panelAnimation;
+    QPointer<QAbstractAnimation> m_iconAnimation;
 };
