@@ -151,6 +151,36 @@ TEST_F(FeedTest, ReplyAreaBySendStateAndReplies)
     }
 }
 
+// A cell of another feed with its own reply area, as the progress cells
+// will have: the base rule counts the area of the class asked.
+class OwnReplyAreaCell : public PelmoBaseShareTableViewCell {
+public:
+    static float heightForReply(const PelmoShareDisplayModelProtocol &post, double fontSize)
+    {
+        Q_UNUSED(fontSize)
+        return post.uploadFailed() ? 27 : 40;
+    }
+    static float calculate(const PelmoShareDisplayModelProtocol &post)
+    {
+        return calculateWith(post, &OwnReplyAreaCell::heightForReply);
+    }
+};
+
+TEST_F(FeedTest, TheBaseRuleCountsTheReplyAreaOfTheClassAsked)
+{
+    auto p = post(QStringLiteral("子类的回复区"));
+    p->replies = {reply(QStringLiteral("收到"))};
+    const float base = PelmoBaseShareTableViewCell::calculate(*p);
+    EXPECT_FLOAT_EQ(OwnReplyAreaCell::calculate(*p), base + 40);
+    EXPECT_FLOAT_EQ(PelmoShareWithFavourTableViewCell::calculate(*p),
+                    base + PelmoShareWithFavourTableViewCell::heightForReply(*p));
+    p->local = p->failed = true;
+    EXPECT_FLOAT_EQ(OwnReplyAreaCell::calculate(*p), PelmoBaseShareTableViewCell::calculate(*p) + 27);
+    p->failed = false;
+    EXPECT_FLOAT_EQ(OwnReplyAreaCell::calculate(*p), PelmoBaseShareTableViewCell::calculate(*p))
+        << "a post being sent has no reply area";
+}
+
 TEST_F(FeedTest, ReplyRowHeights)
 {
     // Praise lines are at least 23 high and grow with their names.
