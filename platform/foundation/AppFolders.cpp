@@ -86,7 +86,19 @@ QString AppFolders::dataRoot()
         root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (root.isEmpty())
         root = QDir::homePath() + QStringLiteral("/.zo8");
-    ensureFolder(root);
+    // Every preference read asks for the root: the folder is made sure of
+    // once per root, not looked up on disk each time (writes make their
+    // folders themselves).
+    static QString ensured;
+    {
+        QMutexLocker locker(&rootMutex());
+        if (ensured == root)
+            return root;
+    }
+    if (ensureFolder(root)) {
+        QMutexLocker locker(&rootMutex());
+        ensured = root;
+    }
     return root;
 }
 

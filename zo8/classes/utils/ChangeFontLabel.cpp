@@ -9,7 +9,14 @@
 
 quint64 ChangeFontLabel::currentSelectFontSize()
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    // Row heights ask for every row: the key is made once per member.
+    thread_local QString member;
+    thread_local QString key;
+    const QString mid = PelmoMainModuleProtocol::currentMid();
+    if (key.isEmpty() || mid != member) {
+        member = mid;
+        key = UserDefaultsKeyManager::getFontSelect(mid, QString());
+    }
     bool ok = false;
     const qint64 size = UserDefaults::standardUserDefaults().stringForKey(key).toLongLong(&ok);
     return ok && size > 0 ? quint64(size) : 16;

@@ -8,6 +8,8 @@
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,4 +139,32 @@ QString WorkProgressData::summaryText(const QString &speaker) const
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     const auto person = hub && !speaker.isEmpty() ? hub->contact(speaker, coId()) : std::nullopt;
     return person ? person->displayName + QLatin1Char(':') + kind : kind;
+quint64 WorkProgressData::outboxStatus() const
+{
+    if (!local)
+        return 0;
+    const auto record = uploadMsg();
+    return record ? record->transportStatus() : 0;
+}
+
+bool WorkProgressData::isOwn() const
+{
+    return !mid.isEmpty() && mid == PelmoMainModuleProtocol::currentMid();
+}
+
+bool WorkProgressData::couldDeleteIn(const QString &company) const
+{
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    const int role = hub && !company.isEmpty() ? hub->userRoleId(company) : 1;
+    return role > 1 || isOwn();
+}
+
+std::shared_ptr<ContactData> WorkProgressData::contact() const
+{
+    return ContactData::getContact(mid, coId());
+}
+
+QString WorkProgressData::timeString() const
+{
+    return QVRTimeUtil::getTimeStrStyle2(cDate.toLongLong());
 }

@@ -4,13 +4,14 @@
 // mentions, attachments, a voice note and a place.
 
 #include "Core/Model/BaseData.h"
+#include "Core/Model/PelmoShareDisplayModelProtocol.h"
 
 #include <memory>
 
 class PelmoAddressModel;
 class PelmoMsgSenderModel;
 
-class WorkProgressData : public BaseData {
+class WorkProgressData : public BaseData, public PelmoShareDisplayModelProtocol {
     Q_GADGET
     QVR_MODEL(WorkProgressData)
     Q_PROPERTY(QString upId MEMBER upId)
@@ -78,13 +79,13 @@ public:
     // unknown or the entry is nameless.
     virtual QString displayText() const;
     // Address of the last voice attachment; null when there is none.
-    virtual QString voiceKeyFilesDescription() const;
+    QString voiceKeyFilesDescription() const override;
 
     // The member a reply answers; empty for a plain entry. The task and
     // project entries keep it in their own fields.
     virtual QString upMid() const { return {}; }
     // The place (adName, addr, px, py) when addr is set, else null.
-    virtual std::shared_ptr<PelmoAddressModel> address() const;
+    std::shared_ptr<PelmoAddressModel> address() const override;
     // The stored outbox record tied to the entry (relateTransportId); null
     // when there is none.
     virtual std::shared_ptr<PelmoMsgSenderModel> uploadMsg() const;
@@ -98,4 +99,32 @@ public:
     // attachment ("[图片]", "[语音]", "[视频]", "[文件]"), after the name of
     // `speaker` when the contact store knows him; null for anything else.
     QString summaryText(const QString &speaker) const;
+    // The outbox status of a local entry (1 sending, 2 failed, 3 sent); 0
+    // for an entry the server has, or without an outbox record.
+    quint64 outboxStatus() const;
+    // The author is the login member.
+    bool isOwn() const;
+    // The login member may delete the entry in that company: a role above
+    // 1 there (no company counts as 1), or the author. A client-side rule
+    // the server enforces again.
+    bool couldDeleteIn(const QString &company) const;
+
+    // As a feed post.
+    QString filesValue() const override { return files; }
+    QString contentValue() const override { return content; }
+    // Entries carry no replies of their own; the task and project entries
+    // list their children.
+    QList<PelmoShareReplyPtr> replys() const override { return {}; }
+    std::shared_ptr<ContactData> contact() const override;
+    QString timeString() const override;
+    bool isOpen() const override { return true; }
+    // Local, and its outbox record failed.
+    bool uploadFailed() const override { return outboxStatus() == 2; }
+    // In the entry's own company.
+    bool couldDelete() const override { return couldDeleteIn(coId()); }
+    bool linesLimit() const override { return m_linesLimit; }
+    void setLinesLimit(bool limit) override { m_linesLimit = limit; }
+
+private:
+    bool m_linesLimit = true;
 };

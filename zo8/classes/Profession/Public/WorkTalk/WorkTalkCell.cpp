@@ -30,9 +30,7 @@
 #include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
-#include <QCache>
 #include <QEvent>
-#include <QMutex>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QtMath>
@@ -57,44 +55,11 @@ constexpr int kTextInset = 15;
 
 const char *kTag = "tag";
 
-QString loginMid()
-{
-    return PelmoMainModuleProtocol::currentMid();
-}
-
-bool isOwn(const WorkProgressData &entry)
-{
-    return !entry.mid.isEmpty() && entry.mid == loginMid();
-}
-
-// 0 when the entry is not local or has no outbox record.
-quint64 outboxStatus(const WorkProgressData &entry)
-{
-    if (!entry.local)
-        return 0;
-    const auto record = entry.uploadMsg();
-    return record ? record->transportStatus() : 0;
-}
-
-// The attachment grid's height of a file list. Reading the list's JSON
-// costs more than a cached text layout, so the answers are kept by list
-// and width; progress screens may size rows off the main thread.
+// Progress screens size rows off the main thread too: the kept heights
+// are guarded.
 double gridHeight(const QString &files)
 {
-    if (files.isEmpty())
-        return 0;
-    static QMutex mutex;
-    static QCache<QString, double> heights(4000);
-    const QString key = QString::number(QVRScreen::width()) + QLatin1Char('|') + files;
-    {
-        QMutexLocker lock(&mutex);
-        if (const double *known = heights.object(key))
-            return *known;
-    }
-    const double height = QVRShowImageControl::heightForFileStr(files);
-    QMutexLocker lock(&mutex);
-    heights.insert(key, new double(height));
-    return height;
+    return QVRShowImageControl::keptHeightForFileStr(files);
 }
 
 Button *textButton(const QString &title, QWidget *parent)
@@ -311,8 +276,8 @@ void WorkTalkCell::updateControls()
     m_btnReply->setEnabled(true);
     if (!entry)
         return;
-    if (isOwn(*entry)) {
-        const quint64 status = outboxStatus(*entry);
+    if (entry->isOwn()) {
+        const quint64 status = entry->outboxStatus();
         const bool failed = status == 2;
         m_failedView->setVisible(failed);
         m_btnDelete->setVisible(!failed);
@@ -364,12 +329,7 @@ void WorkTalkCell::layoutRow()
 
 bool WorkTalkCell::canDeleteClick() const
 {
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    // Without a company the member counts as an ordinary one.
-    const int role = hub && !m_coId.isEmpty() ? hub->userRoleId(m_coId) : 1;
-    if (role > 1)
-        return true;
-    return m_progress && isOwn(*m_progress);
+    return m_progress && m_progress->couldDeleteIn(m_coId);
 }
 
 void WorkTalkCell::longPressAction()

@@ -18,9 +18,11 @@
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 
+#include <QCache>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 
 using namespace AttachmentGeometry;
 
@@ -215,6 +217,24 @@ double QVRShowImageControl::heightForFiles(const FileList &files)
 double QVRShowImageControl::heightForFileStr(const QVariant &fileStr)
 {
     return AttachmentGeometry::heightForFileStr(fileStr, scale());
+}
+
+double QVRShowImageControl::keptHeightForFileStr(const QString &fileStr)
+{
+    if (fileStr.isEmpty())
+        return 0;
+    static QMutex mutex;
+    static QCache<QString, double> heights(4000);
+    const QString key = QString::number(QVRScreen::width()) + QLatin1Char('|') + fileStr;
+    {
+        QMutexLocker lock(&mutex);
+        if (const double *known = heights.object(key))
+            return *known;
+    }
+    const double height = heightForFileStr(fileStr);
+    QMutexLocker lock(&mutex);
+    heights.insert(key, new double(height));
+    return height;
 }
 
 double QVRShowImageControl::instanceHeightForFiles(const FileList &files) const

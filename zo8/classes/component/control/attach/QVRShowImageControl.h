@@ -57,6 +57,10 @@ public:
     static double singleImageHeight(const PelmoFileModel *file);
     static double heightForFiles(const FileList &files);
     static double heightForFileStr(const QVariant &fileStr);
+    // The same, kept by list and screen width: reading the list's JSON
+    // costs more than a cached text layout, and row heights ask again and
+    // again. Safe on any thread.
+    static double keptHeightForFileStr(const QString &fileStr);
     // Plays a video record over the host: the cached file, else the address
     // the file service gives (a toast when there is none).
     static void playVideo(const std::shared_ptr<PelmoFileModel> &file, ViewController *host);
