@@ -60,11 +60,6 @@ struct AccountHooks {
     // Cancels the leaving member's task-reminder notifications, so that his
     // task titles no longer show for whoever signs in next.
     std::function<void(const QString &mid)> cancelTaskReminders;
-    // Clears the day's attendance reminder marks of "<member id><company id>".
-    std::function<void(const QDate &day, const QString &midAndCoId)> clearAttendanceReminderMarks;
-    // Loads the current company's attendance rule of today and schedules
-    // its reminders.
-    std::function<void()> addAttendanceReminders;
     // Deletes the member's rows of one company in every per-company table
     // and the member's company-information rows of it.
     std::function<void(const QString &coId)> deleteAllDataWithCoId;

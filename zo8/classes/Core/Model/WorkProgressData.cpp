@@ -107,20 +107,6 @@ std::shared_ptr<PelmoMsgSenderModel> WorkProgressData::uploadMsg() const
         QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(relateTransportId)}), QString(), true);
 }
 
-bool WorkProgressData::uploadFailed() const
-{
-    const auto pending = uploadMsg();
-    return pending && pending->transportStatus() == 2;
-}
-
-bool WorkProgressData::couldDelete() const
-{
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    if (hub && hub->userRoleId(coId()) > 1)
-        return true;
-    return PelmoMainModuleProtocol::currentMid() == mid;
-}
-
 QString WorkProgressData::summaryText(const QString &speaker) const
 {
     if (!content.isEmpty())
@@ -139,6 +125,8 @@ QString WorkProgressData::summaryText(const QString &speaker) const
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     const auto person = hub && !speaker.isEmpty() ? hub->contact(speaker, coId()) : std::nullopt;
     return person ? person->displayName + QLatin1Char(':') + kind : kind;
+}
+
 quint64 WorkProgressData::outboxStatus() const
 {
     if (!local)

@@ -89,12 +89,6 @@ public:
     // The stored outbox record tied to the entry (relateTransportId); null
     // when there is none.
     virtual std::shared_ptr<PelmoMsgSenderModel> uploadMsg() const;
-    // Whether the outbox record tied to the entry failed to send.
-    bool uploadFailed() const;
-    void setUploadFailed(bool) {}
-    // Whether the login member may delete the entry: a role above 1 in its
-    // company, or its author.
-    bool couldDelete() const;
     // The one-line text of the entry: its text, else the kind of its first
     // attachment ("[图片]", "[语音]", "[视频]", "[文件]"), after the name of
     // `speaker` when the contact store knows him; null for anything else.
@@ -118,8 +112,10 @@ public:
     std::shared_ptr<ContactData> contact() const override;
     QString timeString() const override;
     bool isOpen() const override { return true; }
-    // Local, and its outbox record failed.
+    // Local, and its outbox record failed. The setter serves the records'
+    // property lists; the state is read from the outbox.
     bool uploadFailed() const override { return outboxStatus() == 2; }
+    void setUploadFailed(bool) {}
     // In the entry's own company.
     bool couldDelete() const override { return couldDeleteIn(coId()); }
     bool linesLimit() const override { return m_linesLimit; }
