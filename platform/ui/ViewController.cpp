@@ -28,10 +28,27 @@ ViewController::~ViewController()
     for (const auto &child : std::as_const(m_children))
         if (child && child->m_parentController == this)
             child->m_parentController = nullptr;
-    if (m_presented && m_presented->m_presenting == this)
-        m_presented->m_presenting = nullptr;
-    if (m_presenting && m_presenting->m_presented == this)
+    // A screen that goes without a dismiss (its owner deleted it) takes
+    // what it presents along: left on the window, those layers would have
+    // no presenter for their back to return to. The screen below is shown
+    // again, unless the window itself is going.
+    const bool windowStays = qobject_cast<Window *>(parentWidget()) != nullptr;
+    for (ViewController *p = m_presented; p;) {
+        ViewController *next = p->m_presented;
+        p->m_presenting = nullptr;
+        p->m_presented = nullptr;
+        if (windowStays) {
+            p->hide();
+            p->deleteLater();
+        }
+        p = next;
+    }
+    m_presented = nullptr;
+    if (m_presenting && m_presenting->m_presented == this) {
         m_presenting->m_presented = nullptr;
+        if (windowStays)
+            m_presenting->show();
+    }
     if (m_parentController)
         m_parentController->m_children.removeAll(this);
 }

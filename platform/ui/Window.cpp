@@ -85,8 +85,15 @@ void Window::setRootViewController(ViewController *root)
         oldTop->endAppearanceTransition();
     if (live && root)
         root->endAppearanceTransition();
-    for (ViewController *p : oldChain)
+    // Unlinked first: a screen going takes no chain along and uncovers
+    // nothing (see ~ViewController); these all go together.
+    if (old)
+        old->m_presented = nullptr;
+    for (ViewController *p : oldChain) {
+        p->m_presenting = nullptr;
+        p->m_presented = nullptr;
         p->deleteLater();
+    }
     if (old)
         old->deleteLater();
 }

@@ -378,6 +378,27 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
                 if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->isVisible())
                     layers << QString::fromLatin1(widget->metaObject()->className());
             MonkeyJournal::shared().note(QStringLiteral("the window's layers: ") + layers.join(QStringLiteral(", ")));
+            {
+                ViewController *root = m_window->rootViewController();
+                ViewController *top = ScreenTestHelpers::topScreen(m_window);
+                ViewController *presenter = top ? top->presentingViewController() : nullptr;
+                const auto name = [](QWidget *w) {
+                    return w ? QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ')
+                                   + w->objectName() + (w->isVisible() ? QStringLiteral(" shown") : QStringLiteral(" hidden"))
+                             : QStringLiteral("none");
+                };
+                MonkeyJournal::shared().note(QStringLiteral("active modal %1, active pop-up %2")
+                                                 .arg(name(QApplication::activeModalWidget()),
+                                                      name(QApplication::activePopupWidget())));
+                MonkeyJournal::shared().note(
+                    QStringLiteral("root %1 (%2), top layer %3, its presenter %4")
+                        .arg(root ? QString::fromLatin1(root->metaObject()->className()) : QStringLiteral("none"),
+                             root && root->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                             m_window->topViewController()
+                                 ? QString::fromLatin1(m_window->topViewController()->metaObject()->className())
+                                 : QStringLiteral("none"),
+                             presenter ? QString::fromLatin1(presenter->metaObject()->className()) : QStringLiteral("none")));
+            }
             MonkeyJournal::shared().fail(QStringLiteral("the screen %1 cannot be left with back").arg(topScreenName()));
         }
         if (attempt >= kMonkeyLeaveTries)
@@ -423,6 +444,18 @@ void MonkeyDriver::leaveOnce()
         for (QWidget *item : nav->navigationBar()->leftItemWidgets()) {
             if (monkeyShown(item)) {
                 tap(item);
+                return;
+            }
+        }
+    }
+    // A screen drawing its own bar (no navigation bar shown): its own back
+    // or close button along the top, as a person would find it.
+    if (ViewController *layer = m_window->topViewController()) {
+        for (const QString &title : {QStringLiteral("返回"), QStringLiteral("取消"), QStringLiteral("关闭")}) {
+            QAbstractButton *button = ScreenTestHelpers::findButton(layer, title);
+            if (button && monkeyShown(button) && button->isEnabled()
+                && button->mapTo(m_window, QPoint()).y() < 80) {
+                tap(button);
                 return;
             }
         }

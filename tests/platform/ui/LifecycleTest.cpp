@@ -151,6 +151,27 @@ TEST_F(LifecycleTest, DismissFromThePresenterRemovesTheWholeChain)
     EXPECT_EQ(window->topViewController(), navigation.data());
 }
 
+TEST_F(LifecycleTest, AScreenDeletedWhilePresentingTakesItsChainAndUncoversTheOneBelow)
+{
+    // A presented stack deleted without a dismiss (its owner went) while it
+    // presents another screen: that screen must not stay on the window with
+    // no presenter for its back to return to.
+    RecordingScreen *a = screen("A");
+    host(a);
+    RecordingScreen *m1 = screen("M1");
+    auto *modalNav = new NavigationController(m1);
+    a->presentViewController(modalNav, false);
+    RecordingScreen *m2 = screen("M2");
+    m1->presentViewController(m2, false);
+    QPointer<ViewController> orphan = m2;
+    delete modalNav;
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(orphan.isNull()) << "the presented screen went with its presenter";
+    EXPECT_EQ(window->topViewController(), navigation.data());
+    EXPECT_TRUE(navigation->isVisible()) << "the screen below is shown again";
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+}
+
 TEST_F(LifecycleTest, TabSwitchTellsBothTabsAndNestedStacks)
 {
     window = std::make_unique<Window>();
