@@ -22,6 +22,7 @@ public:
     // Installs one instance for the life of the process (once).
     static void install();
 
+    using ShareUtil::shareToExtra;
     void shareToExtra(const QString &text, const QImage &image, const QUrl &url, const QString &title,
                       int platfrom, ViewController *screen) override;
 };
