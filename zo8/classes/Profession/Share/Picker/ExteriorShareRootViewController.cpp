@@ -397,8 +397,9 @@ void ExteriorShareRootViewController::jumpToDiscussViewController()
             self->showLinkCard(target);
             return;
         }
-        const QString title = appeared->tkData && !appeared->tkData->content.isNull() ? appeared->tkData->content
-                                                                                    : QStringLiteral("会议");
+        QString title = appeared->tkData ? appeared->tkData->getFullTitle() : QString();
+        if (title.isEmpty())
+            title = QStringLiteral("会议");
         self->confirmSend(QStringLiteral("确定发送到:%1").arg(title), target, false, true,
                           self->navigationController());
     });
