@@ -11,6 +11,9 @@
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Public/PelmoURLModel.h"
+#include "Profession/Contact/ContactRegistration.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
+#include "Profession/Share/Forward/ForwardTool.h"
 #include "Profession/Share/Link/UrlShareViewController.h"
 #include "Profession/Share/Picker/ExteriorShareRootViewController.h"
 
@@ -208,4 +211,42 @@ TEST_F(PickerTest, FilesFromOutsideTheInboxAreDropped)
     auto *accepted = open([&](ExteriorShareRootViewController *p) { p->sendFilePath = kept; });
     EXPECT_EQ(accepted->sendFilePath, kept);
     EXPECT_EQ(accepted->actions().size(), 3);
+}
+
+TEST_F(PickerTest, InteractiveForwardAsksThenSends)
+{
+    auto tool = std::make_shared<ForwardTool>();
+    std::shared_ptr<TalkData> delivered;
+    ContactRegistration::registerScreens();
+    tool->forwardMessage(textItem(QStringLiteral("一个人")), host, [&](const std::shared_ptr<TalkData> &m) { delivered = m; });
+    ScreenTestHelpers::settle();
+    auto *picker = qobject_cast<NavContactViewController *>(window->topViewController());
+    ASSERT_TRUE(picker);
+    auto person = std::make_shared<ContactData>();
+    person->mid = kFriend;
+    person->mName = QStringLiteral("李娜");
+
+    // "否" sends nothing and leaves the people picker open.
+    picker->singleSelectContact(person);
+    AlertView *no = alert();
+    ASSERT_TRUE(no);
+    EXPECT_EQ(no->title(), ForwardTool::kConfirmTitle);
+    EXPECT_EQ(no->message(), QStringLiteral("李娜"));
+    no->clickButton(0);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(sentTo(kFriend).isEmpty());
+    EXPECT_EQ(window->topViewController(), picker);
+
+    const auto before = chatGateway->conversation(me, kFriend).size();
+    picker->singleSelectContact(person);
+    AlertView *yes = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        yes = ScreenTestHelpers::visibleAlert(window.get());
+        return yes && yes != no;
+    }, 3000));
+    yes->clickButton(1);
+    ASSERT_TRUE(waitUntil([&] { return delivered != nullptr; }, 10000));
+    EXPECT_EQ(delivered->content, QStringLiteral("一个人"));
+    EXPECT_EQ(chatGateway->conversation(me, kFriend).size(), before + 1);
+    EXPECT_TRUE(waitUntil([&] { return window->topViewController() == window->rootViewController(); }, 3000));
 }
