@@ -82,6 +82,11 @@ ChatBaseViewController::~ChatBaseViewController()
 {
     if (m_record && m_record->isRecording())
         m_record->cancelRecord();
+    // The card answers to this screen: it goes with it.
+    if (m_shareController) {
+        m_shareController->setDelegate(nullptr);
+        m_shareController->removeFromWindow();
+    }
 }
 
 void ChatBaseViewController::setRecord(RecordAudio *record)
