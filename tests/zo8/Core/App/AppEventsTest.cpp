@@ -17,6 +17,11 @@
 
 #include <QTemporaryFile>
 
+#include "Core/Storage/ShareInbox.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
 namespace {
 
 class EventsTest : public AppTestFixture {
@@ -210,6 +215,30 @@ TEST_F(EventsTest, AFileWithoutCompanySessionOpensTheLoginFlow)
     ASSERT_NE(flow, nullptr);
     EXPECT_FALSE(flow->bBack());
     EXPECT_TRUE(bool(flow->loginSuccessCallback()));
+}
+
+TEST_F(EventsTest, AFileIsCopiedIntoTheInboxBeforeThePickerGetsIt)
+{
+    QPointer<ViewController> picker;
+    ControllerManager::registerScreen(QStringLiteral("ExteriorShareRootViewController"), [&picker]() -> ViewController * {
+        picker = new ViewController;
+        return picker;
+    });
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write("report");
+    file.flush();
+    makeWindow();
+    makeApp();
+    ASSERT_TRUE(logIn()->inserToStorage());
+    EXPECT_TRUE(app->openURL(QUrl::fromLocalFile(file.fileName())));
+    ASSERT_TRUE(picker);
+    const QString path = picker->property("sendFilePath").toString();
+    EXPECT_NE(path, QFileInfo(file.fileName()).absoluteFilePath());
+    EXPECT_TRUE(ShareInbox::contains(path));
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("report"));
 }
 
 TEST_F(EventsTest, AMissingFileIsIgnored)
