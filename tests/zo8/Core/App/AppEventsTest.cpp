@@ -5,6 +5,7 @@
 
 #include "Core/App/PelmoAppLifeCycle.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Storage/ShareInbox.h"
 #include "Profession/Account/Screens/LoginRegNavViewController.h"
 
 #include "foundation/NotificationCenter.h"
@@ -15,12 +16,9 @@
 #include "services/PushClient.h"
 #include "services/RedPacketClient.h"
 
-#include <QTemporaryFile>
-
-#include "Core/Storage/ShareInbox.h"
-
 #include <QFileInfo>
 #include <QPointer>
+#include <QTemporaryFile>
 
 namespace {
 
