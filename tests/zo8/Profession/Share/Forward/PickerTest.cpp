@@ -9,6 +9,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/ShareInbox.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
+#include "Profession/Discuss/Screens/DiscussProgressViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Contact/ContactRegistration.h"
@@ -248,5 +249,39 @@ TEST_F(PickerTest, InteractiveForwardAsksThenSends)
     ASSERT_TRUE(waitUntil([&] { return delivered != nullptr; }, 10000));
     EXPECT_EQ(delivered->content, QStringLiteral("一个人"));
     EXPECT_EQ(chatGateway->conversation(me, kFriend).size(), before + 1);
+    EXPECT_TRUE(waitUntil([&] { return window->topViewController() == window->rootViewController(); }, 3000));
+}
+
+TEST_F(PickerTest, DiscussionRowCancelledThenConfirmed)
+{
+    ControllerManager::registerScreen<DiscussProgressViewController>(QStringLiteral("DiscussProgressViewController"));
+    addRow(3, kWeekly, QStringLiteral("周例会"), 1);
+    auto place = std::make_shared<TalkData>();
+    place->contentType = 3;
+    place->content = QStringLiteral(R"({"lat":"30.27","lon":"120.15","addr":"西湖"})");
+    auto *picker = open([&](ExteriorShareRootViewController *p) { p->sendTalkData = place; });
+    ASSERT_EQ(picker->datas.size(), 1);
+    const auto before = discussGateway->messages(kWeekly).size();
+
+    picker->jumpToDiscussProgressViewController(picker->datas[0]);
+    AlertView *first = alert();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->title().startsWith(QStringLiteral("确定发送到:")));
+    EXPECT_TRUE(first->title().contains(QStringLiteral("周例会")));
+    first->clickButton(0);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(discussGateway->messages(kWeekly).size(), before);
+
+    picker->jumpToDiscussProgressViewController(picker->datas[0]);
+    AlertView *second = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        second = ScreenTestHelpers::visibleAlert(window.get());
+        return second && second != first;
+    }, 3000));
+    second->clickButton(1);
+    ASSERT_TRUE(waitUntil([&] { return discussGateway->messages(kWeekly).size() == before + 1; }, 10000));
+    const auto sent = *gateway.lastRequest(906);
+    const QVariantMap locus = QJsonDocument::fromJson(sent.value("locusContent").toUtf8()).object().toVariantMap();
+    EXPECT_EQ(locus.value(QStringLiteral("adName")).toString(), QStringLiteral("西湖"));
     EXPECT_TRUE(waitUntil([&] { return window->topViewController() == window->rootViewController(); }, 3000));
 }
