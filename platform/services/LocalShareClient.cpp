@@ -2,6 +2,48 @@
 
 #include "foundation/Dispatch.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+// Dims the window; a press outside the panel ends the menu silently.
+class ShareSheet : public QWidget {
+public:
+    ShareSheet(QWidget *window, QWidget **panelOut) : QWidget(window)
+    {
+        setObjectName(QLatin1String(LocalShareClient::kSheetName));
+        setGeometry(window->rect());
+        m_panel = new QWidget(this);
+        m_panel->setObjectName(QStringLiteral("sharePanel"));
+        m_panel->setAttribute(Qt::WA_StyledBackground);
+        m_panel->setStyleSheet(QStringLiteral("#sharePanel{background:#F4F4F4;}"));
+        *panelOut = m_panel;
+    }
+    void placePanel(int height) { m_panel->setGeometry(0, this->height() - height, width(), height); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 100));
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!m_panel->geometry().contains(event->position().toPoint()))
+            deleteLater();
+        event->accept();
+    }
+
+private:
+    QWidget *m_panel;
+};
+
+}  // namespace
+
 QString LocalShareClient::notInstalledText()
 {
     return QStringLiteral("not installed");
@@ -33,6 +75,79 @@ bool LocalShareClient::handleOpenURL(const QUrl &)
 }
 
 void LocalShareClient::share(int, const QString &, const QImage &, Completion completion)
+{
+    if (completion)
+        dispatchMainAsync([completion] { completion(notInstalledText()); });
+}
+
+void LocalShareClient::setSharePlatforms(const QList<int> &platforms)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_menuPlatforms = platforms;
+}
+
+QList<int> LocalShareClient::sharePlatforms() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_menuPlatforms;
+}
+
+void LocalShareClient::setMenuSettings(const MenuSettings &settings)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_menuSettings = settings;
+}
+
+ShareClient::MenuSettings LocalShareClient::menuSettings() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_menuSettings;
+}
+
+void LocalShareClient::showShareMenu(QWidget *window, Selection selected)
+{
+    if (!window)
+        return;
+    if (m_sheet)
+        m_sheet->deleteLater();
+    const QList<int> platforms = sharePlatforms();
+    const MenuSettings settings = menuSettings();
+    QWidget *panel = nullptr;
+    auto *sheet = new ShareSheet(window, &panel);
+    m_sheet = sheet;
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setSpacing(12);
+    constexpr int kColumns = 4;
+    for (int i = 0; i < platforms.size(); ++i) {
+        const int platform = platforms.at(i);
+        auto *button = new QPushButton(platformName(platform), panel);
+        button->setObjectName(QStringLiteral("sharePlatform%1").arg(platform));
+        button->setMinimumHeight(56);
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton{background:white;border:1px solid #DDDDDD;border-radius:6px;font-size:13px;color:#333333;}"));
+        QObject::connect(button, &QPushButton::clicked, sheet, [sheet, platform, selected] {
+            sheet->deleteLater();
+            if (selected)
+                selected(platform, QVariant());
+        });
+        grid->addWidget(button, i / kColumns, i % kColumns);
+    }
+    const int rows = (int(platforms.size()) + kColumns - 1) / kColumns;
+    int height = 32 + rows * 56 + qMax(0, rows - 1) * 12;
+    if (settings.showCancel) {
+        auto *cancel = new QPushButton(QStringLiteral("取消"), panel);
+        cancel->setObjectName(QStringLiteral("shareCancel"));
+        QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->deleteLater(); });
+        grid->addWidget(cancel, rows, 0, 1, kColumns);
+        height += 44 + 12;
+    }
+    sheet->placePanel(height);
+    sheet->show();
+    sheet->raise();
+}
+
+void LocalShareClient::shareMessage(int, const Message &, QObject *, Completion completion)
 {
     if (completion)
         dispatchMainAsync([completion] { completion(notInstalledText()); });

@@ -24,3 +24,23 @@ void ShareClient::setShared(std::shared_ptr<ShareClient> client)
     std::lock_guard<std::mutex> guard(g_lock);
     g_shared = std::move(client);
 }
+
+QString ShareClient::platformName(int platform)
+{
+    switch (platform) {
+    case WechatSession:
+        return QStringLiteral("微信好友");
+    case WechatTimeline:
+        return QStringLiteral("朋友圈");
+    case QQFriend:
+        return QStringLiteral("QQ");
+    case Qzone:
+        return QStringLiteral("QQ空间");
+    case SinaWeibo:
+        return QStringLiteral("新浪微博");
+    case Sms:
+        return QStringLiteral("短信");
+    default:
+        return {};
+    }
+}

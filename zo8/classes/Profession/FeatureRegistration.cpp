@@ -30,6 +30,7 @@
 #include "component/control/ControlScreens.h"
 #include "component/control/attach/ImageViewers.h"
 #include "Profession/Setting/SettingRegistration.h"
+#include "Profession/Share/ShareRegistration.h"
 #include "Profession/Statistics/StatisticsRegistration.h"
 #include "Profession/Task/TaskRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
@@ -83,6 +84,7 @@ void FeatureRegistration::registerAll()
     WalletRegistration::registerWithHub();
     WalletRegistration::registerScreens();
     ChatSideRegistration::registerScreens();
+    ShareRegistration::registerScreens();
     VoiceRegistration::registerAttachmentCell();
     AttendanceRegistration::registerWithHub();
     AttendanceRegistration::registerScreens();

@@ -5,6 +5,7 @@
 
 #include "Core/App/PelmoAppLifeCycle.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Storage/ShareInbox.h"
 #include "Profession/Account/Screens/LoginRegNavViewController.h"
 
 #include "foundation/NotificationCenter.h"
@@ -15,6 +16,8 @@
 #include "services/PushClient.h"
 #include "services/RedPacketClient.h"
 
+#include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryFile>
 
 namespace {
@@ -210,6 +213,30 @@ TEST_F(EventsTest, AFileWithoutCompanySessionOpensTheLoginFlow)
     ASSERT_NE(flow, nullptr);
     EXPECT_FALSE(flow->bBack());
     EXPECT_TRUE(bool(flow->loginSuccessCallback()));
+}
+
+TEST_F(EventsTest, AFileIsCopiedIntoTheInboxBeforeThePickerGetsIt)
+{
+    QPointer<ViewController> picker;
+    ControllerManager::registerScreen(QStringLiteral("ExteriorShareRootViewController"), [&picker]() -> ViewController * {
+        picker = new ViewController;
+        return picker;
+    });
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write("report");
+    file.flush();
+    makeWindow();
+    makeApp();
+    ASSERT_TRUE(logIn()->inserToStorage());
+    EXPECT_TRUE(app->openURL(QUrl::fromLocalFile(file.fileName())));
+    ASSERT_TRUE(picker);
+    const QString path = picker->property("sendFilePath").toString();
+    EXPECT_NE(path, QFileInfo(file.fileName()).absoluteFilePath());
+    EXPECT_TRUE(ShareInbox::contains(path));
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("report"));
 }
 
 TEST_F(EventsTest, AMissingFileIsIgnored)

@@ -51,6 +51,14 @@ QImage icon()
 
 }  // namespace
 
+TEST(BadgeView, WithoutParentItNeverShows)
+{
+    BadgeView badge(QPoint(0, 0), BadgeView::AtPosition);
+    badge.setBadgeValue(3);
+    EXPECT_TRUE(badge.isHidden());
+    EXPECT_EQ(badge.badgeValue(), 3);
+}
+
 TEST(BadgeView, ShowsEachValueByTheWayItWasMade)
 {
     const QString big = QStringLiteral("tab_unread_bg.png");

@@ -1,5 +1,7 @@
 #include "PelmoAppDelegate.h"
 
+#include "Core/Storage/ShareInbox.h"
+
 #include "PelmoAppLifeCycle.h"
 #include "PelmoAppSettings.h"
 #include "PelmoMainOpening.h"
@@ -396,7 +398,12 @@ bool PelmoAppDelegate::openURL(const QUrl &url)
             Log::warning(QStringLiteral("incoming file not readable; ignored"));
             return true;
         }
-        const QString path = file.absoluteFilePath();
+        // The picker sends only from the inbox: the file is copied in now.
+        const QString path = ShareInbox::copyIn(file.absoluteFilePath());
+        if (path.isEmpty()) {
+            Log::warning(QStringLiteral("incoming file could not be kept; ignored"));
+            return true;
+        }
         std::shared_ptr<LoginUserData> user;
         if (QVRDBHelper *db = m_hub->dbModule())
             user = db->searchSingle<LoginUserData>();

@@ -1,3 +1,14 @@
 #include "PelmoWindow.h"
 
-PelmoWindow::PelmoWindow(QWidget *parent) : Window(parent) {}
+#include "Core/Screens/UIViewControllerPelmo.h"
+
+#include <QShortcut>
+
+PelmoWindow::PelmoWindow(QWidget *parent) : Window(parent)
+{
+    // A desktop cannot be shaken: the shortcut stands for the shake.
+    auto *shake = new QShortcut(QKeySequence(kShakeShortcut), this);
+    shake->setContext(Qt::WindowShortcut);
+    connect(shake, &QShortcut::activated, this,
+            [this] { UIViewControllerPelmo::motionBegan(topViewController(), UIViewControllerPelmo::kShakeMotion); });
+}

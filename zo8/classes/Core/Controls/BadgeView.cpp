@@ -51,6 +51,11 @@ void BadgeView::showImage(const QString &name)
     PelmoImage::setImageName(this, name);
 }
 
+void BadgeView::setVisible(bool visible)
+{
+    ImageView::setVisible(visible && parentWidget());
+}
+
 void BadgeView::setBadgeValue(int value)
 {
     m_badgeValue = value;

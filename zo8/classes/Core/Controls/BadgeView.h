@@ -35,6 +35,10 @@ public:
     // The name of the picture shown now.
     QString backgroundImageName() const;
 
+    // A badge without a parent (a tab badge between two tab screens) is
+    // never shown: it would become a window of its own.
+    void setVisible(bool visible) override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

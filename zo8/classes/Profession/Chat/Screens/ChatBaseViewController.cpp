@@ -1,5 +1,7 @@
 #include "ChatBaseViewController.h"
 
+#include "Profession/Share/Link/UrlShareViewController.h"
+
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Screens/BaseNavViewController.h"
@@ -80,6 +82,11 @@ ChatBaseViewController::~ChatBaseViewController()
 {
     if (m_record && m_record->isRecording())
         m_record->cancelRecord();
+    // The card answers to this screen: it goes with it.
+    if (m_shareController) {
+        m_shareController->setDelegate(nullptr);
+        m_shareController->removeFromWindow();
+    }
 }
 
 void ChatBaseViewController::setRecord(RecordAudio *record)
@@ -255,6 +262,52 @@ void ChatBaseViewController::sendMessage(const Message &message)
         module->sendMessage(message, message->sendFile ? QVariant::fromValue(QVRJsonModelPtr(message->sendFile)) : QVariant(),
                             nullptr);
     appendAndShow({message});
+}
+
+void ChatBaseViewController::sendFileMessage(const QString &path)
+{
+    const Message message = newTalkDataFotType(PelmoIMModel::File);
+    if (!message || path.isEmpty())
+        return;
+    sendBuilt(message, QVariant(path));
+}
+
+UrlShareViewController *ChatBaseViewController::shareController() const
+{
+    return m_shareController.data();
+}
+
+void ChatBaseViewController::setShareController(UrlShareViewController *card)
+{
+    if (m_shareController && m_shareController != card)
+        m_shareController->removeFromWindow();
+    m_shareController = card;
+    if (card)
+        card->setDelegate(this);
+}
+
+void ChatBaseViewController::shareViewSendURL(UrlShareViewController *card, const PelmoURLModelPtr &link,
+                                              const QString &message)
+{
+    if (card)
+        card->removeFromWindow();
+    sendURLMessage(link);
+    // A note of spaces still goes: only an empty note is left out.
+    if (!message.isEmpty()) {
+        if (const Message note = newTalkDataFotType(PelmoIMModel::Text)) {
+            note->content = message;
+            sendBuilt(note, QVariant());
+        }
+    }
+    backAction();
+}
+
+void ChatBaseViewController::shareViewCancelSend(UrlShareViewController *card)
+{
+    if (card)
+        card->removeFromWindow();
+    if (NavigationController *navigation = navigationController())
+        navigation->popViewController(true);
 }
 
 // --- receiving

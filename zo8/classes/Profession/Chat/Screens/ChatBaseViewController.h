@@ -13,8 +13,10 @@
 #include "Profession/Chat/InputBar/FaceToolBarDelegate.h"
 #include "Profession/Chat/InputBar/QVRVoiceRecordButtonDelegate.h"
 #include "Profession/Chat/Link/ChatLinkReceiver.h"
+#include "Profession/Share/Link/URLShareViewDelegate.h"
 #include "Profession/Voice/RecordAudioDelegate.h"
 
+#include <QPointer>
 #include <QVariant>
 
 class PelmoAddressModel;
@@ -23,12 +25,14 @@ class PelmoFileModel;
 class PelmoIMModule;
 class QPushButton;
 class RecordAudio;
+class UrlShareViewController;
 
 class ChatBaseViewController : public ChatDisplayBaseViewController,
                                public FaceToolBarDelegate,
                                public QVRVoiceRecordButtonDelegate,
                                public RecordAudioDelegate,
-                               public ChatLinkReceiver {
+                               public ChatLinkReceiver,
+                               public URLShareViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kBarHeight = 44;
@@ -60,6 +64,15 @@ public:
     void sendVedioMessage(const QString &path, float duration);
     // A ready message (forwarded, envelopes, shared links).
     void sendMessage(const Message &message);
+    // A file message for a local file, uploaded by the module.
+    void sendFileMessage(const QString &path);
+
+    // The link card shown over this screen; it sends through this screen.
+    UrlShareViewController *shareController() const;
+    void setShareController(UrlShareViewController *card);
+    void shareViewSendURL(UrlShareViewController *card, const std::shared_ptr<PelmoURLModel> &link,
+                          const QString &message) override;
+    void shareViewCancelSend(UrlShareViewController *card) override;
 
     // New messages of the open conversation; any thread (the caller waits).
     void receiveNewDatas(const QList<Message> &messages);
@@ -129,6 +142,7 @@ protected:
     bool onStack() const;
 
 private:
+    QPointer<UrlShareViewController> m_shareController;
     // Sends through the module (no file when invalid) and appends.
     void sendBuilt(const Message &message, const QVariant &file);
     void appendAndShow(const QList<Message> &messages);
