@@ -413,6 +413,60 @@ struct GatewayTasks::State {
         return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
     }
 
+    // ---- list operations: complete, restart, pin, waiting count ----
+
+    bool mayEdit(const QString &mid, const QJsonObject &task) const
+    {
+        return GatewayValues::text(task.value("cId")) == mid || GatewayValues::text(task.value("prinId")) == mid
+               || roleOf(mid, GatewayValues::text(task.value("coId"))) > 2;
+    }
+
+    // 709 (to awaiting acceptance) and 710 (back to be completed).
+    QJsonObject statusLocked(const GatewayRequest &r, bool restart, Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !tasks.contains(id) || !canSee(from, tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        QJsonObject &task = tasks[id];
+        if (!mayEdit(from, task))
+            return GatewayValues::failure(QStringLiteral("没有权限操作此任务"));
+        const int status = task.value("status").toInt();
+        if (restart ? (status != 3 && status != 7) : (status != 1 && status != 2))
+            return GatewayValues::failure(restart ? QStringLiteral("任务未完成，无需重启") : QStringLiteral("任务已完成"));
+        task.insert("status", restart ? 2 : 3);
+        task.insert("mdDate", QString::number(taskNowMs()));
+        const QString title = task.value("title").toString();
+        const QString warn = restart ? QStringLiteral("%1重启了任务：%2").arg(nameOf(from), title)
+                                     : QStringLiteral("%1完成了任务：%2").arg(nameOf(from), title);
+        send(out, task, from, message(restart ? 710 : 705, task, warn, GatewayValues::text(task.value("coId"))), {});
+        return QJsonObject{{"ret", 0}};
+    }
+
+    // 732: "isTop" 1 pins, 2 unpins.
+    QJsonObject pinLocked(const GatewayRequest &r)
+    {
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        const QString top = r.value("isTop");
+        if (!id || !tasks.contains(id) || !canSee(r.value("mid"), tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        if (top != QLatin1String("1") && top != QLatin1String("2"))
+            return GatewayValues::failure(QStringLiteral("isTop must be 1 or 2"));
+        tasks[id].insert("isTop", top.toInt());
+        return QJsonObject{{"ret", 0}};
+    }
+
+    // 735: the caller's tasks awaiting his acceptance.
+    QJsonObject waitingLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        int count = 0;
+        for (const QJsonObject &t : tasks)
+            if (t.value("status").toInt() == 3 && GatewayValues::text(t.value("cId")) == asker)
+                ++count;
+        return QJsonObject{{"ret", 0}, {"object", count}};
+    }
+
     QJsonObject progressLocked(const GatewayRequest &r) const
     {
         const qint64 id = GatewayValues::idOf(r.value("tkId"));
@@ -576,6 +630,7 @@ void GatewayTasks::install()
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     });
     installReminders();
+    installListOperations();
     m_gateway.onLocal(QStringLiteral("task"), [this](const GatewayRequest &r) {
         QJsonObject body = QJsonDocument::fromJson(r.body).object();
         if (body.isEmpty()) {
@@ -589,6 +644,32 @@ void GatewayTasks::install()
         }
         const QJsonObject answer = apply(body);
         return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
+    });
+}
+
+void GatewayTasks::installListOperations()
+{
+    for (const bool restart : {false, true}) {
+        m_gateway.on(restart ? 710 : 709, [this, restart](const GatewayRequest &r) {
+            State::Outbox out;
+            QJsonObject answer;
+            {
+                std::lock_guard lock(m_state->mutex);
+                answer = m_state->statusLocked(r, restart, out);
+            }
+            for (const auto &[to, message] : std::as_const(out))
+                m_messages.queue(to, message);
+            return answer;
+        });
+    }
+    const auto state = m_state;
+    m_gateway.on(732, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->pinLocked(r);
+    });
+    m_gateway.on(735, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->waitingLocked(r);
     });
 }
 

@@ -20,6 +20,10 @@
 //   715  sets the caller's reminder of a task he may see ("tkId",
 //        "remindType" 1 to 7, "remindDate" milliseconds); the next 712
 //        returns it
+//   709  complete (status 1 or 2 to 3), 710 restart (3 or 7 to 2): the
+//        creator, the principal or a role above 2; 705 or 710 queued
+//   732  pin ("isTop" 1) or unpin (2) a task the caller may see
+//   735  the number of tasks awaiting the caller's acceptance, in "object"
 // Unknown tasks and malformed ids are refused. Ids are 64-bit.
 //
 // World section "tasks":
@@ -76,6 +80,8 @@ public:
 private:
     // 712 and 715.
     void installReminders();
+    // 709, 710, 732 and 735.
+    void installListOperations();
 
     struct State;
     FakeGateway &m_gateway;

@@ -6,6 +6,7 @@
 #include "Model/TaskData.h"
 #include "Model/TaskMsgGroupData.h"
 #include "Model/TaskProgressData.h"
+#include "Lists/TaskListViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
 #include "Screens/TaskNewMsgGroupViewController.h"
@@ -35,8 +36,13 @@ void TaskRegistration::registerWithHub()
 
 void TaskRegistration::registerScreens()
 {
+    // The library is static: its pictures join the program here.
+    Q_INIT_RESOURCE(TaskListImages);
     ControllerManager::registerScreen<TaskNewMsgGroupViewController>(TaskNewMsgGroupViewController::kIdentifier);
     ControllerManager::registerScreen<AlertSettingViewController>(AlertSettingViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskListViewController>(TaskListViewController::kIdentifier);
+    ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskListViewController::kNavIdentifier,
+                                                                       TaskListViewController::kIdentifier);
     ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kSettingNavIdentifier,
                                                                        AlertSettingViewController::kIdentifier);
