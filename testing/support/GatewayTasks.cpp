@@ -50,6 +50,7 @@ struct GatewayTasks::State {
     QSet<QString> seeded;       // members of every company
     QSet<QString> colleagues;   // of the world's company
     QMap<qint64, QJsonObject> tasks;
+    QMap<qint64, QJsonObject> deleted;  // with "delete_time", restorable by 737
     QHash<qint64, QList<QJsonObject>> progress;  // root entries, replies in "childReplys"
     qint64 nextTk = kFirstTkId;
     qint64 nextRp = kFirstRpId;
@@ -281,6 +282,7 @@ struct GatewayTasks::State {
         if (action == QLatin1String("delete")) {
             if (GatewayValues::text(task.value("cId")) != from && roleOf(from, coId) < 2)
                 return GatewayValues::failure(QStringLiteral("没有权限删除该任务"));
+            keepDeleted(task, from);
             tasks.remove(id);
             progress.remove(id);
             send(out, task, from, message(708, task, QStringLiteral("%1删除了任务：%2").arg(nameOf(from), title), coId),
@@ -467,6 +469,60 @@ struct GatewayTasks::State {
         return QJsonObject{{"ret", 0}, {"object", count}};
     }
 
+    // ---- deleted tasks (736, 737) ----
+
+    void keepDeleted(QJsonObject task, const QString &by)
+    {
+        task.insert("delete_time", QString::number(taskNowMs()));
+        task.insert("prinName", nameOf(GatewayValues::text(task.value("prinId"))));
+        task.insert("deletedBy", by);
+        deleted.insert(GatewayValues::idOf(GatewayValues::text(task.value("tkId"))), task);
+    }
+
+    // The company's deleted tasks the caller may see, latest deletion first.
+    QJsonObject deletedLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const QString company = r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+        if (!inCompany(asker, company))
+            return GatewayValues::failure(QStringLiteral("不是该企业的成员"));
+        QList<QJsonObject> found;
+        for (const QJsonObject &t : deleted)
+            if (GatewayValues::text(t.value("coId")) == company && canSee(asker, t))
+                found.append(t);
+        std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return GatewayValues::text(a.value("delete_time")).toLongLong()
+                   > GatewayValues::text(b.value("delete_time")).toLongLong();
+        });
+        const int page = qMax(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+            list.append(found.at(i));
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    }
+
+    // The creator or a role above 1 puts a deleted task back.
+    QJsonObject restoreLocked(const GatewayRequest &r, Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !deleted.contains(id) || !canSee(from, deleted.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已恢复"));
+        QJsonObject task = deleted.value(id);
+        const QString coId = GatewayValues::text(task.value("coId"));
+        if (GatewayValues::text(task.value("cId")) != from && roleOf(from, coId) < 2)
+            return GatewayValues::failure(QStringLiteral("没有权限恢复该任务"));
+        deleted.remove(id);
+        for (const char *key : {"delete_time", "deletedBy"})
+            task.remove(QLatin1String(key));
+        tasks.insert(id, task);
+        send(out, task, from,
+             message(704, task, QStringLiteral("%1恢复了任务：%2").arg(nameOf(from), task.value("title").toString()), coId),
+             {});
+        return QJsonObject{{"ret", 0}};
+    }
+
     QJsonObject progressLocked(const GatewayRequest &r) const
     {
         const qint64 id = GatewayValues::idOf(r.value("tkId"));
@@ -551,6 +607,11 @@ void GatewayTasks::install()
             const QJsonObject task = state->newTask(o, GatewayValues::text(o.value("cId")), when);
             const qint64 id = GatewayValues::idOf(GatewayValues::text(task.value("tkId")));
             const QString coId = GatewayValues::text(task.value("coId"));
+            if (o.value("deleted").toBool()) {
+                state->keepDeleted(task, GatewayValues::text(o.value("cId")));
+                state->tasks.remove(id);
+                continue;
+            }
             for (int i = 1; i <= o.value("children").toInt(); ++i) {
                 QJsonObject child{{"title", QStringLiteral("%1 · 子任务%2").arg(task.value("title").toString()).arg(i)},
                                   {"prinId", task.value("prinId")},
@@ -671,6 +732,21 @@ void GatewayTasks::installListOperations()
         std::lock_guard lock(state->mutex);
         return state->waitingLocked(r);
     });
+    m_gateway.on(736, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->deletedLocked(r);
+    });
+    m_gateway.on(737, [this](const GatewayRequest &r) {
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(m_state->mutex);
+            answer = m_state->restoreLocked(r, out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return answer;
+    });
 }
 
 void GatewayTasks::installReminders()
@@ -696,7 +772,11 @@ QJsonObject GatewayTasks::saveState() const
             entries.append(e);
         tasks.append(QJsonObject{{"task", *it}, {"progress", entries}});
     }
+    QJsonArray deleted;
+    for (const QJsonObject &t : m_state->deleted)
+        deleted.append(t);
     return QJsonObject{{"tasks", tasks},
+                       {"deleted", deleted},
                        {"reminders", m_state->savedReminders()},
                        {"nextTk", QString::number(m_state->nextTk)},
                        {"nextRp", QString::number(m_state->nextRp)}};
@@ -718,6 +798,12 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
         m_state->tasks.insert(id, task);
         for (const QJsonValue &e : o.value("progress").toArray())
             m_state->progress[id].append(e.toObject());
+    }
+    m_state->deleted.clear();
+    for (const QJsonValue &v : saved.value("deleted").toArray()) {
+        const QJsonObject task = v.toObject();
+        if (const qint64 id = GatewayValues::idOf(GatewayValues::text(task.value("tkId"))))
+            m_state->deleted.insert(id, task);
     }
     if (saved.contains("reminders")) {
         m_state->reminders.clear();

@@ -24,13 +24,17 @@
 //        creator, the principal or a role above 2; 705 or 710 queued
 //   732  pin ("isTop" 1) or unpin (2) a task the caller may see
 //   735  the number of tasks awaiting the caller's acceptance, in "object"
+//   736  a company's deleted tasks the caller may see ("page"), latest
+//        deletion first, with "delete_time" and "prinName"
+//   737  restore a deleted task: the creator or a role of 2 or more; 704
+//        queued to the others concerned
 // Unknown tasks and malformed ids are refused. Ids are 64-bit.
 //
 // World section "tasks":
 //   {"list": [{"tkId", "coId", "title", "content", "cId", "prinId",
 //              "tMans": [...], "status", "tType", "vb", "children": N,
 //              "progress": [{"from", "content", "replies": [{"from",
-//                            "content"}]}]}],
+//                            "content"}]}], "deleted": true}],
 //    "messages": [{"to", "event": {...}}],   queued at start
 //    "timeline": [{"afterSeconds", "to", "event": {...}}],
 //    "reminders": [{"mid", "tkId", "rmType", "rmDate" | "afterLoginSeconds"}]}
@@ -80,7 +84,7 @@ public:
 private:
     // 712 and 715.
     void installReminders();
-    // 709, 710, 732 and 735.
+    // 709, 710, 732, 735, 736 and 737.
     void installListOperations();
 
     struct State;

@@ -6,6 +6,7 @@
 #include "Model/TaskData.h"
 #include "Model/TaskMsgGroupData.h"
 #include "Model/TaskProgressData.h"
+#include "Lists/TaskDeletedViewController.h"
 #include "Lists/TaskListViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
@@ -41,6 +42,7 @@ void TaskRegistration::registerScreens()
     ControllerManager::registerScreen<TaskNewMsgGroupViewController>(TaskNewMsgGroupViewController::kIdentifier);
     ControllerManager::registerScreen<AlertSettingViewController>(AlertSettingViewController::kIdentifier);
     ControllerManager::registerScreen<TaskListViewController>(TaskListViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskDeletedViewController>(TaskDeletedViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskListViewController::kNavIdentifier,
                                                                        TaskListViewController::kIdentifier);
     ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);

@@ -3,7 +3,7 @@
 // after the outbox sent a task, and the row operations with one request
 // per tap.
 
-#include "../TaskFixture.h"
+#include "TaskListsFixture.h"
 
 #include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
@@ -23,25 +23,8 @@
 
 #include <QTest>
 
-class TaskListScreenTest : public TaskTest {
+class TaskListScreenTest : public TaskListsTest {
 protected:
-    void SetUp() override
-    {
-        TaskTest::SetUp();
-        window = std::make_unique<Window>();
-        home = new BaseNavViewController(new BaseViewController());
-        window->setRootViewController(home);
-        window->makeKeyAndVisible();
-        ScreenTestHelpers::settle();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        TaskTest::TearDown();
-    }
-
     TaskListViewController *open()
     {
         auto *screen = qobject_cast<TaskListViewController *>(
@@ -56,13 +39,6 @@ protected:
         Q_UNUSED(requests)
         for (int i = 0; i < 200 && (!screen->tasks() || screen->tasks()->loadingRoot()); ++i)
             QTest::qWait(10);
-        ScreenTestHelpers::settle();
-    }
-    void waitForRequests(int itype, int count)
-    {
-        for (int i = 0; i < 300 && int(gateway.requests(itype).size()) < count; ++i)
-            QTest::qWait(10);
-        QTest::qWait(30);
         ScreenTestHelpers::settle();
     }
     QStringList btypes() const
@@ -91,8 +67,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<Window> window;
-    NavigationController *home = nullptr;
 };
 
 TEST_F(TaskListScreenTest, OpensOnTheResponsibleTabAndCachesEachTab)

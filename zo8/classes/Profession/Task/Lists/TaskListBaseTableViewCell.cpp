@@ -184,25 +184,11 @@ QString TaskListBaseTableViewCell::operationForTitle(const QString &title)
 
 void TaskListBaseTableViewCell::setRightButtons()
 {
-    QList<TableViewRowAction> buttons;
     QPointer<TaskListBaseTableViewCell> self(this);
-    const QStringList titles = rightButtonTitles();
-    for (const QString &title : titles) {
-        const QColor color = colorForTitle(title);
-        if (!color.isValid())
-            continue;
-        TableViewRowAction action;
-        action.title = title;
-        action.color = color;
-        action.destructive = title == QStringLiteral("删除");
-        const int index = int(buttons.size());
-        action.handler = [self, index](const IndexPath &) {
-            if (self)
-                self->didTriggerRightUtilityButton(index);
-        };
-        buttons.append(action);
-    }
-    m_rightButtons = buttons;
+    m_rightButtons = TaskListRequests::swipeButtons(rightButtonTitles(), &colorForTitle, [self](int index) {
+        if (self)
+            self->didTriggerRightUtilityButton(index);
+    });
 }
 
 void TaskListBaseTableViewCell::didTriggerRightUtilityButton(int index)

@@ -55,4 +55,26 @@ void showStatusNotice(QWidget *view, bool completed)
         completed ? QStringLiteral("任务完成") : QStringLiteral("任务重启"));
 }
 
+QList<TableViewRowAction> swipeButtons(const QStringList &titles, const std::function<QColor(const QString &)> &colour,
+                                       const std::function<void(int index)> &tapped)
+{
+    QList<TableViewRowAction> buttons;
+    for (const QString &title : titles) {
+        const QColor color = colour(title);
+        if (!color.isValid())
+            continue;
+        TableViewRowAction action;
+        action.title = title;
+        action.color = color;
+        action.destructive = title == QStringLiteral("删除");
+        const int index = int(buttons.size());
+        action.handler = [tapped, index](const IndexPath &) {
+            if (tapped)
+                tapped(index);
+        };
+        buttons.append(action);
+    }
+    return buttons;
+}
+
 }  // namespace TaskListRequests

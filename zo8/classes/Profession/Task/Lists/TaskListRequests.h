@@ -5,6 +5,11 @@
 
 #include "Network/QVRNetworkProtocol.h"
 
+#include "ui/TableViewRowAction.h"
+
+#include <QColor>
+#include <QStringList>
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -26,5 +31,10 @@ void toast(QWidget *view, const QString &text);
 // The picture notice of a complete ("icon_wanchengrenwu", "任务完成") or a
 // restart ("icon_chongqirenwu", "任务重启").
 void showStatusNotice(QWidget *view, bool completed);
+
+// One swipe button per title that has a colour; a tap reports the
+// button's index (titles without a colour are skipped).
+QList<TableViewRowAction> swipeButtons(const QStringList &titles, const std::function<QColor(const QString &)> &colour,
+                                       const std::function<void(int index)> &tapped);
 
 }  // namespace TaskListRequests

@@ -99,7 +99,8 @@ void TaskListViewController::viewDidLoad()
     m_activity->setObjectName(QStringLiteral("activity"));
     m_activity->resize(32, 32);
     QList<BarButtonItem *> left = navigationItem()->leftBarButtonItems();
-    left.append(new BarButtonItem(m_activity, this));
+    m_activityItem = new BarButtonItem(m_activity, this);
+    left.append(m_activityItem);
     navigationItem()->setLeftBarButtonItems(left);
     m_activity->startAnimating();
     QPointer<TaskListViewController> self(this);
@@ -240,8 +241,14 @@ void TaskListViewController::tookFirstPage(qint64 ownerType, const TaskArrayPtr 
     if (fullReload || ownerType == 1)
         calculationCount();
     reloadList();
-    if (fullReload && m_activity)
+    if (fullReload && m_activity) {
         m_activity->stopAnimating();
+        // The bar shows its items again on every appearance; the mark
+        // leaves it for good.
+        QList<BarButtonItem *> left = navigationItem()->leftBarButtonItems();
+        left.removeAll(m_activityItem);
+        navigationItem()->setLeftBarButtonItems(left);
+    }
     tableView()->setContentOffsetY(0);
 }
 

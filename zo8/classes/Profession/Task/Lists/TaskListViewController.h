@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <array>
 
+class BarButtonItem;
 class Button;
 class ImageView;
 class QVRActivityIndicatorView;
@@ -126,6 +127,7 @@ private:
     CRMHeadSearchBarView *m_headSearchBarView = nullptr;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
     QPointer<QVRActivityIndicatorView> m_activity;
+    BarButtonItem *m_activityItem = nullptr;
     QWidget *m_tabs;
     std::array<Button *, kTabCount> m_buttons{};
     ImageView *m_countImage;
