@@ -375,6 +375,8 @@ struct GatewayTasks::State {
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
         QList<QJsonObject> found;
         const QString parent = r.value("prId");
+        if (parent.isEmpty() && r.value("taskClass") == QLatin1String("2") && r.value("btype") == QLatin1String("4"))
+            return searchLocked(r);
         if (!parent.isEmpty() || r.value("taskClass") == QLatin1String("2")) {
             const qint64 root = GatewayValues::idOf(parent);
             if (!root || !tasks.contains(root))
@@ -467,6 +469,37 @@ struct GatewayTasks::State {
             if (t.value("status").toInt() == 3 && GatewayValues::text(t.value("cId")) == asker)
                 ++count;
         return QJsonObject{{"ret", 0}, {"object", count}};
+    }
+
+    // ---- search (701 with "title" or "prin", every task of the company) ----
+
+    QJsonObject searchLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const QString title = r.value("title");
+        const QString prin = r.value("prin");
+        if (title.isEmpty() && prin.isEmpty())
+            return GatewayValues::failure(QStringLiteral("请输入搜索条件"));
+        const QString company = r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+        QList<QJsonObject> found;
+        for (const QJsonObject &t : tasks) {
+            if (GatewayValues::text(t.value("coId")) != company || !canSee(asker, t))
+                continue;
+            if (!title.isEmpty() && !t.value("title").toString().contains(title, Qt::CaseInsensitive))
+                continue;
+            if (!prin.isEmpty() && GatewayValues::text(t.value("prinId")) != prin)
+                continue;
+            found.append(t);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return GatewayValues::text(a.value("cDate")).toLongLong() > GatewayValues::text(b.value("cDate")).toLongLong();
+        });
+        const int page = qMax(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+            list.append(found.at(i));
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
     }
 
     // ---- deleted tasks (736, 737) ----

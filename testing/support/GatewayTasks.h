@@ -9,7 +9,9 @@
 //   701  root pages ("btype" 1 mine, 2 issued by me, 3 in my charge, 4 all,
 //        5 completed; "tstatus", "prin", "pjId"; "taskClass" 1) with up to
 //        ten children embedded in "childTasks", or the child pages of
-//        "prId" ("taskClass" 2)
+//        "prId" ("taskClass" 2); with "btype" 4, "taskClass" 2 and no "prId"
+//        a search of every task of "mCoId" by "title" words or "prin"
+//        (refused without either)
 //   703  a task's progress entries, newest "size" (oldest first), each root
 //        entry with its replies in "childReplys"
 //   707  delete: the creator or a member of role 2 or more in the task's

@@ -8,6 +8,7 @@
 #include "Model/TaskProgressData.h"
 #include "Lists/TaskDeletedViewController.h"
 #include "Lists/TaskListViewController.h"
+#include "Lists/TaskSearchViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
 #include "Screens/TaskNewMsgGroupViewController.h"
@@ -43,6 +44,7 @@ void TaskRegistration::registerScreens()
     ControllerManager::registerScreen<AlertSettingViewController>(AlertSettingViewController::kIdentifier);
     ControllerManager::registerScreen<TaskListViewController>(TaskListViewController::kIdentifier);
     ControllerManager::registerScreen<TaskDeletedViewController>(TaskDeletedViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskSearchViewController>(TaskSearchViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskListViewController::kNavIdentifier,
                                                                        TaskListViewController::kIdentifier);
     ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);

@@ -16,6 +16,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
 #include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
@@ -189,6 +190,15 @@ void TaskListBaseTableViewCell::setRightButtons()
         if (self)
             self->didTriggerRightUtilityButton(index);
     });
+}
+
+QList<TableViewRowAction> TaskListBaseTableViewCell::trailingActions(TableView *tableView, const IndexPath &indexPath)
+{
+    QList<TableViewRowAction> actions;
+    if (auto *cell = qobject_cast<TaskListBaseTableViewCell *>(tableView->cellForRow(indexPath)))
+        for (const TableViewRowAction &action : cell->rightUtilityButtons())
+            actions.prepend(action);
+    return actions;
 }
 
 void TaskListBaseTableViewCell::didTriggerRightUtilityButton(int index)

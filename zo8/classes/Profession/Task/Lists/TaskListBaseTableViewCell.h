@@ -18,6 +18,7 @@ class Button;
 class ImageView;
 class Label;
 class PelmoTableViewCellDelegate;
+class TableView;
 class TaskListClocks;
 class ViewController;
 
@@ -55,6 +56,10 @@ public:
     virtual QStringList rightButtonTitles() const;
     void setRightButtons();
     QList<TableViewRowAction> rightUtilityButtons() const { return m_rightButtons; }
+    // The buttons of the row showing `indexPath` as the table's trailing
+    // actions, which it lays out from the right edge; none when the row is
+    // not in view or not a task row.
+    static QList<TableViewRowAction> trailingActions(TableView *tableView, const IndexPath &indexPath);
     // A swipe button was tapped.
     void didTriggerRightUtilityButton(int index);
     void btnCompleteAction();

@@ -4,6 +4,7 @@
 #include "TaskListFatherTableViewCell.h"
 #include "TaskListRequests.h"
 #include "TaskLoadMoreTableViewCell.h"
+#include "TaskRowOperations.h"
 
 #include "Profession/Task/TaskModule.h"
 
@@ -337,22 +338,7 @@ void TaskListViewController::setCount(int count)
 void TaskListViewController::openScreen(const QString &identifier, const std::function<void(ViewController *)> &prepare,
                                         bool modal)
 {
-    ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
-    if (!screen) {
-        Log::info(QStringLiteral("task list: %1 is not available yet").arg(identifier));
-        return;
-    }
-    if (prepare)
-        prepare(screen);
-    if (modal) {
-        auto *nav = new BaseNavViewController(screen);
-        presentViewController(nav, true);
-        return;
-    }
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        screen->deleteLater();
+    TaskRowOperations::openScreen(this, identifier, prepare, modal);
 }
 
 void TaskListViewController::addTaskAction()
@@ -486,11 +472,5 @@ void TaskListViewController::didSelectRow(TableView *tableView, const IndexPath 
 
 QList<TableViewRowAction> TaskListViewController::trailingSwipeActions(TableView *tableView, const IndexPath &indexPath)
 {
-    // The table puts its first trailing action at the right edge; the row
-    // lists its buttons left to right.
-    QList<TableViewRowAction> actions;
-    if (auto *cell = qobject_cast<TaskListBaseTableViewCell *>(tableView->cellForRow(indexPath)))
-        for (const TableViewRowAction &action : cell->rightUtilityButtons())
-            actions.prepend(action);
-    return actions;
+    return TaskListBaseTableViewCell::trailingActions(tableView, indexPath);
 }

@@ -22,6 +22,7 @@ class Button;
 class ImageView;
 class QVRActivityIndicatorView;
 class QVRShortcutsPupopViewController;
+class TaskRowOperations;
 
 class TaskListViewController : public QVRRefreshBaseViewController,
                                public PelmoTableViewCellDelegate,
@@ -32,7 +33,6 @@ public:
     static inline const QString kIdentifier = QStringLiteral("TaskListViewController");
     static inline const QString kNavIdentifier = QStringLiteral("TaskNavViewController");
     static constexpr qint64 kWaitingCountRequest = 735;
-    static constexpr qint64 kPinRequest = 732;
     static constexpr int kTabCount = 5;
     static constexpr int kTabHeight = 44;
 
@@ -110,8 +110,7 @@ private:
     TaskDataPtr filterFor(qint64 ownerType) const;
     void reloadList();
     void openScreen(const QString &identifier, const std::function<void(ViewController *)> &prepare, bool modal);
-    void sendStatus(const TaskDataPtr &task, bool restart);
-    void sendPin(const TaskDataPtr &task, bool pin);
+    TaskRowOperations &operations();
     void setCount(int count);
 
     qint64 m_ownerType = -1;
@@ -123,7 +122,6 @@ private:
     QPointer<QWidget> m_taskScreenView;
     bool m_taskScreen = false;
     bool m_viewDidAppeard = false;
-    bool m_fromCheckBox = false;
     CRMHeadSearchBarView *m_headSearchBarView = nullptr;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
     QPointer<QVRActivityIndicatorView> m_activity;
@@ -132,4 +130,5 @@ private:
     std::array<Button *, kTabCount> m_buttons{};
     ImageView *m_countImage;
     TaskListClocks m_clocks;
+    std::unique_ptr<TaskRowOperations> m_operations;
 };
