@@ -393,6 +393,7 @@ struct GatewayTasks::State {
             const int status = r.value("tstatus").toInt();
             const QString prin = r.value("prin");
             const QString project = r.value("pjId");
+            const bool collaborating = kind == 4 && r.value("st") == QLatin1String("2");
             for (auto it = tasks.cbegin(); it != tasks.cend(); ++it) {
                 const QJsonObject &t = *it;
                 if (!GatewayValues::text(t.value("prId")).isEmpty() || GatewayValues::text(t.value("coId")) != company || !canSee(asker, t))
@@ -401,6 +402,9 @@ struct GatewayTasks::State {
                 const int tStatus = t.value("status").toInt();
                 if ((kind == 1 && !mine) || (kind == 2 && GatewayValues::text(t.value("cId")) != asker)
                     || (kind == 3 && GatewayValues::text(t.value("prinId")) != asker) || (kind == 5 && (!mine || tStatus != 7)))
+                    continue;
+                // "st" 2: the tasks the caller takes part in.
+                if (collaborating && !GatewayValues::members(t.value("tMans")).contains(asker))
                     continue;
                 if ((status && tStatus != status) || (!prin.isEmpty() && GatewayValues::text(t.value("prinId")) != prin)
                     || (!project.isEmpty() && GatewayValues::text(t.value("pjId")) != project))

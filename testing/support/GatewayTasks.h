@@ -11,7 +11,8 @@
 //        ten children embedded in "childTasks", or the child pages of
 //        "prId" ("taskClass" 2); with "btype" 4, "taskClass" 2 and no "prId"
 //        a search of every task of "mCoId" by "title" words or "prin"
-//        (refused without either)
+//        (refused without either); "btype" 4 with "st" 2: the tasks the
+//        caller takes part in
 //   703  a task's progress entries, newest "size" (oldest first), each root
 //        entry with its replies in "childReplys"
 //   707  delete: the creator or a member of role 2 or more in the task's

@@ -6,6 +6,7 @@
 #include "Model/TaskData.h"
 #include "Model/TaskMsgGroupData.h"
 #include "Model/TaskProgressData.h"
+#include "Lists/TaskCollaborationViewController.h"
 #include "Lists/TaskDeletedViewController.h"
 #include "Lists/TaskListViewController.h"
 #include "Lists/TaskSearchViewController.h"
@@ -45,6 +46,7 @@ void TaskRegistration::registerScreens()
     ControllerManager::registerScreen<TaskListViewController>(TaskListViewController::kIdentifier);
     ControllerManager::registerScreen<TaskDeletedViewController>(TaskDeletedViewController::kIdentifier);
     ControllerManager::registerScreen<TaskSearchViewController>(TaskSearchViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskCollaborationViewController>(TaskCollaborationViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskListViewController::kNavIdentifier,
                                                                        TaskListViewController::kIdentifier);
     ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);
