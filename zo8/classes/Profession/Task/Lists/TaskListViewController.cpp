@@ -81,6 +81,11 @@ TaskListViewController::TaskListViewController(QWidget *parent)
 
 TaskListViewController::~TaskListViewController() = default;
 
+QVRShortcutsPupopViewController *TaskListViewController::pupopView() const
+{
+    return m_pupopView;
+}
+
 void TaskListViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();

@@ -52,6 +52,8 @@ public:
     ImageView *countImage() const { return m_countImage; }
     CRMHeadSearchBarView *headSearchBarView() const { return m_headSearchBarView; }
     const TaskListClocks &clocks() const { return m_clocks; }
+    // The add menu; null until first used.
+    QVRShortcutsPupopViewController *pupopView() const;
 
     // Tabs.
     void btnMineAction() { selectTab(0); }

@@ -119,9 +119,8 @@ void TaskSearchViewController::searchBarSearchButtonClicked(KDSearchBar *)
 
 void TaskSearchViewController::searchBarCancelButtonClicked(KDSearchBar *)
 {
-    dismissViewController(false);
-    if (ViewController *nav = navigationController())
-        nav->dismissViewController(false);
+    ViewController *presented = navigationController() ? static_cast<ViewController *>(navigationController()) : this;
+    presented->dismissViewController(false);
 }
 
 void TaskSearchViewController::finishFooter()
