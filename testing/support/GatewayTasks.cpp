@@ -147,6 +147,10 @@ struct GatewayTasks::State {
         task.insert("prinName", nameOf(GatewayValues::text(task.value("prinId"))));
         if (event.contains("prId"))
             task.insert("prId", GatewayValues::text(event.value("prId")));
+        if (GatewayValues::idOf(GatewayValues::text(event.value("pjId")))) {
+            task.insert("pjId", GatewayValues::text(event.value("pjId")));
+            task.insert("pjTitle", event.value("pjTitle").toString());
+        }
         tasks.insert(id, task);
         return task;
     }
@@ -377,6 +381,8 @@ struct GatewayTasks::State {
         const QString parent = r.value("prId");
         if (parent.isEmpty() && r.value("taskClass") == QLatin1String("2") && r.value("btype") == QLatin1String("4"))
             return searchLocked(r);
+        if (parent.isEmpty() && r.value("taskClass") == QLatin1String("2") && r.value("pj") == QLatin1String("1"))
+            return projectTasksLocked(r);
         if (!parent.isEmpty() || r.value("taskClass") == QLatin1String("2")) {
             const qint64 root = GatewayValues::idOf(parent);
             if (!root || !tasks.contains(root))
@@ -504,6 +510,57 @@ struct GatewayTasks::State {
         for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
             list.append(found.at(i));
         return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    }
+
+    // ---- a project's tasks (701 "pj" 1, "taskClass" 2) and moves (730) ----
+
+    QJsonObject projectTasksLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const QString project = r.value("pjId");
+        if (!GatewayValues::idOf(project))
+            return GatewayValues::failure(QStringLiteral("项目不存在"));
+        QList<QJsonObject> found;
+        for (const QJsonObject &t : tasks)
+            if (GatewayValues::text(t.value("pjId")) == project && canSee(asker, t))
+                found.append(t);
+        const int page = qMax(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+            list.append(found.at(i));
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    }
+
+    // Into a project ("pjId") and, with "prId", under one of its tasks;
+    // never under the task itself or one of its descendants.
+    QJsonObject moveLocked(const GatewayRequest &r, Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !tasks.contains(id) || !canSee(from, tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        if (!mayEdit(from, tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("没有权限移动此任务"));
+        const QString project = r.value("pjId");
+        if (!GatewayValues::idOf(project))
+            return GatewayValues::failure(QStringLiteral("项目不存在"));
+        const qint64 parent = GatewayValues::idOf(r.value("prId"));
+        if (!r.value("prId").isEmpty()) {
+            if (!parent || !tasks.contains(parent) || !canSee(from, tasks.value(parent)))
+                return GatewayValues::failure(QStringLiteral("上级任务不存在"));
+            for (qint64 at = parent; at; at = GatewayValues::idOf(GatewayValues::text(tasks.value(at).value("prId"))))
+                if (at == id)
+                    return GatewayValues::failure(QStringLiteral("不能移到自己或子任务下"));
+        }
+        QJsonObject &task = tasks[id];
+        task.insert("pjId", project);
+        task.insert("prId", parent ? QString::number(parent) : QString());
+        send(out, task, from,
+             message(705, task, QStringLiteral("%1移动了任务：%2").arg(nameOf(from), task.value("title").toString()),
+                     GatewayValues::text(task.value("coId"))),
+             {});
+        return QJsonObject{{"ret", 0}};
     }
 
     // ---- deleted tasks (736, 737) ----
@@ -768,6 +825,17 @@ void GatewayTasks::installListOperations()
     m_gateway.on(735, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         return state->waitingLocked(r);
+    });
+    m_gateway.on(730, [this](const GatewayRequest &r) {
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(m_state->mutex);
+            answer = m_state->moveLocked(r, out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return answer;
     });
     m_gateway.on(736, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);

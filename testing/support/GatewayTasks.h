@@ -12,7 +12,9 @@
 //        "prId" ("taskClass" 2); with "btype" 4, "taskClass" 2 and no "prId"
 //        a search of every task of "mCoId" by "title" words or "prin"
 //        (refused without either); "btype" 4 with "st" 2: the tasks the
-//        caller takes part in
+//        caller takes part in; "pj" 1 with "taskClass" 2: a project's tasks
+//   730  move a task into a project ("pjId") and under one of its tasks
+//        ("prId"), with the edit right; never under itself or a descendant
 //   703  a task's progress entries, newest "size" (oldest first), each root
 //        entry with its replies in "childReplys"
 //   707  delete: the creator or a member of role 2 or more in the task's
@@ -36,6 +38,7 @@
 // World section "tasks":
 //   {"list": [{"tkId", "coId", "title", "content", "cId", "prinId",
 //              "tMans": [...], "status", "tType", "vb", "children": N,
+//              "pjId", "pjTitle",
 //              "progress": [{"from", "content", "replies": [{"from",
 //                            "content"}]}], "deleted": true}],
 //    "messages": [{"to", "event": {...}}],   queued at start
@@ -87,7 +90,7 @@ public:
 private:
     // 712 and 715.
     void installReminders();
-    // 709, 710, 732, 735, 736 and 737.
+    // 709, 710, 730, 732, 735, 736 and 737.
     void installListOperations();
 
     struct State;

@@ -10,6 +10,7 @@
 #include "Lists/TaskDeletedViewController.h"
 #include "Lists/TaskListViewController.h"
 #include "Lists/TaskSearchViewController.h"
+#include "Lists/TaskSelectViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
 #include "Screens/TaskNewMsgGroupViewController.h"
@@ -47,6 +48,7 @@ void TaskRegistration::registerScreens()
     ControllerManager::registerScreen<TaskDeletedViewController>(TaskDeletedViewController::kIdentifier);
     ControllerManager::registerScreen<TaskSearchViewController>(TaskSearchViewController::kIdentifier);
     ControllerManager::registerScreen<TaskCollaborationViewController>(TaskCollaborationViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskSelectViewController>(TaskSelectViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskListViewController::kNavIdentifier,
                                                                        TaskListViewController::kIdentifier);
     ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);
