@@ -215,3 +215,13 @@ TEST_F(TaskListScreenTest, PinSendsTheRequestsCodesAndKeepsThem)
     QTest::qWait(100);
     EXPECT_EQ(gateway.requests().size(), sent);
 }
+
+TEST_F(TaskListScreenTest, TheStatisticsStackHoldsTheList)
+{
+    auto *nav = qobject_cast<NavigationController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(TaskListViewController::kNavIdentifier));
+    ASSERT_TRUE(nav);
+    ASSERT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_TRUE(qobject_cast<TaskListViewController *>(nav->viewControllers().first()));
+    delete nav;
+}
