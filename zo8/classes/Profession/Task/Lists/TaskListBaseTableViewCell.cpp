@@ -39,6 +39,16 @@ QString taskStatusText(qint64 status)
     }
 }
 
+// Row pictures are drawn from their files once.
+const QImage &rowImage(const QString &name)
+{
+    static QHash<QString, QImage> cache;
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.insert(name, PelmoImage::imageNamed(name));
+    return *it;
+}
+
 QFont taskRowFont(double size)
 {
     QFont font;
@@ -72,6 +82,16 @@ TaskListBaseTableViewCell::TaskListBaseTableViewCell(const QString &reuseIdentif
 
 TaskListBaseTableViewCell::~TaskListBaseTableViewCell() = default;
 
+ViewController *TaskListBaseTableViewCell::containerViewController() const
+{
+    return m_containerViewController;
+}
+
+void TaskListBaseTableViewCell::setContainerViewController(ViewController *screen)
+{
+    m_containerViewController = screen;
+}
+
 double TaskListBaseTableViewCell::fontFactor()
 {
     return double(PelmoTabBadges::currentFontSize()) / 16.0;
@@ -94,6 +114,7 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
     if (!task)
         return;
     const double factor = fontFactor();
+    m_factor = factor;
     const int screenWidth = QVRScreen::width();
     const QFont titleFont = taskRowFont(15 * factor);
     m_title->setTextFont(titleFont);
@@ -101,8 +122,8 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
     if (text.isEmpty())
         text = QStringLiteral("[语言] %1").arg(QVRTimeUtil::getMDStr(task->cDate.toLongLong()));
     if (task->tType == TaskData::kUrgent) {
-        m_jinjiTask->setImage(PelmoImage::imageNamed(task->status == TaskData::kAccepted ? QStringLiteral("icon_jirenwu_hui")
-                                                                                         : QStringLiteral("icon_jirenwu")));
+        m_jinjiTask->setImage(rowImage(task->status == TaskData::kAccepted ? QStringLiteral("icon_jirenwu_hui")
+                                                                           : QStringLiteral("icon_jirenwu")));
         m_jinjiTask->show();
         m_titleWidth = UIStyle::textWidth(titleFont, text) + 5;
     } else {
@@ -138,8 +159,8 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
     m_clockLeftPj = inProject ? 7 : 0;
     m_prinWidth = qMin(UIStyle::textWidth(taskRowFont(13 * factor), plain), screenWidth - 62) + 10;
 
-    m_btnComplete->setImage(QPixmap::fromImage(PelmoImage::imageNamed(
-        task->status == TaskData::kToAccept ? QStringLiteral("btn_check_normal") : QStringLiteral("btn_uncheck_normal"))));
+    m_btnComplete->setImage(QPixmap::fromImage(
+        rowImage(task->status == TaskData::kToAccept ? QStringLiteral("btn_check_normal") : QStringLiteral("btn_uncheck_normal"))));
     m_btnComplete->setEnabled(task->couldEdit());
 
     const auto alert = m_clocks ? m_clocks->alertFor(task->tkId) : nullptr;
@@ -251,8 +272,8 @@ void TaskListBaseTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_btnComplete->setGeometry(8, (h - kTaskCheckSize) / 2, kTaskCheckSize, kTaskCheckSize);
-    const int titleHeight = qRound(22 * fontFactor());
-    const int lineHeight = qRound(18 * fontFactor());
+    const int titleHeight = qRound(22 * m_factor);
+    const int lineHeight = qRound(18 * m_factor);
     const int top = qMax(2, (h - titleHeight - lineHeight) / 2);
     const int room = qMax(0, w - kTaskRowLeft - 10);
     const int titleWidth = qMin(m_titleWidth, m_jinjiTask->isVisible() ? room - 20 : room);

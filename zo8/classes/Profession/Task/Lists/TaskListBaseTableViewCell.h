@@ -44,8 +44,8 @@ public:
     TaskDataPtr task() const { return m_task; }
     PelmoTableViewCellDelegate *delegate() const { return m_delegate; }
     void setDelegate(PelmoTableViewCellDelegate *delegate) { m_delegate = delegate; }
-    ViewController *containerViewController() const { return m_containerViewController; }
-    void setContainerViewController(ViewController *screen) { m_containerViewController = screen; }
+    ViewController *containerViewController() const;
+    void setContainerViewController(ViewController *screen);
     // Where the row reads the reminder clocks; none shows no clock.
     void setClocks(const TaskListClocks *clocks) { m_clocks = clocks; }
 
@@ -101,6 +101,7 @@ private:
     ImageView *m_jinjiTask;
     ImageView *m_pjImage;
     bool m_checkBoxReport = false;
+    double m_factor = 1.0;
     int m_titleWidth = 0;
     int m_prinWidth = 0;
     int m_pjWidth = 0;
