@@ -206,8 +206,21 @@ QString TaskListBaseTableViewCell::operationForTitle(const QString &title)
 
 void TaskListBaseTableViewCell::setRightButtons()
 {
+    QStringList titles = rightButtonTitles();
+    titles.removeIf([](const QString &title) { return !colorForTitle(title).isValid(); });
+    // As many buttons as before: they keep their places and take the new
+    // titles and colours.
+    if (!titles.isEmpty() && titles.size() == m_rightButtons.size()) {
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            TableViewRowAction &button = m_rightButtons[i];
+            button.title = titles.at(i);
+            button.color = colorForTitle(button.title);
+            button.destructive = button.title == QStringLiteral("删除");
+        }
+        return;
+    }
     QPointer<TaskListBaseTableViewCell> self(this);
-    m_rightButtons = TaskListRequests::swipeButtons(rightButtonTitles(), &colorForTitle, [self](int index) {
+    m_rightButtons = TaskListRequests::swipeButtons(titles, &colorForTitle, [self](int index) {
         if (self)
             self->didTriggerRightUtilityButton(index);
     });
