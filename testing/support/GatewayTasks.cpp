@@ -50,6 +50,7 @@ struct GatewayTasks::State {
     QSet<QString> seeded;       // members of every company
     QSet<QString> colleagues;   // of the world's company
     QMap<qint64, QJsonObject> tasks;
+    QMap<qint64, QJsonObject> deleted;  // with "delete_time", restorable by 737
     QHash<qint64, QList<QJsonObject>> progress;  // root entries, replies in "childReplys"
     qint64 nextTk = kFirstTkId;
     qint64 nextRp = kFirstRpId;
@@ -146,6 +147,10 @@ struct GatewayTasks::State {
         task.insert("prinName", nameOf(GatewayValues::text(task.value("prinId"))));
         if (event.contains("prId"))
             task.insert("prId", GatewayValues::text(event.value("prId")));
+        if (GatewayValues::idOf(GatewayValues::text(event.value("pjId")))) {
+            task.insert("pjId", GatewayValues::text(event.value("pjId")));
+            task.insert("pjTitle", event.value("pjTitle").toString());
+        }
         tasks.insert(id, task);
         return task;
     }
@@ -281,6 +286,7 @@ struct GatewayTasks::State {
         if (action == QLatin1String("delete")) {
             if (GatewayValues::text(task.value("cId")) != from && roleOf(from, coId) < 2)
                 return GatewayValues::failure(QStringLiteral("没有权限删除该任务"));
+            keepDeleted(task, from);
             tasks.remove(id);
             progress.remove(id);
             send(out, task, from, message(708, task, QStringLiteral("%1删除了任务：%2").arg(nameOf(from), title), coId),
@@ -373,6 +379,10 @@ struct GatewayTasks::State {
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
         QList<QJsonObject> found;
         const QString parent = r.value("prId");
+        if (parent.isEmpty() && r.value("taskClass") == QLatin1String("2") && r.value("btype") == QLatin1String("4"))
+            return searchLocked(r);
+        if (parent.isEmpty() && r.value("taskClass") == QLatin1String("2") && r.value("pj") == QLatin1String("1"))
+            return projectTasksLocked(r);
         if (!parent.isEmpty() || r.value("taskClass") == QLatin1String("2")) {
             const qint64 root = GatewayValues::idOf(parent);
             if (!root || !tasks.contains(root))
@@ -389,6 +399,7 @@ struct GatewayTasks::State {
             const int status = r.value("tstatus").toInt();
             const QString prin = r.value("prin");
             const QString project = r.value("pjId");
+            const bool collaborating = kind == 4 && r.value("st") == QLatin1String("2");
             for (auto it = tasks.cbegin(); it != tasks.cend(); ++it) {
                 const QJsonObject &t = *it;
                 if (!GatewayValues::text(t.value("prId")).isEmpty() || GatewayValues::text(t.value("coId")) != company || !canSee(asker, t))
@@ -397,6 +408,9 @@ struct GatewayTasks::State {
                 const int tStatus = t.value("status").toInt();
                 if ((kind == 1 && !mine) || (kind == 2 && GatewayValues::text(t.value("cId")) != asker)
                     || (kind == 3 && GatewayValues::text(t.value("prinId")) != asker) || (kind == 5 && (!mine || tStatus != 7)))
+                    continue;
+                // "st" 2: the tasks the caller takes part in.
+                if (collaborating && !GatewayValues::members(t.value("tMans")).contains(asker))
                     continue;
                 if ((status && tStatus != status) || (!prin.isEmpty() && GatewayValues::text(t.value("prinId")) != prin)
                     || (!project.isEmpty() && GatewayValues::text(t.value("pjId")) != project))
@@ -411,6 +425,196 @@ struct GatewayTasks::State {
         for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
             list.append(found.at(i));
         return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    }
+
+    // ---- list operations: complete, restart, pin, waiting count ----
+
+    bool mayEdit(const QString &mid, const QJsonObject &task) const
+    {
+        return GatewayValues::text(task.value("cId")) == mid || GatewayValues::text(task.value("prinId")) == mid
+               || roleOf(mid, GatewayValues::text(task.value("coId"))) > 2;
+    }
+
+    // 709 (to awaiting acceptance) and 710 (back to be completed).
+    QJsonObject statusLocked(const GatewayRequest &r, bool restart, Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !tasks.contains(id) || !canSee(from, tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        QJsonObject &task = tasks[id];
+        if (!mayEdit(from, task))
+            return GatewayValues::failure(QStringLiteral("没有权限操作此任务"));
+        const int status = task.value("status").toInt();
+        if (restart ? (status != 3 && status != 7) : (status != 1 && status != 2))
+            return GatewayValues::failure(restart ? QStringLiteral("任务未完成，无需重启") : QStringLiteral("任务已完成"));
+        task.insert("status", restart ? 2 : 3);
+        task.insert("mdDate", QString::number(taskNowMs()));
+        const QString title = task.value("title").toString();
+        const QString warn = restart ? QStringLiteral("%1重启了任务：%2").arg(nameOf(from), title)
+                                     : QStringLiteral("%1完成了任务：%2").arg(nameOf(from), title);
+        send(out, task, from, message(restart ? 710 : 705, task, warn, GatewayValues::text(task.value("coId"))), {});
+        return QJsonObject{{"ret", 0}};
+    }
+
+    // 732: "isTop" 1 pins, 2 unpins.
+    QJsonObject pinLocked(const GatewayRequest &r)
+    {
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        const QString top = r.value("isTop");
+        if (!id || !tasks.contains(id) || !canSee(r.value("mid"), tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        if (top != QLatin1String("1") && top != QLatin1String("2"))
+            return GatewayValues::failure(QStringLiteral("isTop must be 1 or 2"));
+        tasks[id].insert("isTop", top.toInt());
+        return QJsonObject{{"ret", 0}};
+    }
+
+    // 735: the caller's tasks awaiting his acceptance.
+    QJsonObject waitingLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        int count = 0;
+        for (const QJsonObject &t : tasks)
+            if (t.value("status").toInt() == 3 && GatewayValues::text(t.value("cId")) == asker)
+                ++count;
+        return QJsonObject{{"ret", 0}, {"object", count}};
+    }
+
+    // ---- search (701 with "title" or "prin", every task of the company) ----
+
+    QJsonObject searchLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const QString title = r.value("title");
+        const QString prin = r.value("prin");
+        if (title.isEmpty() && prin.isEmpty())
+            return GatewayValues::failure(QStringLiteral("请输入搜索条件"));
+        const QString company = r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+        QList<QJsonObject> found;
+        for (const QJsonObject &t : tasks) {
+            if (GatewayValues::text(t.value("coId")) != company || !canSee(asker, t))
+                continue;
+            if (!title.isEmpty() && !t.value("title").toString().contains(title, Qt::CaseInsensitive))
+                continue;
+            if (!prin.isEmpty() && GatewayValues::text(t.value("prinId")) != prin)
+                continue;
+            found.append(t);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return GatewayValues::text(a.value("cDate")).toLongLong() > GatewayValues::text(b.value("cDate")).toLongLong();
+        });
+        const int page = qMax(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+            list.append(found.at(i));
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    }
+
+    // ---- a project's tasks (701 "pj" 1, "taskClass" 2) and moves (730) ----
+
+    QJsonObject projectTasksLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const QString project = r.value("pjId");
+        if (!GatewayValues::idOf(project))
+            return GatewayValues::failure(QStringLiteral("项目不存在"));
+        QList<QJsonObject> found;
+        for (const QJsonObject &t : tasks)
+            if (GatewayValues::text(t.value("pjId")) == project && canSee(asker, t))
+                found.append(t);
+        const int page = qMax(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+            list.append(found.at(i));
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    }
+
+    // Into a project ("pjId") and, with "prId", under one of its tasks;
+    // never under the task itself or one of its descendants.
+    QJsonObject moveLocked(const GatewayRequest &r, Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !tasks.contains(id) || !canSee(from, tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        if (!mayEdit(from, tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("没有权限移动此任务"));
+        const QString project = r.value("pjId");
+        if (!GatewayValues::idOf(project))
+            return GatewayValues::failure(QStringLiteral("项目不存在"));
+        const qint64 parent = GatewayValues::idOf(r.value("prId"));
+        if (!r.value("prId").isEmpty()) {
+            if (!parent || !tasks.contains(parent) || !canSee(from, tasks.value(parent)))
+                return GatewayValues::failure(QStringLiteral("上级任务不存在"));
+            for (qint64 at = parent; at; at = GatewayValues::idOf(GatewayValues::text(tasks.value(at).value("prId"))))
+                if (at == id)
+                    return GatewayValues::failure(QStringLiteral("不能移到自己或子任务下"));
+        }
+        QJsonObject &task = tasks[id];
+        task.insert("pjId", project);
+        task.insert("prId", parent ? QString::number(parent) : QString());
+        send(out, task, from,
+             message(705, task, QStringLiteral("%1移动了任务：%2").arg(nameOf(from), task.value("title").toString()),
+                     GatewayValues::text(task.value("coId"))),
+             {});
+        return QJsonObject{{"ret", 0}};
+    }
+
+    // ---- deleted tasks (736, 737) ----
+
+    void keepDeleted(QJsonObject task, const QString &by)
+    {
+        task.insert("delete_time", QString::number(taskNowMs()));
+        task.insert("prinName", nameOf(GatewayValues::text(task.value("prinId"))));
+        task.insert("deletedBy", by);
+        deleted.insert(GatewayValues::idOf(GatewayValues::text(task.value("tkId"))), task);
+    }
+
+    // The company's deleted tasks the caller may see, latest deletion first.
+    QJsonObject deletedLocked(const GatewayRequest &r) const
+    {
+        const QString asker = r.value("mid");
+        const QString company = r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+        if (!inCompany(asker, company))
+            return GatewayValues::failure(QStringLiteral("不是该企业的成员"));
+        QList<QJsonObject> found;
+        for (const QJsonObject &t : deleted)
+            if (GatewayValues::text(t.value("coId")) == company && canSee(asker, t))
+                found.append(t);
+        std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return GatewayValues::text(a.value("delete_time")).toLongLong()
+                   > GatewayValues::text(b.value("delete_time")).toLongLong();
+        });
+        const int page = qMax(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+            list.append(found.at(i));
+        return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    }
+
+    // The creator or a role above 1 puts a deleted task back.
+    QJsonObject restoreLocked(const GatewayRequest &r, Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !deleted.contains(id) || !canSee(from, deleted.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已恢复"));
+        QJsonObject task = deleted.value(id);
+        const QString coId = GatewayValues::text(task.value("coId"));
+        if (GatewayValues::text(task.value("cId")) != from && roleOf(from, coId) < 2)
+            return GatewayValues::failure(QStringLiteral("没有权限恢复该任务"));
+        deleted.remove(id);
+        for (const char *key : {"delete_time", "deletedBy"})
+            task.remove(QLatin1String(key));
+        tasks.insert(id, task);
+        send(out, task, from,
+             message(704, task, QStringLiteral("%1恢复了任务：%2").arg(nameOf(from), task.value("title").toString()), coId),
+             {});
+        return QJsonObject{{"ret", 0}};
     }
 
     QJsonObject progressLocked(const GatewayRequest &r) const
@@ -497,6 +701,11 @@ void GatewayTasks::install()
             const QJsonObject task = state->newTask(o, GatewayValues::text(o.value("cId")), when);
             const qint64 id = GatewayValues::idOf(GatewayValues::text(task.value("tkId")));
             const QString coId = GatewayValues::text(task.value("coId"));
+            if (o.value("deleted").toBool()) {
+                state->keepDeleted(task, GatewayValues::text(o.value("cId")));
+                state->tasks.remove(id);
+                continue;
+            }
             for (int i = 1; i <= o.value("children").toInt(); ++i) {
                 QJsonObject child{{"title", QStringLiteral("%1 · 子任务%2").arg(task.value("title").toString()).arg(i)},
                                   {"prinId", task.value("prinId")},
@@ -575,10 +784,63 @@ void GatewayTasks::install()
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     });
     installReminders();
+    installListOperations();
     m_gateway.onLocal(QStringLiteral("task"), [this](const GatewayRequest &r) {
         // Form values arrive as text.
         const QJsonObject answer = apply(GatewayValues::controlBody(r, {"btype", "status", "tType", "vb"}));
         return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
+    });
+}
+
+void GatewayTasks::installListOperations()
+{
+    for (const bool restart : {false, true}) {
+        m_gateway.on(restart ? 710 : 709, [this, restart](const GatewayRequest &r) {
+            State::Outbox out;
+            QJsonObject answer;
+            {
+                std::lock_guard lock(m_state->mutex);
+                answer = m_state->statusLocked(r, restart, out);
+            }
+            for (const auto &[to, message] : std::as_const(out))
+                m_messages.queue(to, message);
+            return answer;
+        });
+    }
+    const auto state = m_state;
+    m_gateway.on(732, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->pinLocked(r);
+    });
+    m_gateway.on(735, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->waitingLocked(r);
+    });
+    m_gateway.on(730, [this](const GatewayRequest &r) {
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(m_state->mutex);
+            answer = m_state->moveLocked(r, out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return answer;
+    });
+    m_gateway.on(736, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->deletedLocked(r);
+    });
+    m_gateway.on(737, [this](const GatewayRequest &r) {
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(m_state->mutex);
+            answer = m_state->restoreLocked(r, out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return answer;
     });
 }
 
@@ -605,7 +867,11 @@ QJsonObject GatewayTasks::saveState() const
             entries.append(e);
         tasks.append(QJsonObject{{"task", *it}, {"progress", entries}});
     }
+    QJsonArray deleted;
+    for (const QJsonObject &t : m_state->deleted)
+        deleted.append(t);
     return QJsonObject{{"tasks", tasks},
+                       {"deleted", deleted},
                        {"reminders", m_state->savedReminders()},
                        {"nextTk", QString::number(m_state->nextTk)},
                        {"nextRp", QString::number(m_state->nextRp)}};
@@ -627,6 +893,12 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
         m_state->tasks.insert(id, task);
         for (const QJsonValue &e : o.value("progress").toArray())
             m_state->progress[id].append(e.toObject());
+    }
+    m_state->deleted.clear();
+    for (const QJsonValue &v : saved.value("deleted").toArray()) {
+        const QJsonObject task = v.toObject();
+        if (const qint64 id = GatewayValues::idOf(GatewayValues::text(task.value("tkId"))))
+            m_state->deleted.insert(id, task);
     }
     if (saved.contains("reminders")) {
         m_state->reminders.clear();

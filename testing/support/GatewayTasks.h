@@ -9,7 +9,12 @@
 //   701  root pages ("btype" 1 mine, 2 issued by me, 3 in my charge, 4 all,
 //        5 completed; "tstatus", "prin", "pjId"; "taskClass" 1) with up to
 //        ten children embedded in "childTasks", or the child pages of
-//        "prId" ("taskClass" 2)
+//        "prId" ("taskClass" 2); with "btype" 4, "taskClass" 2 and no "prId"
+//        a search of every task of "mCoId" by "title" words or "prin"
+//        (refused without either); "btype" 4 with "st" 2: the tasks the
+//        caller takes part in; "pj" 1 with "taskClass" 2: a project's tasks
+//   730  move a task into a project ("pjId") and under one of its tasks
+//        ("prId"), with the edit right; never under itself or a descendant
 //   703  a task's progress entries, newest "size" (oldest first), each root
 //        entry with its replies in "childReplys"
 //   707  delete: the creator or a member of role 2 or more in the task's
@@ -20,13 +25,22 @@
 //   715  sets the caller's reminder of a task he may see ("tkId",
 //        "remindType" 1 to 7, "remindDate" milliseconds); the next 712
 //        returns it
+//   709  complete (status 1 or 2 to 3), 710 restart (3 or 7 to 2): the
+//        creator, the principal or a role above 2; 705 or 710 queued
+//   732  pin ("isTop" 1) or unpin (2) a task the caller may see
+//   735  the number of tasks awaiting the caller's acceptance, in "object"
+//   736  a company's deleted tasks the caller may see ("page"), latest
+//        deletion first, with "delete_time" and "prinName"
+//   737  restore a deleted task: the creator or a role of 2 or more; 704
+//        queued to the others concerned
 // Unknown tasks and malformed ids are refused. Ids are 64-bit.
 //
 // World section "tasks":
 //   {"list": [{"tkId", "coId", "title", "content", "cId", "prinId",
 //              "tMans": [...], "status", "tType", "vb", "children": N,
+//              "pjId", "pjTitle",
 //              "progress": [{"from", "content", "replies": [{"from",
-//                            "content"}]}]}],
+//                            "content"}]}], "deleted": true}],
 //    "messages": [{"to", "event": {...}}],   queued at start
 //    "timeline": [{"afterSeconds", "to", "event": {...}}],
 //    "reminders": [{"mid", "tkId", "rmType", "rmDate" | "afterLoginSeconds"}]}
@@ -76,6 +90,8 @@ public:
 private:
     // 712 and 715.
     void installReminders();
+    // 709, 710, 730, 732, 735, 736 and 737.
+    void installListOperations();
 
     struct State;
     FakeGateway &m_gateway;

@@ -6,6 +6,11 @@
 #include "Model/TaskData.h"
 #include "Model/TaskMsgGroupData.h"
 #include "Model/TaskProgressData.h"
+#include "Lists/TaskCollaborationViewController.h"
+#include "Lists/TaskDeletedViewController.h"
+#include "Lists/TaskListViewController.h"
+#include "Lists/TaskSearchViewController.h"
+#include "Lists/TaskSelectViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
 #include "Screens/TaskNewMsgGroupViewController.h"
@@ -35,8 +40,17 @@ void TaskRegistration::registerWithHub()
 
 void TaskRegistration::registerScreens()
 {
+    // The library is static: its pictures join the program here.
+    Q_INIT_RESOURCE(TaskListImages);
     ControllerManager::registerScreen<TaskNewMsgGroupViewController>(TaskNewMsgGroupViewController::kIdentifier);
     ControllerManager::registerScreen<AlertSettingViewController>(AlertSettingViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskListViewController>(TaskListViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskDeletedViewController>(TaskDeletedViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskSearchViewController>(TaskSearchViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskCollaborationViewController>(TaskCollaborationViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskSelectViewController>(TaskSelectViewController::kIdentifier);
+    ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskListViewController::kNavIdentifier,
+                                                                       TaskListViewController::kIdentifier);
     ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kSettingNavIdentifier,
                                                                        AlertSettingViewController::kIdentifier);

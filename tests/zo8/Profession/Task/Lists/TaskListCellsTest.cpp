@@ -1,0 +1,162 @@
+// The task rows: which swipe buttons a row offers by status, role and the
+// member's relation to the task, their colours on a reused row, the
+// principal line and the reminder clock.
+
+#include "../TaskFixture.h"
+
+#include "Profession/Task/Lists/TaskListChildTableViewCell.h"
+#include "Profession/Task/Lists/TaskListClocks.h"
+#include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
+
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+
+#include "ui/ImageView.h"
+#include "ui/ViewController.h"
+#include "ui/Label.h"
+
+namespace {
+
+const QString kOther = QStringLiteral("10003");
+
+TaskDataPtr makeTask(qint64 status, const QString &cId, const QString &prinId)
+{
+    auto task = std::make_shared<TaskData>();
+    task->tkId = QStringLiteral("7000000099");
+    task->title = QStringLiteral("周报");
+    task->status = status;
+    task->cId = cId;
+    task->prinId = prinId;
+    task->setCoId(QStringLiteral("20001"));
+    return task;
+}
+
+}  // namespace
+
+class TaskListCellsTest : public TaskTest {};
+
+TEST_F(TaskListCellsTest, RowButtonsFollowStatusRoleAndRelation)
+{
+    const QString me = kMid;
+    const struct {
+        const char *what;
+        qint64 status;
+        QString cId, prinId;
+        int role;
+        QStringList root, child;
+    } cases[] = {
+        {"creator, to complete", 2, me, kOther, 1, {"更多", "完成", "编辑"}, {"删除", "提醒", "移到"}},
+        {"principal, awaiting acceptance", 3, kOther, me, 1, {"更多", "重启", "编辑"}, {"移到"}},
+        {"super admin, neither", 2, kOther, kOther, 3, {"更多", "删除", "编辑"}, {"删除", "提醒", "移到"}},
+        {"department admin, neither", 2, kOther, kOther, 2, {"提醒", "删除"}, {"删除", "提醒"}},
+        {"member, neither", 2, kOther, kOther, 1, {"提醒"}, {"提醒"}},
+        {"member, neither, awaiting acceptance", 3, kOther, kOther, 1, {}, {}},
+        {"creator, accepted child", 3, me, kOther, 1, {"更多", "重启", "编辑"}, {"删除", "移到"}},
+        {"principal, to receive, no delete", 1, kOther, me, 1, {"更多", "完成", "编辑"}, {"提醒", "移到"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        contacts->role = c.role;
+        const TaskDataPtr task = makeTask(c.status, c.cId, c.prinId);
+        EXPECT_EQ(TaskListFatherTableViewCell::rootTitles(*task), c.root);
+        EXPECT_EQ(TaskListChildTableViewCell::childTitles(*task), c.child);
+    }
+}
+
+TEST_F(TaskListCellsTest, ReusedRowTakesTheColoursOfItsNewButtons)
+{
+    TaskListFatherTableViewCell cell;
+    cell.configuration(makeTask(2, kMid, kOther));
+    ASSERT_EQ(cell.rightUtilityButtons().size(), 3);
+    EXPECT_EQ(cell.rightUtilityButtons().at(1).title, QStringLiteral("完成"));
+    EXPECT_EQ(cell.rightUtilityButtons().at(1).color, QColor(0xFF, 0x9D, 0x00));
+    contacts->role = 3;
+    cell.configuration(makeTask(2, kOther, kOther));
+    ASSERT_EQ(cell.rightUtilityButtons().size(), 3);
+    EXPECT_EQ(cell.rightUtilityButtons().at(1).title, QStringLiteral("删除"));
+    EXPECT_EQ(cell.rightUtilityButtons().at(1).color, QColor(Qt::red));
+}
+
+TEST_F(TaskListCellsTest, SwipeButtonsReportTheirOperation)
+{
+    struct Recorder : PelmoTableViewCellDelegate {
+        QStringList seen;
+        void tableViewCell(TableViewCell *, const QString &operation, const QVariant &) override { seen << operation; }
+    } recorder;
+    TaskListFatherTableViewCell cell;
+    cell.setDelegate(&recorder);
+    cell.configuration(makeTask(2, kMid, kOther));
+    for (int i = 0; i < 4; ++i)
+        cell.didTriggerRightUtilityButton(i);
+    EXPECT_EQ(recorder.seen, (QStringList{TaskListBaseTableViewCell::kMore, TaskListBaseTableViewCell::kCompleted,
+                                          TaskListBaseTableViewCell::kEdit}));
+}
+
+TEST_F(TaskListCellsTest, PrincipalLineUrgencyProjectMarkAndTitleFallback)
+{
+    TaskListFatherTableViewCell cell;
+    auto task = makeTask(7, kOther, QStringLiteral("10002"));
+    task->tType = TaskData::kUrgent;
+    task->eDate = QString::number(QDateTime::currentMSecsSinceEpoch() + 86400000LL * 3);
+    task->pjId = QStringLiteral("0");
+    task->pjTitle = QStringLiteral("官网");
+    cell.configuration(task);
+    const QString line = cell.principal()->text();
+    EXPECT_TRUE(line.contains(QStringLiteral("李娜"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("已验收")));
+    EXPECT_FALSE(line.contains(QStringLiteral("天"))) << "an accepted task shows no time left";
+    EXPECT_FALSE(cell.jinjiTask()->isHidden());
+    EXPECT_TRUE(cell.pjImage()->isHidden()) << "a project id of 0 is no project";
+
+    task = makeTask(2, kOther, QStringLiteral("10002"));
+    task->title.clear();
+    task->cDate = QString::number(QDateTime(QDate(2026, 3, 5), QTime(9, 0)).toMSecsSinceEpoch());
+    task->eDate = QStringLiteral("0");
+    task->pjId = QStringLiteral("40001");
+    task->pjTitle = QStringLiteral("官网");
+    cell.configuration(task);
+    EXPECT_EQ(cell.titleLabel()->text(), QStringLiteral("[语言] 3月5日"));
+    EXPECT_TRUE(cell.jinjiTask()->isHidden());
+    EXPECT_FALSE(cell.pjImage()->isHidden());
+    EXPECT_TRUE(cell.principal()->text().contains(QStringLiteral("待完成")));
+    EXPECT_FALSE(cell.principal()->text().contains(QStringLiteral("天")));
+}
+
+TEST_F(TaskListCellsTest, ClockByReminderKindAndOwner)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const struct {
+        int rmType;
+        qint64 offset;
+        bool shown;
+    } kinds[] = {{1, -60000, false}, {1, 60000, true}, {2, -60000, true}, {3, 0, true}, {7, 60000, false}};
+    for (const auto &k : kinds) {
+        TaskAlertData alert;
+        alert.rmType = k.rmType;
+        alert.rmDate = QString::number(now + k.offset);
+        EXPECT_EQ(TaskListClocks::showsClock(&alert, now), k.shown) << k.rmType << " " << k.offset;
+    }
+    EXPECT_FALSE(TaskListClocks::showsClock(nullptr, now));
+
+    // Another member's reminder stored on this device shows no clock.
+    for (const QString &owner : {kMid, QStringLiteral("10002")}) {
+        auto alert = std::make_shared<TaskAlertData>();
+        alert->tkId = owner == kMid ? QStringLiteral("7000000098") : QStringLiteral("7000000099");
+        alert->rmType = 2;
+        alert->setUserMid(owner);
+        ASSERT_TRUE(db()->insertToDB(alert));
+    }
+    TaskListClocks clocks;
+    clocks.load(kMid, {QStringLiteral("7000000098"), QStringLiteral("7000000099")});
+    EXPECT_TRUE(clocks.alertFor(QStringLiteral("7000000098")));
+    EXPECT_FALSE(clocks.alertFor(QStringLiteral("7000000099")));
+
+    TaskListFatherTableViewCell cell;
+    cell.setClocks(&clocks);
+    auto task = makeTask(2, kMid, kMid);
+    task->tkId = QStringLiteral("7000000098");
+    cell.configuration(task);
+    EXPECT_FALSE(cell.imageClock()->isHidden());
+    task = makeTask(2, kMid, kMid);
+    cell.configuration(task);
+    EXPECT_TRUE(cell.imageClock()->isHidden());
+}

@@ -1,0 +1,227 @@
+// The task list against the gateway, driven as a person would: tabs and
+// their caches, an answer that arrives after a tab switch, the refresh
+// after the outbox sent a task, and the row operations with one request
+// per tap.
+
+#include "TaskListsFixture.h"
+
+#include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
+#include "Profession/Task/Lists/TaskListViewController.h"
+
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Screens/BaseNavViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/Window.h"
+
+#include <QTest>
+
+class TaskListScreenTest : public TaskListsTest {
+protected:
+    TaskListViewController *open()
+    {
+        auto *screen = qobject_cast<TaskListViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(TaskListViewController::kIdentifier));
+        EXPECT_TRUE(screen);
+        home->pushViewController(screen, false);
+        waitForList(screen);
+        return screen;
+    }
+    static void waitForList(TaskListViewController *screen, int requests = -1)
+    {
+        Q_UNUSED(requests)
+        for (int i = 0; i < 200 && (!screen->tasks() || screen->tasks()->loadingRoot()); ++i)
+            QTest::qWait(10);
+        ScreenTestHelpers::settle();
+    }
+    QStringList btypes() const
+    {
+        QStringList out;
+        for (const GatewayRequest &r : gateway.requests(701))
+            out << r.value(QStringLiteral("btype"));
+        return out;
+    }
+    static QStringList titles(TaskListViewController *screen)
+    {
+        QStringList out;
+        const TaskArrayPtr list = screen->tasks();
+        for (int row = 0; list && row < list->taskCount(); ++row)
+            if (const TaskDataPtr task = list->taskAtIndex(row).task)
+                out << task->title;
+        return out;
+    }
+    static TaskDataPtr taskTitled(TaskListViewController *screen, const QString &title)
+    {
+        const TaskArrayPtr list = screen->tasks();
+        for (int row = 0; list && row < list->taskCount(); ++row)
+            if (const TaskDataPtr task = list->taskAtIndex(row).task)
+                if (task->title == title)
+                    return task;
+        return nullptr;
+    }
+
+};
+
+TEST_F(TaskListScreenTest, OpensOnTheResponsibleTabAndCachesEachTab)
+{
+    TaskListViewController *screen = open();
+    EXPECT_EQ(btypes(), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(titles(screen).size(), 4);
+    EXPECT_TRUE(titles(screen).contains(QStringLiteral("客户回访计划"))) << titles(screen).join(QLatin1Char('|')).toStdString();
+
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnMine"));
+    waitForRequests(701, 2);
+    EXPECT_EQ(btypes().last(), QStringLiteral("1"));
+    EXPECT_TRUE(titles(screen).contains(QStringLiteral("新版本发布")));
+
+    // Back to a tab already loaded: its list at once, no request.
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnResponsible"));
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnResponsible"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(gateway.requests(701).size(), 2);
+    EXPECT_EQ(titles(screen).size(), 4);
+    EXPECT_EQ(screen->tabButton(2)->titleColorForState(Button::Normal), QColor(0x5E, 0x7F, 0xAC));
+}
+
+TEST_F(TaskListScreenTest, AnAnswerAfterATabSwitchWaitsInItsOwnTab)
+{
+    TaskListViewController *screen = open();
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnMine"));
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnMyOut"));
+    waitForRequests(701, 3);
+    for (int i = 0; i < 100 && !(screen->cachedList(0) && screen->cachedList(1)); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(screen->cachedList(0));
+    ASSERT_TRUE(screen->cachedList(1));
+    EXPECT_EQ(screen->ownerType(), 1);
+    EXPECT_EQ(screen->tasks(), screen->cachedList(1));
+    // Sent out by the member: his own tasks only.
+    for (const QString &title : titles(screen))
+        EXPECT_NE(title, QStringLiteral("客户回访计划"));
+}
+
+TEST_F(TaskListScreenTest, ASentTaskReloadsTheListASecondLater)
+{
+    TaskListViewController *screen = open();
+    auto record = std::make_shared<PelmoMsgSenderModel>();
+    record->msgType = 7;
+    record->setTransportStatus(3);
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record))});
+    record = std::make_shared<PelmoMsgSenderModel>();
+    record->msgType = 4;
+    record->setTransportStatus(3);
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record))});
+    QTest::qWait(600);
+    EXPECT_EQ(gateway.requests(701).size(), 1);
+    waitForRequests(701, 2);
+    EXPECT_EQ(gateway.requests(701).size(), 2);
+}
+
+TEST_F(TaskListScreenTest, CheckBoxSendsOneRequestAndTheRowRedraws)
+{
+    TaskListViewController *screen = open();
+    TableView *table = ScreenTestHelpers::findTable(screen);
+    const TaskDataPtr accepted = taskTitled(screen, QStringLiteral("官网改版验收"));
+    ASSERT_TRUE(accepted) << titles(screen).join(QLatin1Char('|')).toStdString();
+    const int row = screen->rowOfTask(accepted->tkId);
+    table->scrollToRow(IndexPath{0, row});
+    ScreenTestHelpers::settle();
+    auto *cell = qobject_cast<TaskListFatherTableViewCell *>(table->cellForRow(IndexPath{0, row}));
+    ASSERT_TRUE(cell);
+    ScreenTestHelpers::click(cell->btnComplete());
+    waitForRequests(710, 1);
+    QTest::qWait(100);
+    EXPECT_EQ(gateway.requests(710).size(), 1);
+    EXPECT_EQ(gateway.requests(709).size(), 0);
+    EXPECT_EQ(accepted->status, TaskData::kToComplete);
+    EXPECT_EQ(serverTask(accepted->tkId).value("status").toInt(), 2);
+}
+
+TEST_F(TaskListScreenTest, SwipeCompleteSendsOnceAndARefusalKeepsTheRow)
+{
+    TaskListViewController *screen = open();
+    TableView *table = ScreenTestHelpers::findTable(screen);
+    const TaskDataPtr task = taskTitled(screen, QStringLiteral("整理季度销售报表"));
+    ASSERT_TRUE(task);
+    const int row = screen->rowOfTask(task->tkId);
+    ASSERT_TRUE(table->revealSwipeActions(IndexPath{0, row}));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(table, QStringLiteral("完成")));
+    waitForRequests(709, 1);
+    EXPECT_EQ(gateway.requests(709).size(), 1);
+    EXPECT_EQ(gateway.lastRequest(709)->value(QStringLiteral("tkId")), task->tkId);
+    EXPECT_EQ(task->status, TaskData::kToAccept);
+
+    // Completing it again is refused: the server's text, nothing changes.
+    task->status = TaskData::kToComplete;
+    screen->completedAction(task);
+    waitForRequests(709, 2);
+    EXPECT_EQ(task->status, TaskData::kToComplete);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("任务已完成"));
+    EXPECT_GE(screen->rowOfTask(task->tkId), 0);
+}
+
+TEST_F(TaskListScreenTest, DeleteFindsItsRowByIdAfterAReload)
+{
+    TaskListViewController *screen = open();
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnMine"));
+    waitForRequests(701, 2);
+    const TaskDataPtr task = taskTitled(screen, QStringLiteral("准备周五例会材料"));
+    ASSERT_TRUE(task);
+    const int before = screen->tasks()->taskCount();
+    screen->deleteAction(task);
+    ScreenTestHelpers::settle();
+    // A reload lands while the question is open.
+    screen->update();
+    waitForRequests(701, 3);
+    waitForList(screen);
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    waitForRequests(707, 1);
+    for (int i = 0; i < 100 && screen->rowOfTask(task->tkId) >= 0; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(screen->rowOfTask(task->tkId), -1);
+    EXPECT_EQ(screen->tasks()->taskCount(), before - 1);
+    EXPECT_TRUE(serverTask(task->tkId).isEmpty());
+}
+
+TEST_F(TaskListScreenTest, PinSendsTheRequestsCodesAndKeepsThem)
+{
+    TaskListViewController *screen = open();
+    const TaskDataPtr task = taskTitled(screen, QStringLiteral("客户回访计划"));
+    ASSERT_TRUE(task);
+    struct Reporter : TableViewCell {
+        Reporter() : TableViewCell(CellStyle::Default) {}
+    } cell;
+    screen->tableViewCell(&cell, TaskListBaseTableViewCell::kTop, QVariant::fromValue(task));
+    waitForRequests(732, 1);
+    EXPECT_EQ(gateway.lastRequest(732)->value(QStringLiteral("isTop")), QStringLiteral("1"));
+    EXPECT_EQ(task->isTop, 1);
+    screen->tableViewCell(&cell, TaskListBaseTableViewCell::kCancelTop, QVariant::fromValue(task));
+    waitForRequests(732, 2);
+    EXPECT_EQ(gateway.lastRequest(732)->value(QStringLiteral("isTop")), QStringLiteral("2"));
+    EXPECT_EQ(task->isTop, 2);
+    // Unknown names and "add" do nothing.
+    const auto sent = gateway.requests().size();
+    screen->tableViewCell(&cell, TaskListBaseTableViewCell::kAdd, QVariant::fromValue(task));
+    screen->tableViewCell(&cell, QStringLiteral("other"), QVariant::fromValue(task));
+    ScreenTestHelpers::settle();
+    QTest::qWait(100);
+    EXPECT_EQ(gateway.requests().size(), sent);
+}
+
+TEST_F(TaskListScreenTest, TheStatisticsStackHoldsTheList)
+{
+    auto *nav = qobject_cast<NavigationController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(TaskListViewController::kNavIdentifier));
+    ASSERT_TRUE(nav);
+    ASSERT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_TRUE(qobject_cast<TaskListViewController *>(nav->viewControllers().first()));
+    delete nav;
+}
