@@ -99,8 +99,11 @@ void WeiboToolBar::send()
 {
     if (text().isEmpty())
         return;
+    // Sent text is no draft: later edits (until the bar opens again) are
+    // not saved under this key.
     if (!m_keyText.isEmpty())
         TextDraftStorage::clear(m_keyText);
+    m_keyText.clear();
     hideWithAnimation(true);
     const SendCallback callback = m_sendCallback;
     if (callback)

@@ -935,27 +935,32 @@ void ApprovalDetialViewController::shareCellDeleteReply(QWidget *, const std::sh
     });
 }
 
-QList<std::shared_ptr<ContactData>> ApprovalDetialViewController::mentionSource() const
+QStringList ApprovalDetialViewController::mentionMids() const
 {
-    QList<std::shared_ptr<ContactData>> out;
+    QStringList out;
     if (!m_data)
         return out;
     const QString me = PelmoMainModuleProtocol::currentMid();
-    const QString coId = m_data->coId();
-    const auto add = [&out, &coId](const QString &mid) {
-        if (auto contact = ContactData::getContact(mid, coId))
-            out.append(contact);
-    };
     if (m_data->mType != ApprovalData::kMine)
-        add(m_data->cId);
+        out.append(m_data->cId);
     for (const QVariant &entry : m_manDatas) {
         const QString mid = entry.toMap().value(QStringLiteral("mid")).toString();
         if (mid != me)
-            add(mid);
+            out.append(mid);
     }
     for (const QString &mid : m_zhihuirenArray) {
         if (mid != me)
-            add(mid);
+            out.append(mid);
+    }
+    return out;
+}
+
+QList<std::shared_ptr<ContactData>> ApprovalDetialViewController::mentionSource() const
+{
+    QList<std::shared_ptr<ContactData>> out;
+    for (const QString &mid : mentionMids()) {
+        if (auto contact = ContactData::getContact(mid, m_data->coId()))
+            out.append(contact);
     }
     return out;
 }

@@ -78,7 +78,10 @@ public:
 
     // The menu's entries for a record (0s without one).
     static QStringList menuEntries(qint64 mType, qint64 aStatus, qint64 aType);
-    // The people the reply may mention, in order (not de-duplicated).
+    // The people the reply may mention, in order (not de-duplicated): the
+    // applicant unless the viewer is, the approvers, the notified people,
+    // never the viewer.
+    QStringList mentionMids() const;
     QList<std::shared_ptr<ContactData>> mentionSource() const;
 
     void loadDetail();

@@ -191,6 +191,7 @@ void ApprovalReplyTableViewCell::configuration(const std::shared_ptr<ApprovalRep
         return;
     m_label->setTextFont(replyFont());
     m_label->show();
+    setSeparator(false, 0, QColor(), false);
     m_label->setText(reply->content, reply->context());
 }
 
