@@ -339,6 +339,36 @@ struct GatewayApprovals::State {
             }
             return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}, {"rpId", entry.value("rpId")}, {"object", entry}};
         }
+        if (action == QLatin1String("modify")) {
+            if (!a.concerned().contains(from) || a.aStatus != 1)
+                return GatewayValues::failure(QStringLiteral("该审批不能修改"));
+            const QStringList approvers = approvalMembers(event.value("approvers"));
+            const QStringList notified = approvalMembers(event.value("notified"));
+            if (approvers.size() > kMaxApprovers || notified.size() > kMaxApprovers)
+                return GatewayValues::failure(QStringLiteral("审批人和知会人最多9人"));
+            QList<ApprovalStep> steps;
+            for (const QString &mid : approvers) {
+                const ApprovalStep *kept = a.stepOf(mid);
+                steps.append(kept && kept->status >= 13 ? *kept : ApprovalStep{mid, 11, 0, {}});
+            }
+            for (const ApprovalStep &old : std::as_const(a.steps)) {
+                if (old.status >= 13 && !approvers.contains(old.mid))
+                    return GatewayValues::failure(QStringLiteral("已审批的审批人不能删除"));
+            }
+            a.steps = steps;
+            a.notified = notified;
+            int next = -1;
+            for (int i = 0; i < a.steps.size() && next < 0; ++i) {
+                if (a.steps[i].status == 11)
+                    next = i;
+            }
+            if (next >= 0)
+                a.steps[next].status = 12;
+            else if (!a.steps.isEmpty())
+                a.aStatus = 3;
+            publishTo(out, a, only);
+            return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
+        }
         if (action == QLatin1String("withdraw")) {
             if (a.cId != from || a.aStatus != 1)
                 return GatewayValues::failure(QStringLiteral("该审批不能撤回"));
@@ -623,6 +653,9 @@ void GatewayApprovals::install()
         return act(named, QStringLiteral("deleteReply"), QJsonObject{{"rpId", r.value("rpId")}});
     });
     m_gateway.on(1823, [act](const GatewayRequest &r) { return act(r, QStringLiteral("nudge"), {}); });
+    m_gateway.on(1829, [act](const GatewayRequest &r) {
+        return act(r, QStringLiteral("modify"), QJsonObject{{"approvers", r.value("lMans")}, {"notified", r.value("lNMans")}});
+    });
     m_gateway.onLocal(QStringLiteral("approval"), [this](const GatewayRequest &r) {
         // Form values arrive as text.
         const QJsonObject answer = apply(GatewayValues::controlBody(r, {"aType", "decision"}));

@@ -23,6 +23,8 @@
 //   1818  delete a reply ("rpId"): its author or a role of 2 or above in the
 //         approval's company
 //   1823  nudge: the applicant, to the approver whose turn it is
+//   1829  new approvers ("lMans") and notified people ("lNMans") of an
+//         approval in progress, by those it names; decided approvers stay
 // Each answer carries the caller's relation ("mType") and own decision
 // ("dStatus": 11 not yet his turn, 12 pending, 13 agreed, 14 rejected).
 // Ids are 64-bit.
@@ -37,7 +39,7 @@
 //    "messages": [{"to", "approvalEvent": {...}}],   queued at start
 //    "timeline": [{"afterSeconds", "to", "approvalEvent": {...}}]}
 // An event is {"action": "file" | "decide" | "reply" | "nudge" | "notify" |
-// "withdraw" | "deleteReply",
+// "withdraw" | "deleteReply" | "modify",
 // "from", "aId", "title", "aType", "content", "approvers", "notified",
 // "coId", "decision" (13 agree, 14 reject), "text"}; timeline events are
 // applied when they fall due and reach the member named in "to".

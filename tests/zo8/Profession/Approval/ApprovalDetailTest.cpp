@@ -4,6 +4,7 @@
 #include "Profession/Approval/Detail/ApprovalDetailCells.h"
 #include "Profession/Approval/Detail/ApprovalDetialViewController.h"
 #include "Profession/Approval/Detail/ApprovalProgressCells.h"
+#include "Profession/Approval/Detail/editPeopleViewController.h"
 #include "Profession/Approval/Model/ApprovalDetailedData.h"
 #include "Profession/Approval/Model/ApprovalProgressData.h"
 #include "Profession/Approval/Model/ApprovalStorageKeyModel.h"
@@ -353,4 +354,51 @@ TEST_F(ApprovalDetailTest, TheGatewayRefusesWhatTheMemberMayNotDo)
     EXPECT_LT(apply({{"action", "deleteReply"}, {"from", "10002"}, {"aId", kSupplies}, {"rpId", rpId}}), 0);  // role 1
     EXPECT_EQ(apply({{"action", "deleteReply"}, {"from", "10003"}, {"aId", kSupplies}, {"rpId", rpId}}), 0);  // author
     EXPECT_TRUE(refused(1818, {{"rpId", rpId}}));  // gone already
+}
+
+TEST_F(ApprovalDetailTest, TheEditorKeepsDecidedApproversAndItsLimits)
+{
+    auto *screen = open(kSupplies);
+    screen->print();
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("修改审批/知会人"), window.get()));
+    ASSERT_TRUE(waitUntil([this] { return ScreenTestHelpers::topScreen(window.get())->objectName() == "editPeopleViewController"; }));
+    auto *editor = qobject_cast<editPeopleViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->title(), QStringLiteral("修改审批人/知会人"));
+    EXPECT_TRUE(editor->deleteMidsArr().isEmpty());  // nobody decided yet
+
+    const auto person = [](const QString &mid) {
+        auto p = std::make_shared<ContactData>();
+        p->mid = mid;
+        p->mName = mid;
+        return p;
+    };
+    QList<editPeopleViewController::Person> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.append(person(QString::number(10100 + i)));
+    const int before = editor->manDatas().size();
+    EXPECT_FALSE(editor->addApprovers(ten.mid(0, 10 - before)));
+    EXPECT_EQ(editor->manDatas().size(), before);
+    EXPECT_FALSE(editor->setNotified(ten));
+    EXPECT_TRUE(editor->setNotified(ten.mid(0, 9)));
+    EXPECT_EQ(editor->zhrText().count(QLatin1Char(',')), 8);
+    EXPECT_TRUE(editor->setNotified({}));
+    ASSERT_TRUE(editor->addApprovers({person("10003"), person("10001")}));
+    for (const auto &p : editor->manDatas()) {
+        if (p->mid != QStringLiteral("10003") && p->mid != QStringLiteral("10001"))
+            editor->deleteApprover(p);
+    }
+
+    const int loads = gateway.requests(1815).size();
+    editor->achieveAction();
+    ASSERT_TRUE(waitUntil([this] { return gateway.requests(1829).size() == 1; }));
+    const GatewayRequest sent = gateway.requests(1829).first();
+    EXPECT_EQ(sent.value("lMans"), QStringLiteral("10003,10001"));
+    EXPECT_FALSE(sent.pairs.contains(QStringLiteral("lNMans")));
+    ASSERT_TRUE(waitUntil([this, screen] { return ScreenTestHelpers::topScreen(window.get()) == screen; }));
+    ASSERT_TRUE(waitUntil([this, loads] { return gateway.requests(1815).size() > loads; }));
+    const QJsonArray steps = approvalsGateway->approval(kSupplies, kMid).value("lMans").toArray();
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_EQ(steps.at(0).toObject().value("mid").toString(), QStringLiteral("10003"));
+    EXPECT_EQ(steps.at(0).toObject().value("dStatus").toString(), QStringLiteral("12"));
 }

@@ -3,6 +3,7 @@
 #include "ApprovalMessageHandle.h"
 #include "ApprovalModule.h"
 #include "Detail/ApprovalDetialViewController.h"
+#include "Detail/editPeopleViewController.h"
 #include "Model/ApprovalData.h"
 #include "Model/ApprovalMsgGroupData.h"
 #include "Model/ApprovalReplyData.h"
@@ -42,6 +43,7 @@ void ApprovalRegistration::registerScreens()
     ControllerManager::registerScreen<HairApprovalViewController>(HairApprovalViewController::kIdentifier);
     ControllerManager::registerScreen<ApprovalDetialViewController>(ApprovalDetialViewController::kIdentifier);
     ControllerManager::registerScreen<ApprovalPrintViewController>(ApprovalPrintViewController::kIdentifier);
+    ControllerManager::registerScreen<editPeopleViewController>(editPeopleViewController::kIdentifier);
 }
 
 std::shared_ptr<ApprovalModule> ApprovalRegistration::approvalModule()
