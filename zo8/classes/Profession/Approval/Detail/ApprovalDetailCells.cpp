@@ -19,10 +19,12 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/ViewController.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMouseEvent>
@@ -66,14 +68,37 @@ Label *ApprovalDetailSizes::label(QWidget *parent, const char *name, double poin
     return out;
 }
 
+namespace {
+QHash<QString, double> &measuredTexts()
+{
+    static QHash<QString, double> kept;
+    return kept;
+}
+}  // namespace
+
+void ApprovalDetailSizes::clearMeasured()
+{
+    measuredTexts().clear();
+}
+
 double ApprovalDetailSizes::measured(const QString &text, double pointSize, double width)
 {
     if (text.isEmpty() || width <= 0)
         return 0;
+    // Rows are sized on every reload: measured texts are kept (main thread).
+    QHash<QString, double> &kept = measuredTexts();
+    const QString key = QStringLiteral("%1|%2|").arg(pointSize).arg(width) + text;
+    const auto found = kept.constFind(key);
+    if (found != kept.cend())
+        return *found;
+    if (kept.size() > 2000)
+        kept.clear();
     QFont font;
     font.setPointSizeF(pointSize);
     const QFontMetricsF metrics(font);
-    return metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+    const double h = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+    kept.insert(key, h);
+    return h;
 }
 
 // ---- title, reason, leave hours ----
@@ -170,6 +195,11 @@ Detailed1TableViewCell::Detailed1TableViewCell(QWidget *parent)
     m_remark->setNumberOfLines(0);
 }
 
+void Detailed1TableViewCell::setContainerViewController(ViewController *screen)
+{
+    m_container = screen;
+}
+
 void Detailed1TableViewCell::configuration(const std::shared_ptr<ApprovalDetailedData> &line)
 {
     if (!line)
@@ -243,6 +273,11 @@ DetailedFileTableViewCell::DetailedFileTableViewCell(QWidget *parent)
     setBackgroundColor(Qt::white);
     m_caption->setText(QStringLiteral("附件"));
     m_grid->setObjectName(QStringLiteral("imageControl"));
+}
+
+void DetailedFileTableViewCell::setContainerViewController(ViewController *screen)
+{
+    m_container = screen;
 }
 
 void DetailedFileTableViewCell::configuration(const std::shared_ptr<ApprovalData> &approval)
@@ -341,8 +376,9 @@ double Detailed2TableViewCell::calculate(const ApprovalData &approval)
     if (!jsonList(approval.lNMans).isEmpty())
         h += 44;
     if (!approval.replys.isEmpty()) {
+        const QFont font = ApprovalReplyTableViewCell::replyFont();
         for (const auto &reply : approval.replys)
-            h += ApprovalReplyTableViewCell::calculate(*reply);
+            h += ApprovalReplyTableViewCell::calculate(*reply, font);
         h += 10;
     }
     return h;

@@ -40,7 +40,9 @@ namespace ApprovalDetailSizes {
 // The chosen message font size over 16.
 double fontScale();
 // Height of a text in the system font of `pointSize` at `width`.
+// Kept per text, size and width; clearMeasured forgets them.
 double measured(const QString &text, double pointSize, double width);
+void clearMeasured();
 // A label of the detail rows, named for tests, in the given size and colour.
 Label *label(QWidget *parent, const char *name, double pointSize, const QColor &colour = QColor(0x33, 0x33, 0x33));
 }  // namespace ApprovalDetailSizes
@@ -114,7 +116,7 @@ class Detailed1TableViewCell : public QVRCustomSeparatorCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("Detailed1TableViewCell");
     explicit Detailed1TableViewCell(QWidget *parent = nullptr);
-    void setContainerViewController(ViewController *screen) { m_container = screen; }
+    void setContainerViewController(ViewController *screen);
     void configuration(const std::shared_ptr<ApprovalDetailedData> &line);
     static double calculate(const ApprovalDetailedData &line);
     // The four optional items, in order: caption and value texts shown.
@@ -140,7 +142,7 @@ class DetailedFileTableViewCell : public QVRCustomSeparatorCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("DetailedFileTableViewCell");
     explicit DetailedFileTableViewCell(QWidget *parent = nullptr);
-    void setContainerViewController(ViewController *screen) { m_container = screen; }
+    void setContainerViewController(ViewController *screen);
     void configuration(const std::shared_ptr<ApprovalData> &approval);
     static double calculate(const ApprovalData &approval);
     QVRShowImageControl *imageControl() const { return m_grid; }

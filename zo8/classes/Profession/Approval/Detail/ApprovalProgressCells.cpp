@@ -31,13 +31,6 @@ namespace {
 
 constexpr int kNudgeRequest = 1823;
 
-QFont replyFont()
-{
-    QFont font;
-    font.setPointSizeF(14 * ApprovalDetailSizes::fontScale());
-    return font;
-}
-
 double replyWidth()
 {
     return QVRScreen::width() - 40;
@@ -195,9 +188,21 @@ void ApprovalReplyTableViewCell::configuration(const std::shared_ptr<ApprovalRep
     m_label->setText(reply->content, reply->context());
 }
 
+QFont ApprovalReplyTableViewCell::replyFont()
+{
+    QFont font;
+    font.setPointSizeF(14 * ApprovalDetailSizes::fontScale());
+    return font;
+}
+
 double ApprovalReplyTableViewCell::calculate(const ApprovalReplyData &reply)
 {
-    const auto size = QVRCoreLabelString::calculateSize(reply.content, replyFont(), replyWidth(), 0,
+    return calculate(reply, replyFont());
+}
+
+double ApprovalReplyTableViewCell::calculate(const ApprovalReplyData &reply, const QFont &font)
+{
+    const auto size = QVRCoreLabelString::calculateSize(reply.content, font, replyWidth(), 0,
                                                         TitleTwoTextParserHandle::shareHandle(), reply.context());
     const double h = size ? size->height : 0;
     return h < 23 ? 23 : h + 4;

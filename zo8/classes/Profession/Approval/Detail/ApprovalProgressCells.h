@@ -8,6 +8,7 @@
 
 #include "ui/TableViewCell.h"
 
+#include <QFont>
 #include <memory>
 
 class ApprovalProgressData;
@@ -64,6 +65,9 @@ public:
 
     void configuration(const std::shared_ptr<ApprovalReplyData> &reply);
     static double calculate(const ApprovalReplyData &reply);
+    // With the reply font already made (a list sizes many rows at once).
+    static double calculate(const ApprovalReplyData &reply, const QFont &font);
+    static QFont replyFont();
     static void clearup(const QList<std::shared_ptr<ApprovalReplyData>> &replies);
     QVRCoreLabel *label() const { return m_label; }
 
