@@ -4,6 +4,7 @@
 #include "Profession/Approval/Detail/ApprovalDetailCells.h"
 #include "Profession/Approval/Detail/ApprovalDetialViewController.h"
 #include "Profession/Approval/Detail/ApprovalProgressCells.h"
+#include "Profession/Approval/Detail/QVRShowImageControlInApproval.h"
 #include "Profession/Approval/Detail/editPeopleViewController.h"
 #include "Profession/Approval/Model/ApprovalDetailedData.h"
 #include "Profession/Approval/Model/ApprovalProgressData.h"
@@ -11,6 +12,7 @@
 #include "Profession/Attendance/Model/AttendRecordData.h"
 #include "Profession/Share/WeiboToolBar.h"
 
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -401,4 +403,36 @@ TEST_F(ApprovalDetailTest, TheEditorKeepsDecidedApproversAndItsLimits)
     ASSERT_EQ(steps.size(), 2);
     EXPECT_EQ(steps.at(0).toObject().value("mid").toString(), QStringLiteral("10003"));
     EXPECT_EQ(steps.at(0).toObject().value("dStatus").toString(), QStringLiteral("12"));
+}
+
+TEST(ApprovalAttachmentGrid, SquaresRowsAndWidthsByScreenWidth)
+{
+    const auto files = [](int n, const QString &type) {
+        QVRShowImageControlInApproval::FileList out;
+        for (int i = 0; i < n; ++i) {
+            auto f = std::make_shared<PelmoFileModel>();
+            f->type = type;
+            f->url = QStringLiteral("zo/f%1").arg(i);
+            out.append(f);
+        }
+        return out;
+    };
+    const struct {
+        int screen, side, perRow;
+    } screens[] = {{320, 30, 7}, {375, 35, 7}, {414, 38, 8}};
+    for (const auto &s : screens) {
+        EXPECT_EQ(QVRShowImageControlInApproval::side(s.screen), s.side) << s.screen;
+        EXPECT_EQ(QVRShowImageControlInApproval::perRow(s.screen), s.perRow) << s.screen;
+        const int k = s.perRow, c = s.side;
+        EXPECT_DOUBLE_EQ(QVRShowImageControlInApproval::heightForCount(0, s.screen), 0);
+        EXPECT_DOUBLE_EQ(QVRShowImageControlInApproval::heightForCount(k, s.screen), c);
+        EXPECT_DOUBLE_EQ(QVRShowImageControlInApproval::heightForCount(k + 1, s.screen), 2 * c + 5);
+        // One row of exactly k fits k squares; more rows take the full row.
+        EXPECT_DOUBLE_EQ(QVRShowImageControlInApproval::widthForFiles(files(k, "4"), s.screen), k * c + (k - 1) * 5);
+        EXPECT_DOUBLE_EQ(QVRShowImageControlInApproval::widthForFiles(files(k + 1, "4"), s.screen), k * c + 10);
+        EXPECT_DOUBLE_EQ(QVRShowImageControlInApproval::widthForFiles(files(2, "4"), s.screen), 2 * c + 5);
+        EXPECT_DOUBLE_EQ(QVRShowImageControlInApproval::widthForFiles(files(1, "4"), s.screen), c + 5);
+        EXPECT_DOUBLE_EQ(QVRShowImageControlInApproval::widthForFiles(files(1, "1"), s.screen), int(s.screen / 320.0 * 284));
+        EXPECT_EQ(QVRShowImageControlInApproval::frameAt(k, s.screen), QRect(5, c + 5, c, c));
+    }
 }

@@ -1,6 +1,7 @@
 #include "ApprovalDetailCells.h"
 
 #include "ApprovalProgressCells.h"
+#include "QVRShowImageControlInApproval.h"
 
 #include "Profession/Approval/Model/ApprovalData.h"
 #include "Profession/Approval/Model/ApprovalDetailedData.h"
@@ -9,7 +10,6 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Utils/QVRTimeUtil.h"
-#include "component/control/attach/QVRShowImageControl.h"
 #include "utils/ChangeFontLabel.h"
 
 #include "UIKit/QVREventBlockActionSheet.h"
@@ -268,7 +268,7 @@ void Detailed1TableViewCell::layoutSubviews()
 DetailedFileTableViewCell::DetailedFileTableViewCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
       m_caption(label(contentView(), "lab", 14, kCaption)),
-      m_grid(new QVRShowImageControl(contentView()))
+      m_grid(new QVRShowImageControlInApproval(contentView()))
 {
     setBackgroundColor(Qt::white);
     m_caption->setText(QStringLiteral("附件"));
@@ -282,7 +282,7 @@ void DetailedFileTableViewCell::setContainerViewController(ViewController *scree
 
 void DetailedFileTableViewCell::configuration(const std::shared_ptr<ApprovalData> &approval)
 {
-    const double h = approval ? QVRShowImageControl::heightForFileStr(approval->files) : 0;
+    const double h = approval ? QVRShowImageControlInApproval::heightForFileStr(approval->files) : 0;
     m_caption->setVisible(h != 0);
     m_grid->setVisible(h != 0);
     if (h == 0)
@@ -296,14 +296,14 @@ void DetailedFileTableViewCell::configuration(const std::shared_ptr<ApprovalData
 
 double DetailedFileTableViewCell::calculate(const ApprovalData &approval)
 {
-    const double h = QVRShowImageControl::heightForFileStr(approval.files);
+    const double h = QVRShowImageControlInApproval::heightForFileStr(approval.files);
     return h > 0 ? h + 10 : h;
 }
 
 void DetailedFileTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
-    m_grid->setGeometry(0, 5, contentView()->width(), qMax(0, contentView()->height() - 10));
+    m_grid->move(0, 5);
     // The caption sits at the right, clear of the grid's first row.
     m_caption->setGeometry(contentView()->width() - 50, 5, 40, 20);
     m_caption->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

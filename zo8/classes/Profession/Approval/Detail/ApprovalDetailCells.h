@@ -21,7 +21,7 @@ class ApprovalReplyData;
 class ApprovalReplyTableViewCell;
 class Button;
 class Label;
-class QVRShowImageControl;
+class QVRShowImageControlInApproval;
 class ViewController;
 
 // What the summary block reports to its screen.
@@ -145,7 +145,7 @@ public:
     void setContainerViewController(ViewController *screen);
     void configuration(const std::shared_ptr<ApprovalData> &approval);
     static double calculate(const ApprovalData &approval);
-    QVRShowImageControl *imageControl() const { return m_grid; }
+    QVRShowImageControlInApproval *imageControl() const { return m_grid; }
 
 protected:
     void layoutSubviews() override;
@@ -153,7 +153,7 @@ protected:
 private:
     QPointer<ViewController> m_container;
     Label *m_caption;
-    QVRShowImageControl *m_grid;
+    QVRShowImageControlInApproval *m_grid;
 };
 
 class Detailed2TableViewCell : public QVRCustomSeparatorCell {

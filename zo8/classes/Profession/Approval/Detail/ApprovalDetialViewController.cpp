@@ -607,6 +607,12 @@ void ApprovalDetialViewController::scrollViewDidScroll(TableView *table)
         m_toolBar->hideWithAnimation(true);
 }
 
+void ApprovalDetialViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
+{
+    // Rows act through their own controls; a tap leaves no highlight.
+    table->deselectRow(indexPath, true);
+}
+
 void ApprovalDetialViewController::tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object)
 {
     if (operationType != QLatin1String("lookPlace"))

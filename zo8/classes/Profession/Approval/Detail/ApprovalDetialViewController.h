@@ -120,6 +120,7 @@ public:
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForHeaderInSection(TableView *tableView, int section) override;
     void scrollViewDidScroll(TableView *tableView) override;
+    void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
     void refreshControlBeginLoad(QVRRefreshControlProtocol *control) override;
 
 protected:
