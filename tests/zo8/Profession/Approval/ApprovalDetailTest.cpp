@@ -10,6 +10,7 @@
 #include "Profession/Approval/Model/ApprovalProgressData.h"
 #include "Profession/Approval/Model/ApprovalStorageKeyModel.h"
 #include "Profession/Attendance/Model/AttendRecordData.h"
+#include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "Profession/Share/WeiboToolBar.h"
 
 #include "Core/Model/File/PelmoFileModel.h"
@@ -435,4 +436,21 @@ TEST(ApprovalAttachmentGrid, SquaresRowsAndWidthsByScreenWidth)
         EXPECT_DOUBLE_EQ(QVRShowImageControlInApproval::widthForFiles(files(1, "1"), s.screen), int(s.screen / 320.0 * 284));
         EXPECT_EQ(QVRShowImageControlInApproval::frameAt(k, s.screen), QRect(5, c + 5, c, c));
     }
+}
+
+TEST_F(ApprovalDetailTest, AFileSquareOpensTheFileScreen)
+{
+    ControllerManager::registerScreen<FilePreviewViewController>(QStringLiteral("FilePreviewViewController"));
+    auto *screen = open(kSupplies);  // a picture, a video and a file
+    DetailedFileTableViewCell cell;
+    cell.setContainerViewController(screen);
+    cell.configuration(screen->data());
+    QVRShowImageControlInApproval *grid = cell.imageControl();
+    ASSERT_EQ(grid->files().size(), 3);
+    EXPECT_TRUE(qobject_cast<QVRShowImageCell *>(grid->cells().at(0)));
+    EXPECT_TRUE(qobject_cast<QVRShowVideoCell *>(grid->cells().at(1)));
+    EXPECT_FALSE(qobject_cast<QVRBaseShowFileCell *>(grid->cells().at(2)));
+    grid->tapFile(2);
+    ASSERT_TRUE(waitUntil([this, screen] { return ScreenTestHelpers::topScreen(window.get()) != screen; }));
+    EXPECT_TRUE(qobject_cast<FilePreviewViewController *>(ScreenTestHelpers::topScreen(window.get())));
 }
