@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -61,6 +62,9 @@ struct GwApproval {
     QList<ApprovalStep> steps;
     QStringList notified;
     QJsonArray replies;
+    // Seeded details the answers carry as given: "files", "detailList",
+    // "attendance", "attendanceList", "realAmount".
+    QJsonObject extra;
 
     // The index of the step waiting; -1 when none.
     int current() const
@@ -109,7 +113,7 @@ struct GwApproval {
                            {"content", content},          {"cId", cId},           {"coId", coId},
                            {"amount", amount},            {"aStatus", aStatus},   {"created", QString::number(created)},
                            {"steps", stepList},           {"notified", QJsonArray::fromStringList(notified)},
-                           {"replies", replies}};
+                           {"replies", replies},          {"extra", extra}};
     }
     static GwApproval fromSaved(const QJsonObject &o)
     {
@@ -130,6 +134,7 @@ struct GwApproval {
         }
         a.notified = GatewayValues::members(o.value("notified"));
         a.replies = o.value("replies").toArray();
+        a.extra = o.value("extra").toObject();
         return a;
     }
 
@@ -167,6 +172,8 @@ struct GwApproval {
             out.insert("amount", amount.isEmpty() ? QStringLiteral("0") : amount);
         if (aType == 3)
             out.insert("attendance", QJsonObject{{"reason", 3}, {"duration", 4}});
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            out.insert(it.key(), it.value());
         return out;
     }
 };
@@ -180,6 +187,7 @@ struct GatewayApprovals::State {
     QSet<QString> seeded;
     QSet<QString> colleagues;   // of the world's company
     QHash<QString, QString> names;
+    QHash<QString, int> roles;  // in the world's company
     QMap<qint64, GwApproval> approvals;
     qint64 nextId = kFirstAId;
     qint64 nextRp = kFirstAId + 50000000LL;
@@ -240,6 +248,10 @@ struct GatewayApprovals::State {
         for (const QString &mid : approvalMembers(o.value("approvers")))
             a.steps.append(ApprovalStep{mid, 11, 0, {}});
         a.notified = approvalMembers(o.value("notified"));
+        for (const char *key : {"files", "detailList", "attendance", "attendanceList", "realAmount"}) {
+            if (o.contains(QLatin1String(key)))
+                a.extra.insert(QLatin1String(key), o.value(QLatin1String(key)));
+        }
         if (!a.steps.isEmpty())
             a.steps[0].status = 12;
         return approvals[a.aId] = a;
@@ -306,16 +318,75 @@ struct GatewayApprovals::State {
             const QString text = event.value("text").toString();
             if (text.isEmpty())
                 return GatewayValues::failure(QStringLiteral("text is missing"));
+            if (text.size() > kMaxReply)
+                return GatewayValues::failure(QStringLiteral("请不要评论超过1000字"));
             if (!a.concerned().contains(from))
                 return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
-            const QJsonObject entry = reply(a, from, text);
+            QJsonObject entry = reply(a, from, text);
+            const QString upId = GatewayValues::text(event.value("upId"));
+            if (!upId.isEmpty()) {
+                const std::optional<QJsonObject> up = replyOf(a, upId);
+                if (!up)
+                    return GatewayValues::failure(QStringLiteral("回复不存在或已被删除"));
+                entry.insert("upId", upId);
+                entry.insert("up_mid", up->value("mid"));
+            }
             a.replies.append(entry);
             for (const QString &mid : a.concerned()) {
                 if (mid != from)
                     send(out, mid, message(1821, entry, QStringLiteral("%1回复了审批：%2").arg(nameOf(from), a.title), a),
                          only);
             }
-            return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}, {"rpId", entry.value("rpId")}};
+            return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}, {"rpId", entry.value("rpId")}, {"object", entry}};
+        }
+        if (action == QLatin1String("modify")) {
+            if (!a.concerned().contains(from) || a.aStatus != 1)
+                return GatewayValues::failure(QStringLiteral("该审批不能修改"));
+            const QStringList approvers = approvalMembers(event.value("approvers"));
+            const QStringList notified = approvalMembers(event.value("notified"));
+            if (approvers.size() > kMaxApprovers || notified.size() > kMaxApprovers)
+                return GatewayValues::failure(QStringLiteral("审批人和知会人最多9人"));
+            QList<ApprovalStep> steps;
+            for (const QString &mid : approvers) {
+                const ApprovalStep *kept = a.stepOf(mid);
+                steps.append(kept && kept->status >= 13 ? *kept : ApprovalStep{mid, 11, 0, {}});
+            }
+            for (const ApprovalStep &old : std::as_const(a.steps)) {
+                if (old.status >= 13 && !approvers.contains(old.mid))
+                    return GatewayValues::failure(QStringLiteral("已审批的审批人不能删除"));
+            }
+            a.steps = steps;
+            a.notified = notified;
+            int next = -1;
+            for (int i = 0; i < a.steps.size() && next < 0; ++i) {
+                if (a.steps[i].status == 11)
+                    next = i;
+            }
+            if (next >= 0)
+                a.steps[next].status = 12;
+            else if (!a.steps.isEmpty())
+                a.aStatus = 3;
+            publishTo(out, a, only);
+            return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
+        }
+        if (action == QLatin1String("withdraw")) {
+            if (a.cId != from || a.aStatus != 1)
+                return GatewayValues::failure(QStringLiteral("该审批不能撤回"));
+            a.aStatus = 8;
+            return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
+        }
+        if (action == QLatin1String("deleteReply")) {
+            const QString rpId = GatewayValues::text(event.value("rpId"));
+            for (int i = 0; i < a.replies.size(); ++i) {
+                const QJsonObject r = a.replies.at(i).toObject();
+                if (GatewayValues::text(r.value("rpId")) != rpId)
+                    continue;
+                if (GatewayValues::text(r.value("mid")) != from && roleOf(from, a.coId) < 2)
+                    return GatewayValues::failure(QStringLiteral("没有权限删除该回复"));
+                a.replies.removeAt(i);
+                return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
+            }
+            return GatewayValues::failure(QStringLiteral("回复不存在或已被删除"));
         }
         if (action == QLatin1String("nudge")) {
             const int at = a.current();
@@ -332,7 +403,40 @@ struct GatewayApprovals::State {
         return GatewayValues::failure(QStringLiteral("unknown action"));
     }
 
+    static std::optional<QJsonObject> replyOf(const GwApproval &a, const QString &rpId)
+    {
+        for (const QJsonValue &v : a.replies) {
+            if (GatewayValues::text(v.toObject().value("rpId")) == rpId)
+                return v.toObject();
+        }
+        return std::nullopt;
+    }
+
+    int roleOf(const QString &mid, const QString &coId) const
+    {
+        return coId == worldCoId ? roles.value(mid, 1) : 1;
+    }
+
     // ---- requests ----
+
+    // The approval of "aId" when the caller is one it names.
+    const GwApproval *named(const GatewayRequest &r) const
+    {
+        const qint64 id = GatewayValues::idOf(r.value("aId"));
+        const auto it = approvals.constFind(id);
+        if (it == approvals.cend() || !it->concerned().contains(r.value("mid")))
+            return nullptr;
+        return &*it;
+    }
+
+    QString approvalOfReply(const QString &rpId) const
+    {
+        for (const GwApproval &a : approvals) {
+            if (replyOf(a, rpId))
+                return QString::number(a.aId);
+        }
+        return QString();
+    }
 
     QString companyOf(const GatewayRequest &r) const
     {
@@ -433,6 +537,7 @@ void GatewayApprovals::install()
             const QJsonObject m = v.toObject();
             state->seeded.insert(GatewayValues::text(m.value("mid")));
             state->names.insert(GatewayValues::text(m.value("mid")), m.value("mName").toString());
+            state->roles.insert(GatewayValues::text(m.value("mid")), m.value("roleId").toInt(1));
         }
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it) {
@@ -489,6 +594,67 @@ void GatewayApprovals::install()
     m_gateway.on(1830, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         return state->recentLocked(r);
+    });
+    m_gateway.on(1815, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const GwApproval *a = state->named(r);
+        if (!a)
+            return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+        return QJsonObject{{"ret", 0}, {"object", a->json(r.value("mid"))}};
+    });
+    m_gateway.on(1816, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const GwApproval *a = state->named(r);
+        if (!a)
+            return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 100, 1, 100);
+        QJsonArray list;
+        for (const QJsonValue &v : a->replies) {
+            if (list.size() >= size)
+                break;
+            list.append(v);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    // The member's own actions go through the same events as the control
+    // route, with the signed caller as their author.
+    const auto act = [this](const GatewayRequest &r, const QString &action, QJsonObject event) {
+        event.insert("action", action);
+        event.insert("from", r.value("mid"));
+        event.insert("aId", r.value("aId"));
+        {
+            std::lock_guard lock(m_state->mutex);
+            if (!r.value("aId").isEmpty() && !m_state->named(r))
+                return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+        }
+        return apply(event);
+    };
+    m_gateway.on(1821, [act](const GatewayRequest &r) {
+        return act(r, QStringLiteral("reply"), QJsonObject{{"text", r.value("content")}, {"upId", r.value("upId")}});
+    });
+    m_gateway.on(1822, [act](const GatewayRequest &r) {
+        const int status = r.value("aStatus").toInt();
+        if (status == 8)
+            return act(r, QStringLiteral("withdraw"), {});
+        if (status != 13 && status != 14)
+            return GatewayValues::failure(QStringLiteral("审批状态不正确"));
+        return act(r, QStringLiteral("decide"), QJsonObject{{"decision", status}, {"text", r.value("content")}});
+    });
+    m_gateway.on(1818, [this, act](const GatewayRequest &r) {
+        QString aId;
+        {
+            std::lock_guard lock(m_state->mutex);
+            aId = m_state->approvalOfReply(r.value("rpId"));
+        }
+        if (aId.isEmpty())
+            return GatewayValues::failure(QStringLiteral("回复不存在或已被删除"));
+        GatewayRequest named = r;
+        named.pairs.insert(QStringLiteral("aId"), aId);
+        return act(named, QStringLiteral("deleteReply"), QJsonObject{{"rpId", r.value("rpId")}});
+    });
+    m_gateway.on(1823, [act](const GatewayRequest &r) { return act(r, QStringLiteral("nudge"), {}); });
+    m_gateway.on(1829, [act](const GatewayRequest &r) {
+        return act(r, QStringLiteral("modify"), QJsonObject{{"approvers", r.value("lMans")}, {"notified", r.value("lNMans")}});
     });
     m_gateway.onLocal(QStringLiteral("approval"), [this](const GatewayRequest &r) {
         // Form values arrive as text.

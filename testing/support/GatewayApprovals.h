@@ -14,6 +14,17 @@
 //         reached him as approver, 3 notified to him, none any of these;
 //         "keyword" in title or content; newest first, after "nextId"
 //   1830  the caller's recent approvals (his own, newest first, ten)
+//   1815  one approval ("aId"), to those it names only
+//   1816  its replies, oldest first ("size", at most 100)
+//   1821  a reply ("content", up to 1000 characters; "upId" a reply of the
+//         same approval), by those it names
+//   1822  "aStatus" 13 or 14 by the approver whose turn it is, 8 (withdraw)
+//         by the applicant while in progress
+//   1818  delete a reply ("rpId"): its author or a role of 2 or above in the
+//         approval's company
+//   1823  nudge: the applicant, to the approver whose turn it is
+//   1829  new approvers ("lMans") and notified people ("lNMans") of an
+//         approval in progress, by those it names; decided approvers stay
 // Each answer carries the caller's relation ("mType") and own decision
 // ("dStatus": 11 not yet his turn, 12 pending, 13 agreed, 14 rejected).
 // Ids are 64-bit.
@@ -22,10 +33,13 @@
 //   {"list": [{"aType", "title", "content", "cId", "coId", "approvers": [...],
 //              "decisions": [13, ...] (the first approvers' decisions),
 //              "aStatus" (8: withdrawn), "notified": [...], "amount",
-//              "replies": [{"from", "content"}]}],
+//              "replies": [{"from", "content"}],
+//              "files", "detailList", "attendance", "attendanceList",
+//              "realAmount" (answered as given)}],
 //    "messages": [{"to", "approvalEvent": {...}}],   queued at start
 //    "timeline": [{"afterSeconds", "to", "approvalEvent": {...}}]}
-// An event is {"action": "file" | "decide" | "reply" | "nudge" | "notify",
+// An event is {"action": "file" | "decide" | "reply" | "nudge" | "notify" |
+// "withdraw" | "deleteReply" | "modify",
 // "from", "aId", "title", "aType", "content", "approvers", "notified",
 // "coId", "decision" (13 agree, 14 reject), "text"}; timeline events are
 // applied when they fall due and reach the member named in "to".
@@ -45,6 +59,7 @@ class GatewayApprovals {
 public:
     static constexpr qint64 kFirstAId = 7300000001LL;
     static constexpr int kMaxApprovers = 9;
+    static constexpr int kMaxReply = 1000;
 
     GatewayApprovals(FakeGateway &gateway, GatewayMessages &messages);
     ~GatewayApprovals();

@@ -298,11 +298,16 @@ TEST_F(ApprovalScreensTest, TheNotificationListAddsMarksAndOpensRows)
     screen->update();
     EXPECT_EQ(std::dynamic_pointer_cast<ApprovalMsgGroupData>(screen->datas().first())->aId, kLeave);
 
-    // Opening a row reads only that approval's messages; the detail is
-    // not built, so the list stays.
+    // Opening a row reads only that approval's messages and opens its
+    // detail by id.
     const int supplies = std::dynamic_pointer_cast<ApprovalMsgGroupData>(screen->datas().at(0))->aId == kSupplies ? 0 : 1;
     screen->didSelectRow(screen->tableView(), {0, supplies});
-    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), screen);
+    ViewController *detail = ScreenTestHelpers::topScreen(window.get());
+    ASSERT_NE(detail, screen);
+    EXPECT_EQ(detail->objectName(), QStringLiteral("ApprovalDetialViewController"));
+    EXPECT_EQ(detail->property("aId").toString(), kSupplies);
+    screen->navigationController()->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == screen; }));
     EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(ApprovalMsgGroupData::unreadWhere(kSupplies)), 0);
     EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(ApprovalMsgGroupData::unreadWhere(kLeave)), 1);
     // A row gone meanwhile: a notice.

@@ -174,6 +174,10 @@ TEST(SeparatorCells, FullWidthLineOnTopOrNoLineAtAll)
     EXPECT_TRUE(line->isVisible());
     const QList<QWidget *> order = custom.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     EXPECT_EQ(order.last(), line);
+    // Drawn in its colour even under a style sheet (which overrides palettes).
+    holder.setStyleSheet(QStringLiteral("QWidget { background-color: white; }"));
+    const QImage painted = custom.grab().toImage();
+    EXPECT_EQ(painted.pixelColor(160, 43), QColor(0xE1, 0xE1, 0xE1));
 
     PelmoBaseFootTableViewCell none;
     none.resize(320, 44);

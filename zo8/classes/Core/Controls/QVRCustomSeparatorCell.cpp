@@ -4,11 +4,27 @@
 
 #include "ui/TableView.h"
 
+#include <QPainter>
+
+namespace {
+
+// Paints its colour itself: the application's style sheet overrides the
+// palette a filled background would use, and the line did not show.
+class SeparatorLine : public QWidget {
+public:
+    explicit SeparatorLine(QWidget *parent) : QWidget(parent) {}
+    QColor colour;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+}  // namespace
+
 QVRCustomSeparatorCell::QVRCustomSeparatorCell(CellStyle style, const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(style, reuseIdentifier, parent), m_line(new QWidget(this))
+    : TableViewCell(style, reuseIdentifier, parent), m_line(new SeparatorLine(this))
 {
     m_line->setObjectName(QStringLiteral("separatorView"));
-    m_line->setAutoFillBackground(true);
     m_line->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -23,9 +39,11 @@ void QVRCustomSeparatorCell::layoutSubviews()
             break;
         }
     }
+    static_cast<SeparatorLine *>(m_line)->colour = colour;
     QPalette palette = m_line->palette();
     palette.setColor(QPalette::Window, colour);
     m_line->setPalette(palette);
+    m_line->update();
     m_line->setGeometry(0, height() - 1, width(), 1);
     m_line->show();
     m_line->raise();

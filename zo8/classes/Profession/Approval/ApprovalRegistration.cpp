@@ -2,6 +2,8 @@
 
 #include "ApprovalMessageHandle.h"
 #include "ApprovalModule.h"
+#include "Detail/ApprovalDetialViewController.h"
+#include "Detail/editPeopleViewController.h"
 #include "Model/ApprovalData.h"
 #include "Model/ApprovalMsgGroupData.h"
 #include "Model/ApprovalReplyData.h"
@@ -26,12 +28,22 @@ void ApprovalRegistration::registerWithHub()
                                                   [] { return std::make_shared<ApprovalMessageHandle>(); });
 }
 
+// Outside any namespace: the resource's initialiser is a global function.
+static void initApprovalDetailImages()
+{
+    Q_INIT_RESOURCE(ApprovalDetailImages);
+}
+
 void ApprovalRegistration::registerScreens()
 {
+    initApprovalDetailImages();
     ControllerManager::registerScreen<ApprovalMsgGroupViewController>(ApprovalMsgGroupViewController::kIdentifier);
     ControllerManager::registerScreen<ApprovalListViewController>(ApprovalListViewController::kIdentifier);
     ControllerManager::registerScreen<ApprovalSearchViewController>(ApprovalSearchViewController::kIdentifier);
     ControllerManager::registerScreen<HairApprovalViewController>(HairApprovalViewController::kIdentifier);
+    ControllerManager::registerScreen<ApprovalDetialViewController>(ApprovalDetialViewController::kIdentifier);
+    ControllerManager::registerScreen<ApprovalPrintViewController>(ApprovalPrintViewController::kIdentifier);
+    ControllerManager::registerScreen<editPeopleViewController>(editPeopleViewController::kIdentifier);
 }
 
 std::shared_ptr<ApprovalModule> ApprovalRegistration::approvalModule()

@@ -128,6 +128,8 @@ void ApprovalListViewController::viewDidLoad()
         auto *manage = new Button(QStringLiteral("管理"));
         manage->setObjectName(QStringLiteral("manageButton"));
         manage->resize(40, 40);
+        // White like the other bar items on the dark bar.
+        manage->setTitleColor(Qt::white);
         manage->setAction([self] {
             if (self)
                 self->approvalManage();

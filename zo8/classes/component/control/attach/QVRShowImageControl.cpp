@@ -259,23 +259,32 @@ QPointF QVRShowImageControl::pointAtIndex(qint64 index, qint64 total) const
 
 void QVRShowImageControl::showFileCell(QVRBaseShowFileCell *cell, const std::shared_ptr<PelmoFileModel> &)
 {
-    auto *owner = dynamic_cast<QVRViewControllerToolOwnerDelegate *>(controller.data());
-    if (!controller || !owner)
+    QList<QWidget *> shownCells;
+    for (int i = 0; i < m_files.size(); ++i)
+        shownCells.append(i < m_cells.size() ? m_cells[i] : nullptr);
+    showPictures(controller, m_files, shownCells, cell, bigTag, this);
+}
+
+void QVRShowImageControl::showPictures(ViewController *controller, const FileList &files, const QList<QWidget *> &cells,
+                                       QVRBaseShowFileCell *cell, int bigTag, QWidget *holder)
+{
+    auto *owner = dynamic_cast<QVRViewControllerToolOwnerDelegate *>(controller);
+    if (!controller || !owner || !cell)
         return;
     auto pictures = std::make_shared<FileList>();
     QVariantList views;
     QVariantList urls;
-    for (int i = 0; i < m_files.size(); ++i) {
-        const auto &f = m_files[i];
+    for (int i = 0; i < files.size(); ++i) {
+        const auto &f = files[i];
         if (!f->isImage())
             continue;
         pictures->append(f);
         urls.append(QStringLiteral("%1&th=%2").arg(f->url).arg(bigTag));
-        auto *shown = i < m_cells.size() ? qobject_cast<QVRBaseShowFileCell *>(m_cells[i]) : nullptr;
+        auto *shown = qobject_cast<QVRBaseShowFileCell *>(cells.value(i));
         QObject *view = shown && shown->imageView() && shown->isVisible() ? shown->imageView() : nullptr;
         if (!view) {
             // A view that is not on screen: an empty one the viewer can fly to.
-            auto *empty = new ImageView(this);
+            auto *empty = new ImageView(holder);
             empty->hide();
             view = empty;
         }

@@ -64,6 +64,11 @@ public:
     // Plays a video record over the host: the cached file, else the address
     // the file service gives (a toast when there is none).
     static void playVideo(const std::shared_ptr<PelmoFileModel> &file, ViewController *host);
+    // Opens the pictures of `files` in the viewer ("转发", "保存到手机") from
+    // the tapped cell; cells[i] is the cell of files[i] when it has one.
+    // Stand-in views for pictures off screen are made under `holder`.
+    static void showPictures(ViewController *controller, const FileList &files, const QList<QWidget *> &cells,
+                             QVRBaseShowFileCell *cell, int bigTag, QWidget *holder);
     double instanceHeightForFiles(const FileList &files) const;
     double widthForFiles(const FileList &files);
     QRectF frameForFile(const std::shared_ptr<PelmoFileModel> &file, const FileList &files) const;
