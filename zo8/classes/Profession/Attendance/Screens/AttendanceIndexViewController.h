@@ -42,6 +42,8 @@ public:
     Label *dateLabel() const { return m_dateLabel; }
     qint64 type() const { return m_type; }
     bool punching() const { return m_punching; }
+    bool loadStatusFinish() const { return m_loadStatusFinish; }
+    bool loadNewDeviceFinish() const { return m_loadNewDeviceFinish; }
     QVariantMap statusDic() const { return m_statusDic; }
 
     // On duty (kind 1, or 3 for the second shift) / off duty (kind 2 or 4).
