@@ -11,6 +11,8 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
+#include "Core/Utils/QVRTimeUtil.h"
+
 #include <QTime>
 
 namespace {
@@ -38,12 +40,15 @@ protected:
         gateway.on(AttendanceIndexViewController::kNewDevice,
                    [this](const GatewayRequest &) { return ok(QJsonObject{{"ret", newDevice ? 1 : 0}}); });
         gateway.on(AttendAutoSignIn::kSetting, [](const GatewayRequest &) { return ok(QJsonObject()); });
-        gateway.on(AttendAutoSignIn::kDay, [this](const GatewayRequest &) {
+        gateway.on(AttendAutoSignIn::kDay, [this](const GatewayRequest &r) {
             if (!dayFailure.isEmpty())
                 return QJsonObject{{"ret", -1}, {"msg", dayFailure}};
-            return ok(day);
+            const bool today = r.value("rDate") == AttendAutoSignIn::dateText(QDate::currentDate());
+            return ok(today ? day : yesterdayDay);
         });
-        gateway.on(AttendAutoSignIn::kDayRule, [this](const GatewayRequest &) { return ok(rule); });
+        gateway.on(AttendAutoSignIn::kDayRule, [this](const GatewayRequest &r) {
+            return ok(r.value("recordDate") == QVRTimeUtil::getYestodayStamp() ? yesterdayRule : rule);
+        });
         gateway.on(1903, [this](const GatewayRequest &r) {
             punches << r.value("aType");
             return ok(QJsonObject());
@@ -82,6 +87,8 @@ protected:
     QString dayFailure;
     QJsonObject day{{"ruId", "5001"}, {"attendType", "1"}, {"extra", 1}};
     QJsonObject rule = oneShiftRule();
+    QJsonObject yesterdayDay;
+    QJsonObject yesterdayRule;
     QStringList punches;
 };
 
@@ -233,4 +240,31 @@ TEST_F(AttendIndexScreenTest, MenuOpensTheReminderSettings)
     screen->openSettings();
     ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 3; }, 5000));
     EXPECT_NE(dynamic_cast<AttendKuaijieViewController *>(navigation->viewControllers().last()), nullptr);
+}
+
+TEST_F(AttendIndexScreenTest, YesterdaysShiftPastMidnightShowsTheSwitch)
+{
+    const qint64 yesterday2200 = QDateTime(QDate::currentDate().addDays(-1), QTime(22, 0)).toMSecsSinceEpoch();
+    yesterdayDay = QJsonObject{{"ruId", "5002"}, {"attendType", "1"}, {"gmtOn", yesterday2200}};
+    yesterdayRule = QJsonObject{{"rId", "5002"}, {"attendType", "1"}, {"onTime", "22:00"}, {"offTime", "26:00"}};
+    const QString crossKey = UserDefaultsKeyManager::getCrossdaykeyWithTimestamp(QVRTimeUtil::getYestodayStamp());
+    UserDefaults::standardUserDefaults().removeObjectForKey(crossKey);
+    AttendanceIndexViewController *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->crossDay(); }, 5000));
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(crossKey), QStringLiteral("YES"));
+    EXPECT_TRUE(screen->slotResultLabel(1)->text().isEmpty());  // today is still shown
+
+    screen->yestodayClick();
+    ASSERT_TRUE(waitUntil([&] { return screen->slotTimeLabel(2)->text() == QStringLiteral("次日2:00"); }, 5000));
+    EXPECT_EQ(screen->slotResultLabel(1)->text(), QStringLiteral("已打卡 22:00"));
+
+    screen->todayClick();
+    ASSERT_TRUE(waitUntil([&] { return screen->slotTimeLabel(1)->text() == QStringLiteral("次日6:00"); }, 5000));
+    EXPECT_TRUE(screen->slotResultLabel(1)->text().isEmpty());
+
+    // A day before without a shift past midnight is not asked for again.
+    yesterdayRule.insert("offTime", "18:00");
+    screen = open();
+    ASSERT_TRUE(waitUntil([&] { return UserDefaults::standardUserDefaults().stringForKey(crossKey) == QStringLiteral("NO"); }, 5000));
+    EXPECT_FALSE(screen->crossDay());
 }

@@ -187,7 +187,31 @@ void AttendanceIndexViewController::buildView()
     m_dateLabel->setTextAlignment(Qt::AlignCenter);
     column->addWidget(m_timeLabel);
     column->addWidget(m_dateLabel);
-    column->addSpacing(20);
+    column->addSpacing(10);
+    m_switchDay = new QWidget(this);
+    auto *days = new QHBoxLayout(m_switchDay);
+    days->setContentsMargins(0, 0, 0, 0);
+    m_yesterdayBtn = new Button(QStringLiteral("昨天"), m_switchDay);
+    m_todayBtn = new Button(QStringLiteral("今天"), m_switchDay);
+    for (Button *day : {m_yesterdayBtn, m_todayBtn}) {
+        day->setFixedHeight(30);
+        day->setTitleFont(UIStyle::font(15));
+        days->addWidget(day);
+    }
+    {
+        QPointer<AttendanceIndexViewController> self(this);
+        m_yesterdayBtn->setAction([self] {
+            if (self)
+                self->yestodayClick();
+        });
+        m_todayBtn->setAction([self] {
+            if (self)
+                self->todayClick();
+        });
+    }
+    m_switchDay->hide();
+    column->addWidget(m_switchDay);
+    column->addSpacing(10);
 
     static const QString titles[] = {QStringLiteral("上班"), QStringLiteral("下班"), QStringLiteral("上班"),
                                      QStringLiteral("下班")};
@@ -279,7 +303,7 @@ void AttendanceIndexViewController::reloadAfterNotification(bool reloadStatus, b
     });
     if (reloadStatus) {
         m_shouldLoadStatus = true;
-        loadStatus();
+        loadStatus(m_showYesterday);
     }
     if (device)
         isNewDevice();
@@ -379,30 +403,51 @@ void AttendanceIndexViewController::loadServTime()
              self->m_dateSetted = true;
              self->startTimer();
              self->loadStatus();
+             const QString crossKey = UserDefaultsKeyManager::getCrossdaykeyWithTimestamp(QVRTimeUtil::getYestodayStamp());
+             UserDefaults &prefs = UserDefaults::standardUserDefaults();
+             if (!prefs.contains(crossKey) || prefs.stringForKey(crossKey) == QStringLiteral("YES"))
+                 self->loadStatus(true);
          },
          [](const std::shared_ptr<PelmoResponseModel> &) {});
 }
 
-void AttendanceIndexViewController::loadStatus()
+void AttendanceIndexViewController::loadStatus(bool yesterday)
 {
     if (!m_shouldLoadStatus)
         return;
     auto param = ServiceParam::param(AttendAutoSignIn::kDay, company());
-    param->put(QStringLiteral("rDate"), AttendAutoSignIn::dateText(QVRTimeUtil::dateForTimestamp(m_serverTime).date()));
+    QDate day = QVRTimeUtil::dateForTimestamp(m_serverTime).date();
+    if (yesterday)
+        day = day.addDays(-1);
+    param->put(QStringLiteral("rDate"), AttendAutoSignIn::dateText(day));
     QPointer<AttendanceIndexViewController> self(this);
+    if (yesterday)
+        ProgressHUD::showHUDAddedTo(this);
     sendIndexRequest(
         param,
-        [self](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, yesterday](const std::shared_ptr<PelmoResponseModel> &answer) {
             if (!self)
                 return;
-            self->m_statusDic = AttendAutoSignIn::answerObject(answer);
-            self->m_hadRuleSetted = true;
+            const QVariantMap status = AttendAutoSignIn::answerObject(answer);
             self->m_loadStatusFinish = true;
-            self->setViewWithStatusDic(self->m_statusDic);
+            if (yesterday) {
+                ProgressHUD::hideAllHUDsForView(self);
+                self->m_statusYesterday = status;
+                if (status.isEmpty())
+                    UserDefaults::standardUserDefaults().setObject(
+                        UserDefaultsKeyManager::getCrossdaykeyWithTimestamp(QVRTimeUtil::getYestodayStamp()),
+                        QStringLiteral("NO"));
+            } else {
+                self->m_statusDic = status;
+                self->m_hadRuleSetted = true;
+            }
+            self->setViewWithStatusDic(status, !yesterday);
         },
-        [self](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, yesterday](const std::shared_ptr<PelmoResponseModel> &answer) {
             if (!self)
                 return;
+            if (yesterday)
+                ProgressHUD::hideAllHUDsForView(self);
             if (answer && answer->msg == QStringLiteral("企业已解散"))
                 DialogUtil::sharedInstance()->showDlgTextOnly(self, answer->msg);
             self->m_hadRuleSetted = false;
@@ -411,14 +456,26 @@ void AttendanceIndexViewController::loadStatus()
         });
 }
 
-void AttendanceIndexViewController::setViewWithStatusDic(const QVariantMap &status)
+void AttendanceIndexViewController::setViewWithStatusDic(const QVariantMap &status, bool today)
 {
-    setMode(status.value(QStringLiteral("attendType")).toInt() == 2 ? 2 : 1);
-    reduceButton();
-    updateButtonWithStatusDic(status);
+    // Only the day shown is drawn; the other day's answer is kept for the switch.
+    if (today != m_showYesterday) {
+        setMode(status.value(QStringLiteral("attendType")).toInt() == 2 ? 2 : 1);
+        reduceButton();
+        updateButtonWithStatusDic(status);
+    }
+    const QString ruId = status.value(QStringLiteral("ruId")).toString();
+    m_shouldLoadStatus = false;
+    if (!today) {
+        m_extra = 1;
+        if (!ruId.isEmpty()) {
+            m_hasRule = true;
+            loadRule(true);
+        }
+        return;
+    }
     const QString mid = mainHub()->mid();
     UserDefaults &prefs = UserDefaults::standardUserDefaults();
-    const QString ruId = status.value(QStringLiteral("ruId")).toString();
     if (ruId.isEmpty())
         prefs.removeObjectForKey(UserDefaultsKeyManager::getRuId(mid, company()));
     else
@@ -430,30 +487,88 @@ void AttendanceIndexViewController::setViewWithStatusDic(const QVariantMap &stat
     m_extra = status.value(QStringLiteral("extra")).toInt() == 2 ? 2 : 1;
     if (!ruId.isEmpty()) {
         m_hasRule = true;
-        loadRule();
-    } else {
+        loadRule(false);
+    } else if (!m_showYesterday) {
         m_slots[0]->time->setText(QStringLiteral("09:00"));
         m_slots[1]->time->setText(QStringLiteral("17:00"));
     }
-    m_shouldLoadStatus = false;
 }
 
-void AttendanceIndexViewController::loadRule()
+const QVariantMap &AttendanceIndexViewController::shownStatus() const
+{
+    return m_showYesterday ? m_statusYesterday : m_statusDic;
+}
+
+AttendanceRuleData *AttendanceIndexViewController::shownRule() const
+{
+    return m_showYesterday ? m_ruleYesterday.get() : m_ruleData.get();
+}
+
+void AttendanceIndexViewController::setCrossDay(bool crossDay)
+{
+    m_crossDay = crossDay;
+    UserDefaults::standardUserDefaults().setObject(
+        UserDefaultsKeyManager::getCrossdaykeyWithTimestamp(QVRTimeUtil::getYestodayStamp()),
+        crossDay ? QStringLiteral("YES") : QStringLiteral("NO"));
+    m_switchDay->setVisible(crossDay);
+    drawDaySwitch();
+}
+
+void AttendanceIndexViewController::drawDaySwitch()
+{
+    const QColor light(0xCC, 0xCC, 0xCC);
+    m_yesterdayBtn->setTitleColor(m_showYesterday ? kEnabled : light);
+    m_todayBtn->setTitleColor(m_showYesterday ? light : kEnabled);
+}
+
+void AttendanceIndexViewController::yestodayClick()
+{
+    m_shouldLoadStatus = true;
+    m_showYesterday = true;
+    reduceButton();
+    drawDaySwitch();
+    if (!m_statusYesterday.isEmpty()) {
+        m_hadRuleSetted = true;
+        m_loadStatusFinish = true;
+        setViewWithStatusDic(m_statusYesterday, false);
+    } else {
+        loadStatus(true);
+    }
+}
+
+void AttendanceIndexViewController::todayClick()
+{
+    m_showYesterday = false;
+    reduceButton();
+    drawDaySwitch();
+    setViewWithStatusDic(m_statusDic, true);
+}
+
+void AttendanceIndexViewController::loadRule(bool yesterday)
 {
     if (!m_hasRule)
         return;
+    const QVariantMap &status = yesterday ? m_statusYesterday : m_statusDic;
     auto param = ServiceParam::param(AttendAutoSignIn::kDayRule, mainHub()->coId());
-    param->put(QStringLiteral("rId"), m_statusDic.value(QStringLiteral("ruId")).toString());
-    param->put(QStringLiteral("recordDate"), QVRTimeUtil::getTodayStamp());
+    param->put(QStringLiteral("rId"), status.value(QStringLiteral("ruId")).toString());
+    param->put(QStringLiteral("recordDate"), yesterday ? QVRTimeUtil::getYestodayStamp() : QVRTimeUtil::getTodayStamp());
     QPointer<AttendanceIndexViewController> self(this);
     sendIndexRequest(
         param,
-        [self](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, yesterday](const std::shared_ptr<PelmoResponseModel> &answer) {
             if (!self)
                 return;
-            self->m_ruleData = AttendanceRuleData::fromDictionary(AttendAutoSignIn::answerObject(answer));
-            self->setDutyTime();
-            self->setBtnCondition();
+            auto rule = AttendanceRuleData::fromDictionary(AttendAutoSignIn::answerObject(answer));
+            if (yesterday) {
+                self->m_ruleYesterday = rule;
+                self->setCrossDay(AttendTimeWindow::isCrossday(rule->offTime));
+            } else {
+                self->m_ruleData = rule;
+            }
+            if (yesterday == self->m_showYesterday) {
+                self->setDutyTime();
+                self->setBtnCondition();
+            }
         },
         [self](const std::shared_ptr<PelmoResponseModel> &answer) {
             if (self && answer && !answer->msg.isEmpty())
@@ -535,7 +650,7 @@ void AttendanceIndexViewController::reduceButton()
     for (int n = 2; n <= 4; ++n)
         setBtnDesable(n);
     for (Slot *slot : std::as_const(m_slots)) {
-        slot->result->clear();
+        slot->result->setText(QString());
         slot->result->hide();
         slot->result->setTextColor(kDisabled);
         slot->arrow->hide();
@@ -583,7 +698,7 @@ void AttendanceIndexViewController::updateButtonWithStatusDic(const QVariantMap 
 
 void AttendanceIndexViewController::setReasonWithDic()
 {
-    for (const auto &record : AttendRecordDetailsData::punchesOfDay(m_statusDic)) {
+    for (const auto &record : AttendRecordDetailsData::punchesOfDay(shownStatus())) {
         int n = 0;
         if (record->onOff == QLatin1String("1"))
             n = 1;
@@ -610,22 +725,40 @@ void AttendanceIndexViewController::setReasonWithDic()
 
 void AttendanceIndexViewController::setBtnCondition()
 {
-    if (m_type == 2 && m_ruleData && !m_ruleData->onTimeNoon.isEmpty()) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QDateTime noon = AttendTimeWindow::getCustomDateWithHour(
-            AttendTimeWindow::hourOf(m_ruleData->onTimeNoon), AttendTimeWindow::minuteOf(m_ruleData->onTimeNoon), now);
-        const qint64 ahead = now.secsTo(noon);
+    const AttendanceRuleData *rule = shownRule();
+    const QVariantMap &status = shownStatus();
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto at = [&](const QString &time) {
+        const qint64 hour = AttendTimeWindow::hourOf(time);
+        const qint64 minute = AttendTimeWindow::minuteOf(time);
+        return m_showYesterday ? AttendTimeWindow::getYestodayDateWithHour(hour, minute, now)
+                               : AttendTimeWindow::getCustomDateWithHour(hour, minute, now);
+    };
+    bool allExpired = false;
+    if (m_showYesterday && rule && !rule->offTime.isEmpty() && at(rule->offTime).secsTo(now) > 21600) {
+        // Six hours after yesterday's shift ended every missing punch is over.
+        allExpired = true;
+        const QList<std::pair<const char *, int>> expiring =
+            m_type == 2 ? QList<std::pair<const char *, int>>{{"gmtOn", 1}, {"gmtOffNoon", 2}, {"gmtOnNoon", 3}, {"gmtOff", 4}}
+                        : QList<std::pair<const char *, int>>{{"gmtOn", 1}, {"gmtOff", 2}};
+        for (const auto &[key, n] : expiring) {
+            if (!dayHas(status, key))
+                showResult(n, QStringLiteral("已过期"), kDisabled, false);
+        }
+    }
+    if (!allExpired && m_type == 2 && rule && !rule->onTimeNoon.isEmpty()) {
+        const qint64 ahead = now.secsTo(at(rule->onTimeNoon));
         if (ahead > 3600) {
             for (int n = 3; n <= 4; ++n)
                 showResult(n, QStringLiteral("未开始"), kDisabled, false);
         } else if (ahead < 0) {
-            if (!dayHas(m_statusDic, "gmtOn") && slotResultLabel(1)->text().isEmpty())
+            if (!dayHas(status, "gmtOn"))
                 showResult(1, QStringLiteral("已过期"), kDisabled, false);
-            if (!dayHas(m_statusDic, "gmtOffNoon") && slotResultLabel(2)->text().isEmpty())
+            if (!dayHas(status, "gmtOffNoon"))
                 showResult(2, QStringLiteral("已过期"), kDisabled, false);
-            if (dayHas(m_statusDic, "gmtOnNoon") && !dayHas(m_statusDic, "gmtOff"))
+            if (dayHas(status, "gmtOnNoon") && !dayHas(status, "gmtOff"))
                 setBtnEnable(4);
-            if (!dayHas(m_statusDic, "gmtOnNoon"))
+            if (!dayHas(status, "gmtOnNoon"))
                 setBtnEnable(3);
         }
     }
@@ -634,9 +767,9 @@ void AttendanceIndexViewController::setBtnCondition()
 
 void AttendanceIndexViewController::setDutyTime()
 {
-    if (!m_ruleData)
+    if (!shownRule())
         return;
-    const AttendanceRuleData &rule = *m_ruleData;
+    const AttendanceRuleData &rule = *shownRule();
     if (m_type == 2) {
         m_slots[0]->time->setText(AttendTimeWindow::changeTime(rule.onTime));
         m_slots[1]->time->setText(AttendTimeWindow::changeTime(rule.offTimeNoon));
@@ -646,10 +779,12 @@ void AttendanceIndexViewController::setDutyTime()
         m_slots[0]->time->setText(AttendTimeWindow::changeTime(rule.onTime));
         m_slots[1]->time->setText(AttendTimeWindow::changeTime(rule.offTime));
     }
+    if (!m_ruleData)
+        return;
     const QDate today = QDate::currentDate();
     UserDefaults::standardUserDefaults().setObject(
         QString::asprintf("%d-%d-%dsetted-", today.year(), today.month(), today.day()) + mainHub()->mid() + mainHub()->coId(),
-        rule.onTime);
+        m_ruleData->onTime);
 }
 
 // ---- punch
@@ -698,10 +833,10 @@ void AttendanceIndexViewController::punch(int kind, bool onDuty, bool secondShif
             s->pendingScreen(QStringLiteral("AttendAddReasonViewController"));
             return;
         }
-        const bool inScope = AttendPlaceRange::isInScope(*place, s->m_ruleData.get(), s->m_ruleData.get());
-        const bool offWindow = s->m_ruleData
-                               && AttendTimeWindow::isTimeUnAvailableWithType(onDuty ? 1 : 2, secondShift, *s->m_ruleData,
-                                                                              s->m_type, false,
+        const bool inScope = AttendPlaceRange::isInScope(*place, s->shownRule(), s->m_ruleData.get());
+        const bool offWindow = s->shownRule()
+                               && AttendTimeWindow::isTimeUnAvailableWithType(onDuty ? 1 : 2, secondShift, *s->shownRule(),
+                                                                              s->m_type, s->m_showYesterday,
                                                                               QDateTime::currentDateTime());
         if (!inScope || offWindow) {
             s->pendingScreen(QStringLiteral("AttendAddReasonViewController"));
@@ -740,11 +875,12 @@ void AttendanceIndexViewController::sendPunch(int kind, const std::shared_ptr<Pe
     m_punching = true;
     QPointer<AttendanceIndexViewController> self(this);
     const QString coId = company();
-    VNTimeCenter::getServerTime([self, kind, place, onDuty, withRule, coId](const QVariant &serverTime) {
+    const bool yesterday = m_showYesterday;
+    VNTimeCenter::getServerTime([self, kind, place, onDuty, withRule, coId, yesterday](const QVariant &serverTime) {
         if (!self)
             return;
         sendIndexRequest(
-            AttendPunchRequest::param(coId, kind, serverTime, false, *place),
+            AttendPunchRequest::param(coId, kind, serverTime, yesterday, *place),
             [self, kind, onDuty, withRule](const std::shared_ptr<PelmoResponseModel> &) {
                 if (!self)
                     return;

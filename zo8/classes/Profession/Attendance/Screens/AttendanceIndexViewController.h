@@ -50,6 +50,11 @@ public:
     void shangbanClick(bool secondShift);
     void xiabanClick(bool secondShift);
     void showMenu();
+    // The day switch, shown while yesterday's shift ends after midnight.
+    void yestodayClick();
+    void todayClick();
+    bool crossDay() const { return m_crossDay; }
+    bool showYestodayDetial() const { return m_showYesterday; }
     void openSettings();
 
     void setMode(qint64 mode);
@@ -72,11 +77,15 @@ private:
     void playSound();
 
     void loadServTime();
-    void loadStatus();
+    void loadStatus(bool yesterday = false);
     void isNewDevice();
     void loadAutoDakaSetting();
-    void loadRule();
-    void setViewWithStatusDic(const QVariantMap &status);
+    void loadRule(bool yesterday);
+    void setViewWithStatusDic(const QVariantMap &status, bool today);
+    void setCrossDay(bool crossDay);
+    void drawDaySwitch();
+    const QVariantMap &shownStatus() const;
+    AttendanceRuleData *shownRule() const;
 
     void setBtnEnable(int n);
     void setBtnDesable(int n);
@@ -99,12 +108,19 @@ private:
     Label *m_timeLabel = nullptr;
     Label *m_dateLabel = nullptr;
     QWidget *m_secondShift = nullptr;
+    QWidget *m_switchDay = nullptr;
+    Button *m_yesterdayBtn = nullptr;
+    Button *m_todayBtn = nullptr;
     QTimer *m_timer = nullptr;
     QVRShortcutsPupopViewController *m_pupopView = nullptr;
     QList<qint64> m_observers;
 
     QVariantMap m_statusDic;
     std::shared_ptr<AttendanceRuleData> m_ruleData;
+    QVariantMap m_statusYesterday;
+    std::shared_ptr<AttendanceRuleData> m_ruleYesterday;
+    bool m_showYesterday = false;
+    bool m_crossDay = false;
     std::shared_ptr<AttendSettingData> m_settingData;
     qint64 m_serverTime = 0;
     qint64 m_type = 1;
