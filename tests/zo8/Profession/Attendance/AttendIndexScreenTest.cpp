@@ -2,7 +2,9 @@
 
 #include "../Public/Place/PlaceFakes.h"
 
+#include "Profession/Attendance/Model/AttendanceRuleData.h"
 #include "Profession/Attendance/Screens/AttendKuaijieViewController.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
 
 #include "foundation/NotificationCenter.h"
@@ -47,8 +49,11 @@ protected:
             return ok(today ? day : yesterdayDay);
         });
         gateway.on(AttendAutoSignIn::kDayRule, [this](const GatewayRequest &r) {
-            return ok(r.value("recordDate") == QVRTimeUtil::getYestodayStamp() ? yesterdayRule : rule);
+            const bool yesterday = r.value("recordDate") == QVRTimeUtil::getYestodayStamp();
+            yesterdayRuleAsked += yesterday ? 1 : 0;
+            return ok(yesterday ? yesterdayRule : rule);
         });
+        PelmoMainModule::mainModule()->dbModule()->deleteWithClass(QVRRecordClass::of<AttendanceRuleData>(), QVRDBWhere());
         gateway.on(1903, [this](const GatewayRequest &r) {
             punches << r.value("aType");
             return ok(QJsonObject());
@@ -89,6 +94,7 @@ protected:
     QJsonObject rule = oneShiftRule();
     QJsonObject yesterdayDay;
     QJsonObject yesterdayRule;
+    int yesterdayRuleAsked = 0;
     QStringList punches;
 };
 
@@ -262,7 +268,13 @@ TEST_F(AttendIndexScreenTest, YesterdaysShiftPastMidnightShowsTheSwitch)
     ASSERT_TRUE(waitUntil([&] { return screen->slotTimeLabel(1)->text() == QStringLiteral("次日6:00"); }, 5000));
     EXPECT_TRUE(screen->slotResultLabel(1)->text().isEmpty());
 
+    // The next open finds yesterday's rule in the cache.
+    screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->crossDay(); }, 5000));
+    EXPECT_EQ(yesterdayRuleAsked, 1);
+
     // A day before without a shift past midnight is not asked for again.
+    PelmoMainModule::mainModule()->dbModule()->deleteWithClass(QVRRecordClass::of<AttendanceRuleData>(), QVRDBWhere());
     yesterdayRule.insert("offTime", "18:00");
     screen = open();
     ASSERT_TRUE(waitUntil([&] { return UserDefaults::standardUserDefaults().stringForKey(crossKey) == QStringLiteral("NO"); }, 5000));

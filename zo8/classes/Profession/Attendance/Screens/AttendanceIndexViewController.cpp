@@ -23,6 +23,8 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Core/Utils/QVRTimeUtil.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDBWhere.h"
 #include "Profession/Public/Place/NSMapUtil.h"
 
 #include "Foundation/QVRPlaySoundUtil.h"
@@ -549,16 +551,37 @@ void AttendanceIndexViewController::loadRule(bool yesterday)
     if (!m_hasRule)
         return;
     const QVariantMap &status = yesterday ? m_statusYesterday : m_statusDic;
+    if (yesterday) {
+        QVRDBHelper *db = mainHub()->dbModule();
+        const QString key = mainHub()->mid() + QLatin1Char('-') + mainHub()->coId() + QLatin1Char('-')
+                            + QVRTimeUtil::getYestodayStamp();
+        if (auto cached = db ? db->searchSingle<AttendanceRuleData>(QVRDBWhere(QStringLiteral("primaryKey=?"), {key}))
+                             : nullptr) {
+            m_ruleYesterday = cached;
+            setCrossDay(AttendTimeWindow::isCrossday(cached->offTime));
+            if (m_showYesterday) {
+                setDutyTime();
+                setBtnCondition();
+            }
+            return;
+        }
+    }
     auto param = ServiceParam::param(AttendAutoSignIn::kDayRule, mainHub()->coId());
     param->put(QStringLiteral("rId"), status.value(QStringLiteral("ruId")).toString());
-    param->put(QStringLiteral("recordDate"), yesterday ? QVRTimeUtil::getYestodayStamp() : QVRTimeUtil::getTodayStamp());
+    const QString stamp = yesterday ? QVRTimeUtil::getYestodayStamp() : QVRTimeUtil::getTodayStamp();
+    param->put(QStringLiteral("recordDate"), stamp);
     QPointer<AttendanceIndexViewController> self(this);
     sendIndexRequest(
         param,
-        [self, yesterday](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, yesterday, stamp](const std::shared_ptr<PelmoResponseModel> &answer) {
             if (!self)
                 return;
             auto rule = AttendanceRuleData::fromDictionary(AttendAutoSignIn::answerObject(answer));
+            // Kept per member, company and day; a later open finds yesterday's here.
+            auto cached = rule->copy();
+            cached->setCoId(mainHub()->coId());
+            cached->timeStamp = stamp;
+            cached->inserToStorage();
             if (yesterday) {
                 self->m_ruleYesterday = rule;
                 self->setCrossDay(AttendTimeWindow::isCrossday(rule->offTime));
