@@ -7,6 +7,8 @@
 #include "Profession/Attendance/Screens/AttendKuaijieViewController.h"
 #include "Profession/Attendance/Screens/AttendPickerPane.h"
 #include "Profession/Attendance/Screens/AttendWorkdayChooseTimeViewController.h"
+#include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "services/LocalNotification.h"
@@ -241,12 +243,19 @@ TEST_F(AttendScreensTest, ReminderAlertsReplaceEachOtherAndOpenOnlyByTheirButton
     // Its sound is one of ours, shipped with the program.
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/custom_alert.caf")));
     saveAttendShot(window.get(), QStringLiteral("attend_reminder_alert"));
-    // Until the clock-in screen is built the button opens nothing.
+    // The button presents the clock-in screen for the current company.
+    AttendanceRegistration::registerScreens();
     EXPECT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("去打卡"), window.get()));
     ScreenTestHelpers::settle();
     EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
     EXPECT_EQ(navigation->viewControllers().size(), 1);
-    EXPECT_FALSE(navigation->presentedViewController());
+    auto *presented = dynamic_cast<NavigationController *>(navigation->presentedViewController());
+    ASSERT_TRUE(presented);
+    ViewController *index = presented->viewControllers().value(0);
+    EXPECT_NE(dynamic_cast<AttendanceIndexViewController *>(index), nullptr);
+    EXPECT_EQ(UIViewControllerPelmo::coId(index), kCoId);
+    presented->dismissViewController(false);
+    ScreenTestHelpers::settle();
 
     handle->didReceiveLocalNotification(alertOf(90));
     ScreenTestHelpers::settle();

@@ -427,21 +427,9 @@ void dakaNow()
     auto located = [](std::shared_ptr<const ReverseGeoCodeResult> result, bool success, std::shared_ptr<MapLocationFix> fix) {
         if (!success || !result || result->poiList.isEmpty())
             return;
-        auto place = std::make_shared<PelmoAddressModel>();
-        place->adName = result->poiList.first().name;
-        place->addr = result->address;
-        place->city = result->addressDetail.city;
-        place->street = result->addressDetail.streetName;
-        place->stNum = result->addressDetail.streetNumber;
-        place->prov = result->addressDetail.province;
-        place->dist = result->addressDetail.district;
-        QGeoCoordinate at = fix ? fix->coordinate : QGeoCoordinate();
-        if (!at.isValid())
-            at = result->coordinate;
-        if (!at.isValid())
+        const auto place = AttendPunchRequest::placeOf(*result, fix);
+        if (!place)
             return;
-        place->pointx = QString::asprintf("%f", at.latitude());
-        place->pointy = QString::asprintf("%f", at.longitude());
         const State &s = state();
         if (!AttendPlaceRange::isInScope(*place, s.locusX, s.locusY, s.deviation))
             return;

@@ -5,6 +5,8 @@
 #include "Core/Utils/QVRTimeUtil.h"
 #include "DeviceIdentity.h"
 #include "Foundation/QVRFoundationDevice.h"
+#include "Profession/Public/Place/NSMapUtil.h"
+#include "services/PlaceSearch.h"
 
 std::shared_ptr<ServiceParam> AttendPunchRequest::param(const QString &coId, int kind, const QVariant &serverTime,
                                                         bool yesterday, const PelmoAddressModel &position)
@@ -27,4 +29,26 @@ std::shared_ptr<ServiceParam> AttendPunchRequest::param(const QString &coId, int
     param->put(QStringLiteral("mac"), DeviceIdentity::mac());
     param->put(QStringLiteral("modelMsg"), DeviceIdentity::modelMsg());
     return param;
+}
+
+std::shared_ptr<PelmoAddressModel> AttendPunchRequest::placeOf(const ReverseGeoCodeResult &result,
+                                                               const std::shared_ptr<MapLocationFix> &fix)
+{
+    QGeoCoordinate at = fix ? fix->coordinate : QGeoCoordinate();
+    if (!at.isValid())
+        at = result.coordinate;
+    if (!at.isValid())
+        return nullptr;
+    auto place = std::make_shared<PelmoAddressModel>();
+    if (!result.poiList.isEmpty())
+        place->adName = result.poiList.first().name;
+    place->addr = result.address;
+    place->prov = result.addressDetail.province;
+    place->city = result.addressDetail.city;
+    place->dist = result.addressDetail.district;
+    place->street = result.addressDetail.streetName;
+    place->stNum = result.addressDetail.streetNumber;
+    place->pointx = QString::asprintf("%f", at.latitude());
+    place->pointy = QString::asprintf("%f", at.longitude());
+    return place;
 }

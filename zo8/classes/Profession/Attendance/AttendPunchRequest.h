@@ -11,6 +11,8 @@
 
 class PelmoAddressModel;
 class ServiceParam;
+struct MapLocationFix;
+struct ReverseGeoCodeResult;
 
 class AttendPunchRequest {
 public:
@@ -22,4 +24,10 @@ public:
     // place with its address fields. Empty values are left out.
     static std::shared_ptr<ServiceParam> param(const QString &coId, int kind, const QVariant &serverTime,
                                                bool yesterday, const PelmoAddressModel &position);
+
+    // The punch place of a position fix: the first nearby place's name (none
+    // when the answer lists none), the address and its parts, and the fix's
+    // coordinate (the answer's when the fix has none). Null without either.
+    static std::shared_ptr<PelmoAddressModel> placeOf(const ReverseGeoCodeResult &result,
+                                                      const std::shared_ptr<MapLocationFix> &fix);
 };

@@ -6,6 +6,7 @@
 #include "Model/AttendanceRuleData.h"
 #include "Model/ReportRuleData.h"
 #include "Screens/AttendKuaijieViewController.h"
+#include "Screens/AttendanceIndexViewController.h"
 #include "Screens/AttendWorkdayChooseTimeViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -22,6 +23,7 @@ void AttendanceRegistration::registerWithHub()
 
 void AttendanceRegistration::registerScreens()
 {
+    ControllerManager::registerScreen<AttendanceIndexViewController>(AttendanceIndexViewController::kIdentifier);
     ControllerManager::registerScreen<AttendKuaijieViewController>(AttendKuaijieViewController::kIdentifier);
     ControllerManager::registerScreen<AttendWorkdayChooseTimeViewController>(
         AttendWorkdayChooseTimeViewController::kIdentifier);

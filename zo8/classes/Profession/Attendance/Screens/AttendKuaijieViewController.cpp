@@ -98,7 +98,11 @@ void AttendKuaijieViewController::viewDidLoad()
 void AttendKuaijieViewController::buildCells()
 {
     QPointer<AttendKuaijieViewController> self(this);
-    m_autoCell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("attendAutoCell"), this);
+    // The cells wait in a hidden holder until the table takes them: the
+    // afternoon rows of one shift never reach it and must not show.
+    auto *holder = new QWidget(this);
+    holder->hide();
+    m_autoCell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("attendAutoCell"), holder);
     m_autoCell->textLabel()->setText(QStringLiteral("自动打卡"));
     m_autoCell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     m_auto = new Switch(m_autoCell);
@@ -111,7 +115,7 @@ void AttendKuaijieViewController::buildCells()
             self->m_setting->isAuto = on ? kOn : kOff;
     });
     for (int target = 1; target <= 4; ++target) {
-        auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("attendRemindCell%1").arg(target), this);
+        auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("attendRemindCell%1").arg(target), holder);
         cell->textLabel()->setText(kRowTitles[target - 1]);
         auto *toggle = new Switch(cell);
         cell->setAccessoryView(toggle);

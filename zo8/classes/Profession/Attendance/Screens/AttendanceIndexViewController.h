@@ -1,0 +1,137 @@
+#pragma once
+
+// "考勤": the member's daily clock-in. A running clock and date, the day's
+// punch slots (one or two shifts with the rule's times) and what each holds:
+// punched at a time, late, early or out of range, excused by an approved
+// reason, not started or expired. A tap on an open slot fixes the position,
+// passes the gates and sends the punch. One punch at a time: taps while a
+// fix or a punch is under way are ignored.
+
+#include "Core/Screens/BaseViewController.h"
+
+#include <QVariantMap>
+#include <memory>
+
+class AttendanceRuleData;
+class AttendSettingData;
+class Button;
+class Label;
+class PelmoAddressModel;
+class QTimer;
+class QVRShortcutsPupopViewController;
+
+class AttendanceIndexViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    static inline const QString kIdentifier = QStringLiteral("AttendanceIndexViewController");
+    static inline const QString kUpdateNotification = QStringLiteral("AttendanceIndexUpdateNotification");
+    static inline const QString kReasonNotification = QStringLiteral("AttendAddReasonNotification");
+    static inline const QString kRuleNotification = QStringLiteral("AttendRuleChanged");
+    static inline const QString kDeviceNotification = QStringLiteral("AttendUpdateDevice");
+    static inline const QString kSignInNotification = QStringLiteral("SignInToAttendNotification");
+    static constexpr int kNewDevice = 1900;
+
+    explicit AttendanceIndexViewController(QWidget *parent = nullptr);
+    ~AttendanceIndexViewController() override;
+
+    // Slot n (1-4): its button, rule time label and result label (tests).
+    Button *slotButton(int n) const;
+    Label *slotTimeLabel(int n) const;
+    Label *slotResultLabel(int n) const;
+    Label *timeLabel() const { return m_timeLabel; }
+    Label *dateLabel() const { return m_dateLabel; }
+    qint64 type() const { return m_type; }
+    bool punching() const { return m_punching; }
+    bool loadStatusFinish() const { return m_loadStatusFinish; }
+    bool loadNewDeviceFinish() const { return m_loadNewDeviceFinish; }
+    QVariantMap statusDic() const { return m_statusDic; }
+
+    // On duty (kind 1, or 3 for the second shift) / off duty (kind 2 or 4).
+    void shangbanClick(bool secondShift);
+    void xiabanClick(bool secondShift);
+    void showMenu();
+    // The day switch, shown while yesterday's shift ends after midnight.
+    void yestodayClick();
+    void todayClick();
+    bool crossDay() const { return m_crossDay; }
+    bool showYestodayDetial() const { return m_showYesterday; }
+    void openSettings();
+
+    void setMode(qint64 mode);
+    void setTime(qint64 millis);
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    struct Slot;
+    void buildView();
+    void addObserver();
+    void deleteObserver();
+    void reloadAfterNotification(bool reloadStatus, bool device, bool sound);
+    void signInToAttend();
+    void startTimer();
+    void playSound();
+
+    void loadServTime();
+    void loadStatus(bool yesterday = false);
+    void isNewDevice();
+    void loadAutoDakaSetting();
+    void loadRule(bool yesterday);
+    void setViewWithStatusDic(const QVariantMap &status, bool today);
+    void setCrossDay(bool crossDay);
+    void drawDaySwitch();
+    const QVariantMap &shownStatus() const;
+    AttendanceRuleData *shownRule() const;
+
+    void setBtnEnable(int n);
+    void setBtnDesable(int n);
+    void drawButton(int n, bool enabled);
+    void reduceButton();
+    void showResult(int n, const QString &text, const QColor &color, bool remark);
+    void updateButtonWithStatusDic(const QVariantMap &status);
+    void setReasonWithDic();
+    void setBtnCondition();
+    void setDutyTime();
+
+    void punch(int kind, bool onDuty, bool secondShift);
+    void getLocation(std::function<void(const std::shared_ptr<PelmoAddressModel> &)> block);
+    void sendPunch(int kind, const std::shared_ptr<PelmoAddressModel> &place, bool onDuty, bool withRule);
+    void noPlaceAlert();
+    void pendingScreen(const QString &identifier);
+    QString company() const;
+
+    QList<Slot *> m_slots;
+    Label *m_timeLabel = nullptr;
+    Label *m_dateLabel = nullptr;
+    QWidget *m_secondShift = nullptr;
+    QWidget *m_switchDay = nullptr;
+    Button *m_yesterdayBtn = nullptr;
+    Button *m_todayBtn = nullptr;
+    QTimer *m_timer = nullptr;
+    QVRShortcutsPupopViewController *m_pupopView = nullptr;
+    QList<qint64> m_observers;
+
+    QVariantMap m_statusDic;
+    std::shared_ptr<AttendanceRuleData> m_ruleData;
+    QVariantMap m_statusYesterday;
+    std::shared_ptr<AttendanceRuleData> m_ruleYesterday;
+    bool m_showYesterday = false;
+    bool m_crossDay = false;
+    std::shared_ptr<AttendSettingData> m_settingData;
+    qint64 m_serverTime = 0;
+    qint64 m_type = 1;
+    qint64 m_extra = 1;
+    bool m_dateSetted = false;
+    bool m_shouldLoadStatus = false;
+    bool m_shouldLoadTime = false;
+    bool m_loadStatusFinish = false;
+    bool m_hadRuleSetted = false;
+    bool m_hasRule = false;
+    bool m_loadNewDeviceFinish = false;
+    bool m_isNewDevice = false;
+    bool m_punching = false;
+};
