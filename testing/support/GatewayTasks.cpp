@@ -465,7 +465,7 @@ QStringList GatewayTasks::taskIds() const
     return out;
 }
 
-void GatewayTasks::install()
+void GatewayTasks::install(Reminders reminders)
 {
     const auto state = m_state;
     const QJsonObject world = m_gateway.world();
@@ -531,7 +531,8 @@ void GatewayTasks::install()
         }
         for (const QJsonValue &v : section.value("timeline").toArray())
             timeline.append(v.toObject());
-        state->seedReminders(section.value("reminders").toArray());
+        if (reminders == Reminders::Seeded)
+            state->seedReminders(section.value("reminders").toArray());
     }
     for (const auto &[to, message] : std::as_const(out))
         m_messages.queue(to, message);

@@ -31,7 +31,10 @@
 //    "timeline": [{"afterSeconds", "to", "event": {...}}],
 //    "reminders": [{"mid", "tkId", "rmType", "rmDate" | "afterLoginSeconds"}]}
 // A reminder given by "afterLoginSeconds" falls that long after each 712
-// answer (the full load after login) until the member sets one.
+// answer (the full load after login) until the member sets one. The seeded
+// reminders are only loaded on request (install(Reminders::Seeded)): one of
+// them pops up a minute after each login and would cover the screens of any
+// run that is not about reminders.
 // An event is {"action": "notify" | "create" | "change" | "progress" |
 // "urge" | "delete" | "deleteProgress", "from", "tkId", "btype", "title",
 // "prinId", "tMans", "coId", "text", "rpId"}; timeline events are applied
@@ -59,7 +62,10 @@ public:
     GatewayTasks(FakeGateway &gateway, GatewayMessages &messages);
     ~GatewayTasks();
 
-    void install();
+    // Whether install() loads the world's seeded reminders.
+    enum class Reminders { Left, Seeded };
+
+    void install(Reminders reminders = Reminders::Left);
     // Applies an event as the control endpoint does and queues its message
     // to the members concerned but the actor. Answers {"ret", "tkId",
     // "rpId"} or {"ret": -1, "msg"}.
