@@ -576,10 +576,27 @@ void GatewayTasks::install(Reminders reminders)
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     });
     installReminders();
+    installDetail();
     m_gateway.onLocal(QStringLiteral("task"), [this](const GatewayRequest &r) {
         // Form values arrive as text.
         const QJsonObject answer = apply(GatewayValues::controlBody(r, {"btype", "status", "tType", "vb"}));
         return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
+    });
+}
+
+void GatewayTasks::installDetail()
+{
+    const auto state = m_state;
+    m_gateway.on(702, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !state->tasks.contains(id))
+            return QJsonObject{{"ret", -552}, {"msg", QStringLiteral("任务不存在或已被删除")}};
+        if (!state->canSee(r.value("mid"), state->tasks.value(id)))
+            return QJsonObject{{"ret", -568}, {"msg", QStringLiteral("你没有权限查看该任务")}};
+        QJsonObject task = state->taskWithChildren(id);
+        task.insert("gCoId", task.value("coId"));
+        return QJsonObject{{"ret", 0}, {"object", task}};
     });
 }
 

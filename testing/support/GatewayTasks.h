@@ -15,6 +15,8 @@
 //   707  delete: the creator or a member of role 2 or more in the task's
 //        company; 708 queued to the others concerned
 //   729  one task, to members who may see it
+//   702  one task with its first children and "gCoId", its company; -552
+//        for a task that is gone, -568 for one the member may not see
 //   712  the caller's reminders: each task he may see with his reminder
 //        in "remind" {"rmDate", "rmType", "mid"}
 //   715  sets the caller's reminder of a task he may see ("tkId",
@@ -82,6 +84,8 @@ public:
 private:
     // 712 and 715.
     void installReminders();
+    // 702, the detail screen's load.
+    void installDetail();
 
     struct State;
     FakeGateway &m_gateway;

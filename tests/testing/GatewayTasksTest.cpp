@@ -63,6 +63,17 @@ TEST_F(GatewayTasksTest, OnlyThoseWhoMaySeeATaskGetIt)
     EXPECT_EQ(entries.first().toObject().value("childReplys").toArray().size(), 1);
 }
 
+TEST_F(GatewayTasksTest, TheDetailLoadNamesWhyATaskIsRefused)
+{
+    const QJsonObject release = call("10001", 702, {{"tkId", "7000000007"}});
+    ASSERT_EQ(release.value("ret").toInt(), 0);
+    EXPECT_EQ(release.value("object").toObject().value("childTasks").toArray().size(), GatewayTasks::kEmbeddedChildren);
+    EXPECT_EQ(release.value("object").toObject().value("gCoId"), release.value("object").toObject().value("coId"));
+    EXPECT_EQ(call("10002", 702, {{"tkId", "7000000003"}}).value("ret").toInt(), -568);
+    for (const char *id : {"x1", "", "7000000999"})
+        EXPECT_EQ(call("10001", 702, {{"tkId", id}}).value("ret").toInt(), -552) << id;
+}
+
 TEST_F(GatewayTasksTest, EventsQueueTheirTypesToTheOthersConcerned)
 {
     const auto waiting = [&](const QString &mid) { return messages->inbox(mid).size(); };

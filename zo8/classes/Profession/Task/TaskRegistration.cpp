@@ -8,6 +8,7 @@
 #include "Model/TaskProgressData.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
+#include "Screens/TaskDetailViewController.h"
 #include "Screens/TaskNewMsgGroupViewController.h"
 #include "TaskLocalAlertHandle.h"
 
@@ -35,15 +36,15 @@ void TaskRegistration::registerWithHub()
 
 void TaskRegistration::registerScreens()
 {
+    Q_INIT_RESOURCE(TaskImages);
     ControllerManager::registerScreen<TaskNewMsgGroupViewController>(TaskNewMsgGroupViewController::kIdentifier);
     ControllerManager::registerScreen<AlertSettingViewController>(AlertSettingViewController::kIdentifier);
     ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kSettingNavIdentifier,
                                                                        AlertSettingViewController::kIdentifier);
-    // The task detail opens by identifier once it is built; until then the
-    // container makes nothing.
+    ControllerManager::registerScreen<TaskDetailViewController>(TaskDetailViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kDetailNavIdentifier,
-                                                                       QStringLiteral("TaskDetailViewController"));
+                                                                       TaskDetailViewController::kIdentifier);
 }
 
 std::shared_ptr<TaskModule> TaskRegistration::taskModule()
