@@ -587,16 +587,72 @@ void GatewayTasks::install(Reminders reminders)
 void GatewayTasks::installDetail()
 {
     const auto state = m_state;
-    m_gateway.on(702, [state](const GatewayRequest &r) {
+    const auto gone = [] { return QJsonObject{{"ret", -552}, {"msg", QStringLiteral("任务不存在或已被删除")}}; };
+    // A copy of the asked task; empty when there is none.
+    const auto taskOf = [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->tasks.value(GatewayValues::idOf(r.value("tkId")));
+    };
+    m_gateway.on(702, [state, gone](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const qint64 id = GatewayValues::idOf(r.value("tkId"));
         if (!id || !state->tasks.contains(id))
-            return QJsonObject{{"ret", -552}, {"msg", QStringLiteral("任务不存在或已被删除")}};
+            return gone();
         if (!state->canSee(r.value("mid"), state->tasks.value(id)))
             return QJsonObject{{"ret", -568}, {"msg", QStringLiteral("你没有权限查看该任务")}};
         QJsonObject task = state->taskWithChildren(id);
         task.insert("gCoId", task.value("coId"));
         return QJsonObject{{"ret", 0}, {"object", task}};
+    });
+    // The status steps: who may take which step from which status.
+    const auto step = [this, state, gone, taskOf](const GatewayRequest &r, int to) {
+        const QString me = r.value("mid");
+        const QJsonObject task = taskOf(r);
+        if (task.isEmpty())
+            return gone();
+        const int status = task.value("status").toInt();
+        const bool creator = GatewayValues::text(task.value("cId")) == me;
+        const bool principal = GatewayValues::text(task.value("prinId")) == me;
+        const QString coId = GatewayValues::text(task.value("coId"));
+        bool allowed = false;
+        QString verb;
+        if (to == 2) {
+            allowed = principal && (status == 1 || status == 6);
+            verb = QStringLiteral("接收了");
+        } else if (to == 3) {
+            allowed = (creator || principal) && status != 3 && status != 7;
+            verb = QStringLiteral("完成了");
+        } else if (to == 7) {
+            const int stars = r.value("starLevel").toInt();
+            allowed = status == 3 && (creator || state->roleOf(me, coId) > 1) && stars >= 1 && stars <= 5;
+            verb = QStringLiteral("验收了");
+        } else if (to == -2) {
+            allowed = (creator || principal) && (status == 3 || status == 7);
+            verb = QStringLiteral("重启了");
+            to = 2;
+        }
+        if (!allowed)
+            return GatewayValues::failure(QStringLiteral("没有权限进行该操作"));
+        const QJsonObject answer = apply(QJsonObject{{"action", "change"}, {"btype", 705}, {"from", me},
+                                                     {"tkId", r.value("tkId")}, {"status", to},
+                                                     {"text", QStringLiteral("%1任务：%2").arg(verb, task.value("title").toString())}});
+        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
+    };
+    m_gateway.on(733, [step](const GatewayRequest &r) {
+        const int us = r.value("us").toInt();
+        return us == 2 || us == 3 || us == 7 ? step(r, us) : GatewayValues::failure(QStringLiteral("unknown step"));
+    });
+    m_gateway.on(710, [step](const GatewayRequest &r) { return step(r, -2); });
+    m_gateway.on(734, [this, gone, taskOf](const GatewayRequest &r) {
+        const QJsonObject task = taskOf(r);
+        if (task.isEmpty())
+            return gone();
+        // Rights are checked where the task lives.
+        if (GatewayValues::text(task.value("cId")) != r.value("mid")
+            || r.value("mCoId") != GatewayValues::text(task.value("coId")))
+            return GatewayValues::failure(QStringLiteral("没有权限催办该任务"));
+        const QJsonObject answer = apply(QJsonObject{{"action", "urge"}, {"from", r.value("mid")}, {"tkId", r.value("tkId")}});
+        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     });
 }
 

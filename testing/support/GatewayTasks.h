@@ -17,6 +17,11 @@
 //   729  one task, to members who may see it
 //   702  one task with its first children and "gCoId", its company; -552
 //        for a task that is gone, -568 for one the member may not see
+//   733  a status step ("us"): 2 receive by the principal at status 1 or 6,
+//        3 complete by the creator or principal, 7 accept by the creator or
+//        an administrator at status 3 ("starLevel" 1 to 5); 710 restart by
+//        the creator or principal at status 3 or 7; each queues a 705
+//   734  urge: the creator, in the task's company; reaches the principal
 //   712  the caller's reminders: each task he may see with his reminder
 //        in "remind" {"rmDate", "rmType", "mid"}
 //   715  sets the caller's reminder of a task he may see ("tkId",
@@ -84,7 +89,7 @@ public:
 private:
     // 712 and 715.
     void installReminders();
-    // 702, the detail screen's load.
+    // 702, the detail screen's load; 733, 710 and 734, its status steps.
     void installDetail();
 
     struct State;

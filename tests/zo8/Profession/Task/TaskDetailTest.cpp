@@ -164,3 +164,66 @@ TEST_F(TaskDetailTest, ARefusedLoadShowsTheServersWordsAndReadsTheTasksMessages)
     EXPECT_FALSE(screen->loaded());
     EXPECT_TRUE(waitUntil([&] { return db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(gone)) == 0; }, 2000));
 }
+
+TEST_F(TaskDetailTest, StatusStepsGoToTheServerAndTheStripFollows)
+{
+    // zhangwei is the principal of lina's sales task, waiting at status 1.
+    auto *sales = open(kSales);
+    ASSERT_TRUE(loaded(sales));
+    sales->receive(QStringLiteral("好的，收到"));
+    ASSERT_TRUE(waitUntil([&] { return captions(sales).first() == QStringLiteral("已接收"); }, 5000));
+    const GatewayRequest received = gateway.requests(TaskDetailViewController::kStepRequest).last();
+    EXPECT_EQ(received.value("us"), QStringLiteral("2"));
+    EXPECT_EQ(received.value("content"), QStringLiteral("好的，收到"));
+    EXPECT_EQ(received.value("mCoId"), serverTask(kSales).value("coId").toString());
+    EXPECT_EQ(captions(sales), (QStringList{"已接收", "完成", "待验收"}));
+
+    sales->complete();
+    ASSERT_TRUE(waitUntil([&] { return captions(sales).at(1) == QStringLiteral("重启"); }, 5000));
+    EXPECT_EQ(interactive(sales), (QList<bool>{false, true, false}));  // the principal may not accept
+    sales->restart();
+    ASSERT_TRUE(waitUntil([&] { return serverTask(kSales).value("status").toInt() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return captions(sales).at(1) == QStringLiteral("完成"); }, 5000));
+
+    // A step the server refuses changes nothing: the principal cannot
+    // receive twice.
+    const int before = int(gateway.requests(TaskDetailViewController::kStepRequest).size());
+    sales->receive(QString());
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kStepRequest).size() > before; }, 5000));
+    EXPECT_FALSE(gateway.requests(TaskDetailViewController::kStepRequest).last().pairs.contains("content"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(serverTask(kSales).value("status").toInt(), 2);
+}
+
+TEST_F(TaskDetailTest, TheCreatorAcceptsWithStarsAndUrgesInTheTasksCompany)
+{
+    // zhangwei's own site task waits for acceptance; a list copy is stored.
+    const QString site = QStringLiteral("7000000004");
+    auto copy = RecordJson::decode<TaskData>(json(serverTask(site)));
+    ASSERT_TRUE(copy);
+    copy->setUserMid(kMid);
+    copy->temp = false;
+    ASSERT_TRUE(copy->inserToStorage());
+    auto *screen = open(site);
+    ASSERT_TRUE(loaded(screen));
+    EXPECT_EQ(interactive(screen), (QList<bool>{false, true, true}));
+    screen->accept(3, QString());
+    ASSERT_TRUE(waitUntil([&] { return captions(screen).at(2) == QStringLiteral("已验收"); }, 5000));
+    const GatewayRequest accepted = gateway.requests(TaskDetailViewController::kStepRequest).last();
+    EXPECT_EQ(accepted.value("us"), QStringLiteral("7"));
+    EXPECT_EQ(accepted.value("starLevel"), QStringLiteral("3"));
+    EXPECT_FALSE(accepted.pairs.contains("content"));
+    const auto left = stored(site);
+    EXPECT_TRUE(std::none_of(left.cbegin(), left.cend(), [](const auto &t) { return !t->temp; }));
+
+    // The urge goes with the task's company and reaches the principal's
+    // inbox through the gateway.
+    auto *design = open(kMeeting);
+    ASSERT_TRUE(loaded(design));
+    design->rightBtnAction();
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kUrgeRequest).isEmpty(); }, 5000));
+    const GatewayRequest urge = gateway.requests(TaskDetailViewController::kUrgeRequest).last();
+    EXPECT_EQ(urge.value("mCoId"), serverTask(kMeeting).value("coId").toString());
+    EXPECT_EQ(urge.value("memberId"), QStringLiteral("10003"));
+    EXPECT_EQ(urge.value("shakeType"), QStringLiteral("25"));
+}

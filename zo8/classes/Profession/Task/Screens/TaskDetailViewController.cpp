@@ -209,7 +209,7 @@ void TaskDetailViewController::build()
         button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         button->setAction([self, i] {
             if (self)
-                Log::info(QStringLiteral("task status step %1 has no action in this build").arg(i + 1));
+                self->stateBtnAction(i + 1);
         });
         column->addWidget(button, 0, Qt::AlignHCenter);
         auto *caption = new Label(strip);
@@ -333,8 +333,13 @@ void TaskDetailViewController::setRightBtn()
     auto *messages = new BarButtonItem(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("icon_xxlb")))),
                                        [] { Log::info(QStringLiteral("the task's message list opens in a later build")); }, this);
     if (m_task && isMe(m_task->cId)) {
+        QPointer<TaskDetailViewController> self(this);
         auto *urge = new BarButtonItem(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("icon_cuiyicia")))),
-                                       [] { Log::info(QStringLiteral("urging comes in a later build")); }, this);
+                                       [self] {
+                                           if (self)
+                                               self->rightBtnAction();
+                                       },
+                                       this);
         items = {urge, messages};
         m_rightButtons = {QStringLiteral("urge"), QStringLiteral("messages")};
     } else {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class Button;
@@ -26,6 +27,10 @@ class TaskDetailViewController : public BaseViewController {
 public:
     static inline const QString kIdentifier = QStringLiteral("TaskDetailViewController");
     static constexpr qint64 kLoadRequest = 702;
+    static constexpr qint64 kStepRequest = 733;
+    static constexpr qint64 kRestartRequest = 710;
+    static constexpr qint64 kUrgeRequest = 734;
+    static constexpr int kReplyLimit = 256;
 
     // How the strip looks for a status and the member's role.
     struct Strip {
@@ -57,6 +62,15 @@ public:
     void selectTab(Tab tab);
     void update();
 
+    // The status steps (TaskDetailStatusActions.cpp). The step buttons open
+    // their dialog; the others send at once.
+    void stateBtnAction(int step);
+    void receive(const QString &reply);
+    void complete();
+    void restart();
+    void accept(int stars, const QString &comment);
+    void rightBtnAction();
+
     Tab currentTab() const { return m_tab; }
     Label *titleLabel() const { return m_taskName; }
     Label *timeLabel() const { return m_time; }
@@ -79,6 +93,10 @@ private:
     void setRightBtn();
     void initTabView();
     void showInfo();
+    void afterStep();
+    void dropListCopies();
+    void sendStep(qint64 code, const QList<QPair<QString, QString>> &pairs, const QString &done, bool withCompany,
+                  std::function<void()> succeeded = {});
 
     std::shared_ptr<TaskData> m_task;
     QString m_isSonString;
