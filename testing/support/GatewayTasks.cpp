@@ -593,7 +593,9 @@ void GatewayTasks::installDetail()
         std::lock_guard lock(state->mutex);
         return state->tasks.value(GatewayValues::idOf(r.value("tkId")));
     };
-    m_gateway.on(702, [state, gone](const GatewayRequest &r) {
+    // Each member's message switch of a task ("tmRemind"), by member and task.
+    const auto mutes = std::make_shared<QHash<QString, QString>>();
+    m_gateway.on(702, [state, gone, mutes](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const qint64 id = GatewayValues::idOf(r.value("tkId"));
         if (!id || !state->tasks.contains(id))
@@ -602,7 +604,53 @@ void GatewayTasks::installDetail()
             return QJsonObject{{"ret", -568}, {"msg", QStringLiteral("你没有权限查看该任务")}};
         QJsonObject task = state->taskWithChildren(id);
         task.insert("gCoId", task.value("coId"));
+        task.insert("tmRemind", mutes->value(r.value("mid") + QLatin1Char('+') + QString::number(id), QStringLiteral("1")));
         return QJsonObject{{"ret", 0}, {"object", task}};
+    });
+    m_gateway.on(731, [state, gone, mutes](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !state->tasks.contains(id))
+            return gone();
+        const QString value = r.value("tmRemind");
+        if (!state->concerned(state->tasks.value(id)).contains(r.value("mid")))
+            return GatewayValues::failure(QStringLiteral("你不是该任务的成员"));
+        if (value != QLatin1String("1") && value != QLatin1String("2"))
+            return GatewayValues::failure(QStringLiteral("tmRemind is 1 or 2"));
+        mutes->insert(r.value("mid") + QLatin1Char('+') + QString::number(id), value);
+        return QJsonObject{{"ret", 0}};
+    });
+    // One field per request, by those who may edit the task.
+    m_gateway.on(723, [this, state, gone](const GatewayRequest &r) {
+        static const QStringList kFields{"title", "content", "bDate", "eDate", "vb", "tType"};
+        const QString me = r.value("mid");
+        const QString field = r.value("edName");
+        QString title;
+        {
+            std::lock_guard lock(state->mutex);
+            const qint64 id = GatewayValues::idOf(r.value("tkId"));
+            if (!id || !state->tasks.contains(id))
+                return gone();
+            QJsonObject task = state->tasks.value(id);
+            const QString coId = GatewayValues::text(task.value("coId"));
+            const bool mayEdit = GatewayValues::text(task.value("cId")) == me
+                                 || GatewayValues::text(task.value("prinId")) == me || state->roleOf(me, coId) > 2;
+            if (!mayEdit)
+                return GatewayValues::failure(QStringLiteral("没有权限修改该任务"));
+            if (!kFields.contains(field))
+                return GatewayValues::failure(QStringLiteral("unknown field"));
+            const QString value = r.value(field);
+            if (field == QLatin1String("vb") || field == QLatin1String("tType"))
+                task.insert(field, value.toInt());
+            else
+                task.insert(field, value);
+            state->tasks.insert(id, task);
+            title = task.value("title").toString();
+        }
+        const QJsonObject answer = apply(QJsonObject{{"action", "change"}, {"btype", 705}, {"from", me},
+                                                     {"tkId", r.value("tkId")},
+                                                     {"text", QStringLiteral("修改了任务：%1").arg(title)}});
+        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     });
     // The status steps: who may take which step from which status.
     const auto step = [this, state, gone, taskOf](const GatewayRequest &r, int to) {

@@ -22,6 +22,10 @@
 //        an administrator at status 3 ("starLevel" 1 to 5); 710 restart by
 //        the creator or principal at status 3 or 7; each queues a 705
 //   734  urge: the creator, in the task's company; reaches the principal
+//   723  one field ("edName": title, content, bDate, eDate, vb, tType) by
+//        the creator, the principal or a member of role above 2; a 705
+//   731  the asker's message switch of a task ("tmRemind" 1 or 2), members
+//        of the task only; 702 answers it
 //   712  the caller's reminders: each task he may see with his reminder
 //        in "remind" {"rmDate", "rmType", "mid"}
 //   715  sets the caller's reminder of a task he may see ("tkId",

@@ -3,11 +3,13 @@
 #include "Profession/Task/Screens/TaskDetailViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
+#include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/Switch.h"
 #include "ui/Window.h"
 
 #include <QLabel>
@@ -226,4 +228,55 @@ TEST_F(TaskDetailTest, TheCreatorAcceptsWithStarsAndUrgesInTheTasksCompany)
     EXPECT_EQ(urge.value("mCoId"), serverTask(kMeeting).value("coId").toString());
     EXPECT_EQ(urge.value("memberId"), QStringLiteral("10003"));
     EXPECT_EQ(urge.value("shakeType"), QStringLiteral("25"));
+}
+
+TEST_F(TaskDetailTest, UrgencyAndMuteEditsReachServerTaskAndRow)
+{
+    // zhangwei created the meeting task: he may edit it.
+    TaskMessageHandle handle;
+    const auto m = taskMessage(704, serverTask(kMeeting));
+    ASSERT_TRUE(handle.handle(m));
+    ASSERT_TRUE(row(kMeeting));
+    auto *screen = open(kMeeting);
+    ASSERT_TRUE(loaded(screen));
+    screen->changeUrgency();
+    auto *sheet = window->findChild<ActionSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->clickButton(int(sheet->buttonTitles().indexOf(QStringLiteral("紧急任务"))));
+    ASSERT_TRUE(waitUntil([&] { return screen->task()->tType == TaskData::kUrgent; }, 5000));
+    const GatewayRequest edit = gateway.requests(TaskDetailViewController::kFieldRequest).last();
+    EXPECT_EQ(edit.value("edName"), QStringLiteral("tType"));
+    EXPECT_EQ(edit.value("tType"), QStringLiteral("2"));
+    EXPECT_EQ(serverTask(kMeeting).value("tType").toInt(), 2);
+    EXPECT_EQ(row(kMeeting)->tType, TaskData::kUrgent);
+    // The edit reloads the task, which lays the tab out again.
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kLoadRequest).size() >= 2; }, 5000));
+    ScreenTestHelpers::settle();
+
+    // The switch turned on sends "2" and keeps it in the row.
+    screen->selectTab(TaskDetailViewController::Detail);
+    ASSERT_NE(screen->muteSwitch(), nullptr);
+    screen->muteSwitch()->setOn(true);
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kMuteRequest).isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return row(kMeeting)->tmRemind == QStringLiteral("2"); }, 5000)) << qPrintable(row(kMeeting)->tmRemind);
+    EXPECT_EQ(gateway.requests(TaskDetailViewController::kMuteRequest).last().value("tmRemind"), QStringLiteral("2"));
+
+    // Refused: switch, task and row go back.
+    gateway.on(731, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "拒绝"}}; });
+    screen->muteSwitch()->setOn(false);
+    ASSERT_TRUE(waitUntil([&] { return screen->muteSwitch()->isOn(); }, 5000));
+    EXPECT_EQ(screen->task()->tmRemind, QStringLiteral("2"));
+    EXPECT_EQ(row(kMeeting)->tmRemind, QStringLiteral("2"));
+}
+
+TEST_F(TaskDetailTest, AFieldEditNeedsRightsAndAKnownField)
+{
+    auto *screen = open(kSales);  // lina's: zhangwei is its principal
+    ASSERT_TRUE(loaded(screen));
+    screen->updateInfoToServer(QStringLiteral("title"), QStringLiteral("新标题"));
+    ASSERT_TRUE(waitUntil([&] { return serverTask(kSales).value("title").toString() == QStringLiteral("新标题"); }, 5000));
+    screen->updateInfoToServer(QStringLiteral("cId"), QStringLiteral("10001"));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kFieldRequest).size() == 2; }, 5000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(serverTask(kSales).value("cId").toString(), QStringLiteral("10002"));
 }

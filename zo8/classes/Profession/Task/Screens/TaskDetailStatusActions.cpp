@@ -22,12 +22,6 @@
 
 namespace {
 
-QString failureText(const QVRResponsePtr &error)
-{
-    const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
-    return failure ? failure->msg : QString();
-}
-
 AlertView *confirm(const QString &title, std::function<void()> onConfirm)
 {
     auto *alert = new AlertView(title, QString(), QStringLiteral("取消"), {QStringLiteral("确定")},
@@ -40,6 +34,12 @@ AlertView *confirm(const QString &title, std::function<void()> onConfirm)
 }
 
 }  // namespace
+
+QString TaskDetailViewController::failureText(const QVRResponsePtr &error)
+{
+    const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+    return failure ? failure->msg : QString();
+}
 
 void TaskDetailViewController::stateBtnAction(int step)
 {

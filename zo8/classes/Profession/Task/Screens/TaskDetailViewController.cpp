@@ -23,6 +23,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
+#include "ui/Switch.h"
 #include "ui/UIStyle.h"
 
 #include <QHBoxLayout>
@@ -467,6 +468,7 @@ void TaskDetailViewController::showInfo()
         text->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(text, 1);
         rows->addWidget(row);
+        return row;
     };
     const auto time = [](const QString &ms) {
         return ms.isEmpty() || ms == QLatin1String("0") ? QString() : QVRTimeUtil::getTimeStr1(ms.toLongLong());
@@ -476,8 +478,37 @@ void TaskDetailViewController::showInfo()
     add(QStringLiteral("cellBeginTime"), QStringLiteral("开始时间"),
         task.bDate.isEmpty() ? QStringLiteral("未设置开始时间") : time(task.bDate));
     add(QStringLiteral("cellEndTime"), QStringLiteral("截止时间"), time(task.eDate));
-    add(QStringLiteral("cellDegree"), QStringLiteral("紧急程度"),
-        task.tType == TaskData::kUrgent ? QStringLiteral("紧急任务") : QStringLiteral("普通任务"));
+    QWidget *degree = add(QStringLiteral("cellDegree"), QStringLiteral("紧急程度"),
+                          task.tType == TaskData::kUrgent ? QStringLiteral("紧急任务") : QStringLiteral("普通任务"));
+    if (task.couldEdit()) {
+        // The row's mark opens the urgency sheet.
+        QWidget *row = degree;
+        auto *tap = new Button(row);
+        tap->setObjectName(QStringLiteral("cellDegreeTap"));
+        tap->setBackgroundColor(Qt::transparent);
+        row->layout()->addWidget(tap);
+        tap->setFixedWidth(24);
+        tap->setTitle(QStringLiteral(">"));
+        tap->setTitleColor(UIStyle::secondaryTextColor());
+        QPointer<TaskDetailViewController> self(this);
+        tap->setAction([self] {
+            if (self)
+                self->changeUrgency();
+        });
+    }
+    {
+        // Rows of the previous layout may still wait for deletion: use this one.
+        QWidget *row = add(QStringLiteral("messageAlert"), QStringLiteral("消息免打扰"), QString());
+        m_muteSwitch = new Switch(row);
+        m_muteSwitch->setObjectName(QStringLiteral("muteSwitch"));
+        m_muteSwitch->setOn(task.tmRemind == QLatin1String("2"));
+        row->layout()->addWidget(m_muteSwitch);
+        QPointer<TaskDetailViewController> self(this);
+        m_muteSwitch->setValueChangedHandler([self](bool on) {
+            if (self)
+                self->messageAlert(on);
+        });
+    }
     const auto alert = task.alertSetting();
     add(QStringLiteral("cellAlert"), QStringLiteral("提醒"), alert ? alert->alertDescription() : QStringLiteral("无提醒"));
     if (task.originType != 0)

@@ -9,6 +9,7 @@
 #include "Core/Screens/BaseViewController.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -17,6 +18,8 @@
 class Button;
 class ImageView;
 class Label;
+class QVRNetworkResponseParserProtocol;
+class Switch;
 class QStackedWidget;
 class TaskData;
 
@@ -71,6 +74,15 @@ public:
     void accept(int stars, const QString &comment);
     void rightBtnAction();
 
+    // The information tab's edits (TaskDetailInfoEdits.cpp).
+    static constexpr qint64 kFieldRequest = 723;
+    static constexpr qint64 kMuteRequest = 731;
+    void updateInfoToServer(const QString &key, const QString &value, std::function<void()> complete = {});
+    void messageAlert(bool on);
+    void changeUrgency();
+    void setUrgency(qint64 tType);
+    Switch *muteSwitch() const { return m_muteSwitch; }
+
     Tab currentTab() const { return m_tab; }
     Label *titleLabel() const { return m_taskName; }
     Label *timeLabel() const { return m_time; }
@@ -93,6 +105,8 @@ private:
     void setRightBtn();
     void initTabView();
     void showInfo();
+    // The server's words of a failed answer; empty when none.
+    static QString failureText(const std::shared_ptr<QVRNetworkResponseParserProtocol> &error);
     void afterStep();
     void dropListCopies();
     void sendStep(qint64 code, const QList<QPair<QString, QString>> &pairs, const QString &done, bool withCompany,
@@ -118,4 +132,5 @@ private:
     QWidget *m_bottomView = nullptr;
     Label *m_addLab = nullptr;
     QStringList m_rightButtons;
+    QPointer<Switch> m_muteSwitch;  // rebuilt with the tab
 };
