@@ -56,6 +56,8 @@ struct GatewayTasks::State {
     // Reminders by member and task: {"rmDate", "rmType"}, or a seeded
     // {"afterLoginSeconds", "rmType"} counted from each 712 until 715 sets one.
     QHash<QString, QMap<qint64, QJsonObject>> reminders;
+    // Each member's message switch of a task ("tmRemind"), by "mid+tkId".
+    QHash<QString, QString> mutes;
 
     using Outbox = QList<QPair<QString, QJsonObject>>;
 
@@ -593,9 +595,7 @@ void GatewayTasks::installDetail()
         std::lock_guard lock(state->mutex);
         return state->tasks.value(GatewayValues::idOf(r.value("tkId")));
     };
-    // Each member's message switch of a task ("tmRemind"), by member and task.
-    const auto mutes = std::make_shared<QHash<QString, QString>>();
-    m_gateway.on(702, [state, gone, mutes](const GatewayRequest &r) {
+    m_gateway.on(702, [state, gone](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const qint64 id = GatewayValues::idOf(r.value("tkId"));
         if (!id || !state->tasks.contains(id))
@@ -604,10 +604,10 @@ void GatewayTasks::installDetail()
             return QJsonObject{{"ret", -568}, {"msg", QStringLiteral("你没有权限查看该任务")}};
         QJsonObject task = state->taskWithChildren(id);
         task.insert("gCoId", task.value("coId"));
-        task.insert("tmRemind", mutes->value(r.value("mid") + QLatin1Char('+') + QString::number(id), QStringLiteral("1")));
+        task.insert("tmRemind", state->mutes.value(r.value("mid") + QLatin1Char('+') + QString::number(id), QStringLiteral("1")));
         return QJsonObject{{"ret", 0}, {"object", task}};
     });
-    m_gateway.on(731, [state, gone, mutes](const GatewayRequest &r) {
+    m_gateway.on(731, [state, gone](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const qint64 id = GatewayValues::idOf(r.value("tkId"));
         if (!id || !state->tasks.contains(id))
@@ -617,7 +617,7 @@ void GatewayTasks::installDetail()
             return GatewayValues::failure(QStringLiteral("你不是该任务的成员"));
         if (value != QLatin1String("1") && value != QLatin1String("2"))
             return GatewayValues::failure(QStringLiteral("tmRemind is 1 or 2"));
-        mutes->insert(r.value("mid") + QLatin1Char('+') + QString::number(id), value);
+        state->mutes.insert(r.value("mid") + QLatin1Char('+') + QString::number(id), value);
         return QJsonObject{{"ret", 0}};
     });
     // One field per request, by those who may edit the task.
@@ -729,6 +729,7 @@ QJsonObject GatewayTasks::saveState() const
     }
     return QJsonObject{{"tasks", tasks},
                        {"reminders", m_state->savedReminders()},
+                       {"mutes", QJsonObject::fromVariantHash(QVariantHash(m_state->mutes.cbegin(), m_state->mutes.cend()))},
                        {"nextTk", QString::number(m_state->nextTk)},
                        {"nextRp", QString::number(m_state->nextRp)}};
 }
@@ -754,6 +755,10 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
         m_state->reminders.clear();
         m_state->seedReminders(saved.value("reminders").toArray());
     }
+    m_state->mutes.clear();
+    const QJsonObject mutes = saved.value("mutes").toObject();
+    for (auto it = mutes.constBegin(); it != mutes.constEnd(); ++it)
+        m_state->mutes.insert(it.key(), it.value().toString());
     m_state->nextTk = qMax(GatewayValues::idOf(saved.value("nextTk").toString()), kFirstTkId);
     m_state->nextRp = qMax(GatewayValues::idOf(saved.value("nextRp").toString()), kFirstRpId);
 }

@@ -98,9 +98,15 @@ TEST_F(GatewayTasksTest, EventsQueueTheirTypesToTheOthersConcerned)
 TEST_F(GatewayTasksTest, ARestartKeepsTasksAndIds)
 {
     const QString tkId = tasks->apply({{"action", "create"}, {"from", "10002"}, {"title", "保留"}}).value("tkId").toString();
+    // A member's message switch, refused to someone outside the task.
+    ASSERT_EQ(call("10002", 731, {{"tkId", tkId}, {"tmRemind", "2"}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10003", 731, {{"tkId", tkId}, {"tmRemind", "2"}}).value("ret").toInt(), 0);
     const QJsonObject saved = tasks->saveState();
     GatewayTasks again(gateway, *messages);
     again.restoreState(saved);
+    EXPECT_EQ(call("10002", 702, {{"tkId", tkId}}).value("object").toObject().value("tmRemind"), QStringLiteral("2"));
+    EXPECT_EQ(again.saveState().value("mutes"), saved.value("mutes"));
+    EXPECT_EQ(saved.value("mutes").toObject().size(), 1);
     EXPECT_EQ(again.task(tkId).value("title").toString(), QStringLiteral("保留"));
     EXPECT_EQ(again.taskIds(), tasks->taskIds());
     const QString next = again.apply({{"action", "create"}, {"from", "10002"}, {"title", "下一个"}}).value("tkId").toString();
