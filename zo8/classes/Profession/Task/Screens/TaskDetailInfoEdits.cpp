@@ -34,6 +34,11 @@ void syncRow(const TaskData &task)
 
 }  // namespace
 
+Switch *TaskDetailViewController::muteSwitch() const
+{
+    return m_muteSwitch;
+}
+
 void TaskDetailViewController::updateInfoToServer(const QString &key, const QString &value, std::function<void()> complete)
 {
     PelmoMainModule *hub = m_task && !key.isNull() ? PelmoMainModule::mainModule() : nullptr;

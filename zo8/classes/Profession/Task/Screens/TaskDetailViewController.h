@@ -81,7 +81,7 @@ public:
     void messageAlert(bool on);
     void changeUrgency();
     void setUrgency(qint64 tType);
-    Switch *muteSwitch() const { return m_muteSwitch; }
+    Switch *muteSwitch() const;
 
     Tab currentTab() const { return m_tab; }
     Label *titleLabel() const { return m_taskName; }
