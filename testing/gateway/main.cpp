@@ -148,7 +148,7 @@ int main(int argc, char **argv)
     joinApplications.install();
     companies.useApplications(joinApplications, contacts);
     GatewayTasks tasks(gateway, messages);
-    tasks.install();
+    tasks.install(GatewayTasks::Reminders::Seeded);
     GatewayProjects projects(gateway, messages);
     projects.install();
     GatewayApprovals approvals(gateway, messages);

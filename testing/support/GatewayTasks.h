@@ -20,6 +20,17 @@
 //   707  delete: the creator or a member of role 2 or more in the task's
 //        company; 708 queued to the others concerned
 //   729  one task, to members who may see it
+//   702  one task with its first children and "gCoId", its company; -552
+//        for a task that is gone, -568 for one the member may not see
+//   733  a status step ("us"): 2 receive by the principal at status 1 or 6,
+//        3 complete by the creator or principal, 7 accept by the creator or
+//        an administrator at status 3 ("starLevel" 1 to 5); 710 restart by
+//        the creator or principal at status 3 or 7; each queues a 705
+//   734  urge: the creator, in the task's company; reaches the principal
+//   723  one field ("edName": title, content, bDate, eDate, vb, tType) by
+//        the creator, the principal or a member of role above 2; a 705
+//   731  the asker's message switch of a task ("tmRemind" 1 or 2), members
+//        of the task only; 702 answers it
 //   712  the caller's reminders: each task he may see with his reminder
 //        in "remind" {"rmDate", "rmType", "mid"}
 //   715  sets the caller's reminder of a task he may see ("tkId",
@@ -45,7 +56,10 @@
 //    "timeline": [{"afterSeconds", "to", "event": {...}}],
 //    "reminders": [{"mid", "tkId", "rmType", "rmDate" | "afterLoginSeconds"}]}
 // A reminder given by "afterLoginSeconds" falls that long after each 712
-// answer (the full load after login) until the member sets one.
+// answer (the full load after login) until the member sets one. The seeded
+// reminders are only loaded on request (install(Reminders::Seeded)): one of
+// them pops up a minute after each login and would cover the screens of any
+// run that is not about reminders.
 // An event is {"action": "notify" | "create" | "change" | "progress" |
 // "urge" | "delete" | "deleteProgress", "from", "tkId", "btype", "title",
 // "prinId", "tMans", "coId", "text", "rpId"}; timeline events are applied
@@ -73,7 +87,10 @@ public:
     GatewayTasks(FakeGateway &gateway, GatewayMessages &messages);
     ~GatewayTasks();
 
-    void install();
+    // Whether install() loads the world's seeded reminders.
+    enum class Reminders { Left, Seeded };
+
+    void install(Reminders reminders = Reminders::Left);
     // Applies an event as the control endpoint does and queues its message
     // to the members concerned but the actor. Answers {"ret", "tkId",
     // "rpId"} or {"ret": -1, "msg"}.
@@ -92,6 +109,8 @@ private:
     void installReminders();
     // 709, 710, 730, 732, 735, 736 and 737.
     void installListOperations();
+    // 702, the detail screen's load; 733, 710 and 734, its status steps.
+    void installDetail();
 
     struct State;
     FakeGateway &m_gateway;

@@ -63,6 +63,17 @@ TEST_F(GatewayTasksTest, OnlyThoseWhoMaySeeATaskGetIt)
     EXPECT_EQ(entries.first().toObject().value("childReplys").toArray().size(), 1);
 }
 
+TEST_F(GatewayTasksTest, TheDetailLoadNamesWhyATaskIsRefused)
+{
+    const QJsonObject release = call("10001", 702, {{"tkId", "7000000007"}});
+    ASSERT_EQ(release.value("ret").toInt(), 0);
+    EXPECT_EQ(release.value("object").toObject().value("childTasks").toArray().size(), GatewayTasks::kEmbeddedChildren);
+    EXPECT_EQ(release.value("object").toObject().value("gCoId"), release.value("object").toObject().value("coId"));
+    EXPECT_EQ(call("10002", 702, {{"tkId", "7000000003"}}).value("ret").toInt(), -568);
+    for (const char *id : {"x1", "", "7000000999"})
+        EXPECT_EQ(call("10001", 702, {{"tkId", id}}).value("ret").toInt(), -552) << id;
+}
+
 TEST_F(GatewayTasksTest, EventsQueueTheirTypesToTheOthersConcerned)
 {
     const auto waiting = [&](const QString &mid) { return messages->inbox(mid).size(); };
@@ -87,9 +98,15 @@ TEST_F(GatewayTasksTest, EventsQueueTheirTypesToTheOthersConcerned)
 TEST_F(GatewayTasksTest, ARestartKeepsTasksAndIds)
 {
     const QString tkId = tasks->apply({{"action", "create"}, {"from", "10002"}, {"title", "保留"}}).value("tkId").toString();
+    // A member's message switch, refused to someone outside the task.
+    ASSERT_EQ(call("10002", 731, {{"tkId", tkId}, {"tmRemind", "2"}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10003", 731, {{"tkId", tkId}, {"tmRemind", "2"}}).value("ret").toInt(), 0);
     const QJsonObject saved = tasks->saveState();
     GatewayTasks again(gateway, *messages);
     again.restoreState(saved);
+    EXPECT_EQ(call("10002", 702, {{"tkId", tkId}}).value("object").toObject().value("tmRemind"), QStringLiteral("2"));
+    EXPECT_EQ(again.saveState().value("mutes"), saved.value("mutes"));
+    EXPECT_EQ(saved.value("mutes").toObject().size(), 1);
     EXPECT_EQ(again.task(tkId).value("title").toString(), QStringLiteral("保留"));
     EXPECT_EQ(again.taskIds(), tasks->taskIds());
     const QString next = again.apply({{"action", "create"}, {"from", "10002"}, {"title", "下一个"}}).value("tkId").toString();

@@ -4,6 +4,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Controls/CustomTypeButton.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Public/BrowseViewController.h"
 #include "ui/PdfView.h"
@@ -24,11 +25,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-// A screen a first-page back returns to, matched by its class name.
-class TaskDetailViewController : public ViewController {
-    Q_OBJECT
-};
 
 namespace {
 
@@ -455,4 +451,3 @@ TEST_F(BrowseTest, SchemesOutsideTheWebAreRefused)
 
 }  // namespace
 
-#include "BrowseViewControllerTest.moc"

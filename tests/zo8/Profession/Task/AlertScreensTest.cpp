@@ -4,6 +4,7 @@
 #include "TaskFixture.h"
 
 #include "Profession/Task/Screens/AlertSettingViewController.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Task/Screens/TaskAlertView.h"
 #include "Profession/Task/TaskLocalAlertHandle.h"
 
@@ -401,8 +402,12 @@ TEST_F(AlertScreensTest, PopUpOpensTheSettingAndItsLeavingBringsTheNext)
     again->btnClickAction(AlertSettingViewController::OneHour);
     again->finishAction();
     ASSERT_TRUE(waitUntil([&] { return TaskAlertView::showing() == third; }, 3000));
-    // The task detail is not built yet: nothing opens and the queue goes on.
+    // "查看任务" opens the task's detail; leaving it ends the queue.
     ASSERT_TRUE(ScreenTestHelpers::pressButton(third, QStringLiteral("查看任务")));
-    ASSERT_TRUE(waitUntil([&] { return TaskAlertView::showing() == nullptr; }, 3000));
-    EXPECT_EQ(top(), home->viewControllers().first());
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<TaskDetailViewController *>(top()) != nullptr; }, 3000));
+    auto *detail = qobject_cast<TaskDetailViewController *>(top());
+    EXPECT_EQ(detail->task()->tkId, kDesign);
+    ASSERT_TRUE(back(detail));
+    ASSERT_TRUE(waitUntil([&] { return top() == home->viewControllers().first(); }, 3000));
+    EXPECT_EQ(TaskAlertView::showing(), nullptr);
 }

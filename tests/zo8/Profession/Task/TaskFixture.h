@@ -47,7 +47,7 @@ protected:
     {
         DiscussTest::SetUp();
         tasksGateway = std::make_unique<GatewayTasks>(gateway, *inbox);
-        tasksGateway->install();
+        tasksGateway->install(GatewayTasks::Reminders::Seeded);
         for (const QVRRecordClass *cls : {&QVRRecordClass::of<TaskData>(), &QVRRecordClass::of<TaskProgressData>(),
                                           &QVRRecordClass::of<TaskAlertData>(), &QVRRecordClass::of<TaskMsgGroupData>()})
             db()->deleteWithClass(*cls, QVRDBWhere());

@@ -1,5 +1,6 @@
 #include "TaskFixture.h"
 
+#include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Task/Screens/TaskNewMsgGroupViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
@@ -136,8 +137,13 @@ TEST_F(TaskListTest, ATapReadsTheTasksMessages)
     ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 0}));
     EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(QStringLiteral("61"))), 0);
     EXPECT_EQ(rowAt(screen, 0)->unReadCount, 0);
-    // The detail is not part of this build: the list stays on top.
-    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), screen);
+    // The detail opens on the progress, as a message of the task was unread.
+    auto *detail = qobject_cast<TaskDetailViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->task()->tkId, QStringLiteral("61"));
+    EXPECT_EQ(detail->property("isSonString").toString(), QStringLiteral("isSonString"));
+    detail->navigationController()->popViewController();
+    ScreenTestHelpers::settle();
 
     // A row gone since the last reload.
     screen->setDatas({});

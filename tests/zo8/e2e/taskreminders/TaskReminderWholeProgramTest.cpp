@@ -55,7 +55,7 @@ TEST(TaskReminderWholeProgram, ASeededReminderPopsUpAndLeadsToANewReminder)
     GatewayContacts contacts(gateway);
     contacts.install();
     GatewayTasks tasks(gateway, messages);
-    tasks.install();
+    tasks.install(GatewayTasks::Reminders::Seeded);
     E2eLaunch::prepare(gateway.baseUrl());
 
     PelmoAppDelegate delegate;

@@ -13,6 +13,7 @@
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Task/Model/TaskMsgGroupData.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Task/Screens/TaskNewMsgGroupViewController.h"
 
 #include "FakeGateway.h"
@@ -25,6 +26,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "ui/Window.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -36,6 +38,20 @@ void save(QWidget *window, const QString &name)
     QTest::qWait(300);
     ScreenTestHelpers::settle();
     E2eLaunch::saveScreenshot(window, name);
+}
+
+// The screen of that class once it is on top; null when none came.
+template <class Screen>
+Screen *waitForTop(Window *window)
+{
+    Screen *top = nullptr;
+    waitUntil(
+        [&] {
+            top = qobject_cast<Screen *>(ScreenTestHelpers::topScreen(window));
+            return top != nullptr;
+        },
+        10000);
+    return top;
 }
 
 // The task row of the conversation list and its index; null when none.
@@ -109,13 +125,8 @@ TEST(TaskWholeProgram, TheTaskRowFollowsTaskEventsAndClearsWhenRead)
     int index = -1;
     ASSERT_TRUE(taskRow(list, &index));
     ScreenTestHelpers::tapRow(list->tableView(), {0, index});
-    TaskNewMsgGroupViewController *tasksList = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            tasksList = qobject_cast<TaskNewMsgGroupViewController *>(ScreenTestHelpers::topScreen(window));
-            return tasksList != nullptr;
-        },
-        10000));
+    auto *tasksList = waitForTop<TaskNewMsgGroupViewController>(window);
+    ASSERT_NE(tasksList, nullptr);
     ASSERT_TRUE(waitUntil([&] { return tasksList->datas().size() >= 4; }, 10000));
     QStringList ids;
     int unread = 0;
@@ -135,9 +146,19 @@ TEST(TaskWholeProgram, TheTaskRowFollowsTaskEventsAndClearsWhenRead)
     EXPECT_EQ(unread, unreadOf(list));
     save(window, QStringLiteral("task-notification-list"));
 
-    // Reading every row clears the conversation row's count.
-    for (int i = 0; i < tasksList->datas().size(); ++i)
+    // Reading every row clears the conversation row's count; each row opens
+    // its task's detail.
+    for (int i = 0; i < tasksList->datas().size(); ++i) {
         ScreenTestHelpers::tapRow(tasksList->tableView(), {0, i});
+        auto *detail = waitForTop<TaskDetailViewController>(window);
+        ASSERT_NE(detail, nullptr);
+        if (i == 0) {
+            waitUntil([&] { return detail->loaded(); }, 10000);
+            save(window, QStringLiteral("task-detail"));
+        }
+        detail->backAction();
+        ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == tasksList; }, 10000));
+    }
     save(window, QStringLiteral("task-notification-list-read"));
     tasksList->backAction();  // the back button of the bar
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == list && unreadOf(list) == 0; }, 20000));

@@ -13,6 +13,7 @@
 #include "Lists/TaskSelectViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
+#include "Screens/TaskDetailViewController.h"
 #include "Screens/TaskNewMsgGroupViewController.h"
 #include "TaskLocalAlertHandle.h"
 
@@ -42,6 +43,7 @@ void TaskRegistration::registerScreens()
 {
     // The library is static: its pictures join the program here.
     Q_INIT_RESOURCE(TaskListImages);
+    Q_INIT_RESOURCE(TaskImages);
     ControllerManager::registerScreen<TaskNewMsgGroupViewController>(TaskNewMsgGroupViewController::kIdentifier);
     ControllerManager::registerScreen<AlertSettingViewController>(AlertSettingViewController::kIdentifier);
     ControllerManager::registerScreen<TaskListViewController>(TaskListViewController::kIdentifier);
@@ -54,10 +56,9 @@ void TaskRegistration::registerScreens()
     ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kSettingNavIdentifier,
                                                                        AlertSettingViewController::kIdentifier);
-    // The task detail opens by identifier once it is built; until then the
-    // container makes nothing.
+    ControllerManager::registerScreen<TaskDetailViewController>(TaskDetailViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kDetailNavIdentifier,
-                                                                       QStringLiteral("TaskDetailViewController"));
+                                                                       TaskDetailViewController::kIdentifier);
 }
 
 std::shared_ptr<TaskModule> TaskRegistration::taskModule()

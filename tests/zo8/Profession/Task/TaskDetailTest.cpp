@@ -1,0 +1,282 @@
+#include "TaskFixture.h"
+
+#include "Profession/Task/Screens/TaskDetailViewController.h"
+
+#include "Core/Screens/ControllerManager.h"
+#include "ui/ActionSheet.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/Switch.h"
+#include "ui/Window.h"
+
+#include <QLabel>
+#include <algorithm>
+
+using Role = TaskDetailViewController::Role;
+
+namespace {
+
+bool shows(QWidget *root, const QString &text)
+{
+    const auto labels = root->findChildren<QLabel *>();
+    return std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *l) { return l->text() == text && l->isVisibleTo(root); });
+}
+
+}  // namespace
+
+class TaskDetailTest : public TaskTest {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        TaskTest::TearDown();
+    }
+
+    TaskDetailViewController *open(const QString &tkId, const QString &isSon = QString())
+    {
+        auto task = std::make_shared<TaskData>();
+        task->tkId = tkId;
+        auto *screen = qobject_cast<TaskDetailViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(TaskDetailViewController::kIdentifier));
+        EXPECT_NE(screen, nullptr);
+        screen->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
+        if (!isSon.isEmpty())
+            screen->setProperty("isSonString", isSon);
+        window = std::make_unique<Window>();
+        window->setRootViewController(new NavigationController(screen));
+        window->makeKeyAndVisible();
+        ScreenTestHelpers::settle();
+        return screen;
+    }
+    static bool loaded(TaskDetailViewController *screen)
+    {
+        return waitUntil([screen] { return screen->loaded(); }, 5000);
+    }
+    static QStringList captions(TaskDetailViewController *screen)
+    {
+        return {screen->stateLabel(1)->text(), screen->stateLabel(2)->text(), screen->stateLabel(3)->text()};
+    }
+    static QList<bool> interactive(TaskDetailViewController *screen)
+    {
+        QList<bool> out;
+        for (int i = 1; i <= 3; ++i)
+            out.append(!screen->stateButton(i)->testAttribute(Qt::WA_TransparentForMouseEvents));
+        return out;
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+TEST(TaskDetailStrip, CaptionsAndStepsFollowStatusAndRole)
+{
+    struct Case {
+        qint64 status;
+        Role role;
+        QStringList captions;
+        QList<bool> interactive;
+    };
+    const Case cases[] = {
+        {1, Role::Creator, {"待接收", "待完成", "待验收"}, {false, true, false}},
+        {6, Role::Principal, {"接收", "完成", "待验收"}, {true, true, false}},
+        {1, Role::Other, {"待接收", "待完成", "待验收"}, {false, false, false}},
+        {2, Role::Principal, {"已接收", "完成", "待验收"}, {false, true, false}},
+        {5, Role::Other, {"已接收", "待完成", "待验收"}, {false, false, false}},
+        {3, Role::Creator, {"已接收", "重启", "验收"}, {false, true, true}},
+        // An administrator who is neither creator nor principal may accept
+        // but not restart.
+        {3, Role::Administrator, {"已接收", "重启", "验收"}, {false, false, true}},
+        {3, Role::Principal, {"已接收", "重启", "待验收"}, {false, true, false}},
+        {3, Role::Other, {"已接收", "已完成", "待验收"}, {false, false, false}},
+        {7, Role::Principal, {"已接收", "重启", "已验收"}, {false, true, false}},
+        {7, Role::Administrator, {"已接收", "已完成", "已验收"}, {false, false, false}},
+    };
+    for (const Case &c : cases) {
+        const auto strip = TaskDetailViewController::stripFor(c.status, c.role);
+        EXPECT_TRUE(strip.known);
+        EXPECT_EQ(strip.captions, c.captions) << c.status << int(c.role);
+        EXPECT_EQ(strip.interactive, c.interactive) << c.status << int(c.role);
+    }
+    EXPECT_EQ(TaskDetailViewController::stripFor(7, Role::Creator).pictures,
+              (QStringList{"bg_jinzhan_sel", "icon_chongqi_1", "bg_jinzhan_sel"}));
+    EXPECT_EQ(TaskDetailViewController::stripFor(3, Role::Other).connectors,
+              (QStringList{"bg_yindaoxian", "bg_yindaoxian"}));
+    EXPECT_FALSE(TaskDetailViewController::stripFor(4, Role::Creator).known);
+}
+
+TEST_F(TaskDetailTest, TheLoadFillsHeaderStripAndButtons)
+{
+    // zhangwei's meeting task, in wangqiang's charge.
+    auto *meeting = open(kMeeting);
+    ASSERT_TRUE(loaded(meeting));
+    EXPECT_EQ(meeting->titleLabel()->text(), QStringLiteral("准备周五例会材料"));
+    EXPECT_FALSE(meeting->urgentMark()->isVisibleTo(meeting));
+    EXPECT_EQ(meeting->rightButtons(), (QStringList{"urge", "messages"}));
+    EXPECT_EQ(captions(meeting), (QStringList{"已接收", "待完成", "待验收"}));
+    EXPECT_EQ(interactive(meeting), (QList<bool>{false, true, false}));
+
+    // lina's urgent budget task, accepted: zhangwei is its principal.
+    auto *budget = open(QStringLiteral("7000000005"));
+    ASSERT_TRUE(loaded(budget));
+    EXPECT_EQ(budget->timeLabel()->text(), QStringLiteral("已验收"));
+    EXPECT_TRUE(budget->urgentMark()->isVisibleTo(budget));
+    EXPECT_EQ(budget->rightButtons(), (QStringList{"messages"}));
+    EXPECT_EQ(captions(budget), (QStringList{"已接收", "重启", "已验收"}));
+}
+
+TEST_F(TaskDetailTest, TheOpeningTabAndTheBottomBarPerTab)
+{
+    // A root with children opens on them, unless an unread message asks for
+    // the progress.
+    auto *release = open(kRelease);
+    ASSERT_TRUE(loaded(release));
+    EXPECT_EQ(release->currentTab(), TaskDetailViewController::SonTask);
+    auto *unread = open(kRelease, QStringLiteral("isSonString"));
+    ASSERT_TRUE(loaded(unread));
+    EXPECT_EQ(unread->currentTab(), TaskDetailViewController::Progress);
+
+    const struct {
+        TaskDetailViewController::Tab tab;
+        const char *add;
+    } tabs[] = {{TaskDetailViewController::Progress, "发进展"}, {TaskDetailViewController::SonTask, "发任务"},
+                {TaskDetailViewController::File, "发文件"}, {TaskDetailViewController::Man, nullptr},
+                {TaskDetailViewController::Detail, nullptr}};
+    for (const auto &t : tabs) {
+        unread->selectTab(t.tab);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(unread->bottomHeight() > 0, t.add != nullptr) << int(t.tab);
+        if (t.add)
+            EXPECT_EQ(unread->addText(), QString::fromUtf8(t.add));
+    }
+}
+
+TEST_F(TaskDetailTest, ARefusedLoadShowsTheServersWordsAndReadsTheTasksMessages)
+{
+    const QString gone = QStringLiteral("7000000999");
+    TaskMessageHandle handle;
+    const auto m = taskMessage(706, QJsonObject{{"tkId", gone}, {"rpId", "1"}, {"content", "进展"}, {"root", true}});
+    ASSERT_TRUE(handle.handle(m));
+    keep(m);
+    ASSERT_EQ(db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(gone)), 1);
+
+    auto *screen = open(gone);
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("任务不存在或已被删除")); }, 5000));
+    EXPECT_FALSE(screen->loaded());
+    EXPECT_TRUE(waitUntil([&] { return db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(gone)) == 0; }, 2000));
+}
+
+TEST_F(TaskDetailTest, StatusStepsGoToTheServerAndTheStripFollows)
+{
+    // zhangwei is the principal of lina's sales task, waiting at status 1.
+    auto *sales = open(kSales);
+    ASSERT_TRUE(loaded(sales));
+    sales->receive(QStringLiteral("好的，收到"));
+    ASSERT_TRUE(waitUntil([&] { return captions(sales).first() == QStringLiteral("已接收"); }, 5000));
+    const GatewayRequest received = gateway.requests(TaskDetailViewController::kStepRequest).last();
+    EXPECT_EQ(received.value("us"), QStringLiteral("2"));
+    EXPECT_EQ(received.value("content"), QStringLiteral("好的，收到"));
+    EXPECT_EQ(received.value("mCoId"), serverTask(kSales).value("coId").toString());
+    EXPECT_EQ(captions(sales), (QStringList{"已接收", "完成", "待验收"}));
+
+    sales->complete();
+    ASSERT_TRUE(waitUntil([&] { return captions(sales).at(1) == QStringLiteral("重启"); }, 5000));
+    EXPECT_EQ(interactive(sales), (QList<bool>{false, true, false}));  // the principal may not accept
+    sales->restart();
+    ASSERT_TRUE(waitUntil([&] { return serverTask(kSales).value("status").toInt() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return captions(sales).at(1) == QStringLiteral("完成"); }, 5000));
+
+    // A step the server refuses changes nothing: the principal cannot
+    // receive twice.
+    const int before = int(gateway.requests(TaskDetailViewController::kStepRequest).size());
+    sales->receive(QString());
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kStepRequest).size() > before; }, 5000));
+    EXPECT_FALSE(gateway.requests(TaskDetailViewController::kStepRequest).last().pairs.contains("content"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(serverTask(kSales).value("status").toInt(), 2);
+}
+
+TEST_F(TaskDetailTest, TheCreatorAcceptsWithStarsAndUrgesInTheTasksCompany)
+{
+    // zhangwei's own site task waits for acceptance; a list copy is stored.
+    const QString site = QStringLiteral("7000000004");
+    auto copy = RecordJson::decode<TaskData>(json(serverTask(site)));
+    ASSERT_TRUE(copy);
+    copy->setUserMid(kMid);
+    copy->temp = false;
+    ASSERT_TRUE(copy->inserToStorage());
+    auto *screen = open(site);
+    ASSERT_TRUE(loaded(screen));
+    EXPECT_EQ(interactive(screen), (QList<bool>{false, true, true}));
+    screen->accept(3, QString());
+    ASSERT_TRUE(waitUntil([&] { return captions(screen).at(2) == QStringLiteral("已验收"); }, 5000));
+    const GatewayRequest accepted = gateway.requests(TaskDetailViewController::kStepRequest).last();
+    EXPECT_EQ(accepted.value("us"), QStringLiteral("7"));
+    EXPECT_EQ(accepted.value("starLevel"), QStringLiteral("3"));
+    EXPECT_FALSE(accepted.pairs.contains("content"));
+    const auto left = stored(site);
+    EXPECT_TRUE(std::none_of(left.cbegin(), left.cend(), [](const auto &t) { return !t->temp; }));
+
+    // The urge goes with the task's company and reaches the principal's
+    // inbox through the gateway.
+    auto *design = open(kMeeting);
+    ASSERT_TRUE(loaded(design));
+    design->rightBtnAction();
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kUrgeRequest).isEmpty(); }, 5000));
+    const GatewayRequest urge = gateway.requests(TaskDetailViewController::kUrgeRequest).last();
+    EXPECT_EQ(urge.value("mCoId"), serverTask(kMeeting).value("coId").toString());
+    EXPECT_EQ(urge.value("memberId"), QStringLiteral("10003"));
+    EXPECT_EQ(urge.value("shakeType"), QStringLiteral("25"));
+}
+
+TEST_F(TaskDetailTest, UrgencyAndMuteEditsReachServerTaskAndRow)
+{
+    // zhangwei created the meeting task: he may edit it.
+    TaskMessageHandle handle;
+    const auto m = taskMessage(704, serverTask(kMeeting));
+    ASSERT_TRUE(handle.handle(m));
+    ASSERT_TRUE(row(kMeeting));
+    auto *screen = open(kMeeting);
+    ASSERT_TRUE(loaded(screen));
+    screen->changeUrgency();
+    auto *sheet = window->findChild<ActionSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->clickButton(int(sheet->buttonTitles().indexOf(QStringLiteral("紧急任务"))));
+    ASSERT_TRUE(waitUntil([&] { return screen->task()->tType == TaskData::kUrgent; }, 5000));
+    const GatewayRequest edit = gateway.requests(TaskDetailViewController::kFieldRequest).last();
+    EXPECT_EQ(edit.value("edName"), QStringLiteral("tType"));
+    EXPECT_EQ(edit.value("tType"), QStringLiteral("2"));
+    EXPECT_EQ(serverTask(kMeeting).value("tType").toInt(), 2);
+    EXPECT_EQ(row(kMeeting)->tType, TaskData::kUrgent);
+    // The edit reloads the task, which lays the tab out again.
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kLoadRequest).size() >= 2; }, 5000));
+    ScreenTestHelpers::settle();
+
+    // The switch turned on sends "2" and keeps it in the row.
+    screen->selectTab(TaskDetailViewController::Detail);
+    ASSERT_NE(screen->muteSwitch(), nullptr);
+    screen->muteSwitch()->setOn(true);
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kMuteRequest).isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return row(kMeeting)->tmRemind == QStringLiteral("2"); }, 5000)) << qPrintable(row(kMeeting)->tmRemind);
+    EXPECT_EQ(gateway.requests(TaskDetailViewController::kMuteRequest).last().value("tmRemind"), QStringLiteral("2"));
+
+    // Refused: switch, task and row go back.
+    gateway.on(731, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "拒绝"}}; });
+    screen->muteSwitch()->setOn(false);
+    ASSERT_TRUE(waitUntil([&] { return screen->muteSwitch()->isOn(); }, 5000));
+    EXPECT_EQ(screen->task()->tmRemind, QStringLiteral("2"));
+    EXPECT_EQ(row(kMeeting)->tmRemind, QStringLiteral("2"));
+}
+
+TEST_F(TaskDetailTest, AFieldEditNeedsRightsAndAKnownField)
+{
+    auto *screen = open(kSales);  // lina's: zhangwei is its principal
+    ASSERT_TRUE(loaded(screen));
+    screen->updateInfoToServer(QStringLiteral("title"), QStringLiteral("新标题"));
+    ASSERT_TRUE(waitUntil([&] { return serverTask(kSales).value("title").toString() == QStringLiteral("新标题"); }, 5000));
+    screen->updateInfoToServer(QStringLiteral("cId"), QStringLiteral("10001"));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kFieldRequest).size() == 2; }, 5000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(serverTask(kSales).value("cId").toString(), QStringLiteral("10002"));
+}

@@ -1,0 +1,129 @@
+// The information tab's edits of the task detail: one field per request
+// (723), the urgency sheet and the mute switch (731).
+
+#include "TaskDetailViewController.h"
+
+#include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Model/TaskMsgGroupData.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+
+#include "foundation/NotificationCenter.h"
+#include "ui/ActionSheet.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Switch.h"
+
+#include <QPointer>
+#include <QSignalBlocker>
+
+namespace {
+
+// The conversation row follows the task and the lists hear of it.
+void syncRow(const TaskData &task)
+{
+    if (auto row = TaskMsgGroupData::rowOf(task.tkId)) {
+        row->tType = task.tType;
+        row->tmRemind = task.tmRemind;
+        row->updateToStorage();
+    }
+    NotificationCenter::defaultCenter().post(TaskMsgGroupData::kAlertUpdateNotification, QVariant());
+}
+
+}  // namespace
+
+Switch *TaskDetailViewController::muteSwitch() const
+{
+    return m_muteSwitch;
+}
+
+void TaskDetailViewController::updateInfoToServer(const QString &key, const QString &value, std::function<void()> complete)
+{
+    PelmoMainModule *hub = m_task && !key.isNull() ? PelmoMainModule::mainModule() : nullptr;
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    auto param = ServiceParam::param(kFieldRequest);
+    param->put(QStringLiteral("edName"), key);
+    param->put(key, value);
+    param->put(QStringLiteral("tkId"), m_task->tkId);
+    QPointer<TaskDetailViewController> self(this);
+    network->baseNetworkTask(
+        param,
+        [self, complete](const QVRResponsePtr &) {
+            if (!self)
+                return;
+            if (complete)
+                complete();
+            self->showInfo();
+            self->update();
+        },
+        [self](const QVRResponsePtr &error) {
+            const QString text = failureText(error);
+            if (self && !text.isEmpty())
+                ProgressHUD::showToast(self, text);
+        });
+}
+
+void TaskDetailViewController::changeUrgency()
+{
+    if (!m_task || !m_task->couldEdit())
+        return;
+    QPointer<TaskDetailViewController> self(this);
+    auto *sheet = new ActionSheet(QStringLiteral("修改任务紧急程度"), QStringLiteral("取消"), QString(),
+                                  {QStringLiteral("普通任务"), QStringLiteral("紧急任务")},
+                                  [self](int, const QString &title) {
+                                      if (!self)
+                                          return;
+                                      if (title == QStringLiteral("普通任务"))
+                                          self->setUrgency(1);
+                                      else if (title == QStringLiteral("紧急任务"))
+                                          self->setUrgency(TaskData::kUrgent);
+                                  });
+    sheet->show();
+}
+
+void TaskDetailViewController::setUrgency(qint64 tType)
+{
+    QPointer<TaskDetailViewController> self(this);
+    updateInfoToServer(QStringLiteral("tType"), QString::number(tType), [self, tType] {
+        if (!self || !self->m_task)
+            return;
+        self->m_task->tType = tType;
+        syncRow(*self->m_task);
+    });
+}
+
+void TaskDetailViewController::messageAlert(bool on)
+{
+    PelmoMainModule *hub = m_task ? PelmoMainModule::mainModule() : nullptr;
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    const QString before = m_task->tmRemind;
+    const QString value = on ? QStringLiteral("2") : QStringLiteral("1");
+    auto param = ServiceParam::param(kMuteRequest, m_task->coId());
+    param->put(QStringLiteral("tkId"), m_task->tkId);
+    param->put(QStringLiteral("tmRemind"), value);
+    m_task->tmRemind = value;
+    const std::shared_ptr<TaskData> task = m_task;
+    QPointer<TaskDetailViewController> self(this);
+    network->baseNetworkTask(
+        param, [task](const QVRResponsePtr &) { syncRow(*task); },
+        [self, task, before](const QVRResponsePtr &error) {
+            // The server refused: switch, task and row show what it keeps.
+            task->tmRemind = before;
+            syncRow(*task);
+            if (!self)
+                return;
+            if (self->m_muteSwitch && self->m_task == task) {
+                const QSignalBlocker quiet(self->m_muteSwitch);
+                self->m_muteSwitch->setOn(before == QLatin1String("2"));
+            }
+            const QString text = failureText(error);
+            if (!text.isEmpty())
+                ProgressHUD::showToast(self, text);
+        });
+}

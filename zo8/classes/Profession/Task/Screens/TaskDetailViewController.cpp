@@ -1,0 +1,522 @@
+#include "TaskDetailViewController.h"
+
+#include "Profession/Task/Model/TaskAlertData.h"
+#include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Model/TaskMsgGroupData.h"
+#include "Profession/Task/Model/TaskStore.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Core/Utils/QVRTimeUtil.h"
+#include "Foundation/NSStrUtil.h"
+#include "utils/ErrorView.h"
+
+#include "foundation/Log.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/Switch.h"
+#include "ui/UIStyle.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kAccent(0x5E, 0x7F, 0xAC);
+
+const char *const kOpen = "icon_jinzhan_bai";
+const char *const kReached = "bg_jinzhan_sel";
+const char *const kRestart = "icon_chongqi_1";
+const char *const kLineOpen = "bg_yindaoxian_hui";
+const char *const kLine = "bg_yindaoxian";
+
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList out;
+    for (const char *item : items)
+        out.append(QString::fromUtf8(item));
+    return out;
+}
+
+bool isMe(const QString &mid)
+{
+    return !mid.isEmpty() && mid == TaskStore::me();
+}
+
+}  // namespace
+
+TaskDetailViewController::Role TaskDetailViewController::roleOf(const TaskData &task)
+{
+    if (isMe(task.cId))
+        return Role::Creator;
+    if (isMe(task.prinId))
+        return Role::Principal;
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    if (hub && hub->userRoleId(task.coId()) > 1)
+        return Role::Administrator;
+    return Role::Other;
+}
+
+TaskDetailViewController::Strip TaskDetailViewController::stripFor(qint64 status, Role role)
+{
+    Strip s;
+    s.known = true;
+    const bool creator = role == Role::Creator;
+    const bool principal = role == Role::Principal;
+    if (status == 1 || status == 6) {
+        s.captions = principal ? texts({"接收", "完成", "待验收"}) : texts({"待接收", "待完成", "待验收"});
+        s.reached = {false, false, false};
+        s.interactive = {principal, creator || principal, false};
+        s.connectors = texts({kLineOpen, kLineOpen});
+        s.pictures = texts({kOpen, kOpen, kOpen});
+    } else if (status == 2 || status == 5) {
+        s.captions = principal ? texts({"已接收", "完成", "待验收"}) : texts({"已接收", "待完成", "待验收"});
+        s.reached = {true, false, false};
+        s.interactive = {false, creator || principal, false};
+        s.connectors = texts({kLine, kLineOpen});
+        s.pictures = texts({kReached, kOpen, kOpen});
+    } else if (status == 3) {
+        // Restart serves the creator and the principal only; an administrator
+        // who is neither may accept.
+        const bool accepts = creator || role == Role::Administrator;
+        if (accepts)
+            s.captions = texts({"已接收", "重启", "验收"});
+        else if (principal)
+            s.captions = texts({"已接收", "重启", "待验收"});
+        else
+            s.captions = texts({"已接收", "已完成", "待验收"});
+        s.reached = {true, true, false};
+        s.interactive = {false, creator || principal, accepts};
+        s.connectors = accepts || principal ? texts({kLine, kLineOpen}) : texts({kLine, kLine});
+        s.pictures = texts({kReached, kRestart, kOpen});
+    } else if (status == 7) {
+        const bool restarts = creator || principal;
+        s.captions = restarts ? texts({"已接收", "重启", "已验收"}) : texts({"已接收", "已完成", "已验收"});
+        s.reached = {true, true, true};
+        s.interactive = {false, restarts, false};
+        s.connectors = texts({kLine, kLine});
+        s.pictures = restarts ? texts({kReached, kRestart, kReached}) : texts({kReached, kReached, kReached});
+    } else {
+        s.known = false;
+    }
+    return s;
+}
+
+TaskDetailViewController::TaskDetailViewController(QWidget *parent) : BaseViewController(parent) {}
+
+TaskDetailViewController::~TaskDetailViewController() = default;
+
+QVariant TaskDetailViewController::taskValue() const
+{
+    return m_task ? QVariant::fromValue(QVRJsonModelPtr(m_task)) : QVariant();
+}
+
+void TaskDetailViewController::setTaskValue(const QVariant &value)
+{
+    m_task = std::dynamic_pointer_cast<TaskData>(QVRJsonModel::modelFromValue(value));
+}
+
+Label *TaskDetailViewController::stateLabel(int step) const
+{
+    return step >= 1 && step <= m_stateLabs.size() ? m_stateLabs.at(step - 1) : nullptr;
+}
+
+Button *TaskDetailViewController::stateButton(int step) const
+{
+    return step >= 1 && step <= m_stateBtns.size() ? m_stateBtns.at(step - 1) : nullptr;
+}
+
+int TaskDetailViewController::bottomHeight() const
+{
+    return m_bottomView && m_bottomView->isVisible() ? m_bottomView->height() : 0;
+}
+
+QString TaskDetailViewController::addText() const
+{
+    return m_addLab ? m_addLab->text() : QString();
+}
+
+void TaskDetailViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    UIViewControllerPelmo::setBackButton(this);
+    setTitle(QStringLiteral("任务详情"));
+    build();
+    initView();
+    loadDataFromServer();
+}
+
+void TaskDetailViewController::build()
+{
+    setObjectName(QStringLiteral("taskDetailPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#taskDetailPage{background:#F8F8F8;}"));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    m_headView = new QWidget(this);
+    m_headView->setObjectName(QStringLiteral("headView"));
+    m_headView->setStyleSheet(QStringLiteral("#headView{background:white;}"));
+    auto *head = new QVBoxLayout(m_headView);
+    head->setContentsMargins(10, 8, 10, 8);
+    auto *titleRow = new QHBoxLayout;
+    m_imageJinji = new ImageView(PelmoImage::imageNamed(QStringLiteral("icon_jirenwu")), m_headView);
+    m_imageJinji->setFixedSize(18, 18);
+    titleRow->addWidget(m_imageJinji);
+    m_taskName = new Label(m_headView);
+    m_taskName->setObjectName(QStringLiteral("taskName"));
+    m_taskName->setWordWrap(true);
+    m_taskName->setTextFont(UIStyle::font(15));
+    titleRow->addWidget(m_taskName, 1);
+    head->addLayout(titleRow);
+    auto *infoRow = new QHBoxLayout;
+    m_mName = new Label(m_headView);
+    m_mName->setObjectName(QStringLiteral("mName"));
+    m_mName->setTextFont(UIStyle::font(13));
+    infoRow->addWidget(m_mName);
+    infoRow->addStretch(1);
+    m_time = new Label(m_headView);
+    m_time->setObjectName(QStringLiteral("time"));
+    m_time->setTextFont(UIStyle::font(13));
+    infoRow->addWidget(m_time);
+    head->addLayout(infoRow);
+    page->addWidget(m_headView);
+
+    // The status strip: three steps joined by two connectors.
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("stateView"));
+    strip->setStyleSheet(QStringLiteral("#stateView{background:white;}"));
+    auto *steps = new QHBoxLayout(strip);
+    steps->setContentsMargins(20, 6, 20, 6);
+    QPointer<TaskDetailViewController> self(this);
+    for (int i = 0; i < 3; ++i) {
+        auto *column = new QVBoxLayout;
+        auto *button = new Button(strip);
+        button->setObjectName(QStringLiteral("stateBtn_%1").arg(i + 1));
+        button->setFixedSize(28, 28);
+        button->setImage(QPixmap::fromImage(PelmoImage::imageNamed(QString::fromLatin1(kOpen))));
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        button->setAction([self, i] {
+            if (self)
+                self->stateBtnAction(i + 1);
+        });
+        column->addWidget(button, 0, Qt::AlignHCenter);
+        auto *caption = new Label(strip);
+        caption->setObjectName(QStringLiteral("stateLab_%1").arg(i + 1));
+        caption->setTextFont(UIStyle::font(12));
+        caption->setTextAlignment(Qt::AlignCenter);
+        column->addWidget(caption);
+        steps->addLayout(column);
+        m_stateBtns.append(button);
+        m_stateLabs.append(caption);
+        if (i < 2) {
+            auto *line = new ImageView(PelmoImage::imageNamed(QString::fromLatin1(kLineOpen)), strip);
+            line->setObjectName(QStringLiteral("stateImg_%1").arg(i + 1));
+            line->setFixedHeight(2);
+            // Level with the middle of the step pictures.
+            auto *lineColumn = new QVBoxLayout;
+            lineColumn->addSpacing(13);
+            lineColumn->addWidget(line);
+            lineColumn->addStretch(1);
+            steps->addLayout(lineColumn, 1);
+            m_stateImgs.append(line);
+        }
+    }
+    page->addWidget(strip);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("sectionView"));
+    bar->setStyleSheet(QStringLiteral("#sectionView{background:white;}"));
+    auto *tabs = new QHBoxLayout(bar);
+    tabs->setContentsMargins(0, 0, 0, 0);
+    static const char *const kTabs[] = {"进展", "子任务", "文件", "成员", "信息"};
+    static const char *const kTabNames[] = {"btnProgress", "btnSonTask", "btnFile", "btnMan", "btnDetail"};
+    for (int i = 0; i < 5; ++i) {
+        auto *button = new Button(QString::fromUtf8(kTabs[i]), bar);
+        button->setObjectName(QString::fromLatin1(kTabNames[i]));
+        button->setFixedHeight(40);
+        button->setTitleFont(UIStyle::font(14));
+        button->setAction([self, i] {
+            if (self)
+                self->selectTab(Tab(i));
+        });
+        tabs->addWidget(button, 1);
+        m_tabButtons.append(button);
+    }
+    page->addWidget(bar);
+
+    m_areas = new QStackedWidget(this);
+    for (int i = 0; i < 5; ++i) {
+        auto *area = new QWidget(m_areas);
+        m_areas->addWidget(area);
+        if (i == Detail)
+            m_info = area;
+    }
+    page->addWidget(m_areas, 1);
+
+    m_bottomView = new QWidget(this);
+    m_bottomView->setObjectName(QStringLiteral("bottomView"));
+    m_bottomView->setFixedHeight(44);
+    m_bottomView->setStyleSheet(QStringLiteral("#bottomView{background:white;border-top:1px solid #E1E1E1;}"));
+    auto *bottom = new QHBoxLayout(m_bottomView);
+    m_addLab = new Label(m_bottomView);
+    m_addLab->setObjectName(QStringLiteral("addLab"));
+    m_addLab->setTextAlignment(Qt::AlignCenter);
+    bottom->addWidget(m_addLab);
+    m_bottomView->hide();
+    page->addWidget(m_bottomView);
+    for (QWidget *w : {static_cast<QWidget *>(strip), bar})
+        w->setFixedHeight(w == strip ? 64 : 40);
+}
+
+void TaskDetailViewController::initView()
+{
+    if (!m_task || !m_taskName)
+        return;
+    const TaskData &task = *m_task;
+    if (!task.title.isEmpty()) {
+        m_taskName->show();
+        m_taskName->setText(task.title);
+        const int h = m_taskName->heightForWidth(qMax(100, width() - 20)) + 5;
+        m_headHeight = h > 21 ? h + 45 : 58;
+    } else {
+        m_taskName->hide();
+        m_headHeight = 86;
+    }
+    if (task.status == TaskData::kAccepted)
+        m_time->setText(QStringLiteral("已验收"));
+    else if (task.eDate.isEmpty() || task.eDate == QLatin1String("0"))
+        m_time->setText(QStringLiteral("未设置截止时间"));
+    else
+        m_time->setText(QVRTimeUtil::getTimeStrStyle3(task.eDate.toLongLong(), true));
+    const auto principal = ContactData::getContact(task.prinId, task.coId());
+    m_mName->setText(principal ? principal->mName : task.prinName);
+    if (task.tType == TaskData::kUrgent) {
+        m_imageJinji->setImage(PelmoImage::imageNamed(
+            task.status == TaskData::kAccepted ? QStringLiteral("icon_jirenwu_hui") : QStringLiteral("icon_jirenwu")));
+        m_imageJinji->show();
+    } else {
+        m_imageJinji->hide();
+    }
+}
+
+void TaskDetailViewController::stateUpDate(const TaskData &task)
+{
+    const Strip s = stripFor(task.status, roleOf(task));
+    if (!s.known)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        m_stateLabs[i]->setText(s.captions.at(i));
+        m_stateLabs[i]->setTextColor(s.reached.at(i) ? kAccent : QColor(Qt::gray));
+        m_stateBtns[i]->setImage(QPixmap::fromImage(PelmoImage::imageNamed(s.pictures.at(i))));
+        m_stateBtns[i]->setAttribute(Qt::WA_TransparentForMouseEvents, !s.interactive.at(i));
+    }
+    for (int i = 0; i < 2; ++i)
+        m_stateImgs[i]->setImage(PelmoImage::imageNamed(s.connectors.at(i)));
+}
+
+void TaskDetailViewController::setRightBtn()
+{
+    m_rightButtons.clear();
+    QList<BarButtonItem *> items;
+    auto *messages = new BarButtonItem(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("icon_xxlb")))),
+                                       [] { Log::info(QStringLiteral("the task's message list opens in a later build")); }, this);
+    if (m_task && isMe(m_task->cId)) {
+        QPointer<TaskDetailViewController> self(this);
+        auto *urge = new BarButtonItem(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("icon_cuiyicia")))),
+                                       [self] {
+                                           if (self)
+                                               self->rightBtnAction();
+                                       },
+                                       this);
+        items = {urge, messages};
+        m_rightButtons = {QStringLiteral("urge"), QStringLiteral("messages")};
+    } else {
+        items = {messages};
+        m_rightButtons = {QStringLiteral("messages")};
+    }
+    navigationItem()->setRightBarButtonItems(items);
+}
+
+void TaskDetailViewController::loadDataFromServer()
+{
+    PelmoMainModule *hub = m_task ? PelmoMainModule::mainModule() : nullptr;
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    auto param = ServiceParam::param(kLoadRequest);
+    param->put(QStringLiteral("tkId"), m_task->tkId);
+    const QString tkId = m_task->tkId;
+    QPointer<TaskDetailViewController> self(this);
+    const auto request = network->baseNetworkTask(
+        param,
+        [self](const QVRResponsePtr &response) {
+            if (!self)
+                return;
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+            const auto loaded = answer ? RecordJson::decode<TaskData>(answer->object) : nullptr;
+            if (!loaded)
+                return;
+            if (auto row = TaskMsgGroupData::rowOf(loaded->tkId)) {
+                row->tType = loaded->tType;
+                row->updateToStorage();
+            }
+            // The buttons follow the record just loaded.
+            self->m_task = loaded;
+            self->setRightBtn();
+            loaded->setUserMid(TaskStore::me());
+            loaded->temp = true;
+            loaded->updateToStorage();
+            self->stateUpDate(*loaded);
+            if (self->m_porgress) {
+                self->m_porgress = false;
+                self->initTabView();
+            }
+            if (self->m_isInit) {
+                self->m_isInit = false;
+                self->initView();
+            }
+            self->showInfo();
+        },
+        [self, tkId](const QVRResponsePtr &error) {
+            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+            if (!self || !failure)
+                return;
+            if (NSStrUtil::notEmptyOrNull(failure->msg))
+                ErrorView::ViewError(self, failure->msg);
+            const int code = failure->ret.toInt();
+            if (code == -552 || code == -568 || code == -573) {
+                if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))
+                    receive->readMessagesForWhere(TaskMsgGroupData::unreadWhere(tkId));
+            }
+        });
+    UIViewControllerPelmo::setRequest(this, request);
+}
+
+void TaskDetailViewController::update()
+{
+    loadDataFromServer();
+    initView();
+}
+
+void TaskDetailViewController::initTabView()
+{
+    if (!m_task)
+        return;
+    if (!m_task->prId.isEmpty()) {
+        m_tabButtons.at(SonTask)->hide();
+        selectTab(Progress);
+        return;
+    }
+    // The sub-task list comes with the task lists; a root task with embedded
+    // children opens on them.
+    selectTab(!m_isSonString.isEmpty() || m_task->childTasks.isEmpty() ? Progress : SonTask);
+}
+
+void TaskDetailViewController::selectTab(Tab tab)
+{
+    m_tab = tab;
+    for (int i = 0; i < m_tabButtons.size(); ++i)
+        m_tabButtons[i]->setTitleColor(i == tab ? kAccent : QColor(Qt::black));
+    m_areas->setCurrentIndex(tab);
+    static const char *const kAdd[] = {"发进展", "发任务", "发文件"};
+    if (tab == Progress || tab == SonTask || tab == File) {
+        m_addLab->setText(QString::fromUtf8(kAdd[tab]));
+        m_bottomView->show();
+    } else {
+        m_bottomView->hide();
+    }
+    if (tab != Detail)
+        Log::info(QStringLiteral("task detail tab %1 is filled in a later build").arg(int(tab)));
+}
+
+void TaskDetailViewController::showInfo()
+{
+    if (!m_info || !m_task)
+        return;
+    const TaskData &task = *m_task;
+    delete m_info->layout();
+    for (QWidget *child : m_info->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->deleteLater();
+    auto *rows = new QVBoxLayout(m_info);
+    rows->setContentsMargins(0, 8, 0, 0);
+    rows->setSpacing(1);
+    const auto add = [&](const QString &name, const QString &caption, const QString &value) {
+        auto *row = new QWidget(m_info);
+        row->setObjectName(name);
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setStyleSheet(QStringLiteral("#%1{background:white;}").arg(name));
+        row->setMinimumHeight(44);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(15, 0, 15, 0);
+        line->addWidget(new Label(caption, row));
+        auto *text = new Label(value, row);
+        text->setObjectName(name + QStringLiteral("Value"));
+        text->setTextColor(UIStyle::secondaryTextColor());
+        text->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(text, 1);
+        rows->addWidget(row);
+        return row;
+    };
+    const auto time = [](const QString &ms) {
+        return ms.isEmpty() || ms == QLatin1String("0") ? QString() : QVRTimeUtil::getTimeStr1(ms.toLongLong());
+    };
+    add(QStringLiteral("cellTaskName"), QStringLiteral("任务标题"), task.title);
+    add(QStringLiteral("cellDetail"), QStringLiteral("备注"), task.content);
+    add(QStringLiteral("cellBeginTime"), QStringLiteral("开始时间"),
+        task.bDate.isEmpty() ? QStringLiteral("未设置开始时间") : time(task.bDate));
+    add(QStringLiteral("cellEndTime"), QStringLiteral("截止时间"), time(task.eDate));
+    QWidget *degree = add(QStringLiteral("cellDegree"), QStringLiteral("紧急程度"),
+                          task.tType == TaskData::kUrgent ? QStringLiteral("紧急任务") : QStringLiteral("普通任务"));
+    if (task.couldEdit()) {
+        // The row's mark opens the urgency sheet.
+        QWidget *row = degree;
+        auto *tap = new Button(row);
+        tap->setObjectName(QStringLiteral("cellDegreeTap"));
+        tap->setBackgroundColor(Qt::transparent);
+        row->layout()->addWidget(tap);
+        tap->setFixedWidth(24);
+        tap->setTitle(QStringLiteral(">"));
+        tap->setTitleColor(UIStyle::secondaryTextColor());
+        QPointer<TaskDetailViewController> self(this);
+        tap->setAction([self] {
+            if (self)
+                self->changeUrgency();
+        });
+    }
+    {
+        // Rows of the previous layout may still wait for deletion: use this one.
+        QWidget *row = add(QStringLiteral("messageAlert"), QStringLiteral("消息免打扰"), QString());
+        m_muteSwitch = new Switch(row);
+        m_muteSwitch->setObjectName(QStringLiteral("muteSwitch"));
+        m_muteSwitch->setOn(task.tmRemind == QLatin1String("2"));
+        row->layout()->addWidget(m_muteSwitch);
+        QPointer<TaskDetailViewController> self(this);
+        m_muteSwitch->setValueChangedHandler([self](bool on) {
+            if (self)
+                self->messageAlert(on);
+        });
+    }
+    const auto alert = task.alertSetting();
+    add(QStringLiteral("cellAlert"), QStringLiteral("提醒"), alert ? alert->alertDescription() : QStringLiteral("无提醒"));
+    if (task.originType != 0)
+        add(QStringLiteral("cellSource"), QStringLiteral("来源"),
+            task.originType == 1 ? QStringLiteral("聊天") : QStringLiteral("微会议"));
+    if (task.belongType != 0)
+        add(QStringLiteral("cellProject"), QStringLiteral("所属项目"), task.pjTitle);
+    add(QStringLiteral("cellCreateMan"), QString(),
+        task.coName.isEmpty() ? QString() : QStringLiteral("所属企业:%1").arg(task.coName));
+    rows->addStretch(1);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+// "TaskDetailViewController": one task. A header (title, urgent mark,
+// principal, deadline), the three-step status strip, a tab bar and the
+// information tab. Openers set "task" (a TaskData or a task conversation
+// row) and may set "isSonString"; the screen loads the full task (702) when
+// it opens and keeps the member's single-task copy up to date.
+
+#include "Core/Screens/BaseViewController.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class Button;
+class ImageView;
+class Label;
+class QVRNetworkResponseParserProtocol;
+class Switch;
+class QStackedWidget;
+class TaskData;
+
+class TaskDetailViewController : public BaseViewController {
+    Q_OBJECT
+    Q_PROPERTY(QVariant task READ taskValue WRITE setTaskValue)
+    Q_PROPERTY(QString isSonString MEMBER m_isSonString)
+public:
+    static inline const QString kIdentifier = QStringLiteral("TaskDetailViewController");
+    static constexpr qint64 kLoadRequest = 702;
+    static constexpr qint64 kStepRequest = 733;
+    static constexpr qint64 kRestartRequest = 710;
+    static constexpr qint64 kUrgeRequest = 734;
+    static constexpr int kReplyLimit = 256;
+
+    // How the strip looks for a status and the member's role.
+    struct Strip {
+        QStringList captions;
+        QList<bool> reached;      // caption in the accent colour
+        QList<bool> interactive;  // step accepts touches
+        QStringList connectors;
+        QStringList pictures;
+        bool known = false;       // false: the status leaves the strip as it was
+    };
+    enum class Role { Creator, Principal, Administrator, Other };
+    static Strip stripFor(qint64 status, Role role);
+    // The member's role towards the task, in the order the strip tests it.
+    static Role roleOf(const TaskData &task);
+
+    // Tabs, in the order of the bar.
+    enum Tab { Progress, SonTask, File, Man, Detail };
+
+    explicit TaskDetailViewController(QWidget *parent = nullptr);
+    ~TaskDetailViewController() override;
+
+    QVariant taskValue() const;
+    void setTaskValue(const QVariant &value);
+    std::shared_ptr<TaskData> task() const { return m_task; }
+
+    void loadDataFromServer();
+    void initView();
+    void stateUpDate(const TaskData &task);
+    void selectTab(Tab tab);
+    void update();
+
+    // The status steps (TaskDetailStatusActions.cpp). The step buttons open
+    // their dialog; the others send at once.
+    void stateBtnAction(int step);
+    void receive(const QString &reply);
+    void complete();
+    void restart();
+    void accept(int stars, const QString &comment);
+    void rightBtnAction();
+
+    // The information tab's edits (TaskDetailInfoEdits.cpp).
+    static constexpr qint64 kFieldRequest = 723;
+    static constexpr qint64 kMuteRequest = 731;
+    void updateInfoToServer(const QString &key, const QString &value, std::function<void()> complete = {});
+    void messageAlert(bool on);
+    void changeUrgency();
+    void setUrgency(qint64 tType);
+    Switch *muteSwitch() const;
+
+    Tab currentTab() const { return m_tab; }
+    Label *titleLabel() const { return m_taskName; }
+    Label *timeLabel() const { return m_time; }
+    Label *principalLabel() const { return m_mName; }
+    ImageView *urgentMark() const { return m_imageJinji; }
+    Label *stateLabel(int step) const;
+    Button *stateButton(int step) const;
+    int headHeight() const { return m_headHeight; }
+    int bottomHeight() const;
+    QString addText() const;
+    // The right-hand navigation buttons' names, outermost first.
+    QStringList rightButtons() const { return m_rightButtons; }
+    bool loaded() const { return !m_porgress; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void build();
+    void setRightBtn();
+    void initTabView();
+    void showInfo();
+    // The server's words of a failed answer; empty when none.
+    static QString failureText(const std::shared_ptr<QVRNetworkResponseParserProtocol> &error);
+    void afterStep();
+    void dropListCopies();
+    void sendStep(qint64 code, const QList<QPair<QString, QString>> &pairs, const QString &done, bool withCompany,
+                  std::function<void()> succeeded = {});
+
+    std::shared_ptr<TaskData> m_task;
+    QString m_isSonString;
+    bool m_porgress = true;
+    bool m_isInit = true;
+    Tab m_tab = Progress;
+    int m_headHeight = 58;
+    Label *m_taskName = nullptr;
+    Label *m_time = nullptr;
+    Label *m_mName = nullptr;
+    ImageView *m_imageJinji = nullptr;
+    QWidget *m_headView = nullptr;
+    QList<Button *> m_stateBtns;
+    QList<Label *> m_stateLabs;
+    QList<ImageView *> m_stateImgs;
+    QList<Button *> m_tabButtons;
+    QStackedWidget *m_areas = nullptr;
+    QWidget *m_info = nullptr;
+    QWidget *m_bottomView = nullptr;
+    Label *m_addLab = nullptr;
+    QStringList m_rightButtons;
+    QPointer<Switch> m_muteSwitch;  // rebuilt with the tab
+};
