@@ -845,6 +845,22 @@ void GatewayTasks::installListOperations()
         for (const auto &[to, message] : std::as_const(out))
             m_messages.queue(to, message);
         return answer;
+    });
+}
+
+void GatewayTasks::installReminders()
+{
+    const auto state = m_state;
+    m_gateway.on(712, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->remindersLocked(r);
+    });
+    m_gateway.on(715, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->setReminderLocked(r);
+    });
+}
+
 void GatewayTasks::installDetail()
 {
     const auto state = m_state;
@@ -960,19 +976,6 @@ void GatewayTasks::installDetail()
             return GatewayValues::failure(QStringLiteral("没有权限催办该任务"));
         const QJsonObject answer = apply(QJsonObject{{"action", "urge"}, {"from", r.value("mid")}, {"tkId", r.value("tkId")}});
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
-    });
-}
-
-void GatewayTasks::installReminders()
-{
-    const auto state = m_state;
-    m_gateway.on(712, [state](const GatewayRequest &r) {
-        std::lock_guard lock(state->mutex);
-        return state->remindersLocked(r);
-    });
-    m_gateway.on(715, [state](const GatewayRequest &r) {
-        std::lock_guard lock(state->mutex);
-        return state->setReminderLocked(r);
     });
 }
 
