@@ -19,6 +19,7 @@
 #include "GatewayFriends.h"
 #include "GatewayLabels.h"
 #include "GatewayFiles.h"
+#include "GatewayFileSystem.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionInfo.h"
 #include "GatewayDiscussionNotices.h"
@@ -155,6 +156,8 @@ int main(int argc, char **argv)
     approvals.install();
     GatewayNotice notices(gateway, messages);
     notices.install();
+    GatewayFileSystem fileSystem(gateway);
+    fileSystem.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
     GatewayAttendance attendance(gateway);

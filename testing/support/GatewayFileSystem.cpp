@@ -1,0 +1,290 @@
+#include "GatewayFileSystem.h"
+
+#include "FakeGateway.h"
+#include "GatewayWorld.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+QString fileSystemText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(qint64(value.toDouble()));
+    return value.toVariant().toString();
+}
+
+qint64 fileSystemIdOf(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+QJsonObject fileSystemFailure(const QString &msg)
+{
+    return QJsonObject{{"ret", -1}, {"msg", msg}};
+}
+
+QSet<QString> midsOf(const QJsonValue &list)
+{
+    QSet<QString> out;
+    for (const QJsonValue &v : list.toArray())
+        out.insert(fileSystemText(v));
+    return out;
+}
+
+}  // namespace
+
+struct GatewayFileSystem::State {
+    struct Entry {
+        qint64 id = 0;
+        qint64 parent = 0;  // 0: the root
+        QString owner;      // own tree: its member; empty: the company's
+        bool folder = false;
+        QString name;
+        QString from;
+        qint64 order = 0;
+        qint64 cdate = 0;
+        QSet<QString> managers;
+        QSet<QString> noDown;
+        QJsonObject file;   // url, type, mime, fileSize of a file
+        bool deleted = false;
+    };
+
+    std::mutex mutex;
+    QString worldCoId;
+    QHash<QString, int> roles;
+    QSet<QString> members;
+    QHash<QString, QJsonObject> files;  // world file key -> file fields
+    QMap<qint64, Entry> entries;
+    qint64 nextFolder = kFirstFolderId;
+    qint64 nextFile = kFirstFileId;
+    qint64 nextOrder = 1;
+
+    int roleOf(const QString &mid) const { return roles.value(mid, 1); }
+
+    void addFile(const QString &key, qint64 parent, const QString &owner, const QString &from, qint64 when)
+    {
+        const QJsonObject file = files.value(key);
+        if (file.isEmpty())
+            return;
+        Entry e;
+        e.id = nextFile++;
+        e.parent = parent;
+        e.owner = owner;
+        e.name = file.value("name").toString();
+        e.from = from;
+        e.order = nextOrder++;
+        e.cdate = when;
+        e.file = file;
+        entries.insert(e.id, e);
+    }
+
+    void addFolder(const QJsonObject &folder, qint64 parent, const QString &owner, const QString &fallbackFrom, qint64 when)
+    {
+        Entry e;
+        e.id = nextFolder++;
+        e.parent = parent;
+        e.owner = owner;
+        e.folder = true;
+        e.name = folder.value("name").toString();
+        e.from = folder.contains("from") ? fileSystemText(folder.value("from")) : fallbackFrom;
+        e.order = nextOrder++;
+        e.cdate = when;
+        e.managers = midsOf(folder.value("managers"));
+        e.noDown = midsOf(folder.value("noDown"));
+        entries.insert(e.id, e);
+        for (const QJsonValue &child : folder.value("folders").toArray())
+            addFolder(child.toObject(), e.id, owner, e.from, when);
+        for (const QJsonValue &key : folder.value("files").toArray())
+            addFile(key.toString(), e.id, owner, e.from, when);
+    }
+
+    // Whether the member manages the folder (or one above it).
+    bool manages(const QString &mid, qint64 folder) const
+    {
+        for (qint64 id = folder; id; id = entries.value(id).parent) {
+            if (entries.value(id).managers.contains(mid))
+                return true;
+        }
+        return false;
+    }
+    bool mayDownload(const QString &mid, qint64 folder) const
+    {
+        for (qint64 id = folder; id; id = entries.value(id).parent) {
+            if (entries.value(id).noDown.contains(mid))
+                return false;
+        }
+        return true;
+    }
+
+    QJsonObject answerOf(const Entry &e, const QString &asker) const
+    {
+        const qint64 rightsFolder = e.folder ? e.id : e.parent;
+        const bool own = !e.owner.isEmpty();
+        const bool manager = own || roleOf(asker) >= 3 || manages(asker, rightsFolder);
+        QJsonObject out = e.file;
+        out.insert("docId", QString::number(e.id));
+        out.insert("docName", e.name);
+        out.insert("docType", e.folder ? "2" : "1");
+        out.insert("classify_id", QString::number(e.folder ? e.id : e.parent));
+        out.insert("orderNum", QString::number(e.order));
+        out.insert("mid", e.from);
+        out.insert("cdate", QString::number(e.cdate));
+        out.insert("modifyMid", e.from);
+        out.insert("modifyDate", QString::number(e.cdate));
+        out.insert("isManager", manager ? "1" : "2");
+        out.insert("isView", "1");
+        out.insert("isDown", own || mayDownload(asker, rightsFolder) ? "1" : "2");
+        if (!own)
+            out.insert("coId", worldCoId);
+        return out;
+    }
+
+    // The tree the request names: the asker's own, or the company's; an
+    // empty optional when the asker may not see it.
+    bool treeOf(const GatewayRequest &r, QString *owner, QString *error) const
+    {
+        const QString asker = r.value("mid");
+        if (r.value("ownType") == QLatin1String("1")) {
+            *owner = asker;
+            return !asker.isEmpty();
+        }
+        const QString company = r.value("mCoId");
+        if (company != worldCoId || !members.contains(asker)) {
+            *error = QStringLiteral("不是本企业的成员");
+            return false;
+        }
+        owner->clear();
+        return true;
+    }
+
+    QJsonObject listLocked(const GatewayRequest &r) const
+    {
+        QString owner;
+        QString error;
+        if (!treeOf(r, &owner, &error))
+            return fileSystemFailure(error.isEmpty() ? QStringLiteral("没有权限") : error);
+        const QString parentText = r.value("docParentId");
+        const qint64 parent = parentText.isEmpty() ? 0 : fileSystemIdOf(parentText);
+        if (!parentText.isEmpty()) {
+            const Entry folder = entries.value(parent);
+            if (!parent || !folder.folder || folder.deleted || folder.owner != owner)
+                return fileSystemFailure(QStringLiteral("目录不存在"));
+        }
+        const QString keyword = parent ? QString() : r.value("keyword");
+        const int page = std::max(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 20, 1, 200);
+        QList<const Entry *> found;
+        for (const Entry &e : entries) {
+            if (e.deleted || e.owner != owner)
+                continue;
+            if (keyword.isEmpty() ? e.parent != parent : !e.name.contains(keyword, Qt::CaseInsensitive))
+                continue;
+            found.append(&e);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const Entry *a, const Entry *b) {
+            if (a->folder != b->folder)
+                return a->folder;
+            return a->order < b->order;
+        });
+        QJsonArray list;
+        const QString asker = r.value("mid");
+        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+            list.append(answerOf(*found.at(i), asker));
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+};
+
+GatewayFileSystem::GatewayFileSystem(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>()) {}
+
+GatewayFileSystem::~GatewayFileSystem() = default;
+
+QJsonObject GatewayFileSystem::entry(const QString &docId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const qint64 id = fileSystemIdOf(docId);
+    if (!m_state->entries.contains(id))
+        return {};
+    const State::Entry &e = m_state->entries[id];
+    QJsonObject out = m_state->answerOf(e, e.from);
+    out.insert("parent", QString::number(e.parent));
+    out.insert("deleted", e.deleted);
+    return out;
+}
+
+QString GatewayFileSystem::idOf(const QString &name) const
+{
+    std::lock_guard lock(m_state->mutex);
+    for (const State::Entry &e : std::as_const(m_state->entries)) {
+        if (e.name == name && e.owner.isEmpty())
+            return QString::number(e.id);
+    }
+    for (const State::Entry &e : std::as_const(m_state->entries)) {
+        if (e.name == name)
+            return QString::number(e.id);
+    }
+    return {};
+}
+
+void GatewayFileSystem::install()
+{
+    const auto state = m_state;
+    const QJsonObject world = m_gateway.world();
+    const QJsonObject section = world.value("fileSystem").toObject();
+    {
+        std::lock_guard lock(state->mutex);
+        state->worldCoId = fileSystemText(world.value("company").toObject().value("coId"));
+        QString firstMember;
+        for (const QJsonValue &v : world.value("members").toArray()) {
+            const QJsonObject m = v.toObject();
+            const QString mid = fileSystemText(m.value("mid"));
+            state->roles.insert(mid, m.value("roleId").toInt(1));
+            state->members.insert(mid);
+            if (firstMember.isEmpty())
+                firstMember = mid;
+        }
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+        for (auto it = people.cbegin(); it != people.cend(); ++it)
+            state->members.insert(it.key());
+        for (const QJsonValue &v : world.value("files").toArray()) {
+            const QJsonObject f = v.toObject();
+            const QString key = f.value("key").toString();
+            const QString mime = f.value("mime").toString();
+            const qint64 bytes = m_gateway.hasFile(key) ? m_gateway.file(key).size() : 0;
+            state->files.insert(key, QJsonObject{{"id", key},
+                                                 {"url", key},
+                                                 {"name", QFileInfo(key).fileName()},
+                                                 {"mime", mime},
+                                                 {"fileSize", QString::number(std::max<qint64>(1, (bytes + 1023) / 1024))},
+                                                 {"type", mime.startsWith(QLatin1String("image/")) ? "1" : "4"}});
+        }
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 week = 7LL * 24 * 3600 * 1000;
+        for (const QJsonValue &folder : section.value("company").toArray())
+            state->addFolder(folder.toObject(), 0, QString(), firstMember, now - week);
+        for (const QJsonValue &key : section.value("companyFiles").toArray())
+            state->addFile(key.toString(), 0, QString(), firstMember, now - week);
+        const QJsonObject own = section.value("own").toObject();
+        for (auto it = own.begin(); it != own.end(); ++it) {
+            const QJsonObject tree = it.value().toObject();
+            for (const QJsonValue &folder : tree.value("folders").toArray())
+                state->addFolder(folder.toObject(), 0, it.key(), it.key(), now - week);
+            for (const QJsonValue &key : tree.value("files").toArray())
+                state->addFile(key.toString(), 0, it.key(), it.key(), now - week);
+        }
+    }
+    m_gateway.on(1115, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->listLocked(r);
+    });
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// File-system answers of the fake gateway: the company's folders and files
+// and one own tree per member.
+//   1115  a page of a folder ("docParentId", none: the root), "page" from 1
+//         and "size"; "keyword" at the root searches the whole tree. Own
+//         files ("ownType" 1) are the asking member's; company files need
+//         membership of the named company. Folders come first. Each entry
+//         carries the asking member's "isManager" ("1" when he manages the
+//         folder or one above it, or his role is 3 or more; else "2") and
+//         "isDown" ("2" in a folder that keeps him from downloading).
+// Ids are 64-bit.
+//
+// World section "fileSystem":
+//   {"company": [folder...], "companyFiles": [file keys],
+//    "own": {"<mid>": {"folders": [folder...], "files": [file keys]}}}
+//   folder: {"name", "from", "managers": [mids], "noDown": [mids],
+//            "folders": [folder...], "files": [file keys]}
+// Install after loadWorld().
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class FakeGateway;
+
+class GatewayFileSystem {
+public:
+    static constexpr qint64 kFirstFolderId = 7000000001LL;
+    static constexpr qint64 kFirstFileId = 7100000001LL;
+
+    explicit GatewayFileSystem(FakeGateway &gateway);
+    ~GatewayFileSystem();
+
+    void install();
+    // The entry as stored (rights not computed); empty when there is none.
+    QJsonObject entry(const QString &docId) const;
+    // The id of the first entry of that name, company tree first.
+    QString idOf(const QString &name) const;
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    std::shared_ptr<State> m_state;
+};

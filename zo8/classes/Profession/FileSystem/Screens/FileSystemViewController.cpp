@@ -1,0 +1,448 @@
+#include "FileSystemViewController.h"
+
+#include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
+#include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
+#include "Profession/FileSystem/Model/FileSystemFileData.h"
+#include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
+
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
+#include "UIKit/QVRScreen.h"
+#include "foundation/Log.h"
+
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+#include "ui/UIStyle.h"
+
+namespace {
+
+QString failureText(const QVRResponsePtr &error)
+{
+    const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+    return answer ? answer->msg : QString();
+}
+
+}  // namespace
+
+FileSystemViewController::FileSystemViewController(QWidget *parent) : QVRRefreshBaseViewController(parent)
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+FileSystemViewController::~FileSystemViewController()
+{
+    if (m_restoreToken)
+        NotificationCenter::defaultCenter().removeObserver(m_restoreToken);
+}
+
+QString FileSystemViewController::coId() const
+{
+    const QString own = UIViewControllerPelmo::coId(this);
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    return own.isEmpty() && hub ? hub->coId() : own;
+}
+
+CustomSearchBar *FileSystemViewController::searchBar() const
+{
+    return m_searchBar;
+}
+
+qint64 FileSystemViewController::colleagueRole() const
+{
+    const auto record =
+        std::dynamic_pointer_cast<CompanyContactData>(ContactData::getContact(PelmoMainModuleProtocol::currentMid(), coId()));
+    return record ? qint64(record->role_id) : 1;
+}
+
+bool FileSystemViewController::companyAdministrator() const
+{
+    return colleagueRole() > 2;
+}
+
+void FileSystemViewController::toast(const QString &text)
+{
+    ProgressHUD::showToast(this, text);
+}
+
+void FileSystemViewController::viewDidLoad()
+{
+    QVRRefreshBaseViewController::viewDidLoad();
+    tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
+        empty->setParent(tableView()->viewport());
+        empty->hide();
+    }
+    UIViewControllerPelmo::setBackButton(this);
+    if (m_ownType.isEmpty())
+        m_ownType = QStringLiteral("2");
+    setTitle(ownFiles() ? QStringLiteral("我的文件") : QStringLiteral("企业文件"));
+    QPointer<FileSystemViewController> self(this);
+    if (!m_docParentId.isEmpty()) {
+        setTitle(m_docParantName);
+    } else {
+        m_searchBar = new CustomSearchBar();
+        m_searchBar->setFixedSize(QVRScreen::width(), 44);
+        m_searchBar->setPlaceholder(QStringLiteral("输入文件/目录名称"));
+        m_searchBar->setTextChangedHandler([self](const QString &text) {
+            if (self)
+                self->searchTextChanged(text);
+        });
+        m_searchBar->setSearchButtonHandler([self](const QString &text) {
+            if (self)
+                self->searchTextChanged(text);
+        });
+        tableView()->setTableHeaderView(m_searchBar);
+    }
+    tableView()->registerCell(QStringLiteral("fileCell"), [] { return new FileSingleTableViewCell(); });
+    tableView()->registerCell(QStringLiteral("FileGroupTableViewCell"), [] { return new FileGroupTableViewCell(); });
+    m_restoreToken = NotificationCenter::defaultCenter().addObserver(kRestoreNotification, [self](const Notification &n) {
+        if (self)
+            self->refreshWhenNotified(n);
+    });
+    setUpButtons();
+    loadDatasFromServer(1, [self](const QList<FileSystemFileDataPtr> &page, bool ok) {
+        if (self)
+            self->showPageOne(page, ok);
+    });
+}
+
+void FileSystemViewController::setUpButtons()
+{
+    QPointer<FileSystemViewController> self(this);
+    NavigationItem *item = navigationItem();
+    if (!m_relayType.isEmpty()) {
+        item->setRightBarButtonItems({new BarButtonItem(QStringLiteral("完成"), [self] {
+            if (self)
+                self->achieveAction();
+        })});
+        m_rightButtons = {QStringLiteral("完成")};
+        return;
+    }
+    UIViewControllerPelmo::setRightBtnType(this, 1);
+    UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {
+        if (self)
+            self->addFileAction();
+    });
+    BarButtonItem *add = item->rightBarButtonItems().value(0);
+    auto *manageItem = new BarButtonItem(QStringLiteral("管理"), [self] {
+        if (!self)
+            return;
+        if (self->m_docParentId.isEmpty())
+            self->rightBarItemAction();
+        else
+            self->authoritySettingParentFile();
+    });
+    bool withAdd = true;
+    bool withManage = true;
+    if (!ownFiles()) {
+        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+        const int role = hub ? hub->userRoleId(coId()) : 1;
+        if (!m_docParentId.isEmpty()) {
+            const bool managed = m_docParantFile && m_docParantFile->managed();
+            withAdd = withManage = managed;
+        } else {
+            withAdd = role >= 2;
+            withManage = role >= 3;
+        }
+    } else {
+        withManage = false;
+    }
+    // The bar lists its items right to left: the add button outermost.
+    QList<BarButtonItem *> items;
+    m_rightButtons.clear();
+    if (withAdd && add) {
+        items.append(add);
+        m_rightButtons.append(QStringLiteral("add"));
+    }
+    if (withManage) {
+        items.append(manageItem);
+        m_rightButtons.append(QStringLiteral("管理"));
+    } else {
+        manageItem->deleteLater();
+    }
+    item->setRightBarButtonItems(items);
+    if (!withAdd && add)
+        add->deleteLater();
+    UIViewControllerPelmo::setRightBtnType(this, withAdd ? 1 : 0);
+}
+
+QStringList FileSystemViewController::rightButtonNames() const
+{
+    return m_rightButtons;
+}
+
+void FileSystemViewController::showPageOne(const QList<FileSystemFileDataPtr> &page, bool ok)
+{
+    if (!ok)
+        return;
+    m_files = page;
+    m_hasList = !page.isEmpty();
+    m_currentPage = 1;
+    tableView()->reloadData();
+}
+
+void FileSystemViewController::loadDatasFromServer(int page, PageCompletion complete)
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    const bool own = ownFiles();
+    auto param = own ? ServiceParam::param(kListRequest) : ServiceParam::param(kListRequest, coId());
+    param->put(QStringLiteral("page"), QString::number(page));
+    param->put(QStringLiteral("size"), QString::number(kPageSize));
+    param->put(QStringLiteral("docParentId"), m_docParentId);
+    param->put(QStringLiteral("ownType"), m_ownType);
+    param->put(QStringLiteral("classifyType"), m_ownType);
+    if (m_searchBar)
+        param->put(QStringLiteral("keyword"), m_searchBar->text());
+    if (page == 1)
+        ++m_generation;
+    const quint64 generation = m_generation;
+    QPointer<FileSystemViewController> self(this);
+    const auto request = network->baseNetworkTask(
+        param,
+        [self, page, generation, complete](const QVRResponsePtr &response) {
+            if (!self)
+                return;
+            if (generation != self->m_generation) {
+                // A later page 1 (another search text) was asked for since.
+                if (complete)
+                    complete({}, false);
+                return;
+            }
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+            const auto entries = answer ? FileSystemFileData::fromList(answer->list) : QList<FileSystemFileDataPtr>();
+            if (!self->ownFiles()) {
+                const bool administrator = self->companyAdministrator();
+                for (const auto &entry : entries) {
+                    entry->setCoId(self->coId());
+                    if (administrator)
+                        entry->isManager = QStringLiteral("1");
+                }
+            }
+            if (page == 1 || !self->m_hasList)
+                self->m_files.clear();
+            self->m_files.append(entries);
+            self->m_hasList = true;
+            self->m_currentPage = page;
+            self->tableView()->reloadData();
+            if (complete)
+                complete(entries, true);
+            if (self->footView())
+                self->footView()->setHasMore(entries.size() >= kPageSize);
+        },
+        [self, complete](const QVRResponsePtr &error) {
+            if (!self)
+                return;
+            self->toast(failureText(error));
+            if (complete)
+                complete({}, false);
+        });
+    UIViewControllerPelmo::setRequest(this, request);
+}
+
+void FileSystemViewController::update()
+{
+    QPointer<FileSystemViewController> self(this);
+    loadDatasFromServer(1, [self](const QList<FileSystemFileDataPtr> &, bool) {
+        if (self && self->headView())
+            self->headView()->loadFinish();
+    });
+}
+
+void FileSystemViewController::refreshWhenNotified(const Notification &)
+{
+    QPointer<FileSystemViewController> self(this);
+    loadDatasFromServer(1, [self](const QList<FileSystemFileDataPtr> &page, bool ok) {
+        if (self && ok) {
+            self->m_files = page;
+            self->tableView()->reloadData();
+        }
+    });
+}
+
+void FileSystemViewController::searchTextChanged(const QString &)
+{
+    QPointer<FileSystemViewController> self(this);
+    loadDatasFromServer(1, [self](const QList<FileSystemFileDataPtr> &page, bool ok) {
+        if (self)
+            self->showPageOne(page, ok);
+    });
+}
+
+void FileSystemViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
+{
+    QPointer<FileSystemViewController> self(this);
+    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView())) {
+        setLoading(true);
+        loadDatasFromServer(1, [self](const QList<FileSystemFileDataPtr> &, bool) {
+            if (!self)
+                return;
+            self->headView()->loadFinish();
+            self->setLoading(false);
+        });
+        return;
+    }
+    if (control && footView() && control == static_cast<QVRRefreshControlProtocol *>(footView())) {
+        setLoading(true);
+        // The counter moves only when the page came: a failed load-more is
+        // asked for again next time.
+        loadDatasFromServer(m_currentPage + 1, [self](const QList<FileSystemFileDataPtr> &, bool) {
+            if (!self)
+                return;
+            if (self->footView())
+                self->footView()->loadFinish();
+            self->setLoading(false);
+        });
+    }
+}
+
+int FileSystemViewController::numberOfRowsInSection(TableView *, int)
+{
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
+        empty->setVisible(m_files.isEmpty());
+    return int(m_files.size());
+}
+
+TableViewCell *FileSystemViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    const auto entry = m_files.value(indexPath.row);
+    const bool last = indexPath.row == m_files.size() - 1;
+    if (entry && entry->isFolder()) {
+        auto *cell = static_cast<FileGroupTableViewCell *>(table->dequeueReusableCell(QStringLiteral("FileGroupTableViewCell")));
+        cell->setDelegate(this);
+        cell->setEditDelegate(this);
+        cell->configuration(entry, last, m_ownType.toLongLong());
+        return cell;
+    }
+    auto *cell = static_cast<FileSingleTableViewCell *>(table->dequeueReusableCell(QStringLiteral("fileCell")));
+    cell->setDelegate(this);
+    cell->setEditDelegate(this);
+    // An entry of another kind has no form of its own: it shows as a file row.
+    cell->configuration(entry, last, 0, m_ownType.toLongLong());
+    return cell;
+}
+
+int FileSystemViewController::heightForRow(TableView *, const IndexPath &)
+{
+    return FileSingleTableViewCell::kRowHeight;
+}
+
+void FileSystemViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
+{
+    table->deselectRow(indexPath, true);
+    if (const auto entry = m_files.value(indexPath.row))
+        openEntry(entry);
+}
+
+void FileSystemViewController::openEntry(const FileSystemFileDataPtr &entry)
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    if (entry->isFile()) {
+        if (entry->type.toInt() == 1) {
+            ViewController *viewer =
+                ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("KDImageLookViewController"));
+            if (!viewer)
+                return;
+            viewer->setProperty("bigUrl", entry->url);
+            viewer->navigationItem()->setTitle(entry->name);
+            navigation->pushViewController(viewer, true);
+            return;
+        }
+        if (FilePreviewViewController::cachedFile(entry.get()) && FilePreviewViewController::canPreviewFile(entry.get())) {
+            FilePreviewViewController::previewFile(entry, this);
+            return;
+        }
+        ViewController *preview =
+            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("FilePreviewViewController"));
+        if (!preview)
+            return;
+        preview->setProperty("autoDownLoad", true);
+        preview->setProperty("url", QVariant::fromValue(std::static_pointer_cast<PelmoFileModel>(entry)));
+        navigation->pushViewController(preview, true);
+        return;
+    }
+    if (!entry->isFolder())
+        return;
+    auto *folder = qobject_cast<FileSystemViewController *>(ControllerManager::instantiateViewControllerWithIdentifier(kIdentifier));
+    if (!folder)
+        return;
+    folder->setDocParentId(entry->docId);
+    folder->m_docParantName = entry->docName();
+    folder->setDocParantFile(entry);
+    folder->setOwnType(m_ownType);
+    folder->m_relayType = m_relayType;
+    folder->m_sendFilePath = m_sendFilePath;
+    UIViewControllerPelmo::setCoId(folder, UIViewControllerPelmo::coId(this));
+    navigation->pushViewController(folder, true);
+}
+
+void FileSystemViewController::scrollViewDidScroll(TableView *table)
+{
+    QVRRefreshBaseViewController::scrollViewDidScroll(table);
+    if (m_searchBar)
+        m_searchBar->resignFirstResponder();
+}
+
+QList<TableViewRowAction> FileSystemViewController::trailingSwipeActions(TableView *, const IndexPath &)
+{
+    return {};
+}
+
+void FileSystemViewController::tableViewCell(TableViewCell *, const QString &, const QVariant &) {}
+
+QList<TableViewRowAction> FileSystemViewController::rightButtons()
+{
+    return {};
+}
+
+void FileSystemViewController::rightBarItemAction()
+{
+    if (ViewController *manage = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ManageViewController"))) {
+        UIViewControllerPelmo::setCoId(manage, coId());
+        if (NavigationController *navigation = navigationController())
+            navigation->pushViewController(manage, true);
+        return;
+    }
+    Log::info(QStringLiteral("the deleted files screen is not part of this build; 管理 opens nothing"));
+}
+
+void FileSystemViewController::authoritySettingParentFile()
+{
+    authoritySetting(m_docParantFile);
+}
+
+void FileSystemViewController::authoritySetting(const FileSystemFileDataPtr &entry)
+{
+    ViewController *rights = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("FileAuthorityViewController"));
+    if (!rights) {
+        Log::info(QStringLiteral("the directory rights screen is not part of this build; it opens nothing"));
+        return;
+    }
+    rights->setProperty("file", QVariant::fromValue(std::static_pointer_cast<PelmoFileModel>(entry ? entry : m_docParantFile)));
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(rights, true);
+}
+
+void FileSystemViewController::addFileAction() {}
+
+void FileSystemViewController::achieveAction() {}
