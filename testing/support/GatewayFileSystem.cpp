@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -58,6 +59,8 @@ struct GatewayFileSystem::State {
         QSet<QString> noDown;
         QJsonObject file;   // url, type, mime, fileSize of a file
         bool deleted = false;
+        QString deletedBy;
+        qint64 deletedAt = 0;
     };
 
     std::mutex mutex;
@@ -166,6 +169,135 @@ struct GatewayFileSystem::State {
         }
         owner->clear();
         return true;
+    }
+
+    // The entry an operation names, when the asker may reach it: his own
+    // entry, or one of the company tree while he is a member of the named
+    // company. Null with the refusal otherwise.
+    Entry *reachable(const GatewayRequest &r, const QString &key, bool folder, QString *error)
+    {
+        const qint64 id = fileSystemIdOf(r.value(key));
+        auto it = entries.find(id);
+        if (!id || it == entries.end() || it->deleted || it->folder != folder) {
+            *error = folder ? QStringLiteral("目录不存在") : QStringLiteral("文件不存在");
+            return nullptr;
+        }
+        const QString asker = r.value("mid");
+        const bool mine = !it->owner.isEmpty() && it->owner == asker;
+        const bool company = it->owner.isEmpty() && r.value("mCoId") == worldCoId && members.contains(asker);
+        if (!mine && !company) {
+            *error = folder ? QStringLiteral("目录不存在") : QStringLiteral("文件不存在");
+            return nullptr;
+        }
+        return &it.value();
+    }
+    // Whether the asker may change what lies in the folder (0: the root).
+    bool mayChange(const QString &asker, const QString &owner, qint64 folder) const
+    {
+        if (!owner.isEmpty())
+            return owner == asker;
+        if (roleOf(asker) >= 3)
+            return true;
+        return folder ? manages(asker, folder) : roleOf(asker) >= 2;
+    }
+
+    // The named entry when the asker may change it: the folder's own rights
+    // (a file: its folder's), or for a move the rights of the folder it
+    // lies in. Null with the refusal otherwise.
+    Entry *changeable(const GatewayRequest &r, bool folder, bool inParent, QString *error)
+    {
+        Entry *e = reachable(r, folder ? "classifyId" : "documentId", folder, error);
+        if (e && !mayChange(r.value("mid"), e->owner, folder && !inParent ? e->id : e->parent)) {
+            *error = QStringLiteral("没有操作权限");
+            return nullptr;
+        }
+        return e;
+    }
+
+    QJsonObject renameLocked(const GatewayRequest &r, bool folder)
+    {
+        QString error;
+        Entry *e = changeable(r, folder, false, &error);
+        if (!e)
+            return fileSystemFailure(error);
+        const QString name = r.value(folder ? "classifyName" : "documentName").trimmed();
+        if (name.isEmpty())
+            return fileSystemFailure(QStringLiteral("名称不能为空"));
+        e->name = name;
+        return QJsonObject{{"ret", 0}};
+    }
+
+    QJsonObject deleteLocked(const GatewayRequest &r, bool folder)
+    {
+        QString error;
+        Entry *e = changeable(r, folder, false, &error);
+        if (!e)
+            return fileSystemFailure(error);
+        e->deleted = true;
+        e->deletedBy = r.value("mid");
+        e->deletedAt = QDateTime::currentMSecsSinceEpoch();
+        return QJsonObject{{"ret", 0}};
+    }
+
+    QJsonObject moveLocked(const GatewayRequest &r, bool folder)
+    {
+        QString error;
+        Entry *e = changeable(r, folder, true, &error);
+        if (!e)
+            return fileSystemFailure(error);
+        const int direction = r.value("orderNum").toInt();
+        if (direction != 1 && direction != -1)
+            return fileSystemFailure(QStringLiteral("orderNum is malformed"));
+        // The neighbour of the same kind in the same folder.
+        Entry *neighbour = nullptr;
+        for (Entry &other : entries) {
+            if (other.deleted || other.owner != e->owner || other.parent != e->parent || other.folder != e->folder
+                || other.id == e->id)
+                continue;
+            const bool after = other.order > e->order;
+            if (direction == 1 ? !after : after)
+                continue;
+            if (!neighbour || (direction == 1 ? other.order < neighbour->order : other.order > neighbour->order))
+                neighbour = &other;
+        }
+        if (neighbour)
+            std::swap(neighbour->order, e->order);
+        return QJsonObject{{"ret", 0}};
+    }
+
+    QJsonObject createLocked(const GatewayRequest &r)
+    {
+        const QString asker = r.value("mid");
+        const bool own = r.value("classifyType") == QLatin1String("1");
+        QString owner;
+        if (own) {
+            owner = asker;
+        } else if (r.value("mCoId") != worldCoId || !members.contains(asker)) {
+            return fileSystemFailure(QStringLiteral("不是本企业的成员"));
+        }
+        const QString parentText = r.value("classifyPid");
+        const qint64 parent = parentText.isEmpty() ? 0 : fileSystemIdOf(parentText);
+        if (!parentText.isEmpty()) {
+            const auto it = entries.constFind(parent);
+            if (!parent || it == entries.cend() || !it->folder || it->deleted || it->owner != owner)
+                return fileSystemFailure(QStringLiteral("目录不存在"));
+        }
+        if (!mayChange(asker, owner, parent))
+            return fileSystemFailure(QStringLiteral("没有操作权限"));
+        const QString name = r.value("classifyName").trimmed();
+        if (name.isEmpty())
+            return fileSystemFailure(QStringLiteral("名称不能为空"));
+        Entry e;
+        e.id = nextFolder++;
+        e.parent = parent;
+        e.owner = owner;
+        e.folder = true;
+        e.name = name;
+        e.from = asker;
+        e.order = nextOrder++;
+        e.cdate = QDateTime::currentMSecsSinceEpoch();
+        entries.insert(e.id, e);
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"classify_id", QString::number(e.id)}}}};
     }
 
     QJsonObject listLocked(const GatewayRequest &r) const
@@ -287,4 +419,23 @@ void GatewayFileSystem::install()
         std::lock_guard lock(state->mutex);
         return state->listLocked(r);
     });
+    m_gateway.on(1101, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->createLocked(r);
+    });
+    // Folders and files: rename, delete, move.
+    const QList<std::pair<int, std::function<QJsonObject(State &, const GatewayRequest &)>>> operations{
+        {1102, [](State &s, const GatewayRequest &r) { return s.renameLocked(r, true); }},
+        {1112, [](State &s, const GatewayRequest &r) { return s.renameLocked(r, false); }},
+        {1104, [](State &s, const GatewayRequest &r) { return s.deleteLocked(r, true); }},
+        {1113, [](State &s, const GatewayRequest &r) { return s.deleteLocked(r, false); }},
+        {1119, [](State &s, const GatewayRequest &r) { return s.moveLocked(r, true); }},
+        {1132, [](State &s, const GatewayRequest &r) { return s.moveLocked(r, false); }},
+    };
+    for (const auto &[code, operation] : operations) {
+        m_gateway.on(code, [state, operation](const GatewayRequest &r) {
+            std::lock_guard lock(state->mutex);
+            return operation(*state, r);
+        });
+    }
 }

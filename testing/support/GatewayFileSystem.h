@@ -9,7 +9,17 @@
 //         carries the asking member's "isManager" ("1" when he manages the
 //         folder or one above it, or his role is 3 or more; else "2") and
 //         "isDown" ("2" in a folder that keeps him from downloading).
-// Ids are 64-bit.
+//   1101  a new folder ("classifyPid", none: the root; "classifyName";
+//         "classifyType" 1 own, 2 company): {"object": {"classify_id"}}
+//   1102, 1112  rename a folder ("classifyId", "classifyName") or a file
+//         ("documentId", "documentName")
+//   1104, 1113  delete a folder or a file (kept, marked deleted)
+//   1119, 1132  move a folder or a file one place ("orderNum" -1 or 1)
+//         among its kind in its folder
+// Changing a company folder's content needs role 3 or more, or managing
+// the folder (the root: role 2); own entries are their owner's. Unknown or
+// foreign entries, an empty name and a missing right are refused with a
+// message. Ids are 64-bit.
 //
 // World section "fileSystem":
 //   {"company": [folder...], "companyFiles": [file keys],

@@ -27,7 +27,8 @@ public:
 
     std::shared_ptr<BaseData> loginRecord() const override { return m_hub->loginRecord(); }
     QString mid() const override { return m_hub->mid(); }
-    QString coId() const override { return m_hub->coId(); }
+    // The member's current company, as after a login.
+    QString coId() const override { return QStringLiteral("20001"); }
     QString key() const override { return m_hub->key(); }
     QVRDBMapper *dbModule() const override { return m_hub->dbModule(); }
     std::optional<PelmoContactSummary> contact(const QString &mid, const QString &coId) const override

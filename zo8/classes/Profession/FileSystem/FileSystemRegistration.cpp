@@ -1,6 +1,7 @@
 #include "FileSystemRegistration.h"
 
 #include "Model/FileSystemFileData.h"
+#include "Screens/FileSystemDocumentNameEdit.h"
 #include "Screens/FileSystemViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
@@ -19,6 +20,7 @@ void FileSystemRegistration::registerScreens()
 {
     initFileSystemImages();
     ControllerManager::registerScreen<FileSystemViewController>(FileSystemViewController::kIdentifier);
+    ControllerManager::registerScreen<FileSystemDocumentNameEdit>(FileSystemDocumentNameEdit::kIdentifier);
     FileScreenSupport::setFileSystemRecogniser(
         [](const PelmoFileModel &file) -> std::optional<FileScreenSupport::FileSystemRights> {
             const auto *entry = dynamic_cast<const FileSystemFileData *>(&file);

@@ -3,6 +3,7 @@
 #include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
 #include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileSystem/Model/FileSystemFileData.h"
+#include "Profession/FileSystem/Screens/FileSystemDocumentNameEdit.h"
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 
 #include "component/control/CustomSearchBar.h"
@@ -12,6 +13,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -21,6 +23,8 @@
 #include "UIKit/QVRScreen.h"
 #include "foundation/Log.h"
 
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -29,6 +33,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 #include "ui/UIStyle.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -403,16 +408,257 @@ void FileSystemViewController::scrollViewDidScroll(TableView *table)
         m_searchBar->resignFirstResponder();
 }
 
-QList<TableViewRowAction> FileSystemViewController::trailingSwipeActions(TableView *, const IndexPath &)
+QList<TableViewRowAction> FileSystemViewController::trailingSwipeActions(TableView *, const IndexPath &indexPath)
 {
-    return {};
+    const auto entry = m_files.value(indexPath.row);
+    if (!entry)
+        return {};
+    QList<TableViewRowAction> buttons = rightButtons();
+    QPointer<FileSystemViewController> self(this);
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons[i].handler = [self, entry, i](const IndexPath &) {
+            if (self)
+                self->swipeButton(entry, i);
+        };
+    }
+    return buttons;
 }
-
-void FileSystemViewController::tableViewCell(TableViewCell *, const QString &, const QVariant &) {}
 
 QList<TableViewRowAction> FileSystemViewController::rightButtons()
 {
+    return {TableViewRowAction{QStringLiteral("重命名"), QColor(0xC7, 0xC7, 0xCC), false, {}},
+            TableViewRowAction{QStringLiteral("删除"), QColor(0xFF, 0x3B, 0x30), false, {}},
+            TableViewRowAction{QStringLiteral("更多"), QColor(0x00, 0x9D, 0xDA), false, {}}};
+}
+
+void FileSystemViewController::tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object)
+{
+    if (operationType != QLatin1String("operator"))
+        return;
+    if (const auto entry = std::dynamic_pointer_cast<FileSystemFileData>(object.value<std::shared_ptr<PelmoFileModel>>()))
+        longPress(entry);
+    else if (const auto folder = object.value<FileSystemFileDataPtr>())
+        longPress(folder);
+}
+
+void FileSystemViewController::longPress(const FileSystemFileDataPtr &entry)
+{
+    m_operatorFile = entry;
+    if (!ownFiles()) {
+        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+        if (!hub || hub->userRoleId(coId()) <= 1)
+            return;
+    }
+    QPointer<FileSystemViewController> self(this);
+    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QStringLiteral("删除"), {QStringLiteral("编辑")},
+                                  [self](int, const QString &title) {
+                                      if (!self || !self->m_operatorFile)
+                                          return;
+                                      if (title == QStringLiteral("删除"))
+                                          self->deleteFile(self->m_operatorFile);
+                                      else if (title == QStringLiteral("编辑"))
+                                          self->editFile(self->m_operatorFile);
+                                  });
+    sheet->show(Window::keyWindow());
+}
+
+bool FileSystemViewController::mayRenameOrDelete(const FileSystemFileData &entry) const
+{
+    if (!entry.refusedManager())
+        return true;
+    // A file the folder does not let him manage is still his to change as
+    // an administrator of the company.
+    return entry.isFile() && colleagueRole() >= 3;
+}
+
+bool FileSystemViewController::swipeButton(const FileSystemFileDataPtr &entry, int index)
+{
+    m_operatorFile = entry;
+    if (index == 0 || index == 1) {
+        if (!mayRenameOrDelete(*entry)) {
+            toast(kNoRight);
+            return false;
+        }
+        if (index == 0)
+            editFile(entry);
+        else
+            deleteFile(entry);
+        return true;
+    }
+    moreAction(entry);
+    return true;
+}
+
+QStringList FileSystemViewController::moreButtons(const FileSystemFileData &entry) const
+{
+    const bool managed = entry.managed();
+    if (entry.docType == FileSystemFileData::kFile) {
+        if (managed)
+            return {QStringLiteral("转发"), QStringLiteral("上移"), QStringLiteral("下移")};
+        if (ownFiles() || entry.isDown.toInt() == 1)
+            return {QStringLiteral("转发")};
+        return {};
+    }
+    if (ownFiles())
+        return {QStringLiteral("上移"), QStringLiteral("下移")};
+    if (managed)
+        return {QStringLiteral("权限配置"), QStringLiteral("上移"), QStringLiteral("下移")};
     return {};
+}
+
+void FileSystemViewController::moreAction(const FileSystemFileDataPtr &entry)
+{
+    QPointer<FileSystemViewController> self(this);
+    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), moreButtons(*entry),
+                                  [self, entry](int, const QString &title) {
+                                      if (self)
+                                          self->moreChosen(entry, title);
+                                  });
+    sheet->show(Window::keyWindow());
+}
+
+void FileSystemViewController::moreChosen(const FileSystemFileDataPtr &entry, const QString &title)
+{
+    if (title == QStringLiteral("权限配置")) {
+        if (entry->refusedManager())
+            toast(kNoRight);
+        else
+            authoritySetting(entry);
+    } else if (title == QStringLiteral("上移")) {
+        moveFile(entry, -1);
+    } else if (title == QStringLiteral("下移")) {
+        moveFile(entry, 1);
+    } else if (title == QStringLiteral("转发")) {
+        forward(entry);
+    }
+}
+
+void FileSystemViewController::forward(const FileSystemFileDataPtr &entry)
+{
+    ViewController *picker =
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ExteriorShareRootViewController"));
+    if (!picker) {
+        Log::info(QStringLiteral("the share-out picker is not part of this build; forwarding opens nothing"));
+        return;
+    }
+    picker->setProperty("sendTalkData", QVariant::fromValue(std::static_pointer_cast<PelmoFileModel>(entry)));
+    presentViewController(new BaseNavViewController(picker), true);
+}
+
+void FileSystemViewController::operate(qint64 code, const QString &company, const QVariantMap &fields,
+                                       std::function<void()> done)
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    auto param = company.isEmpty() ? ServiceParam::param(code) : ServiceParam::param(code, company);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        param->put(it.key(), it.value());
+    QPointer<FileSystemViewController> self(this);
+    network->baseNetworkTask(
+        param,
+        [self, done](const QVRResponsePtr &) {
+            if (self && done)
+                done();
+        },
+        [self](const QVRResponsePtr &error) {
+            if (self)
+                self->toast(failureText(error));
+        });
+}
+
+void FileSystemViewController::editFile(const FileSystemFileDataPtr &entry)
+{
+    if (!entry->isFile() && !entry->isFolder())
+        return;
+    auto *editor = qobject_cast<FileSystemDocumentNameEdit *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(FileSystemDocumentNameEdit::kIdentifier));
+    NavigationController *navigation = navigationController();
+    if (!editor || !navigation)
+        return;
+    const QString label = entry->isFile() ? QStringLiteral("文件名称") : QStringLiteral("目录名称");
+    editor->setTitle(label);
+    editor->setPlaceholder(label);
+    editor->setName(entry->docName());
+    QPointer<FileSystemViewController> self(this);
+    editor->setFinishActionCallback([self, entry](const QVariant &text) {
+        if (self)
+            self->renamed(entry, text.toString());
+    });
+    navigation->pushViewController(editor, true);
+}
+
+void FileSystemViewController::renamed(const FileSystemFileDataPtr &entry, const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        toast(kEmptyName);
+        return;
+    }
+    const bool file = entry->isFile();
+    const QVariantMap fields = file ? QVariantMap{{QStringLiteral("documentId"), entry->docId},
+                                                  {QStringLiteral("documentName"), text}}
+                                    : QVariantMap{{QStringLiteral("classifyId"), entry->docId},
+                                                  {QStringLiteral("classifyName"), text}};
+    QPointer<FileSystemViewController> self(this);
+    operate(file ? kRenameFileRequest : kRenameFolderRequest, ownFiles() ? QString() : coId(), fields, [self, entry, text] {
+        entry->setDocName(text);
+        self->tableView()->reloadData();
+    });
+}
+
+void FileSystemViewController::deleteFile(const FileSystemFileDataPtr &entry)
+{
+    m_operatorFile = entry;
+    const QString message = entry->isFile() ? QStringLiteral("确认删除文件“%1”?").arg(entry->docName())
+                                            : QStringLiteral("确认删除目录“%1”?").arg(entry->docName());
+    QPointer<FileSystemViewController> self(this);
+    auto *alert = new AlertView(QStringLiteral("提示"), message, QStringLiteral("取消"), {QStringLiteral("确定")},
+                                [self, entry](int, const QString &title) {
+                                    if (self && title == QStringLiteral("确定"))
+                                        self->confirmedDelete(entry);
+                                });
+    alert->show(this);
+}
+
+void FileSystemViewController::confirmedDelete(const FileSystemFileDataPtr &entry)
+{
+    qint64 code = 0;
+    QVariantMap fields;
+    if (entry->isFile()) {
+        code = kDeleteFileRequest;
+        fields.insert(QStringLiteral("documentId"), entry->docId);
+    } else if (entry->isFolder()) {
+        code = kDeleteFolderRequest;
+        fields.insert(QStringLiteral("classifyId"), entry->docId);
+    } else {
+        return;
+    }
+    QPointer<FileSystemViewController> self(this);
+    operate(code, ownFiles() ? QString() : coId(), fields, [self, entry] {
+        self->m_files.removeAll(entry);
+        self->tableView()->reloadData();
+    });
+}
+
+void FileSystemViewController::moveFile(const FileSystemFileDataPtr &entry, int direction)
+{
+    const bool file = entry->docType == FileSystemFileData::kFile;
+    const QVariantMap fields{{file ? QStringLiteral("documentId") : QStringLiteral("classifyId"), entry->docId},
+                             {QStringLiteral("orderNum"), QString::number(direction)}};
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QPointer<FileSystemViewController> self(this);
+    operate(file ? kMoveFileRequest : kMoveFolderRequest, ownFiles() || !hub ? QString() : hub->coId(), fields,
+            [self, entry, direction] { self->successmoveFile(entry, direction); });
+}
+
+void FileSystemViewController::successmoveFile(const FileSystemFileDataPtr &entry, int direction)
+{
+    const qsizetype at = m_files.indexOf(entry);
+    const qsizetype neighbour = direction == 1 ? at + 1 : at - 1;
+    if (at >= 0 && neighbour >= 0 && neighbour < m_files.size())
+        m_files.swapItemsAt(at, neighbour);
+    tableView()->reloadData();
 }
 
 void FileSystemViewController::rightBarItemAction()

@@ -36,6 +36,15 @@ public:
     static inline const QString kIdentifier = QStringLiteral("FileSystemViewController");
     static inline const QString kRestoreNotification = QStringLiteral("RestoreFileSuccessNotification");
     static constexpr qint64 kListRequest = 1115;
+    static constexpr qint64 kNewFolderRequest = 1101;
+    static constexpr qint64 kRenameFolderRequest = 1102;
+    static constexpr qint64 kDeleteFolderRequest = 1104;
+    static constexpr qint64 kRenameFileRequest = 1112;
+    static constexpr qint64 kDeleteFileRequest = 1113;
+    static constexpr qint64 kMoveFolderRequest = 1119;
+    static constexpr qint64 kMoveFileRequest = 1132;
+    static inline const QString kNoRight = QStringLiteral("没有操作权限");
+    static inline const QString kEmptyName = QStringLiteral("名称不能为空");
     static constexpr int kPageSize = 100;
 
     using PageCompletion = std::function<void(const QList<std::shared_ptr<FileSystemFileData>> &page, bool ok)>;
@@ -88,6 +97,25 @@ public:
     void tableViewCell(TableViewCell *cell, const QString &operationType, const QVariant &object) override;
     QList<TableViewRowAction> rightButtons() override;
 
+    // Operations on one entry.
+    std::shared_ptr<FileSystemFileData> operatorFile() const { return m_operatorFile; }
+    // The long-press sheet (administrators of company lists, everyone in own files).
+    void longPress(const std::shared_ptr<FileSystemFileData> &entry);
+    // A swipe button: 0 rename, 1 delete, 2 more; false when refused.
+    bool swipeButton(const std::shared_ptr<FileSystemFileData> &entry, int index);
+    bool mayRenameOrDelete(const FileSystemFileData &entry) const;
+    // The "更多" sheet's buttons after "取消".
+    QStringList moreButtons(const FileSystemFileData &entry) const;
+    void moreAction(const std::shared_ptr<FileSystemFileData> &entry);
+    void moreChosen(const std::shared_ptr<FileSystemFileData> &entry, const QString &title);
+    void editFile(const std::shared_ptr<FileSystemFileData> &entry);
+    void renamed(const std::shared_ptr<FileSystemFileData> &entry, const QString &text);
+    void deleteFile(const std::shared_ptr<FileSystemFileData> &entry);
+    void confirmedDelete(const std::shared_ptr<FileSystemFileData> &entry);
+    void moveFile(const std::shared_ptr<FileSystemFileData> &entry, int direction);
+    void successmoveFile(const std::shared_ptr<FileSystemFileData> &entry, int direction);
+    void forward(const std::shared_ptr<FileSystemFileData> &entry);
+
     // The two targets of "管理".
     void rightBarItemAction();
     void authoritySettingParentFile();
@@ -102,6 +130,9 @@ private:
     void setUpButtons();
     void showPageOne(const QList<std::shared_ptr<FileSystemFileData>> &page, bool ok);
     void toast(const QString &text);
+    // Sends an operation for the browser's company (the move names the
+    // member's current one); `done` runs on success, a failure toasts.
+    void operate(qint64 code, const QString &company, const QVariantMap &fields, std::function<void()> done);
 
     QString m_ownType;
     QString m_docParentId;
