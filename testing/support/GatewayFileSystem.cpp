@@ -1,6 +1,7 @@
 #include "GatewayFileSystem.h"
 
 #include "FakeGateway.h"
+#include "GatewayResponse.h"
 #include "GatewayWorld.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QMap>
+#include <QMimeDatabase>
 #include <QSet>
 
 #include <algorithm>
@@ -265,25 +267,44 @@ struct GatewayFileSystem::State {
         return QJsonObject{{"ret", 0}};
     }
 
+    // The folder something is put into: the tree by `typeKey` (1 own, else
+    // the named company's), the folder by `folderKey` (none: the root), and
+    // the asker's right to change it.
+    bool targetFolder(const GatewayRequest &r, const char *typeKey, const char *folderKey, QString *owner,
+                      qint64 *parent, QString *error) const
+    {
+        const QString asker = r.value("mid");
+        owner->clear();
+        if (r.value(QLatin1String(typeKey)) == QLatin1String("1")) {
+            *owner = asker;
+        } else if (r.value("mCoId") != worldCoId || !members.contains(asker)) {
+            *error = QStringLiteral("不是本企业的成员");
+            return false;
+        }
+        const QString parentText = r.value(QLatin1String(folderKey));
+        *parent = parentText.isEmpty() ? 0 : fileSystemIdOf(parentText);
+        if (!parentText.isEmpty()) {
+            const auto it = entries.constFind(*parent);
+            if (!*parent || it == entries.cend() || !it->folder || it->deleted || it->owner != *owner) {
+                *error = QStringLiteral("目录不存在");
+                return false;
+            }
+        }
+        if (!mayChange(asker, *owner, *parent)) {
+            *error = QStringLiteral("没有操作权限");
+            return false;
+        }
+        return true;
+    }
+
     QJsonObject createLocked(const GatewayRequest &r)
     {
         const QString asker = r.value("mid");
-        const bool own = r.value("classifyType") == QLatin1String("1");
         QString owner;
-        if (own) {
-            owner = asker;
-        } else if (r.value("mCoId") != worldCoId || !members.contains(asker)) {
-            return fileSystemFailure(QStringLiteral("不是本企业的成员"));
-        }
-        const QString parentText = r.value("classifyPid");
-        const qint64 parent = parentText.isEmpty() ? 0 : fileSystemIdOf(parentText);
-        if (!parentText.isEmpty()) {
-            const auto it = entries.constFind(parent);
-            if (!parent || it == entries.cend() || !it->folder || it->deleted || it->owner != owner)
-                return fileSystemFailure(QStringLiteral("目录不存在"));
-        }
-        if (!mayChange(asker, owner, parent))
-            return fileSystemFailure(QStringLiteral("没有操作权限"));
+        qint64 parent = 0;
+        QString error;
+        if (!targetFolder(r, "classifyType", "classifyPid", &owner, &parent, &error))
+            return fileSystemFailure(error);
         const QString name = r.value("classifyName").trimmed();
         if (name.isEmpty())
             return fileSystemFailure(QStringLiteral("名称不能为空"));
@@ -300,6 +321,90 @@ struct GatewayFileSystem::State {
         return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"classify_id", QString::number(e.id)}}}};
     }
 
+    // Files uploaded into a folder ("fiUrls": uploaded keys, comma
+    // separated): their entries, or the refusal.
+    QJsonObject fileUploadsLocked(const GatewayRequest &r, const FakeGateway &gateway)
+    {
+        const QString asker = r.value("mid");
+        QString owner;
+        qint64 parent = 0;
+        QString error;
+        if (!targetFolder(r, "documentType", "classifyId", &owner, &parent, &error))
+            return fileSystemFailure(error);
+        for (const QString &key : r.value("fiUrls").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString name = key.section(QLatin1Char('/'), -1);
+            const QString mime = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+            Entry e;
+            e.id = nextFile++;
+            e.parent = parent;
+            e.owner = owner;
+            e.name = name;
+            e.from = asker;
+            e.order = nextOrder++;
+            e.cdate = QDateTime::currentMSecsSinceEpoch();
+            e.file = QJsonObject{{"id", key}, {"url", key}, {"name", name}, {"mime", mime},
+                                 {"fileSize", QString::number(std::max<qint64>(1, (gateway.file(key).size() + 1023) / 1024))},
+                                 {"type", mime.startsWith(QLatin1String("image/")) ? "1" : "4"}};
+            entries.insert(e.id, e);
+        }
+        return QJsonObject{{"ret", 0}};
+    }
+
+    // The answer of one page ("page" from 1, "size" or the fallback).
+    static QJsonObject pageOf(const QList<const Entry *> &found, const GatewayRequest &r, int fallbackSize,
+                              const std::function<QJsonObject(const Entry &)> &answer)
+    {
+        const int page = std::max(1, r.value("page").toInt());
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : fallbackSize, 1, 200);
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+            list.append(answer(*found.at(i)));
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+
+    // The deleted entries of the company tree ("ownType" 1: the asker's own),
+    // newest deletion first, a page of "size" after "page".
+    QJsonObject deletedLocked(const GatewayRequest &r) const
+    {
+        QString owner;
+        QString error;
+        if (!treeOf(r, &owner, &error))
+            return fileSystemFailure(error.isEmpty() ? QStringLiteral("没有权限") : error);
+        QList<const Entry *> found;
+        for (const Entry &e : entries) {
+            if (e.deleted && e.owner == owner)
+                found.append(&e);
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Entry *a, const Entry *b) { return a->deletedAt > b->deletedAt; });
+        const QString asker = r.value("mid");
+        return pageOf(found, r, 14, [this, &asker](const Entry &e) {
+            QJsonObject entry = answerOf(e, asker);
+            entry.insert("modifyMid", e.deletedBy);
+            entry.insert("modifyDate", QString::number(e.deletedAt));
+            return entry;
+        });
+    }
+
+    // Restores a deleted entry: a manager of its folder or an administrator
+    // (own entries: their owner).
+    QJsonObject restoreLocked(const GatewayRequest &r)
+    {
+        const qint64 id = fileSystemIdOf(r.value("docId"));
+        auto it = entries.find(id);
+        if (!id || it == entries.end() || !it->deleted)
+            return fileSystemFailure(QStringLiteral("文件不存在"));
+        const QString asker = r.value("mid");
+        const bool mine = !it->owner.isEmpty() && it->owner == asker;
+        const bool company = it->owner.isEmpty() && r.value("mCoId") == worldCoId && members.contains(asker);
+        if (!mine && !company)
+            return fileSystemFailure(QStringLiteral("文件不存在"));
+        if (company && roleOf(asker) < 3 && !manages(asker, it->folder ? it->id : it->parent))
+            return fileSystemFailure(QStringLiteral("没有操作权限"));
+        it->deleted = false;
+        return QJsonObject{{"ret", 0}};
+    }
+
     QJsonObject listLocked(const GatewayRequest &r) const
     {
         QString owner;
@@ -314,8 +419,6 @@ struct GatewayFileSystem::State {
                 return fileSystemFailure(QStringLiteral("目录不存在"));
         }
         const QString keyword = parent ? QString() : r.value("keyword");
-        const int page = std::max(1, r.value("page").toInt());
-        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 20, 1, 200);
         QList<const Entry *> found;
         for (const Entry &e : entries) {
             if (e.deleted || e.owner != owner)
@@ -329,11 +432,8 @@ struct GatewayFileSystem::State {
                 return a->folder;
             return a->order < b->order;
         });
-        QJsonArray list;
         const QString asker = r.value("mid");
-        for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
-            list.append(answerOf(*found.at(i), asker));
-        return QJsonObject{{"ret", 0}, {"list", list}};
+        return pageOf(found, r, 20, [this, &asker](const Entry &e) { return answerOf(e, asker); });
     }
 };
 
@@ -418,6 +518,29 @@ void GatewayFileSystem::install()
     m_gateway.on(1115, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         return state->listLocked(r);
+    });
+    // The upload list's business request: a file-system one ("documentType")
+    // files the uploads into its folder; anything else goes on as before.
+    const FakeGateway::RawHandler before = m_gateway.rawHandler(1111);
+    FakeGateway *gateway = &m_gateway;
+    m_gateway.onRaw(1111, [state, before, gateway](const GatewayRequest &r) {
+        if (r.value("documentType").isEmpty())
+            return before ? before(r) : GatewayResponse::json(fileSystemFailure(QStringLiteral("unknown request")));
+        {
+            std::lock_guard lock(state->mutex);
+            const QJsonObject answer = state->fileUploadsLocked(r, *gateway);
+            if (answer.value("ret").toInt() != 0)
+                return GatewayResponse::json(answer);
+        }
+        return before ? before(r) : GatewayResponse::json(QJsonObject{{"ret", 0}});
+    });
+    m_gateway.on(1130, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->deletedLocked(r);
+    });
+    m_gateway.on(1131, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->restoreLocked(r);
     });
     m_gateway.on(1101, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);

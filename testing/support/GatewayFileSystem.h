@@ -16,6 +16,13 @@
 //   1104, 1113  delete a folder or a file (kept, marked deleted)
 //   1119, 1132  move a folder or a file one place ("orderNum" -1 or 1)
 //         among its kind in its folder
+//   1111  the upload list's business request with "documentType" files the
+//         uploaded "fiUrls" into "classifyId" (its rights checked) and is
+//         then answered by the handler installed before (the outbox's);
+//         without "documentType" it goes to that handler alone.
+//   1130  deleted entries of the company ("ownType" 1: own), newest first,
+//         "modifyMid"/"modifyDate" the deleting member and time
+//   1131  restore ("docId"): a manager of the folder or role 3 and above
 // Changing a company folder's content needs role 3 or more, or managing
 // the folder (the root: role 2); own entries are their owner's. Unknown or
 // foreign entries, an empty name and a missing right are refused with a
@@ -26,7 +33,7 @@
 //    "own": {"<mid>": {"folders": [folder...], "files": [file keys]}}}
 //   folder: {"name", "from", "managers": [mids], "noDown": [mids],
 //            "folders": [folder...], "files": [file keys]}
-// Install after loadWorld().
+// Install after loadWorld() and GatewayFiles.
 
 #include <QJsonObject>
 #include <QList>

@@ -191,7 +191,7 @@ TEST_F(FileSystemTest, DeleteAndMoveChangeTheListOnlyWhenTheServerAgrees)
     ScreenTestHelpers::settle();
     EXPECT_EQ(names(screen), before);
     EXPECT_EQ(gateway.requests(1119).last().value("orderNum"), QStringLiteral("-1"));
-    EXPECT_EQ(gateway.requests(1119).last().value("mCoId"), kCoId);  // the member's current company
+    EXPECT_EQ(gateway.requests(1119).last().value("mCoId"), kCoId);  // the browser's company
     // Down: it changes place with the next, here and on the server.
     screen->moveFile(first, 1);
     ASSERT_TRUE(waitFor([&] { return names(screen).value(1) == before.value(0); }));

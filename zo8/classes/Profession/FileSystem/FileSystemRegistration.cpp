@@ -1,6 +1,7 @@
 #include "FileSystemRegistration.h"
 
 #include "Model/FileSystemFileData.h"
+#include "Screens/DeletedFileScreens.h"
 #include "Screens/FileSystemDocumentNameEdit.h"
 #include "Screens/FileSystemViewController.h"
 
@@ -21,6 +22,8 @@ void FileSystemRegistration::registerScreens()
     initFileSystemImages();
     ControllerManager::registerScreen<FileSystemViewController>(FileSystemViewController::kIdentifier);
     ControllerManager::registerScreen<FileSystemDocumentNameEdit>(FileSystemDocumentNameEdit::kIdentifier);
+    ControllerManager::registerScreen<ManageViewController>(ManageViewController::kIdentifier);
+    ControllerManager::registerScreen<DeletedFileListViewController>(DeletedFileListViewController::kIdentifier);
     FileScreenSupport::setFileSystemRecogniser(
         [](const PelmoFileModel &file) -> std::optional<FileScreenSupport::FileSystemRights> {
             const auto *entry = dynamic_cast<const FileSystemFileData *>(&file);

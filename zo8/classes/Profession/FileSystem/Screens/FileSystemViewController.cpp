@@ -4,10 +4,16 @@
 #include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileSystem/Model/FileSystemFileData.h"
 #include "Profession/FileSystem/Screens/FileSystemDocumentNameEdit.h"
+#include "Profession/FileSystem/Screens/FileSystemLists.h"
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
+#include "Profession/FileTransfer/Screens/FileUpLoadViewController.h"
 
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
+#include "component/control/media/QVRMutiImageSelectTool.h"
+#include "component/control/media/QVRSingleImageSelectTools.h"
+#include "component/control/media/QVRVedioSelectTools.h"
+#include "component/control/media/SelectSourceTools.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -18,6 +24,7 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRBaseSelectImageToolMutableDictionary.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRRefreshIndicatorView.h"
 #include "UIKit/QVRScreen.h"
@@ -58,9 +65,7 @@ FileSystemViewController::~FileSystemViewController()
 
 QString FileSystemViewController::coId() const
 {
-    const QString own = UIViewControllerPelmo::coId(this);
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    return own.isEmpty() && hub ? hub->coId() : own;
+    return FileSystemLists::company(this);
 }
 
 CustomSearchBar *FileSystemViewController::searchBar() const
@@ -295,28 +300,10 @@ void FileSystemViewController::searchTextChanged(const QString &)
 void FileSystemViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
 {
     QPointer<FileSystemViewController> self(this);
-    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView())) {
-        setLoading(true);
-        loadDatasFromServer(1, [self](const QList<FileSystemFileDataPtr> &, bool) {
-            if (!self)
-                return;
-            self->headView()->loadFinish();
-            self->setLoading(false);
-        });
-        return;
-    }
-    if (control && footView() && control == static_cast<QVRRefreshControlProtocol *>(footView())) {
-        setLoading(true);
-        // The counter moves only when the page came: a failed load-more is
-        // asked for again next time.
-        loadDatasFromServer(m_currentPage + 1, [self](const QList<FileSystemFileDataPtr> &, bool) {
-            if (!self)
-                return;
-            if (self->footView())
-                self->footView()->loadFinish();
-            self->setLoading(false);
-        });
-    }
+    FileSystemLists::beginLoad(this, control, m_currentPage, [self](int page, std::function<void()> finished) {
+        if (self)
+            self->loadDatasFromServer(page, [finished](const QList<FileSystemFileDataPtr> &, bool) { finished(); });
+    });
 }
 
 int FileSystemViewController::numberOfRowsInSection(TableView *, int)
@@ -328,21 +315,8 @@ int FileSystemViewController::numberOfRowsInSection(TableView *, int)
 
 TableViewCell *FileSystemViewController::cellForRow(TableView *table, const IndexPath &indexPath)
 {
-    const auto entry = m_files.value(indexPath.row);
-    const bool last = indexPath.row == m_files.size() - 1;
-    if (entry && entry->isFolder()) {
-        auto *cell = static_cast<FileGroupTableViewCell *>(table->dequeueReusableCell(QStringLiteral("FileGroupTableViewCell")));
-        cell->setDelegate(this);
-        cell->setEditDelegate(this);
-        cell->configuration(entry, last, m_ownType.toLongLong());
-        return cell;
-    }
-    auto *cell = static_cast<FileSingleTableViewCell *>(table->dequeueReusableCell(QStringLiteral("fileCell")));
-    cell->setDelegate(this);
-    cell->setEditDelegate(this);
-    // An entry of another kind has no form of its own: it shows as a file row.
-    cell->configuration(entry, last, 0, m_ownType.toLongLong());
-    return cell;
+    return FileSystemLists::row(table, m_files.value(indexPath.row), indexPath.row == m_files.size() - 1,
+                                m_ownType.toLongLong(), false, this);
 }
 
 int FileSystemViewController::heightForRow(TableView *, const IndexPath &)
@@ -646,9 +620,9 @@ void FileSystemViewController::moveFile(const FileSystemFileDataPtr &entry, int 
     const bool file = entry->docType == FileSystemFileData::kFile;
     const QVariantMap fields{{file ? QStringLiteral("documentId") : QStringLiteral("classifyId"), entry->docId},
                              {QStringLiteral("orderNum"), QString::number(direction)}};
-    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     QPointer<FileSystemViewController> self(this);
-    operate(file ? kMoveFileRequest : kMoveFolderRequest, ownFiles() || !hub ? QString() : hub->coId(), fields,
+    // The browser's company, which may not be the member's current one.
+    operate(file ? kMoveFileRequest : kMoveFolderRequest, ownFiles() ? QString() : coId(), fields,
             [self, entry, direction] { self->successmoveFile(entry, direction); });
 }
 
@@ -689,6 +663,159 @@ void FileSystemViewController::authoritySetting(const FileSystemFileDataPtr &ent
         navigation->pushViewController(rights, true);
 }
 
-void FileSystemViewController::addFileAction() {}
+QStringList FileSystemViewController::addEntries()
+{
+    return {QStringLiteral("拍照"),           QStringLiteral("视频"),           QStringLiteral("文件"),
+            QStringLiteral("相册中选取图片"), QStringLiteral("相册中选取视频"), QStringLiteral("新建目录")};
+}
+
+void FileSystemViewController::addFileAction()
+{
+    QPointer<FileSystemViewController> self(this);
+    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), addEntries(),
+                                  [self](int, const QString &title) {
+                                      if (self)
+                                          self->addChosen(title);
+                                  });
+    sheet->show(Window::keyWindow());
+}
+
+void FileSystemViewController::addChosen(const QString &title)
+{
+    if (title == QStringLiteral("新建目录")) {
+        newFolder();
+        return;
+    }
+    std::shared_ptr<QVRViewControllerToolProtocol> tool;
+    bool fullSize = false;
+    if (title == QStringLiteral("拍照")) {
+        tool = std::make_shared<QVRSingleImageSelectFromCameraTool>();
+        fullSize = true;
+    } else if (title == QStringLiteral("相册中选取图片")) {
+        tool = std::make_shared<QVRMutiImageSelectTool>();
+        fullSize = true;
+    } else if (title == QStringLiteral("视频")) {
+        tool = std::make_shared<QVRVedioSelectFromCameraTool>();
+    } else if (title == QStringLiteral("相册中选取视频")) {
+        tool = std::make_shared<QVRVedioSelectFromLibraryTool>();
+    } else if (title == QStringLiteral("文件")) {
+        tool = SelectGroupFileTool::newFileTool();
+    }
+    if (!tool)
+        return;
+    QPointer<FileSystemViewController> self(this);
+    tool->operate(
+        this,
+        [fullSize](QVariantMap &options) {
+            if (fullSize)
+                QVRBaseSelectImageToolMutableDictionary::setSelectImageOption(
+                    options, QVRBaseSelectImageToolMutableDictionary::FullResolution);
+        },
+        [self](const QVariant &picked) {
+            if (self && picked.isValid())
+                self->addFile(picked);
+        });
+}
+
+void FileSystemViewController::addFile(const QVariant &picked)
+{
+    auto *list = qobject_cast<FileUpLoadViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("FileUpLoadViewController")));
+    if (!list)
+        return;
+    list->type = kUploadListType;
+    list->setDelegate(this);
+    QPointer<FileSystemViewController> self(this);
+    list->setFinishActionCallback([self](const QVariant &) {
+        if (self)
+            self->update();
+    });
+    // A path or address is one file; pick results are read as the list reads them.
+    bool videoFailed = false;
+    const QVariantList items = picked.typeId() == QMetaType::QString
+                                   ? QVariantList{picked}
+                                   : FileUpLoadViewController::pickedItems(picked, &videoFailed);
+    QPointer<FileUpLoadViewController> guard(list);
+    presentViewController(new BaseNavViewController(list), true, [guard, items] {
+        if (guard && !items.isEmpty())
+            guard->uploadFiles(items);
+    });
+}
+
+std::shared_ptr<ServiceParam> FileSystemViewController::fileUploadParamForUploadFileController(FileUpLoadViewController *)
+{
+    return ownFiles() ? ServiceParam::param(kUploadRequest) : ServiceParam::param(kUploadRequest, coId());
+}
+
+std::shared_ptr<ServiceParam> FileSystemViewController::fessionForUploadFileController(FileUpLoadViewController *)
+{
+    auto param = ownFiles() ? ServiceParam::param(kFileIntoFolderRequest)
+                            : ServiceParam::param(kFileIntoFolderRequest, coId());
+    param->put(QStringLiteral("classifyId"), m_docParentId);
+    param->put(QStringLiteral("documentType"), m_ownType);
+    return param;
+}
+
+void FileSystemViewController::newFolder()
+{
+    auto *editor = qobject_cast<FileSystemDocumentNameEdit *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(FileSystemDocumentNameEdit::kIdentifier));
+    NavigationController *navigation = navigationController();
+    if (!editor || !navigation)
+        return;
+    editor->setTitle(QStringLiteral("目录名称"));
+    editor->setPlaceholder(QStringLiteral("目录名称"));
+    QPointer<FileSystemViewController> self(this);
+    editor->setFinishActionCallback([self](const QVariant &value) {
+        if (!self)
+            return;
+        const QString name = value.toString();
+        if (name.trimmed().isEmpty()) {
+            self->toast(kEmptyName);
+            return;
+        }
+        PelmoMainModule *hub = PelmoMainModule::mainModule();
+        const auto network = hub ? hub->networkModule() : nullptr;
+        if (!network)
+            return;
+        auto param = self->ownFiles() ? ServiceParam::param(kNewFolderRequest)
+                                      : ServiceParam::param(kNewFolderRequest, self->coId());
+        param->put(QStringLiteral("classifyPid"), self->m_docParentId);
+        param->put(QStringLiteral("classifyName"), name);
+        param->put(QStringLiteral("classifyType"), self->m_ownType);
+        network->baseNetworkTask(
+            param,
+            [self, name](const QVRResponsePtr &response) {
+                const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+                if (self)
+                    self->folderCreated(name, answer ? answer->object : QVariant());
+            },
+            [self](const QVRResponsePtr &error) {
+                if (self)
+                    self->toast(failureText(error));
+            });
+    });
+    navigation->pushViewController(editor, true);
+}
+
+void FileSystemViewController::folderCreated(const QString &name, const QVariant &object)
+{
+    auto folder = FileSystemFileData::fromObject(object);
+    if (!folder)
+        folder = std::make_shared<FileSystemFileData>();
+    folder->docId = folder->classify_id;
+    folder->setDocName(name);
+    folder->docType = FileSystemFileData::kFolder;
+    folder->isManager = QStringLiteral("1");
+    if (!ownFiles())
+        folder->setCoId(coId());
+    m_hasList = true;
+    // Folders come first: in front of the first entry that is not one.
+    qsizetype at = 0;
+    while (at < m_files.size() && m_files.at(at)->docType.toInt() == 2)
+        ++at;
+    m_files.insert(at, folder);
+    tableView()->reloadData();
+}
 
 void FileSystemViewController::achieveAction() {}

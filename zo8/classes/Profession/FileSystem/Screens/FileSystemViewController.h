@@ -10,6 +10,7 @@
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Profession/FileSystem/Cells/FileEditDelegate.h"
+#include "Profession/FileTransfer/Screens/FileUpLoadViewControllerDelegate.h"
 
 #include "foundation/NotificationCenter.h"
 
@@ -25,7 +26,8 @@ struct Notification;
 
 class FileSystemViewController : public QVRRefreshBaseViewController,
                                  public PelmoTableViewCellDelegate,
-                                 public FileEditDelegate {
+                                 public FileEditDelegate,
+                                 public FileUpLoadViewControllerDelegate {
     Q_OBJECT
     Q_PROPERTY(QString ownType READ ownType WRITE setOwnType)
     Q_PROPERTY(QString docParentId MEMBER m_docParentId)
@@ -43,6 +45,9 @@ public:
     static constexpr qint64 kDeleteFileRequest = 1113;
     static constexpr qint64 kMoveFolderRequest = 1119;
     static constexpr qint64 kMoveFileRequest = 1132;
+    static constexpr qint64 kUploadRequest = 1110;
+    static constexpr qint64 kFileIntoFolderRequest = 1111;
+    static constexpr qint64 kUploadListType = 17;  // the file system's sends in the outbox
     static inline const QString kNoRight = QStringLiteral("没有操作权限");
     static inline const QString kEmptyName = QStringLiteral("名称不能为空");
     static constexpr int kPageSize = 100;
@@ -120,7 +125,16 @@ public:
     void rightBarItemAction();
     void authoritySettingParentFile();
     void authoritySetting(const std::shared_ptr<FileSystemFileData> &entry);
+    // The add sheet's entries, in order after "取消".
+    static QStringList addEntries();
     void addFileAction();
+    void addChosen(const QString &title);
+    // Presents the upload list and hands it what was picked.
+    void addFile(const QVariant &picked);
+    void newFolder();
+    void folderCreated(const QString &name, const QVariant &object);
+    std::shared_ptr<ServiceParam> fileUploadParamForUploadFileController(FileUpLoadViewController *list) override;
+    std::shared_ptr<ServiceParam> fessionForUploadFileController(FileUpLoadViewController *list) override;
     void achieveAction();
 
 protected:
@@ -130,8 +144,8 @@ private:
     void setUpButtons();
     void showPageOne(const QList<std::shared_ptr<FileSystemFileData>> &page, bool ok);
     void toast(const QString &text);
-    // Sends an operation for the browser's company (the move names the
-    // member's current one); `done` runs on success, a failure toasts.
+    // Sends an operation for the browser's company (none for own files);
+    // `done` runs on success, a failure toasts.
     void operate(qint64 code, const QString &company, const QVariantMap &fields, std::function<void()> done);
 
     QString m_ownType;
