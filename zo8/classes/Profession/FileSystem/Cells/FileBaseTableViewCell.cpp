@@ -13,7 +13,10 @@ FileBaseTableViewCell::FileBaseTableViewCell(const QString &reuseIdentifier, QWi
     m_press = new QTimer(this);
     m_press->setSingleShot(true);
     m_press->setInterval(500);
-    connect(m_press, &QTimer::timeout, this, [this] { longPressBegan(); });
+    connect(m_press, &QTimer::timeout, this, [this] {
+        m_pressReported = true;
+        longPressBegan();
+    });
     contentView()->installEventFilter(this);
 }
 
@@ -48,9 +51,17 @@ bool FileBaseTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        m_pressReported = false;
         m_press->start();
         break;
     case QEvent::MouseButtonRelease:
+        m_press->stop();
+        // The end of a long press is no tap on the row.
+        if (m_pressReported) {
+            m_pressReported = false;
+            return true;
+        }
+        break;
     case QEvent::Leave:
         m_press->stop();
         break;

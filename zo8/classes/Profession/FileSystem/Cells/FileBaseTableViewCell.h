@@ -48,6 +48,7 @@ private:
 
     QPointer<QObject> m_delegate;
     QTimer *m_press;
+    bool m_pressReported = false;
 
     QPointer<QObject> m_editDelegate;
     qint64 m_ownerType = 0;

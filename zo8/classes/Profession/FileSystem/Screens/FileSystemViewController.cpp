@@ -42,6 +42,8 @@
 #include "ui/UIStyle.h"
 #include "ui/Window.h"
 
+#include <algorithm>
+
 namespace {
 
 QString failureText(const QVRResponsePtr &error)
@@ -395,6 +397,9 @@ QList<TableViewRowAction> FileSystemViewController::trailingSwipeActions(TableVi
                 self->swipeButton(entry, i);
         };
     }
+    // The table lays its swipe actions out from the row's edge inwards;
+    // the buttons read left to right.
+    std::reverse(buttons.begin(), buttons.end());
     return buttons;
 }
 
@@ -730,11 +735,18 @@ void FileSystemViewController::addFile(const QVariant &picked)
         if (self)
             self->update();
     });
-    // A path or address is one file; pick results are read as the list reads them.
+    // A path or address is one file, the pictures of a pick one item each;
+    // anything else is read as the list reads a pick.
     bool videoFailed = false;
-    const QVariantList items = picked.typeId() == QMetaType::QString
-                                   ? QVariantList{picked}
-                                   : FileUpLoadViewController::pickedItems(picked, &videoFailed);
+    QVariantList items;
+    if (picked.typeId() == QMetaType::QString) {
+        items = {picked};
+    } else if (picked.metaType() == QMetaType::fromType<QList<QVRImageSelectResultPtr>>()) {
+        for (const auto &picture : picked.value<QList<QVRImageSelectResultPtr>>())
+            items.append(QVariant::fromValue(picture));
+    } else {
+        items = FileUpLoadViewController::pickedItems(picked, &videoFailed);
+    }
     QPointer<FileUpLoadViewController> guard(list);
     presentViewController(new BaseNavViewController(list), true, [guard, items] {
         if (guard && !items.isEmpty())
