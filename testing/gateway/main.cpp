@@ -199,6 +199,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { companies.restoreState(o); });
         state->add(QStringLiteral("notices"), [&] { return notices.saveState(); },
                    [&](const QJsonObject &o) { notices.restoreState(o); });
+        state->add(QStringLiteral("fileSystem"), [&] { return fileSystem.saveState(); },
+                   [&](const QJsonObject &o) { fileSystem.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

@@ -562,3 +562,60 @@ void GatewayFileSystem::install()
         });
     }
 }
+
+QJsonObject GatewayFileSystem::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray entries;
+    for (const State::Entry &e : std::as_const(m_state->entries)) {
+        QJsonArray managers;
+        for (const QString &mid : e.managers)
+            managers.append(mid);
+        QJsonArray noDown;
+        for (const QString &mid : e.noDown)
+            noDown.append(mid);
+        entries.append(QJsonObject{{"id", QString::number(e.id)},       {"parent", QString::number(e.parent)},
+                                   {"owner", e.owner},                  {"folder", e.folder},
+                                   {"name", e.name},                    {"from", e.from},
+                                   {"order", QString::number(e.order)}, {"cdate", QString::number(e.cdate)},
+                                   {"managers", managers},              {"noDown", noDown},
+                                   {"file", e.file},                    {"deleted", e.deleted},
+                                   {"deletedBy", e.deletedBy},          {"deletedAt", QString::number(e.deletedAt)}});
+    }
+    return QJsonObject{{"entries", entries},
+                       {"nextFolder", QString::number(m_state->nextFolder)},
+                       {"nextFile", QString::number(m_state->nextFile)},
+                       {"nextOrder", QString::number(m_state->nextOrder)}};
+}
+
+void GatewayFileSystem::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!saved.contains("entries"))
+        return;
+    m_state->entries.clear();
+    for (const QJsonValue &v : saved.value("entries").toArray()) {
+        const QJsonObject o = v.toObject();
+        State::Entry e;
+        e.id = fileSystemIdOf(o.value("id").toString());
+        if (!e.id)
+            continue;
+        e.parent = o.value("parent").toString().toLongLong();
+        e.owner = o.value("owner").toString();
+        e.folder = o.value("folder").toBool();
+        e.name = o.value("name").toString();
+        e.from = o.value("from").toString();
+        e.order = o.value("order").toString().toLongLong();
+        e.cdate = o.value("cdate").toString().toLongLong();
+        e.managers = midsOf(o.value("managers"));
+        e.noDown = midsOf(o.value("noDown"));
+        e.file = o.value("file").toObject();
+        e.deleted = o.value("deleted").toBool();
+        e.deletedBy = o.value("deletedBy").toString();
+        e.deletedAt = o.value("deletedAt").toString().toLongLong();
+        m_state->entries.insert(e.id, e);
+    }
+    m_state->nextFolder = qMax(fileSystemIdOf(saved.value("nextFolder").toString()), kFirstFolderId);
+    m_state->nextFile = qMax(fileSystemIdOf(saved.value("nextFile").toString()), kFirstFileId);
+    m_state->nextOrder = qMax<qint64>(saved.value("nextOrder").toString().toLongLong(), 1);
+}

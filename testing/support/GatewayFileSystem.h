@@ -55,6 +55,9 @@ public:
     QJsonObject entry(const QString &docId) const;
     // The id of the first entry of that name, company tree first.
     QString idOf(const QString &name) const;
+    // What a restart keeps (GatewayStateFile): the entries and next ids.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct State;

@@ -131,6 +131,11 @@ TEST_F(FileSystemTest, RenameGoesThroughTheEditorAndAnEmptyNameSendsNothing)
     EXPECT_EQ(sent.value("mCoId"), kCoId);
     EXPECT_EQ(rowOf(screen, QStringLiteral("年度计划.pdf")), row);
     EXPECT_EQ(fileSystem->entry(entry->docId).value("docName").toString(), QStringLiteral("年度计划.pdf"));
+    // A restarted gateway keeps the change.
+    GatewayFileSystem restarted(gateway);
+    restarted.restoreState(fileSystem->saveState());
+    EXPECT_EQ(restarted.entry(entry->docId).value("docName").toString(), QStringLiteral("年度计划.pdf"));
+    EXPECT_EQ(restarted.idOf(QStringLiteral("项目资料")), fileSystem->idOf(QStringLiteral("项目资料")));
 }
 
 TEST_F(FileSystemTest, TheGatewayRefusesWhatTheFolderRightsDoNotAllow)
