@@ -103,6 +103,16 @@ TEST_F(FileSystemTest, OwnFilesNameNoCompany)
     EXPECT_EQ(request.value("ownType"), QStringLiteral("1"));
     EXPECT_EQ(names(mine), (QStringList{"相册", "工作笔记", "plan.pdf"}));
     EXPECT_EQ(mine->rightButtonNames(), QStringList{"add"});
+    window.reset();
+    // The me tab sets the type after pushing the screen.
+    roles->role = 3;
+    auto *late = open();
+    ASSERT_TRUE(shown(2));
+    late->setProperty("ownType", QStringLiteral("1"));
+    ASSERT_TRUE(waitFor([&] { return names(late).contains(QStringLiteral("工作笔记")); }));
+    EXPECT_EQ(late->title(), QStringLiteral("我的文件"));
+    EXPECT_EQ(late->rightButtonNames(), QStringList{"add"});
+    EXPECT_FALSE(gateway.requests(1115).last().pairs.contains("mCoId"));
 }
 
 TEST_F(FileSystemTest, TheColleagueRecordDecidesWhoManagesEveryEntry)

@@ -70,6 +70,25 @@ QString FileSystemViewController::coId() const
     return FileSystemLists::company(this);
 }
 
+void FileSystemViewController::setOwnType(const QString &type)
+{
+    const bool changed = type != m_ownType;
+    m_ownType = type;
+    if (!changed || !isViewLoaded())
+        return;
+    if (m_docParentId.isEmpty())
+        setTitle(ownFiles() ? QStringLiteral("我的文件") : QStringLiteral("企业文件"));
+    setUpButtons();
+    m_files.clear();
+    m_hasList = false;
+    tableView()->reloadData();
+    QPointer<FileSystemViewController> self(this);
+    loadDatasFromServer(1, [self](const QList<FileSystemFileDataPtr> &page, bool ok) {
+        if (self)
+            self->showPageOne(page, ok);
+    });
+}
+
 CustomSearchBar *FileSystemViewController::searchBar() const
 {
     return m_searchBar;

@@ -58,7 +58,9 @@ public:
     ~FileSystemViewController() override;
 
     QString ownType() const { return m_ownType; }
-    void setOwnType(const QString &type) { m_ownType = type; }
+    // Set after the screen was pushed (the openers set it by name then), it
+    // titles, buttons and lists the screen anew.
+    void setOwnType(const QString &type);
     bool ownFiles() const { return m_ownType.toInt() == 1; }
     QString docParentId() const { return m_docParentId; }
     void setDocParentId(const QString &id) { m_docParentId = id; }
