@@ -19,6 +19,7 @@
 #include "GatewayFriends.h"
 #include "GatewayLabels.h"
 #include "GatewayFiles.h"
+#include "GatewayFileSystem.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionInfo.h"
 #include "GatewayDiscussionNotices.h"
@@ -155,6 +156,8 @@ int main(int argc, char **argv)
     approvals.install();
     GatewayNotice notices(gateway, messages);
     notices.install();
+    GatewayFileSystem fileSystem(gateway);
+    fileSystem.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
     GatewayAttendance attendance(gateway);
@@ -196,6 +199,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { companies.restoreState(o); });
         state->add(QStringLiteral("notices"), [&] { return notices.saveState(); },
                    [&](const QJsonObject &o) { notices.restoreState(o); });
+        state->add(QStringLiteral("fileSystem"), [&] { return fileSystem.saveState(); },
+                   [&](const QJsonObject &o) { fileSystem.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));

@@ -16,6 +16,7 @@
 #include "Profession/Discuss/Screens/DiscussNoticeScreens.h"
 #include "Profession/Discuss/List/DiscussListScreens.h"
 #include "Profession/Discuss/Screens/DiscussChatScreens.h"
+#include "Profession/FileSystem/FileSystemRegistration.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/Friend/FriendRegistration.h"
 #include "Profession/Invite/InviteRegistration.h"
@@ -52,6 +53,7 @@ void FeatureRegistration::registerAll()
     ControlScreens::registerScreens();
     FileTransferRegistration::registerWithHub();
     FileTransferScreens::registerScreens();
+    FileSystemRegistration::registerScreens();
     ContactRegistration::registerWithHub();
     ContactRegistration::registerScreens();
     DepartmentRegistration::registerScreens();

@@ -33,6 +33,8 @@ void show(ImageView *view, const PelmoFileModel &file, qint64 itype, const QStri
         CacheImageView::setImageWithURL(view, file.imageUrlForTag(code));
         return;
     }
+    // A reused view may still wait for a picture of the file it showed before.
+    CacheImageView::cancelCurrentImageLoad(view);
     view->setImage(FileLogo::icon(file.url.contains(QLatin1Char('.')) ? typeIcon : noDotIcon));
 }
 

@@ -1,6 +1,5 @@
 #include "FileSingleTableViewCell.h"
 
-#include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Controls/FileLogo.h"
 #include "Core/Model/File/PelmoFileModel.h"
@@ -11,9 +10,6 @@
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
-#include <QEvent>
-#include <QMouseEvent>
-#include <QTimer>
 
 namespace {
 
@@ -45,11 +41,6 @@ FileSingleTableViewCell::FileSingleTableViewCell(QWidget *parent)
     m_buttonLine = new QWidget(contentView());
     m_buttonLine->setStyleSheet(QStringLiteral("background-color: #E5E5E5;"));
     m_buttonLine->hide();
-    m_press = new QTimer(this);
-    m_press->setSingleShot(true);
-    m_press->setInterval(500);
-    connect(m_press, &QTimer::timeout, this, [this] { longPressBegan(); });
-    contentView()->installEventFilter(this);
 }
 
 void FileSingleTableViewCell::layoutSubviews()
@@ -92,24 +83,7 @@ void FileSingleTableViewCell::configuration(const std::shared_ptr<PelmoFileModel
     m_buttonLine->setVisible(lastFile);
 }
 
-void FileSingleTableViewCell::longPressBegan()
+QVariant FileSingleTableViewCell::pressedObject() const
 {
-    if (auto *delegate = dynamic_cast<PelmoTableViewCellDelegate *>(m_delegate.data()))
-        delegate->tableViewCell(this, QStringLiteral("operator"), QVariant::fromValue(m_file));
-}
-
-bool FileSingleTableViewCell::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_press->start();
-        break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::Leave:
-        m_press->stop();
-        break;
-    default:
-        break;
-    }
-    return FileBaseTableViewCell::eventFilter(watched, event);
+    return QVariant::fromValue(m_file);
 }

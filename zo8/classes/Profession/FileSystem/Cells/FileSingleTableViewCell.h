@@ -2,7 +2,7 @@
 
 // One file of a list: icon (thumbnail for pictures), name, a line with size,
 // time and the member who made (or deleted) it, and a bottom line shown on
-// the list's last row. A long press tells the delegate once, when it begins.
+// the list's last row.
 
 #include "FileBaseTableViewCell.h"
 
@@ -13,7 +13,6 @@ class Button;
 class ImageView;
 class Label;
 class PelmoFileModel;
-class QTimer;
 
 class FileSingleTableViewCell : public FileBaseTableViewCell {
     Q_OBJECT
@@ -26,9 +25,6 @@ public:
     void configuration(const std::shared_ptr<PelmoFileModel> &file, bool lastFile, qint64 itype, qint64 ownerType);
 
     std::shared_ptr<PelmoFileModel> file() const { return m_file; }
-    // Told of long presses when it is a PelmoTableViewCellDelegate.
-    QObject *delegate() const { return m_delegate; }
-    void setDelegate(QObject *delegate) { m_delegate = delegate; }
 
     ImageView *mlogo() const { return m_mlogo; }
     Label *name() const { return m_name; }
@@ -38,16 +34,12 @@ public:
     Button *selectBtn() const { return m_selectBtn; }
     QWidget *buttonLine() const { return m_buttonLine; }
 
-    // The press recogniser's begin (public for the recogniser and tests).
-    void longPressBegan();
-
 protected:
     void layoutSubviews() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QVariant pressedObject() const override;
 
 private:
     std::shared_ptr<PelmoFileModel> m_file;
-    QPointer<QObject> m_delegate;
     ImageView *m_mlogo;
     Label *m_name;
     Label *m_size;
@@ -55,5 +47,4 @@ private:
     ImageView *m_rightImage;
     Button *m_selectBtn;
     QWidget *m_buttonLine;
-    QTimer *m_press;
 };

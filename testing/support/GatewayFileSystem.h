@@ -1,0 +1,66 @@
+#pragma once
+
+// File-system answers of the fake gateway: the company's folders and files
+// and one own tree per member.
+//   1115  a page of a folder ("docParentId", none: the root), "page" from 1
+//         and "size"; "keyword" at the root searches the whole tree. Own
+//         files ("ownType" 1) are the asking member's; company files need
+//         membership of the named company. Folders come first. Each entry
+//         carries the asking member's "isManager" ("1" when he manages the
+//         folder or one above it, or his role is 3 or more; else "2") and
+//         "isDown" ("2" in a folder that keeps him from downloading).
+//   1101  a new folder ("classifyPid", none: the root; "classifyName";
+//         "classifyType" 1 own, 2 company): {"object": {"classify_id"}}
+//   1102, 1112  rename a folder ("classifyId", "classifyName") or a file
+//         ("documentId", "documentName")
+//   1104, 1113  delete a folder or a file (kept, marked deleted)
+//   1119, 1132  move a folder or a file one place ("orderNum" -1 or 1)
+//         among its kind in its folder
+//   1111  the upload list's business request with "documentType" files the
+//         uploaded "fiUrls" into "classifyId" (its rights checked) and is
+//         then answered by the handler installed before (the outbox's);
+//         without "documentType" it goes to that handler alone.
+//   1130  deleted entries of the company ("ownType" 1: own), newest first,
+//         "modifyMid"/"modifyDate" the deleting member and time
+//   1131  restore ("docId"): a manager of the folder or role 3 and above
+// Changing a company folder's content needs role 3 or more, or managing
+// the folder (the root: role 2); own entries are their owner's. Unknown or
+// foreign entries, an empty name and a missing right are refused with a
+// message. Ids are 64-bit.
+//
+// World section "fileSystem":
+//   {"company": [folder...], "companyFiles": [file keys],
+//    "own": {"<mid>": {"folders": [folder...], "files": [file keys]}}}
+//   folder: {"name", "from", "managers": [mids], "noDown": [mids],
+//            "folders": [folder...], "files": [file keys]}
+// Install after loadWorld() and GatewayFiles.
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class FakeGateway;
+
+class GatewayFileSystem {
+public:
+    static constexpr qint64 kFirstFolderId = 7000000001LL;
+    static constexpr qint64 kFirstFileId = 7100000001LL;
+
+    explicit GatewayFileSystem(FakeGateway &gateway);
+    ~GatewayFileSystem();
+
+    void install();
+    // The entry as stored (rights not computed); empty when there is none.
+    QJsonObject entry(const QString &docId) const;
+    // The id of the first entry of that name, company tree first.
+    QString idOf(const QString &name) const;
+    // What a restart keeps (GatewayStateFile): the entries and next ids.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    std::shared_ptr<State> m_state;
+};

@@ -1,0 +1,132 @@
+#include "FileSystemFixture.h"
+
+#include "Profession/FileSystem/Screens/DeletedFileScreens.h"
+#include "Profession/FileSystem/Screens/FileSystemDocumentNameEdit.h"
+#include "Profession/FileTransfer/Screens/FileUpLoadViewController.h"
+
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/ServiceParam.h"
+
+#include "ui/TextField.h"
+
+#include <QJsonArray>
+
+TEST_F(FileSystemTest, ANewFolderGoesInFrontOfTheFirstFile)
+{
+    struct Case {
+        QStringList before;  // "d:" folders, "f:" files
+        int position;
+    };
+    const QList<Case> cases{{{"d:a", "d:b", "f:x", "f:y", "f:z"}, 2}, {{"d:a", "d:b"}, 2}, {{}, 0}, {{"f:x"}, 0}};
+    std::atomic<int> shape{0};
+    gateway.on(1115, [&cases, &shape](const GatewayRequest &) {
+        QJsonArray list;
+        int n = 0;
+        for (const QString &e : cases.at(shape).before)
+            list.append(QJsonObject{{"docId", QString::number(7300000000LL + n++)},
+                                    {"docName", e.mid(2)},
+                                    {"docType", e.startsWith(QLatin1String("d:")) ? "2" : "1"}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    colleagueRecord(3);
+    int requests = 0;
+    for (int i = 0; i < cases.size(); ++i) {
+        shape = i;
+        auto *screen = open();
+        ASSERT_TRUE(shown(++requests));
+        screen->folderCreated(QStringLiteral("新目录"), QVariantMap{{"classify_id", "7000000777"}});
+        ASSERT_EQ(names(screen).indexOf(QStringLiteral("新目录")), cases.at(i).position) << i;
+        const auto folder = screen->files().at(cases.at(i).position);
+        EXPECT_EQ(folder->docId, QStringLiteral("7000000777"));
+        EXPECT_EQ(folder->isManager, QStringLiteral("1"));
+        window.reset();
+    }
+}
+
+TEST_F(FileSystemTest, NewFolderThroughTheAddSheetAndTheEditor)
+{
+    colleagueRecord(3);
+    roles->role = 3;
+    auto *screen = open();
+    ASSERT_TRUE(shown(1));
+    screen->addFileAction();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(ScreenTestHelpers::sheetItemTitles(window.get()),
+              (QStringList{"拍照", "视频", "文件", "相册中选取图片", "相册中选取视频", "新建目录", "取消"}));
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("新建目录"), window.get()));
+    ScreenTestHelpers::settle();
+    auto *editor = qobject_cast<FileSystemDocumentNameEdit *>(topScreen());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->textField()->text().isEmpty());
+    EXPECT_EQ(editor->title(), QStringLiteral("目录名称"));
+    editor->textField()->setText(QStringLiteral("合同"));
+    editor->finishAction();
+    ASSERT_TRUE(waitFor([&] { return names(screen).contains(QStringLiteral("合同")); }));
+    const auto sent = gateway.requests(1101).last();
+    EXPECT_FALSE(sent.pairs.contains("classifyPid"));
+    EXPECT_EQ(sent.value("classifyType"), QStringLiteral("2"));
+    EXPECT_EQ(names(screen).indexOf(QStringLiteral("合同")), 3);  // after the three folders
+    // The server keeps it: a reload lists it too.
+    screen->update();
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(1115).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return names(screen).count(QStringLiteral("合同")) == 1 && screen->files().size() == 6; }));
+}
+
+TEST_F(FileSystemTest, UploadsGoIntoTheFolderShownThroughTheUploadList)
+{
+    colleagueRecord(3);
+    auto *root = open();
+    ASSERT_TRUE(shown(1));
+    root->didSelectRow(root->tableView(), {0, rowOf(root, QStringLiteral("项目资料"))});
+    auto *folder = shown(2);
+    ASSERT_TRUE(folder);
+    const auto business = folder->fessionForUploadFileController(nullptr);
+    EXPECT_EQ(business->itype(), 1111);
+    EXPECT_EQ(business->params().value("classifyId").toString(), fileSystem->idOf(QStringLiteral("项目资料")));
+    EXPECT_EQ(business->params().value("documentType").toString(), QStringLiteral("2"));
+    EXPECT_EQ(folder->fileUploadParamForUploadFileController(nullptr)->itype(), 1110);
+    // A picked document goes up through an upload list of type 17.
+    folder->addFile(QVariant(documentCopy(QStringLiteral("notes.txt"), QStringLiteral("会议纪要.txt"))));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<FileUpLoadViewController *>(topScreen()); }));
+    auto *list = qobject_cast<FileUpLoadViewController *>(topScreen());
+    EXPECT_EQ(list->type, 17);
+    ASSERT_TRUE(waitFor([&] { return !gateway.requests(1111).isEmpty(); }, 20000));
+    // Closing the list reloads the folder, which now holds the upload.
+    list->backAction();
+    ASSERT_TRUE(waitFor([&] { return names(folder).contains(QStringLiteral("会议纪要.txt")); }));
+}
+
+TEST_F(FileSystemTest, RestoringFromTheDeletedFilesReloadsOpenBrowsers)
+{
+    colleagueRecord(3);
+    roles->role = 3;
+    auto *screen = open();
+    ASSERT_TRUE(shown(1));
+    const auto plan = screen->files().at(rowOf(screen, QStringLiteral("plan.pdf")));
+    screen->confirmedDelete(plan);
+    ASSERT_TRUE(waitFor([&] { return rowOf(screen, QStringLiteral("plan.pdf")) < 0; }));
+    // 管理 at the root opens the menu, whose row opens the deleted files.
+    screen->rightBarItemAction();
+    ScreenTestHelpers::settle();
+    auto *manage = qobject_cast<ManageViewController *>(topScreen());
+    ASSERT_TRUE(manage);
+    manage->openDeletedFiles();
+    ScreenTestHelpers::settle();
+    auto *deleted = qobject_cast<DeletedFileListViewController *>(topScreen());
+    ASSERT_TRUE(deleted);
+    ASSERT_TRUE(waitFor([&] { return deleted->files().size() == 1; }));
+    EXPECT_EQ(deleted->files().first()->name, QStringLiteral("plan.pdf"));
+    EXPECT_EQ(deleted->files().first()->modifyMid, kMid);
+    EXPECT_EQ(deleted->rightButtons().size(), 1);
+    // A member sees no restore button.
+    roles->role = 1;
+    EXPECT_TRUE(deleted->rightButtons().isEmpty());
+    roles->role = 3;
+    const int lists = int(gateway.requests(1115).size());
+    deleted->restoreFile(deleted->files().first());
+    ASSERT_TRUE(waitFor([&] { return deleted->files().isEmpty(); }));
+    EXPECT_EQ(gateway.requests(1131).last().value("docType"), QStringLiteral("1"));
+    // The browser below heard the notification and lists the file again.
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(1115).size() > lists; }));
+    ASSERT_TRUE(waitFor([&] { return rowOf(screen, QStringLiteral("plan.pdf")) >= 0; }));
+}

@@ -1,0 +1,34 @@
+#include "FileSystemRegistration.h"
+
+#include "Model/FileSystemFileData.h"
+#include "Screens/DeletedFileScreens.h"
+#include "Screens/FileSystemDocumentNameEdit.h"
+#include "Screens/FileSystemViewController.h"
+
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/FileTransfer/Screens/FileScreenSupport.h"
+
+static void initFileSystemImages()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(FileSystemImages);
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+void FileSystemRegistration::registerScreens()
+{
+    initFileSystemImages();
+    ControllerManager::registerScreen<FileSystemViewController>(FileSystemViewController::kIdentifier);
+    ControllerManager::registerScreen<FileSystemDocumentNameEdit>(FileSystemDocumentNameEdit::kIdentifier);
+    ControllerManager::registerScreen<ManageViewController>(ManageViewController::kIdentifier);
+    ControllerManager::registerScreen<DeletedFileListViewController>(DeletedFileListViewController::kIdentifier);
+    FileScreenSupport::setFileSystemRecogniser(
+        [](const PelmoFileModel &file) -> std::optional<FileScreenSupport::FileSystemRights> {
+            const auto *entry = dynamic_cast<const FileSystemFileData *>(&file);
+            if (!entry)
+                return std::nullopt;
+            return FileScreenSupport::FileSystemRights{entry->isDown, !entry->isManager.isEmpty()};
+        });
+}
