@@ -35,9 +35,12 @@ void GatewayWorkBench::install()
             for (const QJsonValue &value : bench.value(QStringLiteral("plugs")).toArray()) {
                 QJsonObject plug = value.toObject();
                 plug.insert(QStringLiteral("coId"), coId);
-                const QString url = plug.value(QStringLiteral("plugUrl")).toString();
-                if (!url.isEmpty())
-                    plug.insert(QStringLiteral("plugUrl"), QString(url).replace(QStringLiteral("{base}"), base));
+                // Addresses of the world stand for the gateway's own.
+                for (const QString key : {QStringLiteral("plugUrl"), QStringLiteral("plugLogo")}) {
+                    const QString url = plug.value(key).toString();
+                    if (!url.isEmpty())
+                        plug.insert(key, QString(url).replace(QStringLiteral("{base}"), base));
+                }
                 list.append(plug);
             }
         }
