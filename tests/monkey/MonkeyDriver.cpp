@@ -434,6 +434,24 @@ void MonkeyDriver::leaveOnce()
             tap(sheet);
         return;
     }
+    // An overlay laid on the window above the screens (a dialog of the
+    // client's own drawing): its cancel, as a person would.
+    const QObjectList layers = m_window->children();
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+        auto *layer = qobject_cast<QWidget *>(*it);
+        if (!layer || !layer->isVisible() || layer->isWindow())
+            continue;
+        if (layer == m_window->topViewController())
+            break;
+        for (const QString &title : {QStringLiteral("取消"), QStringLiteral("关闭")}) {
+            QAbstractButton *button = ScreenTestHelpers::findButton(layer, title);
+            if (button && monkeyShown(button) && button->isEnabled()) {
+                tap(button);
+                return;
+            }
+        }
+        break;
+    }
     ViewController *screen = ScreenTestHelpers::topScreen(m_window);
     NavigationController *nav = screen ? screen->navigationController() : nullptr;
     if (nav && monkeyShown(nav->navigationBar())) {
