@@ -130,6 +130,9 @@ TEST_F(FriendLabelListTest, DeletingRemovesTheRowOnlyWhenTheServerAgrees)
     auto *screen = list();
     hostPicker(screen, 0, 0);
     ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 2; }, 5000));
+    // The refused load's toast first: on a slow machine it came late and
+    // covered the deletion's.
+    ASSERT_TRUE(toastShows(QStringLiteral("稍后再试")));
 
     answer(1257, {}, QStringLiteral("标签不存在"));
     auto actions = screen->trailingSwipeActions(screen->tableView(), IndexPath{0, 1});
