@@ -33,17 +33,10 @@ ViewController::~ViewController()
     // no presenter for their back to return to. The screen below is shown
     // again, unless the window itself is going.
     const bool windowStays = qobject_cast<Window *>(parentWidget()) != nullptr;
-    for (ViewController *p = m_presented; p;) {
-        ViewController *next = p->m_presented;
-        p->m_presenting = nullptr;
-        p->m_presented = nullptr;
-        if (windowStays) {
+    if (windowStays)
+        for (ViewController *p = m_presented; p; p = p->m_presented)
             p->hide();
-            p->deleteLater();
-        }
-        p = next;
-    }
-    m_presented = nullptr;
+    Window::discardPresented(this);
     if (m_presenting && m_presenting->m_presented == this) {
         m_presenting->m_presented = nullptr;
         if (windowStays)

@@ -87,15 +87,10 @@ void Window::setRootViewController(ViewController *root)
         root->endAppearanceTransition();
     // Unlinked first: a screen going takes no chain along and uncovers
     // nothing (see ~ViewController); these all go together.
-    if (old)
-        old->m_presented = nullptr;
-    for (ViewController *p : oldChain) {
-        p->m_presenting = nullptr;
-        p->m_presented = nullptr;
-        p->deleteLater();
-    }
-    if (old)
+    if (old) {
+        discardPresented(old);
         old->deleteLater();
+    }
 }
 
 void Window::presentLayer(ViewController *presenter, ViewController *screen, bool animated)
@@ -148,12 +143,19 @@ void Window::dismissAbove(ViewController *presenter, bool animated)
         top->endAppearanceTransition();
         presenter->endAppearanceTransition();
     }
-    presenter->m_presented = nullptr;
-    for (ViewController *p : chain) {
+    discardPresented(presenter);
+}
+
+void Window::discardPresented(ViewController *presenter)
+{
+    for (ViewController *p = presenter->m_presented; p;) {
+        ViewController *next = p->m_presented;
         p->m_presenting = nullptr;
         p->m_presented = nullptr;
         p->deleteLater();
+        p = next;
     }
+    presenter->m_presented = nullptr;
 }
 
 void Window::placeLayer(ViewController *layer)

@@ -34,6 +34,9 @@ public:
     // Used by ViewController's present and dismiss.
     void presentLayer(ViewController *presenter, ViewController *screen, bool animated);
     void dismissAbove(ViewController *presenter, bool animated);
+    // Unlinks the screens `presenter` presents and deletes them later;
+    // hiding them, and showing what lies below, is the caller's part.
+    static void discardPresented(ViewController *presenter);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
