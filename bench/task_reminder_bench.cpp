@@ -9,6 +9,7 @@
 #include "Profession/Task/Model/TaskAlertData.h"
 #include "Profession/Task/TaskLocalAlertHandle.h"
 #include "foundation/AppFolders.h"
+#include "foundation/LocalTimeZone.h"
 #include "services/UserNotificationCenter.h"
 
 #include "BenchOfflineHub.h"
@@ -146,6 +147,8 @@ BENCHMARK(BM_PlainReminderRows2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    LocalTimeZone::pin();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;

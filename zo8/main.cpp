@@ -12,6 +12,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/Dispatch.h"
+#include "foundation/LocalTimeZone.h"
 #include "foundation/LogLevel.h"
 #include "foundation/UserDefaults.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
 {
     // The web engine shares OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    LocalTimeZone::pin();
     // Grabbing a video's still hangs on the GStreamer media backend without a
     // display; the FFmpeg one (same package) does not.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
