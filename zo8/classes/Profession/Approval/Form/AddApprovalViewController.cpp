@@ -203,6 +203,7 @@ void AddApprovalViewController::viewDidLoad()
         });
     };
     m_fileSelectView->ChangeCallback = m_fileSelectView->SelectCallback;
+    m_fileSelectView->reloadData();
 
     m_grid = std::make_shared<ContactCollectionViewDataSourceWithArrow>();
     m_grid->setFatherController(this);
@@ -666,10 +667,11 @@ void AddApprovalViewController::showDatePanel(const ApprovalFormState::Line &lin
     m_pickerView->setGeometry(0, h - kFormPanelHeight, w, kFormPanelHeight);
     m_pickerView->findChild<Button *>(QStringLiteral("approvalDateDone"))->setGeometry(w - 70, 0, 60, 40);
     m_datePick->setGeometry(0, 40, w, 216);
-    m_datePick->setDate(line->happenDate > 0 ? QDateTime::fromMSecsSinceEpoch(line->happenDate)
-                                             : QDateTime::currentDateTime());
     m_coverView->show();
     m_coverView->raise();
+    // Set once the wheels are laid out, so each turns to its row.
+    m_datePick->setDate(line->happenDate > 0 ? QDateTime::fromMSecsSinceEpoch(line->happenDate)
+                                             : QDateTime::currentDateTime());
     tableView()->setEnabled(false);
 }
 
@@ -851,7 +853,7 @@ TableViewCell *AddApprovalViewController::cellForRow(TableView *table, const Ind
     }
     case ApprovalFormState::Row::AddLine: {
         auto *cell = static_cast<ApprovalAddLineCell *>(table->dequeueReusableCell(ApprovalAddLineCell::kIdentifier));
-        cell->configuration([self] {
+        cell->configuration(!m_state.isEdit(), [self] {
             if (self)
                 self->addDetailedAction();
         });

@@ -11,6 +11,8 @@
 #include "ui/Label.h"
 #include "ui/TextField.h"
 
+#include <QLabel>
+
 namespace {
 
 const QColor kFormCaptionColor(0x33, 0x33, 0x33);
@@ -66,6 +68,9 @@ ApprovalContentCell::ApprovalContentCell() : QVRCustomSeparatorCell(CellStyle::D
     m_caption = formCaptionLabel(QStringLiteral("内容"), contentView());
     m_text = new QVRTextView(contentView());
     m_text->setPlaceholder(QStringLiteral("请输入审批内容"));
+    m_text->setTextColor(kFormCaptionColor);
+    // The application's style sheet would paint it like typed text.
+    m_text->placeholderLabel()->setStyleSheet(QStringLiteral("color: #B4B4B4;"));
     m_text->setFrameShape(QFrame::NoFrame);
     connect(m_text, &QTextEdit::textChanged, this, [this] {
         const QString text = m_text->text();
@@ -132,8 +137,13 @@ void ApprovalFileCell::configuration(QVRAddFileSubView *editor, QWidget *owner)
 void ApprovalFileCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
-    if (m_editor && m_editor->parentWidget() == contentView())
-        m_editor->setGeometry(0, 5, contentView()->width(), int(m_editor->height()));
+    if (!m_editor || m_editor->parentWidget() != contentView())
+        return;
+    const bool wider = m_editor->width() != contentView()->width();
+    m_editor->setGeometry(0, 5, contentView()->width(), int(m_editor->height()));
+    // Its squares follow the row's width (once: the same width lays out alike).
+    if (wider)
+        m_editor->reloadData();
 }
 
 // ---- add line ----
@@ -147,6 +157,13 @@ ApprovalAddLineCell::ApprovalAddLineCell() : QVRCustomSeparatorCell(CellStyle::D
         if (m_action)
             m_action();
     });
+}
+
+void ApprovalAddLineCell::configuration(bool enabled, std::function<void()> action)
+{
+    m_action = std::move(action);
+    m_add->setEnabled(enabled);
+    m_add->setTitleColor(enabled ? QColor(0x2E, 0x8B, 0xEF) : QColor(0xB4, 0xB4, 0xB4));
 }
 
 void ApprovalAddLineCell::layoutSubviews()

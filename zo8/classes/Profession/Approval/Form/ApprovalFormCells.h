@@ -78,7 +78,8 @@ public:
     static inline const QString kIdentifier = QStringLiteral("addDetailed");
     ApprovalAddLineCell();
     Button *addButton() const { return m_add; }
-    void configuration(std::function<void()> action) { m_action = std::move(action); }
+    // A modification adds no lines: the button shows it cannot.
+    void configuration(bool enabled, std::function<void()> action);
 
 protected:
     void layoutSubviews() override;
