@@ -880,7 +880,9 @@ void GatewayApprovals::install()
         const QString coId = state->companyOf(r);
         if (!state->inCompany(r.value("mid"), coId))
             return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
-        static const QStringList known{"approve_cost", "approve_method", "approve_type", "attendance_reason"};
+        // Every item key has a list; the text items' lists are empty.
+        static const QStringList known{"approve_cost",   "approve_method", "approve_type",     "approve_source",
+                                       "approve_unit",   "approve_realamount", "attendance_reason"};
         const QString key = r.value("dictKey");
         if (!known.contains(key))
             return GatewayValues::failure(QStringLiteral("字典不存在"));
