@@ -902,6 +902,11 @@ TableViewCell *AddApprovalViewController::cellForRow(TableView *table, const Ind
     return table->dequeueReusableCell(ApprovalThemeCell::kIdentifier);
 }
 
+void AddApprovalViewController::scrollViewDidEndDragging(TableView *table, bool)
+{
+    table->reloadData();
+}
+
 void AddApprovalViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
 {
     table->deselectRow(indexPath, true);

@@ -73,6 +73,8 @@ public:
     int heightForHeaderInSection(TableView *tableView, int section) override;
     QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    // A scroll at rest reloads the table, so the total follows typed amounts.
+    void scrollViewDidEndDragging(TableView *tableView, bool willDecelerate) override;
 
 protected:
     void viewDidLoad() override;
