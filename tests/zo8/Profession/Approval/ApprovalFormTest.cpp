@@ -12,6 +12,7 @@
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Picker/ContactCollectionViewDataSourceWithArrow.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
@@ -502,6 +503,12 @@ TEST_F(ApprovalFormTest, ModificationIsReadOnlyAndAsksWhenOnlyDecidedApproversRe
     EXPECT_EQ(form->title(), QStringLiteral("修改审批"));
     ASSERT_TRUE(waitUntil([form] { return form->state().manDatas.size() == 2; }));
     EXPECT_EQ(form->state().deleteMidsArr, QStringList{"10002"});  // agreed; the login member is pending
+    // The applicant cannot be chosen as an approver of his own approval.
+    form->tableView()->reloadData();
+    QStringList fixed;
+    for (const auto &p : form->grid()->unDeSelectContacts.value_or(QList<ApprovalFormState::Person>()))
+        fixed.append(p->mid);
+    EXPECT_TRUE(fixed.contains("10003"));
     const int lines = int(form->state().detailedData.size());
     form->addDetailedAction();
     EXPECT_EQ(form->state().detailedData.size(), lines);

@@ -400,7 +400,11 @@ void AddApprovalViewController::prepareGrid()
     m_grid->contacts = m_state.manDatas;
     if (m_state.isEdit()) {
         m_grid->connotDeleteMids = m_state.deleteMidsArr;
-        m_grid->unDeSelectContacts = m_state.manDatas;
+        // The applicant does not approve his own approval.
+        QList<ApprovalFormState::Person> fixed = m_state.manDatas;
+        if (auto applicant = ContactData::getContact(m_state.applicantMid, m_state.coId))
+            fixed.append(applicant);
+        m_grid->unDeSelectContacts = fixed;
     }
 }
 

@@ -127,6 +127,7 @@ void ApprovalFormState::takeOver(const ApprovalData &approval)
         }
     }
     deleteMidsArr.clear();
+    applicantMid = approval.cId;
     const auto steps = approval.progressList();
     if (!steps.isEmpty()) {
         manDatas.clear();

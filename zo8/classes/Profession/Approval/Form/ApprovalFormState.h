@@ -60,6 +60,7 @@ public:
     QList<Person> zhihuirenArray;
     QString zhrText;
     QStringList deleteMidsArr;
+    QString applicantMid;  // of the approval taken over
 
     QList<Line> detailedData;
     QVariantList enableData;     // enabled items of the expense form
