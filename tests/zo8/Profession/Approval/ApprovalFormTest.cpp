@@ -16,6 +16,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "UIKit/QVRTextView.h"
 #include "UIKit/ZTTextField.h"
 #include "foundation/UserDefaults.h"
 
@@ -401,10 +402,21 @@ TEST_F(ApprovalFormTest, BlankGeneralFormLoadsDefaultsAndFilesOnce)
     EXPECT_EQ(mids(form->state().manDatas), QStringList{"10002"});
     EXPECT_EQ(form->state().zhrText, QStringLiteral("王强"));
 
+    // A member the contact store does not know is left out.
+    const QVariantMap withStranger{{"approvalMans", QVariantList{QVariantMap{{"mid", "99999"}}, QVariantMap{{"mid", "10002"}}}}};
+    form->state().takeDefaults(withStranger);
+    EXPECT_EQ(mids(form->state().manDatas), QStringList{"10002"});
+
     form->submitApproval();  // no title
     EXPECT_EQ(gateway.requests(1807).size(), 0);
     auto *theme = qobject_cast<ApprovalThemeCell *>(form->tableView()->cellForRow({0, 0}));
     ASSERT_TRUE(theme);
+    // The general content stops at 1000 characters.
+    auto *content = qobject_cast<ApprovalContentCell *>(form->tableView()->cellForRow({1, 0}));
+    ASSERT_TRUE(content);
+    content->contentTextView()->setText(QString(1100, QLatin1Char('x')));
+    EXPECT_EQ(form->state().content.size(), 1000);
+    content->contentTextView()->setText(QString());
     theme->titleTextField()->setText(QStringLiteral("买书"));
     form->submitApproval();
     form->submitApproval();  // the repeat guard

@@ -76,6 +76,15 @@ ApprovalDetailedTableViewCell::ApprovalDetailedTableViewCell(QWidget *parent)
     m_sourceRow = textRow(QStringLiteral("资金来源"), m_sourcesFunds);
     m_companyRow = textRow(QStringLiteral("对方单位"), m_company);
 
+    for (int i = 0; i < 6; ++i) {
+        auto *rule = new QWidget(content);
+        rule->setObjectName(QStringLiteral("lineRule"));
+        rule->setAttribute(Qt::WA_StyledBackground, true);
+        rule->setStyleSheet(QStringLiteral("#lineRule { background-color: #E5E5E5; }"));
+        rule->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_rules.append(rule);
+    }
+
     connect(m_expenseType, &Button::clicked, this, [this] { operation(QStringLiteral("ApprovalExpenseType")); });
     connect(m_time, &Button::clicked, this, [this] { operation(QStringLiteral("ApprovalTime")); });
     connect(m_methodRow, &Button::clicked, this, [this] { operation(QStringLiteral("ApprovalMethodPayment")); });
@@ -117,6 +126,7 @@ Button *ApprovalDetailedTableViewCell::choiceRow(const QString &caption, Label *
     row->setContentEdgeInsets(QMargins(15, 0, 15, 0));
     value = new Label(row);
     value->setTextColor(kLineValue);
+    value->setTextFont(lineSized(font(), 15));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setAttribute(Qt::WA_TransparentForMouseEvents);
     return row;
@@ -128,6 +138,7 @@ QWidget *ApprovalDetailedTableViewCell::textRow(const QString &caption, TextFiel
     auto *label = new Label(caption, row);
     label->setObjectName(QStringLiteral("caption"));
     label->setTextColor(kLineCaption);
+    label->setTextFont(lineSized(font(), 15));
     field = new TextField(row);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setPlaceholder(QStringLiteral("请输入") + caption);
@@ -197,10 +208,24 @@ void ApprovalDetailedTableViewCell::layoutSubviews()
     m_moneyField->setGeometry(15, kRowHeight, w - 30, kRowHeight);
     m_contentLab->setGeometry(10, 2 * kRowHeight, w - 80, kFixedHeight - 2 * kRowHeight - 4);
     m_deletebtn->setGeometry(w - 65, 2 * kRowHeight + 14, 50, 44);
+    // Lines under the type row, the amount and the description, and above
+    // each optional row shown.
+    int rule = 0;
+    const auto line = [this, &rule, w](int y) {
+        if (rule < m_rules.size()) {
+            m_rules[rule]->setGeometry(15, y, w - 15, 1);
+            m_rules[rule]->show();
+            m_rules[rule]->raise();
+            ++rule;
+        }
+    };
+    line(kRowHeight);
+    line(2 * kRowHeight);
     int y = kFixedHeight;
-    const auto place = [&y, w](QWidget *row) {
+    const auto place = [&y, &line, w](QWidget *row) {
         if (!row->isVisibleTo(row->parentWidget()))
             return;
+        line(y);
         row->setGeometry(0, y, w, kRowHeight);
         y += kRowHeight;
     };
@@ -213,4 +238,6 @@ void ApprovalDetailedTableViewCell::layoutSubviews()
         row->findChild<Label *>(QStringLiteral("caption"))->setGeometry(15, 0, 90, kRowHeight);
         row->findChild<TextField *>()->setGeometry(105, 0, w - 120, kRowHeight);
     }
+    for (; rule < m_rules.size(); ++rule)
+        m_rules[rule]->hide();
 }

@@ -7,6 +7,7 @@
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
 
+#include <QList>
 #include <QPointer>
 #include <QVariantList>
 #include <memory>
@@ -75,5 +76,6 @@ private:
     Label *m_paymentTypeLab = nullptr;
     TextField *m_sourcesFunds = nullptr;
     TextField *m_company = nullptr;
+    QList<QWidget *> m_rules;  // thin lines between the rows
     bool m_binding = false;
 };
