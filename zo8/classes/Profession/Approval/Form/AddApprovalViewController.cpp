@@ -732,11 +732,9 @@ void AddApprovalViewController::chooseHour()
         alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
         QLineEdit *field = alert->textFieldAtIndex(0);
         ApprovalNumberRule::install(field, 1);
-        QObject::connect(field, &QLineEdit::textChanged, self, [self, field](const QString &text) {
-            if (self && text.toDouble() > ApprovalFormState::kMaxHours) {
-                ApprovalNumberRule::alertView(QStringLiteral("最长请假时间为24小时"), self->window());
-                field->setText(QStringLiteral("24"));
-            }
+        QObject::connect(field, &QLineEdit::textChanged, self, [self, field] {
+            if (self)
+                self->shichangTFchange(field);
         });
         QVREventBlockAlertView::showWithBlock(alert, [self, field](int, const QString &button) {
             if (!self || button != QStringLiteral("确定") || !field || field->text().isEmpty())
@@ -748,7 +746,7 @@ void AddApprovalViewController::chooseHour()
     });
 }
 
-void AddApprovalViewController::shichangTFchange(TextField *field)
+void AddApprovalViewController::shichangTFchange(QLineEdit *field)
 {
     if (field && field->text().toDouble() > ApprovalFormState::kMaxHours) {
         ApprovalNumberRule::alertView(QStringLiteral("最长请假时间为24小时"), window());

@@ -22,9 +22,9 @@
 class ApprovalData;
 class AttendRecordDetailsData;
 class ContactCollectionViewDataSourceWithArrow;
+class QLineEdit;
 class QVRAddFileSubView;
 class ServiceParam;
-class TextField;
 
 class AddApprovalViewController : public BaseTableViewController, public PelmoTableViewCellDelegate {
     Q_OBJECT
@@ -52,7 +52,7 @@ public:
     void chooseShiyou();
     void chooseHour();
     // The leave-hours field's change (above 24 goes back to 24).
-    void shichangTFchange(TextField *field);
+    void shichangTFchange(QLineEdit *field);
     // The date panel of an expense line.
     void showDatePanel(const ApprovalFormState::Line &line);
     void selectAddressProvince();
