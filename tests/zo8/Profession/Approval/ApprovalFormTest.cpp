@@ -432,6 +432,27 @@ TEST_F(ApprovalFormTest, BlankGeneralFormLoadsDefaultsAndFilesOnce)
     EXPECT_TRUE(row(approvalsGateway->approvalIds().last()));
 }
 
+TEST_F(ApprovalFormTest, ARefusedFilingLeavesTheFormReadyToSendAgain)
+{
+    auto *form = open({{"approvalType", 0}, {"ApplyCloning", 0}});
+    ASSERT_TRUE(waitUntil([form] { return !form->state().manDatas.isEmpty(); }));
+    form->state().title = QStringLiteral("买书");
+    gateway.on(1807, [](const GatewayRequest &) {
+        return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("审批人不是该企业成员")}};
+    });
+    form->submitApproval();
+    EXPECT_TRUE(form->state().hasPublish);
+    ASSERT_TRUE(waitUntil([form] { return !form->state().hasPublish; }, 20000));
+    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), form);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("审批人不是该企业成员"));
+
+    approvalsGateway->install();  // the real answers again
+    form->submitApproval();
+    ASSERT_TRUE(waitUntil([this] { return navigation->topViewController() == root; }, 20000));
+    EXPECT_EQ(approvalsGateway->approval(approvalsGateway->approvalIds().last(), kMid).value("title").toString(),
+              QStringLiteral("买书"));
+}
+
 TEST_F(ApprovalFormTest, ExpenseFormLoadsItemsAndFilesItsLines)
 {
     auto *form = open({{"approvalType", 1}, {"ApplyCloning", 0}});
