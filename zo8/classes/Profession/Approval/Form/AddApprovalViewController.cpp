@@ -882,6 +882,7 @@ TableViewCell *AddApprovalViewController::cellForRow(TableView *table, const Ind
     case ApprovalFormState::Row::Notified: {
         auto *cell = static_cast<zhihuirenTableViewCell *>(table->dequeueReusableCell(QStringLiteral("zhihuirenTableViewCell")));
         cell->zhrLab()->setText(m_state.zhrText.isEmpty() ? QStringLiteral("添加知会人") : m_state.zhrText);
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
         return cell;
     }
     case ApprovalFormState::Row::Cause: {
