@@ -33,6 +33,10 @@ void QVRActivityIndicatorView::stopAnimating()
 
 void QVRActivityIndicatorView::paintEvent(QPaintEvent *)
 {
+    // A bar item's view is shown again whenever its screen reappears; a
+    // stopped spinner stays invisible all the same.
+    if (!m_animating)
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = qMin(width(), height());

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -189,6 +190,13 @@ struct GatewayApprovals::State {
     QHash<QString, QString> names;
     QHash<QString, int> roles;  // in the world's company
     QMap<qint64, GwApproval> approvals;
+    // The form's settings of the world's company: enabled expense items,
+    // option lists by "dictKey", default approvers and notified by kind.
+    QJsonArray items;
+    QJsonObject options;
+    QJsonObject defaults;
+    // Uploaded file keys: who uploaded them and the file object answered.
+    QHash<QString, QPair<QString, QJsonObject>> uploads;
     qint64 nextId = kFirstAId;
     qint64 nextRp = kFirstAId + 50000000LL;
 
@@ -340,7 +348,7 @@ struct GatewayApprovals::State {
             return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}, {"rpId", entry.value("rpId")}, {"object", entry}};
         }
         if (action == QLatin1String("modify")) {
-            if (!a.concerned().contains(from) || a.aStatus != 1)
+            if ((a.cId != from && !a.stepOf(from)) || a.aStatus != 1)
                 return GatewayValues::failure(QStringLiteral("该审批不能修改"));
             const QStringList approvers = approvalMembers(event.value("approvers"));
             const QStringList notified = approvalMembers(event.value("notified"));
@@ -354,6 +362,24 @@ struct GatewayApprovals::State {
             for (const ApprovalStep &old : std::as_const(a.steps)) {
                 if (old.status >= 13 && !approvers.contains(old.mid))
                     return GatewayValues::failure(QStringLiteral("已审批的审批人不能删除"));
+            }
+            // An empty list of lines leaves them as they are.
+            const bool someLines = !QJsonDocument::fromJson(event.value("info").toString().toUtf8()).array().isEmpty();
+            if (someLines && a.aType == 2) {
+                QJsonArray lines;
+                qint64 cents = 0;
+                const QString refused = linesOf(event.value("info").toString(), lines, cents);
+                if (!refused.isEmpty())
+                    return GatewayValues::failure(refused);
+                a.extra.insert("detailList", lines);
+                a.amount = centsText(cents);
+            }
+            if (event.contains("realamount")) {
+                const QString real = event.value("realamount").toString();
+                static const QRegularExpression amount(QStringLiteral("^[0-9]{1,13}(\\.[0-9]{1,2})?$"));
+                if (!real.isEmpty() && !amount.match(real).hasMatch())
+                    return GatewayValues::failure(QStringLiteral("金额不正确"));
+                a.extra.insert("realAmount", real);
             }
             a.steps = steps;
             a.notified = notified;
@@ -415,6 +441,165 @@ struct GatewayApprovals::State {
     int roleOf(const QString &mid, const QString &coId) const
     {
         return coId == worldCoId ? roles.value(mid, 1) : 1;
+    }
+
+    // ---- the form ----
+
+    bool everyoneInCompany(const QStringList &mids, const QString &coId) const
+    {
+        return std::all_of(mids.cbegin(), mids.cend(), [&](const QString &mid) { return inCompany(mid, coId); });
+    }
+
+    QString optionValue(const QString &dictKey, const QString &setId) const
+    {
+        for (const QJsonValue &v : options.value(dictKey).toArray()) {
+            if (GatewayValues::text(v.toObject().value("setId")) == setId)
+                return v.toObject().value("dictValue").toString();
+        }
+        return QString();
+    }
+
+    // The expense lines of "info" as the detail shows them, and their sum in
+    // cents; an error text when a line is missing its amount or malformed.
+    QString linesOf(const QString &info, QJsonArray &out, qint64 &cents) const
+    {
+        const QJsonDocument doc = QJsonDocument::fromJson(info.toUtf8());
+        if (!doc.isArray())
+            return QStringLiteral("明细格式不正确");
+        const QJsonArray lines = doc.array();
+        if (lines.isEmpty())
+            return QStringLiteral("请添加明细");
+        if (lines.size() > 20)
+            return QStringLiteral("明细最多二十个");
+        static const QRegularExpression amount(QStringLiteral("^[0-9]{1,13}(\\.[0-9]{1,2})?$"));
+        int n = 0;
+        for (const QJsonValue &v : lines) {
+            const QJsonObject line = v.toObject();
+            const QString money = GatewayValues::text(line.value("money"));
+            if (money.isEmpty() || money.size() > 13 || !amount.match(money).hasMatch())
+                return QStringLiteral("金额不正确");
+            const qsizetype dot = money.indexOf(QLatin1Char('.'));
+            const QString fraction = dot < 0 ? QString() : money.mid(dot + 1);
+            cents += (dot < 0 ? money : money.left(dot)).toLongLong() * 100 +
+                     (fraction + QStringLiteral("00")).left(2).toLongLong();
+            QJsonObject shown{{"detailId", QString::number(++n)},
+                              {"money", money},
+                              {"happenDate", GatewayValues::text(line.value("happenDate"))},
+                              {"content", line.value("content").toString()}};
+            const QString costId = GatewayValues::text(line.value("costId"));
+            if (!costId.isEmpty()) {
+                shown.insert("costId", costId);
+                shown.insert("costType", QStringLiteral("费用类型"));
+                shown.insert("costValue", optionValue(QStringLiteral("approve_cost"), costId));
+            }
+            const QString method = GatewayValues::text(line.value("paymentMethodId"));
+            if (!method.isEmpty()) {
+                shown.insert("paymentMethodId", method);
+                shown.insert("paymentMethodType", QStringLiteral("支付方式"));
+                shown.insert("paymentMethodValue", optionValue(QStringLiteral("approve_method"), method));
+            }
+            const QString type = GatewayValues::text(line.value("paymentTypeId"));
+            if (!type.isEmpty()) {
+                shown.insert("paymentTypeId", type);
+                shown.insert("paymentType", QStringLiteral("付款类型"));
+                shown.insert("paymentTypeValue", optionValue(QStringLiteral("approve_type"), type));
+            }
+            if (!line.value("source").toString().isEmpty()) {
+                shown.insert("source", QStringLiteral("资金来源"));
+                shown.insert("sourceValue", line.value("source").toString());
+            }
+            if (!line.value("opposite").toString().isEmpty()) {
+                shown.insert("opposite", QStringLiteral("对方单位"));
+                shown.insert("oppositeValue", line.value("opposite").toString());
+            }
+            out.append(shown);
+        }
+        return QString();
+    }
+
+    static QString centsText(qint64 cents)
+    {
+        return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    }
+
+    // 1807, 1828 and 1833 from the member's form.
+    QJsonObject fileLocked(const GatewayRequest &r, int aType, Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const QString coId = companyOf(r);
+        if (!inCompany(from, coId))
+            return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
+        if (r.value("title").trimmed().isEmpty())
+            return GatewayValues::failure(QStringLiteral("请输入审批标题"));
+        const QStringList approvers = approvalMembers(r.value("lMans"));
+        const QStringList notified = approvalMembers(r.value("lNMans"));
+        if (approvers.isEmpty())
+            return GatewayValues::failure(QStringLiteral("请选择审批人"));
+        if (approvers.size() > kMaxApprovers || notified.size() > kMaxApprovers)
+            return GatewayValues::failure(QStringLiteral("审批人和知会人最多9人"));
+        if (!everyoneInCompany(approvers, coId) || !everyoneInCompany(notified, coId))
+            return GatewayValues::failure(QStringLiteral("审批人不是该企业成员"));
+        QJsonObject event{{"aType", aType},
+                          {"title", r.value("title")},
+                          {"content", r.value("content")},
+                          {"coId", coId},
+                          {"approvers", QJsonArray::fromStringList(approvers)},
+                          {"notified", QJsonArray::fromStringList(notified)}};
+        QJsonArray files;
+        for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const auto up = uploads.constFind(key);
+            if (up == uploads.cend() || (!up->first.isEmpty() && up->first != from))
+                return GatewayValues::failure(QStringLiteral("附件不存在"));
+            files.append(up->second);
+        }
+        if (!files.isEmpty())
+            event.insert("files", files);
+        if (aType == 2) {
+            QJsonArray lines;
+            qint64 cents = 0;
+            const QString refused = linesOf(r.value("info"), lines, cents);
+            if (!refused.isEmpty())
+                return GatewayValues::failure(refused);
+            event.insert("detailList", lines);
+            event.insert("amount", centsText(cents));
+            event.remove("content");
+        }
+        if (aType == 3) {
+            event.insert("attendance", QJsonObject{{"reason", r.value("reason").toInt()},
+                                                   {"duration", r.value("duration").toDouble()},
+                                                   {"rDate", r.value("rDate")},
+                                                   {"aTypes", r.value("aTypes")}});
+        }
+        GwApproval &a = create(event, from, approvalNowMs());
+        if (aType == 3)
+            a.extra.insert("attendance", event.value("attendance"));
+        publishTo(out, a, {});
+        return QJsonObject{{"ret", 0}, {"object", a.json(from)}};
+    }
+
+    QJsonObject defaultsLocked(const GatewayRequest &r) const
+    {
+        const QString from = r.value("mid");
+        const QString coId = companyOf(r);
+        if (!inCompany(from, coId))
+            return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
+        const QString kind = r.value("aType");
+        if (kind != QLatin1String("1") && kind != QLatin1String("2") && kind != QLatin1String("3"))
+            return GatewayValues::failure(QStringLiteral("审批类型不正确"));
+        if (kind == QLatin1String("3") && r.value("ruId").isEmpty())
+            return GatewayValues::failure(QStringLiteral("考勤规则不存在"));
+        const QJsonObject chain = coId == worldCoId ? defaults.value(kind).toObject() : QJsonObject();
+        const auto people = [&](const char *key) {
+            QJsonArray list;
+            for (const QString &mid : approvalMembers(chain.value(QLatin1String(key)))) {
+                if (mid != from)
+                    list.append(QJsonObject{{"mid", mid}});
+            }
+            return list;
+        };
+        return QJsonObject{{"ret", 0},
+                           {"object", QJsonObject{{"approvalMans", people("approvers")},
+                                                  {"approvalNotifyMans", people("notified")}}}};
     }
 
     // ---- requests ----
@@ -568,6 +753,9 @@ void GatewayApprovals::install()
         }
         for (const QJsonValue &v : section.value("timeline").toArray())
             timeline.append(v.toObject());
+        state->items = section.value("items").toArray();
+        state->options = section.value("options").toObject();
+        state->defaults = section.value("defaults").toObject();
     }
     for (const auto &[to, message] : std::as_const(out))
         m_messages.queue(to, message);
@@ -654,7 +842,63 @@ void GatewayApprovals::install()
     });
     m_gateway.on(1823, [act](const GatewayRequest &r) { return act(r, QStringLiteral("nudge"), {}); });
     m_gateway.on(1829, [act](const GatewayRequest &r) {
-        return act(r, QStringLiteral("modify"), QJsonObject{{"approvers", r.value("lMans")}, {"notified", r.value("lNMans")}});
+        QJsonObject change{{"approvers", r.value("lMans")}, {"notified", r.value("lNMans")}};
+        if (r.pairs.contains("info"))
+            change.insert("info", r.value("info"));
+        if (r.pairs.contains("realamount"))
+            change.insert("realamount", r.value("realamount"));
+        return act(r, QStringLiteral("modify"), change);
+    });
+    // The form: filing, defaults, enabled items and option lists.
+    for (const int code : {1807, 1828, 1833}) {
+        const int aType = code == 1807 ? 1 : code == 1828 ? 2 : 3;
+        m_gateway.on(code, [this, aType](const GatewayRequest &r) {
+            State::Outbox out;
+            QJsonObject answer;
+            {
+                std::lock_guard lock(m_state->mutex);
+                answer = m_state->fileLocked(r, aType, out);
+            }
+            for (const auto &[to, message] : std::as_const(out))
+                m_messages.queue(to, message);
+            return answer;
+        });
+    }
+    m_gateway.on(1831, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->defaultsLocked(r);
+    });
+    m_gateway.on(1824, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString coId = state->companyOf(r);
+        if (!state->inCompany(r.value("mid"), coId))
+            return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
+        return QJsonObject{{"ret", 0}, {"list", coId == state->worldCoId ? state->items : QJsonArray()}};
+    });
+    m_gateway.on(1825, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString coId = state->companyOf(r);
+        if (!state->inCompany(r.value("mid"), coId))
+            return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
+        // Every item key has a list; the text items' lists are empty.
+        static const QStringList known{"approve_cost",   "approve_method", "approve_type",     "approve_source",
+                                       "approve_unit",   "approve_realamount", "attendance_reason"};
+        const QString key = r.value("dictKey");
+        if (!known.contains(key))
+            return GatewayValues::failure(QStringLiteral("字典不存在"));
+        return QJsonObject{{"ret", 0}, {"list", coId == state->worldCoId ? state->options.value(key).toArray() : QJsonArray()}};
+    });
+    // Who uploaded which file, so that a filing names only its own uploads.
+    const FakeGateway::RawHandler previousUpload = m_gateway.uploadHandler();
+    m_gateway.onUploadRaw([state, previousUpload](const GatewayRequest &r) {
+        GatewayResponse answer = previousUpload(r);
+        const QJsonObject file = QJsonDocument::fromJson(answer.body).object().value("object").toObject();
+        const QString key = GatewayValues::text(file.value("id"));
+        if (!key.isEmpty()) {
+            std::lock_guard lock(state->mutex);
+            state->uploads.insert(key, {r.value("mid"), file});
+        }
+        return answer;
     });
     m_gateway.onLocal(QStringLiteral("approval"), [this](const GatewayRequest &r) {
         // Form values arrive as text.

@@ -24,7 +24,19 @@
 //         approval's company
 //   1823  nudge: the applicant, to the approver whose turn it is
 //   1829  new approvers ("lMans") and notified people ("lNMans") of an
-//         approval in progress, by those it names; decided approvers stay
+//         approval in progress, by its applicant or an approver; decided
+//         approvers stay; with "info" (expense lines, checked as for 1828;
+//         an empty list keeps them) and "realamount"
+//   1807, 1828, 1833  file a general, expense or attendance-exception
+//         approval from the form: "title", "lMans" (1 to 9) and "lNMans" (up
+//         to 9), all of the company; "fiIds" only files the caller uploaded;
+//         1828 "info" with 1 to 20 lines, each with an amount of up to 13
+//         characters and two decimals; 1833 "reason", "duration", "rDate",
+//         "aTypes". Answers the approval and queues 1807 to its first approver
+//   1831  default approvers and notified people by "aType" (1, 2, 3; 3 needs
+//         "ruId"), the caller left out
+//   1824  the company's expense items; 1825 the option list of a "dictKey"
+//         (an unknown key is refused)
 // Each answer carries the caller's relation ("mType") and own decision
 // ("dStatus": 11 not yet his turn, 12 pending, 13 agreed, 14 rejected).
 // Ids are 64-bit.
@@ -37,6 +49,9 @@
 //              "files", "detailList", "attendance", "attendanceList",
 //              "realAmount" (answered as given)}],
 //    "messages": [{"to", "approvalEvent": {...}}],   queued at start
+//    "items": [{"dictKey", "dictValue", "status"}],  the form's expense items
+//    "options": {dictKey: [{"setId", "dictValue"}]}, their option lists
+//    "defaults": {"1"|"2"|"3": {"approvers", "notified"}},
 //    "timeline": [{"afterSeconds", "to", "approvalEvent": {...}}]}
 // An event is {"action": "file" | "decide" | "reply" | "nudge" | "notify" |
 // "withdraw" | "deleteReply" | "modify",

@@ -186,3 +186,30 @@ TEST(QVRLoadWatchdog, LoadTheOwnerNeverEndsIsEndedAndLogged)
 }
 
 } // namespace
+
+// A bar item's view is shown again when its screen reappears: a stopped
+// spinner must still draw nothing.
+TEST(QVRActivityIndicatorView, AStoppedSpinnerShownAgainDrawsNothing)
+{
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    host.setPalette(palette);
+    host.resize(40, 40);
+    auto *spinner = new QVRActivityIndicatorView(&host);
+    spinner->resize(32, 32);
+    const auto drawn = [&] {
+        const QImage image = host.grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != QColor(Qt::white))
+                    return true;
+        return false;
+    };
+    spinner->startAnimating();
+    EXPECT_TRUE(drawn());
+    spinner->stopAnimating();
+    spinner->show();
+    EXPECT_FALSE(drawn());
+}

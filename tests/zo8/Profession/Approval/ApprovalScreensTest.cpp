@@ -225,9 +225,15 @@ TEST_F(ApprovalScreensTest, TheStartMenuOffersRecentApprovalsAndHandsTheFormItsK
         EXPECT_EQ(keys.contains("aId"), bool(recent));
         EXPECT_EQ(keys.value("push").toString(), c.push ? QStringLiteral("push") : QString());
     }
-    // Without the form nothing opens and the menu stays.
+    // The general action opens the form with the menu's company and keys.
+    menu->setPush(QString());
     menu->generalApprovalAction();
-    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), menu);
+    ViewController *form = ScreenTestHelpers::topScreen(window.get());
+    ASSERT_NE(form, menu);
+    EXPECT_EQ(form->objectName(), QStringLiteral("AddApprovalViewController"));
+    EXPECT_EQ(form->property("approvalType").toLongLong(), 0);
+    EXPECT_EQ(UIViewControllerPelmo::coId(form), kCoId);
+    form->navigationController()->popViewController(false);
 
     // A refused list leaves it empty and says why.
     gateway.on(1830, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "你不是该企业成员"}}; });

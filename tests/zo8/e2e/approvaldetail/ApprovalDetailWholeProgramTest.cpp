@@ -4,7 +4,7 @@
 // the approver editor and the print screen open from the menu. With
 // ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
-#include "../E2eLaunch.h"
+#include "../ApprovalE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -48,20 +48,10 @@ void shoot(QWidget *window, const QString &name)
 
 TEST(ApprovalDetailWholeProgram, AnApproverAgreesRepliesAndOpensTheMenu)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayApprovals approvals(gateway, messages);
-    approvals.install();
-    E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
+    ApprovalE2eWorld world;
+    ASSERT_TRUE(world.start());
+    FakeGateway &gateway = world.gateway;
+    GatewayApprovals &approvals = world.approvals;
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));

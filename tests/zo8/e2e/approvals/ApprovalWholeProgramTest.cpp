@@ -5,7 +5,7 @@
 // the approval lists with its red dot. With ZO_E2E_SCREENSHOT_DIR set, the
 // screens are saved there.
 
-#include "../E2eLaunch.h"
+#include "../ApprovalE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -73,20 +73,9 @@ std::shared_ptr<PelmoModulePlugData> plugNamed(const WorkViewController *work, c
 
 TEST(ApprovalWholeProgram, AFiledApprovalReachesTheNotificationListTheWorkBenchAndTheToApproveTab)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayApprovals approvals(gateway, messages);
-    approvals.install();
-    E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
+    ApprovalE2eWorld world;
+    ASSERT_TRUE(world.start());
+    FakeGateway &gateway = world.gateway;
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));

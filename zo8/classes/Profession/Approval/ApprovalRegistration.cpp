@@ -4,6 +4,7 @@
 #include "ApprovalModule.h"
 #include "Detail/ApprovalDetialViewController.h"
 #include "Detail/editPeopleViewController.h"
+#include "Form/AddApprovalViewController.h"
 #include "Model/ApprovalData.h"
 #include "Model/ApprovalMsgGroupData.h"
 #include "Model/ApprovalReplyData.h"
@@ -44,6 +45,7 @@ void ApprovalRegistration::registerScreens()
     ControllerManager::registerScreen<ApprovalDetialViewController>(ApprovalDetialViewController::kIdentifier);
     ControllerManager::registerScreen<ApprovalPrintViewController>(ApprovalPrintViewController::kIdentifier);
     ControllerManager::registerScreen<editPeopleViewController>(editPeopleViewController::kIdentifier);
+    ControllerManager::registerScreen<AddApprovalViewController>(AddApprovalViewController::kIdentifier);
 }
 
 std::shared_ptr<ApprovalModule> ApprovalRegistration::approvalModule()

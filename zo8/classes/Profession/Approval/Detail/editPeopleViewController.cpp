@@ -1,5 +1,7 @@
 #include "editPeopleViewController.h"
 
+#include "Profession/Approval/ApprovalPeoplePicker.h"
+
 #include "Profession/Contact/Picker/ContactCollectionViewDataSourceWithArrow.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Picker/ContactsEditTableViewCell.h"
@@ -158,28 +160,10 @@ bool editPeopleViewController::setNotified(const QList<Person> &people)
 
 void editPeopleViewController::openNotifiedPicker()
 {
-    auto tool = std::make_shared<SelectMutiContactsTool>();
-    const QList<Person> chosen = m_zhihuirenArray;
-    const auto company = PelmoMainModule::mainModule()->getCoInfoByCoId(screenCoId());
     QPointer<editPeopleViewController> self(this);
-    tool->operate(
-        this,
-        [chosen, company](SelectMutiContactsInitObject &options) {
-            options.showType = 2;
-            options.title = QStringLiteral("添加知会人");
-            options.scope = 3;
-            options.currentSelectContacts = chosen;
-            options.currentCoinfo = company;
-        },
-        [self, tool](const SelectMutiContactsTool::Result &result, NavContactViewController *picker) {
-            if (!self || !result || !result->contacts) {
-                if (picker && (!result || !result->contacts))
-                    picker->dismissViewController(true);
-                return;
-            }
-            if (self->setNotified(*result->contacts) && picker)
-                picker->dismissViewController(true);
-        });
+    ApprovalPeoplePicker::pickNotified(this, screenCoId(), m_zhihuirenArray, [self](const QList<Person> &people) {
+        return self && self->setNotified(people);
+    });
 }
 
 void editPeopleViewController::achieveAction()

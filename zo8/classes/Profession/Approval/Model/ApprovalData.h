@@ -15,11 +15,13 @@
 #include "Core/Model/WorkBaseData.h"
 
 #include <QList>
+#include <QVariantList>
 #include <memory>
 
 class ApprovalDetailedData;
 class ApprovalProgressData;
 class ApprovalReplyData;
+class ContactData;
 class PelmoFileModel;
 
 class ApprovalData : public WorkBaseData {
@@ -83,6 +85,11 @@ public:
     QString approvalNotifyMans;  // JSON array of {"mid"}
     QString attendance;          // JSON object {"reason", "duration"}
     QString attendanceList;      // JSON array of clock-in records
+
+    // Filled by the form when it files the approval; in memory only.
+    QList<std::shared_ptr<ContactData>> shenpirenArray;
+    QList<std::shared_ptr<ContactData>> zhihuirenArray;
+    QVariantList filesArray;
 
     // The comments, in memory only; replaced (never changed in place) by
     // addReply and deleteReply.
