@@ -268,7 +268,7 @@ void SignInNewRecordViewController::clockInPrompt()
             if (!nav)
                 return;
             ViewController *second = nav->viewControllers().value(1);
-            if (title == QLatin1String("去打卡")) {
+            if (title == QStringLiteral("去打卡")) {
                 if (second)
                     nav->popToViewController(second, true);
                 NotificationCenter::defaultCenter().post(kToAttendNotification);
@@ -350,7 +350,7 @@ void SignInNewRecordViewController::deleteDraft()
     QPointer<SignInNewRecordViewController> self(this);
     auto *alert = new AlertView(QStringLiteral("确定删除吗？"), QString(), QStringLiteral("取消"),
                                 {QStringLiteral("确定")}, [self](int, const QString &title) {
-                                    if (!self || title != QLatin1String("确定") || !self->m_draft)
+                                    if (!self || title != QStringLiteral("确定") || !self->m_draft)
                                         return;
                                     SignInStorageKeyModel key(self->m_draft->draftId);
                                     self->m_addFileController->clearStorageForKey(&key);

@@ -314,7 +314,7 @@ void SignInNewRecordViewController::backAction()
     QPointer<SignInNewRecordViewController> self(this);
     auto *alert = new AlertView(QStringLiteral("是否退出此次编辑？"), QString(), QStringLiteral("取消"),
                                 {QStringLiteral("确定")}, [self](int, const QString &title) {
-                                    if (self && title == QLatin1String("确定"))
+                                    if (self && title == QStringLiteral("确定"))
                                         UIViewControllerPelmo::backAction(self);
                                 });
     alert->show(this);
