@@ -16,6 +16,7 @@
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "foundation/Dispatch.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -74,7 +75,7 @@ void SignInHistoryViewController::loadDrafts()
             if (!self)
                 return;
             self->m_drafts = drafts;
-            self->tableView()->reloadData();
+            self->reloadList();
         });
     });
 }
@@ -97,13 +98,22 @@ void SignInHistoryViewController::loadRecords()
                 for (const auto &item : *list)
                     if (auto record = std::dynamic_pointer_cast<SignInData>(item))
                         self->m_records.append(record);
-            self->tableView()->reloadData();
+            self->reloadList();
         },
         [self](const QVRResponsePtr &response) {
             if (self)
                 ProgressHUD::showToast(self, response ? response->getErrorObject().toString() : QString());
         });
     UIViewControllerPelmo::setRequest(this, request);
+}
+
+void SignInHistoryViewController::reloadList()
+{
+    tableView()->reloadData();
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
+        empty->setVisible(m_drafts.isEmpty() && m_records.isEmpty());
+        empty->raise();
+    }
 }
 
 void SignInHistoryViewController::configureOpened(ViewController *screen)

@@ -43,6 +43,7 @@ protected:
 
 private:
     QString company() const;
+    void reloadList();
     void configureOpened(ViewController *screen);
 
     QString m_fromAdd;

@@ -125,6 +125,11 @@ void SignInNewRecordViewController::viewDidLoad()
         m_draftLabel->setTextColor(QColor(0xE6, 0x43, 0x40));
         m_bottomLable->hide();
     } else {
+        // The place can be moved only where the adjust screen is part of the build.
+        const bool adjustable = ControllerManager::contains(kAdjustIdentifier);
+        m_editAddLab->setVisible(adjustable);
+        if (!adjustable)
+            m_bottomLable->setText(QStringLiteral("签到时间以服务器时间为准"));
         m_pois.clear();
         getLocation();
         m_draftLabel->setText(QStringLiteral("存草稿"));
