@@ -16,8 +16,16 @@ protected:
         db()->deleteWithClass(QVRRecordClass::of<ReportRuleData>(), QVRDBWhere());
     }
 
+    // Opens the screen on the seeded rule (on, all day) once it has loaded.
     ReportedPositionTableViewController *open(int *finished = nullptr)
     {
+        {
+            std::lock_guard lock(attendance->store()->mutex);
+            for (QJsonObject &rule : attendance->store()->reportRules) {
+                rule.insert("aOpen", "1");
+                rule.insert("aTimeType", "1");
+            }
+        }
         host(new ViewController());
         auto *screen = new ReportedPositionTableViewController();
         if (finished)
@@ -25,7 +33,8 @@ protected:
         const int loads = int(gateway.requests(ReportedPositionTableViewController::kLoadRule).size());
         navigation->pushViewController(screen, false);
         EXPECT_TRUE(waitUntil([&] {
-            return int(gateway.requests(ReportedPositionTableViewController::kLoadRule).size()) > loads;
+            return int(gateway.requests(ReportedPositionTableViewController::kLoadRule).size()) > loads
+                   && screen->isPlace();
         }));
         ScreenTestHelpers::settle();
         return screen;

@@ -245,6 +245,29 @@ TEST_F(SignInScreenTest, ClockInPromptByOpenerTable)
     }
 }
 
+TEST_F(SignInScreenTest, NoPromptWithoutTheClockInFlagOrAnOpener)
+{
+    struct Case {
+        QString remind;
+        QString from;
+    };
+    for (const Case &c : QList<Case>{{"0", "1"}, {"1", ""}}) {
+        SCOPED_TRACE(qPrintable(c.remind + QLatin1Char('/') + c.from));
+        UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getRemindKey(kMid, kCoId), c.remind);
+        int finished = 0;
+        auto *screen = open([&](SignInNewRecordViewController *s) {
+            s->setFrom(c.from);
+            s->setFinishActionCallback([&finished](const QVariant &) { ++finished; });
+        });
+        screen->submitAction();
+        ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(ScreenTestHelpers::visibleAlert(), nullptr);
+        EXPECT_EQ(navigation->viewControllers().size(), 1);
+        closeWindow();
+    }
+}
+
 TEST_F(SignInScreenTest, DraftsAreSavedReopenedAndDeleted)
 {
     int updates = 0;
