@@ -10,7 +10,11 @@
 #include "Profession/SignIn/LocationTracker.h"
 
 #include "foundation/Log.h"
+#include "GatewayResponse.h"
 #include "services/LocationManager.h"
+
+#include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -322,6 +326,50 @@ TEST_F(ReportCycleTest, AFailedUploadKeepsTheBatchWithoutDuplicates)
     EXPECT_EQ(uploads(), 2);
     EXPECT_EQ(lastUpload().size(), 2);
     EXPECT_EQ(kept(), 2);
+}
+
+TEST_F(ReportCycleTest, ASuccessfulUploadDeletesExactlyThePositionsItCarried)
+{
+    company(kCoId, "1", "1", "1");
+    auto kept = std::make_shared<PelmoAddressModel>();
+    kept->setUserMid(kMid);
+    kept->pointx = QStringLiteral("31.000000");
+    kept->pointy = QStringLiteral("121.000000");
+    kept->time = QString::number(now - 3600000);
+    ASSERT_TRUE(kept->inserToStorage());
+    // The answer waits until a position was kept while the upload ran.
+    std::atomic<bool> entered = false;
+    std::atomic<bool> release = false;
+    const auto upload = gateway.rawHandler(GatewaySignIn::kPositions);
+    gateway.onRaw(GatewaySignIn::kPositions, [&, upload](const GatewayRequest &r) {
+        entered = true;
+        for (int i = 0; i < 500 && !release; ++i)
+            QThread::msleep(10);
+        return upload(r);
+    });
+    LocationTracker tracker;
+    const int starts = fakes.source->starts;
+    tracker.updateLocationToServer();
+    int fed = starts;
+    ASSERT_TRUE(waitUntil([&] {
+        fakes.search->answerAll();
+        if (fakes.source->starts > fed && fakes.source->onFix) {
+            fed = fakes.source->starts;
+            fakes.fix(kPlace.latitude(), kPlace.longitude());
+        }
+        return entered.load();
+    }));
+    auto later = std::make_shared<PelmoAddressModel>();
+    later->setUserMid(kMid);
+    later->pointx = QStringLiteral("32.000000");
+    later->pointy = QStringLiteral("122.000000");
+    later->time = QString::number(now - 60000);
+    ASSERT_TRUE(later->inserToStorage());
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return !tracker.cycleRunning(); }));
+    const auto left = db()->search<PelmoAddressModel>(QVRDBWhere(QStringLiteral("userMid=?"), {kMid}));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first()->time, later->time);
 }
 
 TEST_F(ReportCycleTest, AStartWhileACycleRunsIsIgnored)
