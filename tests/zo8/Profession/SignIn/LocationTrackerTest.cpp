@@ -170,8 +170,9 @@ protected:
         tracker.updateLocationToServer();
         drive(tracker, starts);
     }
-    // Feeds one fix to every location request started after `fed` requests.
-    void drive(LocationTracker &tracker, int fed)
+    // Feeds one fix to every location request started after `fed` requests
+    // until `done` (by default: the cycle has ended).
+    void drive(LocationTracker &tracker, int fed, std::function<bool()> done = {})
     {
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -180,15 +181,21 @@ protected:
                     fed = fakes.source->starts;
                     fakes.fix(kPlace.latitude(), kPlace.longitude());
                 }
-                return !tracker.cycleRunning();
+                return done ? done() : !tracker.cycleRunning();
             },
-            8000))
-            << "fix starts " << fakes.source->starts << ", requests " << [this] {
-                   QStringList codes;
-                   for (const GatewayRequest &r : gateway.requests())
-                       codes << QString::number(r.itype);
-                   return codes.join(QLatin1Char(' ')).toStdString();
-               }();
+            8000));
+    }
+
+    // A position kept from an earlier cycle, known by its coordinates only.
+    static std::shared_ptr<PelmoAddressModel> keep(const QString &lat, const QString &lon, qint64 time)
+    {
+        auto place = std::make_shared<PelmoAddressModel>();
+        place->setUserMid(kMid);
+        place->pointx = lat;
+        place->pointy = lon;
+        place->time = QString::number(time);
+        EXPECT_TRUE(place->inserToStorage());
+        return place;
     }
 
     int uploads() const { return int(gateway.requests(GatewaySignIn::kPositions).size()); }
@@ -288,12 +295,7 @@ TEST_F(ReportCycleTest, OfflinePositionsAreKeptCompletedAndUploadedOnce)
 TEST_F(ReportCycleTest, AKeptPositionThatCannotBeCompletedStillGoesUp)
 {
     company(kCoId, "1", "1", "1");
-    auto old = std::make_shared<PelmoAddressModel>();
-    old->setUserMid(kMid);
-    old->pointx = QStringLiteral("31.000000");
-    old->pointy = QStringLiteral("121.000000");
-    old->time = QString::number(now - 3600000);
-    ASSERT_TRUE(old->inserToStorage());
+    keep(QStringLiteral("31.000000"), QStringLiteral("121.000000"), now - 3600000);
     // The kept one's geocoding fails; the new fix's succeeds.
     int asked = 0;
     fakes.search->reverse = [&asked](const QGeoCoordinate &c) {
@@ -331,12 +333,7 @@ TEST_F(ReportCycleTest, AFailedUploadKeepsTheBatchWithoutDuplicates)
 TEST_F(ReportCycleTest, ASuccessfulUploadDeletesExactlyThePositionsItCarried)
 {
     company(kCoId, "1", "1", "1");
-    auto kept = std::make_shared<PelmoAddressModel>();
-    kept->setUserMid(kMid);
-    kept->pointx = QStringLiteral("31.000000");
-    kept->pointy = QStringLiteral("121.000000");
-    kept->time = QString::number(now - 3600000);
-    ASSERT_TRUE(kept->inserToStorage());
+    keep(QStringLiteral("31.000000"), QStringLiteral("121.000000"), now - 3600000);
     // The answer waits until a position was kept while the upload ran.
     std::atomic<bool> entered = false;
     std::atomic<bool> release = false;
@@ -350,21 +347,8 @@ TEST_F(ReportCycleTest, ASuccessfulUploadDeletesExactlyThePositionsItCarried)
     LocationTracker tracker;
     const int starts = fakes.source->starts;
     tracker.updateLocationToServer();
-    int fed = starts;
-    ASSERT_TRUE(waitUntil([&] {
-        fakes.search->answerAll();
-        if (fakes.source->starts > fed && fakes.source->onFix) {
-            fed = fakes.source->starts;
-            fakes.fix(kPlace.latitude(), kPlace.longitude());
-        }
-        return entered.load();
-    }));
-    auto later = std::make_shared<PelmoAddressModel>();
-    later->setUserMid(kMid);
-    later->pointx = QStringLiteral("32.000000");
-    later->pointy = QStringLiteral("122.000000");
-    later->time = QString::number(now - 60000);
-    ASSERT_TRUE(later->inserToStorage());
+    drive(tracker, starts, [&] { return entered.load(); });
+    const auto later = keep(QStringLiteral("32.000000"), QStringLiteral("122.000000"), now - 60000);
     release = true;
     ASSERT_TRUE(waitUntil([&] { return !tracker.cycleRunning(); }));
     const auto left = db()->search<PelmoAddressModel>(QVRDBWhere(QStringLiteral("userMid=?"), {kMid}));
