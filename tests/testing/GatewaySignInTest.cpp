@@ -119,6 +119,22 @@ TEST_F(GatewaySignInTest, PositionsAreTheCallersOwnAndKeptPerDay)
     EXPECT_LT(call("10001", GatewaySignIn::kPositions, {{"multipleAuto", places(many)}}).value("ret").toInt(), 0);
 }
 
+TEST_F(GatewaySignInTest, SignInsAndPositionsSurviveARestart)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_EQ(call("10001", GatewaySignIn::kSignIn, {{"pointx", "30.1"}, {"pointy", "120.1"}, {"mac", "device-a"}})
+                  .value("ret").toInt(),
+              0);
+    ASSERT_EQ(call("10001", GatewaySignIn::kPositions, {{"multipleAuto", places({place(now)})}}).value("ret").toInt(), 0);
+    const QJsonObject kept = signIn->saveState();
+
+    GatewaySignIn again(gateway, *attendance, *messages);
+    again.restoreState(kept);
+    EXPECT_EQ(again.positions("10001", now).size(), 1);
+    EXPECT_EQ(again.store()->signIns.size(), 1);
+    EXPECT_EQ(again.store()->nextSiId, kept.value("nextSiId").toInteger());  // no id given twice
+}
+
 TEST_F(GatewaySignInTest, ControlsQueueOtherMembersDoings)
 {
     EXPECT_EQ(signIn->apply({{"action", "notReport"}, {"mid", "10001"}, {"add", true}}).value("ret").toInt(), 0);
