@@ -9,6 +9,7 @@
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayAttendance.h"
+#include "GatewaySignIn.h"
 #include "GatewayCompanies.h"
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
@@ -162,6 +163,8 @@ int main(int argc, char **argv)
     friends.install();
     GatewayAttendance attendance(gateway);
     attendance.install();
+    GatewaySignIn signIn(gateway, attendance, messages);
+    signIn.install();
     GatewayLabels labels(gateway, contacts);
     labels.install();
     std::unique_ptr<GatewayStateFile> state;
@@ -193,6 +196,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { projects.restoreState(o); });
         state->add(QStringLiteral("attendance"), [&] { return attendance.saveState(); },
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
+        state->add(QStringLiteral("signIn"), [&] { return signIn.saveState(); },
+                   [&](const QJsonObject &o) { signIn.restoreState(o); });
         state->add(QStringLiteral("approvals"), [&] { return approvals.saveState(); },
                    [&](const QJsonObject &o) { approvals.restoreState(o); });
         state->add(QStringLiteral("companies"), [&] { return companies.saveState(); },

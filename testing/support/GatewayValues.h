@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cmath>
+#include <optional>
+
 namespace GatewayValues {
 
 // A number in full decimal (ids keep every digit); any other value as text.
@@ -29,6 +32,16 @@ inline qint64 idOf(const QString &text)
     bool ok = false;
     const qint64 id = text.trimmed().toLongLong(&ok);
     return ok && id > 0 ? id : 0;
+}
+
+// A finite number written as text (coordinates, stamps); nothing otherwise.
+inline std::optional<double> finiteNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 inline QJsonObject failure(const QString &msg)

@@ -32,6 +32,7 @@
 #include "component/control/attach/ImageViewers.h"
 #include "Profession/Setting/SettingRegistration.h"
 #include "Profession/Share/ShareRegistration.h"
+#include "Profession/SignIn/SignInRegistration.h"
 #include "Profession/Statistics/StatisticsRegistration.h"
 #include "Profession/Task/TaskRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
@@ -90,4 +91,6 @@ void FeatureRegistration::registerAll()
     VoiceRegistration::registerAttachmentCell();
     AttendanceRegistration::registerWithHub();
     AttendanceRegistration::registerScreens();
+    SignInRegistration::registerWithHub();
+    SignInRegistration::registerScreens();
 }

@@ -1,0 +1,302 @@
+#include "GatewaySignIn.h"
+
+#include "FakeGateway.h"
+#include "GatewayAttendance.h"
+#include "GatewayMessages.h"
+#include "GatewayRequest.h"
+#include "GatewayResponse.h"
+#include "GatewayValues.h"
+#include "GatewayWorld.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+
+namespace {
+
+using GatewayValues::finiteNumber;
+
+QJsonObject signInOk(const QJsonObject &fields = {})
+{
+    QJsonObject out = fields;
+    out.insert("ret", 0);
+    out.insert("msg", QString());
+    return out;
+}
+
+bool signInCoordinates(const QString &lat, const QString &lon)
+{
+    const auto la = finiteNumber(lat);
+    const auto lo = finiteNumber(lon);
+    return la && lo && std::abs(*la) <= 90 && std::abs(*lo) <= 180;
+}
+
+qint64 signInMidnight(qint64 ms)
+{
+    return QDateTime(QDateTime::fromMSecsSinceEpoch(ms).date(), QTime(0, 0)).toMSecsSinceEpoch();
+}
+
+// The member's report rule of the company in the attendance store.
+QJsonObject *ruleOf(GatewayAttendance::Store &s, const QString &mid)
+{
+    for (QJsonObject &rule : s.reportRules)
+        if (GatewayValues::text(rule.value("mid")) == mid && GatewayValues::text(rule.value("coId")) == s.coId)
+            return &rule;
+    return nullptr;
+}
+
+QJsonObject ruleMessage(const QString &coId, int btype, const QJsonObject &rule)
+{
+    QJsonObject content{{"aOpen", rule.value("aOpen")},
+                        {"part", rule.value("part")},
+                        {"aTimeType", rule.value("aTimeType")},
+                        {"coId", coId}};
+    return QJsonObject{{"btype", btype}, {"coId", coId}, {"warn_type", 0}, {"content", content}};
+}
+
+}  // namespace
+
+GatewaySignIn::GatewaySignIn(FakeGateway &gateway, GatewayAttendance &attendance, GatewayMessages &messages)
+    : m_gateway(gateway), m_attendance(attendance), m_messages(messages), m_store(std::make_shared<Store>())
+{
+}
+
+GatewaySignIn::~GatewaySignIn() = default;
+
+QJsonArray GatewaySignIn::positions(const QString &mid, qint64 ms) const
+{
+    std::lock_guard lock(m_store->mutex);
+    return m_store->positions.value(mid).value(signInMidnight(ms));
+}
+
+QJsonObject GatewaySignIn::saveState() const
+{
+    std::lock_guard lock(m_store->mutex);
+    QJsonArray signIns;
+    for (const QJsonObject &s : m_store->signIns)
+        signIns.append(s);
+    QJsonObject positions;
+    for (auto it = m_store->positions.constBegin(); it != m_store->positions.constEnd(); ++it) {
+        QJsonObject days;
+        for (auto day = it.value().constBegin(); day != it.value().constEnd(); ++day)
+            days.insert(QString::number(day.key()), day.value());
+        positions.insert(it.key(), days);
+    }
+    return {{"signIns", signIns}, {"positions", positions}, {"nextSiId", m_store->nextSiId}};
+}
+
+void GatewaySignIn::restoreState(const QJsonObject &state)
+{
+    std::lock_guard lock(m_store->mutex);
+    m_store->signIns.clear();
+    for (const QJsonValue &v : state.value("signIns").toArray())
+        m_store->signIns.append(v.toObject());
+    m_store->positions.clear();
+    const QJsonObject positions = state.value("positions").toObject();
+    for (auto it = positions.constBegin(); it != positions.constEnd(); ++it) {
+        const QJsonObject days = it.value().toObject();
+        for (auto day = days.constBegin(); day != days.constEnd(); ++day)
+            m_store->positions[it.key()].insert(day.key().toLongLong(), day.value().toArray());
+    }
+    m_store->nextSiId = qMax<qint64>(m_store->nextSiId, state.value("nextSiId").toInteger());
+}
+
+QJsonObject GatewaySignIn::apply(const QJsonObject &action)
+{
+    const QString kind = action.value("action").toString();
+    const auto attendance = m_attendance.store();
+    QList<QPair<QString, QJsonObject>> outgoing;
+    if (kind == QLatin1String("notReport")) {
+        const QString mid = GatewayValues::text(action.value("mid"));
+        const bool add = action.value("add").toVariant().toBool();
+        std::lock_guard lock(attendance->mutex);
+        if (!attendance->companyMembers.contains(mid))
+            return GatewayValues::failure(QStringLiteral("该成员不在企业中"));
+        QJsonObject *rule = ruleOf(*attendance, mid);
+        if (!rule) {
+            attendance->reportRules.append(
+                QJsonObject{{"mid", mid}, {"coId", attendance->coId}, {"aOpen", "2"}, {"aTimeType", "1"}});
+            rule = &attendance->reportRules.last();
+        }
+        rule->insert("part", add ? "2" : "1");
+        outgoing.append({mid, ruleMessage(attendance->coId, add ? kNotReportAdded : kNotReportRemoved, *rule)});
+    } else if (kind == QLatin1String("praise")) {
+        const QString from = GatewayValues::text(action.value("from"));
+        const QString to = GatewayValues::text(action.value("to"));
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(m_gateway.world());
+        std::lock_guard lock(attendance->mutex);
+        if (!attendance->companyMembers.contains(from) || !attendance->companyMembers.contains(to) || from == to)
+            return GatewayValues::failure(QStringLiteral("该成员不在企业中"));
+        const qint64 now = attendance->nowMs();
+        outgoing.append({to, QJsonObject{{"btype", kPraise},
+                                         {"coId", attendance->coId},
+                                         {"warn_type", 1},
+                                         {"voiceType", 1},
+                                         {"belongId", from},
+                                         {"warn_content", QStringLiteral("%1赞了你的打卡").arg(people.value(from))},
+                                         {"content", QJsonObject{{"mid", from},
+                                                                 {"coId", attendance->coId},
+                                                                 {"recordDate", signInMidnight(now)}}}}});
+    } else {
+        return GatewayValues::failure(QStringLiteral("unknown action"));
+    }
+    for (const auto &[to, message] : outgoing)
+        m_messages.queue(to, message);
+    return signInOk();
+}
+
+void GatewaySignIn::install()
+{
+    const QJsonObject world = m_gateway.world();
+    const QJsonObject section = world.value("attendance").toObject();
+    {
+        std::lock_guard lock(m_store->mutex);
+        for (const QJsonValue &m : world.value("members").toArray()) {
+            const int role = m.toObject().value("roleId").toInt();
+            if (role == 3 || role == 4)
+                m_store->managers.insert(GatewayValues::text(m.toObject().value("mid")));
+        }
+        for (const QJsonValue &v : section.value("managers").toArray())
+            m_store->managers.insert(GatewayValues::text(v));
+    }
+    QList<QJsonObject> timeline;
+    for (const QJsonValue &v : section.value("timeline").toArray())
+        timeline.append(v.toObject());
+    if (!timeline.isEmpty())
+        m_messages.addTimeline(timeline);
+
+    const std::shared_ptr<Store> store = m_store;
+    const std::shared_ptr<GatewayAttendance::Store> attendance = m_attendance.store();
+    const auto outsider = [attendance](const GatewayRequest &r) {
+        std::lock_guard lock(attendance->mutex);
+        return r.value("mCoId") != attendance->coId || !attendance->companyMembers.contains(r.value("mid"));
+    };
+
+    m_gateway.on(kSignIn, [store, attendance, outsider](const GatewayRequest &r) {
+        if (outsider(r))
+            return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
+        if (!signInCoordinates(r.value("pointx"), r.value("pointy")))
+            return GatewayValues::failure(QStringLiteral("位置信息有误"));
+        const QString mid = r.value("mid");
+        const QString mac = r.value("mac");
+        if (mac.isEmpty())
+            return GatewayValues::failure(QStringLiteral("设备信息有误"));
+        const bool selfie = !r.value("sFiIds").isEmpty();
+        qint64 now = 0;
+        {
+            std::lock_guard lock(attendance->mutex);
+            const bool isNew = attendance->hadDevice.contains(mid) && !attendance->devices.value(mid).contains(mac);
+            if (isNew && !selfie)
+                return GatewayValues::failure(QStringLiteral("新设备需要自拍验证"));
+            if (!isNew || selfie) {
+                attendance->devices[mid].insert(mac);
+                attendance->hadDevice.insert(mid);
+            }
+            now = attendance->nowMs();
+        }
+        QJsonArray files;
+        for (const QString &id : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            files.append(QJsonObject{{"id", id}, {"url", id}, {"mime", "image/jpeg"}});
+        std::lock_guard lock(store->mutex);
+        const QString signDate = finiteNumber(r.value("signDate")) ? r.value("signDate") : QString::number(now);
+        QJsonObject signIn{{"siId", QString::number(store->nextSiId++)},
+                           {"mid", mid},
+                           {"addr", r.value("addr")},
+                           {"adName", r.value("adName")},
+                           {"pointx", r.value("pointx")},
+                           {"pointy", r.value("pointy")},
+                           {"comm", r.value("comm")},
+                           {"cdate", QString::number(now)},
+                           {"sdate", signDate},
+                           {"files", files},
+                           {"model", r.value("model")},
+                           {"mac", mac}};
+        store->signIns.append(signIn);
+        return signInOk({{"object", signIn}});
+    });
+    m_gateway.on(kRecords, [store, outsider](const GatewayRequest &r) {
+        if (outsider(r))
+            return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
+        const int size = qBound(1, r.value("size").isEmpty() ? 10 : r.value("size").toInt(), 40);
+        const qint64 before = r.value("nextDate").isEmpty() ? -1 : r.value("nextDate").toLongLong();
+        std::lock_guard lock(store->mutex);
+        QJsonArray list;
+        for (auto it = store->signIns.crbegin(); it != store->signIns.crend() && list.size() < size; ++it)
+            if (before < 0 || it->value("sdate").toString().toLongLong() < before)
+                list.append(*it);
+        return signInOk({{"list", list}});
+    });
+    m_gateway.on(kSaveReport, [this, store, attendance, outsider](const GatewayRequest &r) {
+        if (outsider(r))
+            return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
+        const QString mid = r.value("mid");
+        {
+            std::lock_guard lock(store->mutex);
+            if (!store->managers.contains(mid))
+                return GatewayValues::failure(QStringLiteral("没有权限"));
+        }
+        const QString aOpen = r.value("aOpen");
+        const QString aTimeType = r.value("aTimeType");
+        if (aOpen != QLatin1String("1") && aOpen != QLatin1String("2"))
+            return GatewayValues::failure(QStringLiteral("参数有误"));
+        if (!aTimeType.isEmpty() && aTimeType != QLatin1String("1") && aTimeType != QLatin1String("2"))
+            return GatewayValues::failure(QStringLiteral("参数有误"));
+        QList<QPair<QString, QJsonObject>> outgoing;
+        QJsonObject mine;
+        {
+            std::lock_guard lock(attendance->mutex);
+            for (const QString &member : attendance->companyMembers) {
+                QJsonObject *rule = ruleOf(*attendance, member);
+                if (!rule) {
+                    attendance->reportRules.append(QJsonObject{
+                        {"mid", member}, {"coId", attendance->coId}, {"part", "1"}, {"aTimeType", "2"}});
+                    rule = &attendance->reportRules.last();
+                }
+                rule->insert("aOpen", aOpen);
+                if (!aTimeType.isEmpty())
+                    rule->insert("aTimeType", aTimeType);
+                if (member == mid)
+                    mine = *rule;
+                else
+                    outgoing.append({member, ruleMessage(attendance->coId, kSaveReport, *rule)});
+            }
+            mine.remove("mid");
+            mine.insert("coId", attendance->coId);
+        }
+        for (const auto &[to, message] : outgoing)
+            m_messages.queue(to, message);
+        return signInOk({{"object", mine}});
+    });
+    m_gateway.on(kPositions, [store, outsider](const GatewayRequest &r) {
+        if (outsider(r))
+            return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
+        const QString mid = r.value("mid");
+        if (!r.value("memberId").isEmpty() && r.value("memberId") != mid)
+            return GatewayValues::failure(QStringLiteral("只能上报自己的位置"));
+        const QJsonDocument parsed = QJsonDocument::fromJson(r.value("multipleAuto").toUtf8());
+        if (!parsed.isArray() || parsed.array().isEmpty())
+            return GatewayValues::failure(QStringLiteral("位置信息有误"));
+        const QJsonArray places = parsed.array();
+        if (places.size() > kMaxPositions)
+            return GatewayValues::failure(QStringLiteral("一次最多上报1000个位置"));
+        for (const QJsonValue &v : places) {
+            const QJsonObject place = v.toObject();
+            for (const char *owner : {"mid", "userMid", "memberId"})
+                if (place.contains(owner) && GatewayValues::text(place.value(owner)) != mid)
+                    return GatewayValues::failure(QStringLiteral("只能上报自己的位置"));
+            if (!signInCoordinates(GatewayValues::text(place.value("pointx")), GatewayValues::text(place.value("pointy")))
+                || !finiteNumber(GatewayValues::text(place.value("time"))))
+                return GatewayValues::failure(QStringLiteral("位置信息有误"));
+        }
+        std::lock_guard lock(store->mutex);
+        for (const QJsonValue &v : places) {
+            const QJsonObject place = v.toObject();
+            store->positions[mid][signInMidnight(GatewayValues::text(place.value("time")).toLongLong())].append(place);
+        }
+        return signInOk();
+    });
+    m_gateway.onLocal(QStringLiteral("signin"), [this](const GatewayRequest &r) {
+        const QJsonObject answer = apply(GatewayValues::controlBody(r, {}));
+        return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
+    });
+}

@@ -1,0 +1,148 @@
+// Field sign-in and position reporting of the fake gateway: sign-ins and
+// their devices, who may save reporting and whose positions are taken.
+
+#include "EnvelopeBuilder.h"
+#include "FakeGateway.h"
+#include "GatewayAttendance.h"
+#include "GatewayMessages.h"
+#include "GatewaySignIn.h"
+#include "HttpProbe.h"
+#include "SourceTree.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+using namespace EnvelopeBuilder;
+
+namespace {
+
+class GatewaySignInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(gateway.start());
+        attendance = std::make_unique<GatewayAttendance>(gateway);
+        attendance->install();
+        messages = std::make_unique<GatewayMessages>(gateway);
+        messages->install();
+        signIn = std::make_unique<GatewaySignIn>(gateway, *attendance, *messages);
+        signIn->install();
+    }
+    void TearDown() override { gateway.stop(); }
+
+    QJsonObject call(const QString &mid, int itype, const Pairs &extra = {})
+    {
+        Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    }
+    static QString places(const QJsonArray &list) { return QString::fromUtf8(QJsonDocument(list).toJson()); }
+    static QJsonObject place(qint64 time, const QString &lat = "30.274100")
+    {
+        return QJsonObject{{"pointx", lat}, {"pointy", "120.155100"}, {"time", QString::number(time)}};
+    }
+
+    FakeGateway gateway;
+    HttpProbe http;
+    std::unique_ptr<GatewayAttendance> attendance;
+    std::unique_ptr<GatewayMessages> messages;
+    std::unique_ptr<GatewaySignIn> signIn;
+};
+
+TEST_F(GatewaySignInTest, SignInsNeedNumbersAndASelfieOnANewDevice)
+{
+    const Pairs at{{"pointx", "30.274100"}, {"pointy", "120.155100"}, {"addr", "文一路8号"}, {"mac", "device-a"}};
+    EXPECT_EQ(call("10001", GatewaySignIn::kSignIn, at).value("ret").toInt(), 0);
+    EXPECT_EQ(call("10001", GatewaySignIn::kSignIn, {{"pointx", "north"}, {"pointy", "1"}, {"mac", "device-a"}})
+                  .value("msg").toString(),
+              QStringLiteral("位置信息有误"));
+    // device-a is his now; another one needs a selfie, which registers it.
+    Pairs other = at;
+    other[3] = qMakePair(QStringLiteral("mac"), QStringLiteral("device-b"));
+    EXPECT_EQ(call("10001", GatewaySignIn::kSignIn, other).value("msg").toString(), QStringLiteral("新设备需要自拍验证"));
+    other.append(qMakePair(QStringLiteral("sFiIds"), QStringLiteral("801")));
+    EXPECT_EQ(call("10001", GatewaySignIn::kSignIn, other).value("ret").toInt(), 0);
+    other.removeLast();
+    EXPECT_EQ(call("10001", GatewaySignIn::kSignIn, other).value("ret").toInt(), 0);
+
+    const QJsonArray list = call("10002", GatewaySignIn::kRecords, {{"size", "2"}}).value("list").toArray();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(0).toObject().value("mac").toString(), QStringLiteral("device-b"));
+}
+
+TEST_F(GatewaySignInTest, OnlyManagersSaveReportingAndEveryoneElseIsTold)
+{
+    // lina is a plain member.
+    EXPECT_EQ(call("10002", GatewaySignIn::kSaveReport, {{"aOpen", "1"}}).value("msg").toString(),
+              QStringLiteral("没有权限"));
+    const QJsonObject saved = call("10001", GatewaySignIn::kSaveReport, {{"aOpen", "2"}});
+    ASSERT_EQ(saved.value("ret").toInt(), 0);
+    EXPECT_EQ(saved.value("object").toObject().value("aOpen").toString(), QStringLiteral("2"));
+    EXPECT_EQ(messages->inbox("10002").size(), 1);
+    EXPECT_TRUE(messages->inbox("10001").isEmpty());
+    const QJsonArray rules = call("10002", GatewayAttendance::kReportRules).value("list").toArray();
+    ASSERT_FALSE(rules.isEmpty());
+    EXPECT_EQ(rules.at(0).toObject().value("aOpen").toString(), QStringLiteral("2"));
+}
+
+TEST_F(GatewaySignInTest, PositionsAreTheCallersOwnAndKeptPerDay)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    struct Case {
+        const char *name;
+        Pairs extra;
+        bool accepted;
+    };
+    const QList<Case> cases = {
+        {"own positions", {{"multipleAuto", places({place(now), place(now - 600000)})}}, true},
+        {"another member named", {{"multipleAuto", places({place(now)})}, {"memberId", "10002"}}, false},
+        {"an entry of another member",
+         {{"multipleAuto", places({QJsonObject{{"mid", "10002"}, {"pointx", "1"}, {"pointy", "1"}, {"time", "1"}}})}},
+         false},
+        {"no numbers", {{"multipleAuto", places({place(now, "north")})}}, false},
+        {"not a list", {{"multipleAuto", "{}"}}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(call("10001", GatewaySignIn::kPositions, c.extra).value("ret").toInt() == 0, c.accepted) << c.name;
+    EXPECT_EQ(signIn->positions("10001", now).size(), 2 - (QDateTime::fromMSecsSinceEpoch(now - 600000).date()
+                                                           != QDateTime::fromMSecsSinceEpoch(now).date()));
+    EXPECT_TRUE(signIn->positions("10002", now).isEmpty());
+
+    QJsonArray many;
+    for (int i = 0; i <= GatewaySignIn::kMaxPositions; ++i)
+        many.append(place(now - i));
+    EXPECT_LT(call("10001", GatewaySignIn::kPositions, {{"multipleAuto", places(many)}}).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewaySignInTest, SignInsAndPositionsSurviveARestart)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_EQ(call("10001", GatewaySignIn::kSignIn, {{"pointx", "30.1"}, {"pointy", "120.1"}, {"mac", "device-a"}})
+                  .value("ret").toInt(),
+              0);
+    ASSERT_EQ(call("10001", GatewaySignIn::kPositions, {{"multipleAuto", places({place(now)})}}).value("ret").toInt(), 0);
+    const QJsonObject kept = signIn->saveState();
+
+    GatewaySignIn again(gateway, *attendance, *messages);
+    again.restoreState(kept);
+    EXPECT_EQ(again.positions("10001", now).size(), 1);
+    EXPECT_EQ(again.store()->signIns.size(), 1);
+    EXPECT_EQ(again.store()->nextSiId, kept.value("nextSiId").toInteger());  // no id given twice
+}
+
+TEST_F(GatewaySignInTest, ControlsQueueOtherMembersDoings)
+{
+    EXPECT_EQ(signIn->apply({{"action", "notReport"}, {"mid", "10001"}, {"add", true}}).value("ret").toInt(), 0);
+    EXPECT_EQ(signIn->apply({{"action", "notReport"}, {"mid", "10001"}, {"add", false}}).value("ret").toInt(), 0);
+    EXPECT_EQ(signIn->apply({{"action", "praise"}, {"from", "10002"}, {"to", "10001"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(messages->inbox("10001").size(), 3);
+    EXPECT_LT(signIn->apply({{"action", "praise"}, {"from", "10001"}, {"to", "10001"}}).value("ret").toInt(), 0);
+    EXPECT_LT(signIn->apply({{"action", "notReport"}, {"mid", "99999"}}).value("ret").toInt(), 0);
+}
+
+}  // namespace

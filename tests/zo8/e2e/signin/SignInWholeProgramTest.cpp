@@ -1,0 +1,83 @@
+// The whole program against the seeded world with attendance and field
+// sign-in: a report-rule message from the timeline makes the client report
+// the member's position (1937), and a ranking message creates the
+// conversation row "考勤". With ZO_E2E_SCREENSHOT_DIR set, the list is saved.
+
+#include "../E2eLaunch.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/MainTab/MainViewController.h"
+#include "Profession/Home/PelmoViewController.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayAttendance.h"
+#include "GatewayMessages.h"
+#include "GatewaySignIn.h"
+#include "TestSupport.h"
+
+#include "ui/ScreenTestHelpers.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(SignInWholeProgram, ARuleMessageStartsReportingAndARankingMessageMakesTheAttendanceRow)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
+    GatewayAccount account(gateway);
+    account.install();
+    GatewayMessages messages(gateway);
+    messages.install();
+    GatewayAttendance attendance(gateway);
+    attendance.install();
+    GatewaySignIn signIn(gateway, attendance, messages);
+    signIn.install();
+    messages.addTimeline(
+        {QJsonObject{{"afterSeconds", 1},
+                     {"to", "10001"},
+                     {"btype", GatewaySignIn::kSaveReport},
+                     {"coId", "20001"},
+                     {"warn_type", 0},
+                     {"content", QJsonObject{{"aOpen", "1"}, {"part", "1"}, {"aTimeType", "1"}, {"coId", "20001"}}}},
+         QJsonObject{{"afterSeconds", 2},
+                     {"to", "10001"},
+                     {"btype", GatewaySignIn::kRank},
+                     {"coId", "20001"},
+                     {"warn_type", 1},
+                     {"warn_content", QStringLiteral("今天第一个打卡")},
+                     {"content", QJsonObject{{"coId", "20001"}}}}});
+    E2eLaunch::usePushWakeUp(gateway);
+    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::useSeededPosition();
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = delegate.window();
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    ASSERT_NE(main, nullptr);
+    main->setSelectedIndex(0);
+
+    EXPECT_TRUE(waitUntil([&] { return !gateway.requests(GatewaySignIn::kPositions).isEmpty(); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return !signIn.positions("10001", QDateTime::currentMSecsSinceEpoch()).isEmpty(); },
+                          5000));
+
+    PelmoViewController *list = nullptr;
+    const auto attendanceRow = [&]() -> PelmoViewController::Row {
+        list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+        if (list)
+            for (const auto &row : list->datas())
+                if (row->dataType == PelmoMsgGroupData::kTypeAttendance)
+                    return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return attendanceRow() != nullptr; }, 30000));
+    EXPECT_EQ(attendanceRow()->title, QStringLiteral("考勤"));
+    // The seeded world's own ranking message may follow ours.
+    EXPECT_TRUE(attendanceRow()->lastMessage.contains(QStringLiteral("第一个打卡")));
+    QTest::qWait(300);
+    ScreenTestHelpers::settle();
+    E2eLaunch::saveScreenshot(window, QStringLiteral("signin-attendance-row"));
+}

@@ -1,0 +1,7 @@
+#include "LocationShareModel.h"
+
+LocationShareModel &LocationShareModel::sharedModel()
+{
+    static LocationShareModel shared;
+    return shared;
+}

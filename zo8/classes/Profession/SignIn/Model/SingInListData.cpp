@@ -1,0 +1,3 @@
+#include "SingInListData.h"
+
+QVR_MODEL_DEFINE(SingInListData)

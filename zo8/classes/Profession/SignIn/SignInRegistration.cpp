@@ -1,0 +1,33 @@
+#include "SignInRegistration.h"
+
+#include "AttendMessageHandle.h"
+#include "LocationTracker.h"
+#include "Model/SignInData.h"
+#include "Model/SignInDraftData.h"
+#include "Screens/ReportedPositionTableViewController.h"
+#include "Screens/SignInHistoryViewController.h"
+#include "Screens/SignInNewRecordViewController.h"
+
+#include "Core/App/PelmoPositionReport.h"
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
+#include "Core/Screens/ControllerManager.h"
+
+void SignInRegistration::registerWithHub()
+{
+    DatabaseConfiguration::registerRecordClass<SignInData>();
+    DatabaseConfiguration::registerRecordClass<SignInDraftData>();
+    DatabaseConfiguration::registerRecordClass<PelmoAddressModel>();
+    PelmoPositionReport::setTrackerFactory([] { return std::make_shared<LocationTracker>(); });
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Attend,
+                                                  [] { return std::make_shared<AttendMessageHandle>(); });
+}
+
+void SignInRegistration::registerScreens()
+{
+    ControllerManager::registerScreen<SignInNewRecordViewController>(SignInNewRecordViewController::kIdentifier);
+    ControllerManager::registerScreen<SignInHistoryViewController>(SignInHistoryViewController::kIdentifier);
+    ControllerManager::registerScreen<ReportedPositionTableViewController>(
+        ReportedPositionTableViewController::kIdentifier);
+}
