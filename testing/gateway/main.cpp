@@ -12,6 +12,7 @@
 #include "GatewayCompanies.h"
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
+#include "GatewayCrm.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
@@ -137,6 +138,8 @@ int main(int argc, char **argv)
     version.install();
     GatewayWorkBench workBench(gateway);
     workBench.install();
+    GatewayCrm crm(gateway);
+    crm.install();
     GatewayStatistics statistics(gateway);
     statistics.install();
     GatewayContactMessages contactMessages(gateway, contacts, messages);
