@@ -23,6 +23,7 @@ struct Client {
     QJsonObject object;
     QStringList followers;
     QString followerNames;
+    QString linkPhones;  // the contact persons' mobiles, matched like names
     qint64 created = 0;
     qint64 modified = 0;
     double lat = 0;
@@ -284,6 +285,10 @@ void GatewayCrm::install()
                                      {"linkPosition", p == 0 ? QStringLiteral("经理") : QStringLiteral("采购")},
                                      {"linkManId", QString::number(9200000001LL + i * 10 + p)}});
         }
+        QStringList phones;
+        for (const QJsonValue &link : std::as_const(links))
+            phones.append(link.toObject().value("linkMobile").toString());
+        c.linkPhones = phones.join(QLatin1Char(','));
         const QString addr = place.city + place.district + place.street + place.number;
         c.object = QJsonObject{
             {"customerId", QString::number(kFirstCustomerId + i)},
@@ -407,7 +412,7 @@ void GatewayCrm::install()
                     matches = c.followerNames.contains(keyword);
                 else
                     matches = c.object.value("customerName").toString().contains(keyword)
-                           || c.object.value("names").toString().contains(keyword);
+                           || c.object.value("names").toString().contains(keyword) || c.linkPhones.contains(keyword);
             }
             if (!matches)
                 continue;

@@ -10,7 +10,7 @@
 // 1501 lists one page of the clients of the asking member's company that he
 // follows: "busiStatuss" (codes joined by ","), "info" (JSON list of
 // {"dictKey", "dictValue"}: one value of each named item must match),
-// "fMid" (follower), "type" (2 nearby, 3 client or contact name, 4 region,
+// "fMid" (follower), "type" (2 nearby, 3 client or contact name or mobile, 4 region,
 // 5 follower name, with "keyword"), "orderType" (1 newest created,
 // 2 recently changed, 3 nearest; "pointx"/"pointy" needed), "distance"
 // (kilometres around "pointx"/"pointy"), "page" and "size". A nearby answer
