@@ -67,8 +67,11 @@ void recognize(const QImage &photo, std::function<void(const std::optional<Card>
     DispatchQueue::globalQueue()->async([photo, key, client, done] {
         const QByteArray jpeg = NSImageUtil::jpegData(NSImageUtil::limitSizeImage(photo, kPhotoLimit), 0.9f);
         client->recognize(jpeg, QLatin1String(kLanguage), key, [done](const QString &result) {
-            if (done)
-                done(parse(result));
+            // Whatever thread the client answers on, the screens hear it on the main one.
+            DispatchQueue::mainQueue()->async([done, result] {
+                if (done)
+                    done(parse(result));
+            });
         });
     });
 }

@@ -99,8 +99,9 @@ void readInformationItems(QObject *guard, const QString &coId, std::function<voi
 void locate(QObject *guard, std::function<void(const QString &pointx, const QString &pointy)> answer)
 {
     QPointer<QObject> alive(guard);
-    NSMapUtil::getUserLocation([alive, answer](ReverseGeoCodeResultPtr, bool success, MapLocationFixPtr fix) {
-        if (!success || !fix || !fix->coordinate.isValid())
+    // Only the position counts: a fix without its address (offline) serves too.
+    NSMapUtil::getUserLocation([alive, answer](ReverseGeoCodeResultPtr, bool, MapLocationFixPtr fix) {
+        if (!fix || !fix->coordinate.isValid())
             return;
         const QString x = QString::asprintf("%f", fix->coordinate.latitude());
         const QString y = QString::asprintf("%f", fix->coordinate.longitude());

@@ -48,7 +48,7 @@ void toast(QWidget *view, const QString &text);
 // off the main thread; answered on the main thread while `guard` lives.
 void readInformationItems(QObject *guard, const QString &coId, std::function<void(const Items &)> answer);
 // One position fix (six seconds at most); "%f" texts of latitude and
-// longitude, answered on the main thread while `guard` lives. A failure
+// longitude, answered on the main thread while `guard` lives. No fix
 // answers nothing; a fix that comes after the time limit still answers.
 void locate(QObject *guard, std::function<void(const QString &pointx, const QString &pointy)> answer);
 // The filter panel of `owner` in `host`, made once the stored information
