@@ -104,6 +104,14 @@ bool isWhole(const QString &text, qint64 *out, qint64 min, qint64 max)
     return true;
 }
 
+// Member ids: the seeded ones are numbers, generated colleagues 32 letters
+// and digits.
+bool isMemberId(const QString &text)
+{
+    static const QRegularExpression id(QStringLiteral("^[0-9A-Za-z]{1,64}$"));
+    return id.match(text).hasMatch();
+}
+
 // Great-circle distance in metres.
 double metresBetween(double lat1, double lon1, double lat2, double lon2)
 {
@@ -331,7 +339,7 @@ void GatewayCrm::install()
         QMutexLocker guard(&state->lock);
         state->applyDue();
         const QString asker = r.value("mid");
-        if (GatewayValues::idOf(asker) == 0)
+        if (!isMemberId(asker))
             return GatewayValues::failure(QStringLiteral("缺少成员"));
         const QString coId = r.value("mCoId");
         if (coId != state->coId)
@@ -363,7 +371,7 @@ void GatewayCrm::install()
             }
         }
         const QString fMid = r.value("fMid");
-        if (!fMid.isEmpty() && GatewayValues::idOf(fMid) == 0)
+        if (!fMid.isEmpty() && !isMemberId(fMid))
             return GatewayValues::failure(QStringLiteral("跟进人无效"));
         const QString type = r.value("type");
         if (!type.isEmpty() && type != QLatin1String("2") && type != QLatin1String("3") && type != QLatin1String("4")

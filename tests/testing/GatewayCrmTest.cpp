@@ -159,7 +159,7 @@ TEST_F(GatewayCrmTest, MalformedValuesAndAnotherCompanyAreRefused)
         {"size", {{"size", "0"}}, "20001"},
         {"status", {{"busiStatuss", "1,9"}}, "20001"},
         {"info", {{"info", "{not json"}}, "20001"},
-        {"follower", {{"fMid", "abc"}}, "20001"},
+        {"follower", {{"fMid", "1 or 1=1"}}, "20001"},
         {"kind", {{"type", "7"}, {"keyword", "a"}}, "20001"},
         {"sort", {{"orderType", "9"}}, "20001"},
         {"nearby without a position", {{"orderType", "3"}, {"distance", "10"}}, "20001"},

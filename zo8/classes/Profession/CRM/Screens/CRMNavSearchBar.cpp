@@ -110,8 +110,8 @@ void CRMNavSearchBar::btnDropDownClick()
     if (titles.size() < 2)
         return;
     QWidget *host = Window::keyWindow() ? static_cast<QWidget *>(Window::keyWindow()) : window();
-    QRect anchor(m_btnDownDrop->mapTo(host, QPoint(0, 0)), m_btnDownDrop->size());
-    anchor.translate(0, -20);
+    // The arrow points at the button, the box hangs below it.
+    const QRect anchor(m_btnDownDrop->mapTo(host, QPoint(0, 0)), m_btnDownDrop->size());
     QPointer<CRMNavSearchBar> self(this);
     auto *menu = new CRMDropMenuView(titles, anchor, [self](const QString &title) {
         if (self)
