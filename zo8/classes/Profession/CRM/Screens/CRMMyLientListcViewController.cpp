@@ -50,6 +50,11 @@ CRMMyLientListcViewController::CRMMyLientListcViewController(QWidget *parent) : 
 
 CRMMyLientListcViewController::~CRMMyLientListcViewController() = default;
 
+QVRShortcutsPupopViewController *CRMMyLientListcViewController::pupopView() const
+{
+    return m_pupopView;
+}
+
 void CRMMyLientListcViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();

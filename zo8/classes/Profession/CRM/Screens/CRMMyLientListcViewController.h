@@ -55,7 +55,8 @@ public:
     QWidget *followSuperView() const { return m_followSuperView; }
     bool screeningWhether() const { return m_screeningWhether; }
     CRMHeadSearchBarView *headSearchBarView() const { return m_headSearchBarView; }
-    QVRShortcutsPupopViewController *pupopView() const { return m_pupopView; }
+    // The add menu; null until first used.
+    QVRShortcutsPupopViewController *pupopView() const;
     QVRActivityIndicatorView *activity() const { return m_activity; }
 
     void loadDataFromServiceWithPage(int page, PageLoaded complete);
