@@ -153,26 +153,28 @@ TEST_F(CRMClientListTest, NearbyModeWaitsForAPositionAndClearsTheStatusChoice)
 {
     open();
     Button *km = list->headSearchBarView()->kmBut();
-    // Before any fix: the switch stays on, nothing is asked.
+    // Before any fix: the switch stays on, nothing is asked until the fix.
     const int before = int(gateway.requests(1501).size());
     km->click();
     QTest::qWait(200);
     EXPECT_TRUE(km->isSelected());
     EXPECT_EQ(int(gateway.requests(1501).size()), before);
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("正在定位中，请稍等"));
-    km->click();
+    maps->fix(kHereLat, kHereLon);
     ASSERT_TRUE(waitForRequests(1501, before + 1));
+    EXPECT_EQ(lastField("type"), "2");
+    km->click();
+    ASSERT_TRUE(waitForRequests(1501, before + 2));
     EXPECT_FALSE(lastHas("type"));
+    EXPECT_FALSE(lastHas("pointx"));
 
     // With a position and a status chosen.
-    maps->fix(kHereLat, kHereLon);
-    QTest::qWait(50);
     tapPanel(1, 3);
     list->clientScreening()->makeFollow();
-    ASSERT_TRUE(waitForRequests(1501, before + 2));
+    ASSERT_TRUE(waitForRequests(1501, before + 3));
     EXPECT_EQ(lastField("busiStatuss"), "4");
     km->click();
-    ASSERT_TRUE(waitForRequests(1501, before + 3));
+    ASSERT_TRUE(waitForRequests(1501, before + 4));
     EXPECT_EQ(lastField("type"), "2");
     EXPECT_EQ(lastField("distance"), "10");
     EXPECT_EQ(lastField("pointx"), "30.274100");
@@ -184,8 +186,8 @@ TEST_F(CRMClientListTest, NearbyModeWaitsForAPositionAndClearsTheStatusChoice)
     EXPECT_TRUE(qobject_cast<CRMDistanceMyClientListTableViewCell *>(list->tableView()->cellForRow(IndexPath(0, 0))));
     // Load-more keeps the nearby fields.
     list->refreshControlBeginLoad(list->footView());
-    list->refreshControlBeginLoad(list->headView());
-    ASSERT_TRUE(waitForRequests(1501, before + 4));
+    ASSERT_TRUE(waitForRequests(1501, before + 5));
+    EXPECT_EQ(lastField("page"), "2");
     EXPECT_EQ(lastField("type"), "2");
 }
 

@@ -148,6 +148,9 @@ void CRMMyLientListcViewController::setPosition(const QString &pointx, const QSt
 {
     m_clientKmDic.insert(QStringLiteral("pointx"), pointx);
     m_clientKmDic.insert(QStringLiteral("pointy"), pointy);
+    // The switch turned on while the position was unknown: nearby now.
+    if (m_headSearchBarView && m_headSearchBarView->kmBut()->isSelected() && !m_clientKmDic.contains(QStringLiteral("distance")))
+        distanceClientButtonClicked(m_headSearchBarView);
 }
 
 bool CRMMyLientListcViewController::nearbyOn() const

@@ -71,7 +71,8 @@ public:
     void parseVCardString(const QImage &image);
     void purviewManage();
     void rightBtnClickAction();
-    // The position the nearby mode uses (what a fix gives).
+    // The position the nearby mode uses (what a fix gives); a switch turned
+    // on before it starts the nearby list.
     void setPosition(const QString &pointx, const QString &pointy);
 
     void refreshControlBeginLoad(QVRRefreshControlProtocol *control) override;
