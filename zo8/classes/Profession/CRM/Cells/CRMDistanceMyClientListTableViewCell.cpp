@@ -2,6 +2,8 @@
 
 #include "Profession/CRM/Model/CRMClientData.h"
 
+#include "utils/ChangeFontLabel.h"
+
 #include "ui/Label.h"
 
 CRMDistanceMyClientListTableViewCell::CRMDistanceMyClientListTableViewCell(QWidget *parent)
@@ -13,6 +15,7 @@ CRMDistanceMyClientListTableViewCell::CRMDistanceMyClientListTableViewCell(QWidg
     font.setPixelSize(12);
     m_distanceLab->setTextFont(font);
     m_distanceLab->setTextColor(QColor(0x99, 0x99, 0x99));
+    ChangeFontLabel::applySelectedFontSize(m_distanceLab);
 }
 
 CRMDistanceMyClientListTableViewCell::~CRMDistanceMyClientListTableViewCell() = default;

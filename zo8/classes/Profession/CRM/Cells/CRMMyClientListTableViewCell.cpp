@@ -3,6 +3,8 @@
 #include "Profession/CRM/Model/CRMClientData.h"
 #include "Profession/CRM/Model/CrmEnum.h"
 
+#include "utils/ChangeFontLabel.h"
+
 #include "ui/Label.h"
 
 CRMMyClientListTableViewCell::CRMMyClientListTableViewCell(QWidget *parent)
@@ -25,6 +27,9 @@ CRMMyClientListTableViewCell::CRMMyClientListTableViewCell(const QString &identi
     m_busiStatus->setTextFont(font);
     m_busiStatus->setTextColor(QColor(0x45, 0xAE, 0xFF));
     m_busiStatus->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The member's chosen text size, as the row layouts take it.
+    for (Label *label : {m_name, m_busiStatus})
+        ChangeFontLabel::applySelectedFontSize(label);
 }
 
 CRMMyClientListTableViewCell::~CRMMyClientListTableViewCell() = default;
