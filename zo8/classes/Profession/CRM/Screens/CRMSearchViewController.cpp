@@ -70,10 +70,13 @@ void CRMSearchViewController::viewDidLoad()
         if (self)
             self->setPosition(x, y);
     });
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
+    // The band above the bar, where a phone shows its status bar.
+    m_statusBand = new QWidget(this);
+    m_statusBand->setObjectName(QStringLiteral("statusBand"));
+    m_statusBand->setAutoFillBackground(true);
+    QPalette palette = m_statusBand->palette();
     palette.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));
-    setPalette(palette);
+    m_statusBand->setPalette(palette);
 
     m_navSearchBar = CRMNavSearchBar::newSearchBar(QStringLiteral("客户"));
     m_navSearchBar->setParent(this);
@@ -178,6 +181,8 @@ void CRMSearchViewController::resizeEvent(QResizeEvent *event)
 {
     QVRRefreshBaseViewController::resizeEvent(event);
     const int w = width();
+    if (m_statusBand)
+        m_statusBand->setGeometry(0, 0, w, 20);
     if (m_navSearchBar)
         m_navSearchBar->setGeometry(0, 20, w, CRMNavSearchBar::kHeight);
     if (m_header) {

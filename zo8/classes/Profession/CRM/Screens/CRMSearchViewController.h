@@ -114,6 +114,7 @@ private:
     QWidget *m_sortTableBelowView = nullptr;
     TableView *m_sortTableView = nullptr;
     QWidget *m_header = nullptr;
+    QWidget *m_statusBand = nullptr;
     QWidget *m_sortView = nullptr;
     Label *m_sortLsb = nullptr;
     ImageView *m_sortBut = nullptr;
