@@ -13,6 +13,7 @@
 #include "GatewayCompanies.h"
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
+#include "GatewayCrm.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
@@ -138,6 +139,8 @@ int main(int argc, char **argv)
     version.install();
     GatewayWorkBench workBench(gateway);
     workBench.install();
+    GatewayCrm crm(gateway);
+    crm.install();
     GatewayStatistics statistics(gateway);
     statistics.install();
     GatewayContactMessages contactMessages(gateway, contacts, messages);

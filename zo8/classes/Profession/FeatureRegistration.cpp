@@ -9,6 +9,7 @@
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Company/CompanyRegistration.h"
+#include "Profession/CRM/CRMRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Department/DepartmentRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
@@ -69,6 +70,7 @@ void FeatureRegistration::registerAll()
     ProjectRegistration::registerScreens();
     ApprovalRegistration::registerWithHub();
     ApprovalRegistration::registerScreens();
+    CRMRegistration::registerScreens();
     NoticeRegistration::registerWithHub();
     NoticeRegistration::registerScreens();
     DiscussScreens::registerScreens();

@@ -2,7 +2,10 @@
 
 #include "UIKit/QVRScreen.h"
 
+#include "Core/Screens/PelmoImage.h"
+
 #include "ui/Button.h"
+#include "ui/TextField.h"
 
 #include <QPainter>
 
@@ -17,8 +20,11 @@ CRMHeadSearchBarView::CRMHeadSearchBarView(QWidget *parent)
     : QWidget(parent),
       m_btnTapSearch(new Button(QStringLiteral("搜索"), this)),
       m_filter(new Button(QStringLiteral("筛选"), this)),
-      m_kmBut(new Button(QStringLiteral("附近"), this))
+      m_kmBut(new Button(QStringLiteral("附近"), this)),
+      m_textField(new TextField(this))
 {
+    m_textField->setObjectName(QStringLiteral("textField"));
+    m_textField->lower();
     setObjectName(QStringLiteral("CRMHeadSearchBarView"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -35,6 +41,8 @@ CRMHeadSearchBarView::CRMHeadSearchBarView(QWidget *parent)
     m_kmBut->setObjectName(QStringLiteral("kmBut"));
     m_kmBut->setTitleColor(kGrey);
     m_kmBut->setTitleColor(kBlue, Button::Selected);
+    m_kmBut->setImage(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("icon_nearby_normal"))));
+    m_kmBut->setImage(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("icon_nearby_selected"))), Button::Selected);
     m_btnTapSearch->setAction([this] { tapSearchAction(); });
     m_filter->setAction([this] { butFiltration(); });
     m_kmBut->setAction([this] { butDistance(); });
@@ -57,6 +65,16 @@ void CRMHeadSearchBarView::initBar(int style)
     m_kmBut->setSelected(false);
     m_kmBut->setVisible(style != 1);
     resizeEvent(nullptr);
+}
+
+bool CRMHeadSearchBarView::becomeFirstResponder()
+{
+    return m_textField->becomeFirstResponder();
+}
+
+void CRMHeadSearchBarView::resignFirstResponder()
+{
+    m_textField->resignFirstResponder();
 }
 
 void CRMHeadSearchBarView::butFiltration()
@@ -91,6 +109,7 @@ void CRMHeadSearchBarView::resizeEvent(QResizeEvent *)
     }
     m_filter->setGeometry(w - filterWidth - 4, 0, filterWidth, h);
     m_btnTapSearch->setGeometry(left, 7, std::max(0, w - left - filterWidth - 8), h - 14);
+    m_textField->setGeometry(m_btnTapSearch->geometry());
 }
 
 void CRMHeadSearchBarView::paintEvent(QPaintEvent *event)

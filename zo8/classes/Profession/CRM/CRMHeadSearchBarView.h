@@ -11,6 +11,7 @@
 class Button;
 class ImageView;
 class Label;
+class TextField;
 class CRMHeadSearchBarView;
 
 class CRMSearchBarDelegate {
@@ -39,6 +40,10 @@ public:
     Button *btnTapSearch() const { return m_btnTapSearch; }
     Button *filterButton() const { return m_filter; }
     Button *kmBut() const { return m_kmBut; }
+    // The keyword field under the search entry; the entry opens the search.
+    TextField *textField() const { return m_textField; }
+    bool becomeFirstResponder();
+    void resignFirstResponder();
 
     void butFiltration();
     void butDistance();
@@ -54,4 +59,5 @@ private:
     Button *m_btnTapSearch;
     Button *m_filter;
     Button *m_kmBut;
+    TextField *m_textField;
 };

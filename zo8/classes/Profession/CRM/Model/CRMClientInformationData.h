@@ -7,6 +7,9 @@
 #include "Core/Model/BaseData.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
 
 class CRMClientInformationData : public BaseData {
     Q_GADGET
@@ -24,5 +27,12 @@ public:
     QString dictKey;
     QString dictName;
 
+    // The option list parsed from `info`; none when `info` is empty or
+    // holds no JSON array.
+    std::optional<QVariantList> getInfoArr() const;
+    // `info` may come as a list; it is kept as its text.
+    static QStringList jsonKeys();
+
     QString createPrimaryKey() const override;
+    QString remotePrimarykey() const override { return dictKey; }
 };

@@ -1,0 +1,457 @@
+#include "GatewayCrm.h"
+
+#include "FakeGateway.h"
+#include "GatewayResponse.h"
+#include "GatewayValues.h"
+#include "SourceTree.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace crmgateway {
+
+struct Client {
+    QJsonObject object;
+    QStringList followers;
+    QString followerNames;
+    QString linkPhones;  // the contact persons' mobiles, matched like names
+    qint64 created = 0;
+    qint64 modified = 0;
+    double lat = 0;
+    double lon = 0;
+};
+
+struct Place {
+    QString name, province, city, district, street, number;
+    double lat = 0, lon = 0;
+};
+
+struct Pending {
+    qint64 dueMs = 0;
+    QJsonObject change;
+};
+
+// A small deterministic generator, the same on every platform.
+class Draw {
+public:
+    explicit Draw(quint64 seed) : m_state(seed ? seed : 1) {}
+    quint64 next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 7;
+        m_state ^= m_state << 17;
+        return m_state;
+    }
+    int below(int bound) { return bound > 0 ? int(next() % quint64(bound)) : 0; }
+
+private:
+    quint64 m_state;
+};
+
+const QMap<QString, QString> &areaIds()
+{
+    // Counties of the shipped region database where the places lie.
+    static const QMap<QString, QString> ids{{QStringLiteral("黄浦区"), QStringLiteral("747")},
+                                            {QStringLiteral("徐汇区"), QStringLiteral("748")},
+                                            {QStringLiteral("静安区"), QStringLiteral("750")},
+                                            {QStringLiteral("上城区"), QStringLiteral("867")},
+                                            {QStringLiteral("西湖区"), QStringLiteral("869")}};
+    return ids;
+}
+
+QList<Place> shippedPlaces()
+{
+    QFile file(sourceFile(QStringLiteral("platform/services/resources/places.json")));
+    QList<Place> out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).object().value("places").toArray()) {
+        const QJsonObject o = value.toObject();
+        out.append(Place{o.value("name").toString(), o.value("province").toString(), o.value("city").toString(),
+                         o.value("district").toString(), o.value("street").toString(), o.value("number").toString(),
+                         o.value("lat").toDouble(), o.value("lon").toDouble()});
+    }
+    return out;
+}
+
+bool isNumber(const QString &text, double *out = nullptr)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (out)
+        *out = value;
+    return ok && std::isfinite(value);
+}
+
+bool isWhole(const QString &text, qint64 *out, qint64 min, qint64 max)
+{
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]{1,18}$"));
+    if (!digits.match(text.trimmed()).hasMatch())
+        return false;
+    const qint64 value = text.trimmed().toLongLong();
+    if (value < min || value > max)
+        return false;
+    *out = value;
+    return true;
+}
+
+// Member ids: the seeded ones are numbers, generated colleagues 32 letters
+// and digits.
+bool isMemberId(const QString &text)
+{
+    static const QRegularExpression id(QStringLiteral("^[0-9A-Za-z]{1,64}$"));
+    return id.match(text).hasMatch();
+}
+
+// Great-circle distance in metres.
+double metresBetween(double lat1, double lon1, double lat2, double lon2)
+{
+    constexpr double kEarth = 6371000.0;
+    constexpr double kRad = 3.14159265358979323846 / 180.0;
+    const double dLat = (lat2 - lat1) * kRad;
+    const double dLon = (lon2 - lon1) * kRad;
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
+                   + std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * kEarth * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+}  // namespace crmgateway
+
+using namespace crmgateway;
+
+struct GatewayCrm::State {
+    mutable QMutex lock;
+    QString coId;
+    QList<Client> clients;
+    QList<Pending> timeline;
+    QElapsedTimer clock;
+
+    void applyDue()
+    {
+        const qint64 now = clock.isValid() ? clock.elapsed() : 0;
+        QList<Pending> left;
+        for (const Pending &p : std::as_const(timeline)) {
+            if (p.dueMs <= now)
+                applyLocked(p.change);
+            else
+                left.append(p);
+        }
+        timeline = left;
+    }
+
+    QJsonObject applyLocked(const QJsonObject &change)
+    {
+        const QString from = GatewayValues::text(change.value("from"));
+        const QString id = GatewayValues::text(change.value("customerId"));
+        for (Client &c : clients) {
+            if (c.object.value("customerId").toString() != id)
+                continue;
+            if (!c.followers.contains(from))
+                return GatewayValues::failure(QStringLiteral("只有跟进人可以修改客户"));
+            if (change.contains("busiStatus")) {
+                qint64 status = 0;
+                if (!isWhole(GatewayValues::text(change.value("busiStatus")), &status, 1, 5))
+                    return GatewayValues::failure(QStringLiteral("跟进进度无效"));
+                c.object.insert("busiStatus", QString::number(status));
+            }
+            if (change.contains("customerName")) {
+                const QString name = change.value("customerName").toString().trimmed();
+                if (name.isEmpty())
+                    return GatewayValues::failure(QStringLiteral("客户名称不能为空"));
+                c.object.insert("customerName", name);
+            }
+            c.modified = QDateTime::currentMSecsSinceEpoch();
+            c.object.insert("gmtModify", QString::number(c.modified));
+            return QJsonObject{{"ret", 0}};
+        }
+        return GatewayValues::failure(QStringLiteral("客户不存在"));
+    }
+};
+
+GatewayCrm::GatewayCrm(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>()) {}
+GatewayCrm::~GatewayCrm() = default;
+
+QList<QJsonObject> GatewayCrm::clients() const
+{
+    QMutexLocker guard(&m_state->lock);
+    QList<QJsonObject> out;
+    for (const Client &c : m_state->clients)
+        out.append(c.object);
+    return out;
+}
+
+QJsonObject GatewayCrm::edit(const QJsonObject &change)
+{
+    QMutexLocker guard(&m_state->lock);
+    return m_state->applyLocked(change);
+}
+
+void GatewayCrm::install()
+{
+    const QJsonObject world = m_gateway.world();
+    const QJsonObject section = world.value("crm").toObject();
+    const QJsonObject bench = world.value("workbench").toObject();
+    State &s = *m_state;
+    s.coId = GatewayValues::text(world.value("company").toObject().value("coId"));
+
+    QStringList members;
+    QMap<QString, QString> names;
+    for (const QJsonValue &value : world.value("members").toArray()) {
+        const QJsonObject m = value.toObject();
+        members.append(GatewayValues::text(m.value("mid")));
+        names.insert(members.last(), m.value("mName").toString());
+    }
+    // The option texts of the work bench's items, by item key.
+    QList<QPair<QString, QStringList>> items;
+    for (const QJsonValue &value : bench.value("enabled").toArray()) {
+        const QString key = value.toObject().value("dictKey").toString();
+        QStringList options;
+        for (const QJsonValue &option : bench.value("options").toObject().value(key).toArray())
+            options.append(option.toObject().value("dictValue").toString());
+        options.removeAll(QString());
+        if (!options.isEmpty())
+            items.append({key, options});
+    }
+
+    const QList<Place> places = shippedPlaces();
+    Draw draw(quint64(section.value("seed").toInteger(105)));
+    const int count = section.value("count").toInt(60);
+    static const QStringList words{QStringLiteral("星辰"), QStringLiteral("汇通"), QStringLiteral("明远"),
+                                   QStringLiteral("华创"), QStringLiteral("新程"), QStringLiteral("博瑞"),
+                                   QStringLiteral("嘉禾"), QStringLiteral("锦程"), QStringLiteral("卓越"),
+                                   QStringLiteral("恒信"), QStringLiteral("瑞丰"), QStringLiteral("天成")};
+    static const QStringList trades{QStringLiteral("科技"), QStringLiteral("贸易"), QStringLiteral("建设"),
+                                    QStringLiteral("物流"), QStringLiteral("软件"), QStringLiteral("传媒")};
+    static const QStringList surnames{QStringLiteral("陈"), QStringLiteral("刘"), QStringLiteral("赵"),
+                                      QStringLiteral("孙"), QStringLiteral("周"), QStringLiteral("吴")};
+    static const QStringList given{QStringLiteral("晓明"), QStringLiteral("丽"), QStringLiteral("建国"),
+                                   QStringLiteral("静"), QStringLiteral("磊"), QStringLiteral("芳")};
+    const qint64 base = QDateTime::currentMSecsSinceEpoch() - qint64(count + 1) * 3600000;
+    QSet<QString> usedNames;
+    for (int i = 0; i < count; ++i) {
+        Client c;
+        const Place place = places.isEmpty() ? Place{} : places.at(draw.below(int(places.size())));
+        const QString cityShort = QString(place.city).remove(QStringLiteral("市"));
+        QString name;
+        for (int attempt = 0; name.isEmpty() || usedNames.contains(name); ++attempt) {
+            // Plain names first; a few share a company word and trade, told
+            // apart by their legal form.
+            name = cityShort + words.at(draw.below(int(words.size()))) + trades.at(draw.below(int(trades.size())))
+                 + (attempt < 20 ? QStringLiteral("有限公司") : QStringLiteral("股份有限公司"));
+            if (attempt > 60)
+                name = cityShort + words.at(i % words.size()) + QString::number(i) + QStringLiteral("有限公司");
+        }
+        usedNames.insert(name);
+        // Every seeded member follows about half of the clients; nobody's
+        // list is empty and some clients have two followers.
+        if (!members.isEmpty()) {
+            c.followers.append(members.at(i % members.size()));
+            if (draw.below(3) == 0) {
+                const QString second = members.at(draw.below(int(members.size())));
+                if (!c.followers.contains(second))
+                    c.followers.append(second);
+            }
+        }
+        QStringList followerNames;
+        for (const QString &mid : std::as_const(c.followers))
+            followerNames.append(names.value(mid));
+        c.followerNames = followerNames.join(QLatin1Char(','));
+        // A little off the place, inside a few hundred metres.
+        c.lat = place.lat + (draw.below(2001) - 1000) * 0.000002;
+        c.lon = place.lon + (draw.below(2001) - 1000) * 0.000002;
+        c.created = base + qint64(i) * 3600000;
+        c.modified = c.created + qint64(draw.below(count * 2)) * 1800000;
+        QJsonArray info;
+        QString classify, level, industry;
+        for (const auto &item : std::as_const(items)) {
+            const QString value = item.second.at(draw.below(int(item.second.size())));
+            info.append(QJsonObject{{"dictKey", item.first}, {"dictValue", value}});
+            if (item.first == QLatin1String("customer_class"))
+                classify = value;
+            else if (item.first == QLatin1String("customer_level"))
+                level = value;
+            else if (item.first == QLatin1String("customer_trade"))
+                industry = value;
+        }
+        QJsonArray links;
+        QStringList linkNames;
+        const int people = 1 + draw.below(2);
+        for (int p = 0; p < people; ++p) {
+            const QString person = surnames.at(draw.below(int(surnames.size()))) + given.at(draw.below(int(given.size())));
+            linkNames.append(person);
+            links.append(QJsonObject{{"linkName", person},
+                                     {"linkMobile", QStringLiteral("139%1").arg(10000000 + i * 10 + p, 8, 10, QLatin1Char('0'))},
+                                     {"linkPosition", p == 0 ? QStringLiteral("经理") : QStringLiteral("采购")},
+                                     {"linkManId", QString::number(9200000001LL + i * 10 + p)}});
+        }
+        QStringList phones;
+        for (const QJsonValue &link : std::as_const(links))
+            phones.append(link.toObject().value("linkMobile").toString());
+        c.linkPhones = phones.join(QLatin1Char(','));
+        const QString addr = place.city + place.district + place.street + place.number;
+        c.object = QJsonObject{
+            {"customerId", QString::number(kFirstCustomerId + i)},
+            {"customerName", name},
+            {"busiStatus", QString::number(1 + draw.below(5))},
+            {"areaId", areaIds().value(place.district)},
+            {"areaName", QStringLiteral("%1 %2 %3").arg(place.province, place.city, place.district)},
+            {"orientationName", place.name},
+            {"adName", place.name},
+            {"addr", addr},
+            {"px", QString::number(c.lat, 'f', 6)},
+            {"py", QString::number(c.lon, 'f', 6)},
+            {"summary", QString()},
+            {"info", QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact))},
+            {"clientClassify", classify},
+            {"clientLevel", level},
+            {"clientIndustry", industry},
+            {"names", linkNames.join(QLatin1Char(','))},
+            {"linkMans", links},
+            {"mids", c.followers.join(QLatin1Char(','))},
+            {"coId", s.coId},
+            {"gmtCreate", QString::number(c.created)},
+            {"gmtModify", QString::number(c.modified)},
+        };
+        s.clients.append(c);
+    }
+    for (const QJsonValue &value : section.value("timeline").toArray()) {
+        const QJsonObject entry = value.toObject();
+        const int index = entry.value("client").toInt(-1);
+        if (index < 0 || index >= s.clients.size())
+            continue;
+        QJsonObject change = entry;
+        change.insert("customerId", s.clients.at(index).object.value("customerId"));
+        s.timeline.append(Pending{qint64(entry.value("afterSeconds").toDouble() * 1000), change});
+    }
+    s.clock.start();
+
+    std::shared_ptr<State> state = m_state;
+    m_gateway.on(kListRequest, [state](const GatewayRequest &r) {
+        QMutexLocker guard(&state->lock);
+        state->applyDue();
+        const QString asker = r.value("mid");
+        if (!isMemberId(asker))
+            return GatewayValues::failure(QStringLiteral("缺少成员"));
+        const QString coId = r.value("mCoId");
+        if (coId != state->coId)
+            return GatewayValues::failure(QStringLiteral("无权查看该企业的客户"));
+        qint64 page = 1, size = 14;
+        if (!r.value("page").isEmpty() && !isWhole(r.value("page"), &page, 1, 100000))
+            return GatewayValues::failure(QStringLiteral("页码无效"));
+        if (!r.value("size").isEmpty() && !isWhole(r.value("size"), &size, 1, 100))
+            return GatewayValues::failure(QStringLiteral("每页条数无效"));
+        QSet<QString> statuses;
+        for (const QString &part : r.value("busiStatuss").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            qint64 code = 0;
+            if (!isWhole(part, &code, 1, 5))
+                return GatewayValues::failure(QStringLiteral("跟进进度无效"));
+            statuses.insert(QString::number(code));
+        }
+        QMap<QString, QSet<QString>> wanted;
+        if (!r.value("info").isEmpty()) {
+            QJsonParseError error{};
+            const QJsonDocument doc = QJsonDocument::fromJson(r.value("info").toUtf8(), &error);
+            if (error.error != QJsonParseError::NoError || !doc.isArray())
+                return GatewayValues::failure(QStringLiteral("筛选条件无效"));
+            for (const QJsonValue &value : doc.array()) {
+                const QJsonObject o = value.toObject();
+                const QString key = o.value("dictKey").toString();
+                if (key.isEmpty() || !o.value("dictValue").isString())
+                    return GatewayValues::failure(QStringLiteral("筛选条件无效"));
+                wanted[key].insert(o.value("dictValue").toString());
+            }
+        }
+        const QString fMid = r.value("fMid");
+        if (!fMid.isEmpty() && !isMemberId(fMid))
+            return GatewayValues::failure(QStringLiteral("跟进人无效"));
+        const QString type = r.value("type");
+        if (!type.isEmpty() && type != QLatin1String("2") && type != QLatin1String("3") && type != QLatin1String("4")
+            && type != QLatin1String("5"))
+            return GatewayValues::failure(QStringLiteral("搜索类型无效"));
+        const QString order = r.value("orderType").isEmpty() ? QStringLiteral("1") : r.value("orderType");
+        if (order != QLatin1String("1") && order != QLatin1String("2") && order != QLatin1String("3"))
+            return GatewayValues::failure(QStringLiteral("排序方式无效"));
+        const bool nearby = type == QLatin1String("2") || order == QLatin1String("3");
+        double lat = 0, lon = 0, radiusKm = 0;
+        if (nearby) {
+            if (!isNumber(r.value("pointx"), &lat) || !isNumber(r.value("pointy"), &lon) || std::abs(lat) > 90
+                || std::abs(lon) > 180)
+                return GatewayValues::failure(QStringLiteral("缺少位置"));
+        }
+        if (!r.value("distance").isEmpty() && (!isNumber(r.value("distance"), &radiusKm) || radiusKm <= 0))
+            return GatewayValues::failure(QStringLiteral("距离无效"));
+        const QString keyword = r.value("keyword").trimmed();
+
+        struct Hit {
+            const Client *client;
+            double metres;
+        };
+        QList<Hit> hits;
+        for (const Client &c : std::as_const(state->clients)) {
+            if (!c.followers.contains(asker))
+                continue;
+            if (!fMid.isEmpty() && !c.followers.contains(fMid))
+                continue;
+            if (!statuses.isEmpty() && !statuses.contains(c.object.value("busiStatus").toString()))
+                continue;
+            bool matches = true;
+            if (!wanted.isEmpty()) {
+                QMap<QString, QString> own;
+                for (const QJsonValue &v : QJsonDocument::fromJson(c.object.value("info").toString().toUtf8()).array())
+                    own.insert(v.toObject().value("dictKey").toString(), v.toObject().value("dictValue").toString());
+                for (auto it = wanted.cbegin(); it != wanted.cend() && matches; ++it)
+                    matches = it.value().contains(own.value(it.key()));
+            }
+            if (!matches)
+                continue;
+            if (!keyword.isEmpty()) {
+                if (type == QLatin1String("4"))
+                    matches = c.object.value("areaName").toString().contains(keyword);
+                else if (type == QLatin1String("5"))
+                    matches = c.followerNames.contains(keyword);
+                else
+                    matches = c.object.value("customerName").toString().contains(keyword)
+                           || c.object.value("names").toString().contains(keyword) || c.linkPhones.contains(keyword);
+            }
+            if (!matches)
+                continue;
+            double metres = -1;
+            if (nearby) {
+                metres = crmgateway::metresBetween(lat, lon, c.lat, c.lon);
+                if (radiusKm > 0 && metres > radiusKm * 1000)
+                    continue;
+            }
+            hits.append(Hit{&c, metres});
+        }
+        std::stable_sort(hits.begin(), hits.end(), [&order](const Hit &a, const Hit &b) {
+            if (order == QLatin1String("3") || a.metres >= 0)
+                return a.metres < b.metres;
+            if (order == QLatin1String("2"))
+                return a.client->modified > b.client->modified;
+            return a.client->created > b.client->created;
+        });
+        QJsonArray list;
+        for (qint64 i = (page - 1) * size; i < hits.size() && i < page * size; ++i) {
+            QJsonObject o = hits.at(i).client->object;
+            o.remove("linkMans");
+            if (hits.at(i).metres >= 0)
+                o.insert("distance", QString::number(hits.at(i).metres, 'f', 1));
+            list.append(o);
+        }
+        return QJsonObject{{"ret", 0}, {"msg", QString()}, {"list", list}, {"total", hits.size()}};
+    });
+
+    m_gateway.onLocal(QStringLiteral("crm"), [this](const GatewayRequest &r) {
+        const QJsonObject answer = edit(GatewayValues::controlBody(r, {}));
+        return GatewayResponse::json(answer, answer.value("ret").toInt() == 0 ? 200 : 400);
+    });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// Client register answers of the fake gateway. The clients of the world's
+// company are generated from the world section "crm" (company names,
+// business statuses 1 to 5, followers among the seeded members, regions,
+// addresses and coordinates around the shipped places, information-item
+// choices from the work bench's option lists, contact persons):
+//   {"seed", "count", "timeline": [{"afterSeconds", "from", "client"
+//     (index in the generated list), "busiStatus" | "customerName"}]}
+// 1501 lists one page of the clients of the asking member's company that he
+// follows: "busiStatuss" (codes joined by ","), "info" (JSON list of
+// {"dictKey", "dictValue"}: one value of each named item must match),
+// "fMid" (follower), "type" (2 nearby, 3 client or contact name or mobile, 4 region,
+// 5 follower name, with "keyword"), "orderType" (1 newest created,
+// 2 recently changed, 3 nearest; "pointx"/"pointy" needed), "distance"
+// (kilometres around "pointx"/"pointy"), "page" and "size". A nearby answer
+// carries each client's "distance" in metres. Malformed numbers, unknown
+// kinds and another company are refused with a message.
+// Timeline entries (another member's edits) apply once they fall due,
+// counted from install(). Loopback control: POST /local/crm {"from",
+// "customerId", "busiStatus" | "customerName"} makes a follower edit a
+// client now; answers {"ret": 0} or a refusal.
+// Install after loadWorld() and GatewayMessages.
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class FakeGateway;
+
+class GatewayCrm {
+public:
+    static constexpr qint64 kFirstCustomerId = 9100000001LL;
+    static constexpr int kListRequest = 1501;
+
+    explicit GatewayCrm(FakeGateway &gateway);
+    ~GatewayCrm();
+
+    void install();
+    // The generated clients as the server answers them, in creation order.
+    QList<QJsonObject> clients() const;
+    // A follower's edit, as the control endpoint makes it; {"ret"} or a refusal.
+    QJsonObject edit(const QJsonObject &change);
+
+private:
+    struct State;
+    FakeGateway &m_gateway;
+    std::shared_ptr<State> m_state;
+};

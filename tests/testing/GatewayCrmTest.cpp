@@ -1,0 +1,195 @@
+// Clients of the fake gateway: 1501 lists only the asking member's followed
+// clients of his company, applies every filter, measures nearby clients,
+// refuses malformed values, and other members' edits arrive.
+
+#include "EnvelopeBuilder.h"
+#include "FakeGateway.h"
+#include "GatewayCrm.h"
+#include "HttpProbe.h"
+#include "SourceTree.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+using namespace EnvelopeBuilder;
+
+namespace {
+
+const QString kZhang = QStringLiteral("10001");
+const QString kLi = QStringLiteral("10002");
+// Inside the shipped places of Hangzhou, as the run command sets it.
+const QString kHereX = QStringLiteral("30.274100");
+const QString kHereY = QStringLiteral("120.155100");
+
+class GatewayCrmTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(gateway.start());
+        crm = std::make_unique<GatewayCrm>(gateway);
+        crm->install();
+    }
+    void TearDown() override { gateway.stop(); }
+
+    QJsonObject list(const Pairs &extra, const QString &mid = kZhang, const QString &coId = QStringLiteral("20001"))
+    {
+        Pairs pairs{{"itype", "1501"}, {"mCoId", coId}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    }
+    // Every client of one answer, all pages of 100.
+    static QList<QJsonObject> rows(const QJsonObject &answer)
+    {
+        QList<QJsonObject> out;
+        for (const QJsonValue &v : answer.value("list").toArray())
+            out.append(v.toObject());
+        return out;
+    }
+    static bool follows(const QJsonObject &client, const QString &mid)
+    {
+        return client.value("mids").toString().split(',').contains(mid);
+    }
+
+    FakeGateway gateway;
+    HttpProbe http;
+    std::unique_ptr<GatewayCrm> crm;
+};
+
+TEST_F(GatewayCrmTest, SixtyClientsAroundTheShippedPlacesEachFollowedBySeededMembers)
+{
+    const QList<QJsonObject> all = crm->clients();
+    ASSERT_EQ(all.size(), 60);
+    QSet<QString> names;
+    for (const QJsonObject &c : all) {
+        names.insert(c.value("customerName").toString());
+        EXPECT_FALSE(c.value("mids").toString().isEmpty());
+        EXPECT_GE(c.value("busiStatus").toString().toInt(), 1);
+        EXPECT_LE(c.value("busiStatus").toString().toInt(), 5);
+        EXPECT_FALSE(c.value("areaId").toString().isEmpty()) << c.value("areaName").toString().toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(c.value("info").toString().toUtf8()).array().size(), 3);
+    }
+    EXPECT_EQ(names.size(), 60);
+}
+
+TEST_F(GatewayCrmTest, ListsOnlyTheFollowedClientsPageByPage)
+{
+    const QJsonObject first = list({{"page", "1"}, {"size", "14"}});
+    ASSERT_EQ(first.value("ret").toInt(), 0) << first.value("msg").toString().toStdString();
+    const int total = first.value("total").toInt();
+    EXPECT_GT(total, 14);
+    EXPECT_LT(total, 60);
+    EXPECT_EQ(rows(first).size(), 14);
+    for (const QJsonObject &c : rows(list({{"page", "1"}, {"size", "100"}})))
+        EXPECT_TRUE(follows(c, kZhang));
+    // Newest first, and the pages follow each other without overlap.
+    const QList<QJsonObject> second = rows(list({{"page", "2"}, {"size", "14"}}));
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_GT(rows(first).last().value("gmtCreate").toString().toLongLong(),
+              second.first().value("gmtCreate").toString().toLongLong());
+    const QList<QJsonObject> last = rows(list({{"page", "99"}, {"size", "14"}}));
+    EXPECT_TRUE(last.isEmpty());
+}
+
+TEST_F(GatewayCrmTest, FiltersNarrowTheList)
+{
+    const QList<QJsonObject> all = rows(list({{"size", "100"}}));
+    const QJsonObject deal = QJsonObject{{"dictKey", "customer_class"}, {"dictValue", "重点客户"}};
+    const QString info = QString::fromUtf8(QJsonDocument(QJsonArray{deal}).toJson(QJsonDocument::Compact));
+    const struct {
+        const char *name;
+        Pairs pairs;
+        std::function<bool(const QJsonObject &)> keeps;
+    } cases[] = {
+        {"statuses", {{"busiStatuss", "1,4"}},
+         [](const QJsonObject &c) { return c.value("busiStatus").toString() == "1" || c.value("busiStatus").toString() == "4"; }},
+        {"item", {{"info", info}}, [](const QJsonObject &c) { return c.value("clientClassify").toString() == "重点客户"; }},
+        {"follower", {{"fMid", kLi}}, [](const QJsonObject &c) { return follows(c, kLi); }},
+        {"name", {{"type", "3"}, {"keyword", "杭州"}},
+         [](const QJsonObject &c) { return c.value("customerName").toString().contains("杭州"); }},
+        {"region", {{"type", "4"}, {"keyword", "上海"}},
+         [](const QJsonObject &c) { return c.value("areaName").toString().contains("上海"); }},
+        {"follower name", {{"type", "5"}, {"keyword", "李娜"}}, [](const QJsonObject &c) { return follows(c, kLi); }},
+    };
+    for (const auto &c : cases) {
+        Pairs pairs = c.pairs;
+        pairs.append(qMakePair(QStringLiteral("size"), QStringLiteral("100")));
+        const QJsonObject answer = list(pairs);
+        ASSERT_EQ(answer.value("ret").toInt(), 0) << c.name << answer.value("msg").toString().toStdString();
+        int expected = 0;
+        for (const QJsonObject &client : all)
+            expected += c.keeps(client) ? 1 : 0;
+        EXPECT_EQ(rows(answer).size(), expected) << c.name;
+        EXPECT_GT(expected, 0) << c.name;
+        EXPECT_LT(expected, all.size()) << c.name;
+    }
+}
+
+TEST_F(GatewayCrmTest, NearbyClientsCarryTheirDistanceNearestFirst)
+{
+    const QJsonObject answer =
+        list({{"type", "2"}, {"distance", "10"}, {"pointx", kHereX}, {"pointy", kHereY}, {"size", "100"}});
+    ASSERT_EQ(answer.value("ret").toInt(), 0) << answer.value("msg").toString().toStdString();
+    const QList<QJsonObject> near = rows(answer);
+    ASSERT_FALSE(near.isEmpty());
+    double before = 0;
+    for (const QJsonObject &c : near) {
+        const double metres = c.value("distance").toString().toDouble();
+        EXPECT_GE(metres, before);
+        EXPECT_LE(metres, 10000);
+        EXPECT_TRUE(c.value("areaName").toString().contains("杭州"));
+        before = metres;
+    }
+    // Shanghai lies outside ten kilometres.
+    EXPECT_LT(near.size(), int(rows(list({{"size", "100"}})).size()));
+    // Far from every client: nothing.
+    EXPECT_TRUE(rows(list({{"type", "2"}, {"distance", "10"}, {"pointx", "45.0"}, {"pointy", "90.0"}})).isEmpty());
+}
+
+TEST_F(GatewayCrmTest, MalformedValuesAndAnotherCompanyAreRefused)
+{
+    const struct {
+        const char *name;
+        Pairs pairs;
+        QString coId;
+    } cases[] = {
+        {"page", {{"page", "x"}}, "20001"},
+        {"size", {{"size", "0"}}, "20001"},
+        {"status", {{"busiStatuss", "1,9"}}, "20001"},
+        {"info", {{"info", "{not json"}}, "20001"},
+        {"follower", {{"fMid", "1 or 1=1"}}, "20001"},
+        {"kind", {{"type", "7"}, {"keyword", "a"}}, "20001"},
+        {"sort", {{"orderType", "9"}}, "20001"},
+        {"nearby without a position", {{"orderType", "3"}, {"distance", "10"}}, "20001"},
+        {"distance", {{"type", "2"}, {"distance", "-1"}, {"pointx", kHereX}, {"pointy", kHereY}}, "20001"},
+        {"company", {}, "20002"},
+    };
+    for (const auto &c : cases) {
+        const QJsonObject answer = list(c.pairs, kZhang, c.coId);
+        EXPECT_EQ(answer.value("ret").toInt(), -1) << c.name;
+        EXPECT_FALSE(answer.value("msg").toString().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(GatewayCrmTest, AFollowerEditReachesTheNextList)
+{
+    const QJsonObject client = rows(list({{"fMid", kLi}, {"size", "1"}})).value(0);
+    ASSERT_FALSE(client.isEmpty());
+    const QString id = client.value("customerId").toString();
+    const QString status = client.value("busiStatus").toString() == "5" ? "1" : "5";
+    EXPECT_EQ(crm->edit({{"from", kLi}, {"customerId", id}, {"busiStatus", status}}).value("ret").toInt(), 0);
+    bool seen = false;
+    for (const QJsonObject &c : rows(list({{"size", "100"}})))
+        if (c.value("customerId").toString() == id) {
+            seen = true;
+            EXPECT_EQ(c.value("busiStatus").toString(), status);
+        }
+    EXPECT_TRUE(seen);
+    // Nobody else edits, and a status stays a status.
+    EXPECT_EQ(crm->edit({{"from", "10099"}, {"customerId", id}, {"busiStatus", "2"}}).value("ret").toInt(), -1);
+    EXPECT_EQ(crm->edit({{"from", kLi}, {"customerId", id}, {"busiStatus", "8"}}).value("ret").toInt(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#include "CRMRegistration.h"
+
+#include "Profession/CRM/Screens/CRMBatchTransmitViewController.h"
+#include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
+#include "Profession/CRM/Screens/CRMSearchViewController.h"
+
+#include "Core/Screens/ControllerManager.h"
+
+#include <QtGlobal>
+
+void CRMRegistration::registerScreens()
+{
+    // The library may be static: its pictures join the program here.
+    Q_INIT_RESOURCE(CRMImages);
+    ControllerManager::registerScreen<CRMMyLientListcViewController>(CRMMyLientListcViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMSearchViewController>(CRMSearchViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMBatchTransmitViewController>(CRMBatchTransmitViewController::kIdentifier);
+}
