@@ -35,6 +35,7 @@
 #include "Profession/Statistics/StatisticsRegistration.h"
 #include "Profession/Task/TaskRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
+#include "Profession/WorkCycle/WorkCycleRegistration.h"
 #include "Profession/Voice/VoiceRegistration.h"
 #include "Profession/Wallet/WalletRegistration.h"
 
@@ -70,6 +71,8 @@ void FeatureRegistration::registerAll()
     ApprovalRegistration::registerScreens();
     NoticeRegistration::registerWithHub();
     NoticeRegistration::registerScreens();
+    WorkCycleRegistration::registerWithHub();
+    WorkCycleRegistration::registerScreens();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();
