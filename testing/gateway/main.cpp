@@ -34,6 +34,7 @@
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
 #include "GatewayNotice.h"
+#include "GatewayWorkCircle.h"
 #include "GatewayProjects.h"
 #include "GatewayApprovals.h"
 #include "GatewayTasks.h"
@@ -164,6 +165,8 @@ int main(int argc, char **argv)
     attendance.install();
     GatewayLabels labels(gateway, contacts);
     labels.install();
+    GatewayWorkCircle workCircle(gateway, contacts, messages);
+    workCircle.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {

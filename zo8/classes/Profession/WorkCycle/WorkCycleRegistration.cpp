@@ -4,6 +4,8 @@
 #include "WorkCycleMarksSource.h"
 #include "WorkCycleMessageHandle.h"
 #include "WorkCycleModule.h"
+#include "Screens/WorkCycleDetailViewController.h"
+#include "Screens/WorkCycleListViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -22,4 +24,6 @@ void WorkCycleRegistration::registerWithHub()
 
 void WorkCycleRegistration::registerScreens()
 {
+    ControllerManager::registerScreen<WorkCycleListViewController>(WorkCycleListViewController::kIdentifier);
+    ControllerManager::registerScreen<WorkCycleDetailViewController>(WorkCycleDetailViewController::kIdentifier);
 }
