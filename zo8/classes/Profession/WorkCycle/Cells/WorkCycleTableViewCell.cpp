@@ -123,7 +123,9 @@ void WorkCycleTableViewCell::layoutSubviews()
 {
     PelmoShareWithFavourTableViewCell::layoutSubviews();
     const int row = contentBottom();
-    if (m_atsLabel->isVisible()) {
+    // Hidden state, not visibility: rows are laid out before they are shown.
+    const bool mention = !m_atsLabel->isHidden();
+    if (mention) {
         // The mention line sits under the post's own part; the time row and
         // the replies move below it.
         m_atsLabel->setGeometry(time()->x(), row, int(contentWidth()), kMentionHeight);
@@ -136,9 +138,9 @@ void WorkCycleTableViewCell::layoutSubviews()
         if (replyView())
             replyView()->move(replyView()->x(), replyView()->y() + kMentionHeight);
     }
-    const int shift = m_atsLabel->isVisible() ? kMentionHeight : 0;
+    const int shift = mention ? kMentionHeight : 0;
     const int buttonWidth = 60;
-    m_btnMans->setGeometry(btnReply()->x() - buttonWidth - (btnFailed()->isVisible() ? 30 : 4), row + 4 + shift,
+    m_btnMans->setGeometry(btnReply()->x() - buttonWidth - (btnFailed()->isHidden() ? 4 : 30), row + 4 + shift,
                            buttonWidth, 22);
 }
 
