@@ -5,7 +5,9 @@
 #include "Profession/WorkCycle/Cells/WorkCycleTableViewCell.h"
 
 #include "UIKit/RichText/QVRCoreLabel.h"
+#include "Core/Screens/ControllerManager.h"
 #include "ui/Button.h"
+#include "ui/ViewController.h"
 #include "ui/Label.h"
 #include "ui/ScreenTestHelpers.h"
 
@@ -83,6 +85,9 @@ TEST_F(WorkCycleTest, AFeedRowShowsScopeMarksAndPutsTheMentionLineAboveTheTimeRo
         {"shown to, author", "10001", 3, false, true}, {"hidden from, author", "10001", 4, false, true},
         {"hidden from, reader", "10002", 4, false, false},
     };
+    // The scope's people list stands in registered (it is a screen of its own).
+    if (!ControllerManager::contains(QStringLiteral("WorkCycleRemindMansViewController")))
+        ControllerManager::registerScreen<ViewController>(QStringLiteral("WorkCycleRemindMansViewController"));
     for (const Case &c : cases) {
         WorkCycleTableViewCell cell;
         const auto post = cyclePost(c.author, c.authority);

@@ -2,6 +2,7 @@
 
 #include "../Model/WorkCycleData.h"
 
+#include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Profession/Share/Feed/PelmoBaseShareReplyTableViewCell.h"
 #include "Profession/Share/Feed/PelmoShareFeedMetrics.h"
@@ -107,7 +108,9 @@ void WorkCycleTableViewCell::customConfiguration(const Post &post)
     case WorkCycleData::HiddenFromLabels:
         m_btnMans->setTitle(cycle->authority == WorkCycleData::ShownToLabels ? QStringLiteral("谁可以看")
                                                                               : QStringLiteral("不给谁看"));
-        m_btnMans->setVisible(cycle->isMine());
+        // The list of the scope's people is a screen of its own; without it
+        // the button would open nothing.
+        m_btnMans->setVisible(cycle->isMine() && ControllerManager::contains(QStringLiteral("WorkCycleRemindMansViewController")));
         lockView()->hide();
         break;
     default:

@@ -124,10 +124,15 @@ void WorkCycleListViewController::viewDidLoad()
         if (self)
             self->loadDataFromService(QVariant(), nullptr);
     });
-    UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("icon_fabiao")), [self] {
-        if (self)
-            self->createAction();
-    });
+    // Publishing lands with its own screens; until then there is no button
+    // that would open nothing.
+    if (ControllerManager::contains(QString::fromLatin1(WorkCycleModule::kCreateScreen))
+        || ControllerManager::contains(QString::fromLatin1(WorkCycleModule::kCreateTextScreen))) {
+        UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("icon_fabiao")), [self] {
+            if (self)
+                self->createAction();
+        });
+    }
     // A tap anywhere closes the reply bar and open praise panels first.
     installEventFilter(this);
     tableView()->viewport()->installEventFilter(this);
