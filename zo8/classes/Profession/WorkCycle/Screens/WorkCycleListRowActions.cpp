@@ -244,6 +244,13 @@ void WorkCycleListViewController::hideTools()
     }
 }
 
+void WorkCycleListViewController::scrollViewDidScroll(TableView *table)
+{
+    QVRRefreshBaseViewController::scrollViewDidScroll(table);
+    if (m_toolBar && m_toolBar->isShowing())
+        hideTools();
+}
+
 void WorkCycleListViewController::tableViewCell(TableViewCell *, const QString &operation, const QVariant &object)
 {
     const auto post = cycleOf(object.value<PelmoShareDisplayPtr>());

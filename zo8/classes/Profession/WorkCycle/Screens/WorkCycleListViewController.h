@@ -83,6 +83,8 @@ public:
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
+    // Scrolling puts the reply bar and open panels away.
+    void scrollViewDidScroll(TableView *tableView) override;
 
 protected:
     void viewDidLoad() override;
