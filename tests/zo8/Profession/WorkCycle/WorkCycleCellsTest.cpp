@@ -92,6 +92,8 @@ TEST_F(WorkCycleTest, AFeedRowShowsScopeMarksAndPutsTheMentionLineAboveTheTimeRo
         WorkCycleTableViewCell cell;
         const auto post = cyclePost(c.author, c.authority);
         post->warnMans = kRemindsMe;
+        post->addr = QStringLiteral("北京市海淀区买卖街40号");
+        post->adName = QStringLiteral("香山公园");
         cell.resize(375, qCeil(WorkCycleTableViewCell::calculate(*post)));
         cell.configuration(post);
         cell.show();
@@ -104,6 +106,10 @@ TEST_F(WorkCycleTest, AFeedRowShowsScopeMarksAndPutsTheMentionLineAboveTheTimeRo
         EXPECT_GE(mention.top(), cell.content()->geometry().bottom()) << c.name;
         EXPECT_GE(cell.time()->geometry().top(), mention.bottom()) << c.name;
         EXPECT_LE(cell.time()->geometry().bottom(), cell.height()) << c.name;
+        // The place line under the text, named by the place.
+        EXPECT_TRUE(cell.labelPlace()->isVisible()) << c.name;
+        EXPECT_EQ(cell.labelPlace()->text(), QStringLiteral("香山公园")) << c.name;
+        EXPECT_LE(cell.labelPlace()->geometry().bottom(), mention.top()) << c.name;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "../Model/WorkCycleData.h"
 
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Profession/Share/Feed/PelmoBaseShareReplyTableViewCell.h"
@@ -9,6 +10,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 
+#include <QEvent>
 #include <QVariant>
 
 namespace {
@@ -32,6 +34,7 @@ WorkCycleTableViewCell::WorkCycleTableViewCell(const QString &reuseIdentifier, Q
     m_btnMans->setTitleColor(QColor(0x576B95));
     m_btnMans->setAction([this] { btnManAction(); });
     m_btnMans->hide();
+    labelPlace()->installEventFilter(this);
 }
 
 WorkCycleTableViewCell::~WorkCycleTableViewCell() = default;
@@ -116,6 +119,10 @@ void WorkCycleTableViewCell::customConfiguration(const Post &post)
     default:
         break;
     }
+    const auto place = cycle->address();
+    const QString placeText = place ? place->addrDescription() : QString();
+    labelPlace()->setText(placeText);
+    labelPlace()->setVisible(!placeText.isEmpty());
     const QString mention = mentionText(*post);
     m_atsLabel->setTextFont(PelmoShareFeedMetrics::font(13));
     m_atsLabel->setText(mention);
@@ -145,6 +152,15 @@ void WorkCycleTableViewCell::layoutSubviews()
     const int buttonWidth = 60;
     m_btnMans->setGeometry(btnReply()->x() - buttonWidth - (btnFailed()->isHidden() ? 4 : 30), row + 4 + shift,
                            buttonWidth, 22);
+}
+
+bool WorkCycleTableViewCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == labelPlace() && event->type() == QEvent::MouseButtonRelease) {
+        placeClickAction();
+        return true;
+    }
+    return PelmoShareWithFavourTableViewCell::eventFilter(watched, event);
 }
 
 void WorkCycleTableViewCell::btnManAction()

@@ -34,6 +34,8 @@ protected:
     void customConfiguration(const Post &post) override;
     float rowHeight() const override;
     void layoutSubviews() override;
+    // A tap on the place line reports "placeClickAction".
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Button *m_btnMans;
