@@ -203,6 +203,7 @@ void WorkCycleDetailViewController::replyAction()
         return;
     m_replyData = nullptr;
     QPointer<WorkCycleDetailViewController> self(this);
+    WorkCycleReplyToolBar::keepAbove(m_tableView, m_tableView->rectForRow(IndexPath{0, 0}));
     m_toolBar->showInView(this, QStringLiteral("评论:"),
                           std::make_shared<WorkCycleReplyStorageKeyModel>(m_data->msgId, QString()), [self] {
                               if (self && self->m_toolBar)
@@ -219,6 +220,8 @@ void WorkCycleDetailViewController::replyAction(const std::shared_ptr<WorkCycleR
     const QString place = name.isEmpty() ? QStringLiteral("回复:") : QStringLiteral("回复%1:").arg(name);
     const QString replyId = entry->replyId;
     QPointer<WorkCycleDetailViewController> self(this);
+    WorkCycleReplyToolBar::keepAbove(m_tableView,
+                                     m_tableView->rectForRow(IndexPath{1, int(m_data->replyRecords().indexOf(entry))}));
     m_toolBar->showInView(this, place, std::make_shared<WorkCycleReplyStorageKeyModel>(m_data->msgId, replyId),
                           [self, replyId] {
                               if (self && self->m_toolBar)

@@ -66,6 +66,7 @@ void WorkCycleListViewController::shareCellReplyForShare(PelmoBaseShareTableView
         return;
     m_currentData = cycle;
     QPointer<WorkCycleListViewController> self(this);
+    WorkCycleReplyToolBar::keepAbove(tableView(), tableView()->rectForRow(IndexPath{1, rowOf(cycle)}));
     m_toolBar->showInView(this, QStringLiteral("评论:"),
                           std::make_shared<WorkCycleReplyStorageKeyModel>(cycle->msgId, QString()), [self, cycle] {
                               if (self && self->m_toolBar)
@@ -84,6 +85,7 @@ void WorkCycleListViewController::shareCellReplyForReply(PelmoBaseShareTableView
     const QString name = replierName(entry->mid);
     const QString place = name.isEmpty() ? QStringLiteral("回复:") : QStringLiteral("回复%1:").arg(name);
     QPointer<WorkCycleListViewController> self(this);
+    WorkCycleReplyToolBar::keepAbove(tableView(), tableView()->rectForRow(IndexPath{1, rowOf(cycle)}));
     m_toolBar->showInView(this, place, std::make_shared<WorkCycleReplyStorageKeyModel>(cycle->msgId, entry->replyId),
                           [self, cycle, entry] {
                               if (self && self->m_toolBar)
