@@ -126,19 +126,24 @@ TEST_F(WorkCycleScreenTest, TheFeedShowsWhatFriendsScopesAllowWithOutboxPostsOnT
     EXPECT_FALSE(page.pairs.contains(QStringLiteral("nextId")));
     EXPECT_FALSE(page.pairs.contains(QStringLiteral("mCoId")));
 
-    // A refresh notice re-reads the store: the same list.
+    // A refresh notice re-reads the store (where the handler put a new
+    // post): one stored page under the outbox's posts.
+    auto arrived = postOf(postJson("99999999999", "10002"));
+    arrived->content = QStringLiteral("刚收到的");
+    ASSERT_TRUE(arrived->inserToStorage());
     screen->update();
-    EXPECT_EQ(contents(screen).mid(0, 4), (QStringList{"发送失败的", "自己私密", "王强公开", "李娜公开"}));
-    EXPECT_LE(screen->datas().size(), 1 + WorkCycleListViewController::kPageSize);
+    ASSERT_TRUE(waitUntil([&] { return contents(screen).value(1) == QStringLiteral("刚收到的"); }));
+    EXPECT_EQ(contents(screen).mid(0, 5), (QStringList{"发送失败的", "刚收到的", "自己私密", "王强公开", "李娜公开"}));
+    EXPECT_EQ(screen->datas().size(), 1 + WorkCycleListViewController::kPageSize);
     EXPECT_TRUE(screen->shouldUpdateForPushData(512 | 2));
     EXPECT_FALSE(screen->shouldUpdateForPushData(2));
 
     // The lock on the private post; rows are as high as their rule says.
     TableView *table = screen->tableView();
-    auto *row = dynamic_cast<WorkCycleTableViewCell *>(table->cellForRow(IndexPath{1, 1}));
+    auto *row = dynamic_cast<WorkCycleTableViewCell *>(table->cellForRow(IndexPath{1, 2}));
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->lockView()->isVisible());
-    EXPECT_EQ(row->height(), qCeil(WorkCycleTableViewCell::calculate(*screen->datas().at(1))));
+    EXPECT_EQ(row->height(), qCeil(WorkCycleTableViewCell::calculate(*screen->datas().at(2))));
 }
 
 TEST_F(WorkCycleScreenTest, PraiseCommentsAndDeletionGoThroughTheServer)

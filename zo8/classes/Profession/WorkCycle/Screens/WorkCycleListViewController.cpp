@@ -28,6 +28,7 @@
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRScreen.h"
 #include "component/control/attach/AvatarImageView.h"
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -209,18 +210,37 @@ void WorkCycleListViewController::sortDatas()
 
 void WorkCycleListViewController::loadDataFromDB(const QVariant &nextId, Completion complete)
 {
-    QVRDBMapper *db = cycleDb();
     UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceLocal);
     const bool first = !nextId.isValid() || nextId.isNull();
-    QList<std::shared_ptr<WorkCycleData>> page;
-    if (db) {
-        QVRDBWhere where = first ? QVRDBWhere(QStringLiteral("userMid=? and temp=0"), {cycleMember()})
-                                 : QVRDBWhere(QStringLiteral("userMid=? and msgId+0<? and temp=0"),
-                                              {cycleMember(), nextId.toLongLong()});
-        page = db->search<WorkCycleData>(where, QStringLiteral("msgId+0 desc"), 0, kPageSize);
+    QVRDBMapper *db = cycleDb();
+    if (!db) {
+        mergeStorePage({}, first, complete);
+        return;
     }
-    for (const auto &post : page)
-        WorkCycleTableViewCell::calculate(*post);
+    const QVRDBWhere where = first ? QVRDBWhere(QStringLiteral("userMid=? and temp=0"), {cycleMember()})
+                                   : QVRDBWhere(QStringLiteral("userMid=? and msgId+0<? and temp=0"),
+                                                {cycleMember(), nextId.toLongLong()});
+    QPointer<WorkCycleListViewController> self(this);
+    // Read and measured on the database's queue, merged on the main thread.
+    db->searchCallback(QVRRecordClass::of<WorkCycleData>(), where, QStringLiteral("msgId+0 desc"), 0, kPageSize,
+                       [self, first, complete](const QVRDBMapper::Records &records) {
+                           QList<std::shared_ptr<WorkCycleData>> page;
+                           for (const auto &record : records) {
+                               if (auto post = std::dynamic_pointer_cast<WorkCycleData>(record)) {
+                                   WorkCycleTableViewCell::calculate(*post);
+                                   page.append(post);
+                               }
+                           }
+                           dispatchMainAsync([self, page, first, complete] {
+                               if (self)
+                                   self->mergeStorePage(page, first, complete);
+                           });
+                       });
+}
+
+void WorkCycleListViewController::mergeStorePage(const QList<std::shared_ptr<WorkCycleData>> &page, bool first,
+                                                 Completion complete)
+{
     if (first) {
         m_datas.clear();
         addLocalDatas();

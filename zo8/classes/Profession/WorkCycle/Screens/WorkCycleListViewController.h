@@ -96,6 +96,7 @@ private:
     void deleteData(const std::shared_ptr<WorkCycleData> &post);
     void loadCover();
     void configureHeader();
+    void mergeStorePage(const QList<std::shared_ptr<WorkCycleData>> &page, bool first, Completion complete);
     void sortDatas();
     void toast(const QString &text);
     int rowOf(const std::shared_ptr<WorkCycleData> &post) const;
