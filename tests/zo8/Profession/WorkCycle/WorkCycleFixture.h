@@ -22,6 +22,7 @@ protected:
         static bool once = [] {
             WorkCycleRegistration::registerWithHub();
             WorkCycleRegistration::registerScreens();
+            MessageRegistration::registerScreens();
             return true;
         }();
         Q_UNUSED(once)

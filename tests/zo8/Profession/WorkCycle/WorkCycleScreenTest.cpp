@@ -1,5 +1,6 @@
 #include "WorkCycleFixture.h"
 
+#include "Profession/Share/Feed/CellUnreadMsg.h"
 #include "Profession/WorkCycle/Cells/WorkCycleDetailCells.h"
 #include "Profession/WorkCycle/Cells/WorkCycleTableViewCell.h"
 #include "Profession/WorkCycle/Screens/WorkCycleDetailViewController.h"
@@ -10,6 +11,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRTextView.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
@@ -252,4 +254,34 @@ TEST_F(WorkCycleScreenTest, TheDetailAnswersRepliesAndPutsAFailedDeletionBack)
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(1415).size() == 2; }));
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(screen->data()->msgId, hers);
+}
+
+TEST_F(WorkCycleScreenTest, TheBannerCountsUnreadNoticesAndOpensThemInTheMessageCentre)
+{
+    int n = 0;
+    for (const auto &[msgType, warnType] : {std::pair{18, 1}, std::pair{19, 1}, std::pair{19, 0}, std::pair{12, 1}}) {
+        auto m = received(QStringLiteral("1409"), QString::number(8800 + ++n), json(replyJson("1", "9", "10002")));
+        m->msgType = msgType;
+        m->warn_type = warnType;
+        m->setUserMid(kMid);
+        ASSERT_TRUE(m->inserToStorage());
+    }
+    auto *screen = openFeed();
+    TableView *table = screen->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(screen->unreadCount(), 2);
+    auto *banner = dynamic_cast<CellUnreadMsg *>(table->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->msgCount()->text(), QStringLiteral("2条新消息"));
+    EXPECT_EQ(banner->height(), 60);
+
+    // The centre gets every unread circle notice, silent ones too; the
+    // banner goes at once.
+    screen->msgCenterAction();
+    ScreenTestHelpers::settle();
+    ViewController *top = screen->navigationController()->topViewController();
+    ASSERT_NE(top, screen);
+    EXPECT_EQ(top->property("datas").toList().size(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("readed=0"))), 1);
 }
