@@ -202,6 +202,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { companies.restoreState(o); });
         state->add(QStringLiteral("notices"), [&] { return notices.saveState(); },
                    [&](const QJsonObject &o) { notices.restoreState(o); });
+        state->add(QStringLiteral("workCircle"), [&] { return workCircle.saveState(); },
+                   [&](const QJsonObject &o) { workCircle.restoreState(o); });
         state->add(QStringLiteral("fileSystem"), [&] { return fileSystem.saveState(); },
                    [&](const QJsonObject &o) { fileSystem.restoreState(o); });
         QString error;

@@ -337,6 +337,52 @@ QStringList GatewayWorkCircle::postIds() const
     return out;
 }
 
+QJsonObject GatewayWorkCircle::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray posts;
+    for (const State::Post &post : std::as_const(m_state->posts)) {
+        QJsonArray replies;
+        for (const QJsonObject &reply : post.replies)
+            replies.append(reply);
+        posts.append(QJsonObject{{"fields", post.fields},
+                                 {"replies", replies},
+                                 {"praisers", QJsonArray::fromStringList(post.praisers)}});
+    }
+    QJsonObject covers;
+    for (auto it = m_state->covers.cbegin(); it != m_state->covers.cend(); ++it)
+        covers.insert(it.key(), it.value());
+    return QJsonObject{{"posts", posts},
+                       {"covers", covers},
+                       {"nextId", QString::number(m_state->nextId)},
+                       {"nextReplyId", QString::number(m_state->nextReplyId)}};
+}
+
+void GatewayWorkCircle::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!saved.contains("posts"))
+        return;
+    m_state->posts.clear();
+    for (const QJsonValue &v : saved.value("posts").toArray()) {
+        const QJsonObject o = v.toObject();
+        State::Post post;
+        post.fields = o.value("fields").toObject();
+        for (const QJsonValue &reply : o.value("replies").toArray())
+            post.replies.append(reply.toObject());
+        for (const QJsonValue &mid : o.value("praisers").toArray())
+            post.praisers.append(mid.toString());
+        if (const qint64 id = cycleIdOf(cycleText(post.fields.value("msgId"))))
+            m_state->posts.insert(id, post);
+    }
+    m_state->covers.clear();
+    const QJsonObject covers = saved.value("covers").toObject();
+    for (auto it = covers.begin(); it != covers.end(); ++it)
+        m_state->covers.insert(it.key(), it.value().toString());
+    m_state->nextId = std::max(m_state->nextId, cycleIdOf(saved.value("nextId").toString()));
+    m_state->nextReplyId = std::max<qint64>(m_state->nextReplyId, saved.value("nextReplyId").toString().toLongLong());
+}
+
 void GatewayWorkCircle::install()
 {
     const auto state = m_state;

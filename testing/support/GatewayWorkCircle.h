@@ -37,6 +37,7 @@
 // "reply" | "praise" | "unpraise" | "delete", "msgId", "content", "upId",
 // "replyId", "authority", "labelIds"}; answers {"ret": 0, "msgId"} or a
 // refusal with a message.
+// Kept in state.json by the gateway program.
 // Install after loadWorld(), GatewayContacts and GatewayMessages.
 
 #include <QJsonObject>
@@ -60,6 +61,11 @@ public:
     QJsonObject post(const QString &msgId) const;
     // The newest post ids, newest first.
     QStringList postIds() const;
+    // What a restart keeps (GatewayStateFile): posts with their replies and
+    // praisers, covers, the next ids; members who pulled before run their
+    // schedule again after their next first page.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     void runScheduled(const QJsonObject &event);

@@ -161,3 +161,25 @@ TEST_F(GatewayWorkCircleTest, OnlyAuthorsDeleteAndEveryChangeReachesWhomItConcer
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GatewayWorkCircleTest, ARestartKeepsPostsRepliesPraiseAndIds)
+{
+    const QString id = post(kMe, 1);
+    ASSERT_EQ(ret(call(1409, {{"msId", id}, {"content", "好看"}}, kLina)), 0);
+    ASSERT_EQ(ret(call(1412, {{"msId", id}}, kLina)), 0);
+    const QString gone = post(kMe, 1);
+    ASSERT_EQ(ret(call(1414, {{"msId", gone}}, kMe)), 0);
+
+    GatewayWorkCircle restarted(gateway, *contacts, *messages);
+    restarted.restoreState(circle->saveState());
+    EXPECT_EQ(restarted.postIds(), circle->postIds());
+    EXPECT_EQ(restarted.post(id), circle->post(id));
+    EXPECT_TRUE(restarted.post(gone).isEmpty());
+    // New ids go on after the kept ones.
+    const QString next = restarted.act(QJsonObject{{"from", kMe}, {"action", "post"}, {"content", "y"}}).value("msgId").toString();
+    EXPECT_GT(next.toLongLong(), gone.toLongLong());
+}
+
+}  // namespace
