@@ -11,6 +11,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRTextView.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
@@ -284,4 +285,27 @@ TEST_F(WorkCycleScreenTest, TheBannerCountsUnreadNoticesAndOpensThemInTheMessage
     EXPECT_EQ(top->property("datas").toList().size(), 3);
     EXPECT_EQ(table->numberOfRowsInSection(0), 0);
     EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("readed=0"))), 1);
+}
+
+TEST_F(WorkCycleScreenTest, DeletingFromTheDetailClosesItAndRefreshesTheFeedBelow)
+{
+    const QString mine = post("10001", "要删的");
+    auto *feed = openFeed();
+    ASSERT_TRUE(find(feed, "要删的"));
+    ASSERT_TRUE(stored(mine, false));
+    auto *detail = dynamic_cast<WorkCycleDetailViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(WorkCycleDetailViewController::kIdentifier));
+    detail->setProperty("msgId", mine);
+    feed->navigationController()->pushViewController(detail, false);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(waitUntil([&] { return bool(detail->data()); }));
+    auto *head = dynamic_cast<WorkCycleDetailHeadTableViewCell *>(detail->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(head->btnDelete()->isVisible());
+
+    head->deletePost();
+    ASSERT_TRUE(waitUntil([&] { return feed->navigationController()->topViewController() == feed; }));
+    ASSERT_TRUE(waitUntil([&] { return !find(feed, "要删的"); }));
+    EXPECT_FALSE(stored(mine, false));
+    EXPECT_TRUE(circle->post(mine).isEmpty());
 }
