@@ -36,6 +36,7 @@
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
 #include "GatewayNotice.h"
+#include "GatewayWorkCircle.h"
 #include "GatewayProjects.h"
 #include "GatewayApprovals.h"
 #include "GatewayTasks.h"
@@ -170,6 +171,8 @@ int main(int argc, char **argv)
     signIn.install();
     GatewayLabels labels(gateway, contacts);
     labels.install();
+    GatewayWorkCircle workCircle(gateway, contacts, messages);
+    workCircle.install();
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {
@@ -207,6 +210,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { companies.restoreState(o); });
         state->add(QStringLiteral("notices"), [&] { return notices.saveState(); },
                    [&](const QJsonObject &o) { notices.restoreState(o); });
+        state->add(QStringLiteral("workCircle"), [&] { return workCircle.saveState(); },
+                   [&](const QJsonObject &o) { workCircle.restoreState(o); });
         state->add(QStringLiteral("fileSystem"), [&] { return fileSystem.saveState(); },
                    [&](const QJsonObject &o) { fileSystem.restoreState(o); });
         QString error;

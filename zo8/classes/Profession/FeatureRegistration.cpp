@@ -37,6 +37,7 @@
 #include "Profession/Statistics/StatisticsRegistration.h"
 #include "Profession/Task/TaskRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
+#include "Profession/WorkCycle/WorkCycleRegistration.h"
 #include "Profession/Voice/VoiceRegistration.h"
 #include "Profession/Wallet/WalletRegistration.h"
 
@@ -73,6 +74,8 @@ void FeatureRegistration::registerAll()
     CRMRegistration::registerScreens();
     NoticeRegistration::registerWithHub();
     NoticeRegistration::registerScreens();
+    WorkCycleRegistration::registerWithHub();
+    WorkCycleRegistration::registerScreens();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();

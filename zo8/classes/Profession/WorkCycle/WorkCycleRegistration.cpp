@@ -1,0 +1,29 @@
+#include "WorkCycleRegistration.h"
+
+#include "Model/WorkCycleData.h"
+#include "WorkCycleMarksSource.h"
+#include "WorkCycleMessageHandle.h"
+#include "WorkCycleModule.h"
+#include "Screens/WorkCycleDetailViewController.h"
+#include "Screens/WorkCycleListViewController.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+
+void WorkCycleRegistration::registerWithHub()
+{
+    DatabaseConfiguration::registerRecordClass<WorkCycleData>();
+    PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::WorkCycle, [](PelmoMainModule &hub) {
+        hub.setWorkCycleModule(std::make_shared<WorkCycleModule>());
+    });
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::WorkCycle,
+                                                  [] { return std::make_shared<WorkCycleMessageHandle>(); });
+    SettingMarksSource::setShared(std::make_shared<WorkCycleMarksSource>());
+}
+
+void WorkCycleRegistration::registerScreens()
+{
+    ControllerManager::registerScreen<WorkCycleListViewController>(WorkCycleListViewController::kIdentifier);
+    ControllerManager::registerScreen<WorkCycleDetailViewController>(WorkCycleDetailViewController::kIdentifier);
+}
