@@ -29,8 +29,7 @@ class WorkCycleListViewController : public QVRRefreshBaseViewController,
                                     public PelmoShareCellDelegate,
                                     public PelmoTableViewCellDelegate,
                                     public WeiboToolBarDelegate {
-    // No Q_OBJECT: the approval detail declares a class of the same name as
-    // the feed cell delegate, and moc's units would see both.
+    Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("WorkCycleListViewController");
     static constexpr qint64 kPageRequest = 1408;
