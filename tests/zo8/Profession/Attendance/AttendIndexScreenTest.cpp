@@ -6,12 +6,18 @@
 #include "Profession/Attendance/Screens/AttendKuaijieViewController.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
+#include "Profession/Attendance/Screens/AttendAddReasonViewController.h"
+#include "Profession/Attendance/Screens/AttendTakePhotoViewController.h"
+#include "Core/Controls/QVRBasePupopItem.h"
+#include "Core/Hub/AccountHooks.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include "foundation/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 
 #include "Core/Utils/QVRTimeUtil.h"
 
@@ -182,37 +188,131 @@ TEST_F(AttendIndexScreenTest, OnTimePunchInRangeSendsOnceAndRedraws)
     EXPECT_TRUE(screen->slotButton(2)->isEnabled());
 }
 
-TEST_F(AttendIndexScreenTest, GatesSendNothingBeforeTheirScreens)
+TEST_F(AttendIndexScreenTest, GatesHandThePunchToThePhotoOrReasonScreen)
 {
+    const QGeoCoordinate away(31.5, 121.5);
     struct Case {
         const char *name;
         bool newDevice;
         QGeoCoordinate at;
-        QString dayFailure;
+        QJsonObject day;
         bool late;
+        int slot;
+        const char *screen;  // "photo", "reason" or "" (nothing opens)
+        qint64 reasonType;   // the reason screen's type, or the photo screen's expected kind
     };
+    const QJsonObject workDay{{"ruId", "5001"}, {"attendType", "1"}, {"extra", 1}};
+    const QJsonObject dayOff{{"ruId", "5001"}, {"attendType", "1"}, {"extra", 2}};
+    const QJsonObject noRule{{"attendType", "1"}};
     const QList<Case> cases = {
-        {"new device", true, kOffice, QString(), false},
-        {"out of range", false, QGeoCoordinate(31.5, 121.5), QString(), false},
-        {"late", false, kOffice, QString(), true},
-        {"no day status", false, kOffice, QStringLiteral("服务器错误"), false},
+        {"new device even out of range", true, away, workDay, false, 1, "photo", 1},
+        {"new device without a rule", true, kOffice, noRule, false, 1, "photo", 1},
+        {"out of range", false, away, workDay, false, 1, "reason", 4},
+        {"late", false, kOffice, workDay, true, 1, "reason", 1},
+        {"late and out of range", false, away, workDay, true, 1, "reason", 4},
+        {"day off on duty", false, kOffice, dayOff, false, 1, "reason", 3},
+        {"no rule on duty", false, kOffice, noRule, false, 1, "reason", 3},
+        {"no day status", false, kOffice, workDay, false, 1, "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         newDevice = c.newDevice;
-        dayFailure = c.dayFailure;
+        dayFailure = QString(c.name) == QLatin1String("no day status") ? QStringLiteral("服务器错误") : QString();
+        day = c.day;
         rule = oneShiftRule();
         if (c.late)
             rule.insert("onTime", "00:00");
         AttendanceIndexViewController *screen = open();
+        ASSERT_TRUE(waitUntil([&] { return !screen->slotTimeLabel(1)->text().isEmpty() || !dayFailure.isEmpty(); }, 5000));
         ScreenTestHelpers::settle();
-        tap(screen, 1, c.at);
+        tap(screen, c.slot, c.at);
         ScreenTestHelpers::settle();
         EXPECT_TRUE(punches.isEmpty());
         EXPECT_FALSE(screen->punching());
+        ViewController *top = topScreen();
+        if (QString(c.screen) == QLatin1String("photo")) {
+            auto *photo = qobject_cast<AttendTakePhotoViewController *>(top);
+            ASSERT_NE(photo, nullptr);
+            EXPECT_EQ(photo->clickType, c.reasonType);
+            EXPECT_EQ(photo->isInScope, c.at == kOffice && !c.day.value("ruId").toString().isEmpty());
+            EXPECT_EQ(photo->hasRule, !c.day.value("ruId").toString().isEmpty());
+            ASSERT_NE(photo->address, nullptr);
+            EXPECT_EQ(photo->address->pointx, QString::asprintf("%f", c.at.latitude()));
+        } else if (QString(c.screen) == QLatin1String("reason")) {
+            auto *reason = qobject_cast<AttendAddReasonViewController *>(top);
+            ASSERT_NE(reason, nullptr);
+            EXPECT_EQ(reason->type, c.reasonType);
+            EXPECT_EQ(reason->clickType, 1);
+            EXPECT_TRUE(reason->yestoday().isNull());
+        } else {
+            EXPECT_EQ(top, screen);
+        }
         for (AlertView *alert : window->findChildren<AlertView *>())
             alert->dismiss();
     }
+}
+
+TEST_F(AttendIndexScreenTest, RightsSteerTheBarAndTheMenu)
+{
+    int manageAsked = 0;
+    int reportAsked = 0;
+    int manageRet = 0;
+    gateway.on(AttendanceIndexViewController::kManageRight, [&](const GatewayRequest &) {
+        ++manageAsked;
+        return ok(QJsonObject{{"ret", manageRet}});
+    });
+    gateway.on(AttendanceIndexViewController::kReportRight, [&](const GatewayRequest &) {
+        ++reportAsked;
+        return ok(QJsonObject{{"ret", 1}});
+    });
+    AccountHooks &hooks = AccountHooks::shared();
+    const auto kept = hooks.companyContactRole;
+    struct Case {
+        const char *name;
+        std::optional<qint64> role;
+        int manageRet;
+        bool canManage;
+        int manageRequests;
+        int reportRequests;
+    };
+    const QList<Case> cases = {
+        {"super administrator", 3, 1, true, 0, 0},
+        {"department administrator allowed", 2, 0, true, 1, 1},
+        {"department administrator refused", 2, 1, false, 1, 1},
+        {"no colleague record", std::nullopt, 0, false, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manageAsked = reportAsked = 0;
+        manageRet = c.manageRet;
+        const std::optional<qint64> role = c.role;
+        hooks.companyContactRole = [role](const QString &, const QString &) { return role; };
+        AttendanceIndexViewController *screen = open();
+        ASSERT_TRUE(waitUntil([&] { return manageAsked == c.manageRequests && reportAsked >= c.reportRequests; }, 5000));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(screen->canManage(), c.canManage);
+        EXPECT_EQ(screen->hasReportAuth(), c.role.value_or(0) > 2 || c.reportRequests > 0);
+        // The administration screen is not in this build: no button to tap.
+        EXPECT_EQ(screen->navigationItem()->rightBarButtonItems().size(), 1);
+        QStringList titles;
+        for (const auto &item : screen->menuItems())
+            titles << item->title;
+        EXPECT_EQ(titles, QStringList{QStringLiteral("打卡提醒设置")});
+    }
+    hooks.companyContactRole = kept;
+}
+
+TEST_F(AttendIndexScreenTest, AutomaticClockInButtonFollowsTheSetting)
+{
+    gateway.on(AttendAutoSignIn::kSetting, [](const GatewayRequest &) { return ok(QJsonObject{{"isAuto", 1}}); });
+    AttendanceIndexViewController *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->dakaBtn()->currentTitle() == QStringLiteral("已开启自动打卡"); }, 5000));
+    screen->kuaijiedakaClick();
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 3; }, 5000));
+    auto *settings = dynamic_cast<AttendKuaijieViewController *>(navigation->viewControllers().last());
+    ASSERT_NE(settings, nullptr);
+    settings->backActionCallback()(QVariantMap{{"isOn", false}});
+    EXPECT_EQ(screen->dakaBtn()->currentTitle(), QStringLiteral("开启自动打卡"));
 }
 
 TEST_F(AttendIndexScreenTest, OffDutyWithoutARuleSendsKindTwo)
