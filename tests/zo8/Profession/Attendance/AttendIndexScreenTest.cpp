@@ -254,12 +254,13 @@ TEST_F(AttendIndexScreenTest, GatesHandThePunchToThePhotoOrReasonScreen)
 
 TEST_F(AttendIndexScreenTest, RightsSteerTheBarAndTheMenu)
 {
-    int manageAsked = 0;
-    int reportAsked = 0;
-    int manageRet = 0;
+    // Counted on the gateway's thread.
+    std::atomic<int> manageAsked = 0;
+    std::atomic<int> reportAsked = 0;
+    std::atomic<int> manageRet = 0;
     gateway.on(AttendanceIndexViewController::kManageRight, [&](const GatewayRequest &) {
         ++manageAsked;
-        return ok(QJsonObject{{"ret", manageRet}});
+        return ok(QJsonObject{{"ret", manageRet.load()}});
     });
     gateway.on(AttendanceIndexViewController::kReportRight, [&](const GatewayRequest &) {
         ++reportAsked;
@@ -288,10 +289,15 @@ TEST_F(AttendIndexScreenTest, RightsSteerTheBarAndTheMenu)
         const std::optional<qint64> role = c.role;
         hooks.companyContactRole = [role](const QString &, const QString &) { return role; };
         AttendanceIndexViewController *screen = open();
-        ASSERT_TRUE(waitUntil([&] { return manageAsked == c.manageRequests && reportAsked >= c.reportRequests; }, 5000));
+        const bool reports = c.role.value_or(0) > 2 || c.reportRequests > 0;
+        // The answers have reached the screen once both flags read as
+        // expected and the refused 2139 has been answered.
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->canManage() == c.canManage && screen->hasReportAuth() == reports
+                   && manageAsked == c.manageRequests;
+        }, 5000));
         ScreenTestHelpers::settle();
-        EXPECT_EQ(screen->canManage(), c.canManage);
-        EXPECT_EQ(screen->hasReportAuth(), c.role.value_or(0) > 2 || c.reportRequests > 0);
+        EXPECT_EQ(reportAsked, c.reportRequests);
         // The administration screen is not in this build: no button to tap.
         EXPECT_EQ(screen->navigationItem()->rightBarButtonItems().size(), 1);
         QStringList titles;
