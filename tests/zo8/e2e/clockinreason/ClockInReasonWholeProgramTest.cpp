@@ -1,0 +1,142 @@
+// The whole program against the seeded world: wangqiang's on-duty time is
+// moved an hour before now through the control route; his on-duty tap opens
+// the reason screen, where he takes a photo and writes why; the punch
+// carries both and the slot shows "迟到". With ZO_E2E_SCREENSHOT_DIR set,
+// the screens are saved there.
+
+#include "../../component/control/media/MediaFakes.h"
+#include "../E2eLaunch.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/Company/PelmoModulePlugData.h"
+#include "Core/MainTab/MainViewController.h"
+#include "Core/Utils/QVRTimeUtil.h"
+#include "Profession/Attendance/Screens/AttendAddReasonViewController.h"
+#include "UIKit/QVRTextView.h"
+#include "component/control/attach/QVRAddFileSubView.h"
+#include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
+#include "Profession/WorkBench/WorkViewController.h"
+
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayAttendance.h"
+#include "GatewayWorkBench.h"
+#include "TestSupport.h"
+
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void save(QWidget *window, const QString &name)
+{
+    QTest::qWait(400);
+    E2eLaunch::saveScreenshot(window, name);
+}
+
+int entryIndex(const WorkViewController *work, const QString &name)
+{
+    const auto plugs = work->plugs();
+    for (int i = 0; i < plugs.size(); ++i)
+        if (plugs.at(i)->plugName == name)
+            return i;
+    return -1;
+}
+
+// Opens "考勤" from the work bench once the screen has its day and rule.
+AttendanceIndexViewController *openClockIn(PelmoWindow *window, MainViewController *main)
+{
+    main->setSelectedIndex(2);
+    WorkViewController *work = nullptr;
+    if (!waitUntil([&] {
+            work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
+            if (work)
+                work->update();
+            return work && entryIndex(work, QStringLiteral("考勤")) >= 0;
+        }, 20000))
+        return nullptr;
+    work->collectionView()->tapItem(IndexPath{0, entryIndex(work, QStringLiteral("考勤"))});
+    AttendanceIndexViewController *clockIn = nullptr;
+    waitUntil([&] {
+        clockIn = qobject_cast<AttendanceIndexViewController *>(ScreenTestHelpers::topScreen(window));
+        return clockIn && clockIn->loadStatusFinish() && clockIn->loadNewDeviceFinish()
+               && !clockIn->slotTimeLabel(1)->text().isEmpty();
+    }, 20000);
+    return clockIn;
+}
+
+}  // namespace
+
+TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
+    GatewayAccount account(gateway);
+    account.install();
+    GatewayWorkBench bench(gateway);
+    bench.install();
+    GatewayAttendance attendance(gateway);
+    attendance.install();
+    E2eLaunch::useSeededPosition();
+    E2eLaunch::prepare(gateway.baseUrl());
+    auto camera = std::make_shared<FakeMediaPicker>();
+    MediaPicker::setShared(camera);
+    // The on-duty time an hour before now: past the ten minutes allowed.
+    const QTime onTime = QTime::currentTime().addSecs(-3600);
+    ASSERT_EQ(E2eLaunch::postControl(gateway, QStringLiteral("attendance"),
+                                     {{"action", "rule"}, {"rId", "5001"}, {"onTime", onTime.toString("HH:mm")}})
+                  .value("ret")
+                  .toInt(),
+              0);
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("wangqiang"), QStringLiteral("wang123")));
+    PelmoWindow *window = delegate.window();
+    AttendanceIndexViewController *clockIn =
+        openClockIn(window, qobject_cast<MainViewController *>(window->rootViewController()));
+    ASSERT_TRUE(clockIn);
+    ASSERT_TRUE(waitUntil([&] { return clockIn->slotTimeLabel(1)->text() == onTime.toString("HH:mm"); }, 20000));
+
+    clockIn->slotButton(1)->click();
+    AttendAddReasonViewController *reason = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        reason = qobject_cast<AttendAddReasonViewController *>(ScreenTestHelpers::topScreen(window));
+        return reason && reason->address();
+    }, 20000));
+    EXPECT_EQ(reason->type, 1);
+    EXPECT_EQ(reason->textView()->placeholder(), QStringLiteral("你迟到啦，请补充理由"));
+    EXPECT_FALSE(reason->kuaijieCell()->isVisibleTo(reason));
+    // The add cell opens the camera at once.
+    reason->addFileController()->addAction();
+    ASSERT_TRUE(waitUntil([&] { return !camera->requests.isEmpty(); }, 5000));
+    QImage board(640, 480, QImage::Format_RGB32);
+    board.fill(QColor(0x60, 0x90, 0xC0));
+    camera->answerImage(board);
+    ASSERT_EQ(reason->addFileController()->getFilesCount(), 1);
+    ScreenTestHelpers::typeText(reason->textView(), QStringLiteral("地铁故障晚到"));
+    save(window, QStringLiteral("clockin-reason"));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(reason->navigationController(), QStringLiteral("完成")));
+
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == clockIn; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return clockIn->slotResultLabel(1)->text() == QStringLiteral("迟到"); }, 20000));
+    const auto punch = gateway.lastRequest(GatewayAttendance::kPunch);
+    ASSERT_TRUE(punch);
+    EXPECT_EQ(punch->value("aType"), "1");
+    EXPECT_EQ(punch->value("comm"), QStringLiteral("地铁故障晚到"));
+    EXPECT_FALSE(punch->value("fiIds").isEmpty());
+    EXPECT_FALSE(punch->value("aTime").isEmpty());
+    const QJsonObject day = attendance.day(QStringLiteral("10003"), QVRTimeUtil::getTodayStamp().toLongLong());
+    EXPECT_EQ(day.value("statusOn").toInt(), 2);
+    EXPECT_EQ(day.value("commOn").toString(), QStringLiteral("地铁故障晚到"));
+    EXPECT_EQ(day.value("photosOn").toString(), punch->value("fiIds"));
+    save(window, QStringLiteral("clockin-late"));
+    MediaPicker::setShared(nullptr);
+    E2eLaunch::waitForQuiet(gateway);
+}
