@@ -7,6 +7,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
 #include "Profession/Attendance/Screens/AttendAddReasonViewController.h"
+#include "Profession/Attendance/Screens/AttendReasonViewController.h"
 #include "Profession/Attendance/Screens/AttendTakePhotoViewController.h"
 #include "Core/Controls/QVRBasePupopItem.h"
 #include "Core/Hub/AccountHooks.h"
@@ -306,6 +307,51 @@ TEST_F(AttendIndexScreenTest, RightsSteerTheBarAndTheMenu)
         EXPECT_EQ(titles, QStringList{QStringLiteral("打卡提醒设置")});
     }
     hooks.companyContactRole = kept;
+}
+
+TEST_F(AttendIndexScreenTest, TappingARemarkedSlotOpensItsExplanation)
+{
+    const qint64 at0930 = QDateTime(QDate::currentDate(), QTime(9, 30)).toMSecsSinceEpoch();
+    const QJsonObject late{{"ruId", "5001"}, {"attendType", "1"}, {"id", "10001-d"}, {"gmtOn", at0930},
+                           {"statusOn", 2},  {"addrOn", "梧桐书店"}};
+    struct Case {
+        const char *name;
+        QJsonObject day;
+        const char *opens;  // "add", "read" or ""
+    };
+    QJsonObject explained = late;
+    explained.insert("commOn", "路上堵车");
+    QJsonObject onTime = late;
+    onTime.insert("statusOn", 1);
+    const QList<Case> cases = {
+        {"late without a note", late, "add"},
+        {"late with a note", explained, "read"},
+        {"on time", onTime, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        day = c.day;
+        AttendanceIndexViewController *screen = open();
+        screen->dakaViewTap(1);
+        ScreenTestHelpers::settle();
+        ViewController *top = topScreen();
+        if (QString(c.opens) == QLatin1String("add")) {
+            auto *add = qobject_cast<AttendAddReasonViewController *>(top);
+            ASSERT_NE(add, nullptr);
+            EXPECT_TRUE(add->addExtraReason);
+            EXPECT_EQ(add->rId, QStringLiteral("10001-d"));
+            EXPECT_EQ(add->clickType, 1);
+            EXPECT_EQ(add->recordTime, QString::number(at0930));
+            EXPECT_EQ(add->labelPlace()->text(), QVRTimeUtil::getTimeStr1WithoutYear(at0930) + QStringLiteral(" 梧桐书店"));
+        } else if (QString(c.opens) == QLatin1String("read")) {
+            auto *read = qobject_cast<AttendReasonViewController *>(top);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->title(), QStringLiteral("迟到说明"));
+            EXPECT_EQ(read->reason, QStringLiteral("路上堵车"));
+        } else {
+            EXPECT_EQ(top, screen);
+        }
+    }
 }
 
 TEST_F(AttendIndexScreenTest, AutomaticClockInButtonFollowsTheSetting)

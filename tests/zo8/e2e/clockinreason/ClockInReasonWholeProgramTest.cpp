@@ -1,7 +1,7 @@
 // The whole program against the seeded world: wangqiang's on-duty time is
 // moved an hour before now through the control route; his on-duty tap opens
 // the reason screen, where he takes a photo and writes why; the punch
-// carries both and the slot shows "迟到". With ZO_E2E_SCREENSHOT_DIR set,
+// carries both and the slot shows "迟到"; a tap on it shows the note. With ZO_E2E_SCREENSHOT_DIR set,
 // the screens are saved there.
 
 #include "../../component/control/media/MediaFakes.h"
@@ -13,6 +13,7 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Profession/Attendance/Screens/AttendAddReasonViewController.h"
+#include "Profession/Attendance/Screens/AttendReasonViewController.h"
 #include "UIKit/QVRTextView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 #include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
@@ -137,6 +138,17 @@ TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
     EXPECT_EQ(day.value("commOn").toString(), QStringLiteral("地铁故障晚到"));
     EXPECT_EQ(day.value("photosOn").toString(), punch->value("fiIds"));
     save(window, QStringLiteral("clockin-late"));
+
+    // The remarked slot opens the note it went with.
+    clockIn->dakaViewTap(1);
+    AttendReasonViewController *note = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        note = qobject_cast<AttendReasonViewController *>(ScreenTestHelpers::topScreen(window));
+        return note != nullptr;
+    }, 10000));
+    EXPECT_EQ(note->title(), QStringLiteral("迟到说明"));
+    EXPECT_EQ(note->reason, QStringLiteral("地铁故障晚到"));
+    save(window, QStringLiteral("clockin-late-note"));
     MediaPicker::setShared(nullptr);
     E2eLaunch::waitForQuiet(gateway);
 }

@@ -2,6 +2,7 @@
 
 #include "AttendAddReasonViewController.h"
 #include "AttendKuaijieViewController.h"
+#include "AttendReasonViewController.h"
 #include "AttendTakePhotoViewController.h"
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/AttendPlaceRange.h"
@@ -225,7 +226,8 @@ void AttendanceIndexViewController::buildView()
     secondColumn->setContentsMargins(0, 0, 0, 0);
     for (int n = 1; n <= 4; ++n) {
         auto *slot = new Slot;
-        QWidget *row = new QWidget(n <= 2 ? first : m_secondShift);
+        // The row itself is the slot area: a tap opens what the punch has.
+        auto *row = new Button(QString(), n <= 2 ? first : m_secondShift);
         row->setFixedHeight(50);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 10, 0);
@@ -242,6 +244,9 @@ void AttendanceIndexViewController::buildView()
         slot->result->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         slot->arrow = new Label(QStringLiteral("›"), row);
         slot->arrow->setTextColor(kDisabled);
+        for (QWidget *part : {static_cast<QWidget *>(name), static_cast<QWidget *>(slot->time),
+                              static_cast<QWidget *>(slot->result), static_cast<QWidget *>(slot->arrow)})
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(name);
         line->addSpacing(10);
         line->addWidget(slot->time);
@@ -251,6 +256,10 @@ void AttendanceIndexViewController::buildView()
         line->addWidget(slot->button);
         (n <= 2 ? firstColumn : secondColumn)->addWidget(row);
         QPointer<AttendanceIndexViewController> self(this);
+        row->setAction([self, n] {
+            if (self)
+                self->dakaViewTap(n);
+        });
         slot->button->setAction([self, n] {
             if (!self)
                 return;
@@ -1007,6 +1016,74 @@ void AttendanceIndexViewController::openReason(qint64 type, int kind, bool handY
     reason->type = type;
     reason->clickType = kind;
     presentPunchScreen(reason);
+}
+
+// ---- slot taps
+
+int AttendanceIndexViewController::kindOfSlot(int n) const
+{
+    switch (n) {
+    case 1: return 1;
+    case 2: return m_type == 2 ? 4 : 2;
+    case 3: return 3;
+    default: return 2;
+    }
+}
+
+void AttendanceIndexViewController::dakaViewTap(int n)
+{
+    const QVariantMap &status = shownStatus();
+    if (m_hadRuleSetted && !m_hasRule && !dayHas(status, "gmtOn"))
+        return;
+    if (ControllerManager::contains(kDayDetails)) {
+        ViewController *details = ControllerManager::instantiateViewControllerWithIdentifier(kDayDetails);
+        details->setProperty("memberId", mainHub()->mid());
+        if (m_extra == 2)
+            details->setProperty("extra", QStringLiteral("2"));
+        details->setProperty("rDate", status.value(QStringLiteral("recordDate")));
+        details->setProperty("allowEdit", QStringLiteral("allow"));
+        if (navigationController())
+            navigationController()->pushViewController(details, true);
+        else
+            delete details;
+        return;
+    }
+    // Until the day details are part of the build, a remarked punch opens
+    // its explanation: the written one, or the screen to add one.
+    const QString code = QString::number(kindOfSlot(n));
+    for (const auto &record : AttendRecordDetailsData::punchesOfDay(status)) {
+        if (record->onOff != code || record->gmt == 0)
+            continue;
+        const bool offWindow = record->status == 2;
+        const bool away = record->locusErr == 2;
+        if (!offWindow && !away && status.value(QStringLiteral("extra")).toInt() != 2)
+            return;
+        const qint64 type = away ? 4 : (offWindow ? (code == QLatin1String("1") || code == QLatin1String("3") ? 1 : 2) : 3);
+        if (!record->common.isEmpty()) {
+            auto *reason = new AttendReasonViewController();
+            reason->type = type;
+            reason->reason = record->common;
+            reason->addr = record->addr.isEmpty() ? QString() : record->addr;
+            reason->time = QString::number(record->gmt);
+            if (navigationController())
+                navigationController()->pushViewController(reason, true);
+            else
+                delete reason;
+            return;
+        }
+        const QString dayId = status.value(QStringLiteral("id")).toString();
+        if (dayId.isEmpty())
+            return;
+        auto *explain = new AttendAddReasonViewController();
+        explain->addExtraReason = true;
+        explain->type = type;
+        explain->rId = dayId;
+        explain->clickType = kindOfSlot(n);
+        explain->recordTime = QString::number(record->gmt);
+        explain->recordAddr = record->addr.isEmpty() ? QString() : record->addr;
+        presentPunchScreen(explain);
+        return;
+    }
 }
 
 // ---- menu

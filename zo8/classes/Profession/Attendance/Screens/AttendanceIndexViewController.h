@@ -38,6 +38,7 @@ public:
     static constexpr int kManageRight = 2139;
     static inline const QString kRuleSetting = QStringLiteral("AttendanceRuleSettingViewController");
     static inline const QString kRulesManage = QStringLiteral("AttendanceRulesManageViewController");
+    static inline const QString kDayDetails = QStringLiteral("AttendReportDetailsViewController");
 
     explicit AttendanceIndexViewController(QWidget *parent = nullptr);
     ~AttendanceIndexViewController() override;
@@ -65,6 +66,9 @@ public:
     bool canManage() const { return m_canManage; }
     Button *dakaBtn() const { return m_dakaBtn; }
     void kuaijiedakaClick();
+    // A tap on slot n's area (1-4): the day's details, or a remarked punch's
+    // explanation.
+    void dakaViewTap(int n);
     void manageRules();
     // The day switch, shown while yesterday's shift ends after midnight.
     void yestodayClick();
@@ -100,6 +104,7 @@ private:
     void setCanManage(bool canManage);
     static bool roleGrantsRights(std::optional<qint64> *role);
     void drawDakaBtn(bool isOn);
+    int kindOfSlot(int n) const;
     void loadAutoDakaSetting();
     void loadRule(bool yesterday);
     void setViewWithStatusDic(const QVariantMap &status, bool today);
