@@ -56,6 +56,18 @@ qint64 minutesOf(const QString &time)
     return hour * 60 + minute;
 }
 
+// The rule's field that times a punch kind; the noon pair only on a
+// two-shift rule.
+QString plannedField(const QJsonObject &rule, int kind)
+{
+    const bool twoShifts = rule.value("attendType").toString() == QLatin1String("2");
+    if (twoShifts && kind == 3)
+        return QStringLiteral("onTimeNoon");
+    if (twoShifts && kind == 4)
+        return QStringLiteral("offTimeNoon");
+    return kind == 1 || kind == 3 ? QStringLiteral("onTime") : QStringLiteral("offTime");
+}
+
 // A finite number, or nothing.
 std::optional<double> coordinateOf(const QString &text)
 {
@@ -209,14 +221,8 @@ QJsonObject recordPunch(Store &s, const Punch &p)
     qint64 duration = 0;
     qint64 distance = 0;
     if (!rule.isEmpty()) {
-        const bool twoShifts = rule.value("attendType").toString() == QLatin1String("2");
         const bool onDuty = p.kind == 1 || p.kind == 3;
-        QString field = onDuty ? QStringLiteral("onTime") : QStringLiteral("offTime");
-        if (twoShifts && p.kind == 3)
-            field = QStringLiteral("onTimeNoon");
-        if (twoShifts && p.kind == 4)
-            field = QStringLiteral("offTimeNoon");
-        const qint64 minutes = minutesOf(rule.value(field).toString());
+        const qint64 minutes = minutesOf(rule.value(plannedField(rule, p.kind)).toString());
         if (minutes >= 0) {
             const qint64 planned = p.midnight + minutes * kMinuteMs;
             if (onDuty) {
@@ -290,12 +296,7 @@ void generateHistory(Store &s, int days, quint64 seed)
             const QList<int> kinds = twoShifts ? QList<int>{1, 4, 3, 2} : QList<int>{1, 2};
             for (int kind : kinds) {
                 const bool onDuty = kind == 1 || kind == 3;
-                QString field = onDuty ? QStringLiteral("onTime") : QStringLiteral("offTime");
-                if (kind == 3)
-                    field = QStringLiteral("onTimeNoon");
-                if (kind == 4)
-                    field = QStringLiteral("offTimeNoon");
-                const qint64 planned = midnight + minutesOf(rule.value(field).toString()) * kMinuteMs;
+                const qint64 planned = midnight + minutesOf(rule.value(plannedField(rule, kind)).toString()) * kMinuteMs;
                 const bool off = random.below(8) == 0;
                 const qint64 shift = (off ? 5 + random.below(40) : -random.below(20)) * kMinuteMs;
                 Punch p;
@@ -341,19 +342,13 @@ void seedDays(Store &s, const QJsonArray &seeded)
         const qint64 midnight = midnightOf(today - seed.value("back").toInt(1) * kDayMs + kDayMs / 2);
         s.days[mid].remove(midnight);
         const QJsonObject place = rule.value("locusList").toArray().first().toObject();
-        const bool twoShifts = rule.value("attendType").toString() == QLatin1String("2");
         for (const QJsonValue &pv : seed.value("punches").toArray()) {
             const QJsonObject punch = pv.toObject();
             Punch p;
             p.mid = mid;
             p.kind = attendText(punch.value("aType")).toInt();
             const bool onDuty = p.kind == 1 || p.kind == 3;
-            QString field = onDuty ? QStringLiteral("onTime") : QStringLiteral("offTime");
-            if (twoShifts && p.kind == 3)
-                field = QStringLiteral("onTimeNoon");
-            if (twoShifts && p.kind == 4)
-                field = QStringLiteral("offTimeNoon");
-            const qint64 planned = midnight + minutesOf(rule.value(field).toString()) * kMinuteMs;
+            const qint64 planned = midnight + minutesOf(rule.value(plannedField(rule, p.kind)).toString()) * kMinuteMs;
             const qint64 off = punch.value("minutes").toInt() * kMinuteMs;
             p.midnight = midnight;
             p.at = onDuty ? planned + off : planned - off;

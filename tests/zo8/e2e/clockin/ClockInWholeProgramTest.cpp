@@ -7,52 +7,25 @@
 // ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
 #include "../../component/control/media/MediaFakes.h"
-#include "../E2eLaunch.h"
+#include "ClockInSteps.h"
 
 #include "Core/App/PelmoAppDelegate.h"
-#include "Core/App/PelmoWindow.h"
-#include "Core/Company/PelmoModulePlugData.h"
 #include "Core/Controls/QVRBasePupopItem.h"
-#include "Core/MainTab/MainViewController.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Profession/Attendance/Screens/AttendKuaijieViewController.h"
 #include "Profession/Attendance/Screens/AttendTakePhotoViewController.h"
-#include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
-#include "Profession/WorkBench/WorkViewController.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayAttendance.h"
 #include "GatewayWorkBench.h"
-#include "TestSupport.h"
 
 #include "ui/Button.h"
-#include "ui/CollectionView.h"
-#include "ui/Label.h"
 #include "ui/NavigationController.h"
-#include "ui/ScreenTestHelpers.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-void save(QWidget *window, const QString &name)
-{
-    QTest::qWait(400);
-    E2eLaunch::saveScreenshot(window, name);
-}
-
-int entryIndex(const WorkViewController *work, const QString &name)
-{
-    const auto plugs = work->plugs();
-    for (int i = 0; i < plugs.size(); ++i)
-        if (plugs.at(i)->plugName == name)
-            return i;
-    return -1;
-}
-
-}  // namespace
+using namespace ClockInSteps;
 
 TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScreen)
 {
@@ -72,22 +45,8 @@ TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScr
     PelmoAppDelegate delegate;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("wangqiang"), QStringLiteral("wang123")));
     PelmoWindow *window = delegate.window();
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
-    main->setSelectedIndex(2);
-    WorkViewController *work = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
-        if (work)
-            work->update();
-        return work && entryIndex(work, QStringLiteral("考勤")) >= 0;
-    }, 20000));
-    work->collectionView()->tapItem(IndexPath{0, entryIndex(work, QStringLiteral("考勤"))});
-    AttendanceIndexViewController *clockIn = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        clockIn = qobject_cast<AttendanceIndexViewController *>(ScreenTestHelpers::topScreen(window));
-        return clockIn && clockIn->loadStatusFinish() && clockIn->loadNewDeviceFinish()
-               && !clockIn->slotTimeLabel(1)->text().isEmpty();
-    }, 20000));
+    AttendanceIndexViewController *clockIn = openClockIn(window);
+    ASSERT_TRUE(clockIn);
     EXPECT_EQ(clockIn->type(), 1);
     save(window, QStringLiteral("clockin-one-shift"));
 
@@ -115,12 +74,9 @@ TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScr
               0);
     // The screen learns both on its next opening.
     clockIn->navigationController()->popViewController(false);
-    work->collectionView()->tapItem(IndexPath{0, entryIndex(work, QStringLiteral("考勤"))});
-    ASSERT_TRUE(waitUntil([&] {
-        clockIn = qobject_cast<AttendanceIndexViewController *>(ScreenTestHelpers::topScreen(window));
-        return clockIn && clockIn->loadStatusFinish() && clockIn->loadNewDeviceFinish()
-               && clockIn->slotTimeLabel(2)->text() == past.toString("HH:mm");
-    }, 20000));
+    clockIn = openClockIn(window);
+    ASSERT_TRUE(clockIn);
+    ASSERT_TRUE(waitUntil([&] { return clockIn->slotTimeLabel(2)->text() == past.toString("HH:mm"); }, 20000));
     clockIn->slotButton(2)->click();
     AttendTakePhotoViewController *photo = nullptr;
     ASSERT_TRUE(waitUntil([&] {

@@ -1,79 +1,30 @@
 // The whole program against the seeded world: wangqiang's on-duty time is
 // moved an hour before now through the control route; his on-duty tap opens
 // the reason screen, where he takes a photo and writes why; the punch
-// carries both and the slot shows "迟到"; a tap on it shows the note. With ZO_E2E_SCREENSHOT_DIR set,
-// the screens are saved there.
+// carries both and the slot shows "迟到"; a tap on it shows the note. With
+// ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
 #include "../../component/control/media/MediaFakes.h"
-#include "../E2eLaunch.h"
+#include "../clockin/ClockInSteps.h"
 
 #include "Core/App/PelmoAppDelegate.h"
-#include "Core/App/PelmoWindow.h"
-#include "Core/Company/PelmoModulePlugData.h"
-#include "Core/MainTab/MainViewController.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Profession/Attendance/Screens/AttendAddReasonViewController.h"
 #include "Profession/Attendance/Screens/AttendReasonViewController.h"
 #include "UIKit/QVRTextView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
-#include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
-#include "Profession/WorkBench/WorkViewController.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayAttendance.h"
 #include "GatewayWorkBench.h"
-#include "TestSupport.h"
 
 #include "ui/Button.h"
-#include "ui/CollectionView.h"
-#include "ui/Label.h"
 #include "ui/NavigationController.h"
-#include "ui/ScreenTestHelpers.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-void save(QWidget *window, const QString &name)
-{
-    QTest::qWait(400);
-    E2eLaunch::saveScreenshot(window, name);
-}
-
-int entryIndex(const WorkViewController *work, const QString &name)
-{
-    const auto plugs = work->plugs();
-    for (int i = 0; i < plugs.size(); ++i)
-        if (plugs.at(i)->plugName == name)
-            return i;
-    return -1;
-}
-
-// Opens "考勤" from the work bench once the screen has its day and rule.
-AttendanceIndexViewController *openClockIn(PelmoWindow *window, MainViewController *main)
-{
-    main->setSelectedIndex(2);
-    WorkViewController *work = nullptr;
-    if (!waitUntil([&] {
-            work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
-            if (work)
-                work->update();
-            return work && entryIndex(work, QStringLiteral("考勤")) >= 0;
-        }, 20000))
-        return nullptr;
-    work->collectionView()->tapItem(IndexPath{0, entryIndex(work, QStringLiteral("考勤"))});
-    AttendanceIndexViewController *clockIn = nullptr;
-    waitUntil([&] {
-        clockIn = qobject_cast<AttendanceIndexViewController *>(ScreenTestHelpers::topScreen(window));
-        return clockIn && clockIn->loadStatusFinish() && clockIn->loadNewDeviceFinish()
-               && !clockIn->slotTimeLabel(1)->text().isEmpty();
-    }, 20000);
-    return clockIn;
-}
-
-}  // namespace
+using namespace ClockInSteps;
 
 TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
 {
@@ -100,8 +51,7 @@ TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
     PelmoAppDelegate delegate;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("wangqiang"), QStringLiteral("wang123")));
     PelmoWindow *window = delegate.window();
-    AttendanceIndexViewController *clockIn =
-        openClockIn(window, qobject_cast<MainViewController *>(window->rootViewController()));
+    AttendanceIndexViewController *clockIn = openClockIn(window);
     ASSERT_TRUE(clockIn);
     ASSERT_TRUE(waitUntil([&] { return clockIn->slotTimeLabel(1)->text() == onTime.toString("HH:mm"); }, 20000));
 
