@@ -3,6 +3,7 @@
 // Steps the clock-in whole-program tests share: opening "考勤" from the work
 // bench as a member does, and screenshots after the screen has settled.
 
+#include "../../component/control/media/MediaFakes.h"
 #include "../E2eLaunch.h"
 
 #include "Core/App/PelmoWindow.h"
@@ -11,6 +12,10 @@
 #include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
 #include "Profession/WorkBench/WorkViewController.h"
 
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayAttendance.h"
+#include "GatewayWorkBench.h"
 #include "TestSupport.h"
 
 #include "ui/CollectionView.h"
@@ -20,6 +25,35 @@
 #include <QTest>
 
 namespace ClockInSteps {
+
+// The seeded world with the log-in, the work bench and attendance, the run
+// script's position, and a camera that answers when the test says.
+struct SeededClockIn {
+    FakeGateway gateway;
+    GatewayAccount account{gateway};
+    GatewayWorkBench bench{gateway};
+    GatewayAttendance attendance{gateway};
+    std::shared_ptr<FakeMediaPicker> camera = std::make_shared<FakeMediaPicker>();
+
+    ::testing::AssertionResult start()
+    {
+        const auto started = E2eLaunch::startSeeded(gateway);
+        if (!started)
+            return started;
+        account.install();
+        bench.install();
+        attendance.install();
+        E2eLaunch::useSeededPosition();
+        E2eLaunch::prepare(gateway.baseUrl());
+        MediaPicker::setShared(camera);
+        return ::testing::AssertionSuccess();
+    }
+    QJsonObject control(const QJsonObject &action)
+    {
+        return E2eLaunch::postControl(gateway, QStringLiteral("attendance"), action);
+    }
+    ~SeededClockIn() { MediaPicker::setShared(nullptr); }
+};
 
 inline void save(QWidget *window, const QString &name)
 {

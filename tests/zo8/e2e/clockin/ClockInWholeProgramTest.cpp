@@ -6,7 +6,6 @@
 // the selfie. The menu opens the reminder settings. With
 // ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
-#include "../../component/control/media/MediaFakes.h"
 #include "ClockInSteps.h"
 
 #include "Core/App/PelmoAppDelegate.h"
@@ -15,10 +14,6 @@
 #include "Profession/Attendance/Screens/AttendKuaijieViewController.h"
 #include "Profession/Attendance/Screens/AttendTakePhotoViewController.h"
 
-#include "FakeGateway.h"
-#include "GatewayAccount.h"
-#include "GatewayAttendance.h"
-#include "GatewayWorkBench.h"
 
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -29,18 +24,11 @@ using namespace ClockInSteps;
 
 TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScreen)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayAttendance attendance(gateway);
-    attendance.install();
-    E2eLaunch::useSeededPosition();
-    E2eLaunch::prepare(gateway.baseUrl());
-    auto camera = std::make_shared<FakeMediaPicker>();
-    MediaPicker::setShared(camera);
+    SeededClockIn world;
+    ASSERT_TRUE(world.start());
+    FakeGateway &gateway = world.gateway;
+    GatewayAttendance &attendance = world.attendance;
+    const auto camera = world.camera;
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("wangqiang"), QStringLiteral("wang123")));
@@ -62,13 +50,12 @@ TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScr
 
     // A device made new; the off-duty time already past, so the punch is
     // neither early nor out of range and the photo screen sends it itself.
-    ASSERT_EQ(E2eLaunch::postControl(gateway, QStringLiteral("attendance"), {{"action", "newDevice"}, {"mid", "10003"}})
+    ASSERT_EQ(world.control({{"action", "newDevice"}, {"mid", "10003"}})
                   .value("ret")
                   .toInt(),
               0);
     const QTime past = QTime::currentTime().addSecs(-120);
-    ASSERT_EQ(E2eLaunch::postControl(gateway, QStringLiteral("attendance"),
-                                     {{"action", "rule"}, {"rId", "5001"}, {"offTime", past.toString("HH:mm")}})
+    ASSERT_EQ(world.control({{"action", "rule"}, {"rId", "5001"}, {"offTime", past.toString("HH:mm")}})
                   .value("ret")
                   .toInt(),
               0);
@@ -122,6 +109,5 @@ TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScr
         return qobject_cast<AttendKuaijieViewController *>(ScreenTestHelpers::topScreen(window)) != nullptr;
     }, 10000));
     save(window, QStringLiteral("clockin-settings"));
-    MediaPicker::setShared(nullptr);
     E2eLaunch::waitForQuiet(gateway);
 }

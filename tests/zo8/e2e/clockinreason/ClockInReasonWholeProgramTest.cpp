@@ -4,7 +4,6 @@
 // carries both and the slot shows "迟到"; a tap on it shows the note. With
 // ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
-#include "../../component/control/media/MediaFakes.h"
 #include "../clockin/ClockInSteps.h"
 
 #include "Core/App/PelmoAppDelegate.h"
@@ -14,10 +13,6 @@
 #include "UIKit/QVRTextView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 
-#include "FakeGateway.h"
-#include "GatewayAccount.h"
-#include "GatewayAttendance.h"
-#include "GatewayWorkBench.h"
 
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -28,22 +23,14 @@ using namespace ClockInSteps;
 
 TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayAttendance attendance(gateway);
-    attendance.install();
-    E2eLaunch::useSeededPosition();
-    E2eLaunch::prepare(gateway.baseUrl());
-    auto camera = std::make_shared<FakeMediaPicker>();
-    MediaPicker::setShared(camera);
+    SeededClockIn world;
+    ASSERT_TRUE(world.start());
+    FakeGateway &gateway = world.gateway;
+    GatewayAttendance &attendance = world.attendance;
+    const auto camera = world.camera;
     // The on-duty time an hour before now: past the ten minutes allowed.
     const QTime onTime = QTime::currentTime().addSecs(-3600);
-    ASSERT_EQ(E2eLaunch::postControl(gateway, QStringLiteral("attendance"),
-                                     {{"action", "rule"}, {"rId", "5001"}, {"onTime", onTime.toString("HH:mm")}})
+    ASSERT_EQ(world.control({{"action", "rule"}, {"rId", "5001"}, {"onTime", onTime.toString("HH:mm")}})
                   .value("ret")
                   .toInt(),
               0);
@@ -99,6 +86,5 @@ TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
     EXPECT_EQ(note->title(), QStringLiteral("迟到说明"));
     EXPECT_EQ(note->reason, QStringLiteral("地铁故障晚到"));
     save(window, QStringLiteral("clockin-late-note"));
-    MediaPicker::setShared(nullptr);
     E2eLaunch::waitForQuiet(gateway);
 }
