@@ -77,7 +77,7 @@ TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
     save(window, QStringLiteral("clockin-late"));
 
     // The remarked slot opens the note it went with.
-    clockIn->dakaViewTap(1);
+    ScreenTestHelpers::click(clockIn->slotResultLabel(1)->parentWidget(), QPoint(300, 25));
     AttendReasonViewController *note = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         note = qobject_cast<AttendReasonViewController *>(ScreenTestHelpers::topScreen(window));

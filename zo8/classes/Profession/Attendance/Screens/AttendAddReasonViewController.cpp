@@ -1,5 +1,6 @@
 #include "AttendAddReasonViewController.h"
 
+#include "AttendTapArea.h"
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/AttendPhotoUpload.h"
 #include "Profession/Attendance/AttendPunchRequest.h"
@@ -127,9 +128,10 @@ void AttendAddReasonViewController::viewDidLoad()
     column->addWidget(m_firstRow);
 
     // Section 0 row 1: the place, with its refresh.
-    auto *placeRow = new Button(QString(), this);
+    auto *placeRow = new AttendTapArea(this);
     placeRow->setFixedHeight(50);
-    placeRow->setBackgroundColor(Qt::white);
+    placeRow->setAttribute(Qt::WA_StyledBackground);
+    placeRow->setStyleSheet(QStringLiteral("background: white;"));
     placeRow->setAction([self] {
         if (self)
             self->tapPlace();

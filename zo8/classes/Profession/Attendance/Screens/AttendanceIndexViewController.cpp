@@ -3,6 +3,7 @@
 #include "AttendAddReasonViewController.h"
 #include "AttendKuaijieViewController.h"
 #include "AttendReasonViewController.h"
+#include "AttendTapArea.h"
 #include "AttendTakePhotoViewController.h"
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/AttendPlaceRange.h"
@@ -227,7 +228,7 @@ void AttendanceIndexViewController::buildView()
     for (int n = 1; n <= 4; ++n) {
         auto *slot = new Slot;
         // The row itself is the slot area: a tap opens what the punch has.
-        auto *row = new Button(QString(), n <= 2 ? first : m_secondShift);
+        auto *row = new AttendTapArea(n <= 2 ? first : m_secondShift);
         row->setFixedHeight(50);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 10, 0);
