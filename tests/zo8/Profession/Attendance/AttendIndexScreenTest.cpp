@@ -8,9 +8,13 @@
 #include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
 #include "Profession/Attendance/Screens/AttendAddReasonViewController.h"
 #include "Profession/Attendance/Screens/AttendReasonViewController.h"
+#include "Profession/Attendance/Screens/AttendTapArea.h"
 #include "Profession/Attendance/Screens/AttendTakePhotoViewController.h"
 #include "Core/Controls/QVRBasePupopItem.h"
 #include "Core/Hub/AccountHooks.h"
+#include "Core/Screens/BaseViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "ui/ScreenRegistry.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 
 #include "foundation/NotificationCenter.h"
@@ -352,6 +356,85 @@ TEST_F(AttendIndexScreenTest, TappingARemarkedSlotOpensItsExplanation)
             EXPECT_EQ(top, screen);
         }
     }
+}
+
+// Stand-ins for the screens of field sign-in, ranking and reports, named
+// by the identifiers the clock-in screen opens, for one test.
+struct LaterScreens {
+    static inline const QStringList ids{"SignInNewRecordViewController", "SignInHistoryViewController",
+                                        "AttendRankViewController", "IndividualAttendReportViewController",
+                                        "AttendReportViewController"};
+    LaterScreens()
+    {
+        for (const QString &id : ids) {
+            ControllerManager::registerScreen(id, [id] {
+                auto *screen = new BaseViewController();
+                screen->setObjectName(id);
+                return screen;
+            });
+        }
+    }
+    ~LaterScreens()
+    {
+        for (const QString &id : ids)
+            ScreenRegistry::shared().unregisterScreen(id);
+    }
+};
+
+TEST_F(AttendIndexScreenTest, FieldSignInRankingAndReportsOnceTheirScreensExist)
+{
+    LaterScreens later;
+    AttendanceIndexViewController *screen = open();
+    EXPECT_TRUE(screen->signInView()->isVisibleTo(screen));
+    EXPECT_TRUE(screen->qiandaoBtn()->isVisibleTo(screen));
+    EXPECT_TRUE(screen->paimingBtn()->isVisibleTo(screen));
+    const auto titles = [&] {
+        QStringList out;
+        for (const auto &item : screen->menuItems())
+            out << item->title;
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(AttendanceIndexViewController::kReportRight).size() >= 1; }, 5000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(titles(), (QStringList{"我的考勤", "外出记录", "打卡提醒设置"}));  // 2127 unanswered: no right
+
+    // Opened from the work bench: the new sign-in is told so, and its finish
+    // shows the history.
+    screen->qiandaoClick();
+    ViewController *signIn = navigation->topViewController();
+    ASSERT_EQ(signIn->objectName(), QStringLiteral("SignInNewRecordViewController"));
+    EXPECT_EQ(signIn->property("from").toString(), QStringLiteral("1"));
+    dynamic_cast<BaseViewController *>(signIn)->finishActionCallback()(QVariant());
+    EXPECT_EQ(navigation->topViewController()->objectName(), QStringLiteral("SignInHistoryViewController"));
+    navigation->popToViewController(screen, false);
+
+    // Opened from the "+" menu on a new device: the history hears of both,
+    // and a new sign-in starts with the photo screen.
+    screen->setProperty("fromAdd", QStringLiteral("1"));
+    newDevice = true;
+    NotificationCenter::defaultCenter().post(AttendanceIndexViewController::kDeviceNotification);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(AttendanceIndexViewController::kNewDevice).size() >= 2; }, 5000));
+    ScreenTestHelpers::settle();
+    screen->signInViewTap();
+    ViewController *history = navigation->topViewController();
+    ASSERT_EQ(history->objectName(), QStringLiteral("SignInHistoryViewController"));
+    EXPECT_EQ(history->property("fromAdd").toString(), QStringLiteral("1"));
+    EXPECT_TRUE(history->property("_isNewDevice").toBool());
+    navigation->popToViewController(screen, false);
+    screen->qiandaoClick();
+    ScreenTestHelpers::settle();
+    auto *photo = qobject_cast<AttendTakePhotoViewController *>(topScreen());
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(photo->fromSignIn);
+    EXPECT_TRUE(photo->address == nullptr);
+
+    // With the report right the company report comes second.
+    AccountHooks &hooks = AccountHooks::shared();
+    const auto kept = hooks.companyContactRole;
+    hooks.companyContactRole = [](const QString &, const QString &) { return std::optional<qint64>(3); };
+    screen = open();
+    EXPECT_EQ(titles(), (QStringList{"我的考勤", "查看报表", "外出记录", "打卡提醒设置"}));
+    hooks.companyContactRole = kept;
 }
 
 TEST_F(AttendIndexScreenTest, AutomaticClockInButtonFollowsTheSetting)

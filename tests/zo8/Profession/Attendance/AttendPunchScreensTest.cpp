@@ -11,6 +11,8 @@
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/BaseViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "ui/ScreenRegistry.h"
 #include "UIKit/QVRImageSelectResult.h"
 #include "UIKit/QVRTextView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
@@ -395,4 +397,36 @@ TEST_F(AttendPhotoScreenTest, FailedSelfieUploadStillPunchesAndARefusalKeepsTheP
     EXPECT_FALSE(photo->photo().isNull());
     EXPECT_NE(topScreen(), root);
     EXPECT_EQ(updates, 0);
+}
+
+TEST_F(AttendPhotoScreenTest, FieldSignInUsesThePhotoWithoutAPunch)
+{
+    ControllerManager::registerScreen(QStringLiteral("SignInNewRecordViewController"), [] {
+        auto *screen = new BaseViewController();
+        screen->setObjectName(QStringLiteral("SignInNewRecordViewController"));
+        return screen;
+    });
+    auto *photo = present(new AttendTakePhotoViewController());
+    photo->fromSignIn = true;
+    shoot(photo);
+    photo->finishTakePhoto();
+    ViewController *signIn = photo->navigationController()->topViewController();
+    EXPECT_EQ(signIn->objectName(), QStringLiteral("SignInNewRecordViewController"));
+    EXPECT_FALSE(signIn->property("photo").value<QImage>().isNull());
+    ScreenRegistry::shared().unregisterScreen(QStringLiteral("SignInNewRecordViewController"));
+
+    // An extra sign-in picture goes back through the finish callback; without
+    // one "完成" does nothing.
+    photo = present(new AttendTakePhotoViewController());
+    photo->signInAddImage = true;
+    shoot(photo);
+    photo->finishTakePhoto();
+    EXPECT_NE(topScreen(), root);
+    QImage handedBack;
+    photo->setFinishActionCallback([&](const QVariant &image) { handedBack = image.value<QImage>(); });
+    photo->finishTakePhoto();
+    ASSERT_TRUE(waitUntil([&] { return topScreen() == root; }, 5000));
+    EXPECT_FALSE(handedBack.isNull());
+    EXPECT_TRUE(gateway.requests(1055).isEmpty());
+    EXPECT_TRUE(gateway.requests(1903).isEmpty());
 }

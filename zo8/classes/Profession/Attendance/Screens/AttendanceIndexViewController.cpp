@@ -273,6 +273,8 @@ void AttendanceIndexViewController::buildView()
     }
     column->addWidget(first);
     column->addWidget(m_secondShift);
+    column->addSpacing(10);
+    buildSignInRow(column);
     column->addStretch(1);
     m_dakaBtn = new Button(QStringLiteral("开启自动打卡"), this);
     m_dakaBtn->setFixedHeight(40);
@@ -287,6 +289,105 @@ void AttendanceIndexViewController::buildView()
         });
     }
     column->addWidget(m_dakaBtn);
+}
+
+void AttendanceIndexViewController::buildSignInRow(QVBoxLayout *column)
+{
+    // Field sign-in and the ranking belong to screens of their own; each
+    // part shows once its screen is part of the build.
+    QPointer<AttendanceIndexViewController> self(this);
+    auto *row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    m_signInView = new AttendTapArea(this);
+    m_signInView->setFixedHeight(40);
+    auto *history = new QHBoxLayout(m_signInView);
+    history->setContentsMargins(0, 0, 0, 0);
+    auto *title = new Label(QStringLiteral("外勤记录 ›"), m_signInView);
+    title->setTextFont(UIStyle::font(14));
+    title->setTextColor(kDisabled);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    history->addWidget(title);
+    m_signInView->setAction([self] {
+        if (self)
+            self->signInViewTap();
+    });
+    m_qiandaoBtn = new Button(QStringLiteral("外勤签到"), this);
+    m_paimingBtn = new Button(QStringLiteral("打卡排名"), this);
+    for (Button *b : {m_qiandaoBtn, m_paimingBtn}) {
+        b->setFixedSize(80, 30);
+        b->setCornerRadius(3);
+        b->setTitleFont(UIStyle::font(14));
+        b->setTitleColor(kEnabled);
+        b->setBorder(kEnabled, 0.5);
+    }
+    m_qiandaoBtn->setAction([self] {
+        if (self)
+            self->qiandaoClick();
+    });
+    m_paimingBtn->setAction([self] {
+        if (self)
+            self->paimingClick();
+    });
+    row->addWidget(m_signInView);
+    row->addStretch(1);
+    row->addWidget(m_paimingBtn);
+    row->addWidget(m_qiandaoBtn);
+    column->addLayout(row);
+    m_signInView->setVisible(ControllerManager::contains(kSignInHistory));
+    m_qiandaoBtn->setVisible(ControllerManager::contains(kSignInNew));
+    m_paimingBtn->setVisible(ControllerManager::contains(kRank));
+}
+
+void AttendanceIndexViewController::qiandaoClick()
+{
+    if (m_isNewDevice) {
+        auto *photo = new AttendTakePhotoViewController();
+        photo->fromSignIn = true;
+        auto *stack = new BaseNavViewController(photo);
+        UIViewControllerPelmo::setCoId(stack, mainHub()->coId());
+        UIViewControllerPelmo::setCoId(photo, mainHub()->coId());
+        presentViewController(stack, true);
+        return;
+    }
+    ViewController *signIn = ControllerManager::instantiateViewControllerWithIdentifier(kSignInNew);
+    if (!signIn || !navigationController()) {
+        delete signIn;
+        return;
+    }
+    if (property("fromAdd").toString().isEmpty())
+        signIn->setProperty("from", QStringLiteral("1"));
+    if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(signIn)) {
+        QPointer<AttendanceIndexViewController> self(this);
+        comm->setFinishActionCallback([self](const QVariant &) {
+            if (!self || !self->navigationController())
+                return;
+            if (ViewController *history = ControllerManager::instantiateViewControllerWithIdentifier(kSignInHistory))
+                self->navigationController()->pushViewController(history, true);
+        });
+    }
+    navigationController()->pushViewController(signIn, true);
+}
+
+void AttendanceIndexViewController::signInViewTap()
+{
+    ViewController *history = ControllerManager::instantiateViewControllerWithIdentifier(kSignInHistory);
+    if (!history || !navigationController()) {
+        delete history;
+        return;
+    }
+    if (!property("fromAdd").toString().isEmpty())
+        history->setProperty("fromAdd", QStringLiteral("1"));
+    history->setProperty("_isNewDevice", m_isNewDevice);
+    navigationController()->pushViewController(history, true);
+}
+
+void AttendanceIndexViewController::paimingClick()
+{
+    ViewController *rank = ControllerManager::instantiateViewControllerWithIdentifier(kRank);
+    if (rank && navigationController())
+        navigationController()->pushViewController(rank, true);
+    else
+        delete rank;
 }
 
 void AttendanceIndexViewController::drawDakaBtn(bool isOn)
@@ -1126,7 +1227,7 @@ QList<std::shared_ptr<QVRBasePupopItem>> AttendanceIndexViewController::menuItem
     if (m_hasReportAuth)
         push(QStringLiteral("查看报表"), QStringLiteral("AttendReportViewController"), {});
     const bool isNew = m_isNewDevice;
-    push(QStringLiteral("外出记录"), QStringLiteral("SignInHistoryViewController"),
+    push(QStringLiteral("外出记录"), kSignInHistory,
          [isNew](ViewController *screen) { screen->setProperty("_isNewDevice", isNew); });
     items << std::make_shared<QVRBasePupopItem>(QStringLiteral("打卡提醒设置"), QImage(),
                                                 [self] {

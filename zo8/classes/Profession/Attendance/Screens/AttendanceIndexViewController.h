@@ -15,6 +15,8 @@
 
 class AttendanceRuleData;
 class AttendSettingData;
+class AttendTapArea;
+class QVBoxLayout;
 class BarButtonItem;
 class Button;
 class Label;
@@ -39,6 +41,9 @@ public:
     static inline const QString kRuleSetting = QStringLiteral("AttendanceRuleSettingViewController");
     static inline const QString kRulesManage = QStringLiteral("AttendanceRulesManageViewController");
     static inline const QString kDayDetails = QStringLiteral("AttendReportDetailsViewController");
+    static inline const QString kSignInNew = QStringLiteral("SignInNewRecordViewController");
+    static inline const QString kSignInHistory = QStringLiteral("SignInHistoryViewController");
+    static inline const QString kRank = QStringLiteral("AttendRankViewController");
 
     explicit AttendanceIndexViewController(QWidget *parent = nullptr);
     ~AttendanceIndexViewController() override;
@@ -66,6 +71,14 @@ public:
     bool canManage() const { return m_canManage; }
     Button *dakaBtn() const { return m_dakaBtn; }
     void kuaijiedakaClick();
+    // Field sign-in: a new one (through the photo screen on a new device)
+    // and the history; the clock-in ranking.
+    void qiandaoClick();
+    void signInViewTap();
+    void paimingClick();
+    AttendTapArea *signInView() const { return m_signInView; }
+    Button *qiandaoBtn() const { return m_qiandaoBtn; }
+    Button *paimingBtn() const { return m_paimingBtn; }
     // A tap on slot n's area (1-4): the day's details, or a remarked punch's
     // explanation.
     void dakaViewTap(int n);
@@ -104,6 +117,7 @@ private:
     void setCanManage(bool canManage);
     static bool roleGrantsRights(std::optional<qint64> *role);
     void drawDakaBtn(bool isOn);
+    void buildSignInRow(QVBoxLayout *column);
     int kindOfSlot(int n) const;
     void loadAutoDakaSetting();
     void loadRule(bool yesterday);
@@ -169,4 +183,7 @@ private:
     BarButtonItem *m_menuItem = nullptr;
     BarButtonItem *m_manageItem = nullptr;
     Button *m_dakaBtn = nullptr;
+    AttendTapArea *m_signInView = nullptr;
+    Button *m_qiandaoBtn = nullptr;
+    Button *m_paimingBtn = nullptr;
 };
