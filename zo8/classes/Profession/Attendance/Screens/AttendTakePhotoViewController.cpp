@@ -54,6 +54,7 @@ void AttendTakePhotoViewController::viewDidLoad()
     m_btnPhoto = new Button(QStringLiteral("拍照"), this);
     m_btnPhoto->setFixedHeight(44);
     m_btnPhoto->setTitleFont(UIStyle::font(17));
+    m_btnPhoto->setTitleColor(Qt::white);
     ViewUtil::setBtnBigBg(m_btnPhoto);
     ViewUtil::setBtnBigBg(m_btnPhoto, QStringLiteral("bt_common.png"), QString());
     column->addWidget(m_btnPhoto);
