@@ -740,6 +740,7 @@ void AttendanceIndexViewController::isNewDevice()
     param->put(QStringLiteral("mac"), DeviceIdentity::mac());
     param->put(QStringLiteral("modelMsg"), DeviceIdentity::modelMsg());
     QPointer<AttendanceIndexViewController> self(this);
+    ProgressHUD::showHUDAddedTo(this);
     sendIndexRequest(
         param,
         [self](const std::shared_ptr<PelmoResponseModel> &answer) {
@@ -747,10 +748,14 @@ void AttendanceIndexViewController::isNewDevice()
                 return;
             self->m_loadNewDeviceFinish = true;
             self->m_isNewDevice = AttendAutoSignIn::answerObject(answer).value(QStringLiteral("ret")).toInt() == 1;
+            ProgressHUD::hideAllHUDsForView(self);
         },
         [self](const std::shared_ptr<PelmoResponseModel> &answer) {
-            if (self && answer && !answer->msg.isEmpty())
+            if (!self)
+                return;
+            if (answer && !answer->msg.isEmpty())
                 DialogUtil::sharedInstance()->showDlgTextOnly(self, answer->msg);
+            ProgressHUD::hideAllHUDsForView(self);
         });
 }
 
@@ -1139,6 +1144,8 @@ void AttendanceIndexViewController::dakaViewTap(int n)
         return;
     if (ControllerManager::contains(kDayDetails)) {
         ViewController *details = ControllerManager::instantiateViewControllerWithIdentifier(kDayDetails);
+        if (!details)
+            return;
         details->setProperty("memberId", mainHub()->mid());
         if (m_extra == 2)
             details->setProperty("extra", QStringLiteral("2"));
