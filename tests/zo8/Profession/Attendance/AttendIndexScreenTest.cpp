@@ -11,6 +11,8 @@
 #include "Profession/Attendance/Screens/AttendTapArea.h"
 #include "Profession/Attendance/Screens/AttendTakePhotoViewController.h"
 #include "Core/Controls/QVRBasePupopItem.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "ui/BarButtonItem.h"
 #include "Core/Hub/AccountHooks.h"
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Screens/ControllerManager.h"
@@ -478,7 +480,15 @@ TEST_F(AttendIndexScreenTest, GoToClockInReachesTheScreenInsideThePause)
 TEST_F(AttendIndexScreenTest, MenuOpensTheReminderSettings)
 {
     AttendanceIndexViewController *screen = open();
-    screen->openSettings();
+    // The bar's menu button opens the pop-up; a second tap closes it.
+    screen->navigationItem()->rightBarButtonItems().first()->trigger();
+    auto *popup = window->findChild<QVRShortcutsPupopViewController *>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->show());
+    screen->navigationItem()->rightBarButtonItems().first()->trigger();
+    EXPECT_FALSE(popup->show());
+    screen->showMenu();
+    screen->menuItems().last()->selectAction();
     ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 3; }, 5000));
     EXPECT_NE(dynamic_cast<AttendKuaijieViewController *>(navigation->viewControllers().last()), nullptr);
 }
