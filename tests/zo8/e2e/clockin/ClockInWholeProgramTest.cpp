@@ -54,6 +54,8 @@ TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScr
                   .value("ret")
                   .toInt(),
               0);
+    if (QTime::currentTime() < QTime(0, 5))
+        GTEST_SKIP() << "two minutes back is yesterday";
     const QTime past = QTime::currentTime().addSecs(-120);
     ASSERT_EQ(world.control({{"action", "rule"}, {"rId", "5001"}, {"offTime", past.toString("HH:mm")}})
                   .value("ret")

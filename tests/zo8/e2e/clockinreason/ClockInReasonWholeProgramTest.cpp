@@ -28,7 +28,10 @@ TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
     FakeGateway &gateway = world.gateway;
     GatewayAttendance &attendance = world.attendance;
     const auto camera = world.camera;
-    // The on-duty time an hour before now: past the ten minutes allowed.
+    // The on-duty time an hour before now: past the ten minutes allowed
+    // (in the first hour of a day that time would lie on the day before).
+    if (QTime::currentTime().hour() < 1)
+        GTEST_SKIP() << "an hour back is yesterday";
     const QTime onTime = QTime::currentTime().addSecs(-3600);
     ASSERT_EQ(world.control({{"action", "rule"}, {"rId", "5001"}, {"onTime", onTime.toString("HH:mm")}})
                   .value("ret")
