@@ -151,10 +151,11 @@ TEST_F(AttendIndexScreenTest, SlotsOfADayTable)
         for (int n = 1; n <= 4; ++n) {
             const Button *button = screen->slotButton(n);
             const bool open = button->isVisibleTo(screen) && button->isEnabled();
-            if (n == c.openSlot)
+            if (n == c.openSlot) {
                 EXPECT_TRUE(open) << "slot " << n;
-            else if (n < c.openSlot)
+            } else if (n < c.openSlot) {
                 EXPECT_FALSE(open) << "slot " << n;
+            }
         }
         EXPECT_EQ(screen->type(), c.day.contains("gmtOffNoon") ? 2 : 1);
     }

@@ -62,8 +62,9 @@ TEST(ClockInShiftsWholeProgram, TwoShiftsYesterdaysStatesAndAnOutOfRangePunch)
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == clockIn; }, 30000));
     const QJsonObject day = world.attendance.day(QStringLiteral("10002"), QVRTimeUtil::getTodayStamp().toLongLong());
     EXPECT_EQ(day.value("locusErrOn").toInt(), 2);
-    if (!sunday)
+    if (!sunday) {
         EXPECT_EQ(day.value("commOn").toString(), QStringLiteral("今天出差了"));
+    }
     ASSERT_TRUE(waitUntil([&] { return clockIn->slotResultLabel(1)->text().contains(QStringLiteral("范围外")); }, 20000));
     save(window, QStringLiteral("clockin-two-shifts-punched"));
     E2eLaunch::waitForQuiet(world.gateway);
