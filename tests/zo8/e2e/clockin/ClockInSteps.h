@@ -61,6 +61,19 @@ inline void save(QWidget *window, const QString &name)
     E2eLaunch::saveScreenshot(window, name);
 }
 
+// The screen of class T once it is on top and, when given, `ready` says so;
+// null after the wait.
+template <class T>
+T *waitForTop(PelmoWindow *window, const std::function<bool(T *)> &ready = {})
+{
+    T *screen = nullptr;
+    waitUntil([&] {
+        screen = qobject_cast<T *>(ScreenTestHelpers::topScreen(window));
+        return screen && (!ready || ready(screen));
+    }, 20000);
+    return screen && (!ready || ready(screen)) ? screen : nullptr;
+}
+
 // The work bench's tab, then its "考勤" entry; the clock-in screen once its
 // day, device test and slot times have arrived, or null.
 inline AttendanceIndexViewController *openClockIn(PelmoWindow *window)

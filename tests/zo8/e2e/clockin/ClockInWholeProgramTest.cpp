@@ -67,11 +67,8 @@ TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScr
     ASSERT_TRUE(clockIn);
     ASSERT_TRUE(waitUntil([&] { return clockIn->slotTimeLabel(2)->text() == past.toString("HH:mm"); }, 20000));
     clockIn->slotButton(2)->click();
-    AttendTakePhotoViewController *photo = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        photo = qobject_cast<AttendTakePhotoViewController *>(ScreenTestHelpers::topScreen(window));
-        return photo != nullptr;
-    }, 20000));
+    AttendTakePhotoViewController *photo = waitForTop<AttendTakePhotoViewController>(window);
+    ASSERT_TRUE(photo);
     EXPECT_EQ(photo->clickType, 2);
     EXPECT_TRUE(photo->isInScope);
     EXPECT_FALSE(photo->isTimeAvailable);
@@ -107,9 +104,7 @@ TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScr
     save(window, QStringLiteral("clockin-menu"));
     clockIn->showMenu();  // a second tap closes it
     clockIn->menuItems().first()->selectAction();
-    ASSERT_TRUE(waitUntil([&] {
-        return qobject_cast<AttendKuaijieViewController *>(ScreenTestHelpers::topScreen(window)) != nullptr;
-    }, 10000));
+    ASSERT_TRUE(waitForTop<AttendKuaijieViewController>(window));
     save(window, QStringLiteral("clockin-settings"));
     E2eLaunch::waitForQuiet(gateway);
 }

@@ -46,11 +46,10 @@ TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
     ASSERT_TRUE(waitUntil([&] { return clockIn->slotTimeLabel(1)->text() == onTime.toString("HH:mm"); }, 20000));
 
     clockIn->slotButton(1)->click();
-    AttendAddReasonViewController *reason = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        reason = qobject_cast<AttendAddReasonViewController *>(ScreenTestHelpers::topScreen(window));
-        return reason && reason->address();
-    }, 20000));
+    // Once it has located the member.
+    AttendAddReasonViewController *reason =
+        waitForTop<AttendAddReasonViewController>(window, [](auto *r) { return r->address() != nullptr; });
+    ASSERT_TRUE(reason);
     EXPECT_EQ(reason->type, 1);
     EXPECT_EQ(reason->textView()->placeholder(), QStringLiteral("你迟到啦，请补充理由"));
     EXPECT_FALSE(reason->kuaijieCell()->isVisibleTo(reason));
@@ -81,11 +80,8 @@ TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
 
     // The remarked slot opens the note it went with.
     ScreenTestHelpers::click(clockIn->slotResultLabel(1)->parentWidget(), QPoint(300, 25));
-    AttendReasonViewController *note = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        note = qobject_cast<AttendReasonViewController *>(ScreenTestHelpers::topScreen(window));
-        return note != nullptr;
-    }, 10000));
+    AttendReasonViewController *note = waitForTop<AttendReasonViewController>(window);
+    ASSERT_TRUE(note);
     EXPECT_EQ(note->title(), QStringLiteral("迟到说明"));
     EXPECT_EQ(note->reason, QStringLiteral("地铁故障晚到"));
     save(window, QStringLiteral("clockin-late-note"));

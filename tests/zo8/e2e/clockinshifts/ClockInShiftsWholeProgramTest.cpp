@@ -44,11 +44,10 @@ TEST(ClockInShiftsWholeProgram, TwoShiftsYesterdaysStatesAndAnOutOfRangePunch)
     ASSERT_TRUE(waitUntil([&] { return clockIn->slotResultLabel(1)->text().isEmpty(); }, 20000));
 
     clockIn->slotButton(1)->click();
-    AttendAddReasonViewController *reason = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        reason = qobject_cast<AttendAddReasonViewController *>(ScreenTestHelpers::topScreen(window));
-        return reason && reason->address();
-    }, 20000));
+    // Once it has located the member.
+    AttendAddReasonViewController *reason =
+        waitForTop<AttendAddReasonViewController>(window, [](auto *r) { return r->address() != nullptr; });
+    ASSERT_TRUE(reason);
     // A Sunday is no work day of the store: then the punch counts as overtime.
     const bool sunday = QDate::currentDate().dayOfWeek() == 7;
     EXPECT_EQ(reason->type, sunday ? 3 : 4);
