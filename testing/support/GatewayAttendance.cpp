@@ -56,6 +56,18 @@ qint64 minutesOf(const QString &time)
     return hour * 60 + minute;
 }
 
+// The rule's field that times a punch kind; the noon pair only on a
+// two-shift rule.
+QString plannedField(const QJsonObject &rule, int kind)
+{
+    const bool twoShifts = rule.value("attendType").toString() == QLatin1String("2");
+    if (twoShifts && kind == 3)
+        return QStringLiteral("onTimeNoon");
+    if (twoShifts && kind == 4)
+        return QStringLiteral("offTimeNoon");
+    return kind == 1 || kind == 3 ? QStringLiteral("onTime") : QStringLiteral("offTime");
+}
+
 // A finite number, or nothing.
 std::optional<double> coordinateOf(const QString &text)
 {
@@ -72,6 +84,12 @@ double metresBetween(double lat1, double lon1, double lat2, double lon2)
     const double c = std::sin(lat1 * r) * std::sin(lat2 * r)
         + std::cos(lat1 * r) * std::cos(lat2 * r) * std::cos((lon2 - lon1) * r);
     return std::round(std::acos(std::clamp(c, -1.0, 1.0)) * 6371000.0);
+}
+
+// The id a day record is explained under (1910 "rId").
+QString dayId(const QString &mid, qint64 midnight)
+{
+    return mid + QLatin1Char('-') + QString::number(midnight);
 }
 
 QString suffixOf(int kind)
@@ -110,6 +128,8 @@ struct Punch {
     QString addr;
     QString adName;
     QString files;
+    QString photos;
+    QString comm;
     bool newDevice = false;
 };
 
@@ -177,6 +197,7 @@ QJsonObject dayAnswer(const Store &s, const QString &mid, qint64 midnight)
     day.insert("mid", mid);
     day.insert("coId", s.coId);
     day.insert("recordDate", QString::number(midnight));
+    day.insert("id", dayId(mid, midnight));
     const QString rId = s.ruleOfMember.value(mid);
     if (!rId.isEmpty()) {
         const QJsonObject rule = s.rules.value(rId);
@@ -200,14 +221,8 @@ QJsonObject recordPunch(Store &s, const Punch &p)
     qint64 duration = 0;
     qint64 distance = 0;
     if (!rule.isEmpty()) {
-        const bool twoShifts = rule.value("attendType").toString() == QLatin1String("2");
         const bool onDuty = p.kind == 1 || p.kind == 3;
-        QString field = onDuty ? QStringLiteral("onTime") : QStringLiteral("offTime");
-        if (twoShifts && p.kind == 3)
-            field = QStringLiteral("onTimeNoon");
-        if (twoShifts && p.kind == 4)
-            field = QStringLiteral("offTimeNoon");
-        const qint64 minutes = minutesOf(rule.value(field).toString());
+        const qint64 minutes = minutesOf(rule.value(plannedField(rule, p.kind)).toString());
         if (minutes >= 0) {
             const qint64 planned = p.midnight + minutes * kMinuteMs;
             if (onDuty) {
@@ -248,6 +263,10 @@ QJsonObject recordPunch(Store &s, const Punch &p)
     day.insert("adName" + suffix, p.adName);
     day.insert("model" + suffix, p.model);
     day.insert("files" + suffix, p.files);
+    if (!p.photos.isEmpty())
+        day.insert("photos" + suffix, p.photos);
+    if (!p.comm.isEmpty())
+        day.insert("comm" + suffix, p.comm);
     day.insert("duration" + suffix, QString::number(duration));
     day.insert("distance" + suffix, QString::number(distance));
     if (!rule.isEmpty() && !isWorkDay(rule, p.midnight))
@@ -277,12 +296,7 @@ void generateHistory(Store &s, int days, quint64 seed)
             const QList<int> kinds = twoShifts ? QList<int>{1, 4, 3, 2} : QList<int>{1, 2};
             for (int kind : kinds) {
                 const bool onDuty = kind == 1 || kind == 3;
-                QString field = onDuty ? QStringLiteral("onTime") : QStringLiteral("offTime");
-                if (kind == 3)
-                    field = QStringLiteral("onTimeNoon");
-                if (kind == 4)
-                    field = QStringLiteral("offTimeNoon");
-                const qint64 planned = midnight + minutesOf(rule.value(field).toString()) * kMinuteMs;
+                const qint64 planned = midnight + minutesOf(rule.value(plannedField(rule, kind)).toString()) * kMinuteMs;
                 const bool off = random.below(8) == 0;
                 const qint64 shift = (off ? 5 + random.below(40) : -random.below(20)) * kMinuteMs;
                 Punch p;
@@ -310,6 +324,63 @@ void generateHistory(Store &s, int days, quint64 seed)
             }
         }
     }
+}
+
+// Days written out punch by punch, so that the clock-in screen shows each
+// slot state: {"mid", "back": days before today, "punches": [{"aType",
+// "minutes": off the planned time (late on duty, early off duty when
+// positive), "away": out of range}], "approved": {"aType", "reason"}}.
+void seedDays(Store &s, const QJsonArray &seeded)
+{
+    const qint64 today = midnightOf(s.nowMs());
+    for (const QJsonValue &v : seeded) {
+        const QJsonObject seed = v.toObject();
+        const QString mid = attendText(seed.value("mid"));
+        const QJsonObject rule = s.rules.value(s.ruleOfMember.value(mid));
+        if (rule.isEmpty())
+            continue;
+        const qint64 midnight = midnightOf(today - seed.value("back").toInt(1) * kDayMs + kDayMs / 2);
+        s.days[mid].remove(midnight);
+        const QJsonObject place = rule.value("locusList").toArray().first().toObject();
+        for (const QJsonValue &pv : seed.value("punches").toArray()) {
+            const QJsonObject punch = pv.toObject();
+            Punch p;
+            p.mid = mid;
+            p.kind = attendText(punch.value("aType")).toInt();
+            const bool onDuty = p.kind == 1 || p.kind == 3;
+            const qint64 planned = midnight + minutesOf(rule.value(plannedField(rule, p.kind)).toString()) * kMinuteMs;
+            const qint64 off = punch.value("minutes").toInt() * kMinuteMs;
+            p.midnight = midnight;
+            p.at = onDuty ? planned + off : planned - off;
+            p.lat = attendText(place.value("pointx")).toDouble() + (punch.value("away").toBool() ? 0.02 : 0.0003);
+            p.lon = attendText(place.value("pointy")).toDouble();
+            p.addr = place.value("addr").toString();
+            p.adName = place.value("adName").toString();
+            p.model = QStringLiteral("iPhone 8");
+            recordPunch(s, p);
+        }
+        const QJsonObject approved = seed.value("approved").toObject();
+        if (!approved.isEmpty()) {
+            QJsonObject day = s.days[mid].value(midnight);
+            const QString aId = QStringLiteral("seed%1%2").arg(mid).arg(seed.value("back").toInt(1));
+            day.insert("approveId" + suffixOf(attendText(approved.value("aType")).toInt()), aId);
+            day.insert("appList", QJsonArray{QJsonObject{{"aId", aId},
+                                                         {"aStatus", "3"},
+                                                         {"reason", attendText(approved.value("reason"))},
+                                                         {"lastMid", rule.value("createMid").toString()}}});
+            s.days[mid].insert(midnight, day);
+        }
+    }
+}
+
+// Every id of a comma list is a punch photo the member uploaded.
+bool ownPhotos(const Store &s, const QString &mid, const QString &ids)
+{
+    for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!s.photos.value(mid).contains(id))
+            return false;
+    }
+    return true;
 }
 
 QJsonObject bodyOf(const GatewayRequest &r)
@@ -438,6 +509,15 @@ void GatewayAttendance::install()
             s.reportRules.append(v.toObject());
         const quint64 seed = quint64(world.value("generate").toObject().value("seed").toInteger(28));
         generateHistory(s, section.value("historyDays").toInt(21), seed);
+        seedDays(s, section.value("seededDays").toArray());
+        for (const QJsonValue &m : section.value("managers").toArray())
+            s.managers.insert(attendText(m));
+        for (const QJsonValue &m : section.value("reportViewers").toArray())
+            s.reportViewers.insert(attendText(m));
+        for (const QJsonValue &m : world.value("members").toArray()) {
+            const QJsonObject member = m.toObject();
+            s.roles.insert(attendText(member.value("mid")), member.value("roleId").toInt(1));
+        }
     }
     const std::shared_ptr<Store> store = m_store;
     // Whether the caller belongs to the company he names; a failure text when not.
@@ -578,6 +658,8 @@ void GatewayAttendance::install()
             return attendFailure(QStringLiteral("设备信息有误"));
         if (isNew && !selfie)
             return attendFailure(QStringLiteral("新设备需要自拍验证"));
+        if (!ownPhotos(*store, mid, r.value("sFiIds")) || !ownPhotos(*store, mid, r.value("fiIds")))
+            return attendFailure(QStringLiteral("照片不存在"));
         Punch p;
         p.mid = mid;
         p.kind = kind;
@@ -590,10 +672,64 @@ void GatewayAttendance::install()
         p.addr = r.value("addr");
         p.adName = r.value("adName");
         p.files = r.value("sFiIds");
+        p.photos = r.value("fiIds");
+        p.comm = r.value("comm");
         p.newDevice = isNew;
         store->devices[mid].insert(mac);
         store->hadDevice.insert(mid);
         return recordPunch(*store, p);
+    });
+    // Administrators above department level hold both rights; the others
+    // only when listed. 2127 grants with "ret" 1, 2139 with "ret" 0.
+    const auto right = [store, outsider](QSet<QString> Store::*listed, int granted, int refused) {
+        return [store, outsider, listed, granted, refused](const GatewayRequest &r) {
+            if (const QString outside = outsider(r); !outside.isEmpty())
+                return attendFailure(outside);
+            std::lock_guard lock(store->mutex);
+            const QString mid = r.value("mid");
+            const bool holds = store->roles.value(mid, 1) > 2 || ((*store).*listed).contains(mid);
+            return attendOk({{"object", QJsonObject{{"ret", holds ? granted : refused}}}});
+        };
+    };
+    m_gateway.on(kReportRight, right(&Store::reportViewers, 1, 0));
+    m_gateway.on(kManageRight, right(&Store::managers, 0, 1));
+    m_gateway.on(kExplain, [store, outsider](const GatewayRequest &r) {
+        if (const QString refused = outsider(r); !refused.isEmpty())
+            return attendFailure(refused);
+        const QString comm = r.value("comm").trimmed();
+        if (comm.isEmpty())
+            return attendFailure(QStringLiteral("请说明原因"));
+        const QString suffix = suffixOf(r.value("aType").toInt());
+        if (suffix.isEmpty())
+            return attendFailure(QStringLiteral("打卡类型有误"));
+        std::lock_guard lock(store->mutex);
+        const QString mid = r.value("mid");
+        auto &days = store->days[mid];
+        for (auto it = days.begin(); it != days.end(); ++it) {
+            if (dayId(mid, it.key()) != r.value("rId"))
+                continue;
+            if (!it->contains("gmt" + suffix))
+                break;
+            it->insert("comm" + suffix, comm);
+            return attendOk({{"msg", QStringLiteral("添加说明成功")}});
+        }
+        return attendFailure(QStringLiteral("打卡记录不存在"));
+    });
+    // Punch photos (1055) are kept by the upload endpoint as any upload and
+    // remembered as the uploader's, so that a punch names only his own.
+    const FakeGateway::RawHandler uploads = m_gateway.uploadHandler();
+    m_gateway.onUploadRaw([store, outsider, uploads](const GatewayRequest &r) {
+        if (r.itype != kPhotoUpload)
+            return uploads(r);
+        if (const QString refused = outsider(r); !refused.isEmpty())
+            return GatewayResponse::json(attendFailure(refused));
+        GatewayResponse answer = uploads(r);
+        const QJsonObject object = QJsonDocument::fromJson(answer.body).object().value("object").toObject();
+        if (!object.value("id").toString().isEmpty()) {
+            std::lock_guard lock(store->mutex);
+            store->photos[r.value("mid")].insert(object.value("id").toString());
+        }
+        return answer;
     });
     m_gateway.onLocal(QStringLiteral("attendance"), [this](const GatewayRequest &r) {
         const QJsonObject answer = apply(bodyOf(r));

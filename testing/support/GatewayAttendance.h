@@ -25,7 +25,16 @@
 //         Dated by the gateway's clock, never by "aTime". A member's first
 //         device becomes his with his first accepted punch; any other is new
 //         until a punch with a selfie registers it, and a new device's punch
-//         without one is refused with "新设备需要自拍验证".
+//         without one is refused with "新设备需要自拍验证". "sFiIds" and "fiIds"
+//         (explanation photos) name only the caller's own 1055 uploads;
+//         "comm" and "fiIds" are kept on the punch ("comm<Suffix>",
+//         "photos<Suffix>").
+//   1910  an explanation ("rId" the day's "id", "aType", "comm") of the
+//         caller's own recorded punch of that kind; an empty text refused
+//   2127  report right: {"ret": 1} for roles above 2 and "reportViewers"
+//   2139  rule management: {"ret": 0} for roles above 2 and "managers",
+//         {"ret": 1} otherwise
+//   1055  punch photos through the upload endpoint (company members only)
 // Refused with a message: a caller outside the company, an unknown rule,
 // an "aType" outside 1 to 4, a "recordDate" other than today's or
 // yesterday's midnight, coordinates that are no numbers.
@@ -38,7 +47,11 @@
 //               "members": ["<mid>"]}],
 //    "settings": [{"mid", "coId", "remindOn", ...}],
 //    "holidays": [{"date": "yyyy-MM-dd", "type": 1 | 2}],
-//    "reportRules": [{"mid", "coId", "aOpen", "part", "aTimeType"}]}
+//    "reportRules": [{"mid", "coId", "aOpen", "part", "aTimeType"}],
+//    "managers": ["<mid>"], "reportViewers": ["<mid>"],
+//    "seededDays": [{"mid", "back": days before today, "punches": [{"aType",
+//                    "minutes": late/early by, "away": bool}],
+//                    "approved": {"aType", "reason"}}]}
 // A rule with "onTimeFromStart" (minutes) has its on-duty time at the
 // gateway's start plus those minutes and its off-duty time nine hours on.
 // Times past 24:00 lie on the next day.
@@ -78,6 +91,10 @@ public:
     static constexpr int kDayRule = 2141;
     static constexpr int kHolidays = 1919;
     static constexpr int kReportRules = 1931;
+    static constexpr int kReportRight = 2127;
+    static constexpr int kManageRight = 2139;
+    static constexpr int kExplain = 1910;
+    static constexpr int kPhotoUpload = 1055;
 
     // What later attendance features read and change, under the lock.
     struct Store {
@@ -93,6 +110,10 @@ public:
         QHash<QString, QMap<qint64, QJsonObject>> days;  // mid -> midnight -> day
         QHash<QString, QSet<QString>> devices;      // mid -> known device keys
         QSet<QString> hadDevice;                    // members with a first device
+        QHash<QString, int> roles;                  // mid -> company role (1-4)
+        QSet<QString> managers;                     // may manage rules (2139)
+        QSet<QString> reportViewers;                // may view reports (2127)
+        QHash<QString, QSet<QString>> photos;       // mid -> punch photo ids (1055)
 
         qint64 nowMs() const;
     };

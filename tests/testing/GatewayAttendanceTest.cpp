@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QDateTime>
+#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,23 @@ protected:
             pairs.append(pair);
         }
         return call(mid, GatewayAttendance::kPunch, pairs);
+    }
+
+    // A punch photo through the upload endpoint; its id, or empty.
+    QString uploadPhoto(const QString &mid, int itype = GatewayAttendance::kPhotoUpload, const QString &coId = "20001")
+    {
+        const Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", coId}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
+        auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart text;
+        text.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"s\"");
+        text.setBody(fieldS(sign(join(pairs), gateway.sessionKey(mid))));
+        multipart->append(text);
+        QHttpPart file;
+        file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uploadFile\"; filename=\"selfie.jpg\"");
+        file.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
+        file.setBody(QByteArray(512, 'j'));
+        multipart->append(file);
+        return http.postMultipart(gateway.baseUrl() + "fileUpload.do", multipart).json().value("object").toObject().value("id").toString();
     }
 
     FakeGateway gateway;
@@ -187,7 +205,9 @@ TEST_F(GatewayAttendanceTest, NewDeviceNeedsASelfieToRegister)
 
     QJsonObject answer = punch("10003", 2, {}, "phone-2");
     EXPECT_EQ(answer.value("msg").toString(), "新设备需要自拍验证");
-    answer = punch("10003", 2, {{"sFiIds", "77"}}, "phone-2");
+    // Only the member's own punch photos count as a selfie.
+    EXPECT_EQ(punch("10003", 2, {{"sFiIds", uploadPhoto("10002")}}, "phone-2").value("msg").toString(), "照片不存在");
+    answer = punch("10003", 2, {{"sFiIds", uploadPhoto("10003")}}, "phone-2");
     ASSERT_EQ(answer.value("ret").toInt(), 0);
     EXPECT_EQ(answer.value("object").toObject().value("modelErr").toInt(), 2);
     EXPECT_EQ(isNew("phone-2"), 0);
@@ -296,4 +316,76 @@ TEST_F(GatewayAttendanceTest, HolidaysOfAYearReportRulesAndADayStartingAtTheStar
     const QJsonObject answered = call("10001", GatewayAttendance::kRule, {{"rId", "5001"}}).value("object").toObject();
     EXPECT_EQ(answered.value("dateList").toArray().size(), 7);
     EXPECT_EQ(answered.value("dateList").toArray().first().toObject().value("customTime").toInt(), 2);
+}
+
+TEST_F(GatewayAttendanceTest, RightsFollowRolesAndLists)
+{
+    // zhangwei is a super administrator, wangqiang a department
+    // administrator listed as manager and report viewer, lina a member.
+    struct Case {
+        const char *mid;
+        int report;
+        int manage;
+    };
+    for (const Case &c : {Case{"10001", 1, 0}, Case{"10003", 1, 0}, Case{"10002", 0, 1}}) {
+        SCOPED_TRACE(c.mid);
+        EXPECT_EQ(call(c.mid, GatewayAttendance::kReportRight).value("object").toObject().value("ret").toInt(), c.report);
+        EXPECT_EQ(call(c.mid, GatewayAttendance::kManageRight).value("object").toObject().value("ret").toInt(), c.manage);
+    }
+    EXPECT_EQ(call("10002", GatewayAttendance::kManageRight, {}, "20002").value("ret").toInt(), -1);
+}
+
+TEST_F(GatewayAttendanceTest, ExplanationsPhotosAndNotes)
+{
+    // Photos of another company are refused at the upload.
+    EXPECT_TRUE(uploadPhoto("10003", GatewayAttendance::kPhotoUpload, "20002").isEmpty());
+    const QString first = uploadPhoto("10003");
+    const QString second = uploadPhoto("10003");
+    ASSERT_FALSE(first.isEmpty());
+    const QJsonObject answer =
+        punch("10003", 1, {{"fiIds", first + "," + second}, {"comm", "路上堵车"}, {"pointx", "30.5"}});
+    ASSERT_EQ(answer.value("ret").toInt(), 0) << answer.value("msg").toString().toStdString();
+    const QJsonObject day =
+        call("10003", GatewayAttendance::kDay, {{"rDate", QDate(2026, 3, 10).toString("yyyy-M-d")}}).value("object").toObject();
+    EXPECT_EQ(day.value("commOn").toString(), "路上堵车");
+    EXPECT_EQ(day.value("photosOn").toString(), first + "," + second);
+    EXPECT_EQ(day.value("locusErrOn").toInt(), 2);
+    const QString rId = day.value("id").toString();
+    ASSERT_FALSE(rId.isEmpty());
+
+    struct Case {
+        const char *name;
+        QString mid;
+        QString rId;
+        QString kind;
+        QString comm;
+        QString refusal;
+    };
+    const QList<Case> cases = {
+        {"empty text", "10003", rId, "1", "  ", "请说明原因"},
+        {"kind not punched", "10003", rId, "2", "忘了", "打卡记录不存在"},
+        {"another member's day", "10001", rId, "1", "忘了", "打卡记录不存在"},
+        {"own punch", "10003", rId, "1", "地铁故障", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject out = call(c.mid, GatewayAttendance::kExplain, {{"rId", c.rId}, {"aType", c.kind}, {"comm", c.comm}});
+        EXPECT_EQ(out.value("ret").toInt(), c.refusal.isEmpty() ? 0 : -1);
+        EXPECT_EQ(out.value("msg").toString(), c.refusal.isEmpty() ? QStringLiteral("添加说明成功") : c.refusal);
+    }
+    EXPECT_EQ(attendance->day("10003", today()).value("commOn").toString(), "地铁故障");
+}
+
+TEST_F(GatewayAttendanceTest, SeededDayShowsEverySlotState)
+{
+    // lina's day before the gateway's start; the clock was moved after it.
+    const qint64 yesterday = midnight(QDateTime::currentMSecsSinceEpoch()) - 86400000 / 2;
+    const QJsonObject day = attendance->day("10002", midnight(yesterday));
+    EXPECT_EQ(day.value("statusOn").toInt(), 2);
+    EXPECT_EQ(day.value("statusOffNoon").toInt(), 2);
+    EXPECT_EQ(day.value("locusErrOnNoon").toInt(), 2);
+    EXPECT_NE(day.value("statusOnNoon").toInt(), 2);
+    EXPECT_FALSE(day.contains("gmtOff"));
+    EXPECT_FALSE(day.value("approveIdOff").toString().isEmpty());
+    EXPECT_EQ(day.value("appList").toArray().first().toObject().value("reason").toString(), "2");
 }

@@ -6,12 +6,25 @@
 #include "Profession/Attendance/Screens/AttendKuaijieViewController.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
+#include "Profession/Attendance/Screens/AttendAddReasonViewController.h"
+#include "Profession/Attendance/Screens/AttendReasonViewController.h"
+#include "Profession/Attendance/Screens/AttendTapArea.h"
+#include "Profession/Attendance/Screens/AttendTakePhotoViewController.h"
+#include "Core/Controls/QVRBasePupopItem.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "ui/BarButtonItem.h"
+#include "Core/Hub/AccountHooks.h"
+#include "Core/Screens/BaseViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "ui/ScreenRegistry.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
 
 #include "foundation/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 
 #include "Core/Utils/QVRTimeUtil.h"
 
@@ -138,10 +151,11 @@ TEST_F(AttendIndexScreenTest, SlotsOfADayTable)
         for (int n = 1; n <= 4; ++n) {
             const Button *button = screen->slotButton(n);
             const bool open = button->isVisibleTo(screen) && button->isEnabled();
-            if (n == c.openSlot)
+            if (n == c.openSlot) {
                 EXPECT_TRUE(open) << "slot " << n;
-            else if (n < c.openSlot)
+            } else if (n < c.openSlot) {
                 EXPECT_FALSE(open) << "slot " << n;
+            }
         }
         EXPECT_EQ(screen->type(), c.day.contains("gmtOffNoon") ? 2 : 1);
     }
@@ -182,37 +196,261 @@ TEST_F(AttendIndexScreenTest, OnTimePunchInRangeSendsOnceAndRedraws)
     EXPECT_TRUE(screen->slotButton(2)->isEnabled());
 }
 
-TEST_F(AttendIndexScreenTest, GatesSendNothingBeforeTheirScreens)
+TEST_F(AttendIndexScreenTest, GatesHandThePunchToThePhotoOrReasonScreen)
 {
+    const QGeoCoordinate away(31.5, 121.5);
     struct Case {
         const char *name;
         bool newDevice;
         QGeoCoordinate at;
-        QString dayFailure;
+        QJsonObject day;
         bool late;
+        int slot;
+        const char *screen;  // "photo", "reason" or "" (nothing opens)
+        qint64 reasonType;   // the reason screen's type, or the photo screen's expected kind
     };
+    const QJsonObject workDay{{"ruId", "5001"}, {"attendType", "1"}, {"extra", 1}};
+    const QJsonObject dayOff{{"ruId", "5001"}, {"attendType", "1"}, {"extra", 2}};
+    const QJsonObject noRule{{"attendType", "1"}};
     const QList<Case> cases = {
-        {"new device", true, kOffice, QString(), false},
-        {"out of range", false, QGeoCoordinate(31.5, 121.5), QString(), false},
-        {"late", false, kOffice, QString(), true},
-        {"no day status", false, kOffice, QStringLiteral("服务器错误"), false},
+        {"new device even out of range", true, away, workDay, false, 1, "photo", 1},
+        {"new device without a rule", true, kOffice, noRule, false, 1, "photo", 1},
+        {"out of range", false, away, workDay, false, 1, "reason", 4},
+        {"late", false, kOffice, workDay, true, 1, "reason", 1},
+        {"late and out of range", false, away, workDay, true, 1, "reason", 4},
+        {"day off on duty", false, kOffice, dayOff, false, 1, "reason", 3},
+        {"no rule on duty", false, kOffice, noRule, false, 1, "reason", 3},
+        {"no day status", false, kOffice, workDay, false, 1, "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         newDevice = c.newDevice;
-        dayFailure = c.dayFailure;
+        dayFailure = QString(c.name) == QLatin1String("no day status") ? QStringLiteral("服务器错误") : QString();
+        day = c.day;
         rule = oneShiftRule();
         if (c.late)
             rule.insert("onTime", "00:00");
         AttendanceIndexViewController *screen = open();
+        ASSERT_TRUE(waitUntil([&] { return !screen->slotTimeLabel(1)->text().isEmpty() || !dayFailure.isEmpty(); }, 5000));
         ScreenTestHelpers::settle();
-        tap(screen, 1, c.at);
+        tap(screen, c.slot, c.at);
         ScreenTestHelpers::settle();
         EXPECT_TRUE(punches.isEmpty());
         EXPECT_FALSE(screen->punching());
+        ViewController *top = topScreen();
+        if (QString(c.screen) == QLatin1String("photo")) {
+            auto *photo = qobject_cast<AttendTakePhotoViewController *>(top);
+            ASSERT_NE(photo, nullptr);
+            EXPECT_EQ(photo->clickType, c.reasonType);
+            EXPECT_EQ(photo->isInScope, c.at == kOffice && !c.day.value("ruId").toString().isEmpty());
+            EXPECT_EQ(photo->hasRule, !c.day.value("ruId").toString().isEmpty());
+            ASSERT_NE(photo->address, nullptr);
+            EXPECT_EQ(photo->address->pointx, QString::asprintf("%f", c.at.latitude()));
+        } else if (QString(c.screen) == QLatin1String("reason")) {
+            auto *reason = qobject_cast<AttendAddReasonViewController *>(top);
+            ASSERT_NE(reason, nullptr);
+            EXPECT_EQ(reason->type, c.reasonType);
+            EXPECT_EQ(reason->clickType, 1);
+            EXPECT_TRUE(reason->yestoday().isNull());
+        } else {
+            EXPECT_EQ(top, screen);
+        }
         for (AlertView *alert : window->findChildren<AlertView *>())
             alert->dismiss();
     }
+}
+
+TEST_F(AttendIndexScreenTest, RightsSteerTheBarAndTheMenu)
+{
+    // Counted on the gateway's thread.
+    std::atomic<int> manageAsked = 0;
+    std::atomic<int> reportAsked = 0;
+    std::atomic<int> manageRet = 0;
+    gateway.on(AttendanceIndexViewController::kManageRight, [&](const GatewayRequest &) {
+        ++manageAsked;
+        return ok(QJsonObject{{"ret", manageRet.load()}});
+    });
+    gateway.on(AttendanceIndexViewController::kReportRight, [&](const GatewayRequest &) {
+        ++reportAsked;
+        return ok(QJsonObject{{"ret", 1}});
+    });
+    AccountHooks &hooks = AccountHooks::shared();
+    const auto kept = hooks.companyContactRole;
+    struct Case {
+        const char *name;
+        std::optional<qint64> role;
+        int manageRet;
+        bool canManage;
+        int manageRequests;
+        int reportRequests;
+    };
+    const QList<Case> cases = {
+        {"super administrator", 3, 1, true, 0, 0},
+        {"department administrator allowed", 2, 0, true, 1, 1},
+        {"department administrator refused", 2, 1, false, 1, 1},
+        {"no colleague record", std::nullopt, 0, false, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manageAsked = reportAsked = 0;
+        manageRet = c.manageRet;
+        const std::optional<qint64> role = c.role;
+        hooks.companyContactRole = [role](const QString &, const QString &) { return role; };
+        AttendanceIndexViewController *screen = open();
+        const bool reports = c.role.value_or(0) > 2 || c.reportRequests > 0;
+        // The answers have reached the screen once both flags read as
+        // expected and the refused 2139 has been answered.
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->canManage() == c.canManage && screen->hasReportAuth() == reports
+                   && manageAsked == c.manageRequests;
+        }, 5000));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(reportAsked, c.reportRequests);
+        // The administration screen is not in this build: no button to tap.
+        EXPECT_EQ(screen->navigationItem()->rightBarButtonItems().size(), 1);
+        QStringList titles;
+        for (const auto &item : screen->menuItems())
+            titles << item->title;
+        EXPECT_EQ(titles, QStringList{QStringLiteral("打卡提醒设置")});
+    }
+    hooks.companyContactRole = kept;
+}
+
+TEST_F(AttendIndexScreenTest, TappingARemarkedSlotOpensItsExplanation)
+{
+    const qint64 at0930 = QDateTime(QDate::currentDate(), QTime(9, 30)).toMSecsSinceEpoch();
+    const QJsonObject late{{"ruId", "5001"}, {"attendType", "1"}, {"id", "10001-d"}, {"gmtOn", at0930},
+                           {"statusOn", 2},  {"addrOn", "梧桐书店"}};
+    struct Case {
+        const char *name;
+        QJsonObject day;
+        const char *opens;  // "add", "read" or ""
+    };
+    QJsonObject explained = late;
+    explained.insert("commOn", "路上堵车");
+    QJsonObject onTime = late;
+    onTime.insert("statusOn", 1);
+    const QList<Case> cases = {
+        {"late without a note", late, "add"},
+        {"late with a note", explained, "read"},
+        {"on time", onTime, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        day = c.day;
+        AttendanceIndexViewController *screen = open();
+        screen->dakaViewTap(1);
+        ScreenTestHelpers::settle();
+        ViewController *top = topScreen();
+        if (QString(c.opens) == QLatin1String("add")) {
+            auto *add = qobject_cast<AttendAddReasonViewController *>(top);
+            ASSERT_NE(add, nullptr);
+            EXPECT_TRUE(add->addExtraReason);
+            EXPECT_EQ(add->rId, QStringLiteral("10001-d"));
+            EXPECT_EQ(add->clickType, 1);
+            EXPECT_EQ(add->recordTime, QString::number(at0930));
+            EXPECT_EQ(add->labelPlace()->text(), QVRTimeUtil::getTimeStr1WithoutYear(at0930) + QStringLiteral(" 梧桐书店"));
+        } else if (QString(c.opens) == QLatin1String("read")) {
+            auto *read = qobject_cast<AttendReasonViewController *>(top);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->title(), QStringLiteral("迟到说明"));
+            EXPECT_EQ(read->reason, QStringLiteral("路上堵车"));
+        } else {
+            EXPECT_EQ(top, screen);
+        }
+    }
+}
+
+// Stand-ins for the screens of field sign-in, ranking and reports, named
+// by the identifiers the clock-in screen opens, for one test.
+struct LaterScreens {
+    static inline const QStringList ids{"SignInNewRecordViewController", "SignInHistoryViewController",
+                                        "AttendRankViewController", "IndividualAttendReportViewController",
+                                        "AttendReportViewController"};
+    LaterScreens()
+    {
+        for (const QString &id : ids) {
+            ControllerManager::registerScreen(id, [id] {
+                auto *screen = new BaseViewController();
+                screen->setObjectName(id);
+                return screen;
+            });
+        }
+    }
+    ~LaterScreens()
+    {
+        for (const QString &id : ids)
+            ScreenRegistry::shared().unregisterScreen(id);
+    }
+};
+
+TEST_F(AttendIndexScreenTest, FieldSignInRankingAndReportsOnceTheirScreensExist)
+{
+    LaterScreens later;
+    AttendanceIndexViewController *screen = open();
+    EXPECT_TRUE(screen->signInView()->isVisibleTo(screen));
+    EXPECT_TRUE(screen->qiandaoBtn()->isVisibleTo(screen));
+    EXPECT_TRUE(screen->paimingBtn()->isVisibleTo(screen));
+    const auto titles = [&] {
+        QStringList out;
+        for (const auto &item : screen->menuItems())
+            out << item->title;
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(AttendanceIndexViewController::kReportRight).size() >= 1; }, 5000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(titles(), (QStringList{"我的考勤", "外出记录", "打卡提醒设置"}));  // 2127 unanswered: no right
+
+    // Opened from the work bench: the new sign-in is told so, and its finish
+    // shows the history.
+    screen->qiandaoClick();
+    ViewController *signIn = navigation->topViewController();
+    ASSERT_EQ(signIn->objectName(), QStringLiteral("SignInNewRecordViewController"));
+    EXPECT_EQ(signIn->property("from").toString(), QStringLiteral("1"));
+    dynamic_cast<BaseViewController *>(signIn)->finishActionCallback()(QVariant());
+    EXPECT_EQ(navigation->topViewController()->objectName(), QStringLiteral("SignInHistoryViewController"));
+    navigation->popToViewController(screen, false);
+
+    // Opened from the "+" menu on a new device: the history hears of both,
+    // and a new sign-in starts with the photo screen.
+    screen->setProperty("fromAdd", QStringLiteral("1"));
+    newDevice = true;
+    NotificationCenter::defaultCenter().post(AttendanceIndexViewController::kDeviceNotification);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(AttendanceIndexViewController::kNewDevice).size() >= 2; }, 5000));
+    ScreenTestHelpers::settle();
+    screen->signInViewTap();
+    ViewController *history = navigation->topViewController();
+    ASSERT_EQ(history->objectName(), QStringLiteral("SignInHistoryViewController"));
+    EXPECT_EQ(history->property("fromAdd").toString(), QStringLiteral("1"));
+    EXPECT_TRUE(history->property("_isNewDevice").toBool());
+    navigation->popToViewController(screen, false);
+    screen->qiandaoClick();
+    ScreenTestHelpers::settle();
+    auto *photo = qobject_cast<AttendTakePhotoViewController *>(topScreen());
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(photo->fromSignIn);
+    EXPECT_TRUE(photo->address == nullptr);
+
+    // With the report right the company report comes second.
+    AccountHooks &hooks = AccountHooks::shared();
+    const auto kept = hooks.companyContactRole;
+    hooks.companyContactRole = [](const QString &, const QString &) { return std::optional<qint64>(3); };
+    screen = open();
+    EXPECT_EQ(titles(), (QStringList{"我的考勤", "查看报表", "外出记录", "打卡提醒设置"}));
+    hooks.companyContactRole = kept;
+}
+
+TEST_F(AttendIndexScreenTest, AutomaticClockInButtonFollowsTheSetting)
+{
+    gateway.on(AttendAutoSignIn::kSetting, [](const GatewayRequest &) { return ok(QJsonObject{{"isAuto", 1}}); });
+    AttendanceIndexViewController *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->dakaBtn()->currentTitle() == QStringLiteral("已开启自动打卡"); }, 5000));
+    screen->kuaijiedakaClick();
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 3; }, 5000));
+    auto *settings = dynamic_cast<AttendKuaijieViewController *>(navigation->viewControllers().last());
+    ASSERT_NE(settings, nullptr);
+    settings->backActionCallback()(QVariantMap{{"isOn", false}});
+    EXPECT_EQ(screen->dakaBtn()->currentTitle(), QStringLiteral("开启自动打卡"));
 }
 
 TEST_F(AttendIndexScreenTest, OffDutyWithoutARuleSendsKindTwo)
@@ -243,7 +481,15 @@ TEST_F(AttendIndexScreenTest, GoToClockInReachesTheScreenInsideThePause)
 TEST_F(AttendIndexScreenTest, MenuOpensTheReminderSettings)
 {
     AttendanceIndexViewController *screen = open();
-    screen->openSettings();
+    // The bar's menu button opens the pop-up; a second tap closes it.
+    screen->navigationItem()->rightBarButtonItems().first()->trigger();
+    auto *popup = window->findChild<QVRShortcutsPupopViewController *>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->show());
+    screen->navigationItem()->rightBarButtonItems().first()->trigger();
+    EXPECT_FALSE(popup->show());
+    screen->showMenu();
+    screen->menuItems().last()->selectAction();
     ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 3; }, 5000));
     EXPECT_NE(dynamic_cast<AttendKuaijieViewController *>(navigation->viewControllers().last()), nullptr);
 }

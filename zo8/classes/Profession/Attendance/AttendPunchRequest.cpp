@@ -14,7 +14,8 @@ std::shared_ptr<ServiceParam> AttendPunchRequest::param(const QString &coId, int
     auto param = ServiceParam::param(kPunchRequest, coId);
     if (serverTime.isValid() && !serverTime.isNull())
         param->put(QStringLiteral("aTime"), serverTime.toString());
-    param->put(QStringLiteral("aType"), QString::number(kind));
+    if (kind >= 1 && kind <= 4)
+        param->put(QStringLiteral("aType"), QString::number(kind));
     param->put(QStringLiteral("recordDate"), yesterday ? QVRTimeUtil::getYestodayStamp() : QVRTimeUtil::getTodayStamp());
     param->put(QStringLiteral("addr"), position.addr);
     param->put(QStringLiteral("adName"), position.adName);

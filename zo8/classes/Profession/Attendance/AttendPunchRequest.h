@@ -18,7 +18,8 @@ class AttendPunchRequest {
 public:
     static constexpr int kPunchRequest = 1903;
 
-    // kind: 1 on duty, 2 off duty, 3 on duty after noon, 4 off duty at noon.
+    // kind: 1 on duty, 2 off duty, 3 on duty after noon, 4 off duty at noon;
+    // any other kind sends no "aType".
     // serverTime: the 1550 answer, sent as "aTime" (none when invalid).
     // yesterday: the punch belongs to yesterday's shift. position: the punch
     // place with its address fields. Empty values are left out.

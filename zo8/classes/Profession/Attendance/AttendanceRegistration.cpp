@@ -5,7 +5,10 @@
 #include "Model/AttendSettingData.h"
 #include "Model/AttendanceRuleData.h"
 #include "Model/ReportRuleData.h"
+#include "Screens/AttendAddReasonViewController.h"
 #include "Screens/AttendKuaijieViewController.h"
+#include "Screens/AttendReasonViewController.h"
+#include "Screens/AttendTakePhotoViewController.h"
 #include "Screens/AttendanceIndexViewController.h"
 #include "Screens/AttendWorkdayChooseTimeViewController.h"
 
@@ -27,4 +30,7 @@ void AttendanceRegistration::registerScreens()
     ControllerManager::registerScreen<AttendKuaijieViewController>(AttendKuaijieViewController::kIdentifier);
     ControllerManager::registerScreen<AttendWorkdayChooseTimeViewController>(
         AttendWorkdayChooseTimeViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendTakePhotoViewController>(AttendTakePhotoViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendAddReasonViewController>(AttendAddReasonViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendReasonViewController>(AttendReasonViewController::kIdentifier);
 }

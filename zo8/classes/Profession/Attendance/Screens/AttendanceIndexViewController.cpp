@@ -1,6 +1,10 @@
 #include "AttendanceIndexViewController.h"
 
+#include "AttendAddReasonViewController.h"
 #include "AttendKuaijieViewController.h"
+#include "AttendReasonViewController.h"
+#include "AttendTapArea.h"
+#include "AttendTakePhotoViewController.h"
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/AttendPlaceRange.h"
 #include "Profession/Attendance/AttendPunchRequest.h"
@@ -12,7 +16,9 @@
 #include "Profession/Attendance/VNTimeCenter.h"
 
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "Core/Hub/AccountHooks.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/PelmoImage.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -166,12 +172,8 @@ void AttendanceIndexViewController::viewDidLoad()
     m_dateSetted = false;
     UIViewControllerPelmo::setBackButton(this);
     reduceButton();
-    QPointer<AttendanceIndexViewController> self(this);
-    auto *more = new BarButtonItem(QStringLiteral("更多"), [self] {
-        if (self)
-            self->showMenu();
-    }, this);
-    navigationItem()->setRightBarButtonItem(more);
+    loadReportAuth();
+    setRightItems();
     addObserver();
 }
 
@@ -225,7 +227,8 @@ void AttendanceIndexViewController::buildView()
     secondColumn->setContentsMargins(0, 0, 0, 0);
     for (int n = 1; n <= 4; ++n) {
         auto *slot = new Slot;
-        QWidget *row = new QWidget(n <= 2 ? first : m_secondShift);
+        // The row itself is the slot area: a tap opens what the punch has.
+        auto *row = new AttendTapArea(n <= 2 ? first : m_secondShift);
         row->setFixedHeight(50);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 10, 0);
@@ -242,6 +245,9 @@ void AttendanceIndexViewController::buildView()
         slot->result->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         slot->arrow = new Label(QStringLiteral("›"), row);
         slot->arrow->setTextColor(kDisabled);
+        for (QWidget *part : {static_cast<QWidget *>(name), static_cast<QWidget *>(slot->time),
+                              static_cast<QWidget *>(slot->result), static_cast<QWidget *>(slot->arrow)})
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(name);
         line->addSpacing(10);
         line->addWidget(slot->time);
@@ -251,6 +257,10 @@ void AttendanceIndexViewController::buildView()
         line->addWidget(slot->button);
         (n <= 2 ? firstColumn : secondColumn)->addWidget(row);
         QPointer<AttendanceIndexViewController> self(this);
+        row->setAction([self, n] {
+            if (self)
+                self->dakaViewTap(n);
+        });
         slot->button->setAction([self, n] {
             if (!self)
                 return;
@@ -263,7 +273,130 @@ void AttendanceIndexViewController::buildView()
     }
     column->addWidget(first);
     column->addWidget(m_secondShift);
+    column->addSpacing(10);
+    buildSignInRow(column);
     column->addStretch(1);
+    m_dakaBtn = new Button(QStringLiteral("开启自动打卡"), this);
+    m_dakaBtn->setFixedHeight(40);
+    m_dakaBtn->setCornerRadius(20);
+    m_dakaBtn->setTitleFont(UIStyle::font(15));
+    drawDakaBtn(false);
+    {
+        QPointer<AttendanceIndexViewController> self(this);
+        m_dakaBtn->setAction([self] {
+            if (self)
+                self->kuaijiedakaClick();
+        });
+    }
+    column->addWidget(m_dakaBtn);
+}
+
+void AttendanceIndexViewController::buildSignInRow(QVBoxLayout *column)
+{
+    // Field sign-in and the ranking belong to screens of their own; each
+    // part shows once its screen is part of the build.
+    QPointer<AttendanceIndexViewController> self(this);
+    auto *row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    m_signInView = new AttendTapArea(this);
+    m_signInView->setFixedHeight(40);
+    auto *history = new QHBoxLayout(m_signInView);
+    history->setContentsMargins(0, 0, 0, 0);
+    auto *title = new Label(QStringLiteral("外勤记录 ›"), m_signInView);
+    title->setTextFont(UIStyle::font(14));
+    title->setTextColor(kDisabled);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    history->addWidget(title);
+    m_signInView->setAction([self] {
+        if (self)
+            self->signInViewTap();
+    });
+    m_qiandaoBtn = new Button(QStringLiteral("外勤签到"), this);
+    m_paimingBtn = new Button(QStringLiteral("打卡排名"), this);
+    for (Button *b : {m_qiandaoBtn, m_paimingBtn}) {
+        b->setFixedSize(80, 30);
+        b->setCornerRadius(3);
+        b->setTitleFont(UIStyle::font(14));
+        b->setTitleColor(kEnabled);
+        b->setBorder(kEnabled, 0.5);
+    }
+    m_qiandaoBtn->setAction([self] {
+        if (self)
+            self->qiandaoClick();
+    });
+    m_paimingBtn->setAction([self] {
+        if (self)
+            self->paimingClick();
+    });
+    row->addWidget(m_signInView);
+    row->addStretch(1);
+    row->addWidget(m_paimingBtn);
+    row->addWidget(m_qiandaoBtn);
+    column->addLayout(row);
+    m_signInView->setVisible(ControllerManager::contains(kSignInHistory));
+    m_qiandaoBtn->setVisible(ControllerManager::contains(kSignInNew));
+    m_paimingBtn->setVisible(ControllerManager::contains(kRank));
+}
+
+void AttendanceIndexViewController::qiandaoClick()
+{
+    if (m_isNewDevice) {
+        auto *photo = new AttendTakePhotoViewController();
+        photo->fromSignIn = true;
+        auto *stack = new BaseNavViewController(photo);
+        UIViewControllerPelmo::setCoId(stack, mainHub()->coId());
+        UIViewControllerPelmo::setCoId(photo, mainHub()->coId());
+        presentViewController(stack, true);
+        return;
+    }
+    ViewController *signIn = ControllerManager::instantiateViewControllerWithIdentifier(kSignInNew);
+    if (!signIn || !navigationController()) {
+        delete signIn;
+        return;
+    }
+    if (property("fromAdd").toString().isEmpty())
+        signIn->setProperty("from", QStringLiteral("1"));
+    if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(signIn)) {
+        QPointer<AttendanceIndexViewController> self(this);
+        comm->setFinishActionCallback([self](const QVariant &) {
+            if (!self || !self->navigationController())
+                return;
+            if (ViewController *history = ControllerManager::instantiateViewControllerWithIdentifier(kSignInHistory))
+                self->navigationController()->pushViewController(history, true);
+        });
+    }
+    navigationController()->pushViewController(signIn, true);
+}
+
+void AttendanceIndexViewController::signInViewTap()
+{
+    ViewController *history = ControllerManager::instantiateViewControllerWithIdentifier(kSignInHistory);
+    if (!history || !navigationController()) {
+        delete history;
+        return;
+    }
+    if (!property("fromAdd").toString().isEmpty())
+        history->setProperty("fromAdd", QStringLiteral("1"));
+    history->setProperty("_isNewDevice", m_isNewDevice);
+    navigationController()->pushViewController(history, true);
+}
+
+void AttendanceIndexViewController::paimingClick()
+{
+    ViewController *rank = ControllerManager::instantiateViewControllerWithIdentifier(kRank);
+    if (rank && navigationController())
+        navigationController()->pushViewController(rank, true);
+    else
+        delete rank;
+}
+
+void AttendanceIndexViewController::drawDakaBtn(bool isOn)
+{
+    // The two states as a titled pill of our own instead of pictures.
+    m_dakaBtn->setTitle(isOn ? QStringLiteral("已开启自动打卡") : QStringLiteral("开启自动打卡"));
+    m_dakaBtn->setBackgroundColor(isOn ? kEnabled : Qt::white);
+    m_dakaBtn->setTitleColor(isOn ? Qt::white : kEnabled);
+    m_dakaBtn->setBorder(kEnabled, 0.5);
 }
 
 // ---- notifications
@@ -370,6 +503,8 @@ void AttendanceIndexViewController::playSound()
 void AttendanceIndexViewController::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
+    if (m_shouldLoadTime)
+        loadReportAuth();
     if (m_shouldLoadTime) {
         startTimer();
         loadServTime();
@@ -605,6 +740,7 @@ void AttendanceIndexViewController::isNewDevice()
     param->put(QStringLiteral("mac"), DeviceIdentity::mac());
     param->put(QStringLiteral("modelMsg"), DeviceIdentity::modelMsg());
     QPointer<AttendanceIndexViewController> self(this);
+    ProgressHUD::showHUDAddedTo(this);
     sendIndexRequest(
         param,
         [self](const std::shared_ptr<PelmoResponseModel> &answer) {
@@ -612,10 +748,14 @@ void AttendanceIndexViewController::isNewDevice()
                 return;
             self->m_loadNewDeviceFinish = true;
             self->m_isNewDevice = AttendAutoSignIn::answerObject(answer).value(QStringLiteral("ret")).toInt() == 1;
+            ProgressHUD::hideAllHUDsForView(self);
         },
         [self](const std::shared_ptr<PelmoResponseModel> &answer) {
-            if (self && answer && !answer->msg.isEmpty())
+            if (!self)
+                return;
+            if (answer && !answer->msg.isEmpty())
                 DialogUtil::sharedInstance()->showDlgTextOnly(self, answer->msg);
+            ProgressHUD::hideAllHUDsForView(self);
         });
 }
 
@@ -632,6 +772,7 @@ void AttendanceIndexViewController::loadAutoDakaSetting()
                 return;
             self->m_settingData = QVRJsonModel::objectFromDictionary<AttendSettingData>(object);
             AttendSettingData::storeForCurrentMember(self->m_settingData);
+            self->drawDakaBtn(self->m_settingData->isAuto == 1);
         },
         [](const std::shared_ptr<PelmoResponseModel> &) {});
 }
@@ -841,28 +982,33 @@ void AttendanceIndexViewController::punch(int kind, bool onDuty, bool secondShif
         }
         if (!s->m_loadNewDeviceFinish)
             return;
+        const AttendanceRuleData *rule = s->shownRule();
+        const bool inScope = AttendPlaceRange::isInScope(*place, rule, s->m_ruleData.get());
+        const bool offWindow = rule
+                               && AttendTimeWindow::isTimeUnAvailableWithType(onDuty ? 1 : 2, secondShift, *rule, s->m_type,
+                                                                              s->m_showYesterday,
+                                                                              QDateTime::currentDateTime());
         if (s->m_isNewDevice) {
-            s->pendingScreen(QStringLiteral("AttendTakePhotoViewController"));
+            s->openPhoto(kind, onDuty, place, inScope, offWindow);
             return;
         }
         if (!s->m_hasRule) {
             if (onDuty)
-                s->pendingScreen(QStringLiteral("AttendAddReasonViewController"));
+                s->openReason(3, 1, false);
             else
                 s->sendPunch(2, place, false, false);
             return;
         }
         if (onDuty && s->m_extra == 2) {
-            s->pendingScreen(QStringLiteral("AttendAddReasonViewController"));
+            s->openReason(3, kind, true);
             return;
         }
-        const bool inScope = AttendPlaceRange::isInScope(*place, s->shownRule(), s->m_ruleData.get());
-        const bool offWindow = s->shownRule()
-                               && AttendTimeWindow::isTimeUnAvailableWithType(onDuty ? 1 : 2, secondShift, *s->shownRule(),
-                                                                              s->m_type, s->m_showYesterday,
-                                                                              QDateTime::currentDateTime());
-        if (!inScope || offWindow) {
-            s->pendingScreen(QStringLiteral("AttendAddReasonViewController"));
+        if (!inScope) {
+            s->openReason(4, kind, true);
+            return;
+        }
+        if (offWindow) {
+            s->openReason(onDuty ? 1 : 2, kind, true);
             return;
         }
         s->sendPunch(kind, place, onDuty, true);
@@ -930,12 +1076,14 @@ void AttendanceIndexViewController::sendPunch(int kind, const std::shared_ptr<Pe
 void AttendanceIndexViewController::noPlaceAlert()
 {
     const auto user = mainHub()->loginUser();
-    if (user && user->roleId > 2) {
+    // The two-button form leads to the rule list; until that screen exists
+    // the administrator gets the plain notice.
+    if (user && user->roleId > 2 && ControllerManager::contains(kRulesManage)) {
         QPointer<AttendanceIndexViewController> self(this);
         auto *alert = new AlertView(QStringLiteral("还没有预设办公地址，请点击[确定]进行设置。"), QString(),
                                     QStringLiteral("取消"), {QStringLiteral("确定")}, [self](int, const QString &tapped) {
                                         if (self && tapped == QStringLiteral("确定"))
-                                            self->pendingScreen(QStringLiteral("AttendanceRulesManageViewController"));
+                                            self->openRulesManage();
                                     });
         alert->show(this);
         return;
@@ -945,38 +1093,258 @@ void AttendanceIndexViewController::noPlaceAlert()
     alert->show(this);
 }
 
-void AttendanceIndexViewController::pendingScreen(const QString &identifier)
+void AttendanceIndexViewController::presentPunchScreen(ViewController *screen)
 {
-    if (!ControllerManager::contains(identifier)) {
-        Log::info(QStringLiteral("clock-in: %1 cannot open yet").arg(identifier));
-        return;
-    }
-    ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
-    if (!screen)
-        return;
     UIViewControllerPelmo::setCoId(screen, company());
     presentViewController(new BaseNavViewController(screen), true);
+}
+
+void AttendanceIndexViewController::openPhoto(int kind, bool onDuty, const std::shared_ptr<PelmoAddressModel> &place,
+                                              bool inScope, bool offWindow)
+{
+    auto *photo = new AttendTakePhotoViewController();
+    if (m_showYesterday)
+        photo->setProperty("yestoday", QStringLiteral("1"));
+    photo->address = place;
+    photo->hasRule = m_hasRule;
+    photo->isInScope = inScope;
+    photo->isTimeAvailable = offWindow;
+    photo->clickType = kind;
+    if (onDuty)
+        photo->extra = m_extra;
+    presentPunchScreen(photo);
+}
+
+void AttendanceIndexViewController::openReason(qint64 type, int kind, bool handYesterday)
+{
+    auto *reason = new AttendAddReasonViewController();
+    if (handYesterday && m_showYesterday)
+        reason->setProperty("yestoday", QStringLiteral("1"));
+    reason->type = type;
+    reason->clickType = kind;
+    presentPunchScreen(reason);
+}
+
+// ---- slot taps
+
+int AttendanceIndexViewController::kindOfSlot(int n) const
+{
+    switch (n) {
+    case 1: return 1;
+    case 2: return m_type == 2 ? 4 : 2;
+    case 3: return 3;
+    default: return 2;
+    }
+}
+
+void AttendanceIndexViewController::dakaViewTap(int n)
+{
+    const QVariantMap &status = shownStatus();
+    if (m_hadRuleSetted && !m_hasRule && !dayHas(status, "gmtOn"))
+        return;
+    if (ControllerManager::contains(kDayDetails)) {
+        ViewController *details = ControllerManager::instantiateViewControllerWithIdentifier(kDayDetails);
+        if (!details)
+            return;
+        details->setProperty("memberId", mainHub()->mid());
+        if (m_extra == 2)
+            details->setProperty("extra", QStringLiteral("2"));
+        details->setProperty("rDate", status.value(QStringLiteral("recordDate")));
+        details->setProperty("allowEdit", QStringLiteral("allow"));
+        if (navigationController())
+            navigationController()->pushViewController(details, true);
+        else
+            delete details;
+        return;
+    }
+    // Until the day details are part of the build, a remarked punch opens
+    // its explanation: the written one, or the screen to add one.
+    const QString code = QString::number(kindOfSlot(n));
+    for (const auto &record : AttendRecordDetailsData::punchesOfDay(status)) {
+        if (record->onOff != code || record->gmt == 0)
+            continue;
+        const bool offWindow = record->status == 2;
+        const bool away = record->locusErr == 2;
+        if (!offWindow && !away && status.value(QStringLiteral("extra")).toInt() != 2)
+            return;
+        const qint64 type = away ? 4 : (offWindow ? (code == QLatin1String("1") || code == QLatin1String("3") ? 1 : 2) : 3);
+        if (!record->common.isEmpty()) {
+            auto *reason = new AttendReasonViewController();
+            reason->type = type;
+            reason->reason = record->common;
+            reason->addr = record->addr.isEmpty() ? QString() : record->addr;
+            reason->time = QString::number(record->gmt);
+            if (navigationController())
+                navigationController()->pushViewController(reason, true);
+            else
+                delete reason;
+            return;
+        }
+        const QString dayId = status.value(QStringLiteral("id")).toString();
+        if (dayId.isEmpty())
+            return;
+        auto *explain = new AttendAddReasonViewController();
+        explain->addExtraReason = true;
+        explain->type = type;
+        explain->rId = dayId;
+        explain->clickType = kindOfSlot(n);
+        explain->recordTime = QString::number(record->gmt);
+        explain->recordAddr = record->addr.isEmpty() ? QString() : record->addr;
+        presentPunchScreen(explain);
+        return;
+    }
 }
 
 // ---- menu
 
 void AttendanceIndexViewController::showMenu()
 {
-    if (!m_pupopView)
-        m_pupopView = new QVRShortcutsPupopViewController(this);
-    QPointer<AttendanceIndexViewController> self(this);
-    m_pupopView->setItems({std::make_shared<QVRBasePupopItem>(QStringLiteral("打卡提醒设置"), QImage(),
-                                                              [self] {
-                                                                  if (self)
-                                                                      self->openSettings();
-                                                              },
-                                                              0)});
-    if (m_pupopView->show()) {
+    if (m_pupopView && m_pupopView->show()) {
         m_pupopView->hide();
         return;
     }
+    if (!m_pupopView)
+        m_pupopView = new QVRShortcutsPupopViewController(this);
+    m_pupopView->setItems(menuItems());
     QWidget *host = navigationController() ? static_cast<QWidget *>(navigationController()) : parentWidget();
     m_pupopView->showInView(host ? host : this);
+}
+
+QList<std::shared_ptr<QVRBasePupopItem>> AttendanceIndexViewController::menuItems()
+{
+    QPointer<AttendanceIndexViewController> self(this);
+    QList<std::shared_ptr<QVRBasePupopItem>> items;
+    // An entry whose screen is not in this build is left out rather than
+    // shown as a tap that opens nothing.
+    const auto push = [&](const QString &title, const QString &identifier, std::function<void(ViewController *)> prepare) {
+        if (!ControllerManager::contains(identifier))
+            return;
+        items << std::make_shared<QVRBasePupopItem>(title, QImage(), [self, identifier, prepare] {
+            if (!self || !self->navigationController())
+                return;
+            ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(identifier);
+            if (!screen)
+                return;
+            if (prepare)
+                prepare(screen);
+            self->navigationController()->pushViewController(screen, true);
+        }, 0);
+    };
+    push(QStringLiteral("我的考勤"), QStringLiteral("IndividualAttendReportViewController"), {});
+    if (m_hasReportAuth)
+        push(QStringLiteral("查看报表"), QStringLiteral("AttendReportViewController"), {});
+    const bool isNew = m_isNewDevice;
+    push(QStringLiteral("外出记录"), kSignInHistory,
+         [isNew](ViewController *screen) { screen->setProperty("_isNewDevice", isNew); });
+    items << std::make_shared<QVRBasePupopItem>(QStringLiteral("打卡提醒设置"), QImage(),
+                                                [self] {
+                                                    if (self)
+                                                        self->openSettings();
+                                                },
+                                                0);
+    return items;
+}
+
+// ---- rights
+
+bool AttendanceIndexViewController::roleGrantsRights(std::optional<qint64> *role)
+{
+    const auto &lookup = AccountHooks::shared().companyContactRole;
+    *role = lookup ? lookup(mainHub()->mid(), mainHub()->coId()) : std::nullopt;
+    return role->has_value() && **role > 2;
+}
+
+void AttendanceIndexViewController::loadReportAuth()
+{
+    std::optional<qint64> role;
+    if (roleGrantsRights(&role)) {
+        m_hasReportAuth = true;
+        return;
+    }
+    QPointer<AttendanceIndexViewController> self(this);
+    sendIndexRequest(
+        ServiceParam::param(kReportRight, company()),
+        [self](const std::shared_ptr<PelmoResponseModel> &answer) {
+            if (self)
+                self->m_hasReportAuth = AttendAutoSignIn::answerObject(answer).value(QStringLiteral("ret")).toInt() == 1;
+        },
+        [](const std::shared_ptr<PelmoResponseModel> &) {});
+}
+
+void AttendanceIndexViewController::setRightItems()
+{
+    QPointer<AttendanceIndexViewController> self(this);
+    const QImage menuImage = PelmoImage::imageNamed(QStringLiteral("title_btn_menu_normal"));
+    const auto openMenu = [self] {
+        if (self)
+            self->showMenu();
+    };
+    m_menuItem = menuImage.isNull() ? new BarButtonItem(QStringLiteral("更多"), openMenu, this)
+                                    : new BarButtonItem(QIcon(QPixmap::fromImage(menuImage)), openMenu, this);
+    m_manageBtn = new Button(QStringLiteral("管理"));
+    m_manageBtn->setFixedSize(40, 44);
+    m_manageBtn->setTitleFont(UIStyle::font(15));
+    m_manageBtn->setTitleColor(Qt::white);
+    m_manageBtn->setAction([self] {
+        if (self)
+            self->manageRules();
+    });
+    m_manageItem = new BarButtonItem(m_manageBtn, this);
+    setCanManage(false);
+
+    std::optional<qint64> role;
+    if (roleGrantsRights(&role)) {
+        setCanManage(true);
+        return;
+    }
+    if (!role)
+        return;
+    sendIndexRequest(
+        ServiceParam::param(kManageRight, company()),
+        [self](const std::shared_ptr<PelmoResponseModel> &answer) {
+            if (self)
+                self->setCanManage(AttendAutoSignIn::answerObject(answer).value(QStringLiteral("ret")).toInt() == 0);
+        },
+        [self](const std::shared_ptr<PelmoResponseModel> &answer) {
+            if (self && answer && !answer->msg.isEmpty())
+                DialogUtil::sharedInstance()->showDlgTextOnly(self, answer->msg);
+        });
+}
+
+void AttendanceIndexViewController::setCanManage(bool canManage)
+{
+    m_canManage = canManage;
+    // Offered once the administration screen is part of the build.
+    QList<BarButtonItem *> items{m_menuItem};
+    if (canManage && ControllerManager::contains(kRuleSetting))
+        items << m_manageItem;
+    navigationItem()->setRightBarButtonItems(items);
+}
+
+void AttendanceIndexViewController::manageRules()
+{
+    ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(kRuleSetting);
+    if (screen && navigationController())
+        navigationController()->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+void AttendanceIndexViewController::openRulesManage()
+{
+    ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(kRulesManage);
+    if (!screen)
+        return;
+    screen->setProperty("addNewRule", true);
+    if (navigationController())
+        navigationController()->pushViewController(screen, false);
+    else
+        delete screen;
+}
+
+void AttendanceIndexViewController::kuaijiedakaClick()
+{
+    openSettings();
 }
 
 void AttendanceIndexViewController::openSettings()
@@ -990,9 +1358,11 @@ void AttendanceIndexViewController::openSettings()
     screen->setBackActionCallback([self](const QVariant &object) {
         if (!self)
             return;
-        const auto data = object.toMap().value(QStringLiteral("data")).value<QVRJsonModelPtr>();
+        const QVariantMap back = object.toMap();
+        const auto data = back.value(QStringLiteral("data")).value<QVRJsonModelPtr>();
         if (auto setting = std::dynamic_pointer_cast<AttendSettingData>(data))
             self->m_settingData = setting;
+        self->drawDakaBtn(back.value(QStringLiteral("isOn")).toBool());
     });
     if (navigationController())
         navigationController()->pushViewController(screen, true);

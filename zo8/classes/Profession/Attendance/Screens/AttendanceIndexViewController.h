@@ -11,14 +11,20 @@
 
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 class AttendanceRuleData;
 class AttendSettingData;
+class AttendTapArea;
+class QVBoxLayout;
+class BarButtonItem;
 class Button;
 class Label;
 class PelmoAddressModel;
 class QTimer;
+class QVRBasePupopItem;
 class QVRShortcutsPupopViewController;
+class ViewController;
 
 class AttendanceIndexViewController : public BaseViewController {
     Q_OBJECT
@@ -30,6 +36,14 @@ public:
     static inline const QString kDeviceNotification = QStringLiteral("AttendUpdateDevice");
     static inline const QString kSignInNotification = QStringLiteral("SignInToAttendNotification");
     static constexpr int kNewDevice = 1900;
+    static constexpr int kReportRight = 2127;
+    static constexpr int kManageRight = 2139;
+    static inline const QString kRuleSetting = QStringLiteral("AttendanceRuleSettingViewController");
+    static inline const QString kRulesManage = QStringLiteral("AttendanceRulesManageViewController");
+    static inline const QString kDayDetails = QStringLiteral("AttendReportDetailsViewController");
+    static inline const QString kSignInNew = QStringLiteral("SignInNewRecordViewController");
+    static inline const QString kSignInHistory = QStringLiteral("SignInHistoryViewController");
+    static inline const QString kRank = QStringLiteral("AttendRankViewController");
 
     explicit AttendanceIndexViewController(QWidget *parent = nullptr);
     ~AttendanceIndexViewController() override;
@@ -50,6 +64,25 @@ public:
     void shangbanClick(bool secondShift);
     void xiabanClick(bool secondShift);
     void showMenu();
+    // The menu's entries as the next opening shows them.
+    QList<std::shared_ptr<QVRBasePupopItem>> menuItems();
+    bool hasReportAuth() const { return m_hasReportAuth; }
+    // The member may manage the rules (role above 2, or 2139 answered 0).
+    bool canManage() const { return m_canManage; }
+    Button *dakaBtn() const { return m_dakaBtn; }
+    void kuaijiedakaClick();
+    // Field sign-in: a new one (through the photo screen on a new device)
+    // and the history; the clock-in ranking.
+    void qiandaoClick();
+    void signInViewTap();
+    void paimingClick();
+    AttendTapArea *signInView() const { return m_signInView; }
+    Button *qiandaoBtn() const { return m_qiandaoBtn; }
+    Button *paimingBtn() const { return m_paimingBtn; }
+    // A tap on slot n's area (1-4): the day's details, or a remarked punch's
+    // explanation.
+    void dakaViewTap(int n);
+    void manageRules();
     // The day switch, shown while yesterday's shift ends after midnight.
     void yestodayClick();
     void todayClick();
@@ -79,6 +112,13 @@ private:
     void loadServTime();
     void loadStatus(bool yesterday = false);
     void isNewDevice();
+    void loadReportAuth();
+    void setRightItems();
+    void setCanManage(bool canManage);
+    static bool roleGrantsRights(std::optional<qint64> *role);
+    void drawDakaBtn(bool isOn);
+    void buildSignInRow(QVBoxLayout *column);
+    int kindOfSlot(int n) const;
     void loadAutoDakaSetting();
     void loadRule(bool yesterday);
     void setViewWithStatusDic(const QVariantMap &status, bool today);
@@ -101,7 +141,10 @@ private:
     void getLocation(std::function<void(const std::shared_ptr<PelmoAddressModel> &)> block);
     void sendPunch(int kind, const std::shared_ptr<PelmoAddressModel> &place, bool onDuty, bool withRule);
     void noPlaceAlert();
-    void pendingScreen(const QString &identifier);
+    void presentPunchScreen(ViewController *screen);
+    void openPhoto(int kind, bool onDuty, const std::shared_ptr<PelmoAddressModel> &place, bool inScope, bool offWindow);
+    void openReason(qint64 type, int kind, bool handYesterday);
+    void openRulesManage();
     QString company() const;
 
     QList<Slot *> m_slots;
@@ -134,4 +177,13 @@ private:
     bool m_loadNewDeviceFinish = false;
     bool m_isNewDevice = false;
     bool m_punching = false;
+    bool m_hasReportAuth = false;
+    bool m_canManage = false;
+    Button *m_manageBtn = nullptr;
+    BarButtonItem *m_menuItem = nullptr;
+    BarButtonItem *m_manageItem = nullptr;
+    Button *m_dakaBtn = nullptr;
+    AttendTapArea *m_signInView = nullptr;
+    Button *m_qiandaoBtn = nullptr;
+    Button *m_paimingBtn = nullptr;
 };

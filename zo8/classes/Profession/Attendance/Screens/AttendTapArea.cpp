@@ -1,0 +1,10 @@
+#include "AttendTapArea.h"
+
+#include <QMouseEvent>
+
+void AttendTapArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        tap();
+    QWidget::mouseReleaseEvent(event);
+}
