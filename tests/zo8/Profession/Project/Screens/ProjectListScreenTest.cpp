@@ -113,3 +113,109 @@ TEST_F(ProjectListScreenTest, TheAddMenuOpensItsThreeScreens)
     ScreenTestHelpers::settle();
     EXPECT_TRUE(qobject_cast<ProjectDeletedViewController *>(home->topViewController()));
 }
+
+TEST_F(ProjectListScreenTest, CheckButtonCompletesAndARefusalPutsItBack)
+{
+    // The principal changed on the server: zhangwei's complete is refused.
+    ASSERT_EQ(projectsGateway->apply(QJsonObject{{"action", "change"}, {"btype", 818}, {"from", "10002"}, {"pjId", kOffice},
+                                                 {"prinId", "10003"}})
+                  .value("ret")
+                  .toInt(),
+              0);
+    ProjectListViewController *screen = open();
+    const int office = rowOf(screen, "新办公区装修");
+    screen->datas().at(office)->prinId = kMid;  // the row still names him
+    screen->tableView()->reloadData();
+    ProjectListTableViewCell *cell = cellAt(screen, office);
+    ASSERT_TRUE(cell->btnComplete()->isEnabled());
+    cell->btnCompleteAction();
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    EXPECT_TRUE(cell->btnComplete()->isSelected()) << "selected at once";
+    waitForRequests(813, 1);
+    EXPECT_EQ(gateway.requests(813).last().value("pjId"), kOffice);
+    EXPECT_EQ(screen->datas().at(office)->status, ProjectData::kOngoing);
+    EXPECT_FALSE(cellAt(screen, office)->btnComplete()->isSelected()) << "the refusal puts the check button back";
+
+    // The creator completes, then restarts.
+    const int meeting = rowOf(screen, "年度客户大会");
+    cellAt(screen, meeting)->btnCompleteAction();
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    waitForRequests(813, 2);
+    EXPECT_EQ(screen->datas().at(meeting)->status, ProjectData::kCompleted);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("完成了项目"));
+    EXPECT_EQ(projectsGateway->project(kMeeting).value("status").toInt(), 2);
+    cellAt(screen, meeting)->btnCompleteAction();
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    waitForRequests(814, 1);
+    EXPECT_EQ(screen->datas().at(meeting)->status, ProjectData::kOngoing);
+
+    // A member who is neither creator nor principal has a disabled button and no swipe buttons.
+    const int mobile = rowOf(screen, "移动端二期");
+    EXPECT_FALSE(cellAt(screen, mobile)->btnComplete()->isEnabled());
+    EXPECT_TRUE(cellAt(screen, mobile)->rightUtilityButtons().isEmpty());
+}
+
+TEST_F(ProjectListScreenTest, SwipeButtonsCopyAndDelete)
+{
+    ProjectListViewController *screen = open();
+    const int meeting = rowOf(screen, "年度客户大会");
+    QStringList titles;
+    for (const TableViewRowAction &action : cellAt(screen, meeting)->rightUtilityButtons())
+        titles << action.title;
+    EXPECT_EQ(titles, (QStringList{"删除", "复制", "编辑"}));
+
+    // Copy: the principal becomes the member; the list loads page 1 again.
+    cellAt(screen, meeting)->didTriggerRightUtilityButton(1);
+    EXPECT_EQ(ScreenTestHelpers::sheetItemTitles(window.get()), (QStringList{"改为我负责", "保留", "取消"}));
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("改为我负责"), window.get()));
+    waitForRequests(826, 1);
+    const GatewayRequest copy = gateway.requests(826).last();
+    EXPECT_EQ(copy.value("pjId"), kMeeting);
+    EXPECT_EQ(copy.value("s"), QStringLiteral("2"));
+    EXPECT_EQ(copy.value("pcType"), QStringLiteral("2"));
+    waitForRequests(805, 2);
+    EXPECT_EQ(titlesOf(screen->datas()).count(QStringLiteral("年度客户大会")), 2);
+    EXPECT_EQ(screen->datas().first()->prinId, kMid);
+
+    // Delete asks first; the row goes by its id.
+    const ProjectDataPtr copied = screen->datas().first();
+    cellAt(screen, 0)->didTriggerRightUtilityButton(0);
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("删除"), window.get()));
+    waitForRequests(811, 1);
+    EXPECT_EQ(gateway.requests(811).last().value("pjId"), copied->pjId);
+    EXPECT_FALSE(screen->datas().contains(copied));
+    EXPECT_EQ(titlesOf(screen->datas()).count(QStringLiteral("年度客户大会")), 1);
+}
+
+TEST_F(ProjectListScreenTest, ANewProjectFromTheOutboxShowsOnceAndAFailureReloads)
+{
+    ProjectListViewController *screen = open();
+    const qsizetype before = screen->datas().size();
+    auto project = std::make_shared<ProjectData>();
+    project->title = QStringLiteral("新项目");
+    project->pjId = QStringLiteral("1");
+    const auto record = PelmoMsgSenderModel::initWithObject(project);
+    record->msgType = 2;
+    const auto post = [&](quint64 status) {
+        record->setTransportStatus(status);
+        screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record))});
+    };
+    post(1);
+    post(1);
+    ASSERT_EQ(screen->datas().size(), before + 1);
+    EXPECT_EQ(screen->datas().first(), project);
+    EXPECT_TRUE(project->local);
+    // A pending project opens nothing: its id is provisional.
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath{0, 0}));
+    EXPECT_EQ(home->topViewController(), screen);
+
+    // An edited project's record is not the list's business.
+    record->msgType = 3;
+    post(2);
+    QTest::qWait(100);
+    EXPECT_EQ(gateway.requests(805).size(), 1);
+    record->msgType = 2;
+    post(2);
+    waitForRequests(805, 2);
+    EXPECT_EQ(screen->datas().size(), before) << "the failed project left with the reload";
+}

@@ -6,12 +6,14 @@
 
 #include "../ProjectFixture.h"
 
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
+#include "component/control/ControlScreens.h"
 #include "ui/Window.h"
 
 #include <QTest>
@@ -24,9 +26,21 @@ protected:
         int updates = 0;
     };
 
+    static void SetUpTestSuite()
+    {
+        ProjectTest::SetUpTestSuite();
+        ControlScreens::registerScreens();
+    }
     void SetUp() override
     {
         ProjectTest::SetUp();
+        // zhangwei is a colleague of the demo company.
+        auto me = std::make_shared<CompanyContactData>();
+        me->setUserMid(kMid);
+        me->mid = kMid;
+        me->setCoId(kCoId);
+        me->mName = QStringLiteral("张伟");
+        me->inserToStorage();
         window = std::make_unique<Window>();
         below = new CountingScreen();
         home = new BaseNavViewController(below);
@@ -47,6 +61,14 @@ protected:
             QTest::qWait(10);
         QTest::qWait(50);
         ScreenTestHelpers::settle();
+    }
+    // Waits (up to three seconds) until the condition holds.
+    static bool waitFor(const std::function<bool()> &condition)
+    {
+        for (int i = 0; i < 300 && !condition(); ++i)
+            QTest::qWait(10);
+        ScreenTestHelpers::settle();
+        return condition();
     }
     // Pushes the screen of that identifier with the company set.
     template <class T>
