@@ -234,8 +234,7 @@ TEST_F(ProjectDetailScreenTest, MuteAndLinkedClientGoBackAfterARefusal)
     detail->selectTab(ProjectDetailViewController::Info);
     ScreenTestHelpers::settle();
     ASSERT_TRUE(info->muteSwitch());
-    info->muteSwitch()->setOn(true);
-    info->messageAlert(true);
+    info->muteSwitch()->setOn(true);  // as a tap: the switch reports the change
     waitForRequests(854, 1);
     EXPECT_EQ(gateway.requests(854).last().value("pjRemind"), QStringLiteral("2"));
     EXPECT_EQ(info->project()->pjRemind, QStringLiteral("2"));
@@ -258,7 +257,6 @@ TEST_F(ProjectDetailScreenTest, MuteAndLinkedClientGoBackAfterARefusal)
     detail->selectTab(ProjectDetailViewController::Info);
     ScreenTestHelpers::settle();
     info->muteSwitch()->setOn(true);
-    info->messageAlert(true);
     waitForRequests(854, 2);
     EXPECT_TRUE(waitFor([&] { return info->project()->pjRemind == QLatin1String("1"); }));
     EXPECT_FALSE(info->muteSwitch()->isOn());

@@ -35,9 +35,11 @@ QDateTime formDate(const QString &millis)
     return value ? QDateTime::fromMSecsSinceEpoch(value) : QDateTime();
 }
 
-TableViewCell *formRow(const QString &caption, QWidget *value)
+// Each row has an identifier of its own: the table keeps such rows when it
+// reloads (it deletes rows without one).
+TableViewCell *formRow(const QString &identifier, const QString &caption, QWidget *value)
 {
-    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default);
+    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, identifier);
     auto *row = new QHBoxLayout(cell->contentView());
     row->setContentsMargins(15, 4, 15, 4);
     auto *label = new Label(cell->contentView());
@@ -125,8 +127,8 @@ void ProjectNewOrEditViewController::build()
         view->setTextFont(UIStyle::font(15));
         view->setFrameShape(QFrame::NoFrame);
     }
-    m_cellName = formRow(QStringLiteral("项目名称"), m_textName);
-    m_cellDetail = formRow(QStringLiteral("项目目标"), m_textDetail);
+    m_cellName = formRow(QStringLiteral("cellName"), QStringLiteral("项目名称"), m_textName);
+    m_cellDetail = formRow(QStringLiteral("cellDetail"), QStringLiteral("项目目标"), m_textDetail);
     QPointer<ProjectNewOrEditViewController> self(this);
     m_textName->setTextChangedHandler([self](const QString &) {
         if (self)
@@ -136,8 +138,8 @@ void ProjectNewOrEditViewController::build()
         if (self)
             self->textHeightChanged(self->m_textDetail, self->m_cellDetailHeight);
     });
-    m_cellBeginTime = new DateInputTableViewCell();
-    m_cellEndTime = new DateInputTableViewCell();
+    m_cellBeginTime = new DateInputTableViewCell(TableViewCell::CellStyle::Value1, QStringLiteral("cellBeginTime"));
+    m_cellEndTime = new DateInputTableViewCell(TableViewCell::CellStyle::Value1, QStringLiteral("cellEndTime"));
     for (DateInputTableViewCell *cell : {m_cellBeginTime, m_cellEndTime}) {
         cell->setDatePickerMode(DateInputTableViewCell::Date);
         cell->setDateFormat(QStringLiteral("yyyy-MM-dd"));
@@ -146,12 +148,12 @@ void ProjectNewOrEditViewController::build()
     m_cellEndTime->setObjectName(QStringLiteral("cellEndTime"));
     m_cellBeginTime->textLabel()->setText(QStringLiteral("开始时间"));
     m_cellEndTime->textLabel()->setText(QStringLiteral("结束时间"));
-    m_cellVisual = new TableViewCell(TableViewCell::CellStyle::Value1);
+    m_cellVisual = new TableViewCell(TableViewCell::CellStyle::Value1, QStringLiteral("cellVisual"));
     m_cellVisual->textLabel()->setText(QStringLiteral("可见性"));
     m_cellVisual->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     m_labelVisual = m_cellVisual->detailTextLabel();
     m_labelVisual->setObjectName(QStringLiteral("labelVisual"));
-    m_cellClient = new TableViewCell(TableViewCell::CellStyle::Value1);
+    m_cellClient = new TableViewCell(TableViewCell::CellStyle::Value1, QStringLiteral("cellClient"));
     m_cellClient->textLabel()->setText(QStringLiteral("关联客户"));
     m_cellClient->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     m_relationClientLab = m_cellClient->detailTextLabel();

@@ -41,6 +41,16 @@ ProjectCollaborationViewController::ProjectCollaborationViewController(QWidget *
 
 ProjectCollaborationViewController::~ProjectCollaborationViewController() = default;
 
+QVRTopPupopTableViewController *ProjectCollaborationViewController::topPupopView() const
+{
+    return m_topPupopView;
+}
+
+QVRNavBarTitleSubViewController *ProjectCollaborationViewController::titleView() const
+{
+    return m_titleView;
+}
+
 void ProjectCollaborationViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();

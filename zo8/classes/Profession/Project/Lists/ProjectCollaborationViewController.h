@@ -29,8 +29,8 @@ public:
     QList<ProjectDataPtr> datas() const { return m_datas; }
     QString status() const { return m_status; }
     int currentPage() const { return m_currentPage; }
-    QVRTopPupopTableViewController *topPupopView() const { return m_topPupopView; }
-    QVRNavBarTitleSubViewController *titleView() const { return m_titleView; }
+    QVRTopPupopTableViewController *topPupopView() const;
+    QVRNavBarTitleSubViewController *titleView() const;
 
     using PageLoaded = std::function<void(const std::optional<QList<ProjectDataPtr>> &records)>;
     void loadDataFromServiceWithPage(int page, PageLoaded complete);
