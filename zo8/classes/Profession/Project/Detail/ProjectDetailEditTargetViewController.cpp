@@ -22,6 +22,7 @@ void ProjectDetailEditTargetViewController::viewDidLoad()
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setTextFont(UIStyle::font(15));
     m_textView->setFixedHeight(160);
+    m_textView->setStyleSheet(QStringLiteral("TextView{background:white;border:none;padding:10px;}"));
     m_textView->setText(m_target);
     m_textView->setEditable(false);
     tableView()->setTableHeaderView(m_textView);

@@ -22,6 +22,7 @@ void ProjectDetailEditTitleViewController::viewDidLoad()
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setTextFont(UIStyle::font(15));
     m_textField->setFixedHeight(44);
+    m_textField->setStyleSheet(QStringLiteral("TextField{background:white;border:none;padding-left:15px;}"));
     m_textField->setText(m_title);
     tableView()->setTableHeaderView(m_textField);
     QPointer<ProjectDetailEditTitleViewController> self(this);

@@ -67,6 +67,11 @@ ProjectDetailInfoViewController::ProjectDetailInfoViewController(QWidget *parent
 
 ProjectDetailInfoViewController::~ProjectDetailInfoViewController() = default;
 
+Switch *ProjectDetailInfoViewController::muteSwitch() const
+{
+    return m_messageAlert;
+}
+
 void ProjectDetailInfoViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();

@@ -49,7 +49,7 @@ public:
     void linkClient(const QString &customerId, const QString &customerName);
     // This project's unread alerting notices.
     QVRDBWhere where() const;
-    Switch *muteSwitch() const { return m_messageAlert; }
+    Switch *muteSwitch() const;
 
     int numberOfSections(TableView *tableView) override;
     int numberOfRowsInSection(TableView *tableView, int section) override;

@@ -33,6 +33,11 @@ ProjectListViewController::ProjectListViewController(QWidget *parent) : QVRRefre
 
 ProjectListViewController::~ProjectListViewController() = default;
 
+QVRShortcutsPupopViewController *ProjectListViewController::pupopView() const
+{
+    return m_pupopView;
+}
+
 bool ProjectListViewController::picking() const
 {
     return bool(finishActionCallback());

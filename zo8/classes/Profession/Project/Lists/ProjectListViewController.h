@@ -51,7 +51,7 @@ public:
     QList<ProjectDataPtr> datas() const { return m_datas.value_or(QList<ProjectDataPtr>()); }
     bool hasAnswer() const { return m_datas.has_value(); }
     int currentPage() const { return m_currentPage; }
-    QVRShortcutsPupopViewController *pupopView() const { return m_pupopView; }
+    QVRShortcutsPupopViewController *pupopView() const;
     QVRActivityIndicatorView *activity() const { return m_activity; }
     // Picking mode: an opener wants a project handed back.
     bool picking() const;
