@@ -62,6 +62,15 @@ TEST_F(ProjectListScreenTest, TheMemberProjectsPageByPage)
     EXPECT_EQ(all->navigationItem()->rightBarButtonItems().size(), 0);
 }
 
+TEST_F(ProjectListScreenTest, TheStatisticsPageGetsTheListInANavigationStackOfItsOwn)
+{
+    auto *nav = qobject_cast<NavigationController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(ProjectListViewController::kNavIdentifier));
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(qobject_cast<ProjectListViewController *>(nav->topViewController()));
+    delete nav;
+}
+
 TEST_F(ProjectListScreenTest, RowTapOpensTheDetailOrHandsTheProjectBack)
 {
     ProjectListViewController *screen = open();
