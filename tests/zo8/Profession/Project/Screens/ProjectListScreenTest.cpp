@@ -15,6 +15,8 @@
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
 
 #include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
@@ -60,6 +62,31 @@ TEST_F(ProjectListScreenTest, TheMemberProjectsPageByPage)
     EXPECT_EQ(gateway.requests(805).last().value("status"), QStringLiteral("0"));
     EXPECT_EQ(all->navigationItem()->title(), QStringLiteral("所有项目"));
     EXPECT_EQ(all->navigationItem()->rightBarButtonItems().size(), 0);
+}
+
+TEST_F(ProjectListScreenTest, AFullPageOffersMoreAndAPullReplacesTheRows)
+{
+    // Nine more of zhangwei's projects make a first page of exactly 14.
+    for (int i = 0; i < 9; ++i)
+        ASSERT_EQ(projectsGateway->apply(QJsonObject{{"action", "create"}, {"from", kMid}, {"title", QStringLiteral("项目%1").arg(i)}})
+                      .value("ret")
+                      .toInt(),
+                  0);
+    ProjectListViewController *screen = open();
+    ASSERT_EQ(screen->datas().size(), 14);
+    EXPECT_TRUE(screen->footView()->hasMore());
+
+    screen->refreshControlBeginLoad(screen->footView());
+    waitForRequests(805, 2);
+    EXPECT_EQ(gateway.requests(805).last().value("page"), QStringLiteral("2"));
+    EXPECT_TRUE(waitFor([&] { return !screen->footView()->hasMore(); })) << "an empty next page ends the paging";
+    EXPECT_EQ(screen->datas().size(), 14);
+
+    // A failed pull keeps the rows and ends the head control.
+    gateway.stop();
+    screen->refreshControlBeginLoad(screen->headView());
+    EXPECT_TRUE(waitFor([&] { return !screen->headView()->loading(); }));
+    EXPECT_EQ(screen->datas().size(), 14);
 }
 
 TEST_F(ProjectListScreenTest, TheStatisticsPageGetsTheListInANavigationStackOfItsOwn)
