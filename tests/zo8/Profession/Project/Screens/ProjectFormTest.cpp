@@ -98,6 +98,7 @@ TEST_F(ProjectFormTest, AnEditIsLoadedAndSent)
     EXPECT_EQ(form->navigationItem()->title(), QStringLiteral("编辑项目"));
     EXPECT_EQ(form->textName()->text(), QStringLiteral("年度客户大会"));
     EXPECT_EQ(form->relationClientLab()->text(), QStringLiteral("华东贸易有限公司"));
+    EXPECT_EQ(form->labelVisual()->text(), QStringLiteral("项目成员可见"));
 
     form->textName()->setText(QStringLiteral("年度客户大会（改）"));
     form->btnPublishAction();

@@ -24,7 +24,9 @@
 #include "ui/UIStyle.h"
 #include "ui/Window.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 
 namespace {
@@ -209,6 +211,13 @@ void ProjectNewOrEditViewController::configuration(const ProjectDataPtr &project
     m_cellEndTime->setDateValue(formDate(project->eDate));
     m_labelVisual->setText(ProjectEnum::getProjectVisual(project->vb));
     m_relationClientLab->setText(project->customerName);
+    // A row lays out its labels when it is resized; these rows keep their
+    // size, so a loaded edit lays them out here.
+    for (TableViewCell *cell : {static_cast<TableViewCell *>(m_cellBeginTime), static_cast<TableViewCell *>(m_cellEndTime),
+                                m_cellVisual, m_cellClient}) {
+        QResizeEvent resized(cell->size(), cell->size());
+        QCoreApplication::sendEvent(cell, &resized);
+    }
     tableView()->reloadData();
 }
 
