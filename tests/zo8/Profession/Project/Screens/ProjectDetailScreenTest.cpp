@@ -123,6 +123,26 @@ TEST_F(ProjectDetailScreenTest, RefusalsShowTheirMessageAndMarkTheNoticesRead)
     }
 }
 
+TEST_F(ProjectDetailScreenTest, AnotherCompanysProjectAndAWordlessRefusal)
+{
+    const struct {
+        int ret;
+        QString message;
+        bool marked;
+    } cases[] = {{-625, QStringLiteral("你不在该项目所属的企业"), true}, {-604, QString(), false}};
+    int loads = 0;
+    for (const auto &c : cases) {
+        gateway.on(807, [c](const GatewayRequest &) { return QJsonObject{{"ret", c.ret}, {"msg", c.message}}; });
+        notice(kDesign, 7);
+        ProjectDetailViewController *detail = openById(kDesign, ++loads);
+        EXPECT_EQ(bool(detail->errorView()), c.marked) << c.ret;
+        EXPECT_EQ(unread(kDesign) == 0, c.marked) << c.ret;
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+        db()->deleteWithClass(QVRRecordClass::of<PelmoMsgReceivedModel>(), QVRDBWhere());
+    }
+}
+
 TEST_F(ProjectDetailScreenTest, MessageButtonListsTheProjectNoticesAndMarksThemRead)
 {
     notice(kMeeting, 7);
