@@ -11,6 +11,8 @@
 #include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Project/Detail/ProjectDetailEditTargetViewController.h"
 #include "Profession/Project/Detail/ProjectDetailInfoViewController.h"
+#include "Profession/Project/Detail/ProjectDetailTab.h"
+#include "Core/Network/ServiceParam.h"
 #include "Profession/Project/Detail/ProjectDetailViewController.h"
 #include "Profession/Project/Detail/ProjectVisibilitySelectViewController.h"
 #include "component/control/SelectTimeViewController.h"
@@ -21,11 +23,25 @@
 #include "ui/TableViewCell.h"
 #include "ui/TextView.h"
 
+// A files tab that records what the container hands it.
+class UploadTab : public BaseViewController, public ProjectDetailPjIdTab, public ProjectDetailUploadTab {
+    Q_OBJECT
+public:
+    void setPjId(const QString &id) override { pjId = id; }
+    void setUploadDelegate(FileUpLoadViewControllerDelegate *d) override { delegate = dynamic_cast<ProjectDetailViewController *>(d); }
+    void uploadFileAction() override { ++uploads; }
+    QString pjId;
+    ProjectDetailViewController *delegate = nullptr;
+    int uploads = 0;
+};
+
 class ProjectDetailScreenTest : public ProjectScreensTest {
 protected:
     static void SetUpTestSuite()
     {
         ProjectScreensTest::SetUpTestSuite();
+        if (!ControllerManager::contains(QStringLiteral("ProjectDetailFileViewController")))
+            ControllerManager::registerScreen<UploadTab>(QStringLiteral("ProjectDetailFileViewController"));
         if (!ControllerManager::contains(QStringLiteral("PelmoMessageViewController")))
             ControllerManager::registerScreen<PelmoMessageViewController>(QStringLiteral("PelmoMessageViewController"));
     }
@@ -71,10 +87,16 @@ TEST_F(ProjectDetailScreenTest, OpenedByIdTheTabsFollowTheLoadAndAReloadKeepsThe
     EXPECT_EQ(detail->currentTab(), ProjectDetailViewController::Progress) << "the first load picks progress";
     EXPECT_EQ(detail->rightButtons(), QStringList{"btnMsg"});
 
+    // The files tab here is a stand-in that records the container's calls;
+    // the tasks tab is not part of this build, so its add button stays away.
+    auto *files = qobject_cast<UploadTab *>(detail->tab(ProjectDetailViewController::Files));
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->pjId, kMeeting) << "the id arrives before the load";
+    EXPECT_EQ(files->delegate, detail);
     const struct {
         ProjectDetailViewController::Tab tab;
         QStringList buttons;
-    } tabs[] = {{ProjectDetailViewController::Tasks, {"btnAdd", "btnMsg"}},
+    } tabs[] = {{ProjectDetailViewController::Tasks, {"btnMsg"}},
                 {ProjectDetailViewController::Files, {"btnAdd", "btnMsg"}},
                 {ProjectDetailViewController::Members, {"btnMsg"}},
                 {ProjectDetailViewController::Info, {"btnMsg"}}};
@@ -82,6 +104,13 @@ TEST_F(ProjectDetailScreenTest, OpenedByIdTheTabsFollowTheLoadAndAReloadKeepsThe
         detail->selectTab(c.tab);
         EXPECT_EQ(detail->rightButtons(), c.buttons) << int(c.tab);
     }
+    detail->selectTab(ProjectDetailViewController::Files);
+    detail->btnAddClick();
+    EXPECT_EQ(files->uploads, 1);
+    const auto business = detail->fessionForUploadFileController(nullptr);
+    EXPECT_EQ(business->itype(), 823);
+    EXPECT_EQ(detail->fileUploadParamForUploadFileController(nullptr)->itype(), 825);
+    detail->selectTab(ProjectDetailViewController::Info);
 
     // A reload (after an edit, say) keeps the information tab and hands the
     // tabs the new record while the held one takes its values.
@@ -346,3 +375,5 @@ TEST_F(ProjectDetailScreenTest, TargetEditorAndVisibilityPicker)
         EXPECT_NE(home->topViewController(), picker);
     }
 }
+
+#include "ProjectDetailScreenTest.moc"

@@ -316,8 +316,20 @@ void ProjectDetailViewController::selectTab(Tab which)
         loadProgressTab();
 }
 
+bool ProjectDetailViewController::addTargetAvailable(Tab which) const
+{
+    if (which == Tasks)
+        return tab(Tasks) && ControllerManager::contains(QStringLiteral("TaskNewOrEditViewController"));
+    if (which == Files)
+        return dynamic_cast<ProjectDetailUploadTab *>(tab(Files)) != nullptr;
+    return false;
+}
+
 void ProjectDetailViewController::setAddBtnHidden(bool hidden)
 {
+    // No button while the screen behind it is not part of the build.
+    if (!hidden && !addTargetAvailable(m_tab))
+        hidden = true;
     QPointer<ProjectDetailViewController> self(this);
     auto *message = new Button();
     message->setObjectName(QStringLiteral("btnMsg"));

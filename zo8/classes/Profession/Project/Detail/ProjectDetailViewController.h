@@ -88,6 +88,8 @@ protected:
 private:
     void build();
     void loadProgressTab();
+    // Whether the add button has something to open on that tab.
+    bool addTargetAvailable(Tab which) const;
     void showActivity(bool on);
 
     ProjectDataPtr m_project;
