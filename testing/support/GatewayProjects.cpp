@@ -86,6 +86,8 @@ struct GatewayProjects::State {
     QMap<qint64, QJsonObject> projects;
     QMap<qint64, QJsonObject> deleted;           // status 3, kept for recovery
     QHash<QString, QJsonObject> clients;         // customerId -> {customerId, customerName, coId}
+    QHash<qint64, QList<QJsonObject>> pjFiles;   // the files tab, newest first
+    qint64 nextTf = 8200000001LL;
     QHash<qint64, QList<QJsonObject>> progress;  // roots, replies in "childReplys"
     QHash<qint64, QSet<QString>> muted;          // members who muted the project
     qint64 nextPj = kFirstPjId;
@@ -196,6 +198,16 @@ struct GatewayProjects::State {
         for (const QString &mid : projectMembersOf(event.value("muted")))
             muted[id].insert(mid);
         return project;
+    }
+
+    // A file of the project's files tab, newest first.
+    void addFile(qint64 pjId, const QString &from, QJsonObject file, qint64 when)
+    {
+        file.insert("tfId", QString::number(nextTf++));
+        file.insert("project_id", QString::number(pjId));
+        file.insert("mid", from);
+        file.insert("cdate", QString::number(when));
+        pjFiles[pjId].prepend(file);
     }
 
     QJsonObject newEntry(qint64 pjId, const QString &from, const QJsonObject &event, const QString &coId, qint64 when)
@@ -477,6 +489,11 @@ void GatewayProjects::install()
                     entry.insert("childReplys", replies);
                 state->progress[id].append(entry);
             }
+            for (const QJsonValue &fv : o.value("files").toArray()) {
+                const QString key = fv.toString();
+                if (state->files.contains(key))
+                    state->addFile(id, projectText(o.value("cId")), state->files.value(key), at += 60 * 1000);
+            }
         }
         for (const QJsonValue &v : section.value("clients").toArray()) {
             QJsonObject c = v.toObject();
@@ -589,7 +606,11 @@ QJsonObject GatewayProjects::saveState() const
         for (const QJsonObject &e : m_state->progress.value(it.key()))
             entries.append(e);
         QStringList muted(m_state->muted.value(it.key()).cbegin(), m_state->muted.value(it.key()).cend());
-        projects.append(QJsonObject{{"project", *it}, {"progress", entries}, {"muted", QJsonArray::fromStringList(muted)}});
+        QJsonArray files;
+        for (const QJsonObject &f : m_state->pjFiles.value(it.key()))
+            files.append(f);
+        projects.append(QJsonObject{{"project", *it}, {"progress", entries}, {"muted", QJsonArray::fromStringList(muted)},
+                                    {"files", files}});
     }
     QJsonArray deleted;
     for (const QJsonObject &project : std::as_const(m_state->deleted))
@@ -607,6 +628,7 @@ void GatewayProjects::restoreState(const QJsonObject &saved)
         return;
     m_state->projects.clear();
     m_state->progress.clear();
+    m_state->pjFiles.clear();
     m_state->muted.clear();
     for (const QJsonValue &v : saved.value("projects").toArray()) {
         const QJsonObject o = v.toObject();
@@ -619,6 +641,10 @@ void GatewayProjects::restoreState(const QJsonObject &saved)
             m_state->progress[id].append(e.toObject());
         for (const QJsonValue &m : o.value("muted").toArray())
             m_state->muted[id].insert(m.toString());
+        for (const QJsonValue &f : o.value("files").toArray()) {
+            m_state->pjFiles[id].append(f.toObject());
+            m_state->nextTf = qMax(m_state->nextTf, projectIdOf(f.toObject().value("tfId").toString()) + 1);
+        }
     }
     m_state->deleted.clear();
     for (const QJsonValue &v : saved.value("deleted").toArray()) {
@@ -891,5 +917,78 @@ void GatewayProjects::installScreens()
         for (const auto &[to, message] : std::as_const(out))
             m_messages.queue(to, message);
         return QJsonObject{{"ret", 0}};
+    });
+    // The files tab: the project's files page by page ("nextId" the last
+    // "tfId" shown), attaching files the member uploaded (823 with "fiIds"
+    // after uploads made with 825), deleting one (827) by its uploader, the
+    // creator or the principal.
+    m_gateway.on(822, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = projectIdOf(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
+            return projectFailure(QStringLiteral("该项目仅项目成员可见"), refusal);
+        const qint64 after = projectIdOf(r.value("nextId"));
+        const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
+        QJsonArray list;
+        for (const QJsonObject &f : state->pjFiles.value(id)) {
+            if (after && projectIdOf(projectText(f.value("tfId"))) >= after)
+                continue;
+            if (list.size() < size)
+                list.append(f);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    m_gateway.on(825, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
+    m_gateway.on(823, [this, state](const GatewayRequest &r) {
+        const QString mid = r.value("mid");
+        const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (keys.isEmpty())
+            return projectFailure(QStringLiteral("没有文件"));
+        // Only files this member uploaded.
+        QList<QJsonObject> attached;
+        const QList<GatewayRequest> seen = m_gateway.requests();
+        for (const QString &key : keys) {
+            const QString name = QFileInfo(key).fileName();
+            bool mine = false;
+            for (const GatewayRequest &u : seen) {
+                if (u.endpoint != QLatin1String("fileUpload.do") || u.value("mid") != mid)
+                    continue;
+                for (const GatewayUploadPart &part : u.parts)
+                    mine = mine || (!part.fileName.isEmpty() && QFileInfo(part.fileName).fileName() == name);
+            }
+            if (!mine || !key.startsWith(QLatin1String("uploads/")) || !m_gateway.hasFile(key))
+                return projectFailure(QStringLiteral("文件不存在"));
+            attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", name}});
+        }
+        std::lock_guard lock(state->mutex);
+        const qint64 id = projectIdOf(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        if (!state->membersOf(state->projects.value(id)).contains(mid))
+            return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+        for (const QJsonObject &file : std::as_const(attached))
+            state->addFile(id, mid, file, projectNowMs());
+        return QJsonObject{{"ret", 0}};
+    });
+    m_gateway.on(827, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString tfId = r.value("tfId");
+        const QString mid = r.value("mid");
+        for (auto it = state->pjFiles.begin(); it != state->pjFiles.end(); ++it) {
+            for (qsizetype i = 0; i < it->size(); ++i) {
+                if (projectText(it->at(i).value("tfId")) != tfId)
+                    continue;
+                const QJsonObject project = state->projects.value(it.key());
+                const bool may = projectText(it->at(i).value("mid")) == mid || projectText(project.value("cId")) == mid
+                                 || projectText(project.value("prinId")) == mid;
+                if (!may)
+                    return projectFailure(QStringLiteral("没有权限删除该文件"));
+                it->removeAt(i);
+                return QJsonObject{{"ret", 0}};
+            }
+        }
+        return projectFailure(QStringLiteral("文件不存在"), -604);
     });
 }

@@ -27,6 +27,9 @@
 //   806  a new project in a company the member belongs to, with a title
 //   826  copy ("pcType" 2 makes the caller principal), 852 recover a
 //        deleted project: the creator or a member of role 2 or more
+//   822  the files tab of a project it may see ("nextId" paging), 823
+//        attaches "fiIds" the member uploaded (members only), 827 deletes
+//        a file (uploader, creator or principal), 825 takes the uploads
 // Ids are 64-bit; malformed ids are refused.
 //
 // World section "projects":
@@ -35,6 +38,7 @@
 //              "progress": [{"from", "content", "files": [file keys],
 //                            "voice": seconds, "place": {"adName", "addr",
 //                            "px", "py"}, "replies": [{"from", "content"}]}]}],
+//    a "list" entry may carry "files": [world file keys] (its files tab),
 //    "deleted": [project as in "list"],        deleted a day ago
 //    "clients": [{"customerId", "customerName", "coId"}],
 //    a "list" entry may name its linked client by "customerId",

@@ -10,8 +10,10 @@
 #include "SourceTree.h"
 #include "TestSupport.h"
 
+#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkRequest>
 #include <gtest/gtest.h>
 
 using namespace EnvelopeBuilder;
@@ -195,4 +197,44 @@ TEST_F(GatewayProjectsTest, ListsFollowTheFilterAndDeletedProjectsComeBack)
     ASSERT_EQ(call("10001", 852, {{"pjId", kMeeting}}).value("ret").toInt(), 0);
     EXPECT_EQ(projects->project(kMeeting).value("status").toInt(), 1);
     EXPECT_FALSE(titles({{"btype", "12"}, {"status", "3"}}).contains(QStringLiteral("年度客户大会")));
+}
+
+TEST_F(GatewayProjectsTest, TheFilesTabListsAttachesAndDeletes)
+{
+    const auto ids = [&](const Pairs &pairs) {
+        QStringList out;
+        for (const QJsonValue &v : call("10001", 822, pairs).value("list").toArray())
+            out << v.toObject().value("tfId").toString();
+        return out;
+    };
+    const QStringList seeded = ids({{"pjId", kOffice}});
+    ASSERT_EQ(seeded.size(), 2);
+    EXPECT_EQ(ids({{"pjId", kOffice}, {"size", "1"}}), QStringList{seeded.at(0)});
+    EXPECT_EQ(ids({{"pjId", kOffice}, {"nextId", seeded.at(0)}}), QStringList{seeded.at(1)});
+    EXPECT_EQ(call(colleague, 822, {{"pjId", kMeeting}}).value("ret").toInt(), -617);
+
+    // Only files the member uploaded may be attached.
+    EXPECT_LT(call("10001", 823, {{"pjId", kOffice}, {"fiIds", "zo/pictures/office.jpg"}}).value("ret").toInt(), 0);
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart s;
+    s.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"s\"");
+    const Pairs upload{{"itype", "825"}, {"mCoId", "20001"}, {"mid", "10001"}, {"s", "2"}, {"version", "5.32"}};
+    s.setBody(fieldS(sign(join(upload), gateway.sessionKey("10001"))));
+    multipart->append(s);
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uploadFile\"; filename=\"plan.txt\"");
+    file.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+    file.setBody("floor plan");
+    multipart->append(file);
+    const QString key = http.postMultipart(gateway.baseUrl() + "fileUpload.do", multipart).json().value("object").toObject().value("url").toString();
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_LT(call("10002", 823, {{"pjId", kOffice}, {"fiIds", key}}).value("ret").toInt(), 0) << "not his upload";
+    ASSERT_EQ(call("10001", 823, {{"pjId", kOffice}, {"fiIds", key}}).value("ret").toInt(), 0);
+    const QStringList now = ids({{"pjId", kOffice}});
+    ASSERT_EQ(now.size(), 3);
+
+    // A member who neither uploaded it nor runs the project may not delete it.
+    EXPECT_LT(call("10003", 827, {{"tfId", now.first()}}).value("ret").toInt(), 0);
+    EXPECT_EQ(call("10001", 827, {{"tfId", now.first()}}).value("ret").toInt(), 0);
+    EXPECT_EQ(ids({{"pjId", kOffice}}), seeded);
 }
