@@ -77,12 +77,17 @@ int projectCategoryOf(int btype)
 struct GatewayProjects::State {
     std::mutex mutex;
     QString worldCoId;
+    QString worldCoName;
     QHash<QString, QString> names;
     QHash<QString, int> roles;  // in the world's company
     QSet<QString> seeded;       // members of every company
     QSet<QString> colleagues;   // of the world's company
     QHash<QString, QJsonObject> files;  // world file key -> attachment
     QMap<qint64, QJsonObject> projects;
+    QMap<qint64, QJsonObject> deleted;           // status 3, kept for recovery
+    QHash<QString, QJsonObject> clients;         // customerId -> {customerId, customerName, coId}
+    QHash<qint64, QList<QJsonObject>> pjFiles;   // the files tab, newest first
+    qint64 nextTf = 8200000001LL;
     QHash<qint64, QList<QJsonObject>> progress;  // roots, replies in "childReplys"
     QHash<qint64, QSet<QString>> muted;          // members who muted the project
     qint64 nextPj = kFirstPjId;
@@ -193,6 +198,16 @@ struct GatewayProjects::State {
         for (const QString &mid : projectMembersOf(event.value("muted")))
             muted[id].insert(mid);
         return project;
+    }
+
+    // A file of the project's files tab, newest first.
+    void addFile(qint64 pjId, const QString &from, QJsonObject file, qint64 when)
+    {
+        file.insert("tfId", QString::number(nextTf++));
+        file.insert("project_id", QString::number(pjId));
+        file.insert("mid", from);
+        file.insert("cdate", QString::number(when));
+        pjFiles[pjId].prepend(file);
     }
 
     QJsonObject newEntry(qint64 pjId, const QString &from, const QJsonObject &event, const QString &coId, qint64 when)
@@ -362,11 +377,15 @@ struct GatewayProjects::State {
             if (projectText(project.value("cId")) != from && roleOf(from, coId) < 2)
                 return projectFailure(QStringLiteral("没有权限删除该项目"));
             projects.remove(id);
-            progress.remove(id);
             const QString warn = QStringLiteral("%1删除了项目：%2").arg(nameOf(from), title);
             send(out, project, from, only,
                  [&](const QString &to) { return message(811, projectFor(project, to), warn, project, from, to); });
-            muted.remove(id);
+            QJsonObject gone = project;
+            gone.insert("statusBefore", project.value("status"));
+            gone.insert("status", 3);
+            gone.insert("mdId", from);
+            gone.insert("mdDate", QString::number(projectNowMs()));
+            deleted.insert(id, gone);
             return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
         }
         return projectFailure(QStringLiteral("unknown action"));
@@ -420,6 +439,7 @@ void GatewayProjects::install()
     {
         std::lock_guard lock(state->mutex);
         state->worldCoId = projectText(world.value("company").toObject().value("coId"));
+        state->worldCoName = world.value("company").toObject().value("coName").toString();
         for (const QJsonValue &v : world.value("members").toArray()) {
             const QJsonObject m = v.toObject();
             const QString mid = projectText(m.value("mid"));
@@ -468,6 +488,40 @@ void GatewayProjects::install()
                 if (!replies.isEmpty())
                     entry.insert("childReplys", replies);
                 state->progress[id].append(entry);
+            }
+            for (const QJsonValue &fv : o.value("files").toArray()) {
+                const QString key = fv.toString();
+                if (state->files.contains(key))
+                    state->addFile(id, projectText(o.value("cId")), state->files.value(key), at += 60 * 1000);
+            }
+        }
+        for (const QJsonValue &v : section.value("clients").toArray()) {
+            QJsonObject c = v.toObject();
+            if (!c.contains("coId"))
+                c.insert("coId", state->worldCoId);
+            state->clients.insert(projectText(c.value("customerId")), c);
+        }
+        for (const QJsonValue &v : section.value("deleted").toArray()) {
+            const QJsonObject o = v.toObject();
+            const QString by = projectText(o.value("cId"));
+            QJsonObject project = state->newProject(o, by, projectNowMs() - 3 * 24 * 3600 * 1000LL);
+            const qint64 id = projectIdOf(projectText(project.value("pjId")));
+            state->projects.remove(id);
+            project.insert("statusBefore", project.value("status"));
+            project.insert("status", 3);
+            project.insert("mdId", by);
+            project.insert("mdDate", QString::number(projectNowMs() - 24 * 3600 * 1000LL));
+            state->deleted.insert(id, project);
+        }
+        for (const QJsonValue &v : list) {
+            const QJsonObject o = v.toObject();
+            if (o.contains("customerId")) {
+                const QJsonObject client = state->clients.value(projectText(o.value("customerId")));
+                for (auto it = state->projects.begin(); it != state->projects.end(); ++it)
+                    if (it->value("title") == o.value("title")) {
+                        it->insert("customerId", client.value("customerId"));
+                        it->insert("customerName", client.value("customerName"));
+                    }
             }
         }
         for (const QJsonValue &v : section.value("messages").toArray()) {
@@ -526,6 +580,7 @@ void GatewayProjects::install()
         const QJsonObject answer = apply(QJsonObject{{"action", "delete"}, {"from", r.value("mid")}, {"pjId", pjId}});
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     });
+    installScreens();
     m_gateway.onLocal(QStringLiteral("project"), [this](const GatewayRequest &r) {
         QJsonObject body = QJsonDocument::fromJson(r.body).object();
         if (body.isEmpty()) {
@@ -551,9 +606,17 @@ QJsonObject GatewayProjects::saveState() const
         for (const QJsonObject &e : m_state->progress.value(it.key()))
             entries.append(e);
         QStringList muted(m_state->muted.value(it.key()).cbegin(), m_state->muted.value(it.key()).cend());
-        projects.append(QJsonObject{{"project", *it}, {"progress", entries}, {"muted", QJsonArray::fromStringList(muted)}});
+        QJsonArray files;
+        for (const QJsonObject &f : m_state->pjFiles.value(it.key()))
+            files.append(f);
+        projects.append(QJsonObject{{"project", *it}, {"progress", entries}, {"muted", QJsonArray::fromStringList(muted)},
+                                    {"files", files}});
     }
+    QJsonArray deleted;
+    for (const QJsonObject &project : std::as_const(m_state->deleted))
+        deleted.append(project);
     return QJsonObject{{"projects", projects},
+                       {"deleted", deleted},
                        {"nextPj", QString::number(m_state->nextPj)},
                        {"nextRp", QString::number(m_state->nextRp)}};
 }
@@ -565,6 +628,7 @@ void GatewayProjects::restoreState(const QJsonObject &saved)
         return;
     m_state->projects.clear();
     m_state->progress.clear();
+    m_state->pjFiles.clear();
     m_state->muted.clear();
     for (const QJsonValue &v : saved.value("projects").toArray()) {
         const QJsonObject o = v.toObject();
@@ -577,7 +641,354 @@ void GatewayProjects::restoreState(const QJsonObject &saved)
             m_state->progress[id].append(e.toObject());
         for (const QJsonValue &m : o.value("muted").toArray())
             m_state->muted[id].insert(m.toString());
+        for (const QJsonValue &f : o.value("files").toArray()) {
+            m_state->pjFiles[id].append(f.toObject());
+            m_state->nextTf = qMax(m_state->nextTf, projectIdOf(f.toObject().value("tfId").toString()) + 1);
+        }
+    }
+    m_state->deleted.clear();
+    for (const QJsonValue &v : saved.value("deleted").toArray()) {
+        const QJsonObject project = v.toObject();
+        if (const qint64 id = projectIdOf(projectText(project.value("pjId"))))
+            m_state->deleted.insert(id, project);
     }
     m_state->nextPj = qMax(projectIdOf(saved.value("nextPj").toString()), kFirstPjId);
     m_state->nextRp = qMax(projectIdOf(saved.value("nextRp").toString()), kFirstRpId);
+}
+
+// ------------------------------------------------------------ screens
+
+namespace {
+
+// Answers a page of the rows in the given order.
+QJsonObject projectPage(const QList<QJsonObject> &rows, const GatewayRequest &r)
+{
+    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
+    const int page = qMax(1, r.value("page").toInt());
+    QJsonArray list;
+    for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size; ++i)
+        list.append(rows.at(i));
+    return QJsonObject{{"ret", 0}, {"list", list}};
+}
+
+const QSet<QString> &projectFieldNames()
+{
+    static const QSet<QString> names{"title", "target", "bDate", "eDate", "vb"};
+    return names;
+}
+
+}  // namespace
+
+void GatewayProjects::installScreens()
+{
+    const auto state = m_state;
+    // The company a request names, else the world's company.
+    const auto companyOf = [state](const GatewayRequest &r) {
+        const QString coId = r.value("mCoId");
+        return coId.isEmpty() || coId == QLatin1String("0") ? state->worldCoId : coId;
+    };
+    // A change by the creator or the principal: the fields are written, the
+    // change message goes to the other members. Null answer: refused.
+    const auto change = [this, state](const GatewayRequest &r, int btype, const QString &text,
+                                      const std::function<QJsonObject(QJsonObject &project)> &edit) {
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(state->mutex);
+            const qint64 id = projectIdOf(r.value("pjId"));
+            if (!id || !state->projects.contains(id))
+                return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            QJsonObject &project = state->projects[id];
+            const QString mid = r.value("mid");
+            if (const int refusal = state->refusalFor(mid, project))
+                return projectFailure(QStringLiteral("你不是该项目的成员"), refusal);
+            if (projectText(project.value("cId")) != mid && projectText(project.value("prinId")) != mid)
+                return projectFailure(QStringLiteral("只有项目的创建人或负责人可以修改项目"));
+            answer = edit(project);
+            if (answer.value("ret").toInt() < 0)
+                return answer;
+            const QString title = project.value("title").toString();
+            state->applyLocked(QJsonObject{{"action", "change"}, {"btype", btype}, {"from", mid}, {"pjId", r.value("pjId")},
+                                           {"text", text.arg(state->nameOf(mid), title)}},
+                               out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return answer;
+    };
+    const auto mayManage = [state](const QString &mid, const QJsonObject &project) {
+        return projectText(project.value("cId")) == mid || state->roleOf(mid, projectText(project.value("coId"))) > 1;
+    };
+
+    m_gateway.on(805, [state, companyOf, mayManage](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString mid = r.value("mid");
+        const QString coId = companyOf(r);
+        if (!state->inCompany(mid, coId))
+            return projectFailure(QStringLiteral("你不在该企业"), -625);
+        const QString btype = r.value("btype");
+        const QString status = r.value("status");
+        const QString title = r.value("title");
+        const QString prin = r.value("prin");
+        const bool search = btype.isEmpty() && status.isEmpty();
+        if (search && title.trimmed().isEmpty() && prin.isEmpty())
+            return projectFailure(QStringLiteral("请输入搜索条件"));
+        QList<QJsonObject> rows;
+        const auto take = [&](const QJsonObject &project) {
+            if (projectText(project.value("coId")) != coId || state->refusalFor(mid, project))
+                return;
+            const bool member = state->membersOf(project).contains(mid);
+            const int st = project.value("status").toInt();
+            bool wanted = false;
+            if (search)
+                wanted = (title.isEmpty() || project.value("title").toString().contains(title))
+                         && (prin.isEmpty() || projectText(project.value("prinId")) == prin);
+            else if (status == QLatin1String("3"))
+                wanted = st == 3;
+            else if (btype == QLatin1String("3"))
+                wanted = true;  // every project the member may see
+            else if (btype == QLatin1String("12"))
+                wanted = member;  // the member's own, ongoing and completed
+            else
+                wanted = member && QString::number(st) == status;  // collaboration: by status
+            if (wanted)
+                rows.prepend(state->projectFor(project, mid));
+        };
+        if (status == QLatin1String("3")) {
+            for (const QJsonObject &project : std::as_const(state->deleted))
+                if (mayManage(mid, project) || state->membersOf(project).contains(mid))
+                    take(project);
+        } else {
+            for (const QJsonObject &project : std::as_const(state->projects))
+                take(project);
+        }
+        return projectPage(rows, r);
+    });
+    m_gateway.on(807, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = projectIdOf(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        const QJsonObject project = state->projects.value(id);
+        switch (state->refusalFor(r.value("mid"), project)) {
+        case -625: return projectFailure(QStringLiteral("你不在该项目所属的企业"), -625);
+        case -617: return projectFailure(QStringLiteral("该项目仅项目成员可见"), -617);
+        default: break;
+        }
+        QJsonObject out = state->projectFor(project, r.value("mid"));
+        if (projectText(project.value("coId")) == state->worldCoId)
+            out.insert("coName", state->worldCoName);
+        return QJsonObject{{"ret", 0}, {"object", out}};
+    });
+    for (const int code : {813, 814}) {
+        m_gateway.on(code, [change, code](const GatewayRequest &r) {
+            const QString text = code == 813 ? QStringLiteral("%1完成了项目：%2") : QStringLiteral("%1重启了项目：%2");
+            return change(r, code, text, [](QJsonObject &) { return QJsonObject{{"ret", 0}}; });
+        });
+    }
+    m_gateway.on(829, [change](const GatewayRequest &r) {
+        const QString field = r.value("edName");
+        if (!projectFieldNames().contains(field))
+            return projectFailure(QStringLiteral("不能修改该字段"));
+        return change(r, 809, QStringLiteral("%1更新了项目：%2"), [&r, field](QJsonObject &project) {
+            const QString value = r.value(field);
+            if (field == QLatin1String("title") && value.trimmed().isEmpty())
+                return projectFailure(QStringLiteral("项目标题不能为空"));
+            if (field == QLatin1String("vb")) {
+                if (value != QLatin1String("1") && value != QLatin1String("2"))
+                    return projectFailure(QStringLiteral("可见性不正确"));
+                project.insert("vb", value.toInt());
+            } else {
+                project.insert(field, value);
+            }
+            return QJsonObject{{"ret", 0}};
+        });
+    });
+    m_gateway.on(809, [change](const GatewayRequest &r) {
+        return change(r, 809, QStringLiteral("%1编辑了项目：%2"), [&r](QJsonObject &project) {
+            if (r.pairs.contains("title") && r.value("title").trimmed().isEmpty())
+                return projectFailure(QStringLiteral("项目标题不能为空"));
+            for (const QString &field : {QStringLiteral("title"), QStringLiteral("target"), QStringLiteral("bDate"),
+                                         QStringLiteral("eDate"), QStringLiteral("customerId")})
+                if (r.pairs.contains(field))
+                    project.insert(field, r.value(field));
+            if (r.value("vb") == QLatin1String("1") || r.value("vb") == QLatin1String("2"))
+                project.insert("vb", r.value("vb").toInt());
+            return QJsonObject{{"ret", 0}, {"object", project}};
+        });
+    });
+    m_gateway.on(855, [change, state](const GatewayRequest &r) {
+        return change(r, 809, QStringLiteral("%1修改了项目：%2的关联客户"), [&r, state](QJsonObject &project) {
+            const QJsonObject client = state->clients.value(r.value("customerId"));
+            if (client.isEmpty() || projectText(client.value("coId")) != projectText(project.value("coId")))
+                return projectFailure(QStringLiteral("客户不存在"));
+            project.insert("customerId", client.value("customerId"));
+            project.insert("customerName", client.value("customerName"));
+            return QJsonObject{{"ret", 0}};
+        });
+    });
+    m_gateway.on(854, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = projectIdOf(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        const QString mid = r.value("mid");
+        if (!state->membersOf(state->projects.value(id)).contains(mid))
+            return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+        if (r.value("pjRemind") == QLatin1String("2"))
+            state->muted[id].insert(mid);
+        else
+            state->muted[id].remove(mid);
+        return QJsonObject{{"ret", 0}};
+    });
+    m_gateway.on(806, [this, state](const GatewayRequest &r) {
+        const QString mid = r.value("mid");
+        // Without a company: the member's own company.
+        const QString coId = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
+        QJsonObject event{{"action", "create"}, {"from", mid}, {"title", r.value("title")}, {"target", r.value("target")}};
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->inCompany(mid, coId))
+                return projectFailure(QStringLiteral("你不在该企业"), -625);
+            event.insert("coId", coId);
+            if (r.value("vb") == QLatin1String("1") || r.value("vb") == QLatin1String("2"))
+                event.insert("vb", r.value("vb").toInt());
+        }
+        const QJsonObject answer = apply(event);
+        if (answer.value("ret").toInt() < 0)
+            return answer;
+        std::lock_guard lock(state->mutex);
+        QJsonObject &project = state->projects[projectIdOf(projectText(answer.value("pjId")))];
+        for (const char *field : {"bDate", "eDate", "customerId"})
+            if (!r.value(QLatin1String(field)).isEmpty())
+                project.insert(QLatin1String(field), r.value(QLatin1String(field)));
+        const QJsonObject client = state->clients.value(r.value("customerId"));
+        if (!client.isEmpty())
+            project.insert("customerName", client.value("customerName"));
+        return QJsonObject{{"ret", 0}, {"object", state->projectFor(project, mid)}};
+    });
+    m_gateway.on(826, [this, state, mayManage](const GatewayRequest &r) {
+        const QString mid = r.value("mid");
+        QJsonObject event;
+        {
+            std::lock_guard lock(state->mutex);
+            const qint64 id = projectIdOf(r.value("pjId"));
+            if (!id || !state->projects.contains(id))
+                return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            const QJsonObject project = state->projects.value(id);
+            if (!mayManage(mid, project))
+                return projectFailure(QStringLiteral("没有权限复制该项目"));
+            const QString prin = r.value("pcType") == QLatin1String("2") ? mid : projectText(project.value("prinId"));
+            event = QJsonObject{{"action", "create"},
+                                {"from", mid},
+                                {"coId", project.value("coId")},
+                                {"title", project.value("title")},
+                                {"target", project.value("target")},
+                                {"vb", project.value("vb")},
+                                {"prinId", prin},
+                                {"members", project.value("memberIds")}};
+        }
+        const QJsonObject answer = apply(event);
+        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}, {"pjId", answer.value("pjId")}};
+    });
+    m_gateway.on(852, [this, state, mayManage](const GatewayRequest &r) {
+        State::Outbox out;
+        {
+            std::lock_guard lock(state->mutex);
+            const qint64 id = projectIdOf(r.value("pjId"));
+            if (!id || !state->deleted.contains(id))
+                return projectFailure(QStringLiteral("项目不存在或未被删除"), -604);
+            const QString mid = r.value("mid");
+            QJsonObject project = state->deleted.value(id);
+            if (!mayManage(mid, project))
+                return projectFailure(QStringLiteral("没有权限恢复该项目"));
+            project.insert("status", project.value("statusBefore").toInt(1));
+            project.remove("statusBefore");
+            state->deleted.remove(id);
+            state->projects.insert(id, project);
+            state->applyLocked(QJsonObject{{"action", "notify"},
+                                           {"btype", 806},
+                                           {"from", mid},
+                                           {"pjId", QString::number(id)},
+                                           {"text", QStringLiteral("%1恢复了项目：%2")
+                                                        .arg(state->nameOf(mid), project.value("title").toString())}},
+                               out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return QJsonObject{{"ret", 0}};
+    });
+    // The files tab: the project's files page by page ("nextId" the last
+    // "tfId" shown), attaching files the member uploaded (823 with "fiIds"
+    // after uploads made with 825), deleting one (827) by its uploader, the
+    // creator or the principal.
+    m_gateway.on(822, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = projectIdOf(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
+            return projectFailure(QStringLiteral("该项目仅项目成员可见"), refusal);
+        const qint64 after = projectIdOf(r.value("nextId"));
+        const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
+        QJsonArray list;
+        for (const QJsonObject &f : state->pjFiles.value(id)) {
+            if (after && projectIdOf(projectText(f.value("tfId"))) >= after)
+                continue;
+            if (list.size() < size)
+                list.append(f);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    m_gateway.on(825, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
+    m_gateway.on(823, [this, state](const GatewayRequest &r) {
+        const QString mid = r.value("mid");
+        const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (keys.isEmpty())
+            return projectFailure(QStringLiteral("没有文件"));
+        // Only files this member uploaded.
+        QList<QJsonObject> attached;
+        const QList<GatewayRequest> seen = m_gateway.requests();
+        for (const QString &key : keys) {
+            const QString name = QFileInfo(key).fileName();
+            bool mine = false;
+            for (const GatewayRequest &u : seen) {
+                if (u.endpoint != QLatin1String("fileUpload.do") || u.value("mid") != mid)
+                    continue;
+                for (const GatewayUploadPart &part : u.parts)
+                    mine = mine || (!part.fileName.isEmpty() && QFileInfo(part.fileName).fileName() == name);
+            }
+            if (!mine || !key.startsWith(QLatin1String("uploads/")) || !m_gateway.hasFile(key))
+                return projectFailure(QStringLiteral("文件不存在"));
+            attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", name}});
+        }
+        std::lock_guard lock(state->mutex);
+        const qint64 id = projectIdOf(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        if (!state->membersOf(state->projects.value(id)).contains(mid))
+            return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+        for (const QJsonObject &file : std::as_const(attached))
+            state->addFile(id, mid, file, projectNowMs());
+        return QJsonObject{{"ret", 0}};
+    });
+    m_gateway.on(827, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString tfId = r.value("tfId");
+        const QString mid = r.value("mid");
+        for (auto it = state->pjFiles.begin(); it != state->pjFiles.end(); ++it) {
+            for (qsizetype i = 0; i < it->size(); ++i) {
+                if (projectText(it->at(i).value("tfId")) != tfId)
+                    continue;
+                const QJsonObject project = state->projects.value(it.key());
+                const bool may = projectText(it->at(i).value("mid")) == mid || projectText(project.value("cId")) == mid
+                                 || projectText(project.value("prinId")) == mid;
+                if (!may)
+                    return projectFailure(QStringLiteral("没有权限删除该文件"));
+                it->removeAt(i);
+                return QJsonObject{{"ret", 0}};
+            }
+        }
+        return projectFailure(QStringLiteral("文件不存在"), -604);
+    });
 }

@@ -14,6 +14,22 @@
 //        project, -617 members only, -625 another company)
 //   811  delete: the creator or a member of role 2 or more in the project's
 //        company; 811 queued to the other members
+//   805  lists of the company ("mCoId", else the world's company): "btype"
+//        12 the member's projects, "btype" 3 all he may see, "status" 1/2
+//        his projects by status, "status" 3 the deleted ones; without
+//        "btype" and "status" a search by "title" (part of it) or "prin";
+//        an empty search is refused. Paged by "page" and "size".
+//   807  one project as 850, with the company's name
+//   813/814/829/809/855  complete, restart, one field ("edName" of title,
+//        target, bDate, eDate, vb), an edit, a linked client of the
+//        project's company: by the creator or the principal
+//   854  a member's own mute switch ("pjRemind" 2 muted)
+//   806  a new project in a company the member belongs to, with a title
+//   826  copy ("pcType" 2 makes the caller principal), 852 recover a
+//        deleted project: the creator or a member of role 2 or more
+//   822  the files tab of a project it may see ("nextId" paging), 823
+//        attaches "fiIds" the member uploaded (members only), 827 deletes
+//        a file (uploader, creator or principal), 825 takes the uploads
 // Ids are 64-bit; malformed ids are refused.
 //
 // World section "projects":
@@ -22,6 +38,10 @@
 //              "progress": [{"from", "content", "files": [file keys],
 //                            "voice": seconds, "place": {"adName", "addr",
 //                            "px", "py"}, "replies": [{"from", "content"}]}]}],
+//    a "list" entry may carry "files": [world file keys] (its files tab),
+//    "deleted": [project as in "list"],        deleted a day ago
+//    "clients": [{"customerId", "customerName", "coId"}],
+//    a "list" entry may name its linked client by "customerId",
 //    "messages": [{"to", "event": {...}}],    queued at start
 //    "timeline": [{"afterSeconds", "to", "projectEvent": {...}}]}
 // An event is {"action": "notify" | "create" | "change" | "progress" |
@@ -63,6 +83,9 @@ public:
     void restoreState(const QJsonObject &state);
 
 private:
+    // The requests of the project screens (GatewayProjectScreens.cpp).
+    void installScreens();
+
     struct State;
     FakeGateway &m_gateway;
     GatewayMessages &m_messages;

@@ -10,8 +10,10 @@
 #include "SourceTree.h"
 #include "TestSupport.h"
 
+#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkRequest>
 #include <gtest/gtest.h>
 
 using namespace EnvelopeBuilder;
@@ -129,4 +131,110 @@ TEST_F(GatewayProjectsTest, MembersHearOfProgressWithTheirOwnSoundSwitch)
     restored.restoreState(saved);
     EXPECT_EQ(restored.projectIds(), projects->projectIds());
     EXPECT_EQ(restored.project(kMobile).value("title"), projects->project(kMobile).value("title"));
+}
+
+TEST_F(GatewayProjectsTest, ScreenRequestsHoldTheirRights)
+{
+    ASSERT_FALSE(colleague.isEmpty());
+    struct Case {
+        const char *what;
+        QString mid;
+        int itype;
+        Pairs pairs;
+        bool accepted;
+    };
+    const QList<Case> cases{
+        {"an empty search", "10001", 805, {}, false},
+        {"a search by title", "10001", 805, {{"title", "办公"}}, true},
+        {"a field edit by a member only", "10001", 829, {{"pjId", kMobile}, {"edName", "title"}, {"title", "x"}}, false},
+        {"an unknown field", "10001", 829, {{"pjId", kMeeting}, {"edName", "cId"}, {"cId", "10003"}}, false},
+        {"a blank title", "10001", 829, {{"pjId", kMeeting}, {"edName", "title"}, {"title", " "}}, false},
+        {"the creator's target", "10001", 829, {{"pjId", kMeeting}, {"edName", "target"}, {"target", "新目标"}}, true},
+        {"a complete by the principal", "10001", 813, {{"pjId", kOffice}}, true},
+        {"a mute by a colleague outside", colleague, 854, {{"pjId", kOffice}, {"pjRemind", "2"}}, false},
+        {"a client of another company", "10001", 855, {{"pjId", kDesign}, {"customerId", "9300001"}}, false},
+        {"a copy by a member of role 1", "10002", 826, {{"pjId", kMobile}, {"s", "2"}, {"pcType", "1"}}, false},
+        {"a recovery of a live project", "10001", 852, {{"pjId", kMeeting}}, false},
+        {"a new project without a title", "10001", 806, {{"target", "x"}}, false},
+    };
+    for (const Case &c : cases) {
+        const QJsonObject answer = call(c.mid, c.itype, c.pairs);
+        EXPECT_EQ(answer.value("ret").toInt() >= 0, c.accepted) << c.what;
+        if (!c.accepted)
+            EXPECT_FALSE(answer.value("msg").toString().isEmpty()) << c.what;
+    }
+    EXPECT_EQ(projects->project(kMeeting).value("target").toString(), QStringLiteral("新目标"));
+    EXPECT_EQ(projects->project(kOffice).value("status").toInt(), 2);
+    // The other members hear of the completion.
+    bool heard = false;
+    for (const QJsonValue &v : call("10002", 371).value("list").toArray())
+        heard = heard || v.toObject().value("btype").toVariant().toInt() == 813;
+    EXPECT_TRUE(heard);
+}
+
+TEST_F(GatewayProjectsTest, ListsFollowTheFilterAndDeletedProjectsComeBack)
+{
+    const auto titles = [&](const Pairs &pairs) {
+        QStringList out;
+        for (const QJsonValue &v : call("10001", 805, pairs).value("list").toArray())
+            out << v.toObject().value("title").toString();
+        return out;
+    };
+    EXPECT_EQ(titles({{"btype", "12"}, {"status", "10"}}),
+              (QStringList{"官网改版", "季度财务盘点", "移动端二期", "年度客户大会", "新办公区装修"}));
+    EXPECT_EQ(titles({{"status", "2"}}), QStringList{"季度财务盘点"});
+    EXPECT_EQ(titles({{"btype", "12"}, {"status", "3"}}), QStringList{"旧仓库清理"});
+    EXPECT_EQ(titles({{"btype", "12"}, {"status", "10"}, {"page", "2"}, {"size", "3"}}),
+              (QStringList{"年度客户大会", "新办公区装修"}));
+
+    // A deleted project leaves the lists, comes back with its status and
+    // survives a restart of the gateway state.
+    ASSERT_EQ(call("10001", 811, {{"pjId", kMeeting}}).value("ret").toInt(), 0);
+    EXPECT_TRUE(titles({{"btype", "12"}, {"status", "3"}}).contains(QStringLiteral("年度客户大会")));
+    EXPECT_EQ(call("10001", 807, {{"pjId", kMeeting}}).value("ret").toInt(), -604);
+    const QJsonObject saved = projects->saveState();
+    projects->restoreState(saved);
+    ASSERT_EQ(call("10001", 852, {{"pjId", kMeeting}}).value("ret").toInt(), 0);
+    EXPECT_EQ(projects->project(kMeeting).value("status").toInt(), 1);
+    EXPECT_FALSE(titles({{"btype", "12"}, {"status", "3"}}).contains(QStringLiteral("年度客户大会")));
+}
+
+TEST_F(GatewayProjectsTest, TheFilesTabListsAttachesAndDeletes)
+{
+    const auto ids = [&](const Pairs &pairs) {
+        QStringList out;
+        for (const QJsonValue &v : call("10001", 822, pairs).value("list").toArray())
+            out << v.toObject().value("tfId").toString();
+        return out;
+    };
+    const QStringList seeded = ids({{"pjId", kOffice}});
+    ASSERT_EQ(seeded.size(), 2);
+    EXPECT_EQ(ids({{"pjId", kOffice}, {"size", "1"}}), QStringList{seeded.at(0)});
+    EXPECT_EQ(ids({{"pjId", kOffice}, {"nextId", seeded.at(0)}}), QStringList{seeded.at(1)});
+    EXPECT_EQ(call(colleague, 822, {{"pjId", kMeeting}}).value("ret").toInt(), -617);
+
+    // Only files the member uploaded may be attached.
+    EXPECT_LT(call("10001", 823, {{"pjId", kOffice}, {"fiIds", "zo/pictures/office.jpg"}}).value("ret").toInt(), 0);
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart s;
+    s.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"s\"");
+    const Pairs upload{{"itype", "825"}, {"mCoId", "20001"}, {"mid", "10001"}, {"s", "2"}, {"version", "5.32"}};
+    s.setBody(fieldS(sign(join(upload), gateway.sessionKey("10001"))));
+    multipart->append(s);
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uploadFile\"; filename=\"plan.txt\"");
+    file.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+    file.setBody("floor plan");
+    multipart->append(file);
+    const QString key = http.postMultipart(gateway.baseUrl() + "fileUpload.do", multipart).json().value("object").toObject().value("url").toString();
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_LT(call("10002", 823, {{"pjId", kOffice}, {"fiIds", key}}).value("ret").toInt(), 0) << "not his upload";
+    ASSERT_EQ(call("10001", 823, {{"pjId", kOffice}, {"fiIds", key}}).value("ret").toInt(), 0);
+    const QStringList now = ids({{"pjId", kOffice}});
+    ASSERT_EQ(now.size(), 3);
+
+    // A member who neither uploaded it nor runs the project may not delete it.
+    EXPECT_LT(call("10003", 827, {{"tfId", now.first()}}).value("ret").toInt(), 0);
+    EXPECT_EQ(call("10001", 827, {{"tfId", now.first()}}).value("ret").toInt(), 0);
+    EXPECT_EQ(ids({{"pjId", kOffice}}), seeded);
 }

@@ -1,5 +1,7 @@
 #include "ProjectFixture.h"
 
+#include "Profession/Project/Detail/ProjectDetailViewController.h"
+
 #include "Profession/Project/Screens/ProjectNewMsgGroupViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
@@ -77,9 +79,11 @@ TEST_F(ProjectListTest, RowsWithTheirUnreadCountsMarkReadAndDelete)
     EXPECT_EQ(ids(screen), QStringList{"41"});
     EXPECT_FALSE(row("42"));
     EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(ProjectMsgGroupData::unreadWhere("42")), 0);
-    // A tap opens nothing until the detail screen is part of the build.
+    // A tap opens the project's detail on the row itself.
     screen->didSelectRow(screen->tableView(), {0, 0});
-    EXPECT_EQ(screen->navigationController()->topViewController(), screen);
+    auto *detail = qobject_cast<ProjectDetailViewController *>(screen->navigationController()->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->project(), rowAt(screen, 0));
 }
 
 TEST_F(ProjectListTest, NotificationsAndRefreshesKeepTheRowsCurrent)

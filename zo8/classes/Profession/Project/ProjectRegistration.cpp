@@ -6,9 +6,21 @@
 #include "Model/ProjectMsgGroupData.h"
 #include "Model/ProjectProgressData.h"
 #include "Screens/ProjectNewMsgGroupViewController.h"
+#include "Detail/ProjectDetailEditTargetViewController.h"
+#include "Detail/ProjectDetailEditTitleViewController.h"
+#include "Detail/ProjectDetailInfoViewController.h"
+#include "Detail/ProjectDetailViewController.h"
+#include "Detail/ProjectVisibilitySelectViewController.h"
+#include "Form/ProjectNewOrEditViewController.h"
+#include "Lists/ProjectAllListViewController.h"
+#include "Lists/ProjectCollaborationViewController.h"
+#include "Lists/ProjectDeletedViewController.h"
+#include "Lists/ProjectsSearchViewController.h"
+#include "Lists/ProjectListViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 
 void ProjectRegistration::registerWithHub()
@@ -26,6 +38,20 @@ void ProjectRegistration::registerWithHub()
 void ProjectRegistration::registerScreens()
 {
     ControllerManager::registerScreen<ProjectNewMsgGroupViewController>(ProjectNewMsgGroupViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectListViewController>(ProjectListViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectAllListViewController>(ProjectAllListViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDeletedViewController>(ProjectDeletedViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectsSearchViewController>(ProjectsSearchViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectCollaborationViewController>(ProjectCollaborationViewController::kIdentifier);
+    // The statistics page presents the list in a navigation stack of its own.
+    ControllerManager::registerNavigationScreen<BaseNavViewController>(ProjectListViewController::kNavIdentifier,
+                                                                       ProjectListViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDetailInfoViewController>(ProjectDetailInfoViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDetailEditTargetViewController>(ProjectDetailEditTargetViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDetailEditTitleViewController>(ProjectDetailEditTitleViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectNewOrEditViewController>(ProjectNewOrEditViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectVisibilitySelectViewController>(ProjectVisibilitySelectViewController::kIdentifier);
 }
 
 std::shared_ptr<ProjectModule> ProjectRegistration::projectModule()

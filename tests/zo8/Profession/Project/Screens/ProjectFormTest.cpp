@@ -1,0 +1,113 @@
+// The project form against the gateway through the outbox: a new project's
+// defaults and provisional id, the empty title refused, publishing (806)
+// and the project module after the answer; an edit loaded (807) and sent
+// (809).
+
+#include "ProjectScreensFixture.h"
+
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Project/Form/ProjectNewOrEditViewController.h"
+#include "component/control/DateInputTableViewCell.h"
+
+#include "ui/Label.h"
+#include "ui/TextView.h"
+
+#include <QDateTime>
+
+class ProjectFormTest : public ProjectScreensTest {
+protected:
+    void SetUp() override
+    {
+        ProjectScreensTest::SetUp();
+        auto *hub = PelmoMainModule::mainModule();
+        savedOutbox = hub->msgSenderMoudle();
+        hub->setMsgSenderMoudle(std::make_shared<PelmoMsgSenderModule>());
+    }
+    void TearDown() override
+    {
+        ProjectScreensTest::TearDown();
+        PelmoMainModule::mainModule()->setMsgSenderMoudle(savedOutbox);
+    }
+    ProjectNewOrEditViewController *open(const ProjectDataPtr &project = nullptr)
+    {
+        return push<ProjectNewOrEditViewController>(ProjectNewOrEditViewController::kIdentifier,
+                                                    [&](ProjectNewOrEditViewController *s) {
+                                                        if (project)
+                                                            s->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(project)));
+                                                    });
+    }
+
+    std::shared_ptr<PelmoMsgSenderModuleProtocol> savedOutbox;
+};
+
+TEST_F(ProjectFormTest, ANewProjectIsPublishedThroughTheOutbox)
+{
+    // Provisional ids follow the highest stored one of the company.
+    auto stored = std::make_shared<ProjectData>();
+    stored->pjId = QStringLiteral("41");
+    stored->setCoId(kCoId);
+    ASSERT_TRUE(stored->inserToStorage());
+    EXPECT_EQ(ProjectNewOrEditViewController::provisionalPjId(kCoId), QStringLiteral("42"));
+    EXPECT_EQ(ProjectNewOrEditViewController::provisionalPjId(QStringLiteral("20002")), QStringLiteral("1"));
+
+    ProjectNewOrEditViewController *form = open();
+    ASSERT_TRUE(form->beNew());
+    EXPECT_EQ(form->navigationItem()->title(), QStringLiteral("发布新项目"));
+    EXPECT_EQ(form->labelVisual()->text(), QStringLiteral("项目成员可见"));
+    const ProjectDataPtr project = form->project();
+    EXPECT_EQ(project->eDate.toLongLong() - project->bDate.toLongLong(), ProjectNewOrEditViewController::kWeekMs);
+    EXPECT_EQ(project->prinId, kMid);
+    EXPECT_EQ(form->cellBeginTime()->dateValue().toMSecsSinceEpoch(), project->bDate.toLongLong());
+    EXPECT_EQ(form->numberOfRowsInSection(form->tableView(), 2), 2) << "a company offers the linked client";
+
+    // A title of blanks is refused.
+    form->textName()->setText(QStringLiteral("   "));
+    form->btnPublishAction();
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("项目标题不能为空"));
+    QTest::qWait(100);
+    EXPECT_EQ(gateway.requests(806).size(), 0);
+
+    form->textName()->setText(QStringLiteral("年会筹备"));
+    form->textDetail()->setText(QStringLiteral("一月底前完成"));
+    form->btnPublishAction();
+    waitForRequests(806, 1);
+    const GatewayRequest sent = gateway.requests(806).last();
+    EXPECT_EQ(sent.value("title"), QStringLiteral("年会筹备"));
+    EXPECT_EQ(sent.value("target"), QStringLiteral("一月底前完成"));
+    EXPECT_EQ(sent.value("vb"), QStringLiteral("2"));
+    EXPECT_EQ(sent.value("bDate"), project->bDate);
+    EXPECT_EQ(sent.value("eDate"), project->eDate);
+    EXPECT_EQ(sent.value("mCoId"), kCoId);
+    const QString created = idOf(QStringLiteral("年会筹备"));
+    ASSERT_FALSE(created.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return project->pjId == created; })) << "the server's id replaces the provisional one";
+    EXPECT_FALSE(project->local);
+    EXPECT_TRUE(waitFor([&] { return row(created) != nullptr; }));
+    EXPECT_EQ(row(created)->lastMessage, ProjectModule::kPublishedText);
+    const auto outbox = db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"), {2}));
+    ASSERT_EQ(outbox.size(), 1);
+    EXPECT_TRUE(outbox.first()->failedAutoRetry);
+}
+
+TEST_F(ProjectFormTest, AnEditIsLoadedAndSent)
+{
+    auto given = std::make_shared<ProjectData>();
+    given->pjId = kMeeting;
+    ProjectNewOrEditViewController *form = open(given);
+    waitForRequests(807, 1);
+    EXPECT_EQ(form->navigationItem()->title(), QStringLiteral("编辑项目"));
+    EXPECT_EQ(form->textName()->text(), QStringLiteral("年度客户大会"));
+    EXPECT_EQ(form->relationClientLab()->text(), QStringLiteral("华东贸易有限公司"));
+    EXPECT_EQ(form->labelVisual()->text(), QStringLiteral("项目成员可见"));
+
+    form->textName()->setText(QStringLiteral("年度客户大会（改）"));
+    form->btnPublishAction();
+    waitForRequests(809, 1);
+    const GatewayRequest sent = gateway.requests(809).last();
+    EXPECT_EQ(sent.value("pjId"), kMeeting);
+    EXPECT_EQ(sent.value("customerId"), QStringLiteral("9300001"));
+    EXPECT_FALSE(sent.pairs.contains("mCoId"));
+    EXPECT_TRUE(waitFor([&] { return row(kMeeting) != nullptr; }));
+    EXPECT_EQ(row(kMeeting)->lastMessage, ProjectModule::kEditedText);
+    EXPECT_EQ(projectsGateway->project(kMeeting).value("title").toString(), QStringLiteral("年度客户大会（改）"));
+}
