@@ -95,15 +95,16 @@ TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScr
     EXPECT_EQ(day.value("modelErrOff").toInt(), 2);
     EXPECT_EQ(day.value("statusOff").toInt(), 1);
 
-    // The menu's reminder settings.
+    // The menu's reminder settings (beside the entries of the screens built).
     QStringList titles;
     for (const auto &item : clockIn->menuItems())
         titles << item->title;
-    EXPECT_EQ(titles, QStringList{QStringLiteral("打卡提醒设置")});
+    const qsizetype settings = titles.indexOf(QStringLiteral("打卡提醒设置"));
+    ASSERT_GE(settings, 0) << qPrintable(titles.join(','));
     clockIn->showMenu();
     save(window, QStringLiteral("clockin-menu"));
     clockIn->showMenu();  // a second tap closes it
-    clockIn->menuItems().first()->selectAction();
+    clockIn->menuItems().at(settings)->selectAction();
     ASSERT_TRUE(waitForTop<AttendKuaijieViewController>(window));
     save(window, QStringLiteral("clockin-settings"));
     E2eLaunch::waitForQuiet(gateway);

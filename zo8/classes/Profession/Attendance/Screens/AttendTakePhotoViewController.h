@@ -21,6 +21,9 @@ class PelmoAddressModel;
 class AttendTakePhotoViewController : public BaseViewController {
     Q_OBJECT
     Q_PROPERTY(QString yestoday READ yestoday WRITE setYestoday)
+    // Set by key by the field sign-in screens, which see only the identifier.
+    Q_PROPERTY(bool fromSignIn MEMBER fromSignIn)
+    Q_PROPERTY(bool signInAddImage MEMBER signInAddImage)
 public:
     static inline const QString kIdentifier = QStringLiteral("AttendTakePhotoViewController");
 
