@@ -380,24 +380,32 @@ void appendNumber(QByteArray &out, qint64 value)
     out.append(digits, qsizetype(end - digits));
 }
 
-// UTF-8 straight into the buffer, JSON escapes on the way.
+// UTF-8 straight into the buffer, JSON escapes on the way: written through a
+// pointer into room made once (six bytes at most per UTF-16 unit), as
+// appending byte by byte cost more than the rest of the list.
 void appendJsonString(QByteArray &out, const QString &text)
 {
-    out += '"';
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 6 + 2);
+    char *o = out.data() + start;
+    *o++ = '"';
     const QChar *c = text.constData();
     const QChar *const end = c + text.size();
     for (; c < end; ++c) {
         char32_t u = c->unicode();
         if (u < 0x80) {
             if (u == '"' || u == '\\') {
-                out += '\\';
-                out += char(u);
+                *o++ = '\\';
+                *o++ = char(u);
             } else if (u < 0x20) {
-                out += "\\u00";
-                out += "0123456789abcdef"[u >> 4];
-                out += "0123456789abcdef"[u & 0xf];
+                *o++ = '\\';
+                *o++ = 'u';
+                *o++ = '0';
+                *o++ = '0';
+                *o++ = "0123456789abcdef"[u >> 4];
+                *o++ = "0123456789abcdef"[u & 0xf];
             } else {
-                out += char(u);
+                *o++ = char(u);
             }
             continue;
         }
@@ -408,18 +416,19 @@ void appendJsonString(QByteArray &out, const QString &text)
             u = 0xFFFD;  // a lone half of a pair
         }
         if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
+            *o++ = char(0xC0 | (u >> 6));
         } else if (u < 0x10000) {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0xE0 | (u >> 12));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
         } else {
-            out += char(0xF0 | (u >> 18));
-            out += char(0x80 | ((u >> 12) & 0x3F));
-            out += char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
         }
-        out += char(0x80 | (u & 0x3F));
+        *o++ = char(0x80 | (u & 0x3F));
     }
-    out += '"';
+    *o++ = '"';
+    out.resize(o - out.constData());
 }
 
 void appendJsonValue(QByteArray &out, const QVariant &value)
@@ -450,7 +459,7 @@ void appendJsonValue(QByteArray &out, const QVariant &value)
 QByteArray UserNotificationCenter::serialized() const
 {
     QByteArray out;
-    out.reserve(qsizetype(m_pending.size()) * 320 + 16);
+    out.reserve(qsizetype(m_pending.size()) * 512 + 16);
     out += "{\"pending\":[";
     bool first = true;
     for (const Pending &p : std::as_const(m_pending)) {
