@@ -183,8 +183,10 @@ int UserNotificationCenter::cancelMatching(const QVariantMap &values)
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         const QVariantMap &info = it->notification.userInfo;
         bool all = true;
-        for (auto v = values.cbegin(); v != values.cend() && all; ++v)
-            all = info.contains(v.key()) && sameValue(info.value(v.key()), v.value());
+        for (auto v = values.cbegin(); v != values.cend() && all; ++v) {
+            const auto found = info.constFind(v.key());
+            all = found != info.cend() && sameValue(*found, v.value());
+        }
         if (all)
             matched.append(it.key());
     }

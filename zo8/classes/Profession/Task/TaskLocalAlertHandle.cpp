@@ -20,6 +20,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringBuilder>
 
 namespace {
 
@@ -263,7 +264,8 @@ void TaskLocalAlertHandle::cancelAlertForTask(const std::shared_ptr<TaskData> &t
 
 QString TaskLocalAlertHandle::identifier(const QString &mid, const QString &tkId, int slot)
 {
-    return QStringLiteral("%1:%2:%3:%4").arg(kType, mid, tkId).arg(slot);
+    // Built in one piece: thousands are made per load.
+    return kType % QLatin1Char(':') % mid % QLatin1Char(':') % tkId % QLatin1Char(':') % QString::number(slot);
 }
 
 void TaskLocalAlertHandle::cancelTaskNotifications(const QString &tkId, const QString &mid)
