@@ -34,6 +34,7 @@
 #include "GatewayWorkBench.h"
 #include "GatewayStateFile.h"
 #include "GatewayNotice.h"
+#include "GatewayColleagueCircle.h"
 #include "GatewayProjects.h"
 #include "GatewayApprovals.h"
 #include "GatewayTasks.h"
@@ -156,6 +157,8 @@ int main(int argc, char **argv)
     approvals.install();
     GatewayNotice notices(gateway, messages);
     notices.install();
+    GatewayColleagueCircle colleagueCircle(gateway, messages);
+    colleagueCircle.install();
     GatewayFileSystem fileSystem(gateway);
     fileSystem.install();
     GatewayFriends friends(gateway, contacts);
@@ -199,6 +202,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { companies.restoreState(o); });
         state->add(QStringLiteral("notices"), [&] { return notices.saveState(); },
                    [&](const QJsonObject &o) { notices.restoreState(o); });
+        state->add(QStringLiteral("colleagueCircle"), [&] { return colleagueCircle.saveState(); },
+                   [&](const QJsonObject &o) { colleagueCircle.restoreState(o); });
         state->add(QStringLiteral("fileSystem"), [&] { return fileSystem.saveState(); },
                    [&](const QJsonObject &o) { fileSystem.restoreState(o); });
         QString error;

@@ -36,6 +36,7 @@
 #include "Profession/Task/TaskRegistration.h"
 #include "Profession/WorkBench/WorkBenchRegistration.h"
 #include "Profession/Voice/VoiceRegistration.h"
+#include "Profession/Weibo/WeiboRegistration.h"
 #include "Profession/Wallet/WalletRegistration.h"
 
 void FeatureRegistration::registerAll()
@@ -70,6 +71,8 @@ void FeatureRegistration::registerAll()
     ApprovalRegistration::registerScreens();
     NoticeRegistration::registerWithHub();
     NoticeRegistration::registerScreens();
+    WeiboRegistration::registerWithHub();
+    WeiboRegistration::registerScreens();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();

@@ -1,0 +1,24 @@
+#include "WeiboRegistration.h"
+
+#include "Model/WeiboData.h"
+#include "Model/WeiboHeadImageData.h"
+#include "Model/WeiboReplyData.h"
+#include "Model/WeiboTypeData.h"
+#include "ShareMessageHandle.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModule.h"
+
+void WeiboRegistration::registerWithHub()
+{
+    DatabaseConfiguration::registerRecordClass<WeiboData>();
+    DatabaseConfiguration::registerRecordClass<WeiboReplyData>();
+    DatabaseConfiguration::registerRecordClass<WeiboTypeData>();
+    DatabaseConfiguration::registerRecordClass<WeiboHeadImageData>();
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Share,
+                                                  [] { return std::make_shared<ShareMessageHandle>(); });
+}
+
+void WeiboRegistration::registerScreens()
+{
+}
