@@ -17,6 +17,7 @@
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -74,6 +75,13 @@ protected:
         ScreenTestHelpers::typeText(bar->textView()->internalTextView(), text);
         ScreenTestHelpers::settle();
     }
+    void saveShot(const QString &name) const
+    {
+        if (const QString folder = qEnvironmentVariable("ZO_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            window->grab().save(QDir(folder).filePath(name));
+        }
+    }
     int rowBottom() const { return bar->inputRow()->geometry().bottom() + 1; }
 
     FakeMainModule hub;
@@ -104,6 +112,7 @@ TEST_F(WeiboToolBarTest, TheRowGrowsUpToFiveLinesAndReportsEachGrowthOnce)
         growths += height > lastHeight ? 1 : 0;
         lastHeight = height;
     }
+    saveShot(QStringLiteral("weibo_toolbar_grown.png"));
     // The field stops at its five-line limit; one report per growth, each
     // the row's cover of the host.
     EXPECT_GE(growths, 3);
@@ -161,6 +170,7 @@ TEST_F(WeiboToolBarTest, TheEmojiPageTakesTheKeyboardsPlaceAndGivesItBack)
     EXPECT_EQ(screen->heights.last(), WeiboToolBar::kHeight + WeiboToolBar::kRowHeight);
     EXPECT_EQ(bar->faceButton()->property("imageName").toString(), QStringLiteral("chatting_setmode_keyboard_btn_normal"));
 
+    saveShot(QStringLiteral("weibo_toolbar_emoji.png"));
     // A face goes in at the caret; the page's delete takes it out.
     bar->emojiPageViewIconClick(bar->emojiView(), QStringLiteral("[微笑]"));
     EXPECT_EQ(bar->text(), QStringLiteral("[微笑]"));

@@ -13,6 +13,7 @@
 
 #include "GatewayColleagueCircle.h"
 
+#include <QDir>
 #include <QJsonArray>
 
 class WeiboTest : public DiscussTest {
@@ -88,6 +89,15 @@ protected:
         post->temp = temp;
         EXPECT_TRUE(post->inserToStorage());
         return post;
+    }
+
+    // With ZO_SCREENSHOT_DIR set, the widget is saved there under the name.
+    static void saveShot(QWidget *view, const QString &name)
+    {
+        if (const QString folder = qEnvironmentVariable("ZO_SCREENSHOT_DIR"); !folder.isEmpty() && view) {
+            QDir().mkpath(folder);
+            view->grab().save(QDir(folder).filePath(name));
+        }
     }
 
     std::unique_ptr<GatewayColleagueCircle> circle;

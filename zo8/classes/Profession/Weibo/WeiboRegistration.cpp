@@ -4,10 +4,12 @@
 #include "Model/WeiboHeadImageData.h"
 #include "Model/WeiboReplyData.h"
 #include "Model/WeiboTypeData.h"
+#include "Screens/WeiboTypeViewController.h"
 #include "ShareMessageHandle.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
 
 void WeiboRegistration::registerWithHub()
 {
@@ -21,4 +23,5 @@ void WeiboRegistration::registerWithHub()
 
 void WeiboRegistration::registerScreens()
 {
+    ControllerManager::registerScreen<WeiboTypeViewController>(WeiboTypeViewController::kIdentifier);
 }
