@@ -1,18 +1,25 @@
 #include "WeiboFixture.h"
 
 #include "Profession/Weibo/Model/WeiboTypeData.h"
+#include "Profession/Weibo/Model/WeiboHeadImageData.h"
+#include "Profession/Weibo/Screens/WeiboHeadView.h"
 #include "Profession/Weibo/Screens/WeiboTypeViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/TypeListCell.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
+#include "UIKit/QVRImageSelectResult.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/ProgressHUD.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
 #include <QFontMetrics>
+#include <QTest>
 
 class WeiboScreenTest : public WeiboTest {
 protected:
@@ -121,4 +128,152 @@ TEST_F(WeiboScreenTest, ChoosingMarksTheCurrentCategoryAndLeavesTheMarkerInPlace
     ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), {0, 0}));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->name, QStringLiteral("工作分享"));
+}
+
+namespace {
+
+class HeadOwner : public WeiboHeadViewDelegate {
+public:
+    std::optional<int> setTag;
+    QStringList calls;
+    std::optional<int> weiboHeadViewSetPhotoTag(WeiboHeadView *) override { return setTag; }
+    void weiboHeadViewToMemberShare(WeiboHeadView *) override { calls.append(QStringLiteral("member")); }
+    void weiboHeadViewMyAttention(WeiboHeadView *) override { calls.append(QStringLiteral("attention")); }
+    void weiboHeadViewAtMe(WeiboHeadView *) override { calls.append(QStringLiteral("atMe")); }
+    void weiboHeadViewType(WeiboHeadView *) override { calls.append(QStringLiteral("type")); }
+};
+
+QImage filled(const QColor &color)
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+}  // namespace
+
+class WeiboHeadTest : public WeiboScreenTest {
+protected:
+    WeiboHeadView *openHead(const QString &mid, const QString &photo)
+    {
+        window = std::make_unique<Window>();
+        window->resize(375, 667);
+        auto *screen = new ViewController;
+        window->setRootViewController(new NavigationController(screen));
+        window->makeKeyAndVisible();
+        auto *head = new WeiboHeadView(screen);
+        head->setDelegate(&owner);
+        head->setController(screen);
+        head->setCoId(kCoId);
+        head->setPicker([this](QWidget *, std::function<void(const QVariant &)> done) {
+            ++picks;
+            auto result = std::make_shared<QVRImageSelectResult>();
+            result->setImage(pick);
+            done(QVariant::fromValue(result));
+        });
+        auto person = std::make_shared<ContactData>();
+        person->mid = mid;
+        person->mName = contacts->people.value(mid).displayName;
+        record = std::make_shared<WeiboHeadImageData>();
+        record->setId = QStringLiteral("1");
+        record->mid = mid;
+        record->photo = photo;
+        EXPECT_TRUE(record->inserToStorage());
+        head->configuration(person, photo == QLatin1String("-") ? nullptr : record);
+        head->show();
+        ScreenTestHelpers::settle();
+        return head;
+    }
+    static void tapCover(WeiboHeadView *head)
+    {
+        QTest::mouseClick(head->backImage(), Qt::LeftButton, {}, QPoint(20, 20));
+        ScreenTestHelpers::settle();
+    }
+    static QRgb centre(WeiboHeadView *head) { return head->backImage()->image().pixel(60, 40); }
+
+    HeadOwner owner;
+    QImage pick = filled(Qt::red);
+    int picks = 0;
+    std::shared_ptr<WeiboHeadImageData> record;
+};
+
+TEST_F(WeiboHeadTest, TheOwnCoverIsUploadedThenSetAndKept)
+{
+    auto *head = openHead(kMid, QString());
+    EXPECT_EQ(head->mName()->text(), QStringLiteral("张伟"));
+    EXPECT_EQ(head->backImage()->property("imageName").toString(), WeiboHeadView::kDefaultCover);
+    saveShot(window.get(), QStringLiteral("weibo_head.png"));
+    tapCover(head);
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(centre(head), pick.pixel(0, 0)) << "shown at once";
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(516).isEmpty(); }));
+    const auto upload = gateway.requests(519);
+    ASSERT_EQ(upload.size(), 1);
+    EXPECT_EQ(upload.first().value("mCoId"), kCoId);
+    const QString fileId = gateway.requests(516).first().value("fileId");
+    EXPECT_FALSE(fileId.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !record->photo.isEmpty(); }));
+    EXPECT_EQ(record->photo, circle->cover(kMid).value("photo").toString());
+    const auto stored = db()->searchSingle<WeiboHeadImageData>(QVRDBWhere(QStringLiteral("setId=?"), {"1"}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->photo, record->photo);
+    EXPECT_EQ(centre(head), pick.pixel(0, 0));
+
+    // The gateway sets only a file the asking member uploaded under 519.
+    GatewayRequest other;
+    other.itype = 516;
+    other.pairs = {{"mid", "10002"}, {"mCoId", kCoId}, {"fileId", fileId}};
+    const QJsonObject refused = QJsonDocument::fromJson(gateway.rawHandler(516)(other).body).object();
+    EXPECT_EQ(refused.value("ret").toInt(), -1);
+    EXPECT_FALSE(refused.value("msg").toString().isEmpty());
+
+    // The buttons and the avatar report to the owner.
+    head->myAttention()->click();
+    head->atMe()->click();
+    head->type()->click();
+    QTest::mouseClick(head->mLogo(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(owner.calls, (QStringList{"attention", "atMe", "type", "member"}));
+}
+
+TEST_F(WeiboHeadTest, AFailedChangeBringsTheOldCoverBack)
+{
+    // The set request refused: the old picture and the server's message.
+    gateway.on(516, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("封面设置失败")}}; });
+    owner.setTag = 1417;
+    gateway.on(1417, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("封面设置失败")}}; });
+    auto *head = openHead(kMid, QString());
+    const QRgb old = centre(head);
+    tapCover(head);
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(1417).isEmpty(); }));
+    EXPECT_TRUE(gateway.requests(516).isEmpty()) << "the owner's code";
+    ASSERT_TRUE(waitUntil([&] { return centre(head) == old; }));
+    bool toast = false;
+    ASSERT_TRUE(waitUntil([&] {
+        for (ProgressHUD *hud : ProgressHUD::allHUDsForView(Window::keyWindow()))
+            toast = toast || hud->labelText() == QStringLiteral("封面设置失败");
+        return toast;
+    }));
+    EXPECT_TRUE(record->photo.isEmpty());
+
+    // A failed upload: the old picture, no message, nothing set.
+    gateway.onUpload([](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("上传失败")}}; });
+    const int sets = gateway.requests(1417).size();
+    tapCover(head);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(519).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return centre(head) == old; }));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(gateway.requests(1417).size(), sets);
+}
+
+TEST_F(WeiboHeadTest, AnotherMembersHeaderHasNoCoverActionAndTheBandFollowsThePull)
+{
+    auto *head = openHead(QStringLiteral("10002"), QStringLiteral("-"));
+    EXPECT_FALSE(head->coverChangeable());
+    tapCover(head);
+    EXPECT_EQ(picks, 0);
+    EXPECT_EQ(head->backImage()->property("imageName").toString(), WeiboHeadView::kDefaultCover);
+    head->scrollViewDidScroll(-40);
+    EXPECT_EQ(head->backView()->geometry(), QRect(0, -41, head->width(), 41));
+    head->scrollViewDidScroll(12);
+    EXPECT_EQ(head->backView()->geometry().height(), 0);
 }
