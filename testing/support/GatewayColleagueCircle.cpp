@@ -12,6 +12,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -167,6 +168,28 @@ struct GatewayColleagueCircle::State {
         return reply;
     }
 
+    // Newest first, below "nextId", "size" of them (at most 80), those the
+    // filter keeps.
+    QJsonObject pageLocked(const GatewayRequest &r, const std::function<bool(const QJsonObject &)> &keep) const
+    {
+        const QString company = r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+        if (!inCompany(r.value("mid"), company))
+            return circleFailure(QStringLiteral("不是本企业的成员"));
+        const QString next = r.value("nextId");
+        const qint64 before = next.isEmpty() ? 0 : circleIdOf(next);
+        if (!next.isEmpty() && !before)
+            return circleFailure(QStringLiteral("nextId is malformed"));
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 10, 1, 80);
+        QJsonArray list;
+        for (auto it = posts.cend(); it != posts.cbegin() && list.size() < size;) {
+            --it;
+            if ((before && it.key() >= before) || !keep(*it))
+                continue;
+            list.append(*it);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+
     // "latestOf:<mid>": that member's newest post; else the id itself.
     qint64 postIdOf(const QJsonValue &value) const
     {
@@ -237,6 +260,8 @@ struct GatewayColleagueCircle::State {
             const QString content = event.value("content").toString();
             if (content.trimmed().isEmpty())
                 return circleFailure(QStringLiteral("评论内容不能为空"));
+            if (content.size() > 1000)
+                return circleFailure(QStringLiteral("评论不能超过1000字"));
             const QJsonObject reply = newReply(post, from, content, circleText(event.value("upReplyId")), circleNow());
             QStringList to{author, circleText(reply.value("up_mid"))};
             for (const QJsonValue &m : mentioned(content))
@@ -246,7 +271,7 @@ struct GatewayColleagueCircle::State {
                 if (seeded.contains(mid) && mid != from)
                     out.append({mid, message(505, mid, reply, 1, QStringLiteral("%1评论了你：%2").arg(fromName, content))});
             }
-            return QJsonObject{{"ret", 0}, {"replyId", reply.value("replyId")}};
+            return QJsonObject{{"ret", 0}, {"replyId", reply.value("replyId")}, {"object", reply}};
         }
         if (action == QLatin1String("delete")) {
             if (author != from && roles.value(from, 1) < 2)
@@ -491,6 +516,52 @@ void GatewayColleagueCircle::install()
             return circleFailure(QStringLiteral("不是本企业的成员"));
         return QJsonObject{{"ret", 0}, {"object", post}};
     });
+    m_gateway.on(503, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString clId = r.value("clId");
+        const QString keyword = r.value("keyword");
+        return state->pageLocked(r, [&](const QJsonObject &post) {
+            return (clId.isEmpty() || circleIdOf(circleText(post.value("clId"))) == circleIdOf(clId))
+                && (keyword.isEmpty() || post.value("content").toString().contains(keyword));
+        });
+    });
+    m_gateway.on(513, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString asker = r.value("mid");
+        // Every seeded member follows the other seeded members.
+        return state->pageLocked(r, [&](const QJsonObject &post) {
+            const QString author = circleText(post.value("mid"));
+            return author != asker && state->seeded.contains(author);
+        });
+    });
+    m_gateway.on(514, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString asker = r.value("mid");
+        const QString author = r.value("memberId");
+        return state->pageLocked(r, [&](const QJsonObject &post) {
+            bool mentioned = false;
+            for (const QJsonValue &m : post.value("tMans").toArray())
+                mentioned = mentioned || circleText(m.toObject().value("mid")) == asker;
+            return mentioned && (author.isEmpty() || circleText(post.value("mid")) == author);
+        });
+    });
+    // The member's own actions: the same checks and messages as the control's.
+    const auto action = [this](const char *name, const char *idKey, const char *field) {
+        return [this, name, idKey, field](const GatewayRequest &r) {
+            QJsonObject event{{"from", r.value("mid")}, {"action", QLatin1String(name)}};
+            event.insert(QLatin1String(field), r.value(QLatin1String(idKey)));
+            if (QLatin1String(name) == QLatin1String("reply")) {
+                event.insert("content", r.value("content"));
+                event.insert("upReplyId", r.value("upId"));
+            }
+            return act(event);
+        };
+    };
+    m_gateway.on(505, action("reply", "msId", "msgId"));
+    m_gateway.on(506, action("delete", "msId", "msgId"));
+    m_gateway.on(507, action("deleteReply", "reId", "replyId"));
+    m_gateway.on(522, action("praise", "msId", "msgId"));
+    m_gateway.on(523, action("unpraise", "msId", "msgId"));
     m_gateway.on(509, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");

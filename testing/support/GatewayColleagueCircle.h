@@ -3,7 +3,15 @@
 // Colleague-circle answers of the fake gateway: the demo company's
 // categories, posts, replies, praise and covers.
 // Requests:
+//   503  the company's posts, newest first, after "nextId", "size" (at most
+//        80), one category by "clId", a text by "keyword"
 //   504  one post ("msId") of the asking member's company; others refused
+//   505, 506, 507, 522, 523  the member's reply ("msId", "content",
+//        "upId"), post deletion ("msId"), reply deletion ("reId"), praise
+//        and its withdrawal ("msId"), checked and announced as the control's
+//   513  posts of the members followed (every seeded member follows the
+//        other seeded members); 514 posts mentioning the member, one author
+//        by "memberId"
 //   509  the company's categories ("mCoId"), "size" of them after "nextId"
 //   515  the asking member's cover ({"object"} only when he has one)
 //   516  sets the asking member's cover to "fileId", a file he uploaded

@@ -4,7 +4,11 @@
 #include "Model/WeiboHeadImageData.h"
 #include "Model/WeiboReplyData.h"
 #include "Model/WeiboTypeData.h"
+#include "Screens/WeiboAtMeViewController.h"
+#include "Screens/WeiboMainViewController.h"
+#include "Screens/WeiboMyAttentionViewController.h"
 #include "Screens/WeiboTypeViewController.h"
+#include "Screens/WeiboViewControlle.h"
 #include "ShareMessageHandle.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -24,4 +28,8 @@ void WeiboRegistration::registerWithHub()
 void WeiboRegistration::registerScreens()
 {
     ControllerManager::registerScreen<WeiboTypeViewController>(WeiboTypeViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ControllerManager::registerScreen<WeiboMainViewController>(WeiboMainViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboMyAttentionViewController>(WeiboMyAttentionViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboAtMeViewController>(WeiboAtMeViewController::kIdentifier);
 }

@@ -25,9 +25,9 @@ class QVRShowImageControlInApproval;
 class ViewController;
 
 // What the summary block reports to its screen.
-class PelmoShareCellDelegate {
+class ApprovalShareCellDelegate {
 public:
-    virtual ~PelmoShareCellDelegate() = default;
+    virtual ~ApprovalShareCellDelegate() = default;
     virtual void shareCellReplyForShare(QWidget *cell, const std::shared_ptr<ApprovalData> &approval) = 0;
     virtual void shareCellReplyForReply(QWidget *cell, const std::shared_ptr<ApprovalReplyData> &reply,
                                         const std::shared_ptr<ApprovalData> &approval) = 0;
@@ -163,7 +163,7 @@ public:
     explicit Detailed2TableViewCell(QWidget *parent = nullptr);
     ~Detailed2TableViewCell() override;
 
-    void setDelegate(PelmoShareCellDelegate *delegate) { m_delegate = delegate; }
+    void setDelegate(ApprovalShareCellDelegate *delegate) { m_delegate = delegate; }
     void configuration(const std::shared_ptr<ApprovalData> &approval);
     static double calculate(const ApprovalData &approval);
     // May the login member delete this reply of the approval: his own, or a
@@ -190,7 +190,7 @@ protected:
 
 private:
     std::shared_ptr<ApprovalData> m_data;
-    PelmoShareCellDelegate *m_delegate = nullptr;
+    ApprovalShareCellDelegate *m_delegate = nullptr;
     Label *m_number;
     Label *m_applicant;
     Label *m_time;

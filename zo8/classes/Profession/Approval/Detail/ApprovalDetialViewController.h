@@ -39,7 +39,7 @@ class Label;
 class ApprovalDetialViewController : public QVRRefreshBaseViewController,
                                      public CustomAlertDelegate,
                                      public PelmoTableViewCellDelegate,
-                                     public PelmoShareCellDelegate,
+                                     public ApprovalShareCellDelegate,
                                      public WeiboToolBarDelegate {
     Q_OBJECT
 public:
