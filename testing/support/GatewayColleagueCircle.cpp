@@ -133,11 +133,8 @@ struct GatewayColleagueCircle::State {
                 post.insert(QLatin1String(key), place.value(QLatin1String(key)));
         }
         if (event.contains("link")) {
-            QJsonObject link = links.value(event.value("link").toInt());
-            QString base = gateway ? gateway->baseUrl() : QString();
-            if (base.endsWith(QLatin1Char('/')))
-                base.chop(1);
-            link.insert("url", link.value("url").toString().replace(QStringLiteral("{base}"), base));
+            // "{base}" stays until the post is answered: the port is known then.
+            const QJsonObject link = links.value(event.value("link").toInt());
             post.insert("type", 2);
             post.insert("link", QString::fromUtf8(QJsonDocument(link).toJson(QJsonDocument::Compact)));
         }
@@ -168,6 +165,17 @@ struct GatewayColleagueCircle::State {
         return reply;
     }
 
+    // The post as answered: "{base}" in its link names the gateway.
+    QJsonObject answered(QJsonObject post) const
+    {
+        QString base = gateway ? gateway->baseUrl() : QString();
+        if (base.endsWith(QLatin1Char('/')))
+            base.chop(1);
+        if (post.contains("link"))
+            post.insert("link", post.value("link").toString().replace(QStringLiteral("{base}"), base));
+        return post;
+    }
+
     // Newest first, below "nextId", "size" of them (at most 80), those the
     // filter keeps.
     QJsonObject pageLocked(const GatewayRequest &r, const std::function<bool(const QJsonObject &)> &keep) const
@@ -185,7 +193,7 @@ struct GatewayColleagueCircle::State {
             --it;
             if ((before && it.key() >= before) || !keep(*it))
                 continue;
-            list.append(*it);
+            list.append(answered(*it));
         }
         return QJsonObject{{"ret", 0}, {"list", list}};
     }
@@ -223,7 +231,7 @@ struct GatewayColleagueCircle::State {
                 alerted.append(circleText(m.toObject().value("mid")));
             for (const QString &mid : std::as_const(seeded)) {
                 if (mid != from)
-                    out.append({mid, message(502, mid, post, alerted.contains(mid) ? 1 : 0,
+                    out.append({mid, message(502, mid, answered(post), alerted.contains(mid) ? 1 : 0,
                                              QStringLiteral("%1发布了同事圈").arg(fromName), circleText(post.value("clId")))});
             }
             return QJsonObject{{"ret", 0}, {"msgId", post.value("msgId")}};
@@ -514,7 +522,7 @@ void GatewayColleagueCircle::install()
         const QJsonObject post = state->posts.value(id);
         if (!state->inCompany(r.value("mid"), circleText(post.value("coId"))))
             return circleFailure(QStringLiteral("不是本企业的成员"));
-        return QJsonObject{{"ret", 0}, {"object", post}};
+        return QJsonObject{{"ret", 0}, {"object", state->answered(post)}};
     });
     m_gateway.on(503, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
