@@ -2,6 +2,7 @@
 
 #include "Profession/Weibo/Screens/WeiboMainTableViewCell.h"
 #include "Profession/Weibo/Screens/WeiboMainViewController.h"
+#include "component/text/UIExpandingTextView.h"
 
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -56,4 +57,103 @@ TEST_F(WeiboFeedTest, TheMainFeedShowsTheStoreThenTheServersFirstPage)
     EXPECT_TRUE(copies(QStringLiteral("4999999999")).isEmpty());
     EXPECT_EQ(screen->datas().first()->msgId, circle->postIds().last());
     saveShot(window.get(), QStringLiteral("weibo_main.png"));
+}
+
+namespace {
+std::shared_ptr<WeiboData> postWithId(const QList<std::shared_ptr<WeiboData>> &posts, const QString &msgId)
+{
+    for (const auto &post : posts)
+        if (post->msgId == msgId)
+            return post;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(WeiboFeedTest, RowsPraiseReplyAndDeleteThroughTheServer)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() >= 5; }));
+    const auto post = screen->datas().first();
+    const QString msgId = post->msgId;
+
+    // Praise shows at once; a refused withdrawal shows it again.
+    screen->shareCellFavour(nullptr, post);
+    EXPECT_TRUE(post->isFavourAlready());
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(522).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !circle->post(msgId).value("praiseList").toArray().isEmpty(); }));
+    gateway.on(523, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("操作失败")}}; });
+    screen->shareCellFavour(nullptr, post);
+    EXPECT_FALSE(post->isFavourAlready());
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(523).isEmpty() && post->isFavourAlready(); }));
+
+    // A comment goes with the post's id and lands under the post; answering
+    // that reply sends its id as upId.
+    screen->shareCellReplyForShare(nullptr, post);
+    ASSERT_TRUE(screen->toolBar()->isShowing());
+    EXPECT_EQ(screen->toolBar()->prePlaceStr(), QStringLiteral("评论:"));
+    const qsizetype replies = post->normalReplys().size();
+    screen->toolBar()->textView()->setText(QStringLiteral("收到"));
+    screen->toolBar()->send();
+    ASSERT_TRUE(waitUntil([&] { return post->normalReplys().size() == replies + 1; }));
+    const auto sent = gateway.requests(505).last();
+    EXPECT_EQ(sent.value("msId"), msgId);
+    EXPECT_TRUE(sent.value("upId").isEmpty());
+    const auto reply = post->normalReplys().last();
+    EXPECT_EQ(reply->content, QStringLiteral("收到"));
+    screen->shareCellReplyForReply(nullptr, reply, post);
+    EXPECT_EQ(screen->toolBar()->prePlaceStr(), QStringLiteral("回复张伟:"));
+    EXPECT_TRUE(screen->toolBar()->text().isEmpty()) << "each answered reply has its own draft";
+    screen->toolBar()->hideWithAnimation(false);
+
+    // Deleting the reply, then the post: both leave the list and the store.
+    screen->shareCellDeleteReply(nullptr, reply, post);
+    ASSERT_TRUE(waitUntil([&] { return post->normalReplys().size() == replies; }));
+    EXPECT_EQ(gateway.requests(507).last().value("reId"), reply->replyId);
+    screen->shareCellDeleteShare(nullptr, post);
+    ASSERT_TRUE(waitUntil([&] { return !postWithId(screen->datas(), msgId); }));
+    EXPECT_TRUE(circle->post(msgId).isEmpty());
+    EXPECT_TRUE(copies(msgId).isEmpty());
+
+    // lina, an ordinary member, may not delete another member's post.
+    const QString others = circle->postIds().first();
+    ASSERT_NE(circle->post(others).value("mid").toString(), QStringLiteral("10002"));
+    const QJsonObject refused = circle->act({{"from", "10002"}, {"action", "delete"}, {"msgId", others}});
+    EXPECT_EQ(refused.value("ret").toInt(), -1);
+    EXPECT_FALSE(circle->post(others).isEmpty());
+}
+
+TEST_F(WeiboFeedTest, PagesRefreshesAndTheServerOnlyFeeds)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 5; }));
+    // A later page asks for 5 below the last post.
+    const QString last = screen->datas().last()->msgId;
+    screen->loadDataFromService(screen->nextId(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 10; }));
+    EXPECT_EQ(gateway.requests(503).last().value("nextId"), last);
+    EXPECT_EQ(gateway.requests(503).last().value("size"), QStringLiteral("5"));
+    // A refresh brings back as many as are listed.
+    screen->loadDataFromService(QVariant(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(503).size() == 3; }));
+    EXPECT_EQ(gateway.requests(503).last().value("size"), QStringLiteral("10"));
+    // Circle changes reload from the store; others do not.
+    EXPECT_TRUE(screen->shouldUpdateForPushData(2));
+    EXPECT_TRUE(screen->shouldUpdateForPushData(3));
+    EXPECT_FALSE(screen->shouldUpdateForPushData(4));
+
+    // The followed feed reads only the server, ten a page.
+    window.reset();
+    auto *followed = openFeed<WeiboViewControlle>(QStringLiteral("WeiboMyAttentionViewController"));
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(513).isEmpty() && !followed->datas().isEmpty(); }));
+    EXPECT_EQ(gateway.requests(513).first().value("size"), QStringLiteral("10"));
+    for (const auto &post : followed->datas())
+        EXPECT_NE(post->mid, kMid);
+    window.reset();
+    auto *mentions = openFeed<WeiboViewControlle>(QStringLiteral("WeiboAtMeViewController"));
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(514).isEmpty() && !mentions->datas().isEmpty(); }));
+    EXPECT_EQ(gateway.requests(514).first().value("size"), QStringLiteral("14"));
+    for (const auto &post : mentions->datas())
+        EXPECT_TRUE(post->content.contains(QStringLiteral("@张伟")));
 }
