@@ -61,6 +61,7 @@ struct GatewayColleagueCircle::State {
     QMap<qint64, QJsonObject> posts;
     QHash<QString, QJsonObject> covers;  // member -> cover record
     QHash<QString, QString> coverUploads;  // key uploaded under 519 -> member
+    QHash<QString, QJsonObject> uploads;   // key uploaded under 501 -> its file object with "uploader"
     QList<QJsonObject> schedule;
     bool scheduleStarted = false;
     qint64 nextMsgId = kFirstMsgId;
@@ -126,7 +127,16 @@ struct GatewayColleagueCircle::State {
             if (!file.isEmpty())
                 attached.append(file);
         }
+        for (const QJsonValue &file : event.value("uploaded").toArray())
+            attached.append(file);
         post.insert("files", attached);
+        for (const char *key : {"addr", "adName", "px", "py", "isPublic"})
+            if (event.contains(QLatin1String(key)))
+                post.insert(QLatin1String(key), event.value(QLatin1String(key)));
+        if (event.contains("linkText")) {
+            post.insert("type", 2);
+            post.insert("link", event.value("linkText"));
+        }
         if (event.contains("place")) {
             const QJsonObject place = places.value(event.value("place").toInt());
             for (const char *key : {"adName", "addr", "px", "py"})
@@ -223,7 +233,8 @@ struct GatewayColleagueCircle::State {
         const QString action = event.value("action").toString();
         const QString fromName = names.value(from);
         if (action == QLatin1String("post")) {
-            if (event.value("content").toString().trimmed().isEmpty() && event.value("files").toArray().isEmpty())
+            if (event.value("content").toString().trimmed().isEmpty() && event.value("files").toArray().isEmpty()
+                && event.value("uploaded").toArray().isEmpty() && !event.contains("linkText"))
                 return circleFailure(QStringLiteral("内容不能为空"));
             const QJsonObject post = newPost(from, event, circleNow());
             QStringList alerted;
@@ -553,6 +564,48 @@ void GatewayColleagueCircle::install()
             return mentioned && (author.isEmpty() || circleText(post.value("mid")) == author);
         });
     });
+    // A post published through the outbox: its uploaded files by "fiIds".
+    m_gateway.on(502, [this, state](const GatewayRequest &r) {
+        QJsonObject event{{"from", r.value("mid")}, {"action", "post"}, {"content", r.value("content")}};
+        const QString clId = r.value("clId");
+        QJsonArray attached;
+        {
+            std::lock_guard lock(state->mutex);
+            if (!clId.isEmpty()) {
+                bool known = false;
+                for (const QJsonObject &category : std::as_const(state->categories))
+                    known = known || circleIdOf(category.value("clId").toString()) == circleIdOf(clId);
+                if (!known)
+                    return circleFailure(QStringLiteral("分类不存在"));
+                event.insert("clId", clId);
+            }
+            const QStringList ids = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+            if (ids.size() > 9)
+                return circleFailure(QStringLiteral("最多只能上传9个附件"));
+            for (const QString &id : ids) {
+                QJsonObject file = state->uploads.value(id);
+                if (file.value("uploader").toString() != r.value("mid"))
+                    return circleFailure(QStringLiteral("附件不存在"));
+                file.remove("uploader");
+                attached.append(file);
+            }
+        }
+        event.insert("uploaded", attached);
+        for (const char *key : {"addr", "adName"})
+            if (!r.value(QLatin1String(key)).isEmpty())
+                event.insert(QLatin1String(key), r.value(QLatin1String(key)));
+        if (!r.value("pointx").isEmpty()) {
+            event.insert("px", r.value("pointx"));
+            event.insert("py", r.value("pointy"));
+        }
+        if (r.value("type") == QLatin1String("2"))
+            event.insert("linkText", r.value("link"));
+        event.insert("isPublic", r.value("isPub").isEmpty() ? QStringLiteral("1") : r.value("isPub"));
+        QJsonObject answer = act(event);
+        if (answer.value("ret").toInt() == 0)
+            answer.insert("object", post(answer.value("msgId").toString()));
+        return answer;
+    });
     // The member's own actions: the same checks and messages as the control's.
     const auto action = [this](const char *name, const char *idKey, const char *field) {
         return [this, name, idKey, field](const GatewayRequest &r) {
@@ -613,6 +666,17 @@ void GatewayColleagueCircle::install()
     const FakeGateway::RawHandler upload = m_gateway.uploadHandler();
     m_gateway.onUploadRaw([state, upload](const GatewayRequest &r) {
         const GatewayResponse response = upload(r);
+        if (r.itype == 501) {
+            QJsonObject file = QJsonDocument::fromJson(response.body).object().value("object").toObject();
+            const QString key = circleText(file.value("id"));
+            const QString mime = file.value("mime").toString();
+            file.insert("url", file.value("url").toString().isEmpty() ? key : file.value("url"));
+            file.insert("type", mime.startsWith(QLatin1String("image/")) ? "1" : mime.startsWith(QLatin1String("video/")) ? "3" : "4");
+            file.insert("uploader", r.value("mid"));
+            std::lock_guard lock(state->mutex);
+            if (!key.isEmpty())
+                state->uploads.insert(key, file);
+        }
         if (r.itype == 519) {
             const QString key = circleText(QJsonDocument::fromJson(response.body).object().value("object").toObject().value("id"));
             std::lock_guard lock(state->mutex);

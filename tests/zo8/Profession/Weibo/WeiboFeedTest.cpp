@@ -2,6 +2,11 @@
 
 #include "Profession/Weibo/Screens/WeiboMainTableViewCell.h"
 #include "Profession/Weibo/Screens/WeiboMainViewController.h"
+#include "Profession/Weibo/Screens/WeiboPublishViewController.h"
+#include "Profession/Weibo/Screens/WeiboPulishSelectPlaceViewController.h"
+#include "Profession/Weibo/Model/WeiboTypeData.h"
+#include "UIKit/QVRTextView.h"
+#include "ui/Button.h"
 #include "component/text/UIExpandingTextView.h"
 
 #include "Core/Screens/ControllerManager.h"
@@ -156,4 +161,49 @@ TEST_F(WeiboFeedTest, PagesRefreshesAndTheServerOnlyFeeds)
     EXPECT_EQ(gateway.requests(514).first().value("size"), QStringLiteral("14"));
     for (const auto &post : mentions->datas())
         EXPECT_TRUE(post->content.contains(QStringLiteral("@张伟")));
+}
+
+TEST_F(WeiboFeedTest, APublishedPostGoesThroughTheOutboxIntoTheFeed)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *feed = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return feed->datas().size() >= 5; }));
+    feed->publicWeiboAction();
+    ScreenTestHelpers::settle();
+    auto *form = qobject_cast<WeiboPublishViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), QStringLiteral("发分享"));
+
+    // Nothing to share: a toast, nothing sent.
+    form->publishWeiboAction();
+    EXPECT_TRUE(gateway.requests(502).isEmpty());
+
+    // Private, in a category, with a mention typed as a name.
+    auto category = std::make_shared<WeiboTypeData>();
+    category->clId = QString::number(GatewayColleagueCircle::kFirstClId + 5);
+    category->name = QStringLiteral("生活随笔");
+    form->selectPlace()->setType(category);
+    form->selectPlace()->openButton()->click();
+    EXPECT_FALSE(form->isPublic());
+    form->setProperty("type", QVariant::fromValue(QVRJsonModelPtr(category)));
+    form->textView()->setPlainText(QStringLiteral("周末去爬山 #户外#"));
+    form->publishWeiboAction();
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(502).isEmpty(); }));
+    const auto sent = gateway.requests(502).first();
+    EXPECT_EQ(sent.value("isPub"), QStringLiteral("2"));
+    EXPECT_EQ(sent.value("clId"), category->clId);
+    EXPECT_EQ(sent.value("content"), QStringLiteral("周末去爬山 #户外#"));
+    EXPECT_EQ(sent.value("s"), QStringLiteral("2"));
+    // Sent, the post is stored and listed on top once.
+    ASSERT_TRUE(waitUntil([&] {
+        return !feed->datas().isEmpty() && feed->datas().first()->content == QStringLiteral("周末去爬山 #户外#")
+            && !feed->datas().first()->msgId.isEmpty();
+    }));
+    const QString msgId = feed->datas().first()->msgId;
+    EXPECT_EQ(circle->post(msgId).value("isPublic").toString(), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return copies(msgId).size() == 1; }));
+    int listed = 0;
+    for (const auto &post : feed->datas())
+        listed += post->content == QStringLiteral("周末去爬山 #户外#") ? 1 : 0;
+    EXPECT_EQ(listed, 1);
 }

@@ -7,6 +7,7 @@
 #include "Screens/WeiboAtMeViewController.h"
 #include "Screens/WeiboMainViewController.h"
 #include "Screens/WeiboMyAttentionViewController.h"
+#include "Screens/WeiboPublishViewController.h"
 #include "Screens/WeiboTypeViewController.h"
 #include "Screens/WeiboViewControlle.h"
 #include "ShareMessageHandle.h"
@@ -32,4 +33,5 @@ void WeiboRegistration::registerScreens()
     ControllerManager::registerScreen<WeiboMainViewController>(WeiboMainViewController::kIdentifier);
     ControllerManager::registerScreen<WeiboMyAttentionViewController>(WeiboMyAttentionViewController::kIdentifier);
     ControllerManager::registerScreen<WeiboAtMeViewController>(WeiboAtMeViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboPublishViewController>(WeiboPublishViewController::kIdentifier);
 }

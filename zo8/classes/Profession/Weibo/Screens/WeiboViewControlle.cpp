@@ -14,6 +14,8 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -22,6 +24,10 @@
 #include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/FileTransfer/FileTransferRegistration.h"
+#include "Profession/FileTransfer/PelmoFileUploadModule.h"
+#include "foundation/NotificationCenter.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Share/Feed/CellUnreadMsg.h"
 #include "UIKit/QVRTextView.h"
@@ -83,6 +89,8 @@ WeiboViewControlle::WeiboViewControlle(QWidget *parent) : QVRRefreshBaseViewCont
 
 WeiboViewControlle::~WeiboViewControlle()
 {
+    if (m_outboxToken)
+        NotificationCenter::defaultCenter().removeObserver(m_outboxToken);
     if (m_toolBar)
         m_toolBar->setDelegate(nullptr);
 }
@@ -131,6 +139,12 @@ void WeiboViewControlle::viewDidLoad()
     tableView()->registerCell(WeiboMainTableViewCell::kIdentifier, [] { return new WeiboMainTableViewCell(); });
     tableView()->registerCell(QStringLiteral("unreadMsg"), [] { return new CellUnreadMsg(); });
     QPointer<WeiboViewControlle> self(this);
+    m_outboxToken = NotificationCenter::defaultCenter().addObserver(
+        PelmoViewControllerUpdate::transportStatusNotificationName(), [self](const Notification &n) {
+            const auto entry = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(n.object));
+            if (self && entry && entry->msgType == 0)
+                self->append(entry);
+        });
     loadDataFromDB(QVariant(), [self](const QVariant &) {
         if (self && NetworkUtil::getNetworkStatue())
             self->loadDataFromService(QVariant(), nullptr);
@@ -193,7 +207,7 @@ void WeiboViewControlle::loadDataFromDB(const QVariant &nextId, Completion compl
     }
     UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceLocal);
     if (!before)
-        m_datas.clear();
+        m_datas = localDatas();
     m_datas.append(page);
     sortPosts(m_datas);
     tableView()->reloadData();
@@ -227,11 +241,7 @@ void WeiboViewControlle::takePage(const QList<std::shared_ptr<WeiboData>> &page,
 {
     UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceServer);
     if (firstPage) {
-        QList<std::shared_ptr<WeiboData>> local;
-        for (const auto &post : std::as_const(m_datas))
-            if (post->local)
-                local.append(post);
-        m_datas = local;
+        m_datas = localDatas();
         sortPosts(m_datas);
     }
     m_datas.append(page);
@@ -585,4 +595,92 @@ void WeiboViewControlle::weiboToolBarTextDidChange(WeiboToolBar *bar, const QStr
 {
     if (bar && m_atContactTool)
         m_atContactTool->textViewDidChange(bar->internalTextView());
+}
+
+// ---- publishing and the outbox ----
+
+void WeiboViewControlle::setRightButton()
+{
+    QPointer<WeiboViewControlle> self(this);
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("发表"), [self] {
+        if (self)
+            self->publicWeiboAction();
+    });
+}
+
+void WeiboViewControlle::publicWeiboAction()
+{
+    if (m_toolBar)
+        m_toolBar->hideWithAnimation(true);
+    ViewController *form = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("WeiboPublishViewController"));
+    if (!form)
+        return;
+    if (m_type)
+        form->setProperty("type", typeValue());
+    UIViewControllerPelmo::setCoId(form, company());
+    presentViewController(new BaseNavViewController(form), true);
+}
+
+QList<std::shared_ptr<WeiboData>> WeiboViewControlle::localDatas() const
+{
+    QList<std::shared_ptr<WeiboData>> out;
+    QVRDBMapper *db = PelmoRecordStore::db();
+    if (!db)
+        return out;
+    const auto entries = db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus!=?"), {me(), company(), 0, 3}),
+        QString(), 0, 10000, true);
+    const auto upload = FileTransferRegistration::uploadModule();
+    for (const auto &entry : entries) {
+        const auto post = std::dynamic_pointer_cast<WeiboData>(entry->entityObject());
+        if (!post)
+            continue;
+        if (upload) {
+            const QString files = upload->files(qint32(entry->transportId()));
+            if (!files.isEmpty())
+                post->files = files;
+        }
+        if (m_type && post->clId.toLongLong() != m_type->clId.toLongLong())
+            continue;
+        out.append(post);
+    }
+    return out;
+}
+
+void WeiboViewControlle::append(const std::shared_ptr<PelmoMsgSenderModel> &entry)
+{
+    const auto post = std::dynamic_pointer_cast<WeiboData>(entry->entityObject());
+    if (!post)
+        return;
+    if (const auto upload = FileTransferRegistration::uploadModule()) {
+        const QString files = upload->files(qint32(entry->transportId()));
+        if (!files.isEmpty())
+            post->files = files;
+    }
+    if (entry->transportStatus() == 3) {
+        post->setUserMid(me());
+        post->temp = false;
+        post->setPrimaryKey(QString());
+        post->inserToStorage();
+    }
+    if (m_type && post->clId.toLongLong() != m_type->clId.toLongLong())
+        return;
+    for (const auto &listed : std::as_const(m_datas)) {
+        if (listed->relateTransportId == post->relateTransportId && post->relateTransportId != 0) {
+            listed->copyData(*post);
+            tableView()->reloadData();
+            return;
+        }
+    }
+    m_datas.prepend(post);
+    tableView()->reloadData();
+}
+
+void WeiboViewControlle::shareCellFailedToResend(PelmoBaseShareTableViewCell *, const Post &post)
+{
+    const auto record = std::dynamic_pointer_cast<WeiboData>(post);
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto outbox = hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
+    if (record && outbox)
+        outbox->sendMsgRetry(qint64(record->relateTransportId), nullptr);
 }

@@ -23,6 +23,7 @@
 
 class AtContactTool;
 class PelmoMsgReceivedModel;
+class PelmoMsgSenderModel;
 class WeiboData;
 class WeiboReplyData;
 class WeiboTypeData;
@@ -55,7 +56,13 @@ public:
     // --- hooks
     virtual qint64 unReadCount() { return 0; }
     virtual std::shared_ptr<PelmoMsgReceivedModel> lastMessage();
-    virtual void setRightButton() {}
+    // The publish button.
+    virtual void setRightButton();
+    void publicWeiboAction();
+    // The member's posts still in the outbox (waiting, sending, failed).
+    QList<std::shared_ptr<WeiboData>> localDatas() const;
+    // Brings the list in line with one outbox entry.
+    void append(const std::shared_ptr<PelmoMsgSenderModel> &entry);
     void loadDataFromDB(const QVariant &nextId, Completion complete) override;
     void loadDataFromService(const QVariant &nextId, Completion complete) override;
     QVariant nextId() override;
@@ -79,6 +86,7 @@ public:
     void shareCellDeleteShare(PelmoBaseShareTableViewCell *cell, const Post &post) override;
     void shareCellDeleteReply(PelmoBaseShareTableViewCell *cell, const Reply &reply, const Post &post) override;
     void shareCellFavour(PelmoBaseShareTableViewCell *cell, const Post &post) override;
+    void shareCellFailedToResend(PelmoBaseShareTableViewCell *cell, const Post &post) override;
     void shareCellHideTool(PelmoBaseShareTableViewCell *cell) override;
     void shareCellTapEmptyAction(PelmoBaseShareTableViewCell *cell, const Post &post) override;
     void shareCellLookURLAction(PelmoBaseShareTableViewCell *cell, const std::shared_ptr<PelmoURLModel> &link) override;
@@ -111,4 +119,5 @@ private:
     std::shared_ptr<WeiboData> m_currentData;
     std::shared_ptr<AtContactTool> m_atContactTool;
     WeiboToolBar *m_toolBar = nullptr;
+    quint64 m_outboxToken = 0;
 };
