@@ -31,6 +31,8 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Window.h"
 
+#include <QEvent>
+
 namespace {
 constexpr quint64 kUploadSource = 2;
 
@@ -122,6 +124,8 @@ void WeiboPublishViewController::viewDidLoad()
     addChildViewController(m_toolBarController);
     m_toolBarController->loadViewIfNeeded();
     m_toolBarController->show();
+    // The strip rides on the bar wherever its boards put it.
+    m_toolBarController->installEventFilter(this);
     m_selectPlace->raise();
 
     // Drafts: a preset form loads none of the standing ones that would not fit it.
@@ -160,6 +164,17 @@ void WeiboPublishViewController::layoutForm()
                                    WeiboPulishSelectPlaceViewController::kHeight);
         m_selectPlace->raise();
     }
+}
+
+bool WeiboPublishViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_toolBarController && m_selectPlace
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        m_selectPlace->setGeometry(0, m_toolBarController->y() - WeiboPulishSelectPlaceViewController::kHeight, width(),
+                                   WeiboPulishSelectPlaceViewController::kHeight);
+        m_selectPlace->raise();
+    }
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void WeiboPublishViewController::resizeEvent(QResizeEvent *event)
