@@ -473,7 +473,18 @@ void WeiboViewControlle::shareCellDeleteShare(PelmoBaseShareTableViewCell *, con
 {
     const auto record = std::dynamic_pointer_cast<WeiboData>(post);
     const auto net = network();
-    if (!record || !net || record->local)
+    if (!record)
+        return;
+    if (record->local) {
+        // Only in the outbox: its entry goes, and the row with it.
+        if (QVRDBMapper *db = PelmoRecordStore::db())
+            db->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(),
+                                QVRDBWhere(QStringLiteral("userMid=? and coId=? and transportId=? and msgType=?"),
+                                           {me(), company(), qint64(record->relateTransportId), 0}));
+        _deleteData(record);
+        return;
+    }
+    if (!net)
         return;
     auto param = ServiceParam::param(kDeleteRequest, company());
     param->put(QStringLiteral("msId"), record->msgId);
