@@ -242,7 +242,11 @@ void WeiboPublishViewController::publishWeiboAction()
     }
     if (m_urlModel) {
         post->type = WeiboData::kLinkType;
-        post->link = RecordJson::text(m_urlModel->toDictionary());
+        // The link card's own fields only, as the server keeps them.
+        post->link = RecordJson::text(QVariantMap{{QStringLiteral("title"), m_urlModel->title},
+                                                  {QStringLiteral("content"), m_urlModel->content},
+                                                  {QStringLiteral("image"), m_urlModel->image},
+                                                  {QStringLiteral("url"), m_urlModel->url}});
         param->put(QStringLiteral("link"), post->link);
         param->put(QStringLiteral("type"), QStringLiteral("2"));
     }
