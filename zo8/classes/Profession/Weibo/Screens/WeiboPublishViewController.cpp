@@ -18,6 +18,7 @@
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Public/PelmoURLFetchTool.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Share/ShareToolBarController.h"
 #include "component/control/attach/QVRAddFileSubView.h"
@@ -26,12 +27,15 @@
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/QVRTextView.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Window.h"
 
 #include <QEvent>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 constexpr quint64 kUploadSource = 2;
@@ -206,10 +210,6 @@ void WeiboPublishViewController::publishWeiboAction()
     }
     if (m_hasPublish)
         return;
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
-    const auto outbox = hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
-    if (!outbox)
-        return;
     m_hasPublish = true;
     const QString coId = UIViewControllerPelmo::coId(this);
     const QString now = BaseTimeUtil::now();
@@ -264,6 +264,67 @@ void WeiboPublishViewController::publishWeiboAction()
         job->setFiles(files);
         job->fileParamName = QStringLiteral("fiIds");
     }
+    // A typed address becomes a link card: only the first http or https one.
+    static const QRegularExpression web(QStringLiteral(R"(https?://[^\s<>"]+)"), QRegularExpression::CaseInsensitiveOption);
+    const QString address = files.isEmpty() && !m_urlModel ? web.match(text).captured(0) : QString();
+    if (!address.isEmpty()) {
+        fetchURL(address, post, param);
+        return;
+    }
+    handOver(post, param, job);
+}
+
+void WeiboPublishViewController::fetchURL(const QString &address, const std::shared_ptr<WeiboData> &post,
+                                          const std::shared_ptr<ServiceParam> &param)
+{
+    delete m_fetchHandle;
+    m_fetchHandle = new PelmoURLFetchTool(this);
+    ProgressHUD::showHUDAddedTo(this, true);
+    QPointer<WeiboPublishViewController> self(this);
+    m_fetchHandle->fetch(address, [self, address, post, param](bool ok, const PelmoURLModelPtr &link) {
+        if (!self)
+            return;
+        ProgressHUD::hideAllHUDsForView(self, true);
+        if (ok && link) {
+            QTimer::singleShot(1000, self, [self, post, param, link] {
+                if (!self)
+                    return;
+                post->type = WeiboData::kLinkType;
+                post->link = RecordJson::text(QVariantMap{{QStringLiteral("title"), link->title},
+                                                          {QStringLiteral("content"), link->content},
+                                                          {QStringLiteral("image"), link->image},
+                                                          {QStringLiteral("url"), link->url}});
+                param->put(QStringLiteral("link"), post->link);
+                param->put(QStringLiteral("type"), QStringLiteral("2"));
+                self->handOver(post, param, nullptr);
+            });
+            return;
+        }
+        const QString second = QVRScreen::width() == 320 ? QStringLiteral("取消") : QStringLiteral("再次抓取");
+        auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("网页抓取失败"), QString(),
+                                    {QStringLiteral("原文发送"), second},
+                                    [self, address, post, param](int, const QString &title) {
+                                        if (!self)
+                                            return;
+                                        if (title == QLatin1String("原文发送"))
+                                            self->handOver(post, param, nullptr);
+                                        else if (title == QLatin1String("再次抓取"))
+                                            self->fetchURL(address, post, param);
+                                        else
+                                            self->m_hasPublish = false;
+                                    });
+        alert->show(Window::keyWindow());
+    });
+}
+
+void WeiboPublishViewController::handOver(const std::shared_ptr<WeiboData> &post,
+                                          const std::shared_ptr<ServiceParam> &param,
+                                          const std::shared_ptr<FileUploadRequest> &job)
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto outbox = hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
+    if (!outbox)
+        return;
     outbox->sendMsg(
         param, post, [](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = kOutboxType; }, job,
         [](bool success, const QVRResponsePtr &result) {
@@ -277,7 +338,7 @@ void WeiboPublishViewController::publishWeiboAction()
             });
         });
     StorageTextView::clearStorageForKey(m_textView, draftKey());
-    if (tool)
+    if (const auto tool = m_toolBarController->atContactTool())
         tool->clearStorageForKey(draftKey());
     m_addFileController->clearStorageForKey(draftKey().get());
     close(true);

@@ -15,7 +15,11 @@
 
 #include <memory>
 
+class FileUploadRequest;
+class PelmoURLFetchTool;
 class PelmoURLModel;
+class ServiceParam;
+class WeiboData;
 class QVRAddFileSubView;
 class QVRTextView;
 class ShareToolBarController;
@@ -62,6 +66,14 @@ protected:
 
 private:
     void layoutForm();
+    // Hands the post, its request and the upload job to the outbox, clears
+    // the drafts and closes.
+    void handOver(const std::shared_ptr<WeiboData> &post, const std::shared_ptr<ServiceParam> &param,
+                  const std::shared_ptr<FileUploadRequest> &job);
+    // The first http or https address of the text as a link card; the
+    // typed text stays the content. A failure asks what to do.
+    void fetchURL(const QString &address, const std::shared_ptr<WeiboData> &post,
+                  const std::shared_ptr<ServiceParam> &param);
     void close(bool animated);
 
     std::shared_ptr<WeiboTypeData> m_type;
@@ -74,4 +86,5 @@ private:
     QWidget *m_urlView = nullptr;
     ShareToolBarController *m_toolBarController = nullptr;
     WeiboPulishSelectPlaceViewController *m_selectPlace = nullptr;
+    PelmoURLFetchTool *m_fetchHandle = nullptr;
 };
