@@ -7,6 +7,7 @@
 #include "Profession/Weibo/Model/WeiboTypeData.h"
 #include "UIKit/QVRTextView.h"
 #include "ui/Button.h"
+#include "component/text/TextDraftStorage.h"
 #include "component/text/UIExpandingTextView.h"
 
 #include "Core/Screens/ControllerManager.h"
@@ -206,4 +207,35 @@ TEST_F(WeiboFeedTest, APublishedPostGoesThroughTheOutboxIntoTheFeed)
     for (const auto &post : feed->datas())
         listed += post->content == QStringLiteral("周末去爬山 #户外#") ? 1 : 0;
     EXPECT_EQ(listed, 1);
+}
+
+TEST_F(WeiboFeedTest, TheFormKeepsItsDraftAndAPresetFormLeavesItAlone)
+{
+    const auto openForm = [&](const QVariantMap &keys) {
+        auto *form = qobject_cast<WeiboPublishViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(WeiboPublishViewController::kIdentifier));
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            form->setProperty(it.key().toUtf8().constData(), it.value());
+        UIViewControllerPelmo::setCoId(form, kCoId);
+        window = std::make_unique<Window>();
+        window->resize(375, 667);
+        window->setRootViewController(new NavigationController(form));
+        window->makeKeyAndVisible();
+        ScreenTestHelpers::settle();
+        return form;
+    };
+    auto *form = openForm({});
+    form->textView()->setPlainText(QStringLiteral("写到一半"));
+    form->backAction();
+    TextDraftStorage::flush();
+    form = openForm({});
+    EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("写到一半"));
+
+    // A message's text as preset: shown, and cancelling keeps the standing draft.
+    form = openForm({{QStringLiteral("placeStr"), QStringLiteral("转发的文字")}});
+    EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("转发的文字"));
+    form->backAction();
+    TextDraftStorage::flush();
+    form = openForm({});
+    EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("写到一半"));
 }
