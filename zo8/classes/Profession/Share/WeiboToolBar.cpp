@@ -76,7 +76,7 @@ WeiboToolBar::~WeiboToolBar()
         host()->removeEventFilter(this);
     if (m_textView)
         m_textView->setDelegate(nullptr);
-    delete m_row;  // a sibling in the host, not a child
+    delete m_row.data();  // a sibling in the host, not a child (null once the host deleted it)
 }
 
 void WeiboToolBar::finishSetup()

@@ -125,7 +125,7 @@ protected:
     void finishSetup();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QWidget *m_row = nullptr;
+    QPointer<QWidget> m_row;  // a sibling in the host: its parent may delete it first
     QLabel *m_line = nullptr;
     QPushButton *m_at = nullptr;
     QPushButton *m_face = nullptr;
