@@ -239,3 +239,21 @@ TEST_F(WeiboFeedTest, TheFormKeepsItsDraftAndAPresetFormLeavesItAlone)
     form = openForm({});
     EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("写到一半"));
 }
+
+TEST_F(WeiboFeedTest, AnsweringAPostLowInTheListKeepsItAboveTheBar)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() >= 5; }));
+    const int row = int(screen->datas().size()) - 1;
+    screen->shareCellReplyForShare(nullptr, screen->datas().at(row));
+    ScreenTestHelpers::settle();
+    const QRect rect = screen->tableView()->rectForRow(IndexPath{1, row});
+    // The row's lower edge on screen sits on or above the bar's row.
+    const int onScreen = screen->tableView()->y() + rect.bottom() + 1 - screen->tableView()->contentOffsetY();
+    EXPECT_LE(onScreen, screen->toolBar()->inputRow()->y());
+    // Closing the keyboard puts a lifted list back.
+    const int lifted = screen->tableView()->y();
+    screen->weiboToolBarWillHide(screen->toolBar());
+    EXPECT_GE(screen->tableView()->y(), lifted);
+}

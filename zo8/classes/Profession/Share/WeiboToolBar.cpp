@@ -226,6 +226,9 @@ void WeiboToolBar::hideWithAnimation(bool animated)
         return;
     m_showing = false;
     m_textView->resignFirstResponder();
+    // The keyboard goes with the bar: the owner hears it once.
+    if (m_following && m_delegate)
+        m_delegate->weiboToolBarWillHide(this);
     m_following = false;
     if (host())
         host()->removeEventFilter(this);

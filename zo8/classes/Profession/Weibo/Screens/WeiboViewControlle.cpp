@@ -608,6 +608,39 @@ void WeiboViewControlle::weiboToolBarTextDidChange(WeiboToolBar *bar, const QStr
         m_atContactTool->textViewDidChange(bar->internalTextView());
 }
 
+void WeiboViewControlle::weiboToolBarWillShow(WeiboToolBar *, float height)
+{
+    if (!m_currentData)
+        return;
+    const qint64 id = m_currentData->msgNumber();
+    for (int row = 0; row < m_datas.size(); ++row) {
+        if (!id || m_datas.at(row)->msgNumber() != id)
+            continue;
+        const QRect rect = tableView()->rectForRow(IndexPath{1, row});
+        const int visible = tableView()->height() - int(height);
+        int bottom = rect.bottom() + 1 - tableView()->contentOffsetY();
+        if (bottom > visible)
+            tableView()->setContentOffsetY(tableView()->contentOffsetY() + bottom - visible);
+        // At the end of the list the content cannot scroll further: the list
+        // itself is lifted so that the row sits on the bar.
+        bottom = rect.bottom() + 1 - tableView()->contentOffsetY();
+        const int lift = qMax(0, bottom - visible);
+        if (lift != m_lift) {
+            tableView()->move(tableView()->x(), tableView()->y() + m_lift - lift);
+            m_lift = lift;
+        }
+        return;
+    }
+}
+
+void WeiboViewControlle::weiboToolBarWillHide(WeiboToolBar *)
+{
+    if (!m_lift)
+        return;
+    tableView()->move(tableView()->x(), tableView()->y() + m_lift);
+    m_lift = 0;
+}
+
 // ---- publishing and the outbox ----
 
 void WeiboViewControlle::setRightButton()

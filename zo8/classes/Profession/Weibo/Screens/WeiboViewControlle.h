@@ -95,6 +95,10 @@ public:
     // --- reply bar
     void weiboToolBarAtButtonClickBlock(WeiboToolBar *bar) override;
     void weiboToolBarTextDidChange(WeiboToolBar *bar, const QString &text) override;
+    // Keeps the answered post's lower edge above the bar.
+    void weiboToolBarWillShow(WeiboToolBar *bar, float height) override;
+    // Puts a lifted list back.
+    void weiboToolBarWillHide(WeiboToolBar *bar) override;
 
 protected:
     void viewDidLoad() override;
@@ -120,4 +124,5 @@ private:
     std::shared_ptr<AtContactTool> m_atContactTool;
     WeiboToolBar *m_toolBar = nullptr;
     quint64 m_outboxToken = 0;
+    int m_lift = 0;  // how far the list is lifted over the bar
 };
