@@ -214,7 +214,8 @@ void WeiboData::setPraisers(const QList<std::shared_ptr<ContactData>> &praisers)
 
 bool WeiboData::store()
 {
-    const auto self = std::dynamic_pointer_cast<BaseData>(shared_from_this());
+    // A post held by no shared pointer (a copy on the stack) is not stored.
+    const auto self = std::dynamic_pointer_cast<BaseData>(weak_from_this().lock());
     return self && PelmoRecordStore::update(self);
 }
 
