@@ -3,6 +3,7 @@
 #include "Profession/Weibo/Screens/WeiboMainTableViewCell.h"
 #include "Profession/Weibo/Screens/WeiboMainViewController.h"
 #include "Profession/Weibo/Screens/WeiboPublishViewController.h"
+#include "Profession/Weibo/Screens/WeiboTypeViewController.h"
 #include "Profession/Weibo/Screens/WeiboPulishSelectPlaceViewController.h"
 #include "Profession/Weibo/Model/WeiboTypeData.h"
 #include "UIKit/QVRTextView.h"
@@ -256,4 +257,22 @@ TEST_F(WeiboFeedTest, AnsweringAPostLowInTheListKeepsItAboveTheBar)
     const int lifted = screen->tableView()->y();
     screen->weiboToolBarWillHide(screen->toolBar());
     EXPECT_GE(screen->tableView()->y(), lifted);
+}
+
+TEST_F(WeiboFeedTest, TheFormsCategoryComesFromTheListInChooseMode)
+{
+    auto *form = openFeed<WeiboPublishViewController>(WeiboPublishViewController::kIdentifier);
+    form->selectPlace()->typeButton()->click();
+    ScreenTestHelpers::settle();
+    auto *types = qobject_cast<WeiboTypeViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(types);
+    EXPECT_TRUE(types->selectValue());
+    ASSERT_TRUE(waitUntil([&] { return types->datas().size() == 6; }));
+    // "业务笔记" (second) is private by nature.
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(types->tableView(), {0, 1}));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == form; }));
+    ASSERT_TRUE(form->type());
+    EXPECT_EQ(form->type()->name, QStringLiteral("业务笔记"));
+    EXPECT_FALSE(form->isPublic());
+    EXPECT_EQ(form->selectPlace()->typeButton()->titleForState(Button::Normal), QStringLiteral("业务笔记"));
 }

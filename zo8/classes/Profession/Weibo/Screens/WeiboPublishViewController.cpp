@@ -306,9 +306,9 @@ void WeiboPublishViewController::fetchURL(const QString &address, const std::sha
                                     [self, address, post, param](int, const QString &title) {
                                         if (!self)
                                             return;
-                                        if (title == QLatin1String("原文发送"))
+                                        if (title == QStringLiteral("原文发送"))
                                             self->handOver(post, param, nullptr);
-                                        else if (title == QLatin1String("再次抓取"))
+                                        else if (title == QStringLiteral("再次抓取"))
                                             self->fetchURL(address, post, param);
                                         else
                                             self->m_hasPublish = false;

@@ -15,8 +15,8 @@
 namespace {
 bool privateByNature(const QString &name)
 {
-    return name == QLatin1String("业务笔记") || name == QLatin1String("审批") || name == QLatin1String("日报")
-        || name == QLatin1String("微邮局");
+    return name == QStringLiteral("业务笔记") || name == QStringLiteral("审批") || name == QStringLiteral("日报")
+        || name == QStringLiteral("微邮局");
 }
 }  // namespace
 
