@@ -37,6 +37,7 @@
 #include "GatewayStateFile.h"
 #include "GatewayNotice.h"
 #include "GatewayWorkCircle.h"
+#include "GatewayColleagueCircle.h"
 #include "GatewayProjects.h"
 #include "GatewayApprovals.h"
 #include "GatewayTasks.h"
@@ -161,6 +162,8 @@ int main(int argc, char **argv)
     approvals.install();
     GatewayNotice notices(gateway, messages);
     notices.install();
+    GatewayColleagueCircle colleagueCircle(gateway, messages);
+    colleagueCircle.install();
     GatewayFileSystem fileSystem(gateway);
     fileSystem.install();
     GatewayFriends friends(gateway, contacts);
@@ -212,6 +215,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { notices.restoreState(o); });
         state->add(QStringLiteral("workCircle"), [&] { return workCircle.saveState(); },
                    [&](const QJsonObject &o) { workCircle.restoreState(o); });
+        state->add(QStringLiteral("colleagueCircle"), [&] { return colleagueCircle.saveState(); },
+                   [&](const QJsonObject &o) { colleagueCircle.restoreState(o); });
         state->add(QStringLiteral("fileSystem"), [&] { return fileSystem.saveState(); },
                    [&](const QJsonObject &o) { fileSystem.restoreState(o); });
         QString error;

@@ -39,6 +39,7 @@
 #include "Profession/WorkBench/WorkBenchRegistration.h"
 #include "Profession/WorkCycle/WorkCycleRegistration.h"
 #include "Profession/Voice/VoiceRegistration.h"
+#include "Profession/Weibo/WeiboRegistration.h"
 #include "Profession/Wallet/WalletRegistration.h"
 
 void FeatureRegistration::registerAll()
@@ -76,6 +77,8 @@ void FeatureRegistration::registerAll()
     NoticeRegistration::registerScreens();
     WorkCycleRegistration::registerWithHub();
     WorkCycleRegistration::registerScreens();
+    WeiboRegistration::registerWithHub();
+    WeiboRegistration::registerScreens();
     DiscussScreens::registerScreens();
     DiscussNoticeScreens::registerScreens();
     DiscussListScreens::registerScreens();

@@ -1,17 +1,38 @@
 #include "WeiboToolBar.h"
 
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
+#include "Profession/Chat/InputBar/InputBarImages.h"
 #include "component/text/TextDraftStorage.h"
-
-#include "UIKit/QVRTextView.h"
-
-#include "ui/Button.h"
+#include "component/text/UIExpandingTextView.h"
+#include "Foundation/NSStrUtil.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 
 namespace {
-constexpr int kButton = 44;
+
+QPushButton *imageButton(QWidget *parent, const QRect &frame, const QString &normal, const QString &highlighted)
+{
+    auto *button = new QPushButton(parent);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(frame);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
+    InputBarImages::setButtonImages(button, normal, highlighted);
+    return button;
+}
+
+void setEmojiSendImage(KDEmojiPageView *page, bool enabled)
+{
+    if (!page || !page->sendButton())
+        return;
+    page->sendButton()->setEnabled(enabled);
+    page->sendButton()->setProperty("imageName", enabled ? QStringLiteral("EmotionsSendBtnGrey_ios_sel@2x.png")
+                                                         : QStringLiteral("EmotionsSendBtnGrey_ios7@2x.png"));
+}
+
 }  // namespace
 
 WeiboToolBar *WeiboToolBar::newToolBar()
@@ -19,41 +40,144 @@ WeiboToolBar *WeiboToolBar::newToolBar()
     return new WeiboToolBar();
 }
 
-WeiboToolBar::WeiboToolBar(QWidget *parent)
-    : QWidget(parent), m_textView(new QVRTextView(this)), m_at(new Button(QStringLiteral("@"), this)),
-      m_send(new Button(QStringLiteral("发送"), this))
+WeiboToolBar::WeiboToolBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WeiboToolBar"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    palette.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));
     setPalette(palette);
-    m_textView->setObjectName(QStringLiteral("replyText"));
-    m_at->setObjectName(QStringLiteral("atButton"));
-    m_send->setObjectName(QStringLiteral("sendButton"));
-    m_send->setEnabled(false);
-    QPointer<WeiboToolBar> self(this);
-    m_at->setAction([self] {
-        if (self && self->m_delegate)
-            self->m_delegate->weiboToolBarAtButtonClickBlock(self);
-    });
-    m_send->setAction([self] {
-        if (self)
-            self->send();
-    });
-    connect(m_textView, &QTextEdit::textChanged, this, &WeiboToolBar::textChanged);
-    hide();
+    resize(375, kHeight);
+
+    m_emojiView = new KDEmojiPageView(QRect(0, 0, 375, kHeight), this);
+    m_emojiView->setDelegate(this);
+    m_emojiView->QWidget::hide();
+    setEmojiSendImage(m_emojiView, false);
+
+    m_row = new QWidget();
+    m_row->setObjectName(QStringLiteral("WeiboToolBarRow"));
+    m_row->setAutoFillBackground(true);
+    QPalette rowPalette = m_row->palette();
+    rowPalette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    m_row->setPalette(rowPalette);
+    m_row->resize(375, kRowHeight);
+    m_line = new QLabel(m_row);
+    m_line->setObjectName(QStringLiteral("toolbar_line.png"));
+    m_line->setStyleSheet(QStringLiteral("background:#D0D0D0;"));
+    m_line->setProperty("tag", 190);
+    finishSetup();
+    QWidget::setVisible(false);
+    m_row->hide();
 }
 
 WeiboToolBar::~WeiboToolBar()
 {
-    if (parentWidget())
-        parentWidget()->removeEventFilter(this);
+    if (host())
+        host()->removeEventFilter(this);
+    if (m_textView)
+        m_textView->setDelegate(nullptr);
+    delete m_row.data();  // a sibling in the host, not a child (null once the host deleted it)
+}
+
+void WeiboToolBar::finishSetup()
+{
+    for (QWidget *old : {static_cast<QWidget *>(m_at), static_cast<QWidget *>(m_face),
+                         static_cast<QWidget *>(m_textView), static_cast<QWidget *>(m_send)}) {
+        if (old)
+            old->deleteLater();
+    }
+    m_at = nullptr;
+    m_face = nullptr;
+    m_textView = nullptr;
+    m_send = nullptr;
+    setupAtButton();
+    setupFaceButton();
+    setupTextView();
+    setupSendButton();
+    placeRow(0);
+}
+
+void WeiboToolBar::setupAtButton()
+{
+    m_at = imageButton(m_row, QRect(5, kRowHeight - 38, 32, 32), QStringLiteral("Weibo_ToolBar_At"),
+                       QStringLiteral("Weibo_ToolBar_At_sel"));
+    if (m_at->icon().isNull())
+        m_at->setText(QStringLiteral("@"));
+    m_at->setObjectName(QStringLiteral("atButton"));
+    connect(m_at, &QPushButton::clicked, this, &WeiboToolBar::btnAtAction);
+}
+
+void WeiboToolBar::setupFaceButton()
+{
+    m_face = imageButton(m_row, QRect(37, kRowHeight - 38, 32, 32), QString(), QString());
+    m_face->setObjectName(QStringLiteral("faceButton"));
+    setFaceImages(false);
+    connect(m_face, &QPushButton::clicked, this, &WeiboToolBar::btnFaceAction);
+}
+
+void WeiboToolBar::setupTextView()
+{
+    m_textView = new UIExpandingTextView(QRect(72, 5, 375 - 135, 33), true, m_row);
+    m_textView->setObjectName(QStringLiteral("replyText"));
+    m_textView->setDefaultLeft(true);
+    m_textView->setMaximumNumberOfLines(kMaxLines);
+    m_textView->setDelegate(this);
+}
+
+void WeiboToolBar::setupSendButton()
+{
+    m_send = new QPushButton(QStringLiteral("发送"), m_row);
+    m_send->setObjectName(QStringLiteral("sendButton"));
+    m_send->setFocusPolicy(Qt::NoFocus);
+    QFont bold = m_send->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    m_send->setFont(bold);
+    m_send->setStyleSheet(QStringLiteral(
+        "QPushButton{color:black;background:#FFFFFF;border:1px solid #C8C8C8;border-radius:4px;}"
+        "QPushButton:pressed{background:#E0E0E0;}QPushButton:disabled{color:#A0A0A0;}"));
+    m_send->setEnabled(false);
+    connect(m_send, &QPushButton::clicked, this, &WeiboToolBar::send);
+}
+
+int WeiboToolBar::hostHeight() const
+{
+    return host() ? host()->height() : 0;
+}
+
+int WeiboToolBar::hostWidth() const
+{
+    return host() ? host()->width() : 375;
+}
+
+QVRTextView *WeiboToolBar::internalTextView() const
+{
+    return m_textView ? m_textView->internalTextView() : nullptr;
 }
 
 QString WeiboToolBar::text() const
 {
-    return m_textView->toPlainText();
+    return m_textView ? m_textView->text() : QString();
+}
+
+// The row sits `bottomCover` points above the host's bottom edge; its
+// controls keep their distance to the row's bottom as it grows.
+void WeiboToolBar::placeRow(int bottomCover)
+{
+    if (!m_row)
+        return;
+    const int w = hostWidth();
+    const int h = m_row->height();
+    m_row->setGeometry(0, hostHeight() - bottomCover - h, w, h);
+    if (m_textView)
+        m_textView->setFrame(QRect(72, 5, qMax(0, w - 135), m_textView->height()));
+    if (m_at)
+        m_at->move(5, h - 38);
+    if (m_face)
+        m_face->move(37, h - 38);
+    if (m_send && m_textView)
+        m_send->setGeometry(m_textView->x() + m_textView->width() + 5, h - 36, 48, 28);
+    m_line->setGeometry(0, h - 1, w, 1);
 }
 
 void WeiboToolBar::showInView(QWidget *view, const QString &placeString,
@@ -61,26 +185,38 @@ void WeiboToolBar::showInView(QWidget *view, const QString &placeString,
 {
     if (!view)
         return;
-    if (parentWidget() && parentWidget() != view)
-        parentWidget()->removeEventFilter(this);
+    m_following = true;
+    m_sendCallback = std::move(sendCallback);
+    if (m_showing && host() == view)
+        return;
+    if (host() && host() != view)
+        host()->removeEventFilter(this);
     setParent(view);
+    m_row->setParent(view);
     view->installEventFilter(this);
+    m_showing = true;
+    m_emojiShow = false;
     m_key = key;
     m_keyText = key ? TextDraftStorage::prepareKey(*key, 0) : QString();
-    m_sendCallback = std::move(sendCallback);
-    m_restoring = true;
-    m_textView->setPlainText(m_keyText.isEmpty() ? QString() : TextDraftStorage::load(m_keyText).value_or(QString()));
-    m_restoring = false;
-    m_send->setEnabled(!text().isEmpty());
-    m_textView->setPlaceholder(placeString);
-    m_showing = true;
-    place();
-    show();
+    m_emojiView->QWidget::hide();
+    // Below the host until the emoji page needs it.
+    setGeometry(0, view->height(), view->width(), kHeight);
+    placeRow(0);
+    QWidget::setVisible(true);
+    m_row->show();
     raise();
-    m_textView->setFocus();
-    QTextCursor cursor = m_textView->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    m_textView->setTextCursor(cursor);
+    m_row->raise();
+    m_textView->setPlaceholder(placeString);
+    m_prePlaceStr = placeString;
+    if (!m_keyText.isEmpty()) {
+        m_restoring = true;
+        m_textView->setText(TextDraftStorage::load(m_keyText).value_or(QString()));
+        m_restoring = false;
+        textChanged();
+    }
+    m_textView->becomeFirstResponder();
+    if (m_textView->internalTextView()->hasFocus())
+        keyboardWillShow();
 }
 
 void WeiboToolBar::hideWithAnimation(bool animated)
@@ -89,56 +225,192 @@ void WeiboToolBar::hideWithAnimation(bool animated)
     if (!m_showing)
         return;
     m_showing = false;
-    m_textView->clearFocus();
-    if (parentWidget())
-        parentWidget()->removeEventFilter(this);
-    hide();
+    m_textView->resignFirstResponder();
+    // The keyboard goes with the bar: the owner hears it once.
+    if (m_following && m_delegate)
+        m_delegate->weiboToolBarWillHide(this);
+    m_following = false;
+    if (host())
+        host()->removeEventFilter(this);
+    m_emojiView->QWidget::hide();
+    QWidget::setVisible(false);
+    m_row->hide();
+}
+
+void WeiboToolBar::setHidden(bool hidden)
+{
+    QWidget::setVisible(!hidden);
+    m_row->setVisible(!hidden);
+    m_following = false;
+}
+
+void WeiboToolBar::superViewDidAppear()
+{
+    if (m_showing && !m_emojiView->isVisible())
+        m_textView->becomeFirstResponder();
+}
+
+void WeiboToolBar::draftSent(PelmoBaseStorageKeyModel &key)
+{
+    TextDraftStorage::clear(TextDraftStorage::prepareKey(key, 0));
 }
 
 void WeiboToolBar::send()
 {
-    if (text().isEmpty())
+    if (NSStrUtil::isEmptyOrNull(text()))
         return;
-    // Sent text is no draft: later edits (until the bar opens again) are
-    // not saved under this key.
-    if (!m_keyText.isEmpty())
-        TextDraftStorage::clear(m_keyText);
-    m_keyText.clear();
+    // The draft stays until the owner reports the reply went (draftSent).
+    m_textView->resignFirstResponder();
     hideWithAnimation(true);
     const SendCallback callback = m_sendCallback;
     if (callback)
         callback();
 }
 
-void WeiboToolBar::textChanged()
+void WeiboToolBar::btnAtAction()
 {
-    m_send->setEnabled(!text().isEmpty());
-    if (m_restoring)
-        return;
-    if (!m_keyText.isEmpty())
-        TextDraftStorage::save(m_keyText, text());
     if (m_delegate)
-        m_delegate->weiboToolBarTextDidChange(this, text());
+        m_delegate->weiboToolBarAtButtonClickBlock(this);
 }
 
-void WeiboToolBar::place()
+void WeiboToolBar::btnFaceAction()
 {
-    if (QWidget *host = parentWidget())
-        setGeometry(0, host->height() - kHeight, host->width(), kHeight);
+    if (!m_showing)
+        return;
+    if (m_emojiShow) {
+        m_emojiView->QWidget::hide();
+        setGeometry(0, hostHeight(), hostWidth(), kHeight);
+        m_textView->becomeFirstResponder();
+        if (!m_textView->internalTextView()->hasFocus())
+            keyboardWillShow();
+        return;
+    }
+    setGeometry(0, hostHeight() - kHeight, hostWidth(), kHeight);
+    m_emojiView->setGeometry(0, 0, hostWidth(), kHeight);
+    m_emojiView->show();
+    m_emojiView->raise();
+    placeRow(kHeight);
+    if (m_textView->internalTextView()->hasFocus())
+        m_textView->resignFirstResponder();  // the keyboard-will-hide step follows
+    else
+        keyboardWillHide();
+    if (m_delegate)
+        m_delegate->weiboToolBarWillShow(this, float(hostHeight() - m_row->y()));
+}
+
+void WeiboToolBar::keyboardWillShow()
+{
+    if (!m_following)
+        return;
+    m_emojiView->QWidget::hide();
+    setGeometry(0, hostHeight(), hostWidth(), kHeight);
+    placeRow(0);
+    if (m_delegate)
+        m_delegate->weiboToolBarWillShow(this, float(hostHeight() - m_row->y()));
+    m_emojiShow = false;
+    setFaceImages(false);
+}
+
+void WeiboToolBar::keyboardWillHide()
+{
+    if (!m_following)
+        return;
+    if (m_delegate)
+        m_delegate->weiboToolBarWillHide(this);
+    m_emojiShow = true;
+    setFaceImages(true);
+}
+
+void WeiboToolBar::setFaceImages(bool keyboard)
+{
+    if (!m_face)
+        return;
+    if (keyboard)
+        InputBarImages::setButtonImages(m_face, QStringLiteral("chatting_setmode_keyboard_btn_normal"),
+                                        QStringLiteral("chatting_setmode_keyboard_btn_pressed"));
+    else
+        InputBarImages::setButtonImages(m_face, QStringLiteral("chatting_setmode_biaoqing_btn_normal"),
+                                        QStringLiteral("chatting_setmode_biaoqing_btn_pressed"));
+    m_face->setProperty("imageName", keyboard ? QStringLiteral("chatting_setmode_keyboard_btn_normal")
+                                              : QStringLiteral("chatting_setmode_biaoqing_btn_normal"));
+}
+
+void WeiboToolBar::expandingTextViewDidBeginEditing(UIExpandingTextView *)
+{
+    keyboardWillShow();
+}
+
+void WeiboToolBar::expandingTextViewDidEndEditing(UIExpandingTextView *)
+{
+    // Focus going to another window or a pop-up is no keyboard change.
+    if (!m_showing || !isActiveWindow())
+        return;
+    keyboardWillHide();
+}
+
+void WeiboToolBar::expandingTextViewDidChange(UIExpandingTextView *)
+{
+    textChanged();
+}
+
+void WeiboToolBar::textChanged()
+{
+    const bool filled = !text().isEmpty();
+    m_send->setEnabled(filled);
+    setEmojiSendImage(m_emojiView, filled);
+    if (m_restoring)
+        return;
+    if (m_delegate)
+        m_delegate->weiboToolBarTextDidChange(this, text());
+    if (!m_keyText.isEmpty() && m_showing)
+        TextDraftStorage::save(m_keyText, text());
+}
+
+void WeiboToolBar::expandingTextViewWillChangeHeight(UIExpandingTextView *, float height)
+{
+    const int d = m_textView->height() - int(height);
+    QRect row = m_row->geometry();
+    row.setTop(row.top() + d);
+    m_row->setGeometry(row);
+    placeRow(hostHeight() - row.bottom() - 1);
+    if (d != 0 && m_delegate && m_showing)
+        m_delegate->weiboToolBarWillShow(this, float(hostHeight() - m_row->y()));
+}
+
+std::optional<bool> WeiboToolBar::expandingTextViewShouldReturn(UIExpandingTextView *)
+{
+    if (!NSStrUtil::isEmptyOrNull(text()))
+        send();
+    return false;
+}
+
+void WeiboToolBar::emojiPageViewIconClick(KDEmojiPageView *, const QString &code)
+{
+    if (!code.isEmpty())
+        m_textView->internalTextView()->appendAttachmentText(code);
+}
+
+void WeiboToolBar::emojiPageViewDeleteClick(KDEmojiPageView *)
+{
+    m_textView->internalTextView()->removeLastAttachmentText();
+}
+
+void WeiboToolBar::emojiPageViewSendClick(KDEmojiPageView *)
+{
+    send();
 }
 
 bool WeiboToolBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        place();
+    if (watched == host() && event->type() == QEvent::Resize && m_showing) {
+        if (m_emojiView->isVisible()) {
+            setGeometry(0, hostHeight() - kHeight, hostWidth(), kHeight);
+            m_emojiView->setGeometry(0, 0, hostWidth(), kHeight);
+            placeRow(kHeight);
+        } else {
+            setGeometry(0, hostHeight(), hostWidth(), kHeight);
+            placeRow(0);
+        }
+    }
     return QWidget::eventFilter(watched, event);
-}
-
-void WeiboToolBar::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int w = width();
-    m_at->setGeometry(0, (height() - kButton) / 2, kButton, kButton);
-    m_send->setGeometry(w - 60, (height() - kButton) / 2, 56, kButton);
-    m_textView->setGeometry(kButton, 6, qMax(0, w - kButton - 64), height() - 12);
 }

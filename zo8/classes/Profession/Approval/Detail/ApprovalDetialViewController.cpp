@@ -867,7 +867,7 @@ void ApprovalDetialViewController::_reply(const std::shared_ptr<ApprovalData> &a
 {
     if (!approval)
         return;
-    // The bar cleared the draft on send; a reply that does not go keeps it.
+    // The draft stays until the server took the reply.
     const QString keyText = draftKeyText(approval->aId, reply ? reply->rpId : QString());
     if (content.size() > kMaxReply) {
         TextDraftStorage::save(keyText, content);
@@ -889,6 +889,8 @@ void ApprovalDetialViewController::_reply(const std::shared_ptr<ApprovalData> &a
     net->baseNetworkTask(
         param,
         [self, approval, reply, content](const QVRResponsePtr &response) {
+            ApprovalBaseStorageKeyModel sent(approval->aId, reply ? reply->rpId : QString());
+            WeiboToolBar::draftSent(sent);
             if (!self || !self->m_data)
                 return;
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);

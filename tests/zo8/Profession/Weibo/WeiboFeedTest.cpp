@@ -1,0 +1,278 @@
+#include "WeiboFixture.h"
+
+#include "Profession/Weibo/Screens/WeiboMainTableViewCell.h"
+#include "Profession/Weibo/Screens/WeiboMainViewController.h"
+#include "Profession/Weibo/Screens/WeiboPublishViewController.h"
+#include "Profession/Weibo/Screens/WeiboTypeViewController.h"
+#include "Profession/Weibo/Screens/WeiboPulishSelectPlaceViewController.h"
+#include "Profession/Weibo/Model/WeiboTypeData.h"
+#include "UIKit/QVRTextView.h"
+#include "ui/Button.h"
+#include "component/text/TextDraftStorage.h"
+#include "component/text/UIExpandingTextView.h"
+
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Network/NetworkUtil.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+class WeiboFeedTest : public WeiboTest {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        WeiboTest::TearDown();
+    }
+    template <class T>
+    T *openFeed(const QString &identifier)
+    {
+        auto *screen = qobject_cast<T *>(ControllerManager::instantiateViewControllerWithIdentifier(identifier));
+        EXPECT_TRUE(screen);
+        UIViewControllerPelmo::setCoId(screen, kCoId);
+        window = std::make_unique<Window>();
+        window->resize(375, 667);
+        window->setRootViewController(new NavigationController(screen));
+        window->makeKeyAndVisible();
+        ScreenTestHelpers::settle();
+        return screen;
+    }
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(WeiboFeedTest, TheMainFeedShowsTheStoreThenTheServersFirstPage)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    // Two unread circle notices: the banner row is asked for while the list is first laid out.
+    for (const char *sendNo : {"7001", "7002"}) {
+        auto unread = circleMessage(QStringLiteral("505"), json(QJsonObject{{"replyId", "1"}, {"msgId", "1"}}));
+        unread->send_no = QString::fromLatin1(sendNo);
+        unread->msgType = 2;
+        unread->setUserMid(kMid);
+        ASSERT_TRUE(unread->inserToStorage());
+    }
+    storePost(postJson("4999999999", "10002"), false);
+    auto *screen = openFeed<WeiboMainViewController>(WeiboMainViewController::kIdentifier);
+    EXPECT_EQ(screen->unReadCount(), 2);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(503).isEmpty() && screen->datas().size() >= 5; }));
+    EXPECT_EQ(gateway.requests(503).first().value("size"), QStringLiteral("5"));
+    EXPECT_EQ(gateway.requests(503).first().value("mCoId"), kCoId);
+    // The server's page replaced the stored one.
+    EXPECT_TRUE(copies(QStringLiteral("4999999999")).isEmpty());
+    EXPECT_EQ(screen->datas().first()->msgId, circle->postIds().last());
+    saveShot(window.get(), QStringLiteral("weibo_main.png"));
+}
+
+namespace {
+std::shared_ptr<WeiboData> postWithId(const QList<std::shared_ptr<WeiboData>> &posts, const QString &msgId)
+{
+    for (const auto &post : posts)
+        if (post->msgId == msgId)
+            return post;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(WeiboFeedTest, RowsPraiseReplyAndDeleteThroughTheServer)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() >= 5; }));
+    const auto post = screen->datas().first();
+    const QString msgId = post->msgId;
+
+    // Praise shows at once; a refused withdrawal shows it again.
+    screen->shareCellFavour(nullptr, post);
+    EXPECT_TRUE(post->isFavourAlready());
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(522).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !circle->post(msgId).value("praiseList").toArray().isEmpty(); }));
+    gateway.on(523, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("操作失败")}}; });
+    screen->shareCellFavour(nullptr, post);
+    EXPECT_FALSE(post->isFavourAlready());
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(523).isEmpty() && post->isFavourAlready(); }));
+
+    // A comment goes with the post's id and lands under the post; answering
+    // that reply sends its id as upId.
+    screen->shareCellReplyForShare(nullptr, post);
+    ASSERT_TRUE(screen->toolBar()->isShowing());
+    EXPECT_EQ(screen->toolBar()->prePlaceStr(), QStringLiteral("评论:"));
+    const qsizetype replies = post->normalReplys().size();
+    screen->toolBar()->textView()->setText(QStringLiteral("收到"));
+    screen->toolBar()->send();
+    ASSERT_TRUE(waitUntil([&] { return post->normalReplys().size() == replies + 1; }));
+    const auto sent = gateway.requests(505).last();
+    EXPECT_EQ(sent.value("msId"), msgId);
+    EXPECT_TRUE(sent.value("upId").isEmpty());
+    const auto reply = post->normalReplys().last();
+    EXPECT_EQ(reply->content, QStringLiteral("收到"));
+    screen->shareCellReplyForReply(nullptr, reply, post);
+    EXPECT_EQ(screen->toolBar()->prePlaceStr(), QStringLiteral("回复张伟:"));
+    EXPECT_TRUE(screen->toolBar()->text().isEmpty()) << "each answered reply has its own draft";
+    screen->toolBar()->hideWithAnimation(false);
+
+    // Deleting the reply, then the post: both leave the list and the store.
+    screen->shareCellDeleteReply(nullptr, reply, post);
+    ASSERT_TRUE(waitUntil([&] { return post->normalReplys().size() == replies; }));
+    EXPECT_EQ(gateway.requests(507).last().value("reId"), reply->replyId);
+    screen->shareCellDeleteShare(nullptr, post);
+    ASSERT_TRUE(waitUntil([&] { return !postWithId(screen->datas(), msgId); }));
+    EXPECT_TRUE(circle->post(msgId).isEmpty());
+    EXPECT_TRUE(copies(msgId).isEmpty());
+
+    // lina, an ordinary member, may not delete another member's post.
+    const QString others = circle->postIds().first();
+    ASSERT_NE(circle->post(others).value("mid").toString(), QStringLiteral("10002"));
+    const QJsonObject refused = circle->act({{"from", "10002"}, {"action", "delete"}, {"msgId", others}});
+    EXPECT_EQ(refused.value("ret").toInt(), -1);
+    EXPECT_FALSE(circle->post(others).isEmpty());
+}
+
+TEST_F(WeiboFeedTest, PagesRefreshesAndTheServerOnlyFeeds)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 5; }));
+    // A later page asks for 5 below the last post.
+    const QString last = screen->datas().last()->msgId;
+    screen->loadDataFromService(screen->nextId(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 10; }));
+    EXPECT_EQ(gateway.requests(503).last().value("nextId"), last);
+    EXPECT_EQ(gateway.requests(503).last().value("size"), QStringLiteral("5"));
+    // A refresh brings back as many as are listed.
+    screen->loadDataFromService(QVariant(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(503).size() == 3; }));
+    EXPECT_EQ(gateway.requests(503).last().value("size"), QStringLiteral("10"));
+    // Circle changes reload from the store; others do not.
+    EXPECT_TRUE(screen->shouldUpdateForPushData(2));
+    EXPECT_TRUE(screen->shouldUpdateForPushData(3));
+    EXPECT_FALSE(screen->shouldUpdateForPushData(4));
+
+    // The followed feed reads only the server, ten a page.
+    window.reset();
+    auto *followed = openFeed<WeiboViewControlle>(QStringLiteral("WeiboMyAttentionViewController"));
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(513).isEmpty() && !followed->datas().isEmpty(); }));
+    EXPECT_EQ(gateway.requests(513).first().value("size"), QStringLiteral("10"));
+    for (const auto &post : followed->datas())
+        EXPECT_NE(post->mid, kMid);
+    window.reset();
+    auto *mentions = openFeed<WeiboViewControlle>(QStringLiteral("WeiboAtMeViewController"));
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(514).isEmpty() && !mentions->datas().isEmpty(); }));
+    EXPECT_EQ(gateway.requests(514).first().value("size"), QStringLiteral("14"));
+    for (const auto &post : mentions->datas())
+        EXPECT_TRUE(post->content.contains(QStringLiteral("@张伟")));
+}
+
+TEST_F(WeiboFeedTest, APublishedPostGoesThroughTheOutboxIntoTheFeed)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *feed = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return feed->datas().size() >= 5; }));
+    feed->publicWeiboAction();
+    ScreenTestHelpers::settle();
+    auto *form = qobject_cast<WeiboPublishViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), QStringLiteral("发分享"));
+
+    // Nothing to share: a toast, nothing sent.
+    form->publishWeiboAction();
+    EXPECT_TRUE(gateway.requests(502).isEmpty());
+
+    // Private, in a category, with a mention typed as a name.
+    auto category = std::make_shared<WeiboTypeData>();
+    category->clId = QString::number(GatewayColleagueCircle::kFirstClId + 5);
+    category->name = QStringLiteral("生活随笔");
+    form->selectPlace()->setType(category);
+    form->selectPlace()->openButton()->click();
+    EXPECT_FALSE(form->isPublic());
+    form->setProperty("type", QVariant::fromValue(QVRJsonModelPtr(category)));
+    form->textView()->setPlainText(QStringLiteral("周末去爬山 #户外#"));
+    form->publishWeiboAction();
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(502).isEmpty(); }));
+    const auto sent = gateway.requests(502).first();
+    EXPECT_EQ(sent.value("isPub"), QStringLiteral("2"));
+    EXPECT_EQ(sent.value("clId"), category->clId);
+    EXPECT_EQ(sent.value("content"), QStringLiteral("周末去爬山 #户外#"));
+    EXPECT_EQ(sent.value("s"), QStringLiteral("2"));
+    // Sent, the post is stored and listed on top once.
+    ASSERT_TRUE(waitUntil([&] {
+        return !feed->datas().isEmpty() && feed->datas().first()->content == QStringLiteral("周末去爬山 #户外#")
+            && !feed->datas().first()->msgId.isEmpty();
+    }));
+    const QString msgId = feed->datas().first()->msgId;
+    EXPECT_EQ(circle->post(msgId).value("isPublic").toString(), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return copies(msgId).size() == 1; }));
+    int listed = 0;
+    for (const auto &post : feed->datas())
+        listed += post->content == QStringLiteral("周末去爬山 #户外#") ? 1 : 0;
+    EXPECT_EQ(listed, 1);
+}
+
+TEST_F(WeiboFeedTest, TheFormKeepsItsDraftAndAPresetFormLeavesItAlone)
+{
+    const auto openForm = [&](const QVariantMap &keys) {
+        auto *form = qobject_cast<WeiboPublishViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(WeiboPublishViewController::kIdentifier));
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            form->setProperty(it.key().toUtf8().constData(), it.value());
+        UIViewControllerPelmo::setCoId(form, kCoId);
+        window = std::make_unique<Window>();
+        window->resize(375, 667);
+        window->setRootViewController(new NavigationController(form));
+        window->makeKeyAndVisible();
+        ScreenTestHelpers::settle();
+        return form;
+    };
+    auto *form = openForm({});
+    form->textView()->setPlainText(QStringLiteral("写到一半"));
+    form->backAction();
+    TextDraftStorage::flush();
+    form = openForm({});
+    EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("写到一半"));
+
+    // A message's text as preset: shown, and cancelling keeps the standing draft.
+    form = openForm({{QStringLiteral("placeStr"), QStringLiteral("转发的文字")}});
+    EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("转发的文字"));
+    form->backAction();
+    TextDraftStorage::flush();
+    form = openForm({});
+    EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("写到一半"));
+}
+
+TEST_F(WeiboFeedTest, AnsweringAPostLowInTheListKeepsItAboveTheBar)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() >= 5; }));
+    const int row = int(screen->datas().size()) - 1;
+    screen->shareCellReplyForShare(nullptr, screen->datas().at(row));
+    ScreenTestHelpers::settle();
+    const QRect rect = screen->tableView()->rectForRow(IndexPath{1, row});
+    // The row's lower edge on screen sits on or above the bar's row.
+    const int onScreen = screen->tableView()->y() + rect.bottom() + 1 - screen->tableView()->contentOffsetY();
+    EXPECT_LE(onScreen, screen->toolBar()->inputRow()->y());
+    // Closing the keyboard puts a lifted list back.
+    const int lifted = screen->tableView()->y();
+    screen->weiboToolBarWillHide(screen->toolBar());
+    EXPECT_GE(screen->tableView()->y(), lifted);
+}
+
+TEST_F(WeiboFeedTest, TheFormsCategoryComesFromTheListInChooseMode)
+{
+    auto *form = openFeed<WeiboPublishViewController>(WeiboPublishViewController::kIdentifier);
+    form->selectPlace()->typeButton()->click();
+    ScreenTestHelpers::settle();
+    auto *types = qobject_cast<WeiboTypeViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(types);
+    EXPECT_TRUE(types->selectValue());
+    ASSERT_TRUE(waitUntil([&] { return types->datas().size() == 6; }));
+    // "业务笔记" (second) is private by nature.
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(types->tableView(), {0, 1}));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == form; }));
+    ASSERT_TRUE(form->type());
+    EXPECT_EQ(form->type()->name, QStringLiteral("业务笔记"));
+    EXPECT_FALSE(form->isPublic());
+    EXPECT_EQ(form->selectPlace()->typeButton()->titleForState(Button::Normal), QStringLiteral("业务笔记"));
+}

@@ -1,0 +1,6 @@
+#include "WeiboBatch.h"
+
+#include "WeiboData.h"
+
+WeiboBatch::WeiboBatch() = default;
+WeiboBatch::~WeiboBatch() = default;

@@ -1,0 +1,6 @@
+#include "WeiboStorageKeyModel.h"
+
+WeiboStorageKeyModel::WeiboStorageKeyModel()
+{
+    type = TypeWeibo;
+}

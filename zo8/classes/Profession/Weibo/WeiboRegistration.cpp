@@ -1,0 +1,37 @@
+#include "WeiboRegistration.h"
+
+#include "Model/WeiboData.h"
+#include "Model/WeiboHeadImageData.h"
+#include "Model/WeiboReplyData.h"
+#include "Model/WeiboTypeData.h"
+#include "Screens/WeiboAtMeViewController.h"
+#include "Screens/WeiboMainViewController.h"
+#include "Screens/WeiboMyAttentionViewController.h"
+#include "Screens/WeiboPublishViewController.h"
+#include "Screens/WeiboTypeViewController.h"
+#include "Screens/WeiboViewControlle.h"
+#include "ShareMessageHandle.h"
+
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Screens/ControllerManager.h"
+
+void WeiboRegistration::registerWithHub()
+{
+    DatabaseConfiguration::registerRecordClass<WeiboData>();
+    DatabaseConfiguration::registerRecordClass<WeiboReplyData>();
+    DatabaseConfiguration::registerRecordClass<WeiboTypeData>();
+    DatabaseConfiguration::registerRecordClass<WeiboHeadImageData>();
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Share,
+                                                  [] { return std::make_shared<ShareMessageHandle>(); });
+}
+
+void WeiboRegistration::registerScreens()
+{
+    ControllerManager::registerScreen<WeiboTypeViewController>(WeiboTypeViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ControllerManager::registerScreen<WeiboMainViewController>(WeiboMainViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboMyAttentionViewController>(WeiboMyAttentionViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboAtMeViewController>(WeiboAtMeViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboPublishViewController>(WeiboPublishViewController::kIdentifier);
+}
