@@ -133,7 +133,7 @@ TEST_F(DatabaseConfigurationTest, FreshInstallCreatesEveryKnownTable)
                              "PelmoMsgReceivedModel", "CRMVisitData", "TalkData"})
         EXPECT_TRUE(tableExists(QString::fromLatin1(name))) << name;
     // Tables of classes this build does not have are not made up.
-    EXPECT_FALSE(tableExists(QStringLiteral("WorkCycleData")));
+    EXPECT_FALSE(tableExists(QStringLiteral("CostConsultProjectData")));
 }
 
 TEST_F(DatabaseConfigurationTest, OldThreeInstallationIsResetButKeepsKeptTables)

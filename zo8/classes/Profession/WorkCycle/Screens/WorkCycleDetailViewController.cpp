@@ -242,7 +242,9 @@ void WorkCycleDetailViewController::sendReply(const QString &replyId, const QStr
     QPointer<WorkCycleDetailViewController> self(this);
     WorkCycleRequests::send(
         this, WorkCycleRequests::kReply, fields, this,
-        [self, post](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, post, replyId](const std::shared_ptr<PelmoResponseModel> &answer) {
+            WorkCycleReplyStorageKeyModel sent(post->msgId, replyId);
+            WorkCycleReplyToolBar::draftSent(sent);
             if (const auto added = answer ? RecordJson::decode<WorkCycleReplyData>(answer->object) : nullptr)
                 post->addReply(added);
             if (self && self->m_tableView)

@@ -70,7 +70,7 @@ void WorkCycleListViewController::shareCellReplyForShare(PelmoBaseShareTableView
     m_toolBar->showInView(this, QStringLiteral("评论:"),
                           std::make_shared<WorkCycleReplyStorageKeyModel>(cycle->msgId, QString()), [self, cycle] {
                               if (self && self->m_toolBar)
-                                  self->reply(cycle, nullptr, self->m_toolBar->text());
+                                  self->reply(cycle, nullptr, self->m_toolBar->text(), QString());
                           });
 }
 
@@ -89,12 +89,14 @@ void WorkCycleListViewController::shareCellReplyForReply(PelmoBaseShareTableView
     m_toolBar->showInView(this, place, std::make_shared<WorkCycleReplyStorageKeyModel>(cycle->msgId, entry->replyId),
                           [self, cycle, entry] {
                               if (self && self->m_toolBar)
-                                  self->reply(cycle, entry->type == 1 ? nullptr : entry, self->m_toolBar->text());
+                                  self->reply(cycle, entry->type == 1 ? nullptr : entry, self->m_toolBar->text(),
+                                              entry->replyId);
                           });
 }
 
 void WorkCycleListViewController::reply(const std::shared_ptr<WorkCycleData> &post,
-                                        const std::shared_ptr<WorkCycleReplyData> &answered, const QString &content)
+                                        const std::shared_ptr<WorkCycleReplyData> &answered, const QString &content,
+                                        const QString &draftReply)
 {
     QVariantMap fields{{QStringLiteral("status"), QStringLiteral("1")},
                        {QStringLiteral("msId"), post->msgId},
@@ -104,7 +106,9 @@ void WorkCycleListViewController::reply(const std::shared_ptr<WorkCycleData> &po
     QPointer<WorkCycleListViewController> self(this);
     WorkCycleRequests::send(
         this, WorkCycleRequests::kReply, fields, this,
-        [self, post](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, post, draftReply](const std::shared_ptr<PelmoResponseModel> &answer) {
+            WorkCycleReplyStorageKeyModel sent(post->msgId, draftReply);
+            WorkCycleReplyToolBar::draftSent(sent);
             const auto added = answer ? RecordJson::decode<WorkCycleReplyData>(answer->object) : nullptr;
             if (added)
                 post->addReply(added);

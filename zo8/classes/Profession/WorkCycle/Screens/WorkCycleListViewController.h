@@ -90,8 +90,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // `draftReply` names the draft the bar showed, dropped once the reply is in.
     void reply(const std::shared_ptr<WorkCycleData> &post, const std::shared_ptr<WorkCycleReplyData> &answered,
-               const QString &content);
+               const QString &content, const QString &draftReply);
     void deleteData(const std::shared_ptr<WorkCycleData> &post);
     void loadCover();
     void configureHeader();
