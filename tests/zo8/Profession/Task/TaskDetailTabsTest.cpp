@@ -272,12 +272,12 @@ TEST_F(TaskDetailTabsTest, TheMemberListSearchesEveryNameAndOffersRemovalByRight
     const auto me = ContactData::getContact(QStringLiteral("10001"), kCoId);
     ASSERT_TRUE(wang && me);
     const QList<std::shared_ptr<ContactData>> people{me, wang};
-    EXPECT_TRUE(TaskMembersListViewController::matching(people, QString()).isEmpty());
-    EXPECT_EQ(TaskMembersListViewController::matching(people, wang->displayName()), QList<std::shared_ptr<ContactData>>{wang});
+    EXPECT_TRUE(MembersListScreen::matching(people, QString()).isEmpty());
+    EXPECT_EQ(MembersListScreen::matching(people, wang->displayName()), QList<std::shared_ptr<ContactData>>{wang});
     // Found by a part of the mobile or e-mail only, once.
-    EXPECT_EQ(TaskMembersListViewController::matching(people, QStringLiteral("912345")), QList<std::shared_ptr<ContactData>>{wang});
-    EXPECT_EQ(TaskMembersListViewController::matching(people, QStringLiteral("wangqiang@")), QList<std::shared_ptr<ContactData>>{wang});
-    EXPECT_EQ(TaskMembersListViewController::matching(people, QStringLiteral("zo8.example")).size(), 2);
+    EXPECT_EQ(MembersListScreen::matching(people, QStringLiteral("912345")), QList<std::shared_ptr<ContactData>>{wang});
+    EXPECT_EQ(MembersListScreen::matching(people, QStringLiteral("wangqiang@")), QList<std::shared_ptr<ContactData>>{wang});
+    EXPECT_EQ(MembersListScreen::matching(people, QStringLiteral("zo8.example")).size(), 2);
 
     // Editors see "移除" on others only; a viewer on nobody.
     TaskData task;

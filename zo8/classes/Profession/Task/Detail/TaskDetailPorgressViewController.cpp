@@ -1,5 +1,6 @@
 #include "TaskDetailPorgressViewController.h"
 
+#include "TaskProgressChildTableViewCell.h"
 #include "TaskProgressRootTableViewCell.h"
 
 #include "Profession/Task/Model/TaskData.h"
@@ -553,14 +554,7 @@ void TaskDetailPorgressViewController::openPlace(const Entry &entry)
     NavigationController *navigation = navigationController();
     if (!navigation && fatherController())
         navigation = fatherController()->navigationController();
-    if (!place || !navigation)
-        return;
-    ViewController *map =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ShowPlaceMapViewController"));
-    if (!map)
-        return;
-    map->setProperty("address", QVariant::fromValue(place));
-    navigation->pushViewController(map, true);
+    TaskProgressChildTableViewCell::showPlace(navigation, place);
 }
 
 void TaskDetailPorgressViewController::msgCenterAction()

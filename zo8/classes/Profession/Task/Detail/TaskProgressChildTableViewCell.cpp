@@ -124,8 +124,11 @@ void TaskProgressChildTableViewCell::configuration(const std::shared_ptr<TaskPro
 
 void TaskProgressChildTableViewCell::btnPlaceAction()
 {
-    const auto place = m_data ? m_data->address() : nullptr;
-    NavigationController *navigation = controller ? controller->navigationController() : nullptr;
+    showPlace(controller ? controller->navigationController() : nullptr, m_data ? m_data->address() : nullptr);
+}
+
+void TaskProgressChildTableViewCell::showPlace(NavigationController *navigation, const std::shared_ptr<PelmoAddressModel> &place)
+{
     if (!place || !navigation)
         return;
     ViewController *map =

@@ -12,6 +12,8 @@
 
 class Button;
 class Label;
+class NavigationController;
+class PelmoAddressModel;
 class PlayAudio;
 class QVRCoreLabel;
 class QVRShowImageControl;
@@ -35,6 +37,8 @@ public:
 
     void configuration(const std::shared_ptr<TaskProgressData> &reply);
     void btnPlaceAction();
+    // Pushes the map screen of a place.
+    static void showPlace(NavigationController *navigation, const std::shared_ptr<PelmoAddressModel> &place);
 
     std::shared_ptr<TaskProgressData> data() const { return m_data; }
     QPointer<ViewController> controller;

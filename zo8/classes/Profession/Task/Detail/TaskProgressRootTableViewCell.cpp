@@ -16,7 +16,10 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
+#include <QPainter>
+#include <QPolygonF>
 #include <QtMath>
+#include <cmath>
 
 namespace {
 
@@ -32,6 +35,26 @@ QList<std::shared_ptr<TaskProgressData>> repliesOf(const TaskProgressData &entry
 
 // The base rule gives failed uploads their area; sent entries with replies
 // get theirs here, as the base reads no replies from a task entry.
+// A five-pointed star, filled in the colour given.
+QPixmap starPicture(const QColor &colour)
+{
+    QPixmap picture(QSize(28, 28));
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? 13 : 5.5;
+        const double angle = M_PI / 2 + i * M_PI / 5;
+        star << QPointF(14 + radius * std::cos(angle), 14 - radius * std::sin(angle));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(star);
+    picture.setDevicePixelRatio(2);
+    return picture;
+}
+
 float progressReplyArea(const PelmoShareDisplayModelProtocol &post, double)
 {
     const auto *entry = dynamic_cast<const TaskProgressData *>(&post);
@@ -46,7 +69,7 @@ TaskProgressRootTableViewCell::TaskProgressRootTableViewCell(QWidget *parent)
 {
     m_scoreView->setObjectName(QStringLiteral("scoreView"));
     for (int i = 0; i < 5; ++i) {
-        auto *star = new Button(QStringLiteral("\u2605"), m_scoreView);
+        auto *star = new Button(m_scoreView);
         star->setObjectName(QStringLiteral("btnScore_%1").arg(i + 1));
         star->setBackgroundColor(Qt::transparent);
         star->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -143,7 +166,9 @@ void TaskProgressRootTableViewCell::customConfiguration(const Post &post)
         for (int i = 0; i < m_stars.size(); ++i) {
             const bool on = i < e->starLevel;
             m_stars[i]->setProperty("selected", on);
-            m_stars[i]->setTitleColor(on ? QColor(0xFF, 0xB4, 0x00) : QColor(0xDD, 0xDD, 0xDD));
+            static const QPixmap lit = starPicture(QColor(0xFF, 0xB4, 0x00));
+            static const QPixmap unlit = starPicture(QColor(0xDD, 0xDD, 0xDD));
+            m_stars[i]->setImage(on ? lit : unlit);
         }
     }
 }
