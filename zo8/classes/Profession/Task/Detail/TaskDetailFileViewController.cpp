@@ -198,7 +198,7 @@ void TaskDetailFileViewController::uploadFileAction()
 {
     auto tool = std::make_shared<SelectGroupFileTool>();
     QPointer<TaskDetailFileViewController> self(this);
-    tool->operate(host(), {}, [self](const QVariant &result) {
+    tool->operate(host(), [](QVariantMap &) {}, [self](const QVariant &result) {
         if (!self)
             return;
         bool videoFailed = false;
@@ -209,8 +209,6 @@ void TaskDetailFileViewController::uploadFileAction()
         }
         self->uploadFiles(items);
     });
-    if (auto *owner = dynamic_cast<QVRViewControllerToolOwnerDelegate *>(host()))
-        owner->setControlTool(tool);
 }
 
 void TaskDetailFileViewController::uploadFiles(const QVariantList &items)

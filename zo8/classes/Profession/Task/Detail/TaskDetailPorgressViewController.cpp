@@ -421,6 +421,8 @@ TableViewCell *TaskDetailPorgressViewController::cellForRow(TableView *table, co
     cell->setDelegate(m_cellOwner);
     cell->setTableView(table);
     cell->palyaudio = PlayAudio::sharePlayAudio();
+    // The composer comes with its own screens; without it no reply is offered.
+    cell->canReply = ControllerManager::contains(kReplyComposer);
     cell->voiceController = this;
     QPointer<TaskDetailPorgressViewController> self(this);
     cell->replyAction = [self](const Entry &reply, const Entry &, const QString &action) {
@@ -442,8 +444,7 @@ void TaskDetailPorgressViewController::reply(const Entry &answered)
     if (!answered)
         return;
     // The composer comes with the progress composers; until then nothing opens.
-    ViewController *composer =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ReplyProgressViewController"));
+    ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(kReplyComposer);
     if (!composer) {
         Log::info(QStringLiteral("the progress reply composer is not in this build"));
         return;

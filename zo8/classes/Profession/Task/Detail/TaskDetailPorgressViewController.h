@@ -33,6 +33,7 @@ public:
     static constexpr qint64 kDeleteRequest = 708;
     static constexpr int kPage = 10;
     static constexpr qint64 kMsgType = 6;
+    static inline const QString kReplyComposer = QStringLiteral("ReplyProgressViewController");
 
     using Entry = std::shared_ptr<TaskProgressData>;
     using Entries = QList<Entry>;

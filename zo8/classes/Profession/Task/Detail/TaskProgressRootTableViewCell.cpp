@@ -142,6 +142,8 @@ void TaskProgressRootTableViewCell::customConfiguration(const Post &post)
     if (!e)
         return;
     m_replyAreaConstant = int(heightForReply(*e)) + 59;
+    if (!canReply)
+        btnReply()->hide();
     if (!e->isLocal() && !repliesOf(*e).isEmpty()) {
         back()->show();
         tableReply()->show();
@@ -236,8 +238,10 @@ void TaskProgressRootTableViewCell::didSelectRow(TableView *table, const IndexPa
         return;
     const auto reply = replies.at(indexPath.row);
     const bool mayDelete = reply->couldDeleteIn(e->coId());
+    if (!mayDelete && !canReply)
+        return;
     auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), mayDelete ? QStringLiteral("删除") : QString(),
-                                  {QStringLiteral("回复")});
+                                  canReply ? QStringList{QStringLiteral("回复")} : QStringList());
     QPointer<TaskProgressRootTableViewCell> self(this);
     sheet->setHandler([self, reply, e](int, const QString &title) {
         if (!self || !self->replyAction)

@@ -36,6 +36,8 @@ public:
     int bigImageThumbType() const override { return 1; }
 
     PlayAudio *palyaudio = nullptr;
+    // Whether replying is offered (a composer to open); set before configuring.
+    bool canReply = true;
     QPointer<QObject> voiceController;
     // A reply was tapped and its sheet answered: "回复" or "删除".
     std::function<void(const std::shared_ptr<TaskProgressData> &reply, const std::shared_ptr<TaskProgressData> &root,
