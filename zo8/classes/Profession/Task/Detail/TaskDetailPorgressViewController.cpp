@@ -167,18 +167,6 @@ void TaskDetailPorgressViewController::viewWillDisappear(bool animated)
 
 // ---------------------------------------------------------------- loading
 
-TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::loadChildren(const TaskProgressData &root) const
-{
-    Entries out;
-    QVRDBMapper *db = TaskStore::db();
-    if (!db)
-        return out;
-    out = db->search<TaskProgressData>(
-        QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=0 and prId=?"), {tkId, TaskStore::me(), root.rpId}),
-        QStringLiteral("rpId+0 desc"));
-    return out;
-}
-
 std::optional<TaskDetailPorgressViewController::Entries> TaskDetailPorgressViewController::localDatas() const
 {
     QVRDBMapper *db = TaskStore::db();
@@ -221,42 +209,59 @@ void TaskDetailPorgressViewController::setEntries(Entries entries)
     tableView()->reloadData();
 }
 
+TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::storedEntries(const QString &tkId,
+                                                                                        const QString &me,
+                                                                                        const QString &coId, int limit)
+{
+    Entries roots;
+    QVRDBMapper *db = TaskStore::db();
+    if (!db || tkId.isEmpty())
+        return roots;
+    // Three reads: the roots, all their replies, this member's outbox.
+    roots = db->search<TaskProgressData>(QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=1"), {tkId, me}),
+                                         QStringLiteral("rpId+0 desc"), 0, limit);
+    QHash<qint64, Entries> replies;
+    for (const Entry &reply : db->search<TaskProgressData>(
+             QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=0"), {tkId, me}), QStringLiteral("rpId+0 desc")))
+        replies[idValue(reply->prId)].append(reply);
+    // The composer files progress without a belongId, so only the task and
+    // root tests pick the outbox's entries.
+    const auto records = db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus!=3"), {me, coId, kMsgType}),
+        QString(), 0, 10000);
+    Entries pending;
+    for (const auto &record : records) {
+        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        if (!entry || idValue(entry->tkId) != idValue(tkId))
+            continue;
+        if (entry->root) {
+            entry->local = true;
+            entry->relateTransportId = quint64(record->transportId());
+            entry->setCoId(coId);
+            pending.append(entry);
+        } else if (record->transportStatus() == 1) {
+            // Replies being sent hang under their roots after the stored ones.
+            replies[idValue(entry->prId)].append(entry);
+        }
+    }
+    for (const Entry &root : std::as_const(roots)) {
+        root->replys = replies.value(idValue(root->rpId));
+        root->local = root->type == 1;
+        root->setCoId(coId);
+    }
+    roots += pending;
+    sortEntries(roots);
+    return roots;
+}
+
 void TaskDetailPorgressViewController::loadDataFromDB(const QVariant &, Completion complete)
 {
     UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceLocal);
-    QVRDBMapper *db = TaskStore::db();
     const int n = qMax(10, int(m_progressDatas ? m_progressDatas->size() : 0) + 1);
-    Entries roots;
-    if (db && !tkId.isEmpty()) {
-        roots = db->search<TaskProgressData>(
-            QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=1"), {tkId, TaskStore::me()}),
-            QStringLiteral("rpId+0 desc"), 0, n);
-    }
-    // Replies being sent hang under their roots after the stored ones.
-    QHash<qint64, Entries> sending;
-    if (db) {
-        const auto records = db->search<PelmoMsgSenderModel>(
-            QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus=1"),
-                       {TaskStore::me(), coId(), kMsgType}),
-            QString(), 0, 10000);
-        for (const auto &record : records) {
-            const Entry reply = record ? entryFromOutbox(*record) : nullptr;
-            if (reply && !reply->root && idValue(reply->tkId) == idValue(tkId))
-                sending[idValue(reply->prId)].append(reply);
-        }
-    }
-    for (const auto &root : roots) {
-        Entries replies = loadChildren(*root);
-        replies += sending.value(idValue(root->rpId));
-        root->replys = replies;
-        root->local = root->type == 1;
-        root->setCoId(coId());
-    }
-    if (const auto pending = localDatas())
-        roots += *pending;
-    setEntries(roots);
+    const Entries entries = storedEntries(tkId, TaskStore::me(), coId(), n);
+    setEntries(entries);
     if (complete)
-        complete(asRecords(roots));
+        complete(asRecords(entries));
 }
 
 void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextId, Completion complete)

@@ -72,6 +72,10 @@ public:
     std::optional<Entries> localDatas() const;
     // Pending first, then by rpId, newest first.
     static void sortEntries(Entries &entries);
+    // What the store holds of a task for a member: at most `limit` roots,
+    // newest first, each with its replies (then his replies being sent),
+    // and his pending roots from the outbox, in display order.
+    static Entries storedEntries(const QString &tkId, const QString &me, const QString &coId, int limit);
 
     // Table.
     int numberOfSections(TableView *tableView) override;
@@ -95,7 +99,6 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    Entries loadChildren(const TaskProgressData &root) const;
     void setEntries(Entries entries);
     void showEmpty();
 
