@@ -124,6 +124,18 @@ TEST_F(TaskDetailTabsTest, ProgressShowsTheServerPageNewestFirstAndPagesByNextId
     // The oldest entry comes with its reply, stored with it.
     EXPECT_EQ(entryOf(tab, "7100000001")->replys.value_or(TaskDetailPorgressViewController::Entries()).size(), 1);
 
+    // Scrolling the list slides the container's header away; the top brings
+    // it back.
+    auto *detail = qobject_cast<TaskDetailViewController *>(tab->fatherController());
+    ASSERT_NE(detail, nullptr);
+    tab->tableView()->scrollToRow(IndexPath{1, 12});
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(detail->headHidden());
+    tab->tableView()->setContentOffsetY(10);
+    EXPECT_TRUE(detail->headHidden());
+    tab->tableView()->setContentOffsetY(0);
+    EXPECT_FALSE(detail->headHidden());
+
     // A later visit shows the newest ten stored entries at once; a refused
     // first page leaves them.
     gateway.on(703, [](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "稍后再试"}}; });

@@ -1,6 +1,7 @@
 #include "TaskDetailFileViewController.h"
 
 #include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Task/Model/TaskStore.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -460,4 +461,11 @@ void TaskDetailFileViewController::openFile(const std::shared_ptr<PelmoFileModel
         preview->setProperty("autoDownLoad", true);
     preview->setProperty("url", QVariant::fromValue(file));
     navigation->pushViewController(preview, true);
+}
+
+void TaskDetailFileViewController::scrollViewDidScroll(TableView *table)
+{
+    QVRRefreshBaseViewController::scrollViewDidScroll(table);
+    if (auto *container = qobject_cast<TaskDetailViewController *>(fatherController()))
+        container->slideHead(table->contentOffsetY());
 }

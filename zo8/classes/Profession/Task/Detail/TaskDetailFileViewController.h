@@ -71,6 +71,8 @@ public:
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
+    // After the refresh controls, the container's header follows the list.
+    void scrollViewDidScroll(TableView *tableView) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
     QList<TableViewRowAction> trailingSwipeActions(TableView *tableView, const IndexPath &indexPath) override;
 

@@ -3,6 +3,7 @@
 #include "TaskMembersListViewController.h"
 
 #include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Task/Model/TaskStore.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -435,4 +436,10 @@ void TaskDetailManViewController::didSelectRow(TableView *table, const IndexPath
         });
     }
     navigation->pushViewController(list, true);
+}
+
+void TaskDetailManViewController::scrollViewDidScroll(TableView *table)
+{
+    if (auto *container = qobject_cast<TaskDetailViewController *>(fatherController()))
+        container->slideHead(table->contentOffsetY());
 }

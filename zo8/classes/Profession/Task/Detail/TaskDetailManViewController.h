@@ -64,6 +64,7 @@ public:
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForHeaderInSection(TableView *tableView, int section) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    void scrollViewDidScroll(TableView *tableView) override;
 
 protected:
     void viewDidLoad() override;

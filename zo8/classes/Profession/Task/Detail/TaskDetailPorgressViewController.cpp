@@ -4,6 +4,7 @@
 #include "TaskProgressRootTableViewCell.h"
 
 #include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Task/Model/TaskMsgGroupData.h"
 #include "Profession/Task/Model/TaskProgressData.h"
 #include "Profession/Task/Model/TaskStore.h"
@@ -610,4 +611,11 @@ void TaskDetailPorgressViewController::voicePlayViewStopPalySoundAction(QWidget 
     player->setDelegate(this);
     player->stopPlay();
     m_playData = nullptr;
+}
+
+void TaskDetailPorgressViewController::scrollViewDidScroll(TableView *table)
+{
+    QVRRefreshBaseViewController::scrollViewDidScroll(table);
+    if (auto *container = qobject_cast<TaskDetailViewController *>(fatherController()))
+        container->slideHead(table->contentOffsetY());
 }

@@ -82,6 +82,8 @@ public:
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
+    // After the refresh controls, the container's header follows the list.
+    void scrollViewDidScroll(TableView *tableView) override;
 
     // The entry rows' reports (reply, delete, resend, the place line)
     // reach these through the rows' delegate object.

@@ -13,6 +13,7 @@
 
 #include "foundation/Log.h"
 
+#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -79,5 +80,23 @@ void TaskDetailViewController::updateTabs()
     for (const QPointer<ViewController> &screen : std::as_const(m_tabScreens)) {
         if (screen)
             screen->setProperty("task", taskValue());
+    }
+}
+
+void TaskDetailViewController::slideHead(int contentOffsetY)
+{
+    // The lists never scroll above their top: the top stands for a pull.
+    const bool hide = contentOffsetY > 20 ? true : contentOffsetY <= 0 ? false : m_headHidden;
+    if (hide == m_headHidden || !m_headView || !m_stateView)
+        return;
+    m_headHidden = hide;
+    for (QWidget *part : {m_headView, m_stateView}) {
+        const int full = part == m_stateView ? 64 : part->sizeHint().height();
+        part->setMinimumHeight(0);
+        auto *animation = new QPropertyAnimation(part, "maximumHeight", part);
+        animation->setDuration(300);
+        animation->setStartValue(part->height());
+        animation->setEndValue(hide ? 0 : full);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
 }

@@ -196,6 +196,7 @@ void TaskDetailViewController::build()
 
     // The status strip: three steps joined by two connectors.
     auto *strip = new QWidget(this);
+    m_stateView = strip;
     strip->setObjectName(QStringLiteral("stateView"));
     strip->setStyleSheet(QStringLiteral("#stateView{background:white;}"));
     auto *steps = new QHBoxLayout(strip);
@@ -445,6 +446,9 @@ void TaskDetailViewController::selectTab(Tab tab)
     for (int i = 0; i < m_tabButtons.size(); ++i)
         m_tabButtons[i]->setTitleColor(i == tab ? kAccent : QColor(Qt::black));
     m_areas->setCurrentIndex(tab);
+    // Another tab starts with the header shown: a short list could not
+    // bring it back.
+    slideHead(0);
     static const char *const kAdd[] = {"发进展", "发任务", "发文件"};
     if (tab == Progress || tab == SonTask || tab == File) {
         m_addLab->setText(QString::fromUtf8(kAdd[tab]));

@@ -98,6 +98,12 @@ public:
     // The right-hand navigation buttons' names, outermost first.
     QStringList rightButtons() const { return m_rightButtons; }
     bool loaded() const { return !m_porgress; }
+    // The bottom bar of the tab shown: "发文件" picks files to upload.
+    void addAction();
+    // A tab's list scrolled: past 20 points the header and the strip slide
+    // away (0.3 s), back at the top they return.
+    void slideHead(int contentOffsetY);
+    bool headHidden() const { return m_headHidden; }
     // The tab's screen; null before the task loaded or for a tab without one.
     ViewController *tabScreen(Tab tab) const;
 
@@ -112,8 +118,6 @@ private:
     // this screen as their father (TaskDetailTabs.cpp).
     void setupTabs();
     void updateTabs();
-    // The bottom bar of the tab shown: "发文件" picks files to upload.
-    void addAction();
     void showInfo();
     // The server's words of a failed answer; empty when none.
     static QString failureText(const std::shared_ptr<QVRNetworkResponseParserProtocol> &error);
@@ -133,6 +137,8 @@ private:
     Label *m_mName = nullptr;
     ImageView *m_imageJinji = nullptr;
     QWidget *m_headView = nullptr;
+    QWidget *m_stateView = nullptr;
+    bool m_headHidden = false;
     QList<Button *> m_stateBtns;
     QList<Label *> m_stateLabs;
     QList<ImageView *> m_stateImgs;
