@@ -688,7 +688,8 @@ struct GatewayTasks::State {
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     }
 
-    QJsonObject fileFor(const QString &key, const QString &from, qint64 tkId, qint64 when, const QString &mime) const
+    QJsonObject fileFor(const QString &key, const QString &from, qint64 tkId, qint64 when, const QString &mime,
+                        qint64 bytes) const
     {
         const QString name = key.section(QLatin1Char('/'), -1);
         const QString type = mime.startsWith(QLatin1String("image/"))   ? QStringLiteral("1")
@@ -698,7 +699,8 @@ struct GatewayTasks::State {
         return QJsonObject{{"id", key},     {"url", key},   {"name", name},
                            {"mime", mime},  {"type", type}, {"mid", from},
                            {"task_id", QString::number(tkId)},
-                           {"cdate", QString::number(when)}, {"createDate", QString::number(when)}};
+                           {"cdate", QString::number(when)}, {"createDate", QString::number(when)},
+                           {"fileSize", QString::number(double(bytes) / 1024.0, 'f', 2)}};
     }
 
     QJsonObject filesLocked(const GatewayRequest &r) const
@@ -709,7 +711,8 @@ struct GatewayTasks::State {
         return QJsonObject{{"ret", 0}, {"list", pageOf(files.value(id), r, "tfId")}};
     }
 
-    QJsonObject attachLocked(const GatewayRequest &r, const QHash<QString, QString> &mimes, Outbox &out)
+    QJsonObject attachLocked(const GatewayRequest &r, const QHash<QString, QString> &mimes,
+                             const QHash<QString, qint64> &sizes, Outbox &out)
     {
         const QString me = r.value("mid");
         const qint64 id = GatewayValues::idOf(r.value("tkId"));
@@ -724,7 +727,7 @@ struct GatewayTasks::State {
         }
         const qint64 now = taskNowMs();
         for (const QString &key : keys) {
-            QJsonObject file = fileFor(key, me, id, now, mimes.value(key));
+            QJsonObject file = fileFor(key, me, id, now, mimes.value(key), sizes.value(key));
             file.insert("tfId", QString::number(nextTf++));
             files[id].append(file);
         }
@@ -956,7 +959,8 @@ void GatewayTasks::install(Reminders reminders)
             for (const QJsonValue &fv : o.value("files").toArray()) {
                 const QJsonObject f = fv.toObject();
                 const QString key = f.value("key").toString();
-                QJsonObject file = state->fileFor(key, GatewayValues::text(f.value("from")), id, ++at, state->mimes.value(key));
+                QJsonObject file = state->fileFor(key, GatewayValues::text(f.value("from")), id, ++at,
+                                                  state->mimes.value(key), m_gateway.file(key).size());
                 file.insert("tfId", QString::number(state->nextTf++));
                 state->files[id].append(file);
             }
@@ -1237,9 +1241,11 @@ void GatewayTasks::installTabs()
         // Uploaded files are served under their keys; the world's carry a
         // known type, the others one from their name.
         QHash<QString, QString> mimes;
+        QHash<QString, qint64> sizes;
         for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (!gateway.hasFile(key))
                 continue;
+            sizes.insert(key, gateway.file(key).size());
             QString mime;
             {
                 std::lock_guard lock(state->mutex);
@@ -1249,7 +1255,7 @@ void GatewayTasks::installTabs()
                 mime = QMimeDatabase().mimeTypeForFile(key.section(QLatin1Char('/'), -1), QMimeDatabase::MatchExtension).name();
             mimes.insert(key, mime);
         }
-        return changing([&](State::Outbox &out) { return state->attachLocked(r, mimes, out); });
+        return changing([&](State::Outbox &out) { return state->attachLocked(r, mimes, sizes, out); });
     });
     m_gateway.on(724, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);

@@ -178,6 +178,7 @@ TEST_F(GatewayTasksTest, FilesAreAttachedByKeyAndDeletedWithTheRight)
     const QJsonObject newest = files.first().toObject();
     EXPECT_EQ(newest.value("type").toString(), "1");
     EXPECT_EQ(newest.value("mid").toString(), "10002");
+    EXPECT_GT(newest.value("fileSize").toString().toDouble(), 0);
     // wangqiang (role 2) may delete any; lina only her own.
     const QString theirs = files.last().toObject().value("mid").toString() == "10002"
                                ? QString() : files.last().toObject().value("tfId").toString();
