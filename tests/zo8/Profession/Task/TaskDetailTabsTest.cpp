@@ -16,9 +16,11 @@
 #include "Profession/Task/Screens/TaskDetailViewController.h"
 
 #include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/FileTransfer/Model/WorkFileData.h"
 
 #include "ui/Button.h"
@@ -169,6 +171,65 @@ TEST_F(TaskDetailTabsTest, DeletingAnEntryOrReplyAsksTheServerAndARefusalPutsItB
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(708).size() == 2; }, 5000));
     ASSERT_TRUE(waitUntil([&] { return tab->progressDatas()->size() == count; }, 5000));
     EXPECT_EQ(rpIds(tab), before);
+}
+
+TEST_F(TaskDetailTabsTest, AnEntryStillUploadingComesFirstAndItsDeleteStaysLocal)
+{
+    // The member's outbox: a root of this task being sent, one of another
+    // task, and a reply being sent under lina's first entry.
+    const auto record = [&](qint64 transport, const QJsonObject &entity, quint64 status) {
+        auto r = std::make_shared<PelmoMsgSenderModel>();
+        r->setTransportId(transport);
+        r->setUserMid(kMid);
+        r->setCoId(kCoId);
+        r->msgType = 6;
+        r->setTransportStatus(status);
+        r->entity = json(entity);
+        EXPECT_TRUE(db()->insertToDB(r));
+        return r;
+    };
+    record(801, QJsonObject{{"tkId", kSales}, {"root", true}, {"content", "发送中"}, {"mid", kMid}}, 1);
+    record(802, QJsonObject{{"tkId", kMeeting}, {"root", true}, {"content", "别的任务"}, {"mid", kMid}}, 1);
+    record(803, QJsonObject{{"tkId", kSales}, {"prId", "7100000001"}, {"content", "回复中"}, {"mid", kMid}}, 1);
+    TaskDetailPorgressViewController *tab = progressOf(open(kSales), 5);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return UIViewControllerPelmo::dataSource(tab) == UIViewControllerPelmo::kDataSourceServer; }, 5000));
+    const Entry pending = tab->progressDatas()->first();
+    EXPECT_EQ(pending->content, QStringLiteral("发送中"));
+    EXPECT_TRUE(pending->local);
+    EXPECT_EQ(std::count_if(tab->progressDatas()->cbegin(), tab->progressDatas()->cend(),
+                            [](const Entry &e) { return e->local; }),
+              1);
+
+    // From the store, the reply being sent hangs under its entry.
+    tab->loadDataFromDB(QVariant(), {});
+    const auto replies = entryOf(tab, "7100000001")->replys.value_or(TaskDetailPorgressViewController::Entries());
+    ASSERT_FALSE(replies.isEmpty());
+    EXPECT_EQ(replies.last()->content, QStringLiteral("回复中"));
+
+    tab->deleteProgress(tab->progressDatas()->first());
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(tab->progressDatas()->first()->local);
+    EXPECT_TRUE(gateway.requests(708).isEmpty());
+    EXPECT_EQ(db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("transportId=?"), {QStringLiteral("801")})), 0);
+}
+
+TEST_F(TaskDetailTabsTest, StartingAnotherVoiceStopsTheFirst)
+{
+    TaskDetailPorgressViewController *tab = progressOf(open(kSales), 2);
+    ASSERT_NE(tab, nullptr);
+    const Entry a = tab->progressDatas()->at(0);
+    const Entry b = tab->progressDatas()->at(1);
+    tab->voicePlayViewPalySoundAction(nullptr, a, {});
+    a->soundStatu = 1;
+    tab->voicePlayViewPalySoundAction(nullptr, b, {});
+    EXPECT_EQ(a->soundStatu, 0);
+    EXPECT_EQ(tab->playData(), b);
+    b->soundStatu = 1;
+    tab->PlayStatus(2);
+    EXPECT_EQ(b->soundStatu, 0);
+    tab->voicePlayViewStopPalySoundAction(nullptr, b);
+    EXPECT_EQ(tab->playData(), nullptr);
 }
 
 TEST(TaskProgressRows, HeightsAndStatesFollowTheEntry)

@@ -22,6 +22,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/Share/Feed/CellUnreadMsg.h"
 #include "Profession/Share/Feed/PelmoShareCellDelegate.h"
@@ -238,6 +239,7 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
         if (entry->root) {
             entry->local = true;
             entry->relateTransportId = quint64(record->transportId());
+            entry->files = PelmoFileUploadModule::files(record->transportId());
             entry->setCoId(coId);
             pending.append(entry);
         } else if (record->transportStatus() == 1) {
@@ -618,4 +620,13 @@ void TaskDetailPorgressViewController::scrollViewDidScroll(TableView *table)
     QVRRefreshBaseViewController::scrollViewDidScroll(table);
     if (auto *container = qobject_cast<TaskDetailViewController *>(fatherController()))
         container->slideHead(table->contentOffsetY());
+}
+
+void TaskDetailPorgressViewController::PlayStatus(int status)
+{
+    if (status == 0 || !m_playData)
+        return;
+    m_playData->soundStatu = 0;
+    m_playData->updateToStorage();
+    tableView()->reloadData();
 }

@@ -10,6 +10,7 @@
 
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 
+#include "Profession/Voice/PlayAudioDelegate.h"
 #include "Profession/Voice/ZTVoicePlayDelete.h"
 
 #include <QList>
@@ -23,7 +24,8 @@ class TaskProgressData;
 class WorkProgressData;
 
 class TaskDetailPorgressViewController : public QVRRefreshBaseViewController,
-                                         public ZTVoicePlayDelete {
+                                         public ZTVoicePlayDelete,
+                                         public PlayAudioDelegate {
     Q_OBJECT
     Q_PROPERTY(QVariant task READ taskValue WRITE setTaskValue)
 public:
@@ -95,6 +97,9 @@ public:
     void voicePlayViewStopPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data) override;
     void voicePlayViewPlayModeChange(QWidget *, const std::shared_ptr<WorkProgressData> &) override {}
     std::shared_ptr<WorkProgressData> playData() const { return m_playData; }
+    // 0: playing; anything else (ended, stopped, failed): the entry's voice
+    // view shows stopped again.
+    void PlayStatus(int status) override;
 
 protected:
     void viewDidLoad() override;
