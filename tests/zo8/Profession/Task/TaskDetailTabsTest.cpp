@@ -17,6 +17,12 @@
 
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "foundation/AppFolders.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QScopeGuard>
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Core/Screens/ControllerManager.h"
@@ -307,6 +313,38 @@ TEST_F(TaskDetailTabsTest, FilesListNewestFirstAndADeleteNeedsTheServer)
     ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
     ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 3; }, 5000));
     EXPECT_EQ(gateway.requests(721).last().value("tfId"), newest->tfId);
+}
+
+TEST_F(TaskDetailTabsTest, ThreeFilesPickedAtOnceShowAtTheTopAndComeBackAsTheTasksFiles)
+{
+    auto *hub = PelmoMainModule::mainModule();
+    const auto savedOutbox = hub->msgSenderMoudle();
+    hub->setMsgSenderMoudle(std::make_shared<PelmoMsgSenderModule>());
+    const auto restore = qScopeGuard([&] { hub->setMsgSenderMoudle(savedOutbox); });
+    TaskDetailViewController *detail = open(kSales);
+    auto *files = qobject_cast<TaskDetailFileViewController *>(detail->tabScreen(TaskDetailViewController::File));
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 4; }, 5000));
+    QVariantList picked;
+    for (const char *name : {"notes.txt", "plan.pdf", "minutes.docx"}) {
+        const QString target = AppFolders::documentsSubfolder(QStringLiteral("picked")) + QLatin1Char('/') + QLatin1String(name);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(testingFile(QStringLiteral("files/")) + QLatin1String(name), target));
+        picked.append(target);
+    }
+    files->uploadFiles(picked);
+    ASSERT_EQ(files->fileDatas().size(), 7);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(files->fileDatas().at(i))), nullptr);
+    // Each file attached on its own, with the task's id.
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(728).size() == 3; }, 15000));
+    EXPECT_EQ(gateway.requests(728).first().value("tkId"), kSales);
+    ASSERT_TRUE(waitUntil([&] {
+        const QVariantList rows = files->fileDatas();
+        return rows.size() == 7 && std::all_of(rows.cbegin(), rows.cend(), [](const QVariant &row) {
+                   return std::dynamic_pointer_cast<WorkFileData>(QVRJsonModel::modelFromValue(row)) != nullptr;
+               });
+    }, 15000));
 }
 
 TEST_F(TaskDetailTabsTest, ARefusedPrincipalChangeOrAddPutsTheTaskBack)
