@@ -509,7 +509,6 @@ void TaskDetailPorgressViewController::deleteProgress(Entry entry)
     // Ids above 2^31 go whole.
     param->put(QStringLiteral("rpId"), QString::number(idValue(entry->rpId)));
     QPointer<TaskDetailPorgressViewController> self(this);
-    const Entries before = list;
     network->baseNetworkTask(
         param,
         [self, entry](const QVRResponsePtr &) {
@@ -546,7 +545,6 @@ void TaskDetailPorgressViewController::deleteProgress(Entry entry)
                 self->tableView()->reloadData();
             }
         });
-    Q_UNUSED(before)
 }
 
 void TaskDetailPorgressViewController::resend(const Entry &entry)
