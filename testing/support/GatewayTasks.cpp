@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
+#include <QMimeDatabase>
 #include <QSet>
 
 #include <algorithm>
@@ -52,8 +53,11 @@ struct GatewayTasks::State {
     QMap<qint64, QJsonObject> tasks;
     QMap<qint64, QJsonObject> deleted;  // with "delete_time", restorable by 737
     QHash<qint64, QList<QJsonObject>> progress;  // root entries, replies in "childReplys"
+    QHash<qint64, QList<QJsonObject>> files;     // attached files, oldest first
     qint64 nextTk = kFirstTkId;
     qint64 nextRp = kFirstRpId;
+    qint64 nextTf = kFirstTfId;
+    QHash<QString, QString> mimes;  // of the files the world serves, by key
     // Reminders by member and task: {"rmDate", "rmType"}, or a seeded
     // {"afterLoginSeconds", "rmType"} counted from each 712 until 715 sets one.
     QHash<QString, QMap<qint64, QJsonObject>> reminders;
@@ -624,15 +628,219 @@ struct GatewayTasks::State {
         const qint64 id = GatewayValues::idOf(r.value("tkId"));
         if (!id || !tasks.contains(id) || !canSee(r.value("mid"), tasks.value(id)))
             return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
-        const QList<QJsonObject> entries = progress.value(id);
-        const int page = qMax(1, r.value("page").toInt());
+        return QJsonObject{{"ret", 0}, {"list", pageOf(progress.value(id), r, "rpId")}};
+    }
+
+    // A page of records kept oldest first, newest first: those older than
+    // "nextId" when it is given, else the "page"-th page from the newest.
+    static QJsonArray pageOf(const QList<QJsonObject> &records, const GatewayRequest &r, const char *idKey)
+    {
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 10, 1, 100);
-        // Newest first by pages, each page oldest first.
-        const qsizetype end = entries.size() - qsizetype(page - 1) * size;
+        const qint64 before = GatewayValues::idOf(r.value("nextId"));
+        qsizetype skip = before ? 0 : qsizetype(qMax(1, r.value("page").toInt()) - 1) * size;
         QJsonArray list;
-        for (qsizetype i = qMax<qsizetype>(0, end - size); i < end; ++i)
-            list.append(entries.at(i));
-        return QJsonObject{{"ret", 0}, {"list", list}, {"total", entries.size()}};
+        for (qsizetype i = records.size() - 1; i >= 0 && list.size() < size; --i) {
+            if (before && GatewayValues::idOf(GatewayValues::text(records.at(i).value(idKey))) >= before)
+                continue;
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            list.append(records.at(i));
+        }
+        return list;
+    }
+
+    // ---- the detail's tabs: entries (708), files (720, 721, 728), members (724-727) ----
+
+    // The task holding an entry or reply, and the entry's author; 0 when none.
+    qint64 entryOwner(const QString &rpId, QString *author) const
+    {
+        for (auto it = progress.cbegin(); it != progress.cend(); ++it) {
+            for (const QJsonObject &entry : *it) {
+                if (GatewayValues::text(entry.value("rpId")) == rpId) {
+                    *author = GatewayValues::text(entry.value("mid"));
+                    return it.key();
+                }
+                for (const QJsonValue &reply : entry.value("childReplys").toArray()) {
+                    if (GatewayValues::text(reply.toObject().value("rpId")) == rpId) {
+                        *author = GatewayValues::text(reply.toObject().value("mid"));
+                        return it.key();
+                    }
+                }
+            }
+        }
+        return 0;
+    }
+
+    QJsonObject deleteEntryLocked(const GatewayRequest &r, Outbox &out)
+    {
+        const QString me = r.value("mid");
+        const QString rpId = QString::number(GatewayValues::idOf(r.value("rpId")));
+        QString author;
+        const qint64 id = rpId == QLatin1String("0") ? 0 : entryOwner(rpId, &author);
+        if (!id)
+            return GatewayValues::failure(QStringLiteral("该进展不存在或已被删除"));
+        if (author != me && roleOf(me, GatewayValues::text(tasks.value(id).value("coId"))) < 2)
+            return GatewayValues::failure(QStringLiteral("没有权限删除该进展"));
+        const QJsonObject answer = applyLocked(
+            QJsonObject{{"action", "deleteProgress"}, {"from", me}, {"tkId", QString::number(id)}, {"rpId", rpId}}, out);
+        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
+    }
+
+    QJsonObject fileFor(const QString &key, const QString &from, qint64 tkId, qint64 when, const QString &mime,
+                        qint64 bytes) const
+    {
+        const QString name = key.section(QLatin1Char('/'), -1);
+        const QString type = mime.startsWith(QLatin1String("image/"))   ? QStringLiteral("1")
+                             : mime.startsWith(QLatin1String("audio/")) ? QStringLiteral("2")
+                             : mime.startsWith(QLatin1String("video/")) ? QStringLiteral("3")
+                                                                        : QStringLiteral("4");
+        return QJsonObject{{"id", key},     {"url", key},   {"name", name},
+                           {"mime", mime},  {"type", type}, {"mid", from},
+                           {"task_id", QString::number(tkId)},
+                           {"cdate", QString::number(when)}, {"createDate", QString::number(when)},
+                           {"fileSize", QString::number(double(bytes) / 1024.0, 'f', 2)}};
+    }
+
+    QJsonObject filesLocked(const GatewayRequest &r) const
+    {
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !tasks.contains(id) || !canSee(r.value("mid"), tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        return QJsonObject{{"ret", 0}, {"list", pageOf(files.value(id), r, "tfId")}};
+    }
+
+    QJsonObject attachLocked(const GatewayRequest &r, const QHash<QString, QString> &mimes,
+                             const QHash<QString, qint64> &sizes, Outbox &out)
+    {
+        const QString me = r.value("mid");
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !tasks.contains(id) || !canSee(me, tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (keys.isEmpty())
+            return GatewayValues::failure(QStringLiteral("没有文件"));
+        for (const QString &key : keys) {
+            if (!mimes.contains(key))
+                return GatewayValues::failure(QStringLiteral("文件不存在"));
+        }
+        const qint64 now = taskNowMs();
+        for (const QString &key : keys) {
+            QJsonObject file = fileFor(key, me, id, now, mimes.value(key), sizes.value(key));
+            file.insert("tfId", QString::number(nextTf++));
+            files[id].append(file);
+        }
+        const QJsonObject task = tasks.value(id);
+        send(out, task, me,
+             message(705, task, QStringLiteral("%1上传了文件：%2").arg(nameOf(me), task.value("title").toString()),
+                     GatewayValues::text(task.value("coId"))),
+             {});
+        return QJsonObject{{"ret", 0}};
+    }
+
+    QJsonObject deleteFileLocked(const GatewayRequest &r)
+    {
+        const QString me = r.value("mid");
+        const qint64 tfId = GatewayValues::idOf(r.value("tfId"));
+        for (auto it = files.begin(); tfId && it != files.end(); ++it) {
+            for (qsizetype i = 0; i < it->size(); ++i) {
+                if (GatewayValues::idOf(GatewayValues::text(it->at(i).value("tfId"))) != tfId)
+                    continue;
+                const QJsonObject task = tasks.value(it.key());
+                if (GatewayValues::text(it->at(i).value("mid")) != me && GatewayValues::text(task.value("prinId")) != me
+                    && roleOf(me, GatewayValues::text(task.value("coId"))) < 2)
+                    return GatewayValues::failure(QStringLiteral("没有权限删除该文件"));
+                it->removeAt(i);
+                return QJsonObject{{"ret", 0}};
+            }
+        }
+        return GatewayValues::failure(QStringLiteral("文件不存在或已被删除"));
+    }
+
+    // The principal first, then the participants.
+    QStringList membersOf(const QJsonObject &task) const
+    {
+        QStringList out{GatewayValues::text(task.value("prinId"))};
+        out += GatewayValues::members(task.value("tMans"));
+        out.removeAll(QString());
+        out.removeDuplicates();
+        return out;
+    }
+
+    QJsonObject membersLocked(const GatewayRequest &r) const
+    {
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !tasks.contains(id) || !canSee(r.value("mid"), tasks.value(id)))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        const QJsonObject task = tasks.value(id);
+        QJsonArray list;
+        for (const QString &mid : membersOf(task))
+            list.append(QJsonObject{{"mid", mid}, {"mName", nameOf(mid)}, {"coId", task.value("coId")}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+
+    void setParticipants(QJsonObject &task, const QStringList &participants) const
+    {
+        QStringList names;
+        for (const QString &mid : participants)
+            names.append(nameOf(mid));
+        task.insert("tMans", participants.join(QLatin1Char(',')));
+        task.insert("tManNames", names.join(QLatin1Char(',')));
+    }
+
+    // 725 adds, 726 removes participants, 727 hands the task to "prin"; the
+    // creator, the principal or a role above 2, people of the task's company.
+    QJsonObject membersChangeLocked(const GatewayRequest &r, int code, Outbox &out)
+    {
+        const QString me = r.value("mid");
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !tasks.contains(id))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        QJsonObject task = tasks.value(id);
+        const QString coId = GatewayValues::text(task.value("coId"));
+        if (GatewayValues::text(task.value("cId")) != me && GatewayValues::text(task.value("prinId")) != me
+            && roleOf(me, coId) < 3)
+            return GatewayValues::failure(QStringLiteral("没有权限修改任务成员"));
+        const QStringList people = GatewayValues::members(code == 727 ? r.value("prin") : r.value("tmans"));
+        if (people.isEmpty() || (code == 727 && people.size() != 1))
+            return GatewayValues::failure(QStringLiteral("请选择成员"));
+        for (const QString &mid : people) {
+            if (code != 726 && !inCompany(mid, coId))
+                return GatewayValues::failure(QStringLiteral("%1不是该企业的成员").arg(nameOf(mid)));
+        }
+        QStringList participants = GatewayValues::members(task.value("tMans"));
+        QString text;
+        if (code == 727) {
+            task.insert("prinId", people.first());
+            task.insert("prinName", nameOf(people.first()));
+            text = QStringLiteral("%1把任务交给了%2：%3").arg(nameOf(me), nameOf(people.first()), task.value("title").toString());
+        } else if (code == 725) {
+            for (const QString &mid : people) {
+                if (!participants.contains(mid))
+                    participants.append(mid);
+            }
+            text = QStringLiteral("%1添加了任务成员：%2").arg(nameOf(me), task.value("title").toString());
+        } else {
+            for (const QString &mid : people)
+                participants.removeAll(mid);
+            text = QStringLiteral("%1移除了任务成员：%2").arg(nameOf(me), task.value("title").toString());
+        }
+        setParticipants(task, participants);
+        task.insert("mdId", me);
+        task.insert("mdDate", QString::number(taskNowMs()));
+        const QStringList before = concerned(tasks.value(id));
+        tasks.insert(id, task);
+        // Those removed hear of it too.
+        QStringList to = concerned(task);
+        for (const QString &mid : before) {
+            if (!to.contains(mid))
+                to.append(mid);
+        }
+        to.removeAll(me);
+        if (!to.isEmpty())
+            send(out, task, me, message(code, task, text, coId), to);
+        return QJsonObject{{"ret", 0}};
     }
 };
 
@@ -694,6 +902,8 @@ void GatewayTasks::install(Reminders reminders)
             if (!state->names.contains(it.key()))
                 state->names.insert(it.key(), it.value());
         }
+        for (const QJsonValue &v : world.value("files").toArray())
+            state->mimes.insert(v.toObject().value("key").toString(), v.toObject().value("mime").toString());
         // Seeded tasks were made over the last days, oldest first.
         const QJsonArray list = section.value("list").toArray();
         qint64 when = taskNowMs() - qint64(list.size() + 1) * 3600 * 1000;
@@ -717,14 +927,26 @@ void GatewayTasks::install(Reminders reminders)
                 state->newTask(child, GatewayValues::text(task.value("cId")), when + i);
             }
             qint64 at = when;
+            // Attachments are kept as the JSON text of their list, places
+            // and scores as given.
+            const auto extras = [](const QJsonObject &from, QJsonObject &to) {
+                if (from.contains("files"))
+                    to.insert("files", QString::fromUtf8(QJsonDocument(from.value("files").toArray()).toJson(QJsonDocument::Compact)));
+                for (const char *key : {"addr", "adName", "px", "py", "starLevel"}) {
+                    if (from.contains(key))
+                        to.insert(key, from.value(key));
+                }
+            };
             for (const QJsonValue &pv : o.value("progress").toArray()) {
                 const QJsonObject p = pv.toObject();
                 QJsonObject entry = state->newEntry(id, GatewayValues::text(p.value("from")), p.value("content").toString(), coId, ++at);
                 entry.insert("root", true);
+                extras(p, entry);
                 QJsonArray replies;
                 for (const QJsonValue &rv : p.value("replies").toArray()) {
                     const QJsonObject reply = rv.toObject();
                     QJsonObject r = state->newEntry(id, GatewayValues::text(reply.value("from")), reply.value("content").toString(), coId, ++at);
+                    extras(reply, r);
                     r.insert("prId", entry.value("rpId"));
                     r.insert("upId", entry.value("rpId"));
                     r.insert("up_mid", entry.value("mid"));
@@ -733,6 +955,14 @@ void GatewayTasks::install(Reminders reminders)
                 if (!replies.isEmpty())
                     entry.insert("childReplys", replies);
                 state->progress[id].append(entry);
+            }
+            for (const QJsonValue &fv : o.value("files").toArray()) {
+                const QJsonObject f = fv.toObject();
+                const QString key = f.value("key").toString();
+                QJsonObject file = state->fileFor(key, GatewayValues::text(f.value("from")), id, ++at,
+                                                  state->mimes.value(key), m_gateway.file(key).size());
+                file.insert("tfId", QString::number(state->nextTf++));
+                state->files[id].append(file);
             }
         }
         // Messages waiting in the inboxes when the server starts.
@@ -789,6 +1019,7 @@ void GatewayTasks::install(Reminders reminders)
     installReminders();
     installListOperations();
     installDetail();
+    installTabs();
     m_gateway.onLocal(QStringLiteral("task"), [this](const GatewayRequest &r) {
         // Form values arrive as text.
         const QJsonObject answer = apply(GatewayValues::controlBody(r, {"btype", "status", "tType", "vb"}));
@@ -979,6 +1210,64 @@ void GatewayTasks::installDetail()
     });
 }
 
+void GatewayTasks::installTabs()
+{
+    const auto state = m_state;
+    // Runs a change under the lock and queues its messages after.
+    const auto changing = [this](std::function<QJsonObject(State::Outbox &)> change) {
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(m_state->mutex);
+            answer = change(out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return answer;
+    };
+    m_gateway.on(708, [state, changing](const GatewayRequest &r) {
+        return changing([&](State::Outbox &out) { return state->deleteEntryLocked(r, out); });
+    });
+    m_gateway.on(720, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->filesLocked(r);
+    });
+    m_gateway.on(721, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->deleteFileLocked(r);
+    });
+    FakeGateway &gateway = m_gateway;
+    m_gateway.on(728, [state, changing, &gateway](const GatewayRequest &r) {
+        // Uploaded files are served under their keys; the world's carry a
+        // known type, the others one from their name.
+        QHash<QString, QString> mimes;
+        QHash<QString, qint64> sizes;
+        for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (!gateway.hasFile(key))
+                continue;
+            sizes.insert(key, gateway.file(key).size());
+            QString mime;
+            {
+                std::lock_guard lock(state->mutex);
+                mime = state->mimes.value(key);
+            }
+            if (mime.isEmpty())
+                mime = QMimeDatabase().mimeTypeForFile(key.section(QLatin1Char('/'), -1), QMimeDatabase::MatchExtension).name();
+            mimes.insert(key, mime);
+        }
+        return changing([&](State::Outbox &out) { return state->attachLocked(r, mimes, sizes, out); });
+    });
+    m_gateway.on(724, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->membersLocked(r);
+    });
+    for (const int code : {725, 726, 727}) {
+        m_gateway.on(code, [state, changing, code](const GatewayRequest &r) {
+            return changing([&](State::Outbox &out) { return state->membersChangeLocked(r, code, out); });
+        });
+    }
+}
+
 QJsonObject GatewayTasks::saveState() const
 {
     std::lock_guard lock(m_state->mutex);
@@ -987,7 +1276,10 @@ QJsonObject GatewayTasks::saveState() const
         QJsonArray entries;
         for (const QJsonObject &e : m_state->progress.value(it.key()))
             entries.append(e);
-        tasks.append(QJsonObject{{"task", *it}, {"progress", entries}});
+        QJsonArray files;
+        for (const QJsonObject &f : m_state->files.value(it.key()))
+            files.append(f);
+        tasks.append(QJsonObject{{"task", *it}, {"progress", entries}, {"files", files}});
     }
     QJsonArray deleted;
     for (const QJsonObject &t : m_state->deleted)
@@ -997,7 +1289,8 @@ QJsonObject GatewayTasks::saveState() const
                        {"reminders", m_state->savedReminders()},
                        {"mutes", QJsonObject::fromVariantHash(QVariantHash(m_state->mutes.cbegin(), m_state->mutes.cend()))},
                        {"nextTk", QString::number(m_state->nextTk)},
-                       {"nextRp", QString::number(m_state->nextRp)}};
+                       {"nextRp", QString::number(m_state->nextRp)},
+                       {"nextTf", QString::number(m_state->nextTf)}};
 }
 
 void GatewayTasks::restoreState(const QJsonObject &saved)
@@ -1007,6 +1300,7 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
         return;
     m_state->tasks.clear();
     m_state->progress.clear();
+    m_state->files.clear();
     for (const QJsonValue &v : saved.value("tasks").toArray()) {
         const QJsonObject o = v.toObject();
         const QJsonObject task = o.value("task").toObject();
@@ -1016,6 +1310,8 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
         m_state->tasks.insert(id, task);
         for (const QJsonValue &e : o.value("progress").toArray())
             m_state->progress[id].append(e.toObject());
+        for (const QJsonValue &f : o.value("files").toArray())
+            m_state->files[id].append(f.toObject());
     }
     m_state->deleted.clear();
     for (const QJsonValue &v : saved.value("deleted").toArray()) {
@@ -1033,4 +1329,5 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
         m_state->mutes.insert(it.key(), it.value().toString());
     m_state->nextTk = qMax(GatewayValues::idOf(saved.value("nextTk").toString()), kFirstTkId);
     m_state->nextRp = qMax(GatewayValues::idOf(saved.value("nextRp").toString()), kFirstRpId);
+    m_state->nextTf = qMax(GatewayValues::idOf(saved.value("nextTf").toString()), kFirstTfId);
 }

@@ -15,8 +15,22 @@
 //        caller takes part in; "pj" 1 with "taskClass" 2: a project's tasks
 //   730  move a task into a project ("pjId") and under one of its tasks
 //        ("prId"), with the edit right; never under itself or a descendant
-//   703  a task's progress entries, newest "size" (oldest first), each root
-//        entry with its replies in "childReplys"
+//   703  a task's progress entries, newest first, "size" of them older
+//        than "nextId" (or by "page"), each root entry with its replies in
+//        "childReplys"; members and those who may see the task
+//   708  delete a progress entry or reply ("rpId"): its author or a role
+//        above 1 in the task's company; a 709 queued
+//   720  a task's files, newest first, "size" older than "nextId"
+//   721  delete a task file ("tfId"): its uploader, the principal or a role
+//        above 1
+//   728  attach uploaded files ("fiIds", keys the gateway holds) to a task
+//        the caller may see; a 705 queued
+//   724  a task's members (principal first, then participants) as
+//        {"mid", "mName", "coId"}
+//   725, 726  add or remove participants ("tmans", comma-separated); 727
+//        hands the task to "prin"; the creator, the principal or a role
+//        above 2, people of the task's company only; the same code queued
+//        to those concerned before and after
 //   707  delete: the creator or a member of role 2 or more in the task's
 //        company; 708 queued to the others concerned
 //   729  one task, to members who may see it
@@ -50,8 +64,10 @@
 //   {"list": [{"tkId", "coId", "title", "content", "cId", "prinId",
 //              "tMans": [...], "status", "tType", "vb", "children": N,
 //              "pjId", "pjTitle",
-//              "progress": [{"from", "content", "replies": [{"from",
-//                            "content"}]}], "deleted": true}],
+//              "progress": [{"from", "content", "files": [file...], "addr",
+//                            "adName", "px", "py", "starLevel",
+//                            "replies": [{"from", "content", "files"}]}],
+//              "files": [{"key", "from"}], "deleted": true}],
 //    "messages": [{"to", "event": {...}}],   queued at start
 //    "timeline": [{"afterSeconds", "to", "event": {...}}],
 //    "reminders": [{"mid", "tkId", "rmType", "rmDate" | "afterLoginSeconds"}]}
@@ -82,6 +98,7 @@ class GatewayTasks {
 public:
     static constexpr qint64 kFirstTkId = 7000000001LL;
     static constexpr qint64 kFirstRpId = 7100000001LL;
+    static constexpr qint64 kFirstTfId = 7200000001LL;
     static constexpr int kEmbeddedChildren = 10;
 
     GatewayTasks(FakeGateway &gateway, GatewayMessages &messages);
@@ -111,6 +128,8 @@ private:
     void installListOperations();
     // 702, the detail screen's load; 733, 710 and 734, its status steps.
     void installDetail();
+    // The detail's tabs: 708, 720, 721, 728, 724, 725, 726 and 727.
+    void installTabs();
 
     struct State;
     FakeGateway &m_gateway;

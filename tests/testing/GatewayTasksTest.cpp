@@ -1,5 +1,6 @@
 // Tasks of the fake gateway: who may see and delete a task, the queued
-// message types and what a restart keeps.
+// message types, what a restart keeps and the detail's tabs (progress
+// pages and deletes, files, members).
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
@@ -60,7 +61,8 @@ TEST_F(GatewayTasksTest, OnlyThoseWhoMaySeeATaskGetIt)
     // The progress of the sales task with its reply.
     const QJsonArray entries = call("10001", 703, {{"tkId", "7000000001"}}).value("list").toArray();
     ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.first().toObject().value("childReplys").toArray().size(), 1);
+    // Newest first: the sales task's first entry comes last.
+    EXPECT_EQ(entries.last().toObject().value("childReplys").toArray().size(), 1);
 }
 
 TEST_F(GatewayTasksTest, TheDetailLoadNamesWhyATaskIsRefused)
@@ -111,4 +113,97 @@ TEST_F(GatewayTasksTest, ARestartKeepsTasksAndIds)
     EXPECT_EQ(again.taskIds(), tasks->taskIds());
     const QString next = again.apply({{"action", "create"}, {"from", "10002"}, {"title", "下一个"}}).value("tkId").toString();
     EXPECT_EQ(next.toLongLong(), tkId.toLongLong() + 1);
+}
+
+// The detail's tabs. zhangwei (10001, role 3) is the sales task's principal,
+// lina (10002, role 1) its creator, wangqiang (10003, role 2) a participant.
+namespace {
+
+const char *const kSales = "7000000001";
+
+QStringList ids(const QJsonObject &answer, const char *key)
+{
+    QStringList out;
+    for (const QJsonValue &v : answer.value("list").toArray())
+        out.append(v.toObject().value(key).toString());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(GatewayTasksTest, ProgressAndFilesPageNewestFirstByNextId)
+{
+    for (const auto &[code, key] : {std::pair{703, "rpId"}, std::pair{720, "tfId"}}) {
+        QStringList seen;
+        QString next;
+        for (int page = 0; page < 10; ++page) {
+            Pairs pairs{{"tkId", kSales}, {"size", "2"}};
+            if (!next.isEmpty())
+                pairs.append({"nextId", next});
+            const QStringList page_ = ids(call("10002", code, pairs), key);
+            if (page_.isEmpty())
+                break;
+            EXPECT_LE(page_.size(), 2);
+            seen += page_;
+            next = page_.last();
+        }
+        ASSERT_GE(seen.size(), 4) << code;
+        for (qsizetype i = 1; i < seen.size(); ++i)
+            EXPECT_GT(seen.at(i - 1).toLongLong(), seen.at(i).toLongLong()) << code;
+    }
+}
+
+TEST_F(GatewayTasksTest, AnEntryGoesOnlyForItsAuthorOrAnAdministrator)
+{
+    // lina's first entry, wangqiang's reply under it; lina (role 1) may
+    // delete only her own.
+    const QStringList roots = ids(call("10001", 703, {{"tkId", kSales}, {"size", "20"}}), "rpId");
+    ASSERT_TRUE(roots.contains("7100000001"));
+    EXPECT_LT(call("10002", 708, {{"rpId", "7100000002"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(call("10003", 708, {{"rpId", "7100000002"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(call("10002", 708, {{"rpId", "7100000001"}}).value("ret").toInt(), 0);
+    EXPECT_FALSE(ids(call("10001", 703, {{"tkId", kSales}, {"size", "20"}}), "rpId").contains("7100000001"));
+    for (const char *rpId : {"7100000001", "x", "", "7199999999"})
+        EXPECT_LT(call("10001", 708, {{"rpId", rpId}}).value("ret").toInt(), 0) << rpId;
+}
+
+TEST_F(GatewayTasksTest, FilesAreAttachedByKeyAndDeletedWithTheRight)
+{
+    const qsizetype before = ids(call("10001", 720, {{"tkId", kSales}, {"size", "20"}}), "tfId").size();
+    EXPECT_LT(call("10002", 728, {{"tkId", kSales}, {"fiIds", "zo/docs/nowhere.pdf"}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10002", 728, {{"tkId", kSales}, {"fiIds", ""}}).value("ret").toInt(), 0);
+    ASSERT_EQ(call("10002", 728, {{"tkId", kSales}, {"fiIds", "zo/docs/minutes.docx,zo/pictures/office.jpg"}}).value("ret").toInt(), 0);
+    const QJsonArray files = call("10001", 720, {{"tkId", kSales}, {"size", "20"}}).value("list").toArray();
+    ASSERT_EQ(files.size(), before + 2);
+    const QJsonObject newest = files.first().toObject();
+    EXPECT_EQ(newest.value("type").toString(), "1");
+    EXPECT_EQ(newest.value("mid").toString(), "10002");
+    EXPECT_GT(newest.value("fileSize").toString().toDouble(), 0);
+    // wangqiang (role 2) may delete any; lina only her own.
+    const QString theirs = files.last().toObject().value("mid").toString() == "10002"
+                               ? QString() : files.last().toObject().value("tfId").toString();
+    if (!theirs.isEmpty())
+        EXPECT_LT(call("10002", 721, {{"tfId", theirs}}).value("ret").toInt(), 0);
+    EXPECT_EQ(call("10002", 721, {{"tfId", newest.value("tfId").toString()}}).value("ret").toInt(), 0);
+    EXPECT_EQ(call("10003", 721, {{"tfId", files.last().toObject().value("tfId").toString()}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10003", 721, {{"tfId", newest.value("tfId").toString()}}).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewayTasksTest, MembersChangeForEditorsAndReachThoseConcerned)
+{
+    EXPECT_EQ(ids(call("10001", 724, {{"tkId", kSales}}), "mid"), (QStringList{"10001", "10003"}));
+    // wangqiang (role 2, neither creator nor principal) may not.
+    EXPECT_LT(call("10003", 725, {{"tkId", kSales}, {"tmans", "10002"}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10001", 725, {{"tkId", kSales}, {"tmans", ""}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10001", 725, {{"tkId", kSales}, {"tmans", "99999"}}).value("ret").toInt(), 0);
+    const qsizetype waiting = messages->inbox("10003").size();
+    ASSERT_EQ(call("10002", 725, {{"tkId", kSales}, {"tmans", "10002"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(ids(call("10001", 724, {{"tkId", kSales}}), "mid"), (QStringList{"10001", "10003", "10002"}));
+    ASSERT_EQ(call("10001", 726, {{"tkId", kSales}, {"tmans", "10003"}}).value("ret").toInt(), 0);
+    // The one removed still hears of it.
+    EXPECT_EQ(messages->inbox("10003").size(), waiting + 2);
+    ASSERT_EQ(call("10001", 727, {{"tkId", kSales}, {"prin", "10002"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(tasks->task(kSales).value("prinId").toString(), "10002");
+    EXPECT_EQ(ids(call("10001", 724, {{"tkId", kSales}}), "mid"), (QStringList{"10002"}));
+    EXPECT_LT(call("10001", 727, {{"tkId", kSales}, {"prin", "10002,10003"}}).value("ret").toInt(), 0);
 }

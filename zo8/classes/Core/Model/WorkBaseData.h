@@ -47,8 +47,8 @@ public:
     virtual QString displayMainKey() const;
     virtual QString displayChildKey() const;
 
-    // The creator or the person in charge.
-    bool couldEdit() const;
+    // The creator or the person in charge; kinds of work item add theirs.
+    virtual bool couldEdit() const;
     // Any administrator of the record's company, or the creator.
     bool couldDelete() const;
 };

@@ -11,6 +11,7 @@
 #include "Lists/TaskListViewController.h"
 #include "Lists/TaskSearchViewController.h"
 #include "Lists/TaskSelectViewController.h"
+#include "Detail/TaskMembersListViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
 #include "Screens/TaskDetailViewController.h"
@@ -57,6 +58,7 @@ void TaskRegistration::registerScreens()
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kSettingNavIdentifier,
                                                                        AlertSettingViewController::kIdentifier);
     ControllerManager::registerScreen<TaskDetailViewController>(TaskDetailViewController::kIdentifier);
+    ControllerManager::registerScreen<TaskMembersListViewController>(TaskMembersListViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kDetailNavIdentifier,
                                                                        TaskDetailViewController::kIdentifier);
 }

@@ -114,6 +114,10 @@ TEST_F(UploadListTest, PickResultsBecomeItems)
                   .size(),
               1);
     EXPECT_EQ(FileUpLoadViewController::pickedItems(QVariant::fromValue(plan()), &videoFailed).size(), 1);
+    // The album answers its pictures as a typed list.
+    const QList<QVRImageSelectResultPtr> album{std::make_shared<QVRImageSelectResult>(),
+                                               std::make_shared<QVRImageSelectResult>()};
+    EXPECT_EQ(FileUpLoadViewController::pickedItems(QVariant::fromValue(album), &videoFailed).size(), 2);
     EXPECT_EQ(FileUpLoadViewController::pickedItems(
                   QVariantMap{{PelmoFileUploadModule::kVideoPathKey, QStringLiteral("/tmp/v.mp4")}}, &videoFailed)
                   .size(),

@@ -7,70 +7,45 @@
 // a DiscussMembersViewController::MemberList, changed in place).
 // Going back calls backActionCallback with nothing.
 
-#include "Core/Screens/BaseViewController.h"
-
-#include "ui/TableViewDataSource.h"
-#include "ui/TableViewDelegate.h"
+#include "Profession/Contact/Screens/MembersListScreen.h"
 
 #include <QList>
 #include <functional>
 #include <memory>
 
-class ContactData;
 class DiscussData;
-class NavContactViewController;
-class SearchBar;
-class TableView;
 
-class DiscussMembersViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class DiscussMembersViewController : public MembersListScreen {
     Q_OBJECT
     Q_PROPERTY(QVariant discuss WRITE setDiscussValue READ discussValue)
-    Q_PROPERTY(QVariant contacts WRITE setContactsValue READ contactsValue)
 public:
-    using Person = std::shared_ptr<ContactData>;
-    using MemberList = std::shared_ptr<QList<Person>>;
-    static constexpr int kRowHeight = 55;
     static constexpr int kRemoveCode = 917;
 
     explicit DiscussMembersViewController(QWidget *parent = nullptr);
     ~DiscussMembersViewController() override;
 
     std::shared_ptr<DiscussData> discuss() const { return m_discuss; }
-    MemberList contacts() const { return m_contacts; }
-    QList<Person> searchContacts() const { return m_searchContacts; }
-    TableView *tableView() const { return m_tableView; }
-    TableView *searchResultsTableView() const { return m_resultsView; }
-    SearchBar *searchBar() const { return m_searchBar; }
 
-    void backAction() override;
-    void addMans();
-    void _addContacts(const QList<Person> &people, NavContactViewController *picker);
-    void _deleteContact(const Person &person, std::function<void()> complete);
-    void searchBarTextDidChange(const QString &text);
+    void _addContacts(const QList<Person> &people, NavContactViewController *picker) override;
+    void _deleteContact(const Person &person, std::function<void()> complete) override;
     // The remove button's rule for one row.
     static QStringList rightButtonTitles(const DiscussData *discuss, const ContactData &contact, const QString &couldDelete);
 
-    int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
-    int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
-    void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
-    QList<TableViewRowAction> trailingSwipeActions(TableView *tableView, const IndexPath &indexPath) override;
 
 protected:
-    void viewDidLoad() override;
+    QString listTitle() const override { return QStringLiteral("会议成员"); }
+    QString pickerTitle() const override { return QStringLiteral("添加会议成员"); }
+    bool mayAdd() const override;
+    bool mayRemove(const ContactData &person) const override;
+    void registerRows(TableView *table) override;
+    // Members of a company discussion resolve as colleagues of that company.
+    bool opensAsColleague(const ContactData &person) const override;
+    QImage addImage() const override;
 
 private:
     void setDiscussValue(const QVariant &value);
     QVariant discussValue() const;
-    void setContactsValue(const QVariant &value);
-    QVariant contactsValue() const;
-    QList<Person> rowsOf(TableView *tableView) const;
 
     std::shared_ptr<DiscussData> m_discuss;
-    MemberList m_contacts;
-    QList<Person> m_searchContacts;
-    TableView *m_tableView = nullptr;
-    TableView *m_resultsView = nullptr;
-    SearchBar *m_searchBar = nullptr;
 };
-

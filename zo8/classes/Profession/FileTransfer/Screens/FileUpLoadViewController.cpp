@@ -103,6 +103,13 @@ QVariantList FileUpLoadViewController::pickedItems(const QVariant &result, bool 
         return {};
     if (result.metaType().id() == QMetaType::QVariantList)
         return result.toList();
+    // The album's pictures come as a typed list.
+    if (result.metaType() == QMetaType::fromType<QList<QVRImageSelectResultPtr>>()) {
+        QVariantList items;
+        for (const QVRImageSelectResultPtr &picture : result.value<QList<QVRImageSelectResultPtr>>())
+            items.append(QVariant::fromValue(picture));
+        return items;
+    }
     if (result.metaType() == QMetaType::fromType<QVRImageSelectResultPtr>())
         return {result};
     if (QVRJsonModel::isModelValue(result)) {

@@ -101,7 +101,7 @@ public:
 
     // The creator or the principal; otherwise a role above 2 in the task's
     // company.
-    bool couldEdit() const;
+    bool couldEdit() const override;
     bool isParticipant() const { return true; }
 
     QList<std::shared_ptr<PelmoFileModel>> displayFiles() const;

@@ -196,6 +196,7 @@ void TaskDetailViewController::build()
 
     // The status strip: three steps joined by two connectors.
     auto *strip = new QWidget(this);
+    m_stateView = strip;
     strip->setObjectName(QStringLiteral("stateView"));
     strip->setStyleSheet(QStringLiteral("#stateView{background:white;}"));
     auto *steps = new QHBoxLayout(strip);
@@ -271,10 +272,22 @@ void TaskDetailViewController::build()
     m_bottomView->setFixedHeight(44);
     m_bottomView->setStyleSheet(QStringLiteral("#bottomView{background:white;border-top:1px solid #E1E1E1;}"));
     auto *bottom = new QHBoxLayout(m_bottomView);
-    m_addLab = new Label(m_bottomView);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    auto *addBtn = new Button(m_bottomView);
+    addBtn->setObjectName(QStringLiteral("addBtn"));
+    addBtn->setBackgroundColor(Qt::transparent);
+    addBtn->setAction([self] {
+        if (self)
+            self->addAction();
+    });
+    bottom->addWidget(addBtn);
+    auto *inside = new QHBoxLayout(addBtn);
+    inside->setContentsMargins(0, 0, 0, 0);
+    m_addLab = new Label(addBtn);
     m_addLab->setObjectName(QStringLiteral("addLab"));
     m_addLab->setTextAlignment(Qt::AlignCenter);
-    bottom->addWidget(m_addLab);
+    m_addLab->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inside->addWidget(m_addLab);
     m_bottomView->hide();
     page->addWidget(m_bottomView);
     for (QWidget *w : {static_cast<QWidget *>(strip), bar})
@@ -389,6 +402,7 @@ void TaskDetailViewController::loadDataFromServer()
                 self->initView();
             }
             self->showInfo();
+            self->updateTabs();
         },
         [self, tkId](const QVRResponsePtr &error) {
             const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
@@ -415,6 +429,7 @@ void TaskDetailViewController::initTabView()
 {
     if (!m_task)
         return;
+    setupTabs();
     if (!m_task->prId.isEmpty()) {
         m_tabButtons.at(SonTask)->hide();
         selectTab(Progress);
@@ -431,6 +446,9 @@ void TaskDetailViewController::selectTab(Tab tab)
     for (int i = 0; i < m_tabButtons.size(); ++i)
         m_tabButtons[i]->setTitleColor(i == tab ? kAccent : QColor(Qt::black));
     m_areas->setCurrentIndex(tab);
+    // Another tab starts with the header shown: a short list could not
+    // bring it back.
+    slideHead(0);
     static const char *const kAdd[] = {"发进展", "发任务", "发文件"};
     if (tab == Progress || tab == SonTask || tab == File) {
         m_addLab->setText(QString::fromUtf8(kAdd[tab]));
@@ -438,8 +456,8 @@ void TaskDetailViewController::selectTab(Tab tab)
     } else {
         m_bottomView->hide();
     }
-    if (tab != Detail)
-        Log::info(QStringLiteral("task detail tab %1 is filled in a later build").arg(int(tab)));
+    if (tab == SonTask)
+        Log::info(QStringLiteral("the sub-task tab is filled in a later build"));
 }
 
 void TaskDetailViewController::showInfo()

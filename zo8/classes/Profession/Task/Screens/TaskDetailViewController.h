@@ -34,6 +34,8 @@ public:
     static constexpr qint64 kRestartRequest = 710;
     static constexpr qint64 kUrgeRequest = 734;
     static constexpr int kReplyLimit = 256;
+    static constexpr qint64 kUploadParamRequest = 711;
+    static constexpr qint64 kAttachRequest = 728;
 
     // How the strip looks for a status and the member's role.
     struct Strip {
@@ -96,6 +98,14 @@ public:
     // The right-hand navigation buttons' names, outermost first.
     QStringList rightButtons() const { return m_rightButtons; }
     bool loaded() const { return !m_porgress; }
+    // The bottom bar of the tab shown: "发文件" picks files to upload.
+    void addAction();
+    // A tab's list scrolled: past 20 points the header and the strip slide
+    // away (0.3 s), back at the top they return.
+    void slideHead(int contentOffsetY);
+    bool headHidden() const { return m_headHidden; }
+    // The tab's screen; null before the task loaded or for a tab without one.
+    ViewController *tabScreen(Tab tab) const;
 
 protected:
     void viewDidLoad() override;
@@ -104,6 +114,10 @@ private:
     void build();
     void setRightBtn();
     void initTabView();
+    // The progress, files and members tabs, made once, given the task and
+    // this screen as their father (TaskDetailTabs.cpp).
+    void setupTabs();
+    void updateTabs();
     void showInfo();
     // The server's words of a failed answer; empty when none.
     static QString failureText(const std::shared_ptr<QVRNetworkResponseParserProtocol> &error);
@@ -123,6 +137,8 @@ private:
     Label *m_mName = nullptr;
     ImageView *m_imageJinji = nullptr;
     QWidget *m_headView = nullptr;
+    QWidget *m_stateView = nullptr;
+    bool m_headHidden = false;
     QList<Button *> m_stateBtns;
     QList<Label *> m_stateLabs;
     QList<ImageView *> m_stateImgs;
@@ -133,4 +149,5 @@ private:
     Label *m_addLab = nullptr;
     QStringList m_rightButtons;
     QPointer<Switch> m_muteSwitch;  // rebuilt with the tab
+    QList<QPointer<ViewController>> m_tabScreens;  // by Tab; null where none
 };

@@ -1,0 +1,630 @@
+#include "TaskDetailPorgressViewController.h"
+
+#include "TaskProgressChildTableViewCell.h"
+#include "TaskProgressRootTableViewCell.h"
+
+#include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
+#include "Profession/Task/Model/TaskMsgGroupData.h"
+#include "Profession/Task/Model/TaskProgressData.h"
+#include "Profession/Task/Model/TaskStore.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
+#include "Core/Model/RecordJson.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Screens/BaseNavViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Profession/FileTransfer/PelmoFileUploadModule.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Share/Feed/CellUnreadMsg.h"
+#include "Profession/Share/Feed/PelmoShareCellDelegate.h"
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "Profession/Voice/PlayAudio.h"
+
+#include "UIKit/DialogUtil.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRScreen.h"
+
+#include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QtMath>
+#include <algorithm>
+
+namespace {
+
+qint64 idValue(const QString &text)
+{
+    return text.trimmed().toLongLong();
+}
+
+QVariantList asRecords(const TaskDetailPorgressViewController::Entries &entries)
+{
+    QVariantList out;
+    for (const auto &entry : entries)
+        out.append(QVariant::fromValue(QVRJsonModelPtr(entry)));
+    return out;
+}
+
+TaskDetailPorgressViewController::Entry entryFromOutbox(const PelmoMsgSenderModel &record)
+{
+    const QJsonDocument json = QJsonDocument::fromJson(record.entity.toUtf8());
+    if (!json.isObject())
+        return nullptr;
+    return RecordJson::decode<TaskProgressData>(json.object().toVariantMap());
+}
+
+}  // namespace
+
+// The entry rows' delegate: a child of the tab, so the rows forget it with
+// the tab.
+class TaskProgressCellOwner : public QObject, public PelmoShareCellDelegate, public PelmoTableViewCellDelegate {
+public:
+    explicit TaskProgressCellOwner(TaskDetailPorgressViewController *tab) : QObject(tab), m_tab(tab) {}
+
+    void shareCellReplyForShare(PelmoBaseShareTableViewCell *, const Post &post) override
+    {
+        m_tab->reply(std::dynamic_pointer_cast<TaskProgressData>(post));
+    }
+    void shareCellDeleteShare(PelmoBaseShareTableViewCell *, const Post &post) override
+    {
+        m_tab->deleteProgress(std::dynamic_pointer_cast<TaskProgressData>(post));
+    }
+    void shareCellFailedToResend(PelmoBaseShareTableViewCell *, const Post &post) override
+    {
+        m_tab->resend(std::dynamic_pointer_cast<TaskProgressData>(post));
+    }
+    void tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object) override
+    {
+        if (operationType == QStringLiteral("placeClickAction"))
+            m_tab->openPlace(std::dynamic_pointer_cast<TaskProgressData>(object.value<PelmoShareDisplayPtr>()));
+    }
+
+private:
+    TaskDetailPorgressViewController *m_tab;
+};
+
+TaskDetailPorgressViewController::TaskDetailPorgressViewController(QWidget *parent)
+    : QVRRefreshBaseViewController(parent), m_cellOwner(new TaskProgressCellOwner(this))
+{
+}
+
+TaskDetailPorgressViewController::~TaskDetailPorgressViewController()
+{
+    if (m_observer)
+        NotificationCenter::defaultCenter().removeObserver(m_observer);
+    if (PlayAudio::sharePlayAudio()->delegate() == this)
+        PlayAudio::sharePlayAudio()->setDelegate(nullptr);
+}
+
+QVariant TaskDetailPorgressViewController::taskValue() const
+{
+    return m_task ? QVariant::fromValue(QVRJsonModelPtr(m_task)) : QVariant();
+}
+
+void TaskDetailPorgressViewController::setTaskValue(const QVariant &value)
+{
+    m_task = std::dynamic_pointer_cast<TaskData>(QVRJsonModel::modelFromValue(value));
+    if (m_task && !m_task->tkId.isEmpty())
+        tkId = m_task->tkId;
+}
+
+QString TaskDetailPorgressViewController::coId() const
+{
+    return m_task ? m_task->coId() : QString();
+}
+
+void TaskDetailPorgressViewController::viewDidLoad()
+{
+    QVRRefreshBaseViewController::viewDidLoad();
+    tableView()->setBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
+        empty->setImage(PelmoImage::imageNamed(QStringLiteral("data_null_canAdd_icon")));
+        empty->setGeometry(QVRScreen::width() / 2 - 72, 100, 143, 134);
+        empty->setParent(tableView());
+        empty->hide();
+    }
+    tableView()->registerCell(QStringLiteral("unreadMsg"), [] { return new CellUnreadMsg; });
+    tableView()->registerCell(TaskProgressRootTableViewCell::kIdentifier, [] { return new TaskProgressRootTableViewCell; });
+    auto *footer = new QWidget;
+    footer->setFixedSize(QVRScreen::width(), 100);
+    tableView()->setTableFooterView(footer);
+    PlayAudio::sharePlayAudio()->setDelegate(this);
+    QPointer<TaskDetailPorgressViewController> self(this);
+    m_observer = NotificationCenter::defaultCenter().addObserver(kActionNotification, [self](const Notification &note) {
+        if (!self)
+            return;
+        if (!note.object.toString().isEmpty())
+            self->tkId = note.object.toString();
+        self->loadDataFromService(QVariant(), {});
+    });
+}
+
+void TaskDetailPorgressViewController::viewWillDisappear(bool animated)
+{
+    if (m_playData) {
+        PlayAudio::sharePlayAudio()->stopPlay();
+        m_playData = nullptr;
+    }
+    QVRRefreshBaseViewController::viewWillDisappear(animated);
+}
+
+// ---------------------------------------------------------------- loading
+
+std::optional<TaskDetailPorgressViewController::Entries> TaskDetailPorgressViewController::localDatas() const
+{
+    QVRDBMapper *db = TaskStore::db();
+    if (!db)
+        return std::nullopt;
+    // The composer files progress without a belongId, so only the task and
+    // root tests below pick the entries.
+    const auto records = db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus!=3"),
+                   {TaskStore::me(), coId(), kMsgType}),
+        QString(), 0, 10000);
+    if (records.isEmpty())
+        return std::nullopt;
+    Entries out;
+    for (const auto &record : records) {
+        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        if (!entry || !entry->root || idValue(entry->tkId) != idValue(tkId))
+            continue;
+        entry->local = true;
+        entry->relateTransportId = quint64(record->transportId());
+        entry->setCoId(coId());
+        out.append(entry);
+    }
+    return out;
+}
+
+void TaskDetailPorgressViewController::sortEntries(Entries &entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a->relateTransportId != b->relateTransportId)
+            return a->relateTransportId > b->relateTransportId;
+        return idValue(a->rpId) > idValue(b->rpId);
+    });
+}
+
+void TaskDetailPorgressViewController::setEntries(Entries entries)
+{
+    sortEntries(entries);
+    m_progressDatas = entries;
+    tableView()->reloadData();
+}
+
+TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::storedEntries(const QString &tkId,
+                                                                                        const QString &me,
+                                                                                        const QString &coId, int limit)
+{
+    Entries roots;
+    QVRDBMapper *db = TaskStore::db();
+    if (!db || tkId.isEmpty())
+        return roots;
+    // Three reads: the roots, all their replies, this member's outbox.
+    roots = db->search<TaskProgressData>(QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=1"), {tkId, me}),
+                                         QStringLiteral("rpId+0 desc"), 0, limit);
+    QHash<qint64, Entries> replies;
+    for (const Entry &reply : db->search<TaskProgressData>(
+             QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=0"), {tkId, me}), QStringLiteral("rpId+0 desc")))
+        replies[idValue(reply->prId)].append(reply);
+    // The composer files progress without a belongId, so only the task and
+    // root tests pick the outbox's entries.
+    const auto records = db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus!=3"), {me, coId, kMsgType}),
+        QString(), 0, 10000);
+    Entries pending;
+    for (const auto &record : records) {
+        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        if (!entry || idValue(entry->tkId) != idValue(tkId))
+            continue;
+        if (entry->root) {
+            entry->local = true;
+            entry->relateTransportId = quint64(record->transportId());
+            entry->files = PelmoFileUploadModule::files(record->transportId());
+            entry->setCoId(coId);
+            pending.append(entry);
+        } else if (record->transportStatus() == 1) {
+            // Replies being sent hang under their roots after the stored ones.
+            replies[idValue(entry->prId)].append(entry);
+        }
+    }
+    for (const Entry &root : std::as_const(roots)) {
+        root->replys = replies.value(idValue(root->rpId));
+        root->local = root->type == 1;
+        root->setCoId(coId);
+    }
+    roots += pending;
+    sortEntries(roots);
+    return roots;
+}
+
+void TaskDetailPorgressViewController::loadDataFromDB(const QVariant &, Completion complete)
+{
+    UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceLocal);
+    const int n = qMax(10, int(m_progressDatas ? m_progressDatas->size() : 0) + 1);
+    const Entries entries = storedEntries(tkId, TaskStore::me(), coId(), n);
+    setEntries(entries);
+    if (complete)
+        complete(asRecords(entries));
+}
+
+void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextId, Completion complete)
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    if (tkId.isEmpty() && m_task)
+        tkId = m_task->tkId;
+    auto param = ServiceParam::param(kListRequest);
+    param->setNextId(nextId);
+    param->setSize(kPage);
+    param->put(QStringLiteral("tkId"), tkId);
+    param->put(QStringLiteral("prViewType"), QStringLiteral("2"));
+    const bool first = !nextId.isValid() || nextId.isNull();
+    const QString task = tkId;
+    const QString me = TaskStore::me();
+    const QString company = coId();
+    QPointer<TaskDetailPorgressViewController> self(this);
+    const auto request = network->baseNetworkTaskPreComplete(
+        param,
+        [first, task, me, company](const QVRResponsePtr &response) -> std::any {
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+            Entries page;
+            // A refused answer leaves the stored entries alone.
+            if (!answer || !answer->isSuccess())
+                return page;
+            if (first) {
+                if (QVRDBMapper *db = TaskStore::db())
+                    db->deleteWithClass(QVRRecordClass::of<TaskProgressData>(),
+                                        QVRDBWhere(QStringLiteral("tkId=? and userMid=? and temp=0"), {task, me}));
+            }
+            page = RecordJson::decodeList<TaskProgressData>(answer->list);
+            for (const auto &entry : page) {
+                entry->root = true;
+                entry->setCoId(company);
+                entry->setLinesLimit(true);
+                entry->inserToStorage();
+                // Heights are measured here, off the main thread, and kept.
+                TaskProgressRootTableViewCell::calculate(*entry);
+            }
+            return page;
+        },
+        [self, first, complete](const QVRResponsePtr &, const std::any &result) {
+            if (!self)
+                return;
+            Entries page = std::any_cast<Entries>(result);
+            if (first) {
+                if (const auto pending = self->localDatas())
+                    page = *pending + page;
+            }
+            UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
+            Entries all = first ? Entries() : self->m_progressDatas.value_or(Entries());
+            all += page;
+            self->setEntries(all);
+            if (complete)
+                complete(asRecords(page));
+            if (self->footView())
+                self->footView()->setHasMore(page.size() >= kPage);
+            if (self->headView())
+                self->headView()->loadFinish();
+            if (self->footView())
+                self->footView()->loadFinish();
+        },
+        [self, complete](const QVRResponsePtr &error) {
+            if (!self)
+                return;
+            if (self->headView())
+                self->headView()->loadFinish();
+            if (self->footView())
+                self->footView()->loadFinish();
+            if (complete)
+                complete(QVariant());
+            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+            DialogUtil::sharedInstance()->showDlgTextOnly(QVRScreen::keyWindow(), failure ? failure->msg : QString());
+        });
+    UIViewControllerPelmo::setRequest(this, request);
+}
+
+QVariant TaskDetailPorgressViewController::nextId()
+{
+    if (!m_progressDatas || m_progressDatas->isEmpty())
+        return QVariant();
+    return QVariant(idValue(m_progressDatas->last()->rpId));
+}
+
+void TaskDetailPorgressViewController::update()
+{
+    loadDataFromDB(QVariant(), {});
+}
+
+void TaskDetailPorgressViewController::clear()
+{
+    if (m_progressDatas)
+        TaskProgressRootTableViewCell::clearup(*m_progressDatas);
+    m_progressDatas.reset();
+}
+
+bool TaskDetailPorgressViewController::shouldUpdateForPushData(qint64 kinds)
+{
+    return (kinds & 4) != 0;
+}
+
+// ---------------------------------------------------------------- table
+
+int TaskDetailPorgressViewController::numberOfSections(TableView *)
+{
+    return 2;
+}
+
+int TaskDetailPorgressViewController::unreadCount() const
+{
+    QVRDBMapper *db = TaskStore::db();
+    return db && !tkId.isEmpty() ? db->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(tkId)) : 0;
+}
+
+int TaskDetailPorgressViewController::numberOfRowsInSection(TableView *, int section)
+{
+    if (section == 0)
+        return unreadCount() > 0 ? 1 : 0;
+    const int rows = m_progressDatas ? int(m_progressDatas->size()) : 0;
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
+        empty->setVisible(rows == 0
+                          && UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer);
+    return rows;
+}
+
+int TaskDetailPorgressViewController::heightForRow(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.section == 0)
+        return 60;
+    const Entry entry = m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr;
+    return entry ? qCeil(TaskProgressRootTableViewCell::calculate(*entry)) : 0;
+}
+
+TableViewCell *TaskDetailPorgressViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    if (indexPath.section == 0) {
+        // The base lays the table out before this screen registers its rows.
+        auto *banner = qobject_cast<CellUnreadMsg *>(table->dequeueReusableCell(QStringLiteral("unreadMsg")));
+        if (!banner)
+            banner = new CellUnreadMsg;
+        banner->setContainerViewController(qobject_cast<ViewController *>(fatherController()));
+        banner->msgCount()->setText(QStringLiteral("%1条新消息").arg(unreadCount()));
+        QPointer<TaskDetailPorgressViewController> self(this);
+        banner->button()->setAction([self] {
+            if (self)
+                self->msgCenterAction();
+        });
+        QVRDBMapper *db = TaskStore::db();
+        banner->configuration(db ? db->searchSingle<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(tkId),
+                                                                          QStringLiteral("gmtCreate desc"))
+                                 : nullptr);
+        return banner;
+    }
+    auto *cell = qobject_cast<TaskProgressRootTableViewCell *>(table->dequeueReusableCell(TaskProgressRootTableViewCell::kIdentifier));
+    if (!cell)
+        cell = new TaskProgressRootTableViewCell;
+    ViewController *container = fatherController() ? fatherController() : this;
+    cell->setContainerViewController(container);
+    cell->setDelegate(m_cellOwner);
+    cell->setTableView(table);
+    cell->palyaudio = PlayAudio::sharePlayAudio();
+    // The composer comes with its own screens; without it no reply is offered.
+    cell->canReply = ControllerManager::contains(kReplyComposer);
+    cell->voiceController = this;
+    QPointer<TaskDetailPorgressViewController> self(this);
+    cell->replyAction = [self](const Entry &reply, const Entry &, const QString &action) {
+        if (!self)
+            return;
+        if (action == QStringLiteral("删除"))
+            self->deleteProgress(reply);
+        else
+            self->reply(reply);
+    };
+    cell->configuration(m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr);
+    return cell;
+}
+
+// ---------------------------------------------------------------- actions
+
+void TaskDetailPorgressViewController::reply(const Entry &answered)
+{
+    if (!answered)
+        return;
+    // The composer comes with the progress composers; until then nothing opens.
+    ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(kReplyComposer);
+    if (!composer) {
+        Log::info(QStringLiteral("the progress reply composer is not in this build"));
+        return;
+    }
+    composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
+    composer->setProperty("tkData", taskValue());
+    UIViewControllerPelmo::setCoId(composer, coId());
+    auto *navigation = new BaseNavViewController(composer);
+    ViewController *host = fatherController() ? fatherController() : this;
+    host->presentViewController(navigation, true);
+}
+
+void TaskDetailPorgressViewController::deleteProgress(Entry entry)
+{
+    if (!entry || !m_progressDatas)
+        return;
+    Entries &list = *m_progressDatas;
+    if (entry->root) {
+        const auto found = std::find_if(list.begin(), list.end(), [&](const Entry &e) {
+            return idValue(e->rpId) == idValue(entry->rpId) && e->local == entry->local
+                   && e->relateTransportId == entry->relateTransportId;
+        });
+        if (found != list.end()) {
+            list.erase(found);
+            tableView()->reloadData();
+        }
+        if (entry->local) {
+            if (const auto record = entry->uploadMsg()) {
+                if (QVRDBMapper *db = TaskStore::db())
+                    db->deleteToDB(record);
+            }
+            return;
+        }
+    } else {
+        for (const Entry &root : list) {
+            if (idValue(root->rpId) != idValue(entry->prId) || !root->replys)
+                continue;
+            Entries replies = *root->replys;
+            const auto it = std::find_if(replies.begin(), replies.end(),
+                                         [&](const Entry &r) { return idValue(r->rpId) == idValue(entry->rpId); });
+            if (it != replies.end()) {
+                replies.erase(it);
+                root->replys = replies;
+                tableView()->reloadData();
+            }
+            break;
+        }
+    }
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    auto param = ServiceParam::param(kDeleteRequest, coId());
+    // Ids above 2^31 go whole.
+    param->put(QStringLiteral("rpId"), QString::number(idValue(entry->rpId)));
+    QPointer<TaskDetailPorgressViewController> self(this);
+    network->baseNetworkTask(
+        param,
+        [self, entry](const QVRResponsePtr &) {
+            if (QVRDBMapper *db = TaskStore::db())
+                db->deleteToDB(entry);
+            if (self)
+                self->tableView()->reloadData();
+        },
+        [self, entry](const QVRResponsePtr &error) {
+            if (!self)
+                return;
+            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+            ViewController *host = self->fatherController() ? self->fatherController() : self.data();
+            DialogUtil::sharedInstance()->showDlgTextOnly(host, failure ? failure->msg : QString());
+            // The entry comes back at its place.
+            if (self->m_progressDatas && entry->root) {
+                const bool shown = std::any_of(self->m_progressDatas->cbegin(), self->m_progressDatas->cend(),
+                                               [&](const Entry &e) { return e == entry; });
+                if (!shown)
+                    self->setEntries(*self->m_progressDatas + Entries{entry});
+            } else if (self->m_progressDatas) {
+                for (const Entry &root : *self->m_progressDatas) {
+                    if (idValue(root->rpId) != idValue(entry->prId))
+                        continue;
+                    Entries replies = root->replys.value_or(Entries());
+                    if (!replies.contains(entry)) {
+                        replies.append(entry);
+                        std::stable_sort(replies.begin(), replies.end(),
+                                         [](const Entry &a, const Entry &b) { return idValue(a->rpId) > idValue(b->rpId); });
+                        root->replys = replies;
+                    }
+                    break;
+                }
+                self->tableView()->reloadData();
+            }
+        });
+}
+
+void TaskDetailPorgressViewController::resend(const Entry &entry)
+{
+    if (!entry || !entry->relateTransportId)
+        return;
+    if (auto sender = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle()))
+        sender->sendMsgRetry(qint64(entry->relateTransportId), {});
+}
+
+void TaskDetailPorgressViewController::openPlace(const Entry &entry)
+{
+    const auto place = entry ? entry->address() : nullptr;
+    NavigationController *navigation = navigationController();
+    if (!navigation && fatherController())
+        navigation = fatherController()->navigationController();
+    TaskProgressChildTableViewCell::showPlace(navigation, place);
+}
+
+void TaskDetailPorgressViewController::msgCenterAction()
+{
+    QVRDBMapper *db = TaskStore::db();
+    ViewController *host = fatherController() ? fatherController() : this;
+    NavigationController *navigation = host->navigationController();
+    if (!db || !navigation)
+        return;
+    const QVRDBWhere where = TaskMsgGroupData::unreadWhere(tkId);
+    QVariantList datas;
+    for (const auto &message : db->search<PelmoMsgReceivedModel>(where, QStringLiteral("gmtCreate desc"), 0, 1000))
+        datas.append(QVariant::fromValue(QVRJsonModelPtr(message)));
+    ViewController *centre =
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController"));
+    if (!centre)
+        return;
+    centre->setProperty("datas", datas);
+    navigation->pushViewController(centre, true);
+    if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))
+        receive->readMessagesForWhere(where);
+    tableView()->reloadData();
+}
+
+// ---------------------------------------------------------------- voice
+
+void TaskDetailPorgressViewController::voicePlayViewPalySoundAction(QWidget *, const std::shared_ptr<WorkProgressData> &data,
+                                                                    ReadyCallback readyCallback)
+{
+    PlayAudio *player = PlayAudio::sharePlayAudio();
+    player->stopPlay();
+    player->setDelegate(this);
+    if (m_playData && m_playData != data)
+        m_playData->soundStatu = 0;
+    m_playData = data;
+    if (!data)
+        return;
+    player->play(data->voiceKeyFilesDescription(), [readyCallback](bool ready) {
+        if (readyCallback)
+            readyCallback(ready);
+    });
+}
+
+void TaskDetailPorgressViewController::voicePlayViewStopPalySoundAction(QWidget *, const std::shared_ptr<WorkProgressData> &)
+{
+    PlayAudio *player = PlayAudio::sharePlayAudio();
+    player->setDelegate(this);
+    player->stopPlay();
+    m_playData = nullptr;
+}
+
+void TaskDetailPorgressViewController::scrollViewDidScroll(TableView *table)
+{
+    QVRRefreshBaseViewController::scrollViewDidScroll(table);
+    if (auto *container = qobject_cast<TaskDetailViewController *>(fatherController()))
+        container->slideHead(table->contentOffsetY());
+}
+
+void TaskDetailPorgressViewController::PlayStatus(int status)
+{
+    if (status == 0 || !m_playData)
+        return;
+    m_playData->soundStatu = 0;
+    m_playData->updateToStorage();
+    tableView()->reloadData();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+// The progress tab of the task detail: the task's entries, newest first,
+// each with its replies, and above them a banner with the task messages of
+// this task not yet read. Stored entries show at once, the server's first
+// page (703, 10 entries) replaces them, the foot control pages on by
+// nextId; entries of this member still in the outbox come first. Entries
+// and replies are deleted with 708, failed ones resent through the outbox.
+// The container sets "task" and itself as fatherController.
+
+#include "Core/Screens/QVRRefreshBaseViewController.h"
+
+#include "Profession/Voice/PlayAudioDelegate.h"
+#include "Profession/Voice/ZTVoicePlayDelete.h"
+
+#include <QList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+class TaskData;
+class TaskProgressCellOwner;
+class TaskProgressData;
+class WorkProgressData;
+
+class TaskDetailPorgressViewController : public QVRRefreshBaseViewController,
+                                         public ZTVoicePlayDelete,
+                                         public PlayAudioDelegate {
+    Q_OBJECT
+    Q_PROPERTY(QVariant task READ taskValue WRITE setTaskValue)
+public:
+    static inline const QString kIdentifier = QStringLiteral("TaskDetailPorgressViewController");
+    static inline const QString kActionNotification = QStringLiteral("TaskDetailPorgressActionNotification");
+    static constexpr qint64 kListRequest = 703;
+    static constexpr qint64 kDeleteRequest = 708;
+    static constexpr int kPage = 10;
+    static constexpr qint64 kMsgType = 6;
+    static inline const QString kReplyComposer = QStringLiteral("ReplyProgressViewController");
+
+    using Entry = std::shared_ptr<TaskProgressData>;
+    using Entries = QList<Entry>;
+
+    explicit TaskDetailPorgressViewController(QWidget *parent = nullptr);
+    ~TaskDetailPorgressViewController() override;
+
+    QVariant taskValue() const;
+    void setTaskValue(const QVariant &value);
+    std::shared_ptr<TaskData> task() const { return m_task; }
+    QString tkId;
+
+    // Null until the first load.
+    const std::optional<Entries> &progressDatas() const { return m_progressDatas; }
+    QString coId() const;
+
+    // The paging contract.
+    void loadDataFromService(const QVariant &nextId, Completion complete) override;
+    void loadDataFromDB(const QVariant &nextId, Completion complete) override;
+    QVariant nextId() override;
+    int pageSize() const override { return kPage; }
+
+    void update() override;
+    void clear() override;
+    bool shouldUpdateForPushData(qint64 kinds) override;
+
+    // Entries: a pending root drops its outbox record; the rest ask 708.
+    void deleteProgress(Entry entry);  // a copy: the entry may be an element of the list it leaves
+    void resend(const Entry &entry);
+    void reply(const Entry &answered);
+    void msgCenterAction();
+    int unreadCount() const;
+
+    // Pending roots of this member and task, from the outbox; null when the
+    // outbox has none of this kind.
+    std::optional<Entries> localDatas() const;
+    // Pending first, then by rpId, newest first.
+    static void sortEntries(Entries &entries);
+    // What the store holds of a task for a member: at most `limit` roots,
+    // newest first, each with its replies (then his replies being sent),
+    // and his pending roots from the outbox, in display order.
+    static Entries storedEntries(const QString &tkId, const QString &me, const QString &coId, int limit);
+
+    // Table.
+    int numberOfSections(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
+    int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
+    // After the refresh controls, the container's header follows the list.
+    void scrollViewDidScroll(TableView *tableView) override;
+
+    // The entry rows' reports (reply, delete, resend, the place line)
+    // reach these through the rows' delegate object.
+    void openPlace(const Entry &entry);
+
+    // Voice, one entry at a time.
+    void voicePlayViewPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data,
+                                      ReadyCallback readyCallback) override;
+    void voicePlayViewStopPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data) override;
+    void voicePlayViewPlayModeChange(QWidget *, const std::shared_ptr<WorkProgressData> &) override {}
+    std::shared_ptr<WorkProgressData> playData() const { return m_playData; }
+    // 0: playing; anything else (ended, stopped, failed): the entry's voice
+    // view shows stopped again.
+    void PlayStatus(int status) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void setEntries(Entries entries);
+    void showEmpty();
+
+    std::shared_ptr<TaskData> m_task;
+    std::optional<Entries> m_progressDatas;
+    std::shared_ptr<WorkProgressData> m_playData;
+    int m_observer = 0;
+    TaskProgressCellOwner *m_cellOwner = nullptr;  // a child QObject
+};
