@@ -56,6 +56,7 @@ struct GatewayNotice::State {
     QSet<QString> colleagues;
     QHash<QString, QJsonObject> files;    // world file key -> attachment
     QMap<qint64, QJsonObject> notices;
+    QHash<qint64, QSet<QString>> readers;  // who reported each notice read
     QList<QJsonObject> categories;
     qint64 nextId = kFirstId;
 
@@ -97,6 +98,52 @@ struct GatewayNotice::State {
         return out;
     }
 
+    // The members the notice is meant for: its scope without the publisher.
+    QStringList audience(const QJsonObject &notice) const
+    {
+        QStringList out = receivers(notice);
+        out.removeAll(companyNoticeText(notice.value("cId")));
+        return out;
+    }
+
+    // One notice as the member asks for it: "read" 1 while he still has to
+    // report it, 0 afterwards (and for anyone outside its audience).
+    QJsonObject answerFor(const QJsonObject &notice, const QString &mid) const
+    {
+        QJsonObject out = notice;
+        const qint64 id = companyNoticeIdOf(companyNoticeText(notice.value("id")));
+        out.insert("read", audience(notice).contains(mid) && !readers.value(id).contains(mid) ? 1 : 0);
+        return out;
+    }
+
+    QJsonObject membersLocked(const GatewayRequest &r, bool read) const
+    {
+        const qint64 id = companyNoticeIdOf(r.value("noId"));
+        if (!id || !notices.contains(id))
+            return companyNoticeFailure(QStringLiteral("公告不存在或已被删除"));
+        const QJsonObject notice = notices.value(id);
+        const QString coId = companyNoticeText(notice.value("coId"));
+        if (!inCompany(r.value("mid"), coId) || roleOf(r.value("mid"), coId) < 2)
+            return companyNoticeFailure(QStringLiteral("没有权限查看公告统计"));
+        bool pageOk = true;
+        bool sizeOk = true;
+        const int page = r.value("page").isEmpty() ? 1 : r.value("page").toInt(&pageOk);
+        const int size = r.value("size").isEmpty() ? 14 : r.value("size").toInt(&sizeOk);
+        if (!pageOk || !sizeOk || page < 1 || size < 1 || size > 100)
+            return companyNoticeFailure(QStringLiteral("page or size is malformed"));
+        QStringList chosen;
+        for (const QString &mid : audience(notice)) {
+            if (readers.value(id).contains(mid) == read)
+                chosen.append(mid);
+        }
+        std::sort(chosen.begin(), chosen.end());
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < chosen.size() && list.size() < size; ++i)
+            list.append(QJsonObject{{"mid", chosen.at(i)}, {"coId", coId}, {"mbName", names.value(chosen.at(i))},
+                                    {"readDate", read ? companyNoticeText(notice.value("gmtCreate")) : QString()}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+
     QJsonObject newNotice(const QJsonObject &event, const QString &from, qint64 when)
     {
         const qint64 id = nextId++;
@@ -125,6 +172,8 @@ struct GatewayNotice::State {
         }
         notice.insert("files", attached);
         notices.insert(id, notice);
+        for (const QJsonValue &mid : event.value("readBy").toArray())
+            readers[id].insert(companyNoticeText(mid));
         return notice;
     }
 
@@ -178,7 +227,7 @@ struct GatewayNotice::State {
             if ((before && it.key() >= before) || (!clId.isEmpty() && companyNoticeText(it->value("clId")) != clId)
                 || !inScope(asker, *it))
                 continue;
-            list.append(*it);
+            list.append(answerFor(*it, asker));
         }
         return QJsonObject{{"ret", 0}, {"list", list}};
     }
@@ -237,8 +286,11 @@ void GatewayNotice::install()
             state->seeded.insert(mid);
         }
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
-        for (auto it = people.cbegin(); it != people.cend(); ++it)
+        for (auto it = people.cbegin(); it != people.cend(); ++it) {
             state->colleagues.insert(it.key());
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
+        }
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
             const QString key = f.value("key").toString();
@@ -299,7 +351,52 @@ void GatewayNotice::install()
         const QJsonObject notice = state->notices.value(id);
         if (!state->inCompany(r.value("mid"), companyNoticeText(notice.value("coId"))))
             return companyNoticeFailure(QStringLiteral("不是本企业的成员"));
-        return QJsonObject{{"ret", 0}, {"object", notice}};
+        if (!state->inScope(r.value("mid"), notice))
+            return companyNoticeFailure(QStringLiteral("不在公告的发送范围内"));
+        return QJsonObject{{"ret", 0}, {"object", state->answerFor(notice, r.value("mid"))}};
+    });
+    m_gateway.on(407, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QStringList ids = r.value("noIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (ids.isEmpty())
+            return companyNoticeFailure(QStringLiteral("noIds is malformed"));
+        QList<qint64> marked;
+        for (const QString &text : ids) {
+            const qint64 id = companyNoticeIdOf(text);
+            if (!id || !state->notices.contains(id))
+                return companyNoticeFailure(QStringLiteral("公告不存在或已被删除"));
+            const QJsonObject &notice = state->notices[id];
+            if (!state->inCompany(r.value("mid"), companyNoticeText(notice.value("coId")))
+                || !state->inScope(r.value("mid"), notice))
+                return companyNoticeFailure(QStringLiteral("不在公告的发送范围内"));
+            marked.append(id);
+        }
+        for (const qint64 id : std::as_const(marked)) {
+            if (state->audience(state->notices.value(id)).contains(r.value("mid")))
+                state->readers[id].insert(r.value("mid"));
+        }
+        return QJsonObject{{"ret", 0}};
+    });
+    m_gateway.on(408, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QJsonObject read = state->membersLocked(r, true);
+        if (read.value("ret").toInt() < 0)
+            return read;
+        const qint64 id = companyNoticeIdOf(r.value("noId"));
+        const QStringList audience = state->audience(state->notices.value(id));
+        qsizetype readed = 0;
+        for (const QString &mid : audience)
+            readed += state->readers.value(id).contains(mid) ? 1 : 0;
+        return QJsonObject{{"ret", 0},
+                           {"object", QJsonObject{{"readed", int(readed)}, {"unRead", int(audience.size() - readed)}}}};
+    });
+    m_gateway.on(409, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->membersLocked(r, true);
+    });
+    m_gateway.on(410, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->membersLocked(r, false);
     });
     m_gateway.on(405, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
@@ -310,6 +407,7 @@ void GatewayNotice::install()
         if (!state->inCompany(r.value("mid"), coId) || state->roleOf(r.value("mid"), coId) < 2)
             return companyNoticeFailure(QStringLiteral("没有权限删除该公告"));
         state->notices.remove(id);
+        state->readers.remove(id);
         return QJsonObject{{"ret", 0}};
     });
     m_gateway.on(406, [state](const GatewayRequest &r) {
@@ -345,7 +443,16 @@ QJsonObject GatewayNotice::saveState() const
     QJsonArray categories;
     for (const QJsonObject &category : std::as_const(m_state->categories))
         categories.append(category);
-    return QJsonObject{{"notices", notices}, {"categories", categories}, {"nextId", QString::number(m_state->nextId)}};
+    QJsonObject readers;
+    for (auto it = m_state->readers.cbegin(); it != m_state->readers.cend(); ++it) {
+        QStringList mids(it->cbegin(), it->cend());
+        mids.sort();
+        readers.insert(QString::number(it.key()), QJsonArray::fromStringList(mids));
+    }
+    return QJsonObject{{"notices", notices},
+                       {"categories", categories},
+                       {"readers", readers},
+                       {"nextId", QString::number(m_state->nextId)}};
 }
 
 void GatewayNotice::restoreState(const QJsonObject &saved)
@@ -363,6 +470,12 @@ void GatewayNotice::restoreState(const QJsonObject &saved)
         m_state->categories.clear();
         for (const QJsonValue &v : saved.value("categories").toArray())
             m_state->categories.append(v.toObject());
+    }
+    m_state->readers.clear();
+    const QJsonObject readers = saved.value("readers").toObject();
+    for (auto it = readers.constBegin(); it != readers.constEnd(); ++it) {
+        for (const QJsonValue &mid : it.value().toArray())
+            m_state->readers[companyNoticeIdOf(it.key())].insert(mid.toString());
     }
     m_state->nextId = qMax(companyNoticeIdOf(saved.value("nextId").toString()), kFirstId);
 }
