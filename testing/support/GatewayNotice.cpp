@@ -58,7 +58,72 @@ struct GatewayNotice::State {
     QMap<qint64, QJsonObject> notices;
     QHash<qint64, QSet<QString>> readers;  // who reported each notice read
     QList<QJsonObject> categories;
+    QHash<QString, QPair<QString, QJsonObject>> uploads;  // file id -> uploader, file
+    GatewayNotice::DepartmentLookup departmentIds;
+    using Outbox = QList<QPair<QString, QJsonObject>>;
     qint64 nextId = kFirstId;
+
+    bool isDepartment(const QString &coId, const QString &dpId) const
+    {
+        if (departmentIds)
+            return departmentIds(coId).contains(dpId);
+        return coId == worldCoId && QStringList(departments.values()).contains(dpId);
+    }
+
+    // Request 404: a notice from the form, its attachments ids of files the
+    // member uploaded. Refusals name the first fault.
+    QJsonObject publishFormLocked(const GatewayRequest &r, Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const QString coId = r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+        if (!inCompany(from, coId))
+            return companyNoticeFailure(QStringLiteral("不是本企业的成员"));
+        if (roleOf(from, coId) < 2)
+            return companyNoticeFailure(QStringLiteral("没有权限发布公告"));
+        if (r.value("title").trimmed().isEmpty())
+            return companyNoticeFailure(QStringLiteral("公告标题不能为空"));
+        if (r.value("content").trimmed().isEmpty())
+            return companyNoticeFailure(QStringLiteral("公告内容不能为空"));
+        const QStringList mids = r.value("scMids").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &mid : mids) {
+            if (!inCompany(mid, coId))
+                return companyNoticeFailure(QStringLiteral("发送范围中有非本企业的成员"));
+        }
+        const QStringList dpIds = r.value("scDpIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &dpId : dpIds) {
+            if (!isDepartment(coId, dpId))
+                return companyNoticeFailure(QStringLiteral("发送范围中有非本企业的部门"));
+        }
+        const QStringList fileIds = r.value("fiId").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (fileIds.size() > 9)
+            return companyNoticeFailure(QStringLiteral("附件最多9个"));
+        QJsonArray attached;
+        for (const QString &key : fileIds) {
+            const auto up = uploads.constFind(key);
+            if (up == uploads.cend() || up->first != from)
+                return companyNoticeFailure(QStringLiteral("附件不存在"));
+            attached.append(up->second);
+        }
+        QString clId = r.value("clId");
+        if (!clId.isEmpty() && std::none_of(categories.cbegin(), categories.cend(), [&](const QJsonObject &c) {
+                return companyNoticeText(c.value("clId")) == clId;
+            }))
+            return companyNoticeFailure(QStringLiteral("公告分类不存在"));
+        QJsonObject event{{"title", r.value("title")},
+                          {"content", r.value("content")},
+                          {"summary", r.value("content").left(60)},
+                          {"scMans", QJsonArray::fromStringList(mids)},
+                          {"scDps", QJsonArray::fromStringList(dpIds)},
+                          {"fileObjects", attached}};
+        if (!clId.isEmpty())
+            event.insert("clId", clId);
+        const QJsonObject notice = newNotice(event, from, QDateTime::currentMSecsSinceEpoch());
+        for (const QString &mid : receivers(notice)) {
+            if (mid != from)
+                out.append({mid, message(notice)});
+        }
+        return QJsonObject{{"ret", 0}, {"object", notice}};
+    }
 
     bool inCompany(const QString &mid, const QString &coId) const
     {
@@ -161,7 +226,13 @@ struct GatewayNotice::State {
         const QJsonObject scope = event.value("scope").toObject();
         notice.insert("scDps", noticeScopeOf(event.contains("scDps") ? event.value("scDps") : scope.value("scDps"), "dpId"));
         notice.insert("scMans", noticeScopeOf(event.contains("scMans") ? event.value("scMans") : scope.value("scMans"), "mid"));
-        QJsonArray attached;
+        // Uploaded files first; the first picture is the notice's picture.
+        QJsonArray attached = event.value("fileObjects").toArray();
+        for (const QJsonValue &v : std::as_const(attached)) {
+            const QJsonObject file = v.toObject();
+            if (!notice.contains("imgUrl") && file.value("mime").toString().startsWith(QLatin1String("image/")))
+                notice.insert("imgUrl", file.value("url"));
+        }
         for (const QJsonValue &key : event.value("files").toArray()) {
             const QJsonObject file = files.value(key.toString());
             if (file.isEmpty())
@@ -188,8 +259,6 @@ struct GatewayNotice::State {
                            {"coId", companyNoticeText(notice.value("coId"))},
                            {"belongId", companyNoticeText(notice.value("clId"))}};
     }
-
-    using Outbox = QList<QPair<QString, QJsonObject>>;
 
     QJsonObject publishLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {})
     {
@@ -239,6 +308,12 @@ GatewayNotice::GatewayNotice(FakeGateway &gateway, GatewayMessages &messages)
 }
 
 GatewayNotice::~GatewayNotice() = default;
+
+void GatewayNotice::setDepartmentLookup(DepartmentLookup lookup)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->departmentIds = std::move(lookup);
+}
 
 QJsonObject GatewayNotice::publish(const QJsonObject &event)
 {
@@ -397,6 +472,29 @@ void GatewayNotice::install()
     m_gateway.on(410, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         return state->membersLocked(r, false);
+    });
+    m_gateway.on(404, [this, state](const GatewayRequest &r) {
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(state->mutex);
+            answer = state->publishFormLocked(r, out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return answer;
+    });
+    // Who uploaded which file, so that a notice names only its own uploads.
+    const FakeGateway::RawHandler previousUpload = m_gateway.uploadHandler();
+    m_gateway.onUploadRaw([state, previousUpload](const GatewayRequest &r) {
+        GatewayResponse answer = previousUpload(r);
+        const QJsonObject file = QJsonDocument::fromJson(answer.body).object().value("object").toObject();
+        const QString key = companyNoticeText(file.value("id"));
+        if (!key.isEmpty()) {
+            std::lock_guard lock(state->mutex);
+            state->uploads.insert(key, {r.value("mid"), file});
+        }
+        return answer;
     });
     m_gateway.on(405, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);

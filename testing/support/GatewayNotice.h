@@ -8,6 +8,12 @@
 //        page, after "nextId" (ids below it), one category by "clId"
 //   402  one notice ("noId"), to members of its scope; "read" is 1 while the
 //        asker is meant to get it and has not reported it, 0 otherwise
+//   404  publish ("title", "content", "gmtCreate", "clId", "scMids",
+//        "scDpIds", "fiId": ids of files this member uploaded, at most 9):
+//        role 2 and above; refused for an empty title or content, scope
+//        members or departments outside the company, an unknown category;
+//        answers {"object": the notice} and queues a 404 message to every
+//        member of its scope but the publisher
 //   405  delete ("noId"): role 2 and above in the notice's company
 //   406  the company's categories, "size" of them
 //   407  report read ("noIds", comma-separated), members of the scope
@@ -38,6 +44,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -50,6 +57,11 @@ public:
 
     GatewayNotice(FakeGateway &gateway, GatewayMessages &messages);
     ~GatewayNotice();
+
+    // The department ids of a company the scope may name; without one, the
+    // seeded members' departments.
+    using DepartmentLookup = std::function<QStringList(const QString &coId)>;
+    void setDepartmentLookup(DepartmentLookup lookup);
 
     void install();
     // Publishes as the control endpoint does; {"ret", "id"} or {"ret": -1, "msg"}.

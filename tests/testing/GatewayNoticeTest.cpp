@@ -198,3 +198,49 @@ TEST_F(GatewayNoticeTest, TheWorldSeedsANoticePartOfItsScopeHasRead)
     }
     EXPECT_TRUE(found);
 }
+
+TEST_F(GatewayNoticeTest, PublishingFromTheFormChecksWhoWhatAndWhom)
+{
+    notices->setDepartmentLookup([](const QString &coId) {
+        return coId == "20001" ? QStringList{"30001", "3000000001"} : QStringList{};
+    });
+    const Pairs good{{"title", "年会"}, {"content", "周六年会"}, {"gmtCreate", "1700000000000"}};
+    const struct {
+        const char *mid;
+        Pairs extra;
+        const char *why;
+    } refused[] = {
+        {"10002", {}, "role 1"},
+        {"10001", {{"title", "  "}}, "blank title"},
+        {"10001", {{"content", ""}}, "empty content"},
+        {"10001", {{"scMids", "10002,nobody"}}, "a stranger in the scope"},
+        {"10001", {{"scDpIds", "99999"}}, "a department of no company"},
+        {"10001", {{"fiId", "never-uploaded"}}, "a file it did not upload"},
+        {"10001", {{"fiId", "1,2,3,4,5,6,7,8,9,10"}}, "ten files"},
+        {"10001", {{"clId", "1"}}, "an unknown category"},
+    };
+    for (const auto &c : refused) {
+        Pairs pairs;
+        for (const auto &[key, value] : good) {
+            const auto own = std::find_if(c.extra.cbegin(), c.extra.cend(), [&](const auto &p) { return p.first == key; });
+            pairs.append({key, own == c.extra.cend() ? value : own->second});
+        }
+        for (const auto &extra : c.extra) {
+            if (std::none_of(good.cbegin(), good.cend(), [&](const auto &p) { return p.first == extra.first; }))
+                pairs.append(extra);
+        }
+        EXPECT_LT(call(c.mid, 404, pairs).value("ret").toInt(), 0) << c.why;
+    }
+    EXPECT_EQ(notices->noticeIds().size(), 30);
+
+    Pairs scoped = good;
+    scoped += Pairs{{"scMids", "10002"}, {"scDpIds", "3000000001"}};
+    const QJsonObject answer = call("10001", 404, scoped);
+    ASSERT_EQ(answer.value("ret").toInt(), 0) << answer.value("msg").toString().toStdString();
+    const QJsonObject notice = answer.value("object").toObject();
+    EXPECT_EQ(notice.value("scDps").toArray().first().toObject().value("dpId").toString(), "3000000001");
+    // lina is told and may read it; wangqiang is outside its scope.
+    EXPECT_EQ(call("10002", 402, {{"noId", notice.value("id").toString()}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10003", 402, {{"noId", notice.value("id").toString()}}).value("ret").toInt(), 0);
+    EXPECT_FALSE(messages->inbox("10002").isEmpty());
+}

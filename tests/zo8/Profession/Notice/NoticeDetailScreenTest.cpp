@@ -3,15 +3,12 @@
 
 #include "NoticeFixture.h"
 
-#include "Profession/Contact/ContactModule.h"
 #include "Profession/Notice/Screens/NoticeBaseMansViewController.h"
 #include "Profession/Notice/Screens/NoticeDetailViewController.h"
 #include "Profession/Notice/Screens/NoticeReadedStatisticsViewController.h"
 
-#include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Network/NetworkUtil.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
@@ -28,26 +25,12 @@ protected:
     {
         NoticeTest::SetUp();
         contacts->role = 3;
-        QVRDBHelper *helper = QVRDBHelper::shareDBHelper();
-        helper->createTableWithModelClass<CompanyContactData>();
-        helper->executeSQL(QStringLiteral("delete from CompanyContactData"), {}, QStringLiteral("CompanyContactData"));
-        // The store knows the seeded members only; nobody else can be fetched.
-        store = std::make_unique<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
-        for (const auto &[mid, name] : {std::pair{"10001", "张伟"}, {"10002", "李娜"}, {"10003", "王强"}}) {
-            auto c = std::make_shared<CompanyContactData>();
-            c->setUserMid(kMid);
-            c->mid = QLatin1String(mid);
-            c->setCoId(kCoId);
-            c->mName = QString::fromUtf8(name);
-            c->status = 1;
-            ASSERT_TRUE(c->inserToStorage());
-        }
+        useContactStore();
     }
     void TearDown() override
     {
         window.reset();
         NetworkUtil::setStatusOverride({});
-        store.reset();
         NoticeTest::TearDown();
     }
 
@@ -103,7 +86,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ContactModule> store;
     std::unique_ptr<Window> window;
 };
 

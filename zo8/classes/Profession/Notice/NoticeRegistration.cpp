@@ -8,8 +8,10 @@
 #include "Screens/NoticeDetailViewController.h"
 #include "Screens/NoticeMessageViewController.h"
 #include "Screens/NoticeReadedStatisticsViewController.h"
+#include "Screens/NoticeReleaseViewController.h"
 #include "Screens/NoticeTypeViewController.h"
 #include "Screens/NoticeViewController.h"
+#include "Screens/PelmoUploadFailedViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -42,6 +44,8 @@ void NoticeRegistration::registerScreens()
     ControllerManager::registerScreen<NoticeMessageViewController>(NoticeMessageViewController::kIdentifier);
     ControllerManager::registerScreen<NoticeViewController>(NoticeViewController::kIdentifier);
     ControllerManager::registerScreen<NoticeTypeViewController>(NoticeTypeViewController::kIdentifier);
+    ControllerManager::registerScreen<NoticeReleaseViewController>(NoticeReleaseViewController::kIdentifier);
+    ControllerManager::registerScreen<PelmoUploadFailedViewController>(PelmoUploadFailedViewController::kIdentifier);
     ControllerManager::registerScreen<NoticeDetailViewController>(NoticeDetailViewController::kIdentifier);
     ControllerManager::registerScreen<NoticeReadedStatisticsViewController>(NoticeReadedStatisticsViewController::kIdentifier);
     ControllerManager::registerScreen<NoticeReadedMansViewController>(NoticeReadedStatisticsViewController::kReadersIdentifier);

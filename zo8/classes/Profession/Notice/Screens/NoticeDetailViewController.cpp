@@ -301,7 +301,7 @@ TableViewCell *NoticeDetailViewController::cellForRow(TableView *, const IndexPa
         m_imageView->setGeometry(kDetailSide, 0, w - 2 * kDetailSide, h);
         break;
     case ContentRow:
-        m_contentLabel->setGeometry(kDetailSide, 0, w - 2 * kDetailSide, qMax(0, h - 5));
+        m_contentLabel->setGeometry(kDetailSide, 5, w - 2 * kDetailSide, qMax(0, h - 5));
         break;
     case FilesRow:
         m_imageControl->setGeometry(kDetailSide, 5, w - 2 * kDetailSide, qMax(0, h - 10));

@@ -552,6 +552,7 @@ void NoticeViewController::uploadFailedCenterAction()
         return;
     }
     pending->setProperty("datas", failed);
+    UIViewControllerPelmo::setCoId(pending, company());
     if (NavigationController *navigation = navigationController())
         navigation->pushViewController(pending);
 }
