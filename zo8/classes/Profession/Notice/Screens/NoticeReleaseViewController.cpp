@@ -19,7 +19,6 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/DialogUtil.h"
@@ -27,6 +26,7 @@
 #include "component/control/attach/QVRAddFileSubView.h"
 #include "component/text/StorageTextField.h"
 #include "component/text/StorageTextView.h"
+#include "utils/ViewUtil.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -118,6 +118,9 @@ void NoticeReleaseViewController::viewDidLoad()
 
     m_scrollView = new ScrollView(this);
     QWidget *form = m_scrollView->contentView();
+    form->setObjectName(QStringLiteral("noticeForm"));
+    form->setAttribute(Qt::WA_StyledBackground);
+    form->setStyleSheet(QStringLiteral("#noticeForm{background-color:#F8F8F8;}"));
     m_textField = new TextField(form);
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setPlaceholder(QStringLiteral("请输入标题"));
@@ -177,8 +180,7 @@ void NoticeReleaseViewController::viewDidLoad()
     m_button->setObjectName(QStringLiteral("button"));
     m_button->setTitle(QStringLiteral("发布"));
     m_button->setTitleColor(Qt::white);
-    m_button->setBackgroundImage(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("bt_common"))), Button::Normal,
-                                 QMargins(30, 20, 30, 20));
+    ViewUtil::setBtnBigBg(m_button);
     m_button->setAction([self] {
         if (self)
             self->releaseAction();
@@ -218,8 +220,9 @@ void NoticeReleaseViewController::resizeEvent(QResizeEvent *event)
 
 void NoticeReleaseViewController::layoutForm()
 {
-    if (!m_scrollView)
+    if (!m_scrollView || m_layingOut)
         return;
+    m_layingOut = true;
     const int w = width() > 0 ? width() : QVRScreen::width();
     m_scrollView->setGeometry(0, 0, w, height());
     int y = 10;
@@ -231,6 +234,11 @@ void NoticeReleaseViewController::layoutForm()
     m_label->setGeometry(0, y - 20, w - 10, 18);
     m_label->raise();
     y += 10;
+    // The editor lays its cells out for its width: again when that changes.
+    if (m_fileSelectView->width() != w) {
+        m_fileSelectView->setGeometry(0, 0, w, int(m_fileSelectView->height()));
+        m_fileSelectView->reloadData();
+    }
     const int editorHeight = int(m_fileSelectView->height());
     m_fileBackView->setGeometry(0, y, w, editorHeight);
     m_fileSelectView->setGeometry(0, 0, w, editorHeight);
@@ -244,6 +252,7 @@ void NoticeReleaseViewController::layoutForm()
     m_button->setGeometry(15, y, w - 30, 44);
     y += 44 + 20;
     m_scrollView->setContentSize(QSize(w, qMax(y, 568)));
+    m_layingOut = false;
 }
 
 void NoticeReleaseViewController::textViewDidChange()

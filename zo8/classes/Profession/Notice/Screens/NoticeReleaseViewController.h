@@ -84,6 +84,7 @@ private:
     QList<std::shared_ptr<ContactData>> m_selectMans;
     QList<std::shared_ptr<DepartmentData>> m_selectDeparts;
     bool m_cutting = false;
+    bool m_layingOut = false;
     ScrollView *m_scrollView = nullptr;
     TextField *m_textField = nullptr;
     TextView *m_textView = nullptr;
