@@ -6,7 +6,10 @@
 #include "Profession/Notice/Screens/NoticeBaseMansViewController.h"
 #include "Profession/Notice/Screens/NoticeDetailViewController.h"
 #include "Profession/Notice/Screens/NoticeReadedStatisticsViewController.h"
+#include "Profession/Notice/Screens/NoticeTableViewCell.h"
+#include "Profession/Notice/Screens/NoticeViewController.h"
 
+#include "Core/Model/Account/LoginUserData.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Network/NetworkUtil.h"
@@ -18,6 +21,8 @@
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
+
+#include <QTest>
 
 class NoticeDetailTest : public NoticeTest {
 protected:
@@ -279,4 +284,34 @@ TEST_F(NoticeDetailTest, StatisticsCountTheScopeAndOpenPagedLists)
     ASSERT_TRUE(waitUntil([&] { return pulled; }));
     EXPECT_EQ(gateway.requests(410).last().value("page"), QStringLiteral("1"));
     EXPECT_TRUE(unreadList->footView()->hasMore());
+}
+
+TEST_F(NoticeDetailTest, ATapOnACardOpensItsDetailAndALongPressOnlyItsSheet)
+{
+    ASSERT_TRUE(PelmoMainModule::mainModule()->loginUser());
+    PelmoMainModule::mainModule()->loginUser()->joinStatus = 1;
+    const QString id = toUs();
+    auto *list = show<NoticeViewController>(
+        ControllerManager::instantiateViewControllerWithIdentifier(NoticeViewController::kIdentifier));
+    ASSERT_TRUE(waitUntil([&] { return !list->datas().isEmpty() && QString::number(list->datas().first()->id) == id; }));
+    ScreenTestHelpers::settle();
+    auto *card = qobject_cast<NoticeTableViewCell *>(list->tableView()->cellForRow(IndexPath{1, 0}));
+    ASSERT_NE(card, nullptr);
+    QWidget *face = card->contentView();
+    const QPoint at(face->width() / 2, 80);
+
+    QTest::mousePress(face, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleActionSheet(window.get()) != nullptr; }));
+    QTest::mouseRelease(face, Qt::LeftButton, {}, at);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(top(), list);
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+
+    ScreenTestHelpers::click(face, at);
+    ScreenTestHelpers::settle();
+    auto *detail = qobject_cast<NoticeDetailViewController *>(top());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->id, id.toLongLong());
+    ASSERT_TRUE(loaded(detail));
 }

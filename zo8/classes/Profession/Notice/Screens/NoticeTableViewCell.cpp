@@ -64,6 +64,7 @@ NoticeTableViewCell::NoticeTableViewCell(QWidget *parent)
     m_pressTimer->setSingleShot(true);
     m_pressTimer->setInterval(kLongPressMs);
     connect(m_pressTimer, &QTimer::timeout, this, [this] {
+        m_longPressed = true;
         if (onLongPress)
             onLongPress();
     });
@@ -144,7 +145,10 @@ void NoticeTableViewCell::layoutSubviews()
 bool NoticeTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: m_pressTimer->start(); break;
+    case QEvent::MouseButtonPress:
+        m_longPressed = false;
+        m_pressTimer->start();
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::Leave:
     case QEvent::Hide: m_pressTimer->stop(); break;
