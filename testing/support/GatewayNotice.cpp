@@ -63,6 +63,20 @@ struct GatewayNotice::State {
     using Outbox = QList<QPair<QString, QJsonObject>>;
     qint64 nextId = kFirstId;
 
+    // A copied notice names the files of the notice it copies.
+    QJsonObject attachedFile(const QString &fileId, const QString &coId) const
+    {
+        for (const QJsonObject &notice : notices) {
+            if (companyNoticeText(notice.value("coId")) != coId)
+                continue;
+            for (const QJsonValue &v : notice.value("files").toArray()) {
+                if (companyNoticeText(v.toObject().value("id")) == fileId)
+                    return v.toObject();
+            }
+        }
+        return {};
+    }
+
     bool isDepartment(const QString &coId, const QString &dpId) const
     {
         if (departmentIds)
@@ -100,9 +114,10 @@ struct GatewayNotice::State {
         QJsonArray attached;
         for (const QString &key : fileIds) {
             const auto up = uploads.constFind(key);
-            if (up == uploads.cend() || up->first != from)
+            const QJsonObject file = up != uploads.cend() && up->first == from ? up->second : attachedFile(key, coId);
+            if (file.isEmpty())
                 return companyNoticeFailure(QStringLiteral("附件不存在"));
-            attached.append(up->second);
+            attached.append(file);
         }
         QString clId = r.value("clId");
         if (!clId.isEmpty() && std::none_of(categories.cbegin(), categories.cend(), [&](const QJsonObject &c) {

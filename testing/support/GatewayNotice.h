@@ -9,7 +9,8 @@
 //   402  one notice ("noId"), to members of its scope; "read" is 1 while the
 //        asker is meant to get it and has not reported it, 0 otherwise
 //   404  publish ("title", "content", "gmtCreate", "clId", "scMids",
-//        "scDpIds", "fiId": ids of files this member uploaded, at most 9):
+//        "scDpIds", "fiId": ids of files this member uploaded or of
+//        attachments of the company's notices (a copy), at most 9):
 //        role 2 and above; refused for an empty title or content, scope
 //        members or departments outside the company, an unknown category;
 //        answers {"object": the notice} and queues a 404 message to every

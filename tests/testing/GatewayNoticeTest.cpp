@@ -243,4 +243,11 @@ TEST_F(GatewayNoticeTest, PublishingFromTheFormChecksWhoWhatAndWhom)
     EXPECT_EQ(call("10002", 402, {{"noId", notice.value("id").toString()}}).value("ret").toInt(), 0);
     EXPECT_LT(call("10003", 402, {{"noId", notice.value("id").toString()}}).value("ret").toInt(), 0);
     EXPECT_FALSE(messages->inbox("10002").isEmpty());
+
+    // A copy names the attachments of the notice it copies.
+    Pairs copy = good;
+    copy += Pairs{{"fiId", "zo/pictures/office.jpg"}};
+    const QJsonObject copied = call("10001", 404, copy).value("object").toObject();
+    EXPECT_EQ(copied.value("imgUrl").toString(), "zo/pictures/office.jpg");
+    EXPECT_EQ(copied.value("files").toArray().size(), 1);
 }

@@ -286,7 +286,7 @@ TEST_F(NoticeDetailTest, StatisticsCountTheScopeAndOpenPagedLists)
     EXPECT_TRUE(unreadList->footView()->hasMore());
 }
 
-TEST_F(NoticeDetailTest, ATapOnACardOpensItsDetailAndALongPressOnlyItsSheet)
+TEST_F(NoticeDetailTest, ATapOnACardOpensItsDetailALongPressOnlyItsSheetAndADragNeither)
 {
     ASSERT_TRUE(PelmoMainModule::mainModule()->loginUser());
     PelmoMainModule::mainModule()->loginUser()->joinStatus = 1;
@@ -306,6 +306,14 @@ TEST_F(NoticeDetailTest, ATapOnACardOpensItsDetailAndALongPressOnlyItsSheet)
     ScreenTestHelpers::settle();
     EXPECT_EQ(top(), list);
     ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+
+    // A slow drag is no long press.
+    QTest::mousePress(face, Qt::LeftButton, {}, at);
+    QTest::mouseMove(face, at + QPoint(0, 40));
+    QTest::qWait(700);
+    EXPECT_EQ(ScreenTestHelpers::visibleActionSheet(window.get()), nullptr);
+    QTest::mouseRelease(face, Qt::LeftButton, {}, at + QPoint(0, 40));
     ScreenTestHelpers::settle();
 
     ScreenTestHelpers::click(face, at);

@@ -12,7 +12,9 @@
 #include "ui/Window.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -147,7 +149,13 @@ bool NoticeTableViewCell::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_longPressed = false;
+        m_pressAt = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
         m_pressTimer->start();
+        break;
+    case QEvent::MouseMove:
+        // A drag (scrolling, pulling) is no long press.
+        if ((static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_pressAt).manhattanLength() > 6)
+            m_pressTimer->stop();
         break;
     case QEvent::MouseButtonRelease:
     case QEvent::Leave:

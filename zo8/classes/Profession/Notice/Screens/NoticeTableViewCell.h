@@ -7,6 +7,7 @@
 
 #include "ui/TableViewCell.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <functional>
 #include <utility>
@@ -66,4 +67,5 @@ private:
     Label *m_abstract;
     QTimer *m_pressTimer;
     bool m_longPressed = false;
+    QPoint m_pressAt;
 };
