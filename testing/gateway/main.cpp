@@ -161,6 +161,12 @@ int main(int argc, char **argv)
     GatewayApprovals approvals(gateway, messages);
     approvals.install();
     GatewayNotice notices(gateway, messages);
+    notices.setDepartmentLookup([&contacts](const QString &coId) {
+        QStringList ids;
+        for (const QJsonObject &row : contacts.departments(coId))
+            ids.append(row.value(QStringLiteral("departmentId")).toVariant().toString());
+        return ids;
+    });
     notices.install();
     GatewayColleagueCircle colleagueCircle(gateway, messages);
     colleagueCircle.install();

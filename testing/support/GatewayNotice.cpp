@@ -56,8 +56,89 @@ struct GatewayNotice::State {
     QSet<QString> colleagues;
     QHash<QString, QJsonObject> files;    // world file key -> attachment
     QMap<qint64, QJsonObject> notices;
+    QHash<qint64, QSet<QString>> readers;  // who reported each notice read
     QList<QJsonObject> categories;
+    QHash<QString, QPair<QString, QJsonObject>> uploads;  // file id -> uploader, file
+    GatewayNotice::DepartmentLookup departmentIds;
+    using Outbox = QList<QPair<QString, QJsonObject>>;
     qint64 nextId = kFirstId;
+
+    // A copied notice names the files of the notice it copies.
+    QJsonObject attachedFile(const QString &fileId, const QString &coId) const
+    {
+        for (const QJsonObject &notice : notices) {
+            if (companyNoticeText(notice.value("coId")) != coId)
+                continue;
+            for (const QJsonValue &v : notice.value("files").toArray()) {
+                if (companyNoticeText(v.toObject().value("id")) == fileId)
+                    return v.toObject();
+            }
+        }
+        return {};
+    }
+
+    bool isDepartment(const QString &coId, const QString &dpId) const
+    {
+        if (departmentIds)
+            return departmentIds(coId).contains(dpId);
+        return coId == worldCoId && QStringList(departments.values()).contains(dpId);
+    }
+
+    // Request 404: a notice from the form, its attachments ids of files the
+    // member uploaded. Refusals name the first fault.
+    QJsonObject publishFormLocked(const GatewayRequest &r, Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const QString coId = r.value("mCoId").isEmpty() ? worldCoId : r.value("mCoId");
+        if (!inCompany(from, coId))
+            return companyNoticeFailure(QStringLiteral("不是本企业的成员"));
+        if (roleOf(from, coId) < 2)
+            return companyNoticeFailure(QStringLiteral("没有权限发布公告"));
+        if (r.value("title").trimmed().isEmpty())
+            return companyNoticeFailure(QStringLiteral("公告标题不能为空"));
+        if (r.value("content").trimmed().isEmpty())
+            return companyNoticeFailure(QStringLiteral("公告内容不能为空"));
+        const QStringList mids = r.value("scMids").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &mid : mids) {
+            if (!inCompany(mid, coId))
+                return companyNoticeFailure(QStringLiteral("发送范围中有非本企业的成员"));
+        }
+        const QStringList dpIds = r.value("scDpIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &dpId : dpIds) {
+            if (!isDepartment(coId, dpId))
+                return companyNoticeFailure(QStringLiteral("发送范围中有非本企业的部门"));
+        }
+        const QStringList fileIds = r.value("fiId").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (fileIds.size() > 9)
+            return companyNoticeFailure(QStringLiteral("附件最多9个"));
+        QJsonArray attached;
+        for (const QString &key : fileIds) {
+            const auto up = uploads.constFind(key);
+            const QJsonObject file = up != uploads.cend() && up->first == from ? up->second : attachedFile(key, coId);
+            if (file.isEmpty())
+                return companyNoticeFailure(QStringLiteral("附件不存在"));
+            attached.append(file);
+        }
+        QString clId = r.value("clId");
+        if (!clId.isEmpty() && std::none_of(categories.cbegin(), categories.cend(), [&](const QJsonObject &c) {
+                return companyNoticeText(c.value("clId")) == clId;
+            }))
+            return companyNoticeFailure(QStringLiteral("公告分类不存在"));
+        QJsonObject event{{"title", r.value("title")},
+                          {"content", r.value("content")},
+                          {"summary", r.value("content").left(60)},
+                          {"scMans", QJsonArray::fromStringList(mids)},
+                          {"scDps", QJsonArray::fromStringList(dpIds)},
+                          {"fileObjects", attached}};
+        if (!clId.isEmpty())
+            event.insert("clId", clId);
+        const QJsonObject notice = newNotice(event, from, QDateTime::currentMSecsSinceEpoch());
+        for (const QString &mid : receivers(notice)) {
+            if (mid != from)
+                out.append({mid, message(notice)});
+        }
+        return QJsonObject{{"ret", 0}, {"object", notice}};
+    }
 
     bool inCompany(const QString &mid, const QString &coId) const
     {
@@ -97,6 +178,52 @@ struct GatewayNotice::State {
         return out;
     }
 
+    // The members the notice is meant for: its scope without the publisher.
+    QStringList audience(const QJsonObject &notice) const
+    {
+        QStringList out = receivers(notice);
+        out.removeAll(companyNoticeText(notice.value("cId")));
+        return out;
+    }
+
+    // One notice as the member asks for it: "read" 1 while he still has to
+    // report it, 0 afterwards (and for anyone outside its audience).
+    QJsonObject answerFor(const QJsonObject &notice, const QString &mid) const
+    {
+        QJsonObject out = notice;
+        const qint64 id = companyNoticeIdOf(companyNoticeText(notice.value("id")));
+        out.insert("read", audience(notice).contains(mid) && !readers.value(id).contains(mid) ? 1 : 0);
+        return out;
+    }
+
+    QJsonObject membersLocked(const GatewayRequest &r, bool read) const
+    {
+        const qint64 id = companyNoticeIdOf(r.value("noId"));
+        if (!id || !notices.contains(id))
+            return companyNoticeFailure(QStringLiteral("公告不存在或已被删除"));
+        const QJsonObject notice = notices.value(id);
+        const QString coId = companyNoticeText(notice.value("coId"));
+        if (!inCompany(r.value("mid"), coId) || roleOf(r.value("mid"), coId) < 2)
+            return companyNoticeFailure(QStringLiteral("没有权限查看公告统计"));
+        bool pageOk = true;
+        bool sizeOk = true;
+        const int page = r.value("page").isEmpty() ? 1 : r.value("page").toInt(&pageOk);
+        const int size = r.value("size").isEmpty() ? 14 : r.value("size").toInt(&sizeOk);
+        if (!pageOk || !sizeOk || page < 1 || size < 1 || size > 100)
+            return companyNoticeFailure(QStringLiteral("page or size is malformed"));
+        QStringList chosen;
+        for (const QString &mid : audience(notice)) {
+            if (readers.value(id).contains(mid) == read)
+                chosen.append(mid);
+        }
+        std::sort(chosen.begin(), chosen.end());
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * size; i < chosen.size() && list.size() < size; ++i)
+            list.append(QJsonObject{{"mid", chosen.at(i)}, {"coId", coId}, {"mbName", names.value(chosen.at(i))},
+                                    {"readDate", read ? companyNoticeText(notice.value("gmtCreate")) : QString()}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+
     QJsonObject newNotice(const QJsonObject &event, const QString &from, qint64 when)
     {
         const qint64 id = nextId++;
@@ -114,7 +241,13 @@ struct GatewayNotice::State {
         const QJsonObject scope = event.value("scope").toObject();
         notice.insert("scDps", noticeScopeOf(event.contains("scDps") ? event.value("scDps") : scope.value("scDps"), "dpId"));
         notice.insert("scMans", noticeScopeOf(event.contains("scMans") ? event.value("scMans") : scope.value("scMans"), "mid"));
-        QJsonArray attached;
+        // Uploaded files first; the first picture is the notice's picture.
+        QJsonArray attached = event.value("fileObjects").toArray();
+        for (const QJsonValue &v : std::as_const(attached)) {
+            const QJsonObject file = v.toObject();
+            if (!notice.contains("imgUrl") && file.value("mime").toString().startsWith(QLatin1String("image/")))
+                notice.insert("imgUrl", file.value("url"));
+        }
         for (const QJsonValue &key : event.value("files").toArray()) {
             const QJsonObject file = files.value(key.toString());
             if (file.isEmpty())
@@ -125,6 +258,8 @@ struct GatewayNotice::State {
         }
         notice.insert("files", attached);
         notices.insert(id, notice);
+        for (const QJsonValue &mid : event.value("readBy").toArray())
+            readers[id].insert(companyNoticeText(mid));
         return notice;
     }
 
@@ -139,8 +274,6 @@ struct GatewayNotice::State {
                            {"coId", companyNoticeText(notice.value("coId"))},
                            {"belongId", companyNoticeText(notice.value("clId"))}};
     }
-
-    using Outbox = QList<QPair<QString, QJsonObject>>;
 
     QJsonObject publishLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {})
     {
@@ -178,7 +311,7 @@ struct GatewayNotice::State {
             if ((before && it.key() >= before) || (!clId.isEmpty() && companyNoticeText(it->value("clId")) != clId)
                 || !inScope(asker, *it))
                 continue;
-            list.append(*it);
+            list.append(answerFor(*it, asker));
         }
         return QJsonObject{{"ret", 0}, {"list", list}};
     }
@@ -190,6 +323,12 @@ GatewayNotice::GatewayNotice(FakeGateway &gateway, GatewayMessages &messages)
 }
 
 GatewayNotice::~GatewayNotice() = default;
+
+void GatewayNotice::setDepartmentLookup(DepartmentLookup lookup)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->departmentIds = std::move(lookup);
+}
 
 QJsonObject GatewayNotice::publish(const QJsonObject &event)
 {
@@ -237,8 +376,11 @@ void GatewayNotice::install()
             state->seeded.insert(mid);
         }
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
-        for (auto it = people.cbegin(); it != people.cend(); ++it)
+        for (auto it = people.cbegin(); it != people.cend(); ++it) {
             state->colleagues.insert(it.key());
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
+        }
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
             const QString key = f.value("key").toString();
@@ -299,7 +441,75 @@ void GatewayNotice::install()
         const QJsonObject notice = state->notices.value(id);
         if (!state->inCompany(r.value("mid"), companyNoticeText(notice.value("coId"))))
             return companyNoticeFailure(QStringLiteral("不是本企业的成员"));
-        return QJsonObject{{"ret", 0}, {"object", notice}};
+        if (!state->inScope(r.value("mid"), notice))
+            return companyNoticeFailure(QStringLiteral("不在公告的发送范围内"));
+        return QJsonObject{{"ret", 0}, {"object", state->answerFor(notice, r.value("mid"))}};
+    });
+    m_gateway.on(407, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QStringList ids = r.value("noIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (ids.isEmpty())
+            return companyNoticeFailure(QStringLiteral("noIds is malformed"));
+        QList<qint64> marked;
+        for (const QString &text : ids) {
+            const qint64 id = companyNoticeIdOf(text);
+            if (!id || !state->notices.contains(id))
+                return companyNoticeFailure(QStringLiteral("公告不存在或已被删除"));
+            const QJsonObject &notice = state->notices[id];
+            if (!state->inCompany(r.value("mid"), companyNoticeText(notice.value("coId")))
+                || !state->inScope(r.value("mid"), notice))
+                return companyNoticeFailure(QStringLiteral("不在公告的发送范围内"));
+            marked.append(id);
+        }
+        for (const qint64 id : std::as_const(marked)) {
+            if (state->audience(state->notices.value(id)).contains(r.value("mid")))
+                state->readers[id].insert(r.value("mid"));
+        }
+        return QJsonObject{{"ret", 0}};
+    });
+    m_gateway.on(408, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QJsonObject read = state->membersLocked(r, true);
+        if (read.value("ret").toInt() < 0)
+            return read;
+        const qint64 id = companyNoticeIdOf(r.value("noId"));
+        const QStringList audience = state->audience(state->notices.value(id));
+        qsizetype readed = 0;
+        for (const QString &mid : audience)
+            readed += state->readers.value(id).contains(mid) ? 1 : 0;
+        return QJsonObject{{"ret", 0},
+                           {"object", QJsonObject{{"readed", int(readed)}, {"unRead", int(audience.size() - readed)}}}};
+    });
+    m_gateway.on(409, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->membersLocked(r, true);
+    });
+    m_gateway.on(410, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        return state->membersLocked(r, false);
+    });
+    m_gateway.on(404, [this, state](const GatewayRequest &r) {
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(state->mutex);
+            answer = state->publishFormLocked(r, out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return answer;
+    });
+    // Who uploaded which file, so that a notice names only its own uploads.
+    const FakeGateway::RawHandler previousUpload = m_gateway.uploadHandler();
+    m_gateway.onUploadRaw([state, previousUpload](const GatewayRequest &r) {
+        GatewayResponse answer = previousUpload(r);
+        const QJsonObject file = QJsonDocument::fromJson(answer.body).object().value("object").toObject();
+        const QString key = companyNoticeText(file.value("id"));
+        if (!key.isEmpty()) {
+            std::lock_guard lock(state->mutex);
+            state->uploads.insert(key, {r.value("mid"), file});
+        }
+        return answer;
     });
     m_gateway.on(405, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
@@ -310,6 +520,7 @@ void GatewayNotice::install()
         if (!state->inCompany(r.value("mid"), coId) || state->roleOf(r.value("mid"), coId) < 2)
             return companyNoticeFailure(QStringLiteral("没有权限删除该公告"));
         state->notices.remove(id);
+        state->readers.remove(id);
         return QJsonObject{{"ret", 0}};
     });
     m_gateway.on(406, [state](const GatewayRequest &r) {
@@ -345,7 +556,16 @@ QJsonObject GatewayNotice::saveState() const
     QJsonArray categories;
     for (const QJsonObject &category : std::as_const(m_state->categories))
         categories.append(category);
-    return QJsonObject{{"notices", notices}, {"categories", categories}, {"nextId", QString::number(m_state->nextId)}};
+    QJsonObject readers;
+    for (auto it = m_state->readers.cbegin(); it != m_state->readers.cend(); ++it) {
+        QStringList mids(it->cbegin(), it->cend());
+        mids.sort();
+        readers.insert(QString::number(it.key()), QJsonArray::fromStringList(mids));
+    }
+    return QJsonObject{{"notices", notices},
+                       {"categories", categories},
+                       {"readers", readers},
+                       {"nextId", QString::number(m_state->nextId)}};
 }
 
 void GatewayNotice::restoreState(const QJsonObject &saved)
@@ -363,6 +583,12 @@ void GatewayNotice::restoreState(const QJsonObject &saved)
         m_state->categories.clear();
         for (const QJsonValue &v : saved.value("categories").toArray())
             m_state->categories.append(v.toObject());
+    }
+    m_state->readers.clear();
+    const QJsonObject readers = saved.value("readers").toObject();
+    for (auto it = readers.constBegin(); it != readers.constEnd(); ++it) {
+        for (const QJsonValue &mid : it.value().toArray())
+            m_state->readers[companyNoticeIdOf(it.key())].insert(mid.toString());
     }
     m_state->nextId = qMax(companyNoticeIdOf(saved.value("nextId").toString()), kFirstId);
 }

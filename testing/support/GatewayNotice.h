@@ -6,16 +6,30 @@
 //   401  the asking member's notices of his company ("mCoId") whose scope
 //        includes him (no scope: the whole company), newest first, "size" a
 //        page, after "nextId" (ids below it), one category by "clId"
-//   402  one notice ("noId"), to members of its company
+//   402  one notice ("noId"), to members of its scope; "read" is 1 while the
+//        asker is meant to get it and has not reported it, 0 otherwise
+//   404  publish ("title", "content", "gmtCreate", "clId", "scMids",
+//        "scDpIds", "fiId": ids of files this member uploaded or of
+//        attachments of the company's notices (a copy), at most 9):
+//        role 2 and above; refused for an empty title or content, scope
+//        members or departments outside the company, an unknown category;
+//        answers {"object": the notice} and queues a 404 message to every
+//        member of its scope but the publisher
 //   405  delete ("noId"): role 2 and above in the notice's company
 //   406  the company's categories, "size" of them
+//   407  report read ("noIds", comma-separated), members of the scope
+//   408  {"readed", "unRead"} over the scope's members but the publisher;
+//        role 2 and above in the notice's company, as 409 and 410
+//   409  readers, 410 non-readers: {"mid", "coId", "mbName", "readDate"}
+//        by mid, paged by "page" (from 1) and "size"
 // Malformed ids, unknown notices and another company are refused with a
 // message. Ids are 64-bit. Kept in state.json by the gateway program.
 //
 // World section "notices":
 //   {"categories": [{"name", "icon"}], "count": N, "days": D,
 //    "templates": [{"title", "summary", "content", "from", "clIndex",
-//                   "files": [file keys], "scDps": [ids], "scMans": [ids]}],
+//                   "files": [file keys], "scDps": [ids], "scMans": [ids],
+//                   "readBy": [mids who have read it]}],
 //    "timeline": [{"afterSeconds", "to", "noticeEvent": {"from", "title",
 //                  "content", "scope"}}]}
 // N notices are made from the templates in turn over the last D days (a
@@ -31,6 +45,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -43,6 +58,11 @@ public:
 
     GatewayNotice(FakeGateway &gateway, GatewayMessages &messages);
     ~GatewayNotice();
+
+    // The department ids of a company the scope may name; without one, the
+    // seeded members' departments.
+    using DepartmentLookup = std::function<QStringList(const QString &coId)>;
+    void setDepartmentLookup(DepartmentLookup lookup);
 
     void install();
     // Publishes as the control endpoint does; {"ret", "id"} or {"ret": -1, "msg"}.

@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace EnvelopeBuilder;
@@ -117,4 +118,136 @@ TEST_F(GatewayNoticeTest, DeletingAndPublishingNeedARoleOfTwo)
     restored.restoreState(notices->saveState());
     EXPECT_EQ(restored.noticeIds(), notices->noticeIds());
     EXPECT_EQ(restored.notice(made.value("id").toString()).value("title").toString(), QStringLiteral("只给张伟"));
+}
+
+TEST_F(GatewayNoticeTest, ReadReportsStatisticsAndMemberPagesFollowTheScope)
+{
+    // wangqiang (role 2) to zhangwei and lina; lina has read it.
+    const QString id = notices->publish(QJsonObject{{"from", "10003"}, {"title", "周会"}, {"content", "周五开会"},
+                                                   {"scope", QJsonObject{{"scMans", QJsonArray{"10001", "10002"}}}}})
+                           .value("id").toString();
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_EQ(call("10002", 407, {{"noIds", id}}).value("ret").toInt(), 0);
+    // "read" asks for the report until the member made it.
+    EXPECT_EQ(call("10001", 402, {{"noId", id}}).value("object").toObject().value("read").toInt(), 1);
+    EXPECT_EQ(call("10002", 402, {{"noId", id}}).value("object").toObject().value("read").toInt(), 0);
+    EXPECT_EQ(call("10003", 402, {{"noId", id}}).value("object").toObject().value("read").toInt(), 0);  // publisher
+    const QJsonObject counts = call("10003", 408, {{"noId", id}}).value("object").toObject();
+    EXPECT_EQ(counts.value("readed").toInt(), 1);
+    EXPECT_EQ(counts.value("unRead").toInt(), 1);
+    const QJsonArray readers = call("10003", 409, {{"noId", id}, {"page", "1"}, {"size", "14"}}).value("list").toArray();
+    ASSERT_EQ(readers.size(), 1);
+    EXPECT_EQ(readers.first().toObject().value("mid").toString(), "10002");
+    EXPECT_EQ(call("10003", 410, {{"noId", id}, {"page", "1"}, {"size", "14"}}).value("list").toArray().first().toObject().value("mid").toString(),
+              "10001");
+    EXPECT_TRUE(call("10003", 410, {{"noId", id}, {"page", "2"}, {"size", "14"}}).value("list").toArray().isEmpty());
+
+    // Refusals: statistics below role 2, reads and loads outside the scope,
+    // malformed pages.
+    struct Case {
+        const char *mid;
+        int itype;
+        Pairs extra;
+    } refused[] = {
+        {"10002", 408, {{"noId", id}}},
+        {"10002", 409, {{"noId", id}, {"page", "1"}}},
+        {"10002", 410, {{"noId", id}, {"page", "1"}}},
+        {"10003", 409, {{"noId", id}, {"page", "0"}}},
+        {"10003", 410, {{"noId", id}, {"size", "x"}}},
+        {"10001", 407, {{"noIds", "x"}}},
+        {"10001", 407, {{"noIds", "1"}}},
+    };
+    for (const Case &c : refused)
+        EXPECT_LT(call(c.mid, c.itype, c.extra).value("ret").toInt(), 0) << c.mid << " " << c.itype;
+
+    // A department-scoped notice is closed to lina (another department).
+    const QString team = notices->publish(QJsonObject{{"from", "10001"}, {"title", "部门"}, {"content", "内容"},
+                                                     {"scope", QJsonObject{{"scDps", QJsonArray{"30001"}}}}})
+                             .value("id").toString();
+    EXPECT_LT(call("10002", 402, {{"noId", team}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10002", 407, {{"noIds", team}}).value("ret").toInt(), 0);
+
+    // The whole company pages its non-readers by number and keeps reads over a restart.
+    const QString all = notices->publish(QJsonObject{{"from", "10001"}, {"title", "全员"}, {"content", "内容"}})
+                            .value("id").toString();
+    const int unread = call("10001", 408, {{"noId", all}}).value("object").toObject().value("unRead").toInt();
+    ASSERT_GT(unread, 20);
+    QSet<QString> seen;
+    for (int page = 1;; ++page) {
+        const QJsonArray list = call("10001", 410, {{"noId", all}, {"page", QString::number(page)}, {"size", "14"}})
+                                    .value("list").toArray();
+        for (const QJsonValue &v : list)
+            seen.insert(v.toObject().value("mid").toString());
+        if (list.size() < 14)
+            break;
+    }
+    EXPECT_EQ(seen.size(), unread);
+    const QJsonObject saved = notices->saveState();
+    GatewayNotice restored(gateway, *messages);
+    restored.restoreState(saved);
+    EXPECT_EQ(restored.saveState().value("readers"), saved.value("readers"));
+}
+
+TEST_F(GatewayNoticeTest, TheWorldSeedsANoticePartOfItsScopeHasRead)
+{
+    bool found = false;
+    for (const QString &id : notices->noticeIds()) {
+        const QJsonObject counts = call("10001", 408, {{"noId", id}}).value("object").toObject();
+        if (counts.value("readed").toInt() > 0 && counts.value("unRead").toInt() > 0)
+            found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(GatewayNoticeTest, PublishingFromTheFormChecksWhoWhatAndWhom)
+{
+    notices->setDepartmentLookup([](const QString &coId) {
+        return coId == "20001" ? QStringList{"30001", "3000000001"} : QStringList{};
+    });
+    const Pairs good{{"title", "年会"}, {"content", "周六年会"}, {"gmtCreate", "1700000000000"}};
+    const struct {
+        const char *mid;
+        Pairs extra;
+        const char *why;
+    } refused[] = {
+        {"10002", {}, "role 1"},
+        {"10001", {{"title", "  "}}, "blank title"},
+        {"10001", {{"content", ""}}, "empty content"},
+        {"10001", {{"scMids", "10002,nobody"}}, "a stranger in the scope"},
+        {"10001", {{"scDpIds", "99999"}}, "a department of no company"},
+        {"10001", {{"fiId", "never-uploaded"}}, "a file it did not upload"},
+        {"10001", {{"fiId", "1,2,3,4,5,6,7,8,9,10"}}, "ten files"},
+        {"10001", {{"clId", "1"}}, "an unknown category"},
+    };
+    for (const auto &c : refused) {
+        Pairs pairs;
+        for (const auto &[key, value] : good) {
+            const auto own = std::find_if(c.extra.cbegin(), c.extra.cend(), [&](const auto &p) { return p.first == key; });
+            pairs.append({key, own == c.extra.cend() ? value : own->second});
+        }
+        for (const auto &extra : c.extra) {
+            if (std::none_of(good.cbegin(), good.cend(), [&](const auto &p) { return p.first == extra.first; }))
+                pairs.append(extra);
+        }
+        EXPECT_LT(call(c.mid, 404, pairs).value("ret").toInt(), 0) << c.why;
+    }
+    EXPECT_EQ(notices->noticeIds().size(), 30);
+
+    Pairs scoped = good;
+    scoped += Pairs{{"scMids", "10002"}, {"scDpIds", "3000000001"}};
+    const QJsonObject answer = call("10001", 404, scoped);
+    ASSERT_EQ(answer.value("ret").toInt(), 0) << answer.value("msg").toString().toStdString();
+    const QJsonObject notice = answer.value("object").toObject();
+    EXPECT_EQ(notice.value("scDps").toArray().first().toObject().value("dpId").toString(), "3000000001");
+    // lina is told and may read it; wangqiang is outside its scope.
+    EXPECT_EQ(call("10002", 402, {{"noId", notice.value("id").toString()}}).value("ret").toInt(), 0);
+    EXPECT_LT(call("10003", 402, {{"noId", notice.value("id").toString()}}).value("ret").toInt(), 0);
+    EXPECT_FALSE(messages->inbox("10002").isEmpty());
+
+    // A copy names the attachments of the notice it copies.
+    Pairs copy = good;
+    copy += Pairs{{"fiId", "zo/pictures/office.jpg"}};
+    const QJsonObject copied = call("10001", 404, copy).value("object").toObject();
+    EXPECT_EQ(copied.value("imgUrl").toString(), "zo/pictures/office.jpg");
+    EXPECT_EQ(copied.value("files").toArray().size(), 1);
 }

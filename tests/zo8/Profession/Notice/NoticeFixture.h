@@ -12,7 +12,10 @@
 #include "Profession/Notice/NoticeModule.h"
 #include "Profession/Notice/NoticeRegistration.h"
 
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/DepartmentData.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Profession/Contact/ContactModule.h"
 
 #include "GatewayNotice.h"
 
@@ -54,6 +57,7 @@ protected:
     void TearDown() override
     {
         gateway.stop();
+        store.reset();
         noticeGateway.reset();
         DiscussTest::TearDown();
     }
@@ -84,6 +88,26 @@ protected:
     }
     static std::shared_ptr<PelmoMsgGroupData> noticeEntry() { return NoticeModule::talkListEntry(); }
 
+    // A contact store that holds the seeded members only; nobody else can
+    // be fetched.
+    void useContactStore()
+    {
+        QVRDBHelper *helper = QVRDBHelper::shareDBHelper();
+        helper->createTableWithModelClass<CompanyContactData>();
+        helper->executeSQL(QStringLiteral("delete from CompanyContactData"), {}, QStringLiteral("CompanyContactData"));
+        store = std::make_unique<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
+        for (const auto &[mid, name] : {std::pair{"10001", "张伟"}, {"10002", "李娜"}, {"10003", "王强"}}) {
+            auto c = std::make_shared<CompanyContactData>();
+            c->setUserMid(kMid);
+            c->mid = QLatin1String(mid);
+            c->setCoId(kCoId);
+            c->mName = QString::fromUtf8(name);
+            c->status = 1;
+            ASSERT_TRUE(c->inserToStorage());
+        }
+    }
+
+    std::unique_ptr<ContactModule> store;
     std::unique_ptr<GatewayNotice> noticeGateway;
     std::shared_ptr<NoticeModule> module;
     static inline int s_sendNo = 9000;

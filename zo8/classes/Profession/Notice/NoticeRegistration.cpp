@@ -4,9 +4,14 @@
 #include "NoticeModule.h"
 #include "Model/NoticeData.h"
 #include "Model/NoticeTypeData.h"
+#include "Screens/NoticeBaseMansViewController.h"
+#include "Screens/NoticeDetailViewController.h"
 #include "Screens/NoticeMessageViewController.h"
+#include "Screens/NoticeReadedStatisticsViewController.h"
+#include "Screens/NoticeReleaseViewController.h"
 #include "Screens/NoticeTypeViewController.h"
 #include "Screens/NoticeViewController.h"
+#include "Screens/PelmoUploadFailedViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -39,4 +44,10 @@ void NoticeRegistration::registerScreens()
     ControllerManager::registerScreen<NoticeMessageViewController>(NoticeMessageViewController::kIdentifier);
     ControllerManager::registerScreen<NoticeViewController>(NoticeViewController::kIdentifier);
     ControllerManager::registerScreen<NoticeTypeViewController>(NoticeTypeViewController::kIdentifier);
+    ControllerManager::registerScreen<NoticeReleaseViewController>(NoticeReleaseViewController::kIdentifier);
+    ControllerManager::registerScreen<PelmoUploadFailedViewController>(PelmoUploadFailedViewController::kIdentifier);
+    ControllerManager::registerScreen<NoticeDetailViewController>(NoticeDetailViewController::kIdentifier);
+    ControllerManager::registerScreen<NoticeReadedStatisticsViewController>(NoticeReadedStatisticsViewController::kIdentifier);
+    ControllerManager::registerScreen<NoticeReadedMansViewController>(NoticeReadedStatisticsViewController::kReadersIdentifier);
+    ControllerManager::registerScreen<NoticeUnreadedMansViewController>(NoticeReadedStatisticsViewController::kNonReadersIdentifier);
 }

@@ -12,7 +12,9 @@
 #include "ui/Window.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -64,6 +66,7 @@ NoticeTableViewCell::NoticeTableViewCell(QWidget *parent)
     m_pressTimer->setSingleShot(true);
     m_pressTimer->setInterval(kLongPressMs);
     connect(m_pressTimer, &QTimer::timeout, this, [this] {
+        m_longPressed = true;
         if (onLongPress)
             onLongPress();
     });
@@ -144,7 +147,16 @@ void NoticeTableViewCell::layoutSubviews()
 bool NoticeTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: m_pressTimer->start(); break;
+    case QEvent::MouseButtonPress:
+        m_longPressed = false;
+        m_pressAt = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        m_pressTimer->start();
+        break;
+    case QEvent::MouseMove:
+        // A drag (scrolling, pulling) is no long press.
+        if ((static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_pressAt).manhattanLength() > 6)
+            m_pressTimer->stop();
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::Leave:
     case QEvent::Hide: m_pressTimer->stop(); break;

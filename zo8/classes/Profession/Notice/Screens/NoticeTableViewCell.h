@@ -7,8 +7,10 @@
 
 #include "ui/TableViewCell.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 class ImageView;
 class Label;
@@ -38,6 +40,9 @@ public:
 
     QPointer<ViewController> containerViewController;
     std::function<void()> onLongPress;
+    // Whether the press that just ended was a long press (then its release
+    // is no tap); reading clears it.
+    bool takeLongPress() { return std::exchange(m_longPressed, false); }
 
     Label *dateLabel() const { return m_date; }
     Label *titleLabel() const { return m_title; }
@@ -61,4 +66,6 @@ private:
     Label *m_title;
     Label *m_abstract;
     QTimer *m_pressTimer;
+    bool m_longPressed = false;
+    QPoint m_pressAt;
 };

@@ -415,6 +415,9 @@ void NoticeViewController::didSelectRow(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.section != 1 || indexPath.row < 0 || indexPath.row >= m_datas.size())
         return;
+    // The release of a long press is no tap.
+    if (auto *cell = dynamic_cast<NoticeTableViewCell *>(tableView()->cellForRow(indexPath)); cell && cell->takeLongPress())
+        return;
     const auto notice = m_datas.at(indexPath.row);
     if (notice->id < 1) {
         toast(kPendingText);
@@ -552,6 +555,7 @@ void NoticeViewController::uploadFailedCenterAction()
         return;
     }
     pending->setProperty("datas", failed);
+    UIViewControllerPelmo::setCoId(pending, company());
     if (NavigationController *navigation = navigationController())
         navigation->pushViewController(pending);
 }

@@ -1,0 +1,3 @@
+#include "NoticeReadedManData.h"
+
+QVR_MODEL_DEFINE(NoticeReadedManData)
