@@ -1,5 +1,6 @@
 #include "CRMRegistration.h"
 
+#include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
 #include "Profession/CRM/Screens/CRMBatchTransmitViewController.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/CRM/Screens/CRMSearchViewController.h"
@@ -15,4 +16,6 @@ void CRMRegistration::registerScreens()
     ControllerManager::registerScreen<CRMMyLientListcViewController>(CRMMyLientListcViewController::kIdentifier);
     ControllerManager::registerScreen<CRMSearchViewController>(CRMSearchViewController::kIdentifier);
     ControllerManager::registerScreen<CRMBatchTransmitViewController>(CRMBatchTransmitViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMClientNewOrEditTabelViewController>(
+        CRMClientNewOrEditTabelViewController::kIdentifier);
 }
