@@ -3,6 +3,7 @@
 #include "FakeGateway.h"
 #include "GatewayResponse.h"
 #include "GatewayValues.h"
+#include "GatewayWorld.h"
 #include "SourceTree.h"
 
 #include <QElapsedTimer>
@@ -504,6 +505,10 @@ void GatewayCrm::install()
     s.clock.start();
 
     s.nextCustomerId = kFirstCustomerId + count;
+    // Everyone of the company may follow a client, generated colleagues too.
+    const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+    for (auto it = people.cbegin(); it != people.cend(); ++it)
+        s.members.insert(it.key());
     for (const QString &mid : std::as_const(members))
         s.members.insert(mid);
     for (const auto &item : std::as_const(items))

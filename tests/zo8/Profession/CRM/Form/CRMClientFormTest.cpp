@@ -176,11 +176,14 @@ TEST_F(CRMClientFormTest, SaveGuardsAndAFailedSaveSentAgainFromItsEntry)
     EXPECT_NE(entry, 0);
     EXPECT_EQ(gateway.requests(1500).size(), 1);
 
-    // The server takes it now; the same outbox entry goes again.
+    // The server takes it now; the same outbox entry goes again with what
+    // the form holds now.
     crm->install();
+    form->client()->customerName = QStringLiteral("重试客户二");
     form->rightBtnAccomplishAction();
     ASSERT_TRUE(waitForRequests(1500, 2));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clientsNamed(QStringLiteral("重试客户")) == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clientsNamed(QStringLiteral("重试客户二")) == 1; }, 5000));
+    EXPECT_EQ(clientsNamed(QStringLiteral("重试客户")), 0);
     const auto entries = hub.dbModule()->search<PelmoMsgSenderModel>(
         QVRDBWhere(QStringLiteral("msgType=?"), {CRMClientNewOrEditTabelViewController::kOutboxKind}));
     ASSERT_EQ(entries.size(), 1);

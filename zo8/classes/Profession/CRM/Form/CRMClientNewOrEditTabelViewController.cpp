@@ -20,13 +20,16 @@
 #include "Core/Database/SqliteUtil.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Contact/ContactData.h"
+#include "Core/Model/File/TransferStorage.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/NSStrUtil.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
 #include "UIKit/QVREventBlockAlertView.h"
 #include "UIKit/QVRLinkShowTool.h"
 
@@ -627,18 +630,25 @@ void CRMClientNewOrEditTabelViewController::rightBtnAccomplishAction()
         const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(result);
         self->saved(success, answer ? answer->object : QVariant(), answer ? answer->msg : QString());
     };
-    // A failed save is sent again from its outbox entry: the server never
-    // gets the same client twice from this form.
-    if (m_transportId) {
-        const auto entry = outbox->sendMsgRetry(m_transportId, done);
-        if (entry)
-            return;
-        m_transportId = 0;
-    }
     auto param = ServiceParam::param(isDetail() ? 1503 : 1500, screenCoId());
     const QVariantMap fields = saveFields();
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         param->put(it.key(), it.value());
+    // A failed save goes again as the same outbox entry, carrying what the
+    // form holds now: the server never gets the same client twice from it.
+    if (m_transportId) {
+        QVRDBMapper *db = TransferStorage::db();
+        const auto stored = db ? db->searchSingle<PelmoMsgSenderModel>(
+                                     QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(m_transportId)}))
+                               : nullptr;
+        if (stored) {
+            stored->param = QVRJSONSerializingDictionary::QVRJSONString(param->getParams());
+            stored->inserToStorage();
+            if (outbox->sendMsgRetry(m_transportId, done))
+                return;
+        }
+        m_transportId = 0;
+    }
     const auto entry = outbox->sendMsg(
         param, m_client, [](const std::shared_ptr<PelmoMsgSenderModel> &e) { e->msgType = kOutboxKind; }, nullptr,
         done);
