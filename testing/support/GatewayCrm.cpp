@@ -240,8 +240,6 @@ struct GatewayCrm::State {
         QStringList linkNames, phones;
         for (const QJsonValue &v : linkDoc.array()) {
             QJsonObject link = v.toObject();
-            if (link.value("linkName").toString().trimmed().isEmpty())
-                return GatewayValues::failure(QStringLiteral("请填写联系人姓名"));
             if (link.value("linkManId").toString().isEmpty())
                 link.insert("linkManId", QString::number(nextLinkManId++));
             linkNames.append(link.value("linkName").toString());

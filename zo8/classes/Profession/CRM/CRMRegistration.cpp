@@ -1,6 +1,7 @@
 #include "CRMRegistration.h"
 
 #include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
+#include "Profession/CRM/Form/CRMPhoneViewController.h"
 #include "Profession/CRM/Screens/CRMBatchTransmitViewController.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/CRM/Screens/CRMSearchViewController.h"
@@ -18,4 +19,5 @@ void CRMRegistration::registerScreens()
     ControllerManager::registerScreen<CRMBatchTransmitViewController>(CRMBatchTransmitViewController::kIdentifier);
     ControllerManager::registerScreen<CRMClientNewOrEditTabelViewController>(
         CRMClientNewOrEditTabelViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMPhoneViewController>(CRMPhoneViewController::kIdentifier);
 }

@@ -1,12 +1,14 @@
 // The client form against the fake gateway: a new client with every kind of
 // field saved through the outbox, the save guards, a failed save sent again
 // from its outbox entry, a stored client's leave question and its deletion,
-// and the cells' limits and heights.
+// the cells' limits and heights, and the phone-book import in both modes.
 
 #include "../Screens/CRMScreensFixture.h"
 
 #include "Profession/CRM/Form/CRMClientFormCells.h"
 #include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
+#include "Profession/CRM/Form/CRMPhoneViewController.h"
+#include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/CRM/Model/CRMLinkData.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 
@@ -16,6 +18,8 @@
 #include "GatewayOutbox.h"
 #include "GatewayWorkBench.h"
 
+#include "foundation/Dispatch.h"
+#include "services/AddressBook.h"
 #include "ui/OptionPicker.h"
 
 #include <QApplication>
@@ -278,4 +282,125 @@ TEST(CRMClientFormCellsTest, SingleLineLimitAndBlockHeights)
         link.linkSummary = h.summary;
         EXPECT_EQ(CRMCreateClientLinkManGroupTableViewCell::calculate(link), h.height);
     }
+}
+
+namespace {
+
+class BookStandIn : public AddressBook {
+public:
+    void requestAccess(const QString &, AccessCallback callback) override
+    {
+        DispatchQueue::globalQueue()->async([callback] { callback(true); });
+    }
+    QList<AddressBookPerson> copyArrayOfAllPeople(const QString &) override { return people; }
+    QList<AddressBookPerson> people;
+};
+
+}  // namespace
+
+class CRMPhoneImportTest : public CRMClientFormTest {
+protected:
+    void SetUp() override
+    {
+        CRMClientFormTest::SetUp();
+        ControllerManager::registerScreen<CRMPhoneViewController>(CRMPhoneViewController::kIdentifier);
+        hub.dbModule()->createTableWithModelClass(QVRRecordClass::of<LocalPhoneContactData>());
+        hub.dbModule()->deleteWithClass(QVRRecordClass::of<LocalPhoneContactData>(), QVRDBWhere());
+        UserDefaults::standardUserDefaults().removeObjectForKey(UserDefaultsKeyManager::getPhoneContactLastChangeDataKey(kMid));
+        book = std::make_shared<BookStandIn>();
+        const struct {
+            qint64 id;
+            const char *name, *phone, *email;
+        } people[] = {{1, "Alice Chen", "139-0000-0001", "alice@example.com"},
+                      {2, "", "139-0000-0002", nullptr},
+                      {3, "Bob Liu", "139-0000-0003", nullptr},
+                      {4, "Carol Wu", nullptr, "carol@example.com"}};
+        for (const auto &p : people) {
+            AddressBookPerson person;
+            person.recordId = p.id;
+            person.compositeName = QString::fromUtf8(p.name);
+            if (p.phone)
+                person.firstPhone = QString::fromLatin1(p.phone);
+            if (p.email)
+                person.firstEmail = QString::fromLatin1(p.email);
+            book->people.append(person);
+        }
+        AddressBook::setShared(book);
+    }
+    void TearDown() override
+    {
+        CRMClientFormTest::TearDown();
+        AddressBook::setShared(nullptr);
+    }
+    CRMPhoneViewController *openPhone(int type)
+    {
+        auto *phone = static_cast<CRMPhoneViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(CRMPhoneViewController::kIdentifier));
+        phone->setProperty("type", type);
+        home->pushViewController(phone, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return phone->phoneContacts().size() == 4; }, 5000));
+        ScreenTestHelpers::settle();
+        return phone;
+    }
+    // Where an entry of that name shows in the list.
+    static IndexPath rowOf(CRMPhoneViewController *phone, const QString &name)
+    {
+        TableView *table = phone->tableView();
+        for (int s = 0; s < phone->numberOfSections(table); ++s)
+            for (int r = 0; r < phone->numberOfRowsInSection(table, s); ++r) {
+                auto *cell = phone->cellForRow(table, IndexPath{s, r});
+                for (const QLabel *label : cell->findChildren<QLabel *>())
+                    if (label->text() == name)
+                        return IndexPath{s, r};
+            }
+        return IndexPath{-1, -1};
+    }
+    std::shared_ptr<BookStandIn> book;
+};
+
+TEST_F(CRMPhoneImportTest, SingleChoiceFillsOnlyWhatTheEntryHas)
+{
+    auto *form = open();
+    auto link = form->links().first();
+    link->linkMobile = QStringLiteral("13500000000");
+    link->linkPosition = QStringLiteral("经理");
+    form->tableViewCell(nullptr, QStringLiteral("phoneLeadEnter"), QVariant::fromValue(link));
+    ScreenTestHelpers::settle();
+    auto *phone = qobject_cast<CRMPhoneViewController *>(top());
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone->phoneContacts().size() == 4; }, 5000));
+    const IndexPath carol = rowOf(phone, QStringLiteral("Carol Wu"));
+    ASSERT_GE(carol.row, 0);
+    phone->didSelectRow(phone->tableView(), carol);
+    EXPECT_EQ(link->linkName, QStringLiteral("Carol Wu"));
+    EXPECT_EQ(link->linkEmail, QStringLiteral("carol@example.com"));
+    // Carol has no number: the typed one and the position stay.
+    EXPECT_EQ(link->linkMobile, QStringLiteral("13500000000"));
+    EXPECT_EQ(link->linkPosition, QStringLiteral("经理"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top() == form; }, 3000));
+}
+
+TEST_F(CRMPhoneImportTest, TickedEntriesBecomeClientsAndANamelessOneIsPassedOver)
+{
+    auto *phone = openPhone(4);
+    for (const QString &name : {QStringLiteral("Alice Chen"), QStringLiteral("Bob Liu")})
+        phone->didSelectRow(phone->tableView(), rowOf(phone, name));
+    for (const auto &entry : phone->phoneContacts())
+        if (entry->name.isEmpty())
+            entry->selected = true;
+    phone->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1500, 2));
+    QTest::qWait(200);
+    EXPECT_EQ(gateway.requests(1500).size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clientsNamed(QStringLiteral("Bob Liu")) == 1; }, 5000));
+    for (const QJsonObject &c : crm->clients()) {
+        if (c.value(QStringLiteral("customerName")).toString() != QLatin1String("Alice Chen"))
+            continue;
+        EXPECT_EQ(c.value(QStringLiteral("busiStatus")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(c.value(QStringLiteral("mids")).toString(), kMid);
+        const QJsonObject person = c.value(QStringLiteral("linkMans")).toArray().first().toObject();
+        EXPECT_EQ(person.value(QStringLiteral("linkMobile")).toString(), QStringLiteral("13900000001"));
+        EXPECT_EQ(person.value(QStringLiteral("linkEmail")).toString(), QStringLiteral("alice@example.com"));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top() != phone; }, 3000));
 }

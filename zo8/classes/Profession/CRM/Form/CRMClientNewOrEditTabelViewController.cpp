@@ -9,6 +9,7 @@
 #include "Profession/CRM/Model/CrmEnum.h"
 #include "Profession/CRM/Screens/CRMClientRequests.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
+#include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
 #include "Profession/Contact/Picker/ContactsEditTableViewCell.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
@@ -964,18 +965,17 @@ void CRMClientNewOrEditTabelViewController::tableViewCell(TableViewCell *, const
             return;
         phone->setProperty("type", 0);
         if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(phone))
-            comm->setFinishActionCallback([self, link](const QVariant &entry) {
-                if (!self)
+            comm->setFinishActionCallback([self, link](const QVariant &value) {
+                const auto entry = value.value<std::shared_ptr<LocalPhoneContactData>>();
+                if (!self || !entry)
                     return;
-                const QVariantMap person = entry.toMap();
                 // Only what the entry has replaces the typed values.
-                for (const auto &[from, to] : {std::pair{"name", "linkName"}, std::pair{"mobile", "linkMobile"},
-                                               std::pair{"email", "linkEmail"}}) {
-                    const QString value = person.value(QLatin1String(from)).toString();
-                    if (!value.isEmpty())
-                        CRMLinkData::staticMetaObject.property(CRMLinkData::staticMetaObject.indexOfProperty(to))
-                            .writeOnGadget(link.get(), value);
-                }
+                if (NSStrUtil::notEmptyOrNull(entry->name))
+                    link->linkName = entry->name;
+                if (NSStrUtil::notEmptyOrNull(entry->mobile))
+                    link->linkMobile = entry->mobile;
+                if (NSStrUtil::notEmptyOrNull(entry->email))
+                    link->linkEmail = entry->email;
                 self->tableView()->reloadData();
             });
         push(phone);
