@@ -575,6 +575,50 @@ void GatewayCrm::install()
         }
         return GatewayValues::failure(QStringLiteral("客户不存在"));
     });
+    // One contact person added (1507) or changed (1504); a nameless one is refused.
+    auto saveLinkMan = [state, asking](const GatewayRequest &r, bool adding) {
+        QMutexLocker guard(&state->lock);
+        if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
+            return refusal;
+        Client *c = state->findLocked(r.value("customerId"));
+        if (!c || !c->followers.contains(r.value("mid")))
+            return GatewayValues::failure(QStringLiteral("客户不存在"));
+        const QJsonDocument doc = QJsonDocument::fromJson(r.value("linkMans").toUtf8());
+        if (!doc.isObject())
+            return GatewayValues::failure(QStringLiteral("联系人无效"));
+        QJsonObject person = doc.object();
+        if (person.value("linkName").toString().trimmed().isEmpty())
+            return GatewayValues::failure(QStringLiteral("请填写联系人姓名"));
+        QJsonArray links = c->object.value("linkMans").toArray();
+        if (adding) {
+            person.insert("linkManId", QString::number(state->nextLinkManId++));
+            links.append(person);
+        } else {
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < links.size(); ++i)
+                if (links.at(i).toObject().value("linkManId").toString() == r.value("linkManId"))
+                    at = i;
+            if (at < 0)
+                return GatewayValues::failure(QStringLiteral("联系人不存在"));
+            person.insert("linkManId", r.value("linkManId"));
+            links.replace(at, person);
+        }
+        c->object.insert("linkMans", links);
+        QStringList names, phones;
+        for (const QJsonValue &v : std::as_const(links)) {
+            names.append(v.toObject().value("linkName").toString());
+            phones.append(v.toObject().value("linkMobile").toString());
+        }
+        c->object.insert("names", names.join(QLatin1Char(',')));
+        c->linkPhones = phones.join(QLatin1Char(','));
+        state->changes.append(QJsonObject{{"customerId", c->object.value("customerId")},
+                                          {"mid", r.value("mid")},
+                                          {"time", QString::number(QDateTime::currentMSecsSinceEpoch())},
+                                          {"kind", adding ? QStringLiteral("addLinkMan") : QStringLiteral("editLinkMan")}});
+        return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", person}};
+    };
+    m_gateway.on(kAddLinkManRequest, [saveLinkMan](const GatewayRequest &r) { return saveLinkMan(r, true); });
+    m_gateway.on(kEditLinkManRequest, [saveLinkMan](const GatewayRequest &r) { return saveLinkMan(r, false); });
     m_gateway.on(kDeleteLinkManRequest, [state, asking](const GatewayRequest &r) {
         QMutexLocker guard(&state->lock);
         if (const QJsonObject refusal = asking(r); !refusal.isEmpty())

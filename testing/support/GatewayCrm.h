@@ -21,7 +21,8 @@
 // "linkMans" JSON list, each with a name; "mids" followers of the company,
 // at least one); 1502 answers a client the member follows; 1505 deletes one
 // (followers, or members of role 3 and up), kept in the
-// deleted clients; 1506 removes a contact person. Every save keeps a change
+// deleted clients; 1506 removes a contact person, 1507 adds and 1504
+// changes one ("linkMans": one person's JSON text, with a name). Every save keeps a change
 // entry for the history.
 // Timeline entries (another member's edits) apply once they fall due,
 // counted from install(). Loopback control: POST /local/crm {"from",
@@ -45,6 +46,8 @@ public:
     static constexpr int kEditRequest = 1503;
     static constexpr int kDeleteRequest = 1505;
     static constexpr int kDeleteLinkManRequest = 1506;
+    static constexpr int kEditLinkManRequest = 1504;
+    static constexpr int kAddLinkManRequest = 1507;
 
     explicit GatewayCrm(FakeGateway &gateway);
     ~GatewayCrm();

@@ -1,6 +1,7 @@
 #include "CRMRegistration.h"
 
 #include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
+#include "Profession/CRM/Form/CRMLinkMansInfoViewController.h"
 #include "Profession/CRM/Form/CRMPhoneViewController.h"
 #include "Profession/CRM/Screens/CRMBatchTransmitViewController.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
@@ -20,4 +21,5 @@ void CRMRegistration::registerScreens()
     ControllerManager::registerScreen<CRMClientNewOrEditTabelViewController>(
         CRMClientNewOrEditTabelViewController::kIdentifier);
     ControllerManager::registerScreen<CRMPhoneViewController>(CRMPhoneViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMLinkMansInfoViewController>(CRMLinkMansInfoViewController::kIdentifier);
 }

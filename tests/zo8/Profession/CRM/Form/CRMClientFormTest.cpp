@@ -1,12 +1,14 @@
 // The client form against the fake gateway: a new client with every kind of
 // field saved through the outbox, the save guards, a failed save sent again
 // from its outbox entry, a stored client's leave question and its deletion,
-// the cells' limits and heights, and the phone-book import in both modes.
+// the contact-person editor, the cells' limits and heights, and the
+// phone-book import in both modes.
 
 #include "../Screens/CRMScreensFixture.h"
 
 #include "Profession/CRM/Form/CRMClientFormCells.h"
 #include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
+#include "Profession/CRM/Form/CRMLinkMansInfoViewController.h"
 #include "Profession/CRM/Form/CRMPhoneViewController.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/CRM/Model/CRMLinkData.h"
@@ -44,6 +46,7 @@ protected:
         CRMScreensTest::SetUpTestSuite();
         ControllerManager::registerScreen<CRMClientNewOrEditTabelViewController>(
             CRMClientNewOrEditTabelViewController::kIdentifier);
+        ControllerManager::registerScreen<CRMLinkMansInfoViewController>(CRMLinkMansInfoViewController::kIdentifier);
     }
 
     void SetUp() override
@@ -403,4 +406,57 @@ TEST_F(CRMPhoneImportTest, TickedEntriesBecomeClientsAndANamelessOneIsPassedOver
         EXPECT_EQ(person.value(QStringLiteral("linkEmail")).toString(), QStringLiteral("alice@example.com"));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return top() != phone; }, 3000));
+}
+
+TEST_F(CRMClientFormTest, TheEditorAddsAndChangesContactPersonsAndTheFormReloadsThem)
+{
+    const QString id = crm->clients().first().value(QStringLiteral("customerId")).toString();
+    auto *form = open(id);
+    const qsizetype before = form->links().size();
+
+    // Adding: a nameless person is refused; named, the same entry goes again.
+    form->addLinkmanAction();
+    ScreenTestHelpers::settle();
+    auto *editor = qobject_cast<CRMLinkMansInfoViewController *>(top());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->navigationItem()->title(), QStringLiteral("添加联系人"));
+    editor->draft()->linkMobile = QStringLiteral("13700000007");
+    editor->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1507, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->pendingTransportId() != 0 && top() == editor; }, 5000));
+    editor->draft()->linkName = QStringLiteral("孙静");
+    editor->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1507, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == form; }, 5000));
+    EXPECT_EQ(hub.dbModule()
+                  ->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"),
+                                                           {CRMLinkMansInfoViewController::kOutboxKind}))
+                  .size(),
+              1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().size() == before + 1; }, 5000));
+    const auto added = form->links().last();
+    EXPECT_EQ(added->linkName, QStringLiteral("孙静"));
+    EXPECT_FALSE(added->linkManId.isEmpty());
+
+    // Changing: the eight keys go with the person's id; untouched ones keep
+    // their loaded values.
+    added->linkPosition = QStringLiteral("采购");  // as loaded, not typed
+    form->tableViewCell(nullptr, QStringLiteral("edit"), QVariant::fromValue(added));
+    ScreenTestHelpers::settle();
+    editor = qobject_cast<CRMLinkMansInfoViewController *>(top());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->navigationItem()->title(), QStringLiteral("编辑联系人"));
+    LocalPhoneContactData entryWithoutMail;
+    entryWithoutMail.name = QStringLiteral("孙静静");
+    editor->takeEntry(entryWithoutMail);
+    editor->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1504, 1));
+    const auto request = gateway.lastRequest(1504);
+    EXPECT_EQ(request->value(QStringLiteral("linkManId")), added->linkManId);
+    const QJsonObject person = QJsonDocument::fromJson(request->value(QStringLiteral("linkMans")).toUtf8()).object();
+    EXPECT_EQ(person.size(), 8);
+    EXPECT_EQ(person.value(QStringLiteral("linkName")).toString(), QStringLiteral("孙静静"));
+    EXPECT_EQ(person.value(QStringLiteral("linkMobile")).toString(), QStringLiteral("13700000007"));
+    EXPECT_EQ(person.value(QStringLiteral("linkPosition")).toString(), QStringLiteral("采购"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().last()->linkName == QStringLiteral("孙静静"); }, 5000));
 }

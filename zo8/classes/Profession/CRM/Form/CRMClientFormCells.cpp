@@ -59,7 +59,7 @@ CRMCreateTableViewCell::CRMCreateTableViewCell(const QString &reuseIdentifier, Q
     connect(m_textField, &QLineEdit::textEdited, this, [this](const QString &text) {
         // A change that would pass the limit is refused whole; deleting
         // always goes through.
-        if (text.size() > kMaxLength && text.size() > m_before.size()) {
+        if (m_maxLength > 0 && text.size() > m_maxLength && text.size() > m_before.size()) {
             const int cursor = m_textField->cursorPosition() - int(text.size() - m_before.size());
             m_textField->setText(m_before);
             m_textField->setCursorPosition(qBound(0, cursor, int(m_before.size())));

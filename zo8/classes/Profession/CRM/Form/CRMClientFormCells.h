@@ -31,6 +31,8 @@ public:
     void configuration(void *model, const QMetaObject *meta, const QString &propertyName, const QString &caption,
                        bool readOnly);
     QLineEdit *textField() const { return m_textField; }
+    // 0: no limit.
+    void setMaxLength(int length) { m_maxLength = length; }
     // Whether `replacement` may replace `length` characters of `current`.
     static bool shouldChange(const QString &current, int length, const QString &replacement);
 
@@ -41,6 +43,7 @@ private:
     const QMetaObject *m_meta = nullptr;
     QString m_propertyName;
     QString m_before;
+    int m_maxLength = kMaxLength;
 };
 
 class CRMCreateRemarkTableViewCell : public QVRCustomSeparatorCell {

@@ -638,16 +638,8 @@ void CRMClientNewOrEditTabelViewController::rightBtnAccomplishAction()
     // A failed save goes again as the same outbox entry, carrying what the
     // form holds now: the server never gets the same client twice from it.
     if (m_transportId) {
-        QVRDBMapper *db = TransferStorage::db();
-        const auto stored = db ? db->searchSingle<PelmoMsgSenderModel>(
-                                     QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(m_transportId)}))
-                               : nullptr;
-        if (stored) {
-            stored->param = QVRJSONSerializingDictionary::QVRJSONString(param->getParams());
-            stored->inserToStorage();
-            if (outbox->sendMsgRetry(m_transportId, done))
-                return;
-        }
+        if (CRMClientRequests::resend(*outbox, m_transportId, param, done))
+            return;
         m_transportId = 0;
     }
     const auto entry = outbox->sendMsg(
@@ -675,7 +667,7 @@ void CRMClientNewOrEditTabelViewController::saved(bool success, const QVariant &
 
 void CRMClientNewOrEditTabelViewController::uploadStatusChanged(const Notification &notification)
 {
-    const auto entry = notification.object.value<std::shared_ptr<PelmoMsgSenderModel>>();
+    const auto entry = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
     if (entry && entry->msgType == kLinkManOutboxKind && isDetail())
         loadLinks();
 }
