@@ -17,6 +17,8 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 
+#include "UIKit/QVRLinkShowTool.h"
+
 #include "GatewayOutbox.h"
 #include "GatewayWorkBench.h"
 
@@ -459,4 +461,34 @@ TEST_F(CRMClientFormTest, TheEditorAddsAndChangesContactPersonsAndTheFormReloads
     EXPECT_EQ(person.value(QStringLiteral("linkMobile")).toString(), QStringLiteral("13700000007"));
     EXPECT_EQ(person.value(QStringLiteral("linkPosition")).toString(), QStringLiteral("采购"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().last()->linkName == QStringLiteral("孙静静"); }, 5000));
+}
+
+TEST_F(CRMClientFormTest, OnlyDialableNumbersReachTheDesktop)
+{
+    auto *form = open(crm->clients().first().value(QStringLiteral("customerId")).toString());
+    QList<QUrl> opened;
+    QVRLinkShowTool::setUrlOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    struct Case {
+        QString number;
+        bool dialled;
+    };
+    for (const Case &c : {Case{QStringLiteral("0571-8888 1234"), true}, Case{QStringLiteral("+8613900000001"), true},
+                          Case{QStringLiteral("javascript:alert(1)"), false}, Case{QStringLiteral("123;rm -rf"), false},
+                          Case{QString(), false}}) {
+        SCOPED_TRACE(c.number.toStdString());
+        opened.clear();
+        auto link = std::make_shared<CRMLinkData>();
+        link->linkManId = QStringLiteral("1");
+        link->linkTelephone = c.number;
+        link->linkMobile = c.number;
+        form->tableViewCell(nullptr, QStringLiteral("makeTel"), QVariant::fromValue(link));
+        form->tableViewCell(nullptr, QStringLiteral("makeMobile"), QVariant::fromValue(link));
+        ASSERT_EQ(opened.size(), c.dialled ? 2 : 0);
+        if (c.dialled)
+            EXPECT_EQ(opened.first().scheme(), QStringLiteral("tel"));
+    }
+    QVRLinkShowTool::setUrlOpener({});
 }
