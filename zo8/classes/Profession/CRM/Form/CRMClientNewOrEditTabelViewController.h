@@ -11,6 +11,7 @@
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
@@ -131,7 +132,8 @@ private:
     qint64 m_transportId = 0;
     quint64 m_linksGeneration = 0;
     // Region picker.
-    QWidget *m_coverView = nullptr;
+    // Lives on the window while shown; either may go first.
+    QPointer<QWidget> m_coverView;
     QWidget *m_pickerView = nullptr;
     OptionPicker *m_areaPicker = nullptr;
     std::unique_ptr<SqliteUtil> m_regionDb;
