@@ -3,6 +3,7 @@
 #include "FakeGateway.h"
 #include "GatewayResponse.h"
 #include "GatewayValues.h"
+#include "GatewayWorld.h"
 #include "SourceTree.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +127,34 @@ double metresBetween(double lat1, double lon1, double lat2, double lon2)
     return 2 * kEarth * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
+// "province city area" of an area id of the shipped region database; empty
+// for an unknown one.
+QString areaText(qint64 areaId)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray path = sourceFile(QStringLiteral("resources/region/peilmodb.db")).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QString();
+    }
+    QString text;
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "select p.name, c.name, a.area_name from area_data a join city_data c on c.id = a.city_id "
+                      "join province_data p on p.id = c.province_i where a.area_id = ?";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, areaId);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList parts;
+            for (int i = 0; i < 3; ++i)
+                parts.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i))));
+            text = parts.join(QLatin1Char(' '));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return text;
+}
+
 }  // namespace crmgateway
 
 using namespace crmgateway;
@@ -134,6 +165,136 @@ struct GatewayCrm::State {
     QList<Client> clients;
     QList<Pending> timeline;
     QElapsedTimer clock;
+    QSet<QString> members;                       // the company's member ids
+    QMap<QString, int> roles;                    // member id -> role
+    QMap<QString, QSet<QString>> optionValues;   // item key -> option texts
+    QList<QJsonObject> deleted;
+    QList<QJsonObject> changes;                  // one entry per edit, for the history
+    qint64 nextCustomerId = 0;
+    qint64 nextLinkManId = 9300000001LL;
+
+    Client *findLocked(const QString &id)
+    {
+        for (Client &c : clients)
+            if (c.object.value("customerId").toString() == id)
+                return &c;
+        return nullptr;
+    }
+
+    // The saved form of a 1500/1503 request into `c`; a refusal or {}.
+    QJsonObject saveLocked(const GatewayRequest &r, Client &c, bool creating)
+    {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(r.value("customer").toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            return GatewayValues::failure(QStringLiteral("客户资料无效"));
+        const QJsonObject customer = doc.object();
+        const QString name = customer.value("customerName").toString().trimmed();
+        if (name.isEmpty())
+            return GatewayValues::failure(QStringLiteral("请填写客户名称"));
+        const QStringList mids = r.value("mids").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (mids.isEmpty())
+            return GatewayValues::failure(QStringLiteral("至少选择一个跟进人"));
+        for (const QString &mid : mids)
+            if (!members.contains(mid))
+                return GatewayValues::failure(QStringLiteral("跟进人不在本企业"));
+        QString status = c.object.value("busiStatus").toString();
+        if (customer.contains("busiStatus")) {
+            qint64 code = 0;
+            if (!isWhole(GatewayValues::text(customer.value("busiStatus")), &code, 1, 5))
+                return GatewayValues::failure(QStringLiteral("跟进进度无效"));
+            status = QString::number(code);
+        }
+        if (status.isEmpty())
+            status = QStringLiteral("1");
+        QString areaId = c.object.value("areaId").toString();
+        QString areaName = c.object.value("areaName").toString();
+        if (customer.contains("areaId")) {
+            qint64 id = 0;
+            const QString text = GatewayValues::text(customer.value("areaId"));
+            if (!isWhole(text, &id, 1, 99999999) || (areaName = areaText(id)).isEmpty())
+                return GatewayValues::failure(QStringLiteral("地区无效"));
+            areaId = QString::number(id);
+        }
+        QJsonArray info;
+        QString classify, level, industry;
+        if (customer.contains("info")) {
+            const QJsonDocument infoDoc = QJsonDocument::fromJson(customer.value("info").toString().toUtf8());
+            if (!infoDoc.isArray())
+                return GatewayValues::failure(QStringLiteral("信息项无效"));
+            for (const QJsonValue &v : infoDoc.array()) {
+                const QString key = v.toObject().value("dictKey").toString();
+                const QString value = v.toObject().value("dictValue").toString();
+                if (!optionValues.value(key).contains(value))
+                    return GatewayValues::failure(QStringLiteral("信息项无效"));
+                info.append(QJsonObject{{"dictKey", key}, {"dictValue", value}});
+                (key == QLatin1String("customer_class") ? classify
+                 : key == QLatin1String("customer_level") ? level
+                                                          : industry) = value;
+            }
+        }
+        const QJsonDocument linkDoc = QJsonDocument::fromJson(r.value("linkMans").toUtf8());
+        if (!r.value("linkMans").isEmpty() && !linkDoc.isArray())
+            return GatewayValues::failure(QStringLiteral("联系人无效"));
+        QJsonArray links;
+        QStringList linkNames, phones;
+        for (const QJsonValue &v : linkDoc.array()) {
+            QJsonObject link = v.toObject();
+            if (link.value("linkManId").toString().isEmpty())
+                link.insert("linkManId", QString::number(nextLinkManId++));
+            linkNames.append(link.value("linkName").toString());
+            phones.append(link.value("linkMobile").toString());
+            links.append(link);
+        }
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (creating) {
+            c.created = now;
+            c.object.insert("customerId", QString::number(nextCustomerId++));
+            c.object.insert("gmtCreate", QString::number(now));
+            c.object.insert("coId", coId);
+        }
+        c.modified = now;
+        c.followers = mids;
+        c.linkPhones = phones.join(QLatin1Char(','));
+        const double lat = r.value("pointx").toDouble();
+        const double lon = r.value("pointy").toDouble();
+        if (!r.value("pointx").isEmpty()) {
+            c.lat = lat;
+            c.lon = lon;
+            c.object.insert("px", r.value("pointx"));
+            c.object.insert("py", r.value("pointy"));
+            c.object.insert("orientationName", r.value("adName"));
+            c.object.insert("adName", r.value("adName"));
+        }
+        c.object.insert("customerName", name);
+        c.object.insert("busiStatus", status);
+        c.object.insert("areaId", areaId);
+        c.object.insert("areaName", areaName);
+        c.object.insert("addr", customer.value("addr").toString());
+        c.object.insert("summary", customer.value("summary").toString());
+        c.object.insert("info", QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
+        c.object.insert("clientClassify", classify);
+        c.object.insert("clientLevel", level);
+        c.object.insert("clientIndustry", industry);
+        c.object.insert("names", linkNames.join(QLatin1Char(',')));
+        c.object.insert("linkMans", links);
+        c.object.insert("mids", mids.join(QLatin1Char(',')));
+        c.object.insert("gmtModify", QString::number(now));
+        changes.append(QJsonObject{{"customerId", c.object.value("customerId")},
+                                   {"mid", r.value("mid")},
+                                   {"time", QString::number(now)},
+                                   {"kind", creating ? QStringLiteral("create") : QStringLiteral("edit")}});
+        return {};
+    }
+
+    // The detail answer of a client: linkMans as their JSON text.
+    static QJsonObject detail(const Client &c)
+    {
+        QJsonObject o = c.object;
+        o.insert("linkMans", QString::fromUtf8(QJsonDocument(c.object.value("linkMans").toArray()).toJson(QJsonDocument::Compact)));
+        o.insert("customerAddress", c.object.value("addr"));
+        return o;
+    }
 
     void applyDue()
     {
@@ -189,6 +350,12 @@ QList<QJsonObject> GatewayCrm::clients() const
     return out;
 }
 
+QList<QJsonObject> GatewayCrm::deletedClients() const
+{
+    QMutexLocker guard(&m_state->lock);
+    return m_state->deleted;
+}
+
 QJsonObject GatewayCrm::edit(const QJsonObject &change)
 {
     QMutexLocker guard(&m_state->lock);
@@ -208,6 +375,7 @@ void GatewayCrm::install()
     for (const QJsonValue &value : world.value("members").toArray()) {
         const QJsonObject m = value.toObject();
         members.append(GatewayValues::text(m.value("mid")));
+        s.roles.insert(members.last(), m.value("roleId").toInt(1));
         names.insert(members.last(), m.value("mName").toString());
     }
     // The option texts of the work bench's items, by item key.
@@ -334,7 +502,144 @@ void GatewayCrm::install()
     }
     s.clock.start();
 
+    s.nextCustomerId = kFirstCustomerId + count;
+    // Everyone of the company may follow a client, generated colleagues too.
+    const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+    for (auto it = people.cbegin(); it != people.cend(); ++it)
+        s.members.insert(it.key());
+    for (const QString &mid : std::as_const(members))
+        s.members.insert(mid);
+    for (const auto &item : std::as_const(items))
+        s.optionValues.insert(item.first, QSet<QString>(item.second.cbegin(), item.second.cend()));
+
     std::shared_ptr<State> state = m_state;
+    auto asking = [state](const GatewayRequest &r) -> QJsonObject {
+        if (!state->members.contains(r.value("mid")))
+            return GatewayValues::failure(QStringLiteral("缺少成员"));
+        if (r.value("mCoId") != state->coId)
+            return GatewayValues::failure(QStringLiteral("无权查看该企业的客户"));
+        return {};
+    };
+    m_gateway.on(kCreateRequest, [state, asking](const GatewayRequest &r) {
+        QMutexLocker guard(&state->lock);
+        if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
+            return refusal;
+        Client c;
+        const QJsonObject refusal = state->saveLocked(r, c, true);
+        if (!refusal.isEmpty())
+            return refusal;
+        state->clients.append(c);
+        QJsonObject o = c.object;
+        o.remove("linkMans");
+        return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", o}};
+    });
+    m_gateway.on(kEditRequest, [state, asking](const GatewayRequest &r) {
+        QMutexLocker guard(&state->lock);
+        if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
+            return refusal;
+        Client *c = state->findLocked(r.value("customerId"));
+        if (!c || !c->followers.contains(r.value("mid")))
+            return GatewayValues::failure(QStringLiteral("客户不存在"));
+        Client copy = *c;
+        const QJsonObject refusal = state->saveLocked(r, copy, false);
+        if (!refusal.isEmpty())
+            return refusal;
+        *c = copy;
+        QJsonObject o = c->object;
+        o.remove("linkMans");
+        return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", o}};
+    });
+    m_gateway.on(kDetailRequest, [state, asking](const GatewayRequest &r) {
+        QMutexLocker guard(&state->lock);
+        state->applyDue();
+        if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
+            return refusal;
+        const Client *c = state->findLocked(r.value("customerId"));
+        if (!c || !c->followers.contains(r.value("mid")))
+            return GatewayValues::failure(QStringLiteral("客户不存在"));
+        return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", State::detail(*c)}};
+    });
+    m_gateway.on(kDeleteRequest, [state, asking](const GatewayRequest &r) {
+        QMutexLocker guard(&state->lock);
+        if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
+            return refusal;
+        for (qsizetype i = 0; i < state->clients.size(); ++i) {
+            const Client &c = state->clients.at(i);
+            if (c.object.value("customerId").toString() != r.value("customerId"))
+                continue;
+            if (!c.followers.contains(r.value("mid")) && state->roles.value(r.value("mid")) < 3)
+                return GatewayValues::failure(QStringLiteral("只有跟进人可以删除客户"));
+            state->deleted.append(c.object);
+            state->clients.removeAt(i);
+            return QJsonObject{{"ret", 0}, {"msg", QString()}};
+        }
+        return GatewayValues::failure(QStringLiteral("客户不存在"));
+    });
+    // One contact person added (1507) or changed (1504); a nameless one is refused.
+    auto saveLinkMan = [state, asking](const GatewayRequest &r, bool adding) {
+        QMutexLocker guard(&state->lock);
+        if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
+            return refusal;
+        Client *c = state->findLocked(r.value("customerId"));
+        if (!c || !c->followers.contains(r.value("mid")))
+            return GatewayValues::failure(QStringLiteral("客户不存在"));
+        const QJsonDocument doc = QJsonDocument::fromJson(r.value("linkMans").toUtf8());
+        if (!doc.isObject())
+            return GatewayValues::failure(QStringLiteral("联系人无效"));
+        QJsonObject person = doc.object();
+        if (person.value("linkName").toString().trimmed().isEmpty())
+            return GatewayValues::failure(QStringLiteral("请填写联系人姓名"));
+        QJsonArray links = c->object.value("linkMans").toArray();
+        if (adding) {
+            person.insert("linkManId", QString::number(state->nextLinkManId++));
+            links.append(person);
+        } else {
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < links.size(); ++i)
+                if (links.at(i).toObject().value("linkManId").toString() == r.value("linkManId"))
+                    at = i;
+            if (at < 0)
+                return GatewayValues::failure(QStringLiteral("联系人不存在"));
+            person.insert("linkManId", r.value("linkManId"));
+            links.replace(at, person);
+        }
+        c->object.insert("linkMans", links);
+        QStringList names, phones;
+        for (const QJsonValue &v : std::as_const(links)) {
+            names.append(v.toObject().value("linkName").toString());
+            phones.append(v.toObject().value("linkMobile").toString());
+        }
+        c->object.insert("names", names.join(QLatin1Char(',')));
+        c->linkPhones = phones.join(QLatin1Char(','));
+        state->changes.append(QJsonObject{{"customerId", c->object.value("customerId")},
+                                          {"mid", r.value("mid")},
+                                          {"time", QString::number(QDateTime::currentMSecsSinceEpoch())},
+                                          {"kind", adding ? QStringLiteral("addLinkMan") : QStringLiteral("editLinkMan")}});
+        return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", person}};
+    };
+    m_gateway.on(kAddLinkManRequest, [saveLinkMan](const GatewayRequest &r) { return saveLinkMan(r, true); });
+    m_gateway.on(kEditLinkManRequest, [saveLinkMan](const GatewayRequest &r) { return saveLinkMan(r, false); });
+    m_gateway.on(kDeleteLinkManRequest, [state, asking](const GatewayRequest &r) {
+        QMutexLocker guard(&state->lock);
+        if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
+            return refusal;
+        Client *c = state->findLocked(r.value("customerId"));
+        if (!c || !c->followers.contains(r.value("mid")))
+            return GatewayValues::failure(QStringLiteral("客户不存在"));
+        QJsonArray links;
+        bool found = false;
+        for (const QJsonValue &v : c->object.value("linkMans").toArray()) {
+            if (v.toObject().value("linkManId").toString() == r.value("linkManId"))
+                found = true;
+            else
+                links.append(v);
+        }
+        if (!found)
+            return GatewayValues::failure(QStringLiteral("联系人不存在"));
+        c->object.insert("linkMans", links);
+        return QJsonObject{{"ret", 0}, {"msg", QString()}};
+    });
+
     m_gateway.on(kListRequest, [state](const GatewayRequest &r) {
         QMutexLocker guard(&state->lock);
         state->applyDue();

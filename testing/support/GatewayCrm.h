@@ -16,6 +16,14 @@
 // (kilometres around "pointx"/"pointy"), "page" and "size". A nearby answer
 // carries each client's "distance" in metres. Malformed numbers, unknown
 // kinds and another company are refused with a message.
+// 1500 creates and 1503 changes a client ("customer" JSON text with
+// "customerName", "busiStatus" 1-5, "areaId" of the region database, "info";
+// "linkMans" JSON list, each with a name; "mids" followers of the company,
+// at least one); 1502 answers a client the member follows; 1505 deletes one
+// (followers, or members of role 3 and up), kept in the
+// deleted clients; 1506 removes a contact person, 1507 adds and 1504
+// changes one ("linkMans": one person's JSON text, with a name). Every save keeps a change
+// entry for the history.
 // Timeline entries (another member's edits) apply once they fall due,
 // counted from install(). Loopback control: POST /local/crm {"from",
 // "customerId", "busiStatus" | "customerName"} makes a follower edit a
@@ -33,6 +41,13 @@ class GatewayCrm {
 public:
     static constexpr qint64 kFirstCustomerId = 9100000001LL;
     static constexpr int kListRequest = 1501;
+    static constexpr int kCreateRequest = 1500;
+    static constexpr int kDetailRequest = 1502;
+    static constexpr int kEditRequest = 1503;
+    static constexpr int kDeleteRequest = 1505;
+    static constexpr int kDeleteLinkManRequest = 1506;
+    static constexpr int kEditLinkManRequest = 1504;
+    static constexpr int kAddLinkManRequest = 1507;
 
     explicit GatewayCrm(FakeGateway &gateway);
     ~GatewayCrm();
@@ -42,6 +57,8 @@ public:
     QList<QJsonObject> clients() const;
     // A follower's edit, as the control endpoint makes it; {"ret"} or a refusal.
     QJsonObject edit(const QJsonObject &change);
+    // The deleted clients, oldest first.
+    QList<QJsonObject> deletedClients() const;
 
 private:
     struct State;

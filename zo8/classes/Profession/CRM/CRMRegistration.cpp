@@ -1,5 +1,8 @@
 #include "CRMRegistration.h"
 
+#include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
+#include "Profession/CRM/Form/CRMLinkMansInfoViewController.h"
+#include "Profession/CRM/Form/CRMPhoneViewController.h"
 #include "Profession/CRM/Screens/CRMBatchTransmitViewController.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/CRM/Screens/CRMSearchViewController.h"
@@ -15,4 +18,8 @@ void CRMRegistration::registerScreens()
     ControllerManager::registerScreen<CRMMyLientListcViewController>(CRMMyLientListcViewController::kIdentifier);
     ControllerManager::registerScreen<CRMSearchViewController>(CRMSearchViewController::kIdentifier);
     ControllerManager::registerScreen<CRMBatchTransmitViewController>(CRMBatchTransmitViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMClientNewOrEditTabelViewController>(
+        CRMClientNewOrEditTabelViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMPhoneViewController>(CRMPhoneViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMLinkMansInfoViewController>(CRMLinkMansInfoViewController::kIdentifier);
 }

@@ -7,7 +7,12 @@
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/Public/Place/NSMapUtil.h"
 
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/TransferStorage.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Model/RecordJson.h"
@@ -62,6 +67,20 @@ QVRHttpRequestPtr send(const std::shared_ptr<ServiceParam> &param, std::function
             if (failure)
                 failure(error.isValid() ? error.toString() : QString());
         });
+}
+
+bool resend(PelmoMsgSenderModule &outbox, qint64 transportId, const std::shared_ptr<ServiceParam> &param,
+            std::function<void(bool success, const QVRResponsePtr &result)> done)
+{
+    QVRDBMapper *db = TransferStorage::db();
+    const auto stored = db ? db->searchSingle<PelmoMsgSenderModel>(
+                                 QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(transportId)}))
+                           : nullptr;
+    if (!stored)
+        return false;
+    stored->param = QVRJSONSerializingDictionary::QVRJSONString(param->getParams());
+    stored->inserToStorage();
+    return outbox.sendMsgRetry(transportId, std::move(done)) != nullptr;
 }
 
 void toast(QWidget *view, const QString &text)

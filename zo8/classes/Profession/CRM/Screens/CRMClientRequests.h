@@ -20,6 +20,7 @@ class CRMClientData;
 class CRMClientInformationData;
 class CRMClientScreeningDelete;
 class CRMClientScreeningView;
+class PelmoMsgSenderModule;
 class ServiceParam;
 class TableView;
 class TableViewCell;
@@ -69,6 +70,10 @@ TableViewCell *clientCell(TableView *tableView, const std::shared_ptr<CRMClientD
 void registerClientCells(TableView *tableView);
 // Slides the panel host to `to` in `ms`; `done` runs when it stops.
 void slide(QWidget *host, const QPoint &to, int ms, std::function<void()> done = {});
+// Sends a stored outbox entry again with `param` as its request; false when
+// the entry is gone (the caller then sends a new one).
+bool resend(PelmoMsgSenderModule &outbox, qint64 transportId, const std::shared_ptr<ServiceParam> &param,
+            std::function<void(bool success, const QVRResponsePtr &result)> done);
 // Makes the screen of `identifier`, or logs that the feature is not there.
 ViewController *make(const QString &identifier);
 

@@ -16,6 +16,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -503,7 +504,13 @@ void CRMMyLientListcViewController::didSelectRow(TableView *tableView, const Ind
     if (!client)
         return;
     if (m_type) {
-        if (ViewController *follow = CRMClientRequests::make(QStringLiteral("CRMFollowRecordViewController"))) {
+        // Until the follow timeline is there, a row opens the client itself.
+        if (!ControllerManager::contains(QStringLiteral("CRMFollowRecordViewController"))) {
+            if (ViewController *form = CRMClientRequests::make(QStringLiteral("CRMClientNewOrEditTabelViewController"))) {
+                form->setProperty("customerId", client->customerId);
+                push(form);
+            }
+        } else if (ViewController *follow = CRMClientRequests::make(QStringLiteral("CRMFollowRecordViewController"))) {
             follow->setProperty("customerId", client->customerId);
             follow->setProperty("customerName", client->customerName);
             push(follow);

@@ -1,0 +1,494 @@
+// The client form against the fake gateway: a new client with every kind of
+// field saved through the outbox, the save guards, a failed save sent again
+// from its outbox entry, a stored client's leave question and its deletion,
+// the contact-person editor, the cells' limits and heights, and the
+// phone-book import in both modes.
+
+#include "../Screens/CRMScreensFixture.h"
+
+#include "Profession/CRM/Form/CRMClientFormCells.h"
+#include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
+#include "Profession/CRM/Form/CRMLinkMansInfoViewController.h"
+#include "Profession/CRM/Form/CRMPhoneViewController.h"
+#include "Profession/Contact/Model/LocalPhoneContactData.h"
+#include "Profession/CRM/Model/CRMLinkData.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
+
+#include "UIKit/QVRLinkShowTool.h"
+
+#include "GatewayOutbox.h"
+#include "GatewayWorkBench.h"
+
+#include "foundation/Dispatch.h"
+#include "services/AddressBook.h"
+#include "ui/OptionPicker.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// Text as an input method commits it, one key event per character.
+static void typeText(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+}
+
+class CRMClientFormTest : public CRMScreensTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        CRMScreensTest::SetUpTestSuite();
+        ControllerManager::registerScreen<CRMClientNewOrEditTabelViewController>(
+            CRMClientNewOrEditTabelViewController::kIdentifier);
+        ControllerManager::registerScreen<CRMLinkMansInfoViewController>(CRMLinkMansInfoViewController::kIdentifier);
+    }
+
+    void SetUp() override
+    {
+        CRMScreensTest::SetUp();
+        bench = std::make_unique<GatewayWorkBench>(gateway);
+        bench->install();
+        outbox = std::make_unique<GatewayOutbox>(gateway);
+        outbox->install();
+        hub.dbModule()->createTableWithModelClass(QVRRecordClass::of<PelmoMsgSenderModel>());
+        hub.dbModule()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
+        savedOutbox = hub.msgSenderMoudle();
+        hub.setMsgSenderMoudle(std::make_shared<PelmoMsgSenderModule>());
+    }
+    void TearDown() override
+    {
+        CRMScreensTest::TearDown();
+        hub.setMsgSenderMoudle(savedOutbox);
+    }
+
+    CRMClientNewOrEditTabelViewController *open(const QString &customerId = {})
+    {
+        auto *form = static_cast<CRMClientNewOrEditTabelViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(CRMClientNewOrEditTabelViewController::kIdentifier));
+        if (!customerId.isEmpty())
+            form->setProperty("customerId", customerId);
+        home->pushViewController(form, false);
+        ScreenTestHelpers::settle();
+        // The items and their options have answered.
+        EXPECT_TRUE(waitForRequests(1528, 3));
+        if (!customerId.isEmpty()) {
+            EXPECT_TRUE(waitForRequests(1502, 1));
+        }
+        return form;
+    }
+    static QVariantMap customerOf(const GatewayRequest &r)
+    {
+        return QJsonDocument::fromJson(r.value(QStringLiteral("customer")).toUtf8()).object().toVariantMap();
+    }
+    int clientsNamed(const QString &name) const
+    {
+        int n = 0;
+        for (const QJsonObject &c : crm->clients())
+            n += c.value(QStringLiteral("customerName")).toString() == name;
+        return n;
+    }
+
+    std::unique_ptr<GatewayWorkBench> bench;
+    std::unique_ptr<GatewayOutbox> outbox;
+    std::shared_ptr<PelmoMsgSenderModuleProtocol> savedOutbox;
+};
+
+TEST_F(CRMClientFormTest, ANewClientIsSavedWithEveryKindOfField)
+{
+    auto *form = open();
+    TableView *table = form->tableView();
+    EXPECT_EQ(form->navigationItem()->title(), QStringLiteral("新建客户"));
+    ASSERT_EQ(form->numberOfSections(table), 4);
+    // Name, region, address, status, three items, summary.
+    EXPECT_EQ(form->numberOfRowsInSection(table, 0), 8);
+    EXPECT_EQ(form->heightForRow(table, IndexPath{0, 7}), 86);
+    EXPECT_EQ(form->client()->busiStatus, QStringLiteral("潜在"));
+    ASSERT_EQ(form->links().size(), 1);
+    ASSERT_EQ(form->contacts().size(), 1);
+    EXPECT_EQ(form->contacts().first()->mid, kMid);
+
+    // Typed into the cells: the text lands in the records.
+    auto *name = static_cast<CRMCreateTableViewCell *>(form->cellForRow(table, IndexPath{0, 0}));
+    typeText(name->textField(), QStringLiteral("远望科技"));
+    EXPECT_EQ(form->client()->customerName, QStringLiteral("远望科技"));
+    auto *block = static_cast<CRMCreateClientLinkManGroupTableViewCell *>(form->cellForRow(table, IndexPath{1, 0}));
+    typeText(block->field(0), QStringLiteral("赵磊"));
+    QTest::keyClicks(block->field(2), QStringLiteral("13900001111"));
+    EXPECT_EQ(form->links().first()->linkName, QStringLiteral("赵磊"));
+    EXPECT_FALSE(block->editBut()->isVisibleTo(block));
+
+    // Region confirmed untouched: the preset names and the first area's id.
+    form->showAreaPicker();
+    EXPECT_TRUE(form->coverView()->isVisible());
+    form->selectAddressProvince();
+    EXPECT_FALSE(form->coverView()->isVisible());
+    EXPECT_EQ(form->client()->areaName, QStringLiteral("北京市 北京市 东城区"));
+    EXPECT_EQ(form->client()->areaId, QStringLiteral("1"));
+    form->chooseStatus(QStringLiteral("成交"));
+    form->chooseOption(2, 1);  // 所属行业: 软件
+    form->chooseOption(0, 0);  // 客户分类: 重点客户
+    EXPECT_EQ(form->client()->clientIndustry, QStringLiteral("软件"));
+    form->addLinkmanAction();  // an empty block, left out of the save
+    form->_addContacts({ContactData::getContact(kLi, kCoId)}, nullptr);
+
+    CRMClientDataPtr handed;
+    form->setFinishActionCallback([&handed](const QVariant &v) { handed = v.value<CRMClientDataPtr>(); });
+    form->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1500, 1));
+    const auto request = gateway.lastRequest(1500);
+    const QVariantMap customer = customerOf(*request);
+    EXPECT_EQ(customer.value(QStringLiteral("customerName")), QStringLiteral("远望科技"));
+    EXPECT_EQ(customer.value(QStringLiteral("busiStatus")), QStringLiteral("4"));
+    EXPECT_EQ(customer.value(QStringLiteral("areaId")), QStringLiteral("1"));
+    // Classification first, then industry; each with its item's key.
+    const QJsonArray info = QJsonDocument::fromJson(customer.value(QStringLiteral("info")).toString().toUtf8()).array();
+    ASSERT_EQ(info.size(), 2);
+    EXPECT_EQ(info.at(0)[QStringLiteral("dictKey")], QStringLiteral("customer_class"));
+    EXPECT_EQ(info.at(1)[QStringLiteral("dictValue")], QStringLiteral("软件"));
+    const QJsonArray links = QJsonDocument::fromJson(request->value(QStringLiteral("linkMans")).toUtf8()).array();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links.at(0)[QStringLiteral("linkMobile")], QStringLiteral("13900001111"));
+    EXPECT_EQ(request->value(QStringLiteral("mids")), kMid + QLatin1Char(',') + kLi);
+    EXPECT_FALSE(request->pairs.contains(QStringLiteral("pointx")));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed != nullptr; }, 5000));
+    EXPECT_EQ(handed->customerName, QStringLiteral("远望科技"));
+    EXPECT_EQ(clientsNamed(QStringLiteral("远望科技")), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top() != form; }, 3000));
+}
+
+TEST_F(CRMClientFormTest, SaveGuardsAndAFailedSaveSentAgainFromItsEntry)
+{
+    auto *form = open();
+    // No name (blanks only): nothing is sent.
+    form->client()->customerName = QStringLiteral("   ");
+    form->rightBtnAccomplishAction();
+    QTest::qWait(200);
+    EXPECT_TRUE(gateway.requests(1500).isEmpty());
+
+    form->client()->customerName = QStringLiteral("重试客户");
+    outbox->refuse(1500, -1, QStringLiteral("服务繁忙"));
+    form->rightBtnAccomplishAction();
+    EXPECT_TRUE(form->isRepeat());
+    form->rightBtnAccomplishAction();  // while sending: refused locally
+    ASSERT_TRUE(waitForRequests(1500, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isRepeat(); }, 5000));
+    const qint64 entry = form->pendingTransportId();
+    EXPECT_NE(entry, 0);
+    EXPECT_EQ(gateway.requests(1500).size(), 1);
+
+    // The server takes it now; the same outbox entry goes again with what
+    // the form holds now.
+    crm->install();
+    form->client()->customerName = QStringLiteral("重试客户二");
+    form->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1500, 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clientsNamed(QStringLiteral("重试客户二")) == 1; }, 5000));
+    EXPECT_EQ(clientsNamed(QStringLiteral("重试客户")), 0);
+    const auto entries = hub.dbModule()->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("msgType=?"), {CRMClientNewOrEditTabelViewController::kOutboxKind}));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first()->transportId(), entry);
+}
+
+TEST_F(CRMClientFormTest, AStoredClientAsksBeforeDiscardingAnyEditAndIsDeleted)
+{
+    const QJsonObject stored = crm->clients().first();
+    const QString id = stored.value(QStringLiteral("customerId")).toString();
+    auto *form = open(id);
+    TableView *table = form->tableView();
+    EXPECT_EQ(form->navigationItem()->title(), QStringLiteral("客户详细资料"));
+    ASSERT_EQ(form->numberOfSections(table), 6);
+    EXPECT_EQ(form->numberOfRowsInSection(table, 0), 9);
+    EXPECT_EQ(form->client()->customerName, stored.value(QStringLiteral("customerName")).toString());
+    EXPECT_EQ(form->client()->areaId, stored.value(QStringLiteral("areaId")).toString());
+    EXPECT_FALSE(form->links().isEmpty());
+    EXPECT_FALSE(form->hasChanges());
+
+    // Every field the form edits raises the question, each on a form of its own.
+    const std::function<void(CRMClientNewOrEditTabelViewController *)> edits[] = {
+        [](auto *f) { f->client()->summary = QStringLiteral("新备注"); },
+        [](auto *f) {
+            f->chooseStatus(f->client()->busiStatus == QStringLiteral("暂缓") ? QStringLiteral("潜在")
+                                                                              : QStringLiteral("暂缓"));
+        },
+        [](auto *f) { f->chooseOption(0, f->client()->clientClassify == QStringLiteral("重点客户") ? 1 : 0); },
+        [](auto *f) {
+            f->pickerDidSelectRow(1, 0);
+            f->selectAddressProvince();
+        },
+        [](auto *f) {
+            auto place = std::make_shared<PelmoAddressModel>();
+            place->addr = QStringLiteral("杭州市西湖区");
+            place->adName = QStringLiteral("西湖");
+            place->pointx = QStringLiteral("30.25");
+            place->pointy = QStringLiteral("120.14");
+            f->setAddress(place);
+        },
+        [](auto *f) { f->links().first()->linkPosition = QStringLiteral("总监"); },
+        [this](auto *f) { f->_addContacts({ContactData::getContact(kWang, kCoId)}, nullptr); },
+    };
+    for (int i = 0; i < int(std::size(edits)); ++i) {
+        SCOPED_TRACE(i);
+        gateway.clearRequests();
+        auto *fresh = open(id);
+        ASSERT_FALSE(fresh->links().isEmpty());
+        EXPECT_FALSE(fresh->hasChanges());
+        edits[i](fresh);
+        EXPECT_TRUE(fresh->hasChanges());
+    }
+
+    form->deleteClient();
+    ASSERT_TRUE(waitForRequests(1505, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !crm->deletedClients().isEmpty(); }, 5000));
+    EXPECT_EQ(crm->deletedClients().first().value(QStringLiteral("customerId")).toString(), id);
+}
+
+TEST(CRMClientFormCellsTest, SingleLineLimitAndBlockHeights)
+{
+    struct Change {
+        int current, replaced;
+        QString replacement;
+        bool allowed;
+    };
+    const QString tenChars(10, QLatin1Char('x'));
+    for (const Change &c : {Change{63, 0, QStringLiteral("a"), true}, Change{64, 0, QStringLiteral("a"), false},
+                            Change{60, 0, tenChars, false}, Change{64, 1, QString(), true},
+                            Change{64, 2, QStringLiteral("ab"), true}}) {
+        SCOPED_TRACE(c.current);
+        EXPECT_EQ(CRMCreateTableViewCell::shouldChange(QString(c.current, QLatin1Char('y')), c.replaced, c.replacement),
+                  c.allowed);
+    }
+
+    struct Height {
+        const char *what;
+        QString id, name, mobile, summary;
+        float height;
+    };
+    for (const Height &h : {Height{"new person, empty", {}, {}, {}, {}, 391},
+                            Height{"new person, filled", {}, QStringLiteral("李"), QStringLiteral("1"), {}, 391},
+                            Height{"stored, name and mobile", QStringLiteral("9"), QStringLiteral("李"),
+                                   QStringLiteral("139"), {}, 128},
+                            Height{"stored, blank mobile and summary", QStringLiteral("9"), QStringLiteral("李"),
+                                   QStringLiteral(" "), QStringLiteral("备"), 127}}) {
+        SCOPED_TRACE(h.what);
+        CRMLinkData link;
+        link.linkManId = h.id;
+        link.linkName = h.name;
+        link.linkMobile = h.mobile;
+        link.linkSummary = h.summary;
+        EXPECT_EQ(CRMCreateClientLinkManGroupTableViewCell::calculate(link), h.height);
+    }
+}
+
+namespace {
+
+class BookStandIn : public AddressBook {
+public:
+    void requestAccess(const QString &, AccessCallback callback) override
+    {
+        DispatchQueue::globalQueue()->async([callback] { callback(true); });
+    }
+    QList<AddressBookPerson> copyArrayOfAllPeople(const QString &) override { return people; }
+    QList<AddressBookPerson> people;
+};
+
+}  // namespace
+
+class CRMPhoneImportTest : public CRMClientFormTest {
+protected:
+    void SetUp() override
+    {
+        CRMClientFormTest::SetUp();
+        ControllerManager::registerScreen<CRMPhoneViewController>(CRMPhoneViewController::kIdentifier);
+        hub.dbModule()->createTableWithModelClass(QVRRecordClass::of<LocalPhoneContactData>());
+        hub.dbModule()->deleteWithClass(QVRRecordClass::of<LocalPhoneContactData>(), QVRDBWhere());
+        UserDefaults::standardUserDefaults().removeObjectForKey(UserDefaultsKeyManager::getPhoneContactLastChangeDataKey(kMid));
+        book = std::make_shared<BookStandIn>();
+        const struct {
+            qint64 id;
+            const char *name, *phone, *email;
+        } people[] = {{1, "Alice Chen", "139-0000-0001", "alice@example.com"},
+                      {2, "", "139-0000-0002", nullptr},
+                      {3, "Bob Liu", "139-0000-0003", nullptr},
+                      {4, "Carol Wu", nullptr, "carol@example.com"}};
+        for (const auto &p : people) {
+            AddressBookPerson person;
+            person.recordId = p.id;
+            person.compositeName = QString::fromUtf8(p.name);
+            if (p.phone)
+                person.firstPhone = QString::fromLatin1(p.phone);
+            if (p.email)
+                person.firstEmail = QString::fromLatin1(p.email);
+            book->people.append(person);
+        }
+        AddressBook::setShared(book);
+    }
+    void TearDown() override
+    {
+        CRMClientFormTest::TearDown();
+        AddressBook::setShared(nullptr);
+    }
+    CRMPhoneViewController *openPhone(int type)
+    {
+        auto *phone = static_cast<CRMPhoneViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(CRMPhoneViewController::kIdentifier));
+        phone->setProperty("type", type);
+        home->pushViewController(phone, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return phone->phoneContacts().size() == 4; }, 5000));
+        ScreenTestHelpers::settle();
+        return phone;
+    }
+    // Where an entry of that name shows in the list.
+    static IndexPath rowOf(CRMPhoneViewController *phone, const QString &name)
+    {
+        TableView *table = phone->tableView();
+        for (int s = 0; s < phone->numberOfSections(table); ++s)
+            for (int r = 0; r < phone->numberOfRowsInSection(table, s); ++r) {
+                auto *cell = phone->cellForRow(table, IndexPath{s, r});
+                for (const QLabel *label : cell->findChildren<QLabel *>())
+                    if (label->text() == name)
+                        return IndexPath{s, r};
+            }
+        return IndexPath{-1, -1};
+    }
+    std::shared_ptr<BookStandIn> book;
+};
+
+TEST_F(CRMPhoneImportTest, SingleChoiceFillsOnlyWhatTheEntryHas)
+{
+    auto *form = open();
+    auto link = form->links().first();
+    link->linkMobile = QStringLiteral("13500000000");
+    link->linkPosition = QStringLiteral("经理");
+    form->tableViewCell(nullptr, QStringLiteral("phoneLeadEnter"), QVariant::fromValue(link));
+    ScreenTestHelpers::settle();
+    auto *phone = qobject_cast<CRMPhoneViewController *>(top());
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone->phoneContacts().size() == 4; }, 5000));
+    const IndexPath carol = rowOf(phone, QStringLiteral("Carol Wu"));
+    ASSERT_GE(carol.row, 0);
+    phone->didSelectRow(phone->tableView(), carol);
+    EXPECT_EQ(link->linkName, QStringLiteral("Carol Wu"));
+    EXPECT_EQ(link->linkEmail, QStringLiteral("carol@example.com"));
+    // Carol has no number: the typed one and the position stay.
+    EXPECT_EQ(link->linkMobile, QStringLiteral("13500000000"));
+    EXPECT_EQ(link->linkPosition, QStringLiteral("经理"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top() == form; }, 3000));
+}
+
+TEST_F(CRMPhoneImportTest, TickedEntriesBecomeClientsAndANamelessOneIsPassedOver)
+{
+    auto *phone = openPhone(4);
+    for (const QString &name : {QStringLiteral("Alice Chen"), QStringLiteral("Bob Liu")})
+        phone->didSelectRow(phone->tableView(), rowOf(phone, name));
+    for (const auto &entry : phone->phoneContacts())
+        if (entry->name.isEmpty())
+            entry->selected = true;
+    phone->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1500, 2));
+    QTest::qWait(200);
+    EXPECT_EQ(gateway.requests(1500).size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clientsNamed(QStringLiteral("Bob Liu")) == 1; }, 5000));
+    for (const QJsonObject &c : crm->clients()) {
+        if (c.value(QStringLiteral("customerName")).toString() != QLatin1String("Alice Chen"))
+            continue;
+        EXPECT_EQ(c.value(QStringLiteral("busiStatus")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(c.value(QStringLiteral("mids")).toString(), kMid);
+        const QJsonObject person = c.value(QStringLiteral("linkMans")).toArray().first().toObject();
+        EXPECT_EQ(person.value(QStringLiteral("linkMobile")).toString(), QStringLiteral("13900000001"));
+        EXPECT_EQ(person.value(QStringLiteral("linkEmail")).toString(), QStringLiteral("alice@example.com"));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top() != phone; }, 3000));
+}
+
+TEST_F(CRMClientFormTest, TheEditorAddsAndChangesContactPersonsAndTheFormReloadsThem)
+{
+    const QString id = crm->clients().first().value(QStringLiteral("customerId")).toString();
+    auto *form = open(id);
+    const qsizetype before = form->links().size();
+
+    // Adding: a nameless person is refused; named, the same entry goes again.
+    form->addLinkmanAction();
+    ScreenTestHelpers::settle();
+    auto *editor = qobject_cast<CRMLinkMansInfoViewController *>(top());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->navigationItem()->title(), QStringLiteral("添加联系人"));
+    editor->draft()->linkMobile = QStringLiteral("13700000007");
+    editor->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1507, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->pendingTransportId() != 0 && top() == editor; }, 5000));
+    editor->draft()->linkName = QStringLiteral("孙静");
+    editor->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1507, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == form; }, 5000));
+    EXPECT_EQ(hub.dbModule()
+                  ->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"),
+                                                           {CRMLinkMansInfoViewController::kOutboxKind}))
+                  .size(),
+              1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().size() == before + 1; }, 5000));
+    const auto added = form->links().last();
+    EXPECT_EQ(added->linkName, QStringLiteral("孙静"));
+    EXPECT_FALSE(added->linkManId.isEmpty());
+
+    // Changing: the eight keys go with the person's id; untouched ones keep
+    // their loaded values.
+    added->linkPosition = QStringLiteral("采购");  // as loaded, not typed
+    form->tableViewCell(nullptr, QStringLiteral("edit"), QVariant::fromValue(added));
+    ScreenTestHelpers::settle();
+    editor = qobject_cast<CRMLinkMansInfoViewController *>(top());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->navigationItem()->title(), QStringLiteral("编辑联系人"));
+    LocalPhoneContactData entryWithoutMail;
+    entryWithoutMail.name = QStringLiteral("孙静静");
+    editor->takeEntry(entryWithoutMail);
+    editor->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1504, 1));
+    const auto request = gateway.lastRequest(1504);
+    EXPECT_EQ(request->value(QStringLiteral("linkManId")), added->linkManId);
+    const QJsonObject person = QJsonDocument::fromJson(request->value(QStringLiteral("linkMans")).toUtf8()).object();
+    EXPECT_EQ(person.size(), 8);
+    EXPECT_EQ(person.value(QStringLiteral("linkName")).toString(), QStringLiteral("孙静静"));
+    EXPECT_EQ(person.value(QStringLiteral("linkMobile")).toString(), QStringLiteral("13700000007"));
+    EXPECT_EQ(person.value(QStringLiteral("linkPosition")).toString(), QStringLiteral("采购"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().last()->linkName == QStringLiteral("孙静静"); }, 5000));
+}
+
+TEST_F(CRMClientFormTest, OnlyDialableNumbersReachTheDesktop)
+{
+    auto *form = open(crm->clients().first().value(QStringLiteral("customerId")).toString());
+    QList<QUrl> opened;
+    QVRLinkShowTool::setUrlOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    struct Case {
+        QString number;
+        bool dialled;
+    };
+    for (const Case &c : {Case{QStringLiteral("0571-8888 1234"), true}, Case{QStringLiteral("+8613900000001"), true},
+                          Case{QStringLiteral("javascript:alert(1)"), false}, Case{QStringLiteral("123;rm -rf"), false},
+                          Case{QString(), false}}) {
+        SCOPED_TRACE(c.number.toStdString());
+        opened.clear();
+        auto link = std::make_shared<CRMLinkData>();
+        link->linkManId = QStringLiteral("1");
+        link->linkTelephone = c.number;
+        link->linkMobile = c.number;
+        form->tableViewCell(nullptr, QStringLiteral("makeTel"), QVariant::fromValue(link));
+        form->tableViewCell(nullptr, QStringLiteral("makeMobile"), QVariant::fromValue(link));
+        ASSERT_EQ(opened.size(), c.dialled ? 2 : 0);
+        if (c.dialled)
+            EXPECT_EQ(opened.first().scheme(), QStringLiteral("tel"));
+    }
+    QVRLinkShowTool::setUrlOpener({});
+}
