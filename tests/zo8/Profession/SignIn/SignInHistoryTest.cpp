@@ -42,6 +42,10 @@ protected:
         SignInGatewayTest::SetUp();
         db()->deleteWithClass(QVRRecordClass::of<SignInData>(), QVRDBWhere());
         db()->deleteWithClass(QVRRecordClass::of<SignInDraftData>(), QVRDBWhere());
+        // Only the records each case seeds.
+        auto store = signIn->store();
+        std::lock_guard lock(store->mutex);
+        store->signIns.clear();
     }
 
     // `count` records from day `from` on; older ones than the stored go first.

@@ -2,6 +2,7 @@
 
 #include "AttendSignInRecordCell.h"
 #include "SignInDraftTableViewCell.h"
+#include "SignInListSupport.h"
 #include "SignInNewRecordViewController.h"
 
 #include "Profession/SignIn/Model/SignInData.h"
@@ -35,8 +36,7 @@ SignInHistoryViewController::~SignInHistoryViewController() = default;
 
 QString SignInHistoryViewController::company() const
 {
-    const QString own = UIViewControllerPelmo::coId(this);
-    return own.isEmpty() ? PelmoMainModule::mainModule()->coId() : own;
+    return SignInListSupport::company(this);
 }
 
 void SignInHistoryViewController::viewDidLoad()
@@ -59,23 +59,9 @@ void SignInHistoryViewController::viewDidLoad()
 
 void SignInHistoryViewController::loadDrafts()
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
-    QVRDBHelper *db = hub->dbModule();
-    if (!db)
-        return;
-    const QString mid = hub->mid();
-    const QString coId = company();
-    QPointer<SignInHistoryViewController> self(this);
-    // Read off the main thread; the list changes on it.
-    DispatchQueue::globalQueue()->async([self, db, mid, coId] {
-        auto drafts = db->search<SignInDraftData>(QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {mid, coId}),
-                                                  QStringLiteral("draftId desc"), 0, 10000, false);
-        dispatchMainAsync([self, drafts] {
-            if (!self)
-                return;
-            self->m_drafts = drafts;
-            self->reloadList();
-        });
+    SignInListSupport::loadDrafts(this, company(), [this](const QList<std::shared_ptr<SignInDraftData>> &drafts) {
+        m_drafts = drafts;
+        reloadList();
     });
 }
 
@@ -97,16 +83,6 @@ QVRDBWhere partitionWhere(const QString &coId, const QString &mid, bool lookAll)
 {
     return QVRDBWhere(QStringLiteral("coId=? and userMid=? and lookAll=?"),
                       {coId, mid, lookAll ? 1 : 0});
-}
-
-QList<std::shared_ptr<SignInData>> recordsOf(const QVRResponsePtr &response)
-{
-    QList<std::shared_ptr<SignInData>> page;
-    if (const auto list = response ? response->getArrayObjects(&SignInData::staticMetaObject) : std::nullopt)
-        for (const auto &item : *list)
-            if (auto record = std::dynamic_pointer_cast<SignInData>(item))
-                page.append(record);
-    return page;
 }
 
 QVariant asRecords(const QList<std::shared_ptr<SignInData>> &page)
@@ -171,7 +147,7 @@ void SignInHistoryViewController::loadDataFromService(const QVariant &key, Compl
         [self, first, size, coId, complete](const QVRResponsePtr &response) {
             if (!self)
                 return;
-            const auto page = recordsOf(response);
+            const auto page = SignInListSupport::recordsOf(response);
             // Only an accepted answer reaches the store.
             self->storePage(page, first, coId);
             ProgressHUD::hideAllHUDsForView(self);
@@ -228,11 +204,6 @@ void SignInHistoryViewController::loadDataFromDB(const QVariant &key, Completion
 
 void SignInHistoryViewController::reloadList()
 {
-    QHash<const SignInData *, int> kept;
-    for (const auto &record : m_datas)
-        if (const auto it = m_heights.constFind(record.get()); it != m_heights.constEnd())
-            kept.insert(record.get(), *it);
-    m_heights = kept;
     tableView()->reloadData();
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
         empty->setVisible(m_drafts.isEmpty() && m_datas.isEmpty());
@@ -328,12 +299,7 @@ int SignInHistoryViewController::heightForRow(TableView *, const IndexPath &inde
     if (!record)
         return 0;
     // Measured once per record while it is listed.
-    const auto kept = m_heights.constFind(record.get());
-    if (kept != m_heights.constEnd())
-        return *kept;
-    const int height = int(AttendSignInRecordCell::calculate(*record) + 0.5);
-    m_heights.insert(record.get(), height);
-    return height;
+    return SignInListSupport::keptHeight(m_heights, record);
 }
 
 void SignInHistoryViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
@@ -348,15 +314,9 @@ void SignInHistoryViewController::tableViewCell(TableViewCell *, const QString &
     const auto record = object.value<std::shared_ptr<SignInData>>();
     if (!record || !navigationController())
         return;
-    if (operationType == QLatin1String("lookPlace")) {
-        const auto place = record->address();
-        if (!place || !ControllerManager::contains(QStringLiteral("ShowPlaceMapViewController")))
-            return;
-        ViewController *map =
-            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ShowPlaceMapViewController"));
-        map->setProperty("address", QVariant::fromValue(place));
-        navigationController()->pushViewController(map, true);
-    } else if (operationType == QLatin1String("lookSomeOne")) {
+    if (operationType == QLatin1String("lookPlace"))
+        SignInListSupport::showPlace(this, record);
+    else if (operationType == QLatin1String("lookSomeOne")) {
         if (!ControllerManager::contains(kSomeoneIdentifier))
             return;
         ViewController *someone = ControllerManager::instantiateViewControllerWithIdentifier(kSomeoneIdentifier);

@@ -68,5 +68,5 @@ private:
     bool m_lookAll = false;
     QList<std::shared_ptr<SignInDraftData>> m_drafts;
     QList<std::shared_ptr<SignInData>> m_datas;
-    QHash<const SignInData *, int> m_heights;
+    QHash<QString, int> m_heights;  // by siId
 };
