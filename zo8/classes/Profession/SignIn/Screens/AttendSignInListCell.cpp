@@ -43,6 +43,18 @@ void AttendSignInListCell::configuration(const std::shared_ptr<SingInListData> &
     AvatarImageView::setMlogo(m_headImageView, person);
     m_nameLabel->setText(person ? person->mName : QString());
     m_countLabel->setText(QString::asprintf("%lld条记录", static_cast<long long>(row->count)));
-    const int width = contentView()->width() > 0 ? contentView()->width() : 375;
-    m_countLabel->setGeometry(width - 132, 0, 120, int(kHeight));
+    layoutCount();
+}
+
+void AttendSignInListCell::resizeEvent(QResizeEvent *event)
+{
+    QVRCustomSeparatorCell::resizeEvent(event);
+    layoutCount();
+}
+
+void AttendSignInListCell::layoutCount()
+{
+    // The count keeps to the right edge of the row.
+    const int right = width() > 0 ? width() : 375;
+    m_countLabel->setGeometry(right - 132, 0, 120, int(kHeight));
 }

@@ -29,7 +29,12 @@ public:
     Label *nameLabel() const { return m_nameLabel; }
     Label *countLabel() const { return m_countLabel; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void layoutCount();
+
     ImageView *m_headImageView = nullptr;
     Label *m_nameLabel = nullptr;
     Label *m_countLabel = nullptr;
