@@ -7,7 +7,11 @@
 #include "Core/MainTab/PelmoTabBadges.h"
 #include "Profession/SignIn/Model/SignInData.h"
 #include "Profession/SignIn/Model/SignInDraftData.h"
+#include "Profession/SignIn/Screens/AttendFilterTool.h"
 #include "Profession/SignIn/Screens/AttendSignInRecordCell.h"
+#include "component/control/VNDatePicker.h"
+#include "ui/Button.h"
+#include "ui/DatePicker.h"
 #include "Profession/SignIn/Screens/SignInHistoryViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
@@ -225,4 +229,54 @@ TEST_F(SignInHistoryTest, RecordRowsHeightsAndTaps)
     row->placeTapAction();
     ASSERT_TRUE(waitUntil([&] { return topScreen() != screen; }));
     EXPECT_EQ(QString::fromLatin1(topScreen()->metaObject()->className()), QStringLiteral("ShowPlaceMapViewController"));
+}
+
+TEST_F(SignInHistoryTest, FilterPanelChoosesRangeAndMemberForTheSearch)
+{
+    seed(4);
+    auto *screen = open();
+    ASSERT_EQ(screen->records().size(), 4);
+    screen->searchAction();
+    AttendFilterTool *panel = screen->filterTool();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), screen);
+    EXPECT_TRUE(panel->statusButton(1)->isHidden());
+
+    // Status buttons: one at most, a second tap clears.
+    struct Tap {
+        QList<int> codes;
+        int selected;
+    };
+    const Tap taps[] = {{{1}, 1}, {{1, 1}, 0}, {{1, 6}, 6}, {{3, 3, 5}, 5}};
+    for (const Tap &t : taps) {
+        panel->resetAction();
+        for (int code : t.codes)
+            panel->statusClick(code);
+        EXPECT_EQ(panel->selectStatus(), t.selected);
+    }
+    panel->resetAction();
+
+    // The default range: this month's first day to today, both at midnight.
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(panel->fromDate(), QString::number(QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)).toMSecsSinceEpoch()));
+    EXPECT_EQ(panel->toDate(), QString::number(QDateTime(today, QTime(0, 0)).toMSecsSinceEpoch()));
+    panel->datepicker1Action();
+    ASSERT_NE(panel->picker(), nullptr);
+    panel->picker()->datePicker()->setDate(QDateTime(QDate(2015, 12, 20), QTime(18, 30)));
+    panel->picker()->confirmAction();
+    const QString from = QString::number(QDateTime(QDate(2015, 12, 20), QTime(0, 0)).toMSecsSinceEpoch());
+    EXPECT_EQ(panel->fromDate(), from);
+    EXPECT_EQ(panel->datePicker1()->titleForState(Button::Normal), QStringLiteral("2015-12-20"));
+
+    const int requests = sent();
+    panel->confirmAction();
+    EXPECT_EQ(panel->parentWidget(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sent() > requests; }));
+    EXPECT_TRUE(screen->searchMode());
+    EXPECT_EQ(last().value("fromDate"), from);
+    EXPECT_EQ(last().value("toDate"), panel->toDate());
+    EXPECT_TRUE(last().value("oid").isEmpty());
+    EXPECT_TRUE(last().value("nextDate").isEmpty());
+    // A search lists records only: no drafts.
+    EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 0);
 }

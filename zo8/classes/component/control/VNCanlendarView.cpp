@@ -1,12 +1,12 @@
 #include "VNCanlendarView.h"
 
 #include "Core/Utils/QVRTimeUtil.h"
+#include "UIKit/QVRScreen.h"
 
 #include "UIKit/SettingColor.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
-#include "ui/Window.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,20 +20,6 @@ constexpr int kBarGridRows = 6;
 QColor barColor(quint32 value)
 {
     return SettingColor::colorWithIntegerValue(value, 1.0);
-}
-
-int mainWidth()
-{
-    if (Window *window = Window::keyWindow())
-        return window->width();
-    return Window::kPhoneWidth;
-}
-
-int mainHeight()
-{
-    if (Window *window = Window::keyWindow())
-        return window->height();
-    return Window::kPhoneHeight;
 }
 
 // The small arrow beside the title, drawn pointing down or up.
@@ -102,7 +88,7 @@ VNCanlendarView::VNCanlendarView(QWidget *parent) : QWidget(parent)
     setPalette(pal);
     build();
     // The bar's own line lies one point below the view, over the list's top.
-    resize(vncalendar::mainWidth(), kBarHeight);
+    resize(QVRScreen::width(), kBarHeight);
 }
 
 VNCanlendarView::~VNCanlendarView()
@@ -113,12 +99,12 @@ VNCanlendarView::~VNCanlendarView()
 
 int VNCanlendarView::cellSide() const
 {
-    return (vncalendar::mainWidth() - 20) / 7;
+    return (QVRScreen::width() - 20) / 7;
 }
 
 void VNCanlendarView::build()
 {
-    const int w = vncalendar::mainWidth();
+    const int w = QVRScreen::width();
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("calendarBar"));
     bar->setGeometry(0, 0, w, vncalendar::kHeader);
@@ -271,15 +257,15 @@ void VNCanlendarView::updateIndicator()
 {
     const int t = QFontMetrics(UIStyle::font(13)).horizontalAdvance(title());
     m_indicator->setPixmap(vncalendar::arrowPixmap(m_showDetial));
-    m_indicator->setGeometry(vncalendar::mainWidth() / 2 + t / 2 + 7, 20, 9, 5);
+    m_indicator->setGeometry(QVRScreen::width() / 2 + t / 2 + 7, 20, 9, 5);
 }
 
 void VNCanlendarView::updateFrame()
 {
     const int s = cellSide();
     const int k = weekRows();
-    m_detialView->setGeometry(m_point.x(), m_point.y() + 45, vncalendar::mainWidth(), vncalendar::kHeader + s * k + 10);
-    m_dayView->setGeometry(0, 45, vncalendar::mainWidth(), s * k);
+    m_detialView->setGeometry(m_point.x(), m_point.y() + 45, QVRScreen::width(), vncalendar::kHeader + s * k + 10);
+    m_dayView->setGeometry(0, 45, QVRScreen::width(), s * k);
 }
 
 void VNCanlendarView::showOrHideDetial()
@@ -300,7 +286,7 @@ void VNCanlendarView::showDetial_()
         delete m_dimView;
         m_dimView = new vncalendar::DimView([this] { hideDetail(); }, m_container);
         m_dimView->setObjectName(QStringLiteral("calendarDim"));
-        m_dimView->setGeometry(0, 45, vncalendar::mainWidth(), vncalendar::mainHeight() - 44);
+        m_dimView->setGeometry(0, 45, QVRScreen::width(), QVRScreen::height() - 44);
         m_dimView->show();
         m_dimView->raise();
         m_detialView->setParent(m_container);

@@ -1,5 +1,6 @@
 #include "SignInHistoryViewController.h"
 
+#include "AttendFilterTool.h"
 #include "AttendSignInRecordCell.h"
 #include "SignInDraftTableViewCell.h"
 #include "SignInListSupport.h"
@@ -19,7 +20,10 @@
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "foundation/Dispatch.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
+#include "ui/BarButtonItem.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationItem.h"
+#include "ui/UIStyle.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -32,7 +36,39 @@ SignInHistoryViewController::SignInHistoryViewController(QWidget *parent)
 {
 }
 
-SignInHistoryViewController::~SignInHistoryViewController() = default;
+SignInHistoryViewController::~SignInHistoryViewController()
+{
+    // A panel not on screen has no parent to take it.
+    if (m_filterTool && !m_filterTool->parent())
+        delete m_filterTool;
+}
+
+void SignInHistoryViewController::searchAction()
+{
+    if (m_filterTool && m_filterTool->parent() == this) {
+        m_filterTool->hide();
+        m_filterTool->setParent(nullptr);
+        return;
+    }
+    if (!m_filterTool) {
+        m_filterTool = AttendFilterTool::defaultFilterTool();
+        m_filterTool->hideStatus();
+        QPointer<SignInHistoryViewController> self(this);
+        m_filterTool->setFinishCallback([self](const QVariantMap &filter) {
+            if (!self)
+                return;
+            self->m_searchDic = filter;
+            self->m_searchMode = true;
+            self->tableView()->raise();
+            self->reloadList();
+            self->loadDataFromService(QVariant(), nullptr);
+        });
+    }
+    m_filterTool->setParent(this);
+    m_filterTool->move(0, 0);
+    m_filterTool->show();
+    m_filterTool->raise();
+}
 
 QString SignInHistoryViewController::company() const
 {
@@ -48,9 +84,16 @@ void SignInHistoryViewController::viewDidLoad()
     tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
     tableView()->registerCell(AttendSignInRecordCell::kIdentifier, [] { return new AttendSignInRecordCell(); });
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("签到"), [this] { newSignIn(); });
+    QPointer<SignInHistoryViewController> self(this);
+    auto *search = new BarButtonItem(UIStyle::icon(QStringLiteral("search")), [self] {
+        if (self)
+            self->searchAction();
+    });
+    QList<BarButtonItem *> items = navigationItem()->rightBarButtonItems();
+    items.append(search);
+    navigationItem()->setRightBarButtonItems(items);
     loadDrafts();
     // The cached list first, then the server's first page over it.
-    QPointer<SignInHistoryViewController> self(this);
     loadDataFromDB(QVariant(), [self](const QVariant &) {
         if (self)
             self->loadDataFromService(QVariant(), nullptr);
@@ -140,6 +183,11 @@ void SignInHistoryViewController::loadDataFromService(const QVariant &key, Compl
     param->setSize(size);
     if (!first)
         param->put(QStringLiteral("nextDate"), key.toString());
+    if (m_searchMode) {
+        param->put(QStringLiteral("oid"), m_searchDic.value(QStringLiteral("mid")).toString());
+        param->put(QStringLiteral("fromDate"), m_searchDic.value(QStringLiteral("from")).toString());
+        param->put(QStringLiteral("toDate"), m_searchDic.value(QStringLiteral("to")).toString());
+    }
     ProgressHUD::showHUDAddedTo(this);
     QPointer<SignInHistoryViewController> self(this);
     const auto request = network->baseNetworkTask(
@@ -206,7 +254,7 @@ void SignInHistoryViewController::reloadList()
 {
     tableView()->reloadData();
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setVisible(m_drafts.isEmpty() && m_datas.isEmpty());
+        empty->setVisible((m_searchMode || m_drafts.isEmpty()) && m_datas.isEmpty());
         empty->raise();
     }
 }
@@ -271,7 +319,10 @@ int SignInHistoryViewController::numberOfSections(TableView *)
 
 int SignInHistoryViewController::numberOfRowsInSection(TableView *, int section)
 {
-    return int(section == 0 ? m_drafts.size() : m_datas.size());
+    // A search shows its records alone.
+    if (section == 0)
+        return m_searchMode ? 0 : int(m_drafts.size());
+    return int(m_datas.size());
 }
 
 TableViewCell *SignInHistoryViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)

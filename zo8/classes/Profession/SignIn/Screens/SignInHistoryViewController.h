@@ -9,8 +9,10 @@
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 
+#include <QVariantMap>
 #include <memory>
 
+class AttendFilterTool;
 class SignInData;
 class SignInDraftData;
 
@@ -35,6 +37,11 @@ public:
 
     void loadDrafts();
     void newSignIn();
+    // Shows or hides the filter panel; a confirmed choice switches the list
+    // to that member and date range for good.
+    void searchAction();
+    bool searchMode() const { return m_searchMode; }
+    AttendFilterTool *filterTool() const { return m_filterTool; }
     void openDraft(const std::shared_ptr<SignInDraftData> &draft);
 
     // Paging: the key is the sdate of the last record shown.
@@ -66,6 +73,9 @@ private:
     QString m_fromAdd;
     bool m_isNewDevice = false;
     bool m_lookAll = false;
+    AttendFilterTool *m_filterTool = nullptr;
+    bool m_searchMode = false;
+    QVariantMap m_searchDic;
     QList<std::shared_ptr<SignInDraftData>> m_drafts;
     QList<std::shared_ptr<SignInData>> m_datas;
     QHash<QString, int> m_heights;  // by siId
