@@ -297,16 +297,22 @@ void GatewaySignIn::install()
             return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
         const auto size = signInPageSize(r.value("size"), 10);
         const auto before = signInStamp(r.value("nextDate"));
-        if (!size || !before)
+        const auto from = signInStamp(r.value("fromDate"));
+        const auto to = signInStamp(r.value("toDate"));
+        if (!size || !before || !from || !to)
             return GatewayValues::failure(QStringLiteral("参数有误"));
         const QString oid = r.value("oid");
+        // A range covers whole days, the last one included.
+        const qint64 first = *from < 0 ? -1 : signInMidnight(*from);
+        const qint64 end = *to < 0 ? -1 : signInMidnight(*to) + 86400000LL;
         std::lock_guard lock(store->mutex);
         QJsonArray list;
         for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
             if (list.size() >= *size)
                 break;
-            if ((*before < 0 || signIn.value("sdate").toString().toLongLong() < *before)
-                && (oid.isEmpty() || signIn.value("mid").toString() == oid))
+            const qint64 at = signIn.value("sdate").toString().toLongLong();
+            if ((*before < 0 || at < *before) && (oid.isEmpty() || signIn.value("mid").toString() == oid)
+                && (first < 0 || at >= first) && (end < 0 || at < end))
                 list.append(signIn);
         }
         return signInOk({{"list", list}});

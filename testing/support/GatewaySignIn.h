@@ -9,7 +9,8 @@
 //         device new to him needs "sFiIds" ("新设备需要自拍验证"), as for
 //         punches; an accepted sign-in with a selfie registers the device.
 //   1053  the company's sign-ins, newest first, "size" at a time (1 to 40),
-//         older than "nextDate" when given, only "oid"'s when given.
+//         older than "nextDate" when given, only "oid"'s when given, only
+//         the whole days "fromDate" to "toDate" when given.
 //   1054  deletes "siId"; another member's sign-in is refused.
 //   1058  the day of "statsDate": per member the number of sign-ins
 //         ("mid", "count"), newest signer first, by "page" and "size".

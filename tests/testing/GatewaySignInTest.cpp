@@ -161,6 +161,11 @@ TEST_F(GatewaySignInTest, ListsAndDeletesFollowDaysMembersAndOwners)
         EXPECT_EQ(v.toObject().value("mid").toString(), QStringLiteral("10002"));
 
     const QString day = seeded.at(0).toObject().value("sdate").toString();
+    // A range of one day holds that day's sign-ins only.
+    const QJsonArray ranged =
+        call("10001", GatewaySignIn::kRecords, {{"fromDate", day}, {"toDate", day}, {"size", "40"}}).value("list").toArray();
+    ASSERT_FALSE(ranged.isEmpty());
+    EXPECT_LT(ranged.size(), seeded.size());
     const QJsonArray counts = call("10001", GatewaySignIn::kDayCounts, {{"statsDate", day}}).value("list").toArray();
     ASSERT_FALSE(counts.isEmpty());
     const QString first = counts.at(0).toObject().value("mid").toString();
@@ -175,6 +180,7 @@ TEST_F(GatewaySignInTest, ListsAndDeletesFollowDaysMembersAndOwners)
     const QList<Bad> refused = {{GatewaySignIn::kRecords, {{"size", "0"}}},
                                 {GatewaySignIn::kRecords, {{"size", "41"}}},
                                 {GatewaySignIn::kRecords, {{"nextDate", "yesterday"}}},
+                                {GatewaySignIn::kRecords, {{"fromDate", "monday"}}},
                                 {GatewaySignIn::kDayCounts, {{"statsDate", "today"}}},
                                 {GatewaySignIn::kDayCounts, {}},
                                 {GatewaySignIn::kMemberDay, {{"statsDate", day}}}};
