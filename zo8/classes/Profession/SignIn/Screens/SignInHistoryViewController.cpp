@@ -65,7 +65,7 @@ void SignInHistoryViewController::searchAction()
         });
     }
     m_filterTool->setParent(this);
-    m_filterTool->move(0, 0);
+    m_filterTool->setGeometry(rect());
     m_filterTool->show();
     m_filterTool->raise();
 }
@@ -199,8 +199,11 @@ void SignInHistoryViewController::loadDataFromService(const QVariant &key, Compl
             // Only an accepted answer reaches the store.
             self->storePage(page, first, coId);
             ProgressHUD::hideAllHUDsForView(self);
-            if (first)
+            if (first) {
                 self->m_datas.clear();
+                // The server's records replace the cached ones, heights too.
+                self->m_heights.clear();
+            }
             self->m_datas.append(page);
             self->reloadList();
             if (complete)
@@ -239,8 +242,10 @@ void SignInHistoryViewController::loadDataFromDB(const QVariant &key, Completion
         dispatchMainAsync([self, cached, first, complete] {
             if (!self)
                 return;
-            if (first)
+            if (first) {
                 self->m_datas = cached;
+                self->m_heights.clear();
+            }
             else
                 self->m_datas.append(cached);
             self->reloadList();
