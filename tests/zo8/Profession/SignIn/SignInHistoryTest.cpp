@@ -280,3 +280,22 @@ TEST_F(SignInHistoryTest, FilterPanelChoosesRangeAndMemberForTheSearch)
     // A search lists records only: no drafts.
     EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 0);
 }
+
+TEST_F(SignInHistoryTest, CachedRecordsKeepTheirPhotoHeights)
+{
+    seed(1);
+    {
+        auto store = signIn->store();
+        std::lock_guard lock(store->mutex);
+        store->signIns.first().insert(
+            "files", QJsonArray{QJsonObject{{"id", "zo/pictures/office.jpg"}, {"url", "zo/pictures/office.jpg"},
+                                            {"name", "office.jpg"}, {"mime", "image/jpeg"}, {"type", "1"}}});
+    }
+    auto *screen = open();
+    ASSERT_EQ(screen->records().size(), 1);
+    const double served = AttendSignInRecordCell::calculate(*screen->records().first());
+    const auto cached = db()->search<SignInData>(QVRDBWhere(), QString(), 0, 10, false);
+    ASSERT_EQ(cached.size(), 1);
+    EXPECT_TRUE(cached.first()->filesArray().has_value());
+    EXPECT_NEAR(AttendSignInRecordCell::calculate(*cached.first()), served, 0.5);
+}
