@@ -11,6 +11,9 @@
 #include <QDateTime>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <optional>
+
 
 namespace {
 
@@ -34,6 +37,47 @@ bool signInCoordinates(const QString &lat, const QString &lon)
 qint64 signInMidnight(qint64 ms)
 {
     return QDateTime(QDateTime::fromMSecsSinceEpoch(ms).date(), QTime(0, 0)).toMSecsSinceEpoch();
+}
+
+// The page size of a list request: absent gives `fallback`; 1 to 40 only.
+std::optional<int> signInPageSize(const QString &text, int fallback)
+{
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int size = text.toInt(&ok);
+    if (!ok || size < 1 || size > 40)
+        return std::nullopt;
+    return size;
+}
+
+// A day or a paging date: a whole millisecond stamp, or nothing for "absent".
+std::optional<qint64> signInStamp(const QString &text)
+{
+    if (text.isEmpty())
+        return qint64(-1);
+    bool ok = false;
+    const qint64 ms = text.toLongLong(&ok);
+    if (!ok || ms < 0)
+        return std::nullopt;
+    return ms;
+}
+
+QJsonObject signInPicture(const QString &key)
+{
+    const QString name = key.section(QLatin1Char('/'), -1);
+    const QString mime = name.endsWith(QLatin1String(".png")) ? QStringLiteral("image/png") : QStringLiteral("image/jpeg");
+    return QJsonObject{{"id", key}, {"url", key}, {"name", name}, {"mime", mime}, {"type", "1"}};
+}
+
+// The sign-ins newest first by their time (sent ones may be dated back).
+QList<QJsonObject> signInsNewestFirst(const QList<QJsonObject> &stored)
+{
+    QList<QJsonObject> out(stored.crbegin(), stored.crend());
+    std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("sdate").toString().toLongLong() > b.value("sdate").toString().toLongLong();
+    });
+    return out;
 }
 
 // The member's report rule of the company in the attendance store.
@@ -159,6 +203,40 @@ void GatewaySignIn::install()
         for (const QJsonValue &v : section.value("managers").toArray())
             m_store->managers.insert(GatewayValues::text(v));
     }
+    {
+        // Seeded sign-ins, dated back from now, kept oldest first.
+        const qint64 now = m_attendance.store()->nowMs();
+        QList<QJsonObject> seeded;
+        for (const QJsonValue &v : section.value("signIns").toArray()) {
+            const QJsonObject o = v.toObject();
+            const qint64 at = now - o.value("hoursAgo").toInt() * 3600000LL;
+            QJsonArray files;
+            for (const QJsonValue &key : o.value("files").toArray())
+                files.append(signInPicture(key.toString()));
+            QJsonObject record{{"mid", GatewayValues::text(o.value("mid"))},
+                               {"addr", o.value("addr").toString()},
+                               {"adName", o.value("adName").toString()},
+                               {"pointx", o.value("pointx").toString()},
+                               {"pointy", o.value("pointy").toString()},
+                               {"comm", o.value("comm").toString()},
+                               {"cdate", QString::number(at)},
+                               {"sdate", QString::number(at)},
+                               {"files", files}};
+            if (o.contains("cmId"))
+                record.insert("cmId", GatewayValues::text(o.value("cmId")));
+            seeded.append(record);
+        }
+        std::sort(seeded.begin(), seeded.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value("sdate").toString().toLongLong() < b.value("sdate").toString().toLongLong();
+        });
+        std::lock_guard lock(m_store->mutex);
+        if (m_store->signIns.isEmpty()) {
+            for (QJsonObject record : seeded) {
+                record.insert("siId", QString::number(m_store->nextSiId++));
+                m_store->signIns.append(record);
+            }
+        }
+    }
     QList<QJsonObject> timeline;
     for (const QJsonValue &v : section.value("timeline").toArray())
         timeline.append(v.toObject());
@@ -217,13 +295,85 @@ void GatewaySignIn::install()
     m_gateway.on(kRecords, [store, outsider](const GatewayRequest &r) {
         if (outsider(r))
             return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
-        const int size = qBound(1, r.value("size").isEmpty() ? 10 : r.value("size").toInt(), 40);
-        const qint64 before = r.value("nextDate").isEmpty() ? -1 : r.value("nextDate").toLongLong();
+        const auto size = signInPageSize(r.value("size"), 10);
+        const auto before = signInStamp(r.value("nextDate"));
+        const auto from = signInStamp(r.value("fromDate"));
+        const auto to = signInStamp(r.value("toDate"));
+        if (!size || !before || !from || !to)
+            return GatewayValues::failure(QStringLiteral("参数有误"));
+        const QString oid = r.value("oid");
+        // A range covers whole days, the last one included.
+        const qint64 first = *from < 0 ? -1 : signInMidnight(*from);
+        const qint64 end = *to < 0 ? -1 : signInMidnight(*to) + 86400000LL;
         std::lock_guard lock(store->mutex);
         QJsonArray list;
-        for (auto it = store->signIns.crbegin(); it != store->signIns.crend() && list.size() < size; ++it)
-            if (before < 0 || it->value("sdate").toString().toLongLong() < before)
-                list.append(*it);
+        for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
+            if (list.size() >= *size)
+                break;
+            const qint64 at = signIn.value("sdate").toString().toLongLong();
+            if ((*before < 0 || at < *before) && (oid.isEmpty() || signIn.value("mid").toString() == oid)
+                && (first < 0 || at >= first) && (end < 0 || at < end))
+                list.append(signIn);
+        }
+        return signInOk({{"list", list}});
+    });
+    m_gateway.on(kDelete, [store, outsider](const GatewayRequest &r) {
+        if (outsider(r))
+            return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
+        std::lock_guard lock(store->mutex);
+        for (qsizetype i = 0; i < store->signIns.size(); ++i) {
+            if (store->signIns.at(i).value("siId").toString() != r.value("siId"))
+                continue;
+            // Only one's own sign-in goes.
+            if (store->signIns.at(i).value("mid").toString() != r.value("mid"))
+                return GatewayValues::failure(QStringLiteral("没有权限"));
+            store->signIns.removeAt(i);
+            return signInOk();
+        }
+        return GatewayValues::failure(QStringLiteral("签到记录不存在"));
+    });
+    m_gateway.on(kDayCounts, [store, outsider](const GatewayRequest &r) {
+        if (outsider(r))
+            return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
+        const auto day = signInStamp(r.value("statsDate"));
+        const auto size = signInPageSize(r.value("size"), 14);
+        const int page = r.value("page").isEmpty() ? 1 : r.value("page").toInt();
+        if (!day || *day < 0 || !size || page < 1)
+            return GatewayValues::failure(QStringLiteral("参数有误"));
+        const qint64 midnight = signInMidnight(*day);
+        std::lock_guard lock(store->mutex);
+        QList<QString> order;
+        QHash<QString, qint64> counts;
+        for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
+            if (signInMidnight(signIn.value("sdate").toString().toLongLong()) != midnight)
+                continue;
+            const QString mid = signIn.value("mid").toString();
+            if (!counts.contains(mid))
+                order.append(mid);
+            ++counts[mid];
+        }
+        QJsonArray list;
+        for (qsizetype i = qsizetype(page - 1) * *size; i < order.size() && list.size() < *size; ++i)
+            list.append(QJsonObject{{"mid", order.at(i)}, {"count", counts.value(order.at(i))}});
+        return signInOk({{"list", list}});
+    });
+    m_gateway.on(kMemberDay, [store, outsider](const GatewayRequest &r) {
+        if (outsider(r))
+            return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
+        const auto day = signInStamp(r.value("statsDate"));
+        const auto before = signInStamp(r.value("nextDate"));
+        const QString member = r.value("empId");
+        if (!day || *day < 0 || !before || member.isEmpty())
+            return GatewayValues::failure(QStringLiteral("参数有误"));
+        const qint64 midnight = signInMidnight(*day);
+        std::lock_guard lock(store->mutex);
+        QJsonArray list;
+        for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
+            const qint64 at = signIn.value("sdate").toString().toLongLong();
+            if (list.size() < kDayPage && signIn.value("mid").toString() == member && signInMidnight(at) == midnight
+                && (*before < 0 || at < *before))
+                list.append(signIn);
+        }
         return signInOk({{"list", list}});
     });
     m_gateway.on(kSaveReport, [this, store, attendance, outsider](const GatewayRequest &r) {

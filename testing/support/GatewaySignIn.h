@@ -8,8 +8,15 @@
 //         "signDate", "comm", "fiIds", "sFiIds", "mac", "model"). A member's
 //         device new to him needs "sFiIds" ("新设备需要自拍验证"), as for
 //         punches; an accepted sign-in with a selfie registers the device.
-//   1053  the company's sign-ins, newest first, "size" at a time (at most
-//         40), older than "nextDate" when given.
+//   1053  the company's sign-ins, newest first, "size" at a time (1 to 40),
+//         older than "nextDate" when given, only "oid"'s when given, only
+//         the whole days "fromDate" to "toDate" when given.
+//   1054  deletes "siId"; another member's sign-in is refused.
+//   1058  the day of "statsDate": per member the number of sign-ins
+//         ("mid", "count"), newest signer first, by "page" and "size".
+//   1059  "empId"'s sign-ins of the day of "statsDate", 20 at a time, older
+//         than "nextDate" when given.
+// Dates that are no stamps and sizes outside 1 to 40 are refused.
 //   1933  saves the company's reporting ("aOpen" "1"/"2", "aTimeType"
 //         "1"/"2") for every member; company administrators (role 3, 4) and
 //         the section's "managers" only. Answers the caller's rule and
@@ -20,7 +27,9 @@
 //         day for the trails.
 // Uploads of 1055 (source 8) are the gateway's ordinary uploads.
 //
-// World section "attendance" (read here): "managers": ["<mid>"], and
+// World section "attendance" (read here): "managers": ["<mid>"], "signIns":
+// seeded sign-ins ("mid", "hoursAgo", place, "comm",
+// "files" as world file keys, "cmId"), and
 // "timeline": message entries handed to GatewayMessages::addTimeline (the
 // seeded member's 1933 and 2130).
 //
@@ -51,6 +60,10 @@ class GatewaySignIn {
 public:
     static constexpr int kSignIn = 1051;
     static constexpr int kRecords = 1053;
+    static constexpr int kDelete = 1054;
+    static constexpr int kDayCounts = 1058;
+    static constexpr int kMemberDay = 1059;
+    static constexpr int kDayPage = 20;
     static constexpr int kSaveReport = 1933;
     static constexpr int kNotReportAdded = 1934;
     static constexpr int kNotReportRemoved = 1936;

@@ -131,7 +131,9 @@ TEST_F(GatewaySignInTest, SignInsAndPositionsSurviveARestart)
     GatewaySignIn again(gateway, *attendance, *messages);
     again.restoreState(kept);
     EXPECT_EQ(again.positions("10001", now).size(), 1);
-    EXPECT_EQ(again.store()->signIns.size(), 1);
+    // The world's seeded sign-ins and the one sent.
+    ASSERT_EQ(again.store()->signIns.size(), signIn->store()->signIns.size());
+    EXPECT_EQ(again.store()->signIns.last().value("mac").toString(), QStringLiteral("device-a"));
     EXPECT_EQ(again.store()->nextSiId, kept.value("nextSiId").toInteger());  // no id given twice
 }
 
@@ -146,3 +148,48 @@ TEST_F(GatewaySignInTest, ControlsQueueOtherMembersDoings)
 }
 
 }  // namespace
+
+TEST_F(GatewaySignInTest, ListsAndDeletesFollowDaysMembersAndOwners)
+{
+    // The seeded sign-ins of the world, newest first.
+    const QJsonArray seeded = call("10001", GatewaySignIn::kRecords, {{"size", "40"}}).value("list").toArray();
+    ASSERT_FALSE(seeded.isEmpty());
+    EXPECT_TRUE(seeded.at(0).toObject().value("files").toArray().at(0).toObject().value("url").toString().startsWith("zo/"));
+    const QJsonArray linas = call("10001", GatewaySignIn::kRecords, {{"oid", "10002"}}).value("list").toArray();
+    ASSERT_FALSE(linas.isEmpty());
+    for (const QJsonValue &v : linas)
+        EXPECT_EQ(v.toObject().value("mid").toString(), QStringLiteral("10002"));
+
+    const QString day = seeded.at(0).toObject().value("sdate").toString();
+    // A range of one day holds that day's sign-ins only.
+    const QJsonArray ranged =
+        call("10001", GatewaySignIn::kRecords, {{"fromDate", day}, {"toDate", day}, {"size", "40"}}).value("list").toArray();
+    ASSERT_FALSE(ranged.isEmpty());
+    EXPECT_LT(ranged.size(), seeded.size());
+    const QJsonArray counts = call("10001", GatewaySignIn::kDayCounts, {{"statsDate", day}}).value("list").toArray();
+    ASSERT_FALSE(counts.isEmpty());
+    const QString first = counts.at(0).toObject().value("mid").toString();
+    const QJsonArray ofDay =
+        call("10001", GatewaySignIn::kMemberDay, {{"statsDate", day}, {"empId", first}}).value("list").toArray();
+    EXPECT_EQ(ofDay.size(), counts.at(0).toObject().value("count").toInt());
+
+    struct Bad {
+        int itype;
+        Pairs extra;
+    };
+    const QList<Bad> refused = {{GatewaySignIn::kRecords, {{"size", "0"}}},
+                                {GatewaySignIn::kRecords, {{"size", "41"}}},
+                                {GatewaySignIn::kRecords, {{"nextDate", "yesterday"}}},
+                                {GatewaySignIn::kRecords, {{"fromDate", "monday"}}},
+                                {GatewaySignIn::kDayCounts, {{"statsDate", "today"}}},
+                                {GatewaySignIn::kDayCounts, {}},
+                                {GatewaySignIn::kMemberDay, {{"statsDate", day}}}};
+    for (const Bad &b : refused)
+        EXPECT_NE(call("10001", b.itype, b.extra).value("ret").toInt(), 0) << b.itype;
+
+    // Another member's sign-in stays; one's own goes.
+    const QString linasId = linas.at(0).toObject().value("siId").toString();
+    EXPECT_EQ(call("10001", GatewaySignIn::kDelete, {{"siId", linasId}}).value("msg").toString(), QStringLiteral("没有权限"));
+    EXPECT_EQ(call("10002", GatewaySignIn::kDelete, {{"siId", linasId}}).value("ret").toInt(), 0);
+    EXPECT_NE(call("10002", GatewaySignIn::kDelete, {{"siId", linasId}}).value("ret").toInt(), 0);
+}

@@ -4,6 +4,8 @@
 #include "LocationTracker.h"
 #include "Model/SignInData.h"
 #include "Model/SignInDraftData.h"
+#include "Screens/AttendSingInRecordViewController.h"
+#include "Screens/AttendSomeoneSignInRecordViewController.h"
 #include "Screens/ReportedPositionTableViewController.h"
 #include "Screens/SignInHistoryViewController.h"
 #include "Screens/SignInNewRecordViewController.h"
@@ -28,6 +30,9 @@ void SignInRegistration::registerScreens()
 {
     ControllerManager::registerScreen<SignInNewRecordViewController>(SignInNewRecordViewController::kIdentifier);
     ControllerManager::registerScreen<SignInHistoryViewController>(SignInHistoryViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendSingInRecordViewController>(AttendSingInRecordViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendSomeoneSignInRecordViewController>(
+        AttendSomeoneSignInRecordViewController::kIdentifier);
     ControllerManager::registerScreen<ReportedPositionTableViewController>(
         ReportedPositionTableViewController::kIdentifier);
 }

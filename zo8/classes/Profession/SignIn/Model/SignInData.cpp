@@ -4,6 +4,7 @@
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Foundation/NSStrUtil.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 QVR_MODEL_DEFINE(SignInData)
@@ -27,6 +28,22 @@ std::optional<QVariantList> SignInData::filesArray() const
     if (!parsed.isArray())
         return std::nullopt;
     return parsed.array().toVariantList();
+}
+
+QString SignInData::filesJson() const
+{
+    if (files.metaType().id() == QMetaType::QString)
+        return files.toString();
+    const auto list = filesArray();
+    if (!list)
+        return {};
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(*list)).toJson(QJsonDocument::Compact));
+}
+
+void SignInData::setFilesJson(const QString &text)
+{
+    if (!text.isEmpty() && (files.isNull() || !files.isValid()))
+        files = text;
 }
 
 std::shared_ptr<PelmoAddressModel> SignInData::address() const

@@ -25,6 +25,8 @@ class SignInData : public BaseData {
     Q_PROPERTY(QString cdate MEMBER cdate)
     Q_PROPERTY(QString sdate READ sdate WRITE setSdate)
     Q_PROPERTY(QVariant files MEMBER files)
+    // The store's column for the pictures: their JSON text.
+    Q_PROPERTY(QString filesJson READ filesJson WRITE setFilesJson)
     Q_PROPERTY(QString model MEMBER model)
     Q_PROPERTY(QString mac MEMBER mac)
     Q_PROPERTY(QString name MEMBER name)
@@ -58,6 +60,9 @@ public:
     void setSdate(const QString &value) { m_sdate = value; }
     // The pictures as a list; null when files is neither a list nor its text.
     std::optional<QVariantList> filesArray() const;
+    QString filesJson() const;
+    // Read back from the store: the pictures when the record has none.
+    void setFilesJson(const QString &text);
     // The place for the map; null without an address text.
     std::shared_ptr<PelmoAddressModel> address() const;
 

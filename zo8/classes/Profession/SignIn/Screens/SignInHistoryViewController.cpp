@@ -1,6 +1,9 @@
 #include "SignInHistoryViewController.h"
 
+#include "AttendFilterTool.h"
+#include "AttendSignInRecordCell.h"
 #include "SignInDraftTableViewCell.h"
+#include "SignInListSupport.h"
 #include "SignInNewRecordViewController.h"
 
 #include "Profession/SignIn/Model/SignInData.h"
@@ -12,11 +15,15 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Core/Utils/QVRTimeUtil.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
 #include "foundation/Dispatch.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "ui/BarButtonItem.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationItem.h"
+#include "ui/UIStyle.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -24,94 +31,235 @@
 
 #include <QPointer>
 
-namespace {
-
-const QString kRecordCell = QStringLiteral("signInRecordCell");
-
-}  // namespace
-
 SignInHistoryViewController::SignInHistoryViewController(QWidget *parent)
-    : BaseTableViewController(TableView::Style::Plain, parent)
+    : QVRRefreshBaseViewController(parent)
 {
 }
 
-SignInHistoryViewController::~SignInHistoryViewController() = default;
+SignInHistoryViewController::~SignInHistoryViewController()
+{
+    // A panel not on screen has no parent to take it.
+    if (m_filterTool && !m_filterTool->parent())
+        delete m_filterTool;
+}
+
+void SignInHistoryViewController::searchAction()
+{
+    if (m_filterTool && m_filterTool->parent() == this) {
+        m_filterTool->hide();
+        m_filterTool->setParent(nullptr);
+        return;
+    }
+    if (!m_filterTool) {
+        m_filterTool = AttendFilterTool::defaultFilterTool();
+        m_filterTool->hideStatus();
+        QPointer<SignInHistoryViewController> self(this);
+        m_filterTool->setFinishCallback([self](const QVariantMap &filter) {
+            if (!self)
+                return;
+            self->m_searchDic = filter;
+            self->m_searchMode = true;
+            self->tableView()->raise();
+            self->reloadList();
+            self->loadDataFromService(QVariant(), nullptr);
+        });
+    }
+    m_filterTool->setParent(this);
+    m_filterTool->setGeometry(rect());
+    m_filterTool->show();
+    m_filterTool->raise();
+}
 
 QString SignInHistoryViewController::company() const
 {
-    const QString own = UIViewControllerPelmo::coId(this);
-    return own.isEmpty() ? PelmoMainModule::mainModule()->coId() : own;
+    return SignInListSupport::company(this);
 }
 
 void SignInHistoryViewController::viewDidLoad()
 {
-    BaseTableViewController::viewDidLoad();
+    QVRRefreshBaseViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     setTitle(QStringLiteral("外出记录"));
-    tableView()->setTableFooterView(new QWidget());
     tableView()->registerCell(SignInDraftTableViewCell::kIdentifier, [] { return new SignInDraftTableViewCell(); });
-    tableView()->registerCell(kRecordCell, [] {
-        return new TableViewCell(TableViewCell::CellStyle::Subtitle, kRecordCell);
-    });
+    tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableView()->registerCell(AttendSignInRecordCell::kIdentifier, [] { return new AttendSignInRecordCell(); });
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("签到"), [this] { newSignIn(); });
+    QPointer<SignInHistoryViewController> self(this);
+    auto *search = new BarButtonItem(UIStyle::icon(QStringLiteral("search")), [self] {
+        if (self)
+            self->searchAction();
+    });
+    QList<BarButtonItem *> items = navigationItem()->rightBarButtonItems();
+    items.append(search);
+    navigationItem()->setRightBarButtonItems(items);
     loadDrafts();
-    loadRecords();
+    // The cached list first, then the server's first page over it.
+    loadDataFromDB(QVariant(), [self](const QVariant &) {
+        if (self)
+            self->loadDataFromService(QVariant(), nullptr);
+    });
 }
 
 void SignInHistoryViewController::loadDrafts()
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
-    QVRDBHelper *db = hub->dbModule();
-    if (!db)
-        return;
-    const QString mid = hub->mid();
-    const QString coId = company();
-    QPointer<SignInHistoryViewController> self(this);
-    // Read off the main thread; the list changes on it.
-    DispatchQueue::globalQueue()->async([self, db, mid, coId] {
-        auto drafts = db->search<SignInDraftData>(QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {mid, coId}),
-                                                  QStringLiteral("draftId desc"), 0, 10000, false);
-        dispatchMainAsync([self, drafts] {
-            if (!self)
-                return;
-            self->m_drafts = drafts;
-            self->reloadList();
-        });
+    SignInListSupport::loadDrafts(this, company(), [this](const QList<std::shared_ptr<SignInDraftData>> &drafts) {
+        m_drafts = drafts;
+        reloadList();
     });
 }
 
-void SignInHistoryViewController::loadRecords()
+int SignInHistoryViewController::firstPageSize() const
+{
+    return qBound(kMorePage, int(m_datas.size()), kMaxFirstPage);
+}
+
+QVariant SignInHistoryViewController::nextId()
+{
+    if (m_datas.isEmpty())
+        return QVariant();
+    return m_datas.last()->sdate();
+}
+
+namespace {
+
+QVRDBWhere partitionWhere(const QString &coId, const QString &mid, bool lookAll)
+{
+    return QVRDBWhere(QStringLiteral("coId=? and userMid=? and lookAll=?"),
+                      {coId, mid, lookAll ? 1 : 0});
+}
+
+QVariant asRecords(const QList<std::shared_ptr<SignInData>> &page)
+{
+    QVariantList list;
+    for (const auto &record : page)
+        list.append(QVariant::fromValue(record));
+    return list;
+}
+
+}  // namespace
+
+void SignInHistoryViewController::storePage(const QList<std::shared_ptr<SignInData>> &page, bool first,
+                                            const QString &coId)
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    QVRDBHelper *db = hub ? hub->dbModule() : nullptr;
+    if (!db)
+        return;
+    QVRDBMapper::Records rows;
+    for (const auto &record : page) {
+        record->setUserMid(hub->mid());
+        record->lookAll = m_lookAll;
+        record->setCoId(coId);
+        rows.append(record);
+    }
+    const QString table = QVRRecordClass::of<SignInData>().tableName();
+    QString sql = QStringLiteral("delete from %1").arg(table);
+    const QVariantList values = QVRDBMapper::extractQuery(sql, partitionWhere(coId, hub->mid(), m_lookAll));
+    // The delete and the new page land together or not at all.
+    db->inTransaction(
+        [&](QVRDatabase *connection, bool *rollback) {
+            bool ok = connection != nullptr;
+            if (ok && first)
+                ok = connection->executeUpdate(sql, values);
+            if (ok)
+                ok = !db->insertEachOn(connection, rows).contains(false);
+            *rollback = !ok;
+        },
+        table);
+}
+
+void SignInHistoryViewController::loadDataFromService(const QVariant &key, Completion complete)
 {
     const auto network = PelmoMainModule::mainModule()->networkModule();
-    if (!network)
+    if (!network) {
+        if (complete)
+            complete(QVariant());
         return;
-    auto param = ServiceParam::param(kRecords, company());
-    param->setSize(kPageSize);
+    }
+    const bool first = key.isNull() || !key.isValid() || key.toString().isEmpty();
+    const QString coId = company();
+    auto param = ServiceParam::param(kRecords, coId);
+    const int size = first ? firstPageSize() : kMorePage;
+    param->setSize(size);
+    if (!first)
+        param->put(QStringLiteral("nextDate"), key.toString());
+    if (m_searchMode) {
+        param->put(QStringLiteral("oid"), m_searchDic.value(QStringLiteral("mid")).toString());
+        param->put(QStringLiteral("fromDate"), m_searchDic.value(QStringLiteral("from")).toString());
+        param->put(QStringLiteral("toDate"), m_searchDic.value(QStringLiteral("to")).toString());
+    }
+    ProgressHUD::showHUDAddedTo(this);
     QPointer<SignInHistoryViewController> self(this);
     const auto request = network->baseNetworkTask(
         param,
-        [self](const QVRResponsePtr &response) {
+        [self, first, size, coId, complete](const QVRResponsePtr &response) {
             if (!self)
                 return;
-            self->m_records.clear();
-            if (const auto list = response ? response->getArrayObjects(&SignInData::staticMetaObject) : std::nullopt)
-                for (const auto &item : *list)
-                    if (auto record = std::dynamic_pointer_cast<SignInData>(item))
-                        self->m_records.append(record);
+            const auto page = SignInListSupport::recordsOf(response);
+            // Only an accepted answer reaches the store.
+            self->storePage(page, first, coId);
+            ProgressHUD::hideAllHUDsForView(self);
+            if (first) {
+                self->m_datas.clear();
+                // The server's records replace the cached ones, heights too.
+                self->m_heights.clear();
+            }
+            self->m_datas.append(page);
             self->reloadList();
+            if (complete)
+                complete(asRecords(page));
+            if (self->footView())
+                self->footView()->setHasMore(page.size() >= size);
         },
-        [self](const QVRResponsePtr &response) {
-            if (self)
-                ProgressHUD::showToast(self, response ? response->getErrorObject().toString() : QString());
+        [self, complete](const QVRResponsePtr &response) {
+            if (!self)
+                return;
+            ProgressHUD::hideAllHUDsForView(self);
+            self->reloadList();
+            ProgressHUD::showToast(self, response ? response->getErrorObject().toString() : QString());
+            if (complete)
+                complete(QVariant());
         });
     UIViewControllerPelmo::setRequest(this, request);
+}
+
+void SignInHistoryViewController::loadDataFromDB(const QVariant &key, Completion complete)
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    QVRDBHelper *db = hub ? hub->dbModule() : nullptr;
+    if (!db) {
+        if (complete)
+            complete(QVariant());
+        return;
+    }
+    const bool first = key.isNull() || !key.isValid();
+    const int offset = first ? 0 : int(m_datas.size());
+    const int count = first ? firstPageSize() : kMorePage;
+    const QVRDBWhere where = partitionWhere(company(), hub->mid(), m_lookAll);
+    QPointer<SignInHistoryViewController> self(this);
+    DispatchQueue::globalQueue()->async([self, db, where, offset, count, first, complete] {
+        const auto cached = db->search<SignInData>(where, QStringLiteral("cdate desc"), offset, count, false);
+        dispatchMainAsync([self, cached, first, complete] {
+            if (!self)
+                return;
+            if (first) {
+                self->m_datas = cached;
+                self->m_heights.clear();
+            }
+            else
+                self->m_datas.append(cached);
+            self->reloadList();
+            if (complete)
+                complete(asRecords(cached));
+        });
+    });
 }
 
 void SignInHistoryViewController::reloadList()
 {
     tableView()->reloadData();
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setVisible(m_drafts.isEmpty() && m_records.isEmpty());
+        empty->setVisible((m_searchMode || m_drafts.isEmpty()) && m_datas.isEmpty());
         empty->raise();
     }
 }
@@ -123,7 +271,7 @@ void SignInHistoryViewController::configureOpened(ViewController *screen)
         if (!self)
             return;
         self->loadDrafts();
-        self->loadRecords();
+        self->loadDataFromService(QVariant(), nullptr);
     };
     if (auto *signIn = qobject_cast<SignInNewRecordViewController *>(screen)) {
         signIn->setFinishActionCallback(reload);
@@ -176,7 +324,10 @@ int SignInHistoryViewController::numberOfSections(TableView *)
 
 int SignInHistoryViewController::numberOfRowsInSection(TableView *, int section)
 {
-    return int(section == 0 ? m_drafts.size() : m_records.size());
+    // A search shows its records alone.
+    if (section == 0)
+        return m_searchMode ? 0 : int(m_drafts.size());
+    return int(m_datas.size());
 }
 
 TableViewCell *SignInHistoryViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
@@ -187,20 +338,24 @@ TableViewCell *SignInHistoryViewController::cellForRow(TableView *tableView, con
         cell->configuration(m_drafts.value(indexPath.row));
         return cell;
     }
-    TableViewCell *cell = tableView->dequeueReusableCell(kRecordCell);
-    const auto record = m_records.value(indexPath.row);
-    if (record) {
-        cell->textLabel()->setText(record->adName.isEmpty() ? record->addr : record->adName);
-        const QString when = QVRTimeUtil::getTimeStr1WithoutYear(record->sdate().toLongLong());
-        cell->detailTextLabel()->setText(record->comm.isEmpty() ? when : QStringLiteral("%1  %2").arg(when, record->comm));
-    }
+    auto *cell = static_cast<AttendSignInRecordCell *>(tableView->dequeueReusableCell(AttendSignInRecordCell::kIdentifier));
+    cell->setDelegate(this);
+    cell->setController(this);
+    cell->setMemberTapEnabled(ControllerManager::contains(kSomeoneIdentifier));
+    cell->configuration(m_datas.value(indexPath.row));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     return cell;
 }
 
 int SignInHistoryViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
-    return indexPath.section == 0 ? SignInDraftTableViewCell::calculate() : 60;
+    if (indexPath.section == 0)
+        return SignInDraftTableViewCell::calculate();
+    const auto record = m_datas.value(indexPath.row);
+    if (!record)
+        return 0;
+    // Measured once per record while it is listed.
+    return SignInListSupport::keptHeight(m_heights, record);
 }
 
 void SignInHistoryViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
@@ -208,4 +363,20 @@ void SignInHistoryViewController::didSelectRow(TableView *tableView, const Index
     tableView->deselectRow(indexPath, true);
     if (indexPath.section == 0)
         openDraft(m_drafts.value(indexPath.row));
+}
+
+void SignInHistoryViewController::tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object)
+{
+    const auto record = object.value<std::shared_ptr<SignInData>>();
+    if (!record || !navigationController())
+        return;
+    if (operationType == QLatin1String("lookPlace"))
+        SignInListSupport::showPlace(this, record);
+    else if (operationType == QLatin1String("lookSomeOne")) {
+        if (!ControllerManager::contains(kSomeoneIdentifier))
+            return;
+        ViewController *someone = ControllerManager::instantiateViewControllerWithIdentifier(kSomeoneIdentifier);
+        someone->setProperty("empMid", record->mid);
+        navigationController()->pushViewController(someone, true);
+    }
 }

@@ -1,0 +1,301 @@
+// The sign-in history against the gateway: paging by date with the sizes a
+// first page and a load-more ask for, the cached list (replaced only by an
+// accepted first page, read on offline), and the record rows.
+
+#include "SignInFixture.h"
+
+#include "Core/MainTab/PelmoTabBadges.h"
+#include "Profession/SignIn/Model/SignInData.h"
+#include "Profession/SignIn/Model/SignInDraftData.h"
+#include "Profession/SignIn/Screens/AttendFilterTool.h"
+#include "Profession/SignIn/Screens/AttendSignInRecordCell.h"
+#include "component/control/VNDatePicker.h"
+#include "ui/Button.h"
+#include "ui/DatePicker.h"
+#include "Profession/SignIn/Screens/SignInHistoryViewController.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/RichText/QVRCoreLabelString.h"
+
+#include "Network/NetworkUtil.h"
+#include "Profession/Public/Place/PlaceScreens.h"
+#include "component/control/attach/QVRShowImageControl.h"
+#include "Core/Utils/QVRTimeUtil.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Label.h"
+#include "GatewayValues.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
+#include "ui/UIStyle.h"
+#include "ui/ImageView.h"
+#include "ui/ScreenTestHelpers.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+// Records a day apart, the newest first when served.
+constexpr qint64 kFirstDay = 1450000000000;
+constexpr qint64 kDay = 86400000;
+
+}  // namespace
+
+class SignInHistoryTest : public SignInGatewayTest {
+protected:
+    void SetUp() override
+    {
+        SignInGatewayTest::SetUp();
+        db()->deleteWithClass(QVRRecordClass::of<SignInData>(), QVRDBWhere());
+        db()->deleteWithClass(QVRRecordClass::of<SignInDraftData>(), QVRDBWhere());
+        // Only the records each case seeds.
+        auto store = signIn->store();
+        std::lock_guard lock(store->mutex);
+        store->signIns.clear();
+    }
+
+    // `count` records from day `from` on; older ones than the stored go first.
+    void seed(int count, int from = 0)
+    {
+        auto store = signIn->store();
+        std::lock_guard lock(store->mutex);
+        for (int n = 0; n < count; ++n) {
+            const int i = from + n;
+            const QString when = QString::number(kFirstDay + i * kDay);
+            store->signIns.insert(from < 0 ? n : store->signIns.size(), QJsonObject{{"siId", QString::number(50000 + i)},
+                                              {"mid", i % 2 ? kMid : QStringLiteral("10002")},
+                                              {"adName", QStringLiteral("客户%1").arg(i)},
+                                              {"addr", QStringLiteral("文一路%1号").arg(i)},
+                                              {"pointx", "30.27"},
+                                              {"pointy", "120.15"},
+                                              {"comm", QStringLiteral("拜访 %1").arg(i)},
+                                              {"cdate", when},
+                                              {"sdate", when}});
+        }
+    }
+
+    SignInHistoryViewController *open()
+    {
+        auto *screen = new SignInHistoryViewController();
+        host(screen);
+        EXPECT_TRUE(waitUntil([&] { return !gateway.requests(GatewaySignIn::kRecords).isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&] { return !screen->records().isEmpty() || !ProgressHUD::allHUDsForView(screen).size(); }));
+        ScreenTestHelpers::settle();
+        return screen;
+    }
+
+    int sent() const { return int(gateway.requests(GatewaySignIn::kRecords).size()); }
+    GatewayRequest last() const { return *gateway.lastRequest(GatewaySignIn::kRecords); }
+
+    void loadMore(SignInHistoryViewController *screen)
+    {
+        const int before = int(screen->records().size());
+        const int requests = sent();
+        screen->refreshControlBeginLoad(screen->footView());
+        waitUntil([&] { return screen->records().size() != before || sent() != requests; });
+        waitUntil([&] { return ProgressHUD::allHUDsForView(screen).isEmpty(); });
+        ScreenTestHelpers::settle();
+    }
+
+    void refresh(SignInHistoryViewController *screen)
+    {
+        const int requests = sent();
+        screen->refreshControlBeginLoad(screen->headView());
+        EXPECT_TRUE(waitUntil([&] { return sent() > requests; }));
+        waitUntil([&] { return ProgressHUD::allHUDsForView(screen).isEmpty(); });
+        ScreenTestHelpers::settle();
+    }
+
+    QStringList cachedIds() const
+    {
+        QStringList ids;
+        for (const auto &r : db()->search<SignInData>(QVRDBWhere(), QStringLiteral("cdate desc"), 0, 1000, false))
+            ids << r->siId;
+        return ids;
+    }
+};
+
+TEST_F(SignInHistoryTest, PagesByDateWithTheSizesOfTheList)
+{
+    seed(25);
+    auto *screen = open();
+    EXPECT_EQ(last().value("size"), QStringLiteral("10"));
+    EXPECT_TRUE(last().value("nextDate").isEmpty());
+    ASSERT_EQ(screen->records().size(), 10);
+    EXPECT_EQ(screen->records().first()->siId, QStringLiteral("50024"));
+
+    // Load-more asks 10 older than the last shown, until a short page.
+    loadMore(screen);
+    EXPECT_EQ(last().value("size"), QStringLiteral("10"));
+    EXPECT_EQ(last().value("nextDate"), QString::number(kFirstDay + 15 * kDay));
+    loadMore(screen);
+    ASSERT_EQ(screen->records().size(), 25);
+    EXPECT_FALSE(screen->footView()->hasMore());
+
+    // A refresh asks for what is shown, held between 10 and 40.
+    refresh(screen);
+    EXPECT_EQ(last().value("size"), QStringLiteral("25"));
+    EXPECT_TRUE(last().value("nextDate").isEmpty());
+    EXPECT_EQ(screen->records().size(), 25);
+    seed(30, -30);  // older ones: 55 in the gateway now
+    for (int i = 0; i < 4; ++i)
+        loadMore(screen);
+    ASSERT_GT(screen->records().size(), 40);
+    refresh(screen);
+    EXPECT_EQ(last().value("size"), QStringLiteral("40"));
+}
+
+TEST_F(SignInHistoryTest, CacheFollowsOnlyAcceptedFirstPages)
+{
+    seed(12);
+    auto *first = open();
+    ASSERT_EQ(first->records().size(), 10);
+    loadMore(first);
+    EXPECT_EQ(cachedIds().size(), 12);
+    window.reset();
+    ScreenTestHelpers::settle();
+
+    // The next opening shows the cache before the server answers; a refused
+    // first page leaves both the list and the cache as they were.
+    gateway.on(GatewaySignIn::kRecords, [](const GatewayRequest &) { return GatewayValues::failure(QStringLiteral("服务繁忙")); });
+    auto *second = open();
+    ASSERT_TRUE(waitUntil([&] { return second->records().size() == 10; }));
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("服务繁忙"); }));
+    EXPECT_EQ(second->records().size(), 10);
+    EXPECT_EQ(cachedIds().size(), 12);
+
+    // Offline, load-more reads on from the cache instead of asking.
+    NetworkUtil::setStatusOverride([] { return false; });
+    const int requests = sent();
+    second->refreshControlBeginLoad(second->footView());
+    ASSERT_TRUE(waitUntil([&] { return second->records().size() == 12; }));
+    EXPECT_EQ(sent(), requests);
+    EXPECT_EQ(second->records().last()->siId, QStringLiteral("50000"));
+    NetworkUtil::setStatusOverride([] { return true; });
+}
+
+TEST_F(SignInHistoryTest, AcceptedFirstPageReplacesTheCachedList)
+{
+    seed(3);
+    open();
+    ASSERT_EQ(cachedIds().size(), 3);
+    window.reset();
+    ScreenTestHelpers::settle();
+    {
+        auto store = signIn->store();
+        std::lock_guard lock(store->mutex);
+        store->signIns.removeFirst();
+    }
+    auto *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->records().size() == 2; }));
+    EXPECT_EQ(cachedIds(), (QStringList{QStringLiteral("50002"), QStringLiteral("50001")}));
+}
+
+TEST_F(SignInHistoryTest, RecordRowsHeightsAndTaps)
+{
+    const QFont font = [] {
+        QFont f = UIStyle::font(15);
+        f.setPointSizeF(AttendSignInRecordCell::noteFontSize());
+        return f;
+    }();
+    const double oneLine = QVRCoreLabelString::calculateSize(QStringLiteral("签到成功"), font, 375 - 83, 0, nullptr,
+                                                             QVariant())->height;
+    struct Case {
+        const char *comm;
+        bool photos;
+    };
+    const Case cases[] = {{"", false}, {"null", false}, {"(null)", false}, {"  ", false}, {"", true}};
+    for (const Case &c : cases) {
+        SignInData record;
+        record.comm = QString::fromUtf8(c.comm);
+        if (c.photos)
+            record.files = QStringLiteral("[{\"fiId\":\"1\",\"fileName\":\"a.jpg\",\"fileType\":\"jpg\",\"width\":\"400\",\"height\":\"300\"}]");
+        const double grid = QVRShowImageControl::heightForFileStr(record.files);
+        SCOPED_TRACE(c.comm);
+        EXPECT_NEAR(AttendSignInRecordCell::calculate(record), 102 + oneLine + (c.photos ? 10 + grid : 0), 0.5);
+        if (c.photos)
+            EXPECT_GT(grid, 0);
+    }
+
+    PlaceScreens::registerScreens();
+    seed(2);
+    auto *screen = open();
+    ASSERT_EQ(screen->records().size(), 2);
+    TableView *table = screen->tableView();
+    auto *row = qobject_cast<AttendSignInRecordCell *>(table->cellForRow(IndexPath{1, 0}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->placeLabel()->text(), QStringLiteral("客户1"));
+    EXPECT_EQ(row->timeLabel()->text(), QVRTimeUtil::getTimeStr1WithoutYear(kFirstDay + kDay));
+    EXPECT_TRUE(row->clientVisitImage()->isHidden());
+    // The place opens on the map.
+    row->placeTapAction();
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != screen; }));
+    EXPECT_EQ(QString::fromLatin1(topScreen()->metaObject()->className()), QStringLiteral("ShowPlaceMapViewController"));
+}
+
+TEST_F(SignInHistoryTest, FilterPanelChoosesRangeAndMemberForTheSearch)
+{
+    seed(4);
+    auto *screen = open();
+    ASSERT_EQ(screen->records().size(), 4);
+    screen->searchAction();
+    AttendFilterTool *panel = screen->filterTool();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), screen);
+    EXPECT_TRUE(panel->statusButton(1)->isHidden());
+
+    // Status buttons: one at most, a second tap clears.
+    struct Tap {
+        QList<int> codes;
+        int selected;
+    };
+    const Tap taps[] = {{{1}, 1}, {{1, 1}, 0}, {{1, 6}, 6}, {{3, 3, 5}, 5}};
+    for (const Tap &t : taps) {
+        panel->resetAction();
+        for (int code : t.codes)
+            panel->statusClick(code);
+        EXPECT_EQ(panel->selectStatus(), t.selected);
+    }
+    panel->resetAction();
+
+    // The default range: this month's first day to today, both at midnight.
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(panel->fromDate(), QString::number(QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)).toMSecsSinceEpoch()));
+    EXPECT_EQ(panel->toDate(), QString::number(QDateTime(today, QTime(0, 0)).toMSecsSinceEpoch()));
+    panel->datepicker1Action();
+    ASSERT_NE(panel->picker(), nullptr);
+    panel->picker()->datePicker()->setDate(QDateTime(QDate(2015, 12, 20), QTime(18, 30)));
+    panel->picker()->confirmAction();
+    const QString from = QString::number(QDateTime(QDate(2015, 12, 20), QTime(0, 0)).toMSecsSinceEpoch());
+    EXPECT_EQ(panel->fromDate(), from);
+    EXPECT_EQ(panel->datePicker1()->titleForState(Button::Normal), QStringLiteral("2015-12-20"));
+
+    const int requests = sent();
+    panel->confirmAction();
+    EXPECT_EQ(panel->parentWidget(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sent() > requests; }));
+    EXPECT_TRUE(screen->searchMode());
+    EXPECT_EQ(last().value("fromDate"), from);
+    EXPECT_EQ(last().value("toDate"), panel->toDate());
+    EXPECT_TRUE(last().value("oid").isEmpty());
+    EXPECT_TRUE(last().value("nextDate").isEmpty());
+    // A search lists records only: no drafts.
+    EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 0);
+}
+
+TEST_F(SignInHistoryTest, CachedRecordsKeepTheirPhotoHeights)
+{
+    seed(1);
+    {
+        auto store = signIn->store();
+        std::lock_guard lock(store->mutex);
+        store->signIns.first().insert(
+            "files", QJsonArray{QJsonObject{{"id", "zo/pictures/office.jpg"}, {"url", "zo/pictures/office.jpg"},
+                                            {"name", "office.jpg"}, {"mime", "image/jpeg"}, {"type", "1"}}});
+    }
+    auto *screen = open();
+    ASSERT_EQ(screen->records().size(), 1);
+    const double served = AttendSignInRecordCell::calculate(*screen->records().first());
+    const auto cached = db()->search<SignInData>(QVRDBWhere(), QString(), 0, 10, false);
+    ASSERT_EQ(cached.size(), 1);
+    EXPECT_TRUE(cached.first()->filesArray().has_value());
+    EXPECT_NEAR(AttendSignInRecordCell::calculate(*cached.first()), served, 0.5);
+}

@@ -1,0 +1,229 @@
+#include "AttendSignInRecordCell.h"
+
+#include "Profession/SignIn/Model/SignInData.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "Core/Utils/QVRTimeUtil.h"
+#include "Foundation/NSStrUtil.h"
+#include "UIKit/QVRScreen.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
+#include "UIKit/RichText/QVRCoreLabelString.h"
+#include "component/control/attach/AvatarImageView.h"
+#include "component/control/attach/QVRShowImageControl.h"
+#include "component/text/BaseTextParserHandle.h"
+#include "component/text/CoreLabelLinkHandle.h"
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace signinrecord {
+
+constexpr int kLeft = 62;
+
+double noteWidth()
+{
+    return QVRScreen::width() - 83;
+}
+
+QString noteText(const SignInData &record)
+{
+    return NSStrUtil::notEmptyOrNull(record.comm) ? record.comm : QStringLiteral("签到成功");
+}
+
+QString filesText(const SignInData &record)
+{
+    const auto files = record.filesArray();
+    if (!files || files->isEmpty())
+        return {};
+    return record.files.metaType().id() == QMetaType::QString ? record.files.toString() : QString();
+}
+
+double gridHeight(const SignInData &record)
+{
+    const auto files = record.filesArray();
+    if (!files || files->isEmpty())
+        return 0;
+    const QString text = filesText(record);
+    return text.isEmpty() ? QVRShowImageControl::heightForFileStr(record.files)
+                          : QVRShowImageControl::keptHeightForFileStr(text);
+}
+
+QFont noteFont()
+{
+    QFont font = UIStyle::font(15);
+    font.setPointSizeF(AttendSignInRecordCell::noteFontSize());
+    return font;
+}
+
+double noteHeight(const SignInData &record)
+{
+    // Scrolling back asks for the same rows again and again.
+    static QMutex mutex;
+    static QHash<QString, double> kept;
+    const QString text = noteText(record);
+    const QFont font = noteFont();
+    const double width = noteWidth();
+    const QString key = QStringLiteral("%1|%2|").arg(font.pointSizeF()).arg(width) + text;
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = kept.constFind(key);
+        if (it != kept.constEnd())
+            return *it;
+    }
+    const auto size = QVRCoreLabelString::calculateSize(text, font, width, 0, nullptr, QVariant());
+    const double height = size ? size->height : 0;
+    QMutexLocker lock(&mutex);
+    if (kept.size() > 4000)
+        kept.clear();
+    kept.insert(key, height);
+    return height;
+}
+
+}  // namespace signinrecord
+
+AttendSignInRecordCell::AttendSignInRecordCell(QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent)
+{
+    QWidget *root = contentView();
+    m_headImage = new ImageView(root);
+    m_headImage->setCornerRadius(3);
+    m_headImage->setImage(AvatarImageView::placeholder());
+    m_nameLabel = new Label(root);
+    m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    m_nameLabel->setTextFont(UIStyle::font(15));
+    m_nameLabel->setTextColor(QColor(0x576B95));
+    m_memberTap = new Button(root);
+    m_memberTap->setObjectName(QStringLiteral("memberTap"));
+    m_memberTap->setAction([this] { nameAndMLogoTapActin(); });
+
+    m_contentLabel = new QVRCoreLabel(root);
+    m_contentLabel->setNumberOfLines(0);
+    m_contentLabel->setParserDelegate(BaseTextParserHandle::shareHandle());
+    m_contentLabel->setPreferredMaxLayoutWidth(signinrecord::noteWidth());
+    m_contentLabel->setStyleSheet(QStringLiteral("background: transparent;"));
+
+    m_imageContro = new QVRShowImageControl(root);
+    m_imageContro->smallTag = 4;
+    m_imageContro->bigTag = 1;
+    m_imageContro->hide();
+
+    m_placeLabel = new Label(root);
+    m_placeLabel->setObjectName(QStringLiteral("placeLabel"));
+    m_placeLabel->setTextFont(UIStyle::font(13));
+    m_placeLabel->setTextColor(QColor(0x576B95));
+    m_placeTap = new Button(root);
+    m_placeTap->setObjectName(QStringLiteral("placeTap"));
+    m_placeTap->setAction([this] { placeTapAction(); });
+    m_timeLabel = new Label(root);
+    m_timeLabel->setTextFont(UIStyle::font(12));
+    m_timeLabel->setTextColor(QColor(0x999999));
+    m_clientVisitImage = new ImageView(root);
+    m_clientVisitImage->setObjectName(QStringLiteral("clientVisitImage"));
+    m_clientVisitImage->setPixmap(UIStyle::iconPixmap(QStringLiteral("info"), QSize(16, 16), QColor(0x1EACFA)));
+    m_clientVisitImage->hide();
+}
+
+AttendSignInRecordCell::~AttendSignInRecordCell() = default;
+
+double AttendSignInRecordCell::noteFontSize()
+{
+    return 15.0 * double(PelmoTabBadges::currentFontSize()) / 16.0;
+}
+
+void AttendSignInRecordCell::setController(ViewController *controller)
+{
+    m_controller = controller;
+    m_imageContro->controller = controller;
+}
+
+void AttendSignInRecordCell::setMemberTapEnabled(bool enabled)
+{
+    m_memberTap->setVisible(enabled);
+}
+
+void AttendSignInRecordCell::configuration(const std::shared_ptr<SignInData> &record)
+{
+    m_data = record;
+    if (!record)
+        return;
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto person = ContactData::getContact(record->mid, hub ? hub->coId() : QString());
+    AvatarImageView::setMlogo(m_headImage, person);
+    m_nameLabel->setText(person ? person->mName : QString());
+    m_placeLabel->setText(record->adName.isEmpty() ? record->addr : record->adName);
+    m_timeLabel->setText(QVRTimeUtil::getTimeStr1WithoutYear(record->sdate().toLongLong()));
+    m_contentLabel->setTextFont(signinrecord::noteFont());
+    m_contentLabel->setText(signinrecord::noteText(*record));
+    m_contentLabel->setDelegate(CoreLabelLinkHandle::shareHandle());
+    m_clientVisitImage->setVisible(!record->cmId.isEmpty());
+    m_noteHeight = signinrecord::noteHeight(*record);
+    m_gridHeight = signinrecord::gridHeight(*record);
+    if (m_gridHeight > 0) {
+        m_imageContro->setImagesFileStr(record->files);
+        m_imageContro->show();
+    } else {
+        m_imageContro->setImagesFileStr(QVariant());
+        m_imageContro->hide();
+    }
+    layoutParts();
+}
+
+double AttendSignInRecordCell::calculate(const SignInData &record)
+{
+    double height = 41 + signinrecord::noteHeight(record);
+    const double grid = signinrecord::gridHeight(record);
+    if (grid > 0)
+        height += 10 + grid;
+    return height + 61;
+}
+
+void AttendSignInRecordCell::resizeEvent(QResizeEvent *event)
+{
+    QVRCustomSeparatorCell::resizeEvent(event);
+    layoutParts();
+}
+
+void AttendSignInRecordCell::layoutParts()
+{
+    using signinrecord::kLeft;
+    const int width = contentView()->width() > 0 ? contentView()->width() : QVRScreen::width();
+    m_headImage->setGeometry(12, 12, 40, 40);
+    m_nameLabel->setGeometry(kLeft, 12, width - kLeft - 40, 22);
+    m_clientVisitImage->setGeometry(width - 30, 15, 16, 16);
+    m_memberTap->setGeometry(0, 0, kLeft + m_nameLabel->sizeHint().width(), 40);
+    int y = 41;
+    m_contentLabel->setGeometry(kLeft, y, int(signinrecord::noteWidth()), int(m_noteHeight + 0.5));
+    y += int(m_noteHeight + 0.5);
+    if (m_gridHeight > 0) {
+        y += 10;
+        m_imageContro->move(kLeft, y);
+        y += int(m_gridHeight + 0.5);
+    }
+    m_placeLabel->setGeometry(kLeft, y + 8, width - kLeft - 12, 20);
+    m_placeTap->setGeometry(kLeft, y + 8, width - kLeft - 12, 20);
+    m_timeLabel->setGeometry(kLeft, y + 32, width - kLeft - 12, 18);
+}
+
+void AttendSignInRecordCell::report(const QString &operation)
+{
+    if (m_delegate && m_data)
+        m_delegate->tableViewCell(this, operation, QVariant::fromValue(m_data));
+}
+
+void AttendSignInRecordCell::placeTapAction()
+{
+    report(QStringLiteral("lookPlace"));
+}
+
+void AttendSignInRecordCell::nameAndMLogoTapActin()
+{
+    report(QStringLiteral("lookSomeOne"));
+}
