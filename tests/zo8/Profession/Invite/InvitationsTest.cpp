@@ -212,6 +212,8 @@ TEST_F(InvitationsTest, ThePhoneBookListsTheMirroredSampleAndInvitesTheTickedPeo
     const auto tap = [&](const QString &name) {
         for (int section = 0; section < screen->signs().size(); ++section)
             for (int r = 0; r < screen->tableView()->numberOfRowsInSection(section); ++r) {
+                // The book is longer than the screen: only rows in view have cells.
+                screen->tableView()->scrollToRow(IndexPath(section, r));
                 ScreenTestHelpers::settle();
                 if (ScreenTestHelpers::cellText(screen->tableView()->cellForRow(IndexPath(section, r))).contains(name))
                     return ScreenTestHelpers::tapRow(screen->tableView(), IndexPath(section, r));

@@ -136,8 +136,9 @@ TEST(ContactMessagesE2e, FriendRequestReachesTheStoreAndTheAddressBookIsMatchedA
     E2eLaunch::saveScreenshot(window, QStringLiteral("address-book-consent"));
     ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("好"), window));
     ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
-    EXPECT_EQ(entries.size(), 7);
-    EXPECT_EQ(changed.size(), 7);
+    // Every entry of the sample book (three have no name but a number).
+    EXPECT_EQ(entries.size(), 37);
+    EXPECT_EQ(changed.size(), 37);
 
     ASSERT_TRUE(waitUntil([&] { return !gateway.requests(1306).isEmpty(); }, 20000));
     const QJsonArray asked =
