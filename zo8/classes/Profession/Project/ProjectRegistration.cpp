@@ -17,6 +17,7 @@
 #include "Lists/ProjectDeletedViewController.h"
 #include "Lists/ProjectsSearchViewController.h"
 #include "Lists/ProjectListViewController.h"
+#include "Tasks/ProjectTaskListViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -52,6 +53,7 @@ void ProjectRegistration::registerScreens()
     ControllerManager::registerScreen<ProjectDetailEditTitleViewController>(ProjectDetailEditTitleViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectNewOrEditViewController>(ProjectNewOrEditViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectVisibilitySelectViewController>(ProjectVisibilitySelectViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectTaskListViewController>(ProjectTaskListViewController::kIdentifier);
 }
 
 std::shared_ptr<ProjectModule> ProjectRegistration::projectModule()
