@@ -17,6 +17,7 @@
 #include "Lists/ProjectDeletedViewController.h"
 #include "Lists/ProjectsSearchViewController.h"
 #include "Lists/ProjectListViewController.h"
+#include "Members/ProjectDetailMainViewController.h"
 #include "Tasks/ProjectTaskListViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -54,6 +55,7 @@ void ProjectRegistration::registerScreens()
     ControllerManager::registerScreen<ProjectNewOrEditViewController>(ProjectNewOrEditViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectVisibilitySelectViewController>(ProjectVisibilitySelectViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectTaskListViewController>(ProjectTaskListViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDetailMainViewController>(ProjectDetailMainViewController::kIdentifier);
 }
 
 std::shared_ptr<ProjectModule> ProjectRegistration::projectModule()
