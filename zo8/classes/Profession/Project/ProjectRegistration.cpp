@@ -18,6 +18,7 @@
 #include "Lists/ProjectsSearchViewController.h"
 #include "Lists/ProjectListViewController.h"
 #include "Members/ProjectDetailMainViewController.h"
+#include "Picker/ProjectSelectViewController.h"
 #include "Tasks/ProjectTaskListViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -56,6 +57,7 @@ void ProjectRegistration::registerScreens()
     ControllerManager::registerScreen<ProjectVisibilitySelectViewController>(ProjectVisibilitySelectViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectTaskListViewController>(ProjectTaskListViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailMainViewController>(ProjectDetailMainViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectSelectViewController>(ProjectSelectViewController::kIdentifier);
 }
 
 std::shared_ptr<ProjectModule> ProjectRegistration::projectModule()
