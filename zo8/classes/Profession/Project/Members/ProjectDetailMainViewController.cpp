@@ -39,14 +39,18 @@ public:
         m_caption->setText(QStringLiteral("负责人"));
         m_caption->setTextColor(QColor(0x99, 0x99, 0x99));
         m_name->setObjectName(QStringLiteral("principalName"));
-        QFont font;
-        font.setPixelSize(15);
-        m_name->setTextFont(font);
+        m_nameFont.setPixelSize(15);
+        m_name->setTextFont(m_nameFont);
         m_button->setObjectName(QStringLiteral("btnChargeMan"));
         m_button->setTitle(QStringLiteral("转交"));
         m_button->setTitleColor(QColor(0x18, 0x9A, 0xEC));
     }
     Label *name() const { return m_name; }
+    void setName(const QString &text)
+    {
+        m_name->setText(text);
+        layoutSubviews();
+    }
     Button *button() const { return m_button; }
 
 protected:
@@ -56,11 +60,12 @@ protected:
         const int w = contentView()->width();
         const int h = contentView()->height();
         m_caption->setGeometry(15, 0, 60, h);
-        m_name->setGeometry(80, 0, qMin(UIStyle::textWidth(m_name->font(), m_name->text()) + 4, qMax(0, w - 160)), h);
+        m_name->setGeometry(80, 0, qMin(UIStyle::textWidth(m_nameFont, m_name->text()) + 4, qMax(0, w - 160)), h);
         m_button->setGeometry(w - 70, (h - 30) / 2, 60, 30);
     }
 
 private:
+    QFont m_nameFont;
     Label *m_caption = new Label(contentView());
     Label *m_name = new Label(contentView());
     Button *m_button = new Button(contentView());
@@ -362,7 +367,7 @@ TableViewCell *ProjectDetailMainViewController::cellForRow(TableView *tableView,
         auto *cell = static_cast<PrincipalCell *>(tableView->dequeueReusableCell(kFirstRowCell));
         const auto principal = m_project ? ContactData::getContact(m_project->prinId, m_project->coId()) : nullptr;
         if (principal)
-            cell->name()->setText(principal->displayName());
+            cell->setName(principal->displayName());
         QPointer<ProjectDetailMainViewController> self(this);
         cell->button()->setAction([self] {
             if (self)
