@@ -18,6 +18,7 @@
 #include "Lists/ProjectsSearchViewController.h"
 #include "Lists/ProjectListViewController.h"
 #include "Members/ProjectDetailMainViewController.h"
+#include "Members/ProjectMembersListViewController.h"
 #include "Picker/ProjectSelectViewController.h"
 #include "Tasks/ProjectTaskListViewController.h"
 
@@ -57,6 +58,7 @@ void ProjectRegistration::registerScreens()
     ControllerManager::registerScreen<ProjectVisibilitySelectViewController>(ProjectVisibilitySelectViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectTaskListViewController>(ProjectTaskListViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailMainViewController>(ProjectDetailMainViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectMembersListViewController>(ProjectMembersListViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectSelectViewController>(ProjectSelectViewController::kIdentifier);
 }
 

@@ -10,6 +10,10 @@
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
 #include "Profession/Discuss/Screens/DiscussMembersEditTableViewCell.h"
 #include "Profession/Project/Members/ProjectDetailMainViewController.h"
+#include "Profession/Project/Members/ProjectMembersListViewController.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
+#include "Core/Controls/CustomTypeButton.h"
 
 #include "GatewayWorld.h"
 
@@ -160,12 +164,103 @@ TEST_F(ProjectMembersTabTest, AddingWritesTheMemberListAndARefusalPutsItBack)
     EXPECT_EQ(mans.last().toObject().value("mid").toString(), colleague);
     EXPECT_TRUE(projectsGateway->project(kOffice).value("mans").toString().contains(colleague));
 
-    // Refused (not of the company): the list is as before, the detail reloads.
-    below->updates = 0;
+    // Refused (not of the company): the person leaves the list again.
     tab->_addContacts({person(QStringLiteral("19999"), QStringLiteral("路人"))}, nullptr);
     EXPECT_EQ(mids(tab).size(), 5);
     waitForRequests(815, 2);
-    waitFor([&] { return mids(tab).size() == 4; });
-    EXPECT_EQ(mids(tab).size(), 4);
     EXPECT_FALSE(ScreenTestHelpers::visibleToastText(window.get()).isEmpty());
+    waitFor([&] { return !mids(tab).contains(QStringLiteral("19999")); });
+    EXPECT_FALSE(mids(tab).contains(QStringLiteral("19999")));
+}
+
+// The member list editor, opened from the tab's grid row on its list.
+class ProjectMembersListTest : public ProjectMembersTabTest {
+protected:
+    ProjectMembersListViewController *openEditor(ProjectDetailMainViewController *tab)
+    {
+        tab->didSelectRow(tab->tableView(), IndexPath{0, 1});
+        ScreenTestHelpers::settle();
+        auto *editor = qobject_cast<ProjectMembersListViewController *>(home->topViewController());
+        EXPECT_TRUE(editor);
+        return editor;
+    }
+    static QStringList names(const QList<ProjectMembersListViewController::Person> &people)
+    {
+        QStringList out;
+        for (const auto &p : people)
+            out << p->displayName();
+        return out;
+    }
+};
+
+TEST_F(ProjectMembersListTest, SearchesNamesInitialsMailAndMobile)
+{
+    ProjectDetailMainViewController *tab = open(kOffice);
+    ProjectMembersListViewController *editor = openEditor(tab);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->contacts(), tab->manDatas());  // the tab's own list
+    for (const auto &p : *editor->contacts())
+        if (p->mid == QStringLiteral("10002")) {
+            p->name_acronym = QStringLiteral("ln");
+            p->setpinyinValue(QStringLiteral("lina"));
+            p->setemailValue(QStringLiteral("lina@example.com"));
+            p->setmobileValue(QStringLiteral("13800000002"));
+        }
+    for (const QString &text : {QStringLiteral("李娜"), QStringLiteral("ln"), QStringLiteral("lina@"), QStringLiteral("13800000002")}) {
+        editor->searchBar()->setText(text);
+        editor->searchBarTextDidChange(text);
+        EXPECT_EQ(names(editor->shown()), QStringList{QStringLiteral("李娜")}) << text.toStdString();
+    }
+    editor->searchBarTextDidChange(QStringLiteral("nobody"));
+    EXPECT_TRUE(editor->searchContacts().isEmpty());
+}
+
+TEST_F(ProjectMembersListTest, RemovingFromTheResultsAndAddingChangeTheTabsList)
+{
+    const QString colleague = generatedColleague();
+    ProjectDetailMainViewController *tab = open(kOffice);
+    ProjectMembersListViewController *editor = openEditor(tab);
+    ASSERT_TRUE(editor);
+    TableView *table = editor->tableView();
+
+    // The principal (zhangwei) cannot be swiped away; wangqiang can.
+    editor->searchBar()->setText(QStringLiteral("张伟"));
+    editor->searchBarTextDidChange(QStringLiteral("张伟"));
+    EXPECT_TRUE(editor->trailingSwipeActions(table, IndexPath{0, 0}).isEmpty());
+    editor->searchBar()->setText(QStringLiteral("王强"));
+    editor->searchBarTextDidChange(QStringLiteral("王强"));
+    const QList<TableViewRowAction> actions = editor->trailingSwipeActions(table, IndexPath{0, 0});
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions.first().title, QStringLiteral("移除"));
+    actions.first().handler(IndexPath{0, 0});
+    waitForRequests(816, 1);
+    waitFor([&] { return mids(tab).size() == 2; });
+    EXPECT_EQ(gateway.lastRequest(816)->value(QStringLiteral("pjmans")), QStringLiteral("10003"));
+    EXPECT_FALSE(mids(tab).contains(QStringLiteral("10003")));
+    EXPECT_TRUE(editor->searchContacts().isEmpty());  // worked out again from the text
+
+    editor->_addContacts({person(colleague, QStringLiteral("新同事"))}, nullptr);
+    waitForRequests(815, 1);
+    EXPECT_TRUE(mids(tab).contains(colleague));
+    // Refused: the added person leaves the list again.
+    editor->_addContacts({person(QStringLiteral("19999"), QStringLiteral("路人"))}, nullptr);
+    waitForRequests(815, 2);
+    waitFor([&] { return !mids(tab).contains(QStringLiteral("19999")); });
+    EXPECT_FALSE(mids(tab).contains(QStringLiteral("19999")));
+    EXPECT_EQ(gateway.lastRequest(815)->value(QStringLiteral("mCoId")), kCoId);
+
+    // Leaving reloads the tab.
+    editor->backAction();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(home->topViewController(), tab);
+}
+
+TEST_F(ProjectMembersListTest, AViewerWhoDoesNotRunTheProjectOnlyReads)
+{
+    contacts->role = 3;  // may add in the tab, not here
+    ProjectDetailMainViewController *tab = open(kMobile);
+    ProjectMembersListViewController *editor = openEditor(tab);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(UIViewControllerPelmo::rightBtn(editor) && UIViewControllerPelmo::rightBtn(editor)->isVisible());
+    EXPECT_TRUE(editor->trailingSwipeActions(editor->tableView(), IndexPath{0, 1}).isEmpty());
 }

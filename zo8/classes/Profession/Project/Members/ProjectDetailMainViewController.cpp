@@ -126,7 +126,11 @@ ViewController *ProjectDetailMainViewController::host() const
 {
     if (ViewController *father = fatherController())
         return father;
-    return parentViewController() ? parentViewController() : const_cast<ProjectDetailMainViewController *>(this);
+    // Embedded: the detail; alone in a stack: this screen.
+    ViewController *parent = parentViewController();
+    if (parent && !qobject_cast<NavigationController *>(parent))
+        return parent;
+    return const_cast<ProjectDetailMainViewController *>(this);
 }
 
 QString ProjectDetailMainViewController::hostCoId() const
