@@ -10,6 +10,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
 #include <QPointer>
@@ -60,6 +61,15 @@ void ProjectTaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
     btnComplete()->setImage(QPixmap::fromImage(PelmoImage::imageNamed(
         isChecked(*task) ? QStringLiteral("btn_check_normal") : QStringLiteral("btn_uncheck_normal"))));
     layoutSubviews();
+}
+
+void ProjectTaskListBaseTableViewCell::layoutSubviews()
+{
+    TaskListBaseTableViewCell::layoutSubviews();
+    Label *line = principal();
+    const int width = qMin(line->width(), UIStyle::textWidth(line->font(), line->text()) + 10);
+    line->resize(width, line->height());
+    imageClock()->move(line->x() + width, imageClock()->y());
 }
 
 void ProjectTaskListBaseTableViewCell::btnCompleteAction()

@@ -23,6 +23,10 @@ public:
     void btnCompleteAction();
     // Whether the box shows ticked: awaiting acceptance or accepted.
     static bool isChecked(const TaskData &task);
+
+protected:
+    // The clock follows the shorter principal line.
+    void layoutSubviews() override;
 };
 
 class ProjectTaskListFatherTableViewCell : public ProjectTaskListBaseTableViewCell {
