@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <algorithm>
 #include <QJsonDocument>
 #include <QMap>
 #include <QSet>
@@ -581,6 +582,7 @@ void GatewayProjects::install()
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     });
     installScreens();
+    installMembers();
     m_gateway.onLocal(QStringLiteral("project"), [this](const GatewayRequest &r) {
         QJsonObject body = QJsonDocument::fromJson(r.body).object();
         if (body.isEmpty()) {
@@ -990,5 +992,103 @@ void GatewayProjects::installScreens()
             }
         }
         return projectFailure(QStringLiteral("文件不存在"), -604);
+    });
+}
+
+void GatewayProjects::installMembers()
+{
+    const auto state = m_state;
+    // The creator, the principal or a role above 2 in the project's company.
+    const auto mayStaff = [state](const QString &mid, const QJsonObject &project) {
+        return projectText(project.value("cId")) == mid || projectText(project.value("prinId")) == mid
+               || state->roleOf(mid, projectText(project.value("coId"))) > 2;
+    };
+    m_gateway.on(817, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = projectIdOf(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        const QJsonObject project = state->projects.value(id);
+        const QStringList members = state->membersOf(project);
+        if (!members.contains(r.value("mid")))
+            return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+        QJsonArray list;
+        for (const QString &mid : members)
+            list.append(QJsonObject{{"mid", mid}, {"mName", state->nameOf(mid)}, {"coId", project.value("coId")}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    // 815 adds, 816 removes "pjmans", 818 hands the project to "prin"; each
+    // queues its change message to the members.
+    for (const int code : {815, 816, 818}) {
+        m_gateway.on(code, [this, state, mayStaff, code](const GatewayRequest &r) {
+            State::Outbox out;
+            QJsonObject answer;
+            {
+                std::lock_guard lock(state->mutex);
+                const qint64 id = projectIdOf(r.value("pjId"));
+                if (!id || !state->projects.contains(id))
+                    return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+                const QJsonObject project = state->projects.value(id);
+                const QString mid = r.value("mid");
+                const QString coId = projectText(project.value("coId"));
+                if (!mayStaff(mid, project))
+                    return projectFailure(QStringLiteral("没有权限修改项目成员"));
+                QStringList people = code == 818 ? QStringList{r.value("prin")}
+                                                 : r.value("pjmans").split(QLatin1Char(','), Qt::SkipEmptyParts);
+                people.removeAll(QString());
+                if (people.isEmpty())
+                    return projectFailure(QStringLiteral("请选择项目成员"));
+                for (const QString &person : std::as_const(people)) {
+                    if (!state->inCompany(person, coId))
+                        return projectFailure(QStringLiteral("只能选择该项目所属企业的同事"));
+                    if (code == 816 && person == projectText(project.value("prinId")))
+                        return projectFailure(QStringLiteral("不能移除项目负责人"));
+                }
+                QJsonObject event{{"action", "change"}, {"btype", code}, {"from", mid}, {"pjId", r.value("pjId")}};
+                const QString title = project.value("title").toString();
+                if (code == 818) {
+                    event.insert("prinId", people.first());
+                    // The new principal is a member too.
+                    event.insert("text", QStringLiteral("%1把项目“%2”交给了%3负责").arg(state->nameOf(mid), title,
+                                                                                 state->nameOf(people.first())));
+                    QStringList members = projectMembersOf(project.value("memberIds"));
+                    if (!members.contains(people.first())) {
+                        members.append(people.first());
+                        QJsonObject &stored = state->projects[id];
+                        state->writeMans(stored, members);
+                    }
+                } else {
+                    event.insert("members", QJsonArray::fromStringList(people));
+                    event.insert("text", code == 815 ? QStringLiteral("%1添加了项目成员：%2").arg(state->nameOf(mid), title)
+                                                     : QStringLiteral("%1移除了项目成员：%2").arg(state->nameOf(mid), title));
+                }
+                answer = state->applyLocked(event, out);
+                if (answer.value("ret").toInt() < 0)
+                    return answer;
+            }
+            for (const auto &[to, message] : std::as_const(out))
+                m_messages.queue(to, message);
+            return QJsonObject{{"ret", 0}};
+        });
+    }
+    // 851: the projects of the task's company the member may see, newest
+    // first, paged by "nextId" (the last id shown).
+    m_gateway.on(851, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString mid = r.value("mid");
+        const QString coId = r.value("mCoId").isEmpty() || r.value("mCoId") == QLatin1String("0") ? state->worldCoId
+                                                                                                    : r.value("mCoId");
+        if (!state->inCompany(mid, coId))
+            return projectFailure(QStringLiteral("你不在该企业"), -625);
+        const qint64 after = projectIdOf(r.value("nextId"));
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (auto it = state->projects.cend(); it != state->projects.cbegin() && list.size() < size;) {
+            --it;
+            if ((after && it.key() >= after) || projectText(it->value("coId")) != coId || state->refusalFor(mid, *it))
+                continue;
+            list.append(state->projectFor(*it, mid));
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
     });
 }

@@ -30,6 +30,12 @@
 //   822  the files tab of a project it may see ("nextId" paging), 823
 //        attaches "fiIds" the member uploaded (members only), 827 deletes
 //        a file (uploader, creator or principal), 825 takes the uploads
+//   817  a project's members (members only); 815 adds and 816 removes
+//        "pjmans" (ids joined by ","), 818 hands it to "prin": the creator,
+//        the principal or a role above 2 in its company, people of that
+//        company only; an empty list and removing the principal refused
+//   851  the projects of a company ("mCoId") the member may see, newest
+//        first, paged by "nextId"; another company refused
 // Ids are 64-bit; malformed ids are refused.
 //
 // World section "projects":
@@ -85,6 +91,8 @@ public:
 private:
     // The requests of the project screens (GatewayProjectScreens.cpp).
     void installScreens();
+    // 817 members, 815/816/818 staffing, 851 the move picker's pages.
+    void installMembers();
 
     struct State;
     FakeGateway &m_gateway;

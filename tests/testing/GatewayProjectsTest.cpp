@@ -238,3 +238,56 @@ TEST_F(GatewayProjectsTest, TheFilesTabListsAttachesAndDeletes)
     EXPECT_EQ(call("10001", 827, {{"tfId", now.first()}}).value("ret").toInt(), 0);
     EXPECT_EQ(ids({{"pjId", kOffice}}), seeded);
 }
+
+TEST_F(GatewayProjectsTest, StaffingHoldsItsRightsAndTellsTheMembers)
+{
+    const struct {
+        const char *name;
+        QString mid;
+        int code;
+        QString pjId;
+        Pairs fields;
+        bool ok;
+    } cases[] = {
+        {"the principal adds a colleague", "10001", 815, kOffice, {{"pjmans", colleague}}, true},
+        {"an empty list", "10001", 815, kOffice, {{"pjmans", ""}}, false},
+        {"someone of no company", "10001", 815, kOffice, {{"pjmans", "19999"}}, false},
+        {"a plain member", "10003", 815, kOffice, {{"pjmans", "10002"}}, false},
+        {"removing the principal", "10001", 816, kOffice, {{"pjmans", "10001"}}, false},
+        {"removing a member", "10001", 816, kOffice, {{"pjmans", "10003"}}, true},
+        {"handing over", "10001", 818, kOffice, {{"prin", colleague}}, true},
+        {"a member lists the members", "10002", 817, kMeeting, {}, true},
+        {"a colleague outside a members-only project", colleague, 817, kMeeting, {}, false},
+    };
+    for (const auto &c : cases) {
+        Pairs fields = c.fields;
+        fields.append({"pjId", c.pjId});
+        const QJsonObject answer = call(c.mid, c.code, fields);
+        EXPECT_EQ(answer.value("ret").toInt() == 0, c.ok) << c.name << " " << answer.value("msg").toString().toStdString();
+    }
+    const QJsonObject office = projects->project(kOffice);
+    EXPECT_EQ(office.value("prinId").toString(), colleague);
+    // The new principal is a member, the removed one is not; lina hears of it.
+    QStringList listed;
+    for (const QJsonValue &v : call("10002", 817, {{"pjId", kOffice}}).value("list").toArray())
+        listed << v.toObject().value("mid").toString();
+    EXPECT_TRUE(listed.contains(colleague));
+    EXPECT_FALSE(listed.contains(QStringLiteral("10003")));
+    EXPECT_EQ(lastMessage("10002").value("btype").toString(), QStringLiteral("818"));
+}
+
+TEST_F(GatewayProjectsTest, ThePickerPagesTheCompanysProjectsByTheLastId)
+{
+    const QJsonArray first = call("10001", 851, {{"size", "2"}}).value("list").toArray();
+    ASSERT_EQ(first.size(), 2);
+    const QString last = first.last().toObject().value("pjId").toString();
+    const QJsonArray second = call("10001", 851, {{"size", "2"}, {"nextId", last}}).value("list").toArray();
+    ASSERT_FALSE(second.isEmpty());
+    for (const QJsonValue &v : second)
+        EXPECT_LT(v.toObject().value("pjId").toString().toLongLong(), last.toLongLong());
+    for (const QJsonValue &v : first)
+        EXPECT_NE(v.toObject().value("pjId").toString(), kDesign);
+    // Another company's: only to its members.
+    EXPECT_FALSE(call("10001", 851, {{"mCoId", "20002"}}).value("list").toArray().isEmpty());
+    EXPECT_NE(call(colleague, 851, {{"mCoId", "20002"}}).value("ret").toInt(), 0);
+}

@@ -17,6 +17,10 @@
 #include "Lists/ProjectDeletedViewController.h"
 #include "Lists/ProjectsSearchViewController.h"
 #include "Lists/ProjectListViewController.h"
+#include "Members/ProjectDetailMainViewController.h"
+#include "Members/ProjectMembersListViewController.h"
+#include "Picker/ProjectSelectViewController.h"
+#include "Tasks/ProjectTaskListViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -52,6 +56,10 @@ void ProjectRegistration::registerScreens()
     ControllerManager::registerScreen<ProjectDetailEditTitleViewController>(ProjectDetailEditTitleViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectNewOrEditViewController>(ProjectNewOrEditViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectVisibilitySelectViewController>(ProjectVisibilitySelectViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectTaskListViewController>(ProjectTaskListViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDetailMainViewController>(ProjectDetailMainViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectMembersListViewController>(ProjectMembersListViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectSelectViewController>(ProjectSelectViewController::kIdentifier);
 }
 
 std::shared_ptr<ProjectModule> ProjectRegistration::projectModule()
