@@ -1,5 +1,7 @@
 #include "AttendanceRegistration.h"
 
+#include "Admin/AttendanceRuleSettingViewController.h"
+#include "Admin/AttendanceRulesManageViewController.h"
 #include "AttendAutoSignIn.h"
 #include "Model/AttendHolidayDayData.h"
 #include "Model/AttendSettingData.h"
@@ -33,4 +35,8 @@ void AttendanceRegistration::registerScreens()
     ControllerManager::registerScreen<AttendTakePhotoViewController>(AttendTakePhotoViewController::kIdentifier);
     ControllerManager::registerScreen<AttendAddReasonViewController>(AttendAddReasonViewController::kIdentifier);
     ControllerManager::registerScreen<AttendReasonViewController>(AttendReasonViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceRuleSettingViewController>(
+        AttendanceRuleSettingViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceRulesManageViewController>(
+        AttendanceRulesManageViewController::kIdentifier);
 }

@@ -1,0 +1,231 @@
+#include "GatewayAttendanceAdmin.h"
+
+#include "FakeGateway.h"
+#include "GatewayAttendance.h"
+#include "GatewayRequest.h"
+#include "GatewayValues.h"
+
+#include <algorithm>
+
+namespace {
+
+using GatewayValues::failure;
+using GatewayValues::text;
+
+QJsonObject adminOk(const QJsonObject &fields = {})
+{
+    QJsonObject out = fields;
+    out.insert("ret", 0);
+    out.insert("msg", QString());
+    return out;
+}
+
+enum class Standing { Outsider, Member, Manager, Administrator };
+
+// The caller's standing in the company he names.
+Standing standingOf(GatewayAttendance::Store &s, const GatewayRequest &r)
+{
+    std::lock_guard lock(s.mutex);
+    const QString mid = r.value("mid");
+    if (r.value("mCoId") != s.coId || !s.companyMembers.contains(mid))
+        return Standing::Outsider;
+    if (s.roles.value(mid, 1) > 2)
+        return Standing::Administrator;
+    return s.managers.contains(mid) ? Standing::Manager : Standing::Member;
+}
+
+QString refusal(Standing standing)
+{
+    return standing == Standing::Outsider ? QStringLiteral("你不是该企业的成员") : QStringLiteral("你没有考勤管理权限");
+}
+
+// An entry of the world as the answers give it, numbers as text.
+QJsonObject entryOf(const QJsonObject &raw, const char *idKey, const QString &coId)
+{
+    QJsonObject out{{idKey, text(raw.value(idKey))},
+                    {"mid", text(raw.value("mid"))},
+                    {"coId", coId},
+                    {"createMid", text(raw.value("createMid"))},
+                    {"modifyMid", raw.contains("modifyMid") ? text(raw.value("modifyMid")) : QString()}};
+    QJsonArray items;
+    for (const QJsonValue &v : raw.value("manList").toArray()) {
+        const QJsonObject item = v.toObject();
+        QJsonObject kept{{"type", item.value("type").toInt(2)}};
+        if (item.contains("did"))
+            kept.insert("did", GatewayValues::idOf(text(item.value("did"))));
+        items.append(kept);
+    }
+    out.insert("manList", items);
+    return out;
+}
+
+QJsonArray entriesOf(const QList<QJsonObject> &list)
+{
+    QJsonArray out;
+    for (const QJsonObject &o : list)
+        out.append(o);
+    return out;
+}
+
+QList<QJsonObject> listOf(const QJsonArray &array)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue &v : array)
+        out.append(v.toObject());
+    return out;
+}
+
+}  // namespace
+
+GatewayAttendanceAdmin::GatewayAttendanceAdmin(FakeGateway &gateway, GatewayAttendance &attendance)
+    : m_gateway(gateway), m_attendance(attendance), m_store(std::make_shared<Store>())
+{
+}
+
+GatewayAttendanceAdmin::~GatewayAttendanceAdmin() = default;
+
+QJsonObject GatewayAttendanceAdmin::saveState() const
+{
+    std::lock_guard lock(m_store->mutex);
+    return QJsonObject{{"isPublic", m_store->isPublic},
+                       {"managerEntries", entriesOf(m_store->managerEntries)},
+                       {"viewerEntries", entriesOf(m_store->viewerEntries)},
+                       {"notAttend", entriesOf(m_store->notAttend)},
+                       {"nextEntryId", m_store->nextEntryId}};
+}
+
+void GatewayAttendanceAdmin::restoreState(const QJsonObject &state)
+{
+    if (state.isEmpty())
+        return;
+    {
+        std::lock_guard lock(m_store->mutex);
+        m_store->isPublic = state.value("isPublic").toInt(m_store->isPublic);
+        m_store->managerEntries = listOf(state.value("managerEntries").toArray());
+        m_store->viewerEntries = listOf(state.value("viewerEntries").toArray());
+        m_store->notAttend = listOf(state.value("notAttend").toArray());
+        m_store->nextEntryId = qMax(m_store->nextEntryId, state.value("nextEntryId").toInteger());
+    }
+    const auto attendance = m_attendance.store();
+    std::scoped_lock lock(m_store->mutex, attendance->mutex);
+    for (const QJsonObject &e : m_store->managerEntries)
+        attendance->managers.insert(e.value("mid").toString());
+}
+
+void GatewayAttendanceAdmin::install()
+{
+    const QJsonObject admin = m_gateway.world().value("attendance").toObject().value("admin").toObject();
+    const auto attendance = m_attendance.store();
+    {
+        std::scoped_lock lock(m_store->mutex, attendance->mutex);
+        Store &s = *m_store;
+        s.isPublic = admin.value("isPublic").toInt(2);
+        s.coLocation = admin.value("coLocation").toBool();
+        for (const QJsonValue &v : admin.value("managerEntries").toArray()) {
+            s.managerEntries.append(entryOf(v.toObject(), "maId", attendance->coId));
+            attendance->managers.insert(s.managerEntries.last().value("mid").toString());
+        }
+        for (const QJsonValue &v : admin.value("viewerEntries").toArray()) {
+            s.viewerEntries.append(entryOf(v.toObject(), "auId", attendance->coId));
+            attendance->reportViewers.insert(s.viewerEntries.last().value("mid").toString());
+        }
+        for (const QJsonValue &v : admin.value("notAttend").toArray()) {
+            const QJsonObject raw = v.toObject();
+            s.notAttend.append(QJsonObject{{"mid", text(raw.value("mid"))},
+                                           {"coId", attendance->coId},
+                                           {"createMid", text(raw.value("createMid"))},
+                                           {"departmentName", raw.value("departmentName").toString()},
+                                           {"rId", QString::number(s.nextEntryId++)},
+                                           {"type", "1"}});
+        }
+    }
+
+    const std::shared_ptr<Store> store = m_store;
+    // Administrators and attendance managers only.
+    const auto admits = [attendance](const GatewayRequest &r, Standing needed, QString *refused) {
+        const Standing standing = standingOf(*attendance, r);
+        if (standing >= needed)
+            return true;
+        *refused = refusal(standing);
+        return false;
+    };
+
+    m_gateway.on(kRuleList, [attendance, admits](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Manager, &refused))
+            return failure(refused);
+        const int size = std::clamp(r.value("size").toInt(), 1, kMaxPage);
+        const qint64 after = r.value("nextId").isEmpty() ? -1 : GatewayValues::idOf(r.value("nextId"));
+        std::lock_guard lock(attendance->mutex);
+        QList<QJsonObject> rules;
+        for (const QJsonObject &rule : attendance->rules)
+            if (text(rule.value("coId")) == attendance->coId && GatewayValues::idOf(text(rule.value("rId"))) > after)
+                rules.append(rule);
+        std::sort(rules.begin(), rules.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return GatewayValues::idOf(text(a.value("rId"))) < GatewayValues::idOf(text(b.value("rId")));
+        });
+        QJsonArray list;
+        for (QJsonObject rule : rules.mid(0, size)) {
+            rule.remove("members");
+            rule.remove("onTimeFromStart");
+            list.append(rule);
+        }
+        return adminOk({{"list", list}});
+    });
+    m_gateway.on(kRuleMembers, [attendance, admits](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Manager, &refused))
+            return failure(refused);
+        std::lock_guard lock(attendance->mutex);
+        QStringList mids = attendance->ruleOfMember.keys();
+        mids.sort();
+        QJsonArray list;
+        for (const QString &mid : mids)
+            list.append(QJsonObject{{"type", 1}, {"mid", mid}, {"coId", attendance->coId}});
+        return adminOk({{"list", list}});
+    });
+    m_gateway.on(kRange, [store, attendance](const GatewayRequest &r) {
+        const Standing standing = standingOf(*attendance, r);
+        if (standing == Standing::Administrator)
+            return adminOk({{"list", QJsonArray{QJsonObject{{"type", 3}}}}});
+        if (standing != Standing::Manager)
+            return failure(refusal(standing));
+        std::lock_guard lock(store->mutex);
+        for (const QJsonObject &e : store->managerEntries)
+            if (e.value("mid").toString() == r.value("mid"))
+                return adminOk({{"list", e.value("manList")}});
+        return adminOk({{"list", QJsonArray()}});
+    });
+    m_gateway.on(kCoLocation, [store, admits](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Administrator, &refused))
+            return failure(refused);
+        std::lock_guard lock(store->mutex);
+        return adminOk({{"object", store->coLocation ? "1" : "2"}});
+    });
+    m_gateway.on(kPublicStatus, [store, admits](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Member, &refused))
+            return failure(refused);
+        std::lock_guard lock(store->mutex);
+        return adminOk({{"object", QJsonObject{{"isPublic", store->isPublic}}}});
+    });
+    m_gateway.on(kSetPublic, [store, admits](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Administrator, &refused))
+            return failure(refused);
+        const QString value = r.value("isPublic");
+        if (value != QLatin1String("1") && value != QLatin1String("2"))
+            return failure(QStringLiteral("参数有误"));
+        std::lock_guard lock(store->mutex);
+        store->isPublic = value.toInt();
+        return adminOk();
+    });
+    m_gateway.on(kNotAttendList, [store, admits](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Manager, &refused))
+            return failure(refused);
+        std::lock_guard lock(store->mutex);
+        return adminOk({{"list", entriesOf(store->notAttend)}});
+    });
+}

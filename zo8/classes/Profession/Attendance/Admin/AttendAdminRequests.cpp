@@ -1,0 +1,85 @@
+#include "AttendAdminRequests.h"
+
+#include "Core/Hub/AccountHooks.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "UIKit/QVRScreen.h"
+
+#include "ui/ProgressHUD.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace AttendAdminRequests {
+
+bool send(const std::shared_ptr<ServiceParam> &param, Answer ok, Answer failed)
+{
+    const auto network = PelmoMainModule::mainModule()->networkModule();
+    if (!network)
+        return false;
+    network->baseNetworkTask(param, std::move(ok), std::move(failed));
+    return true;
+}
+
+QVariantList listOf(const QVRResponsePtr &response)
+{
+    const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+    if (!answer)
+        return {};
+    QVariantList raw;
+    if (answer->list.typeId() == QMetaType::QVariantList) {
+        raw = answer->list.toList();
+    } else {
+        const QJsonDocument document = QJsonDocument::fromJson(answer->list.toString().toUtf8());
+        raw = document.isArray() ? document.array().toVariantList() : QVariantList();
+    }
+    QVariantList out;
+    for (const QVariant &entry : raw)
+        if (entry.typeId() == QMetaType::QVariantMap)
+            out.append(entry);
+    return out;
+}
+
+QString errorText(const QVRResponsePtr &response)
+{
+    return response ? response->getErrorObject().toString() : QString();
+}
+
+void toast(QWidget *view, const QString &text)
+{
+    if (view && !text.isEmpty())
+        ProgressHUD::showToast(view, text);
+}
+
+int pageSize()
+{
+    return QVRScreen::width() == 414 ? 20 : 14;
+}
+
+std::optional<qint64> ownRole(const QString &coId)
+{
+    const auto &lookup = AccountHooks::shared().companyContactRole;
+    return lookup ? lookup(PelmoMainModule::mainModule()->mid(), coId) : std::nullopt;
+}
+
+Range rangeOf(const QVariantList &entries)
+{
+    Range range;
+    range.loaded = true;
+    for (const QVariant &value : entries) {
+        const QVariantMap entry = value.toMap();
+        if (entry.value(QStringLiteral("type")).toInt() == 3) {
+            range.wholeCompany = true;
+            continue;
+        }
+        const QVariant did = entry.value(QStringLiteral("did"));
+        if (!did.isValid() || did.isNull() || did.toString().isEmpty())
+            continue;
+        range.departments.append(QString::number(did.toLongLong()));
+    }
+    return range;
+}
+
+}  // namespace AttendAdminRequests

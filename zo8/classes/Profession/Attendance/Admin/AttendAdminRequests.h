@@ -1,0 +1,45 @@
+#pragma once
+
+// What the administration screens share: sending a request, reading an
+// answer's list, the member's own company role, the page size, and an
+// attendance manager's range.
+
+#include "Network/QVRNetworkResponseParserProtocol.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ServiceParam;
+class QWidget;
+
+namespace AttendAdminRequests {
+
+using Answer = std::function<void(const QVRResponsePtr &response)>;
+
+// Sends through the hub's network module; false when there is none.
+bool send(const std::shared_ptr<ServiceParam> &param, Answer ok, Answer failed);
+// The answer's "list" as a list of dictionaries (sent as one or as its JSON text).
+QVariantList listOf(const QVRResponsePtr &response);
+// The server's message; empty for a transport failure.
+QString errorText(const QVRResponsePtr &response);
+void toast(QWidget *view, const QString &text);
+// 20 on a 414-point-wide main window, 14 otherwise.
+int pageSize();
+// The login member's role in the company by his stored colleague record;
+// nullopt when there is none.
+std::optional<qint64> ownRole(const QString &coId);
+
+// An attendance manager's range from the answer of 2128: only an entry of
+// "type" 3 is the whole company; an entry without "did" is ignored.
+struct Range {
+    bool loaded = false;
+    bool wholeCompany = false;
+    QStringList departments;
+};
+Range rangeOf(const QVariantList &entries);
+
+}  // namespace AttendAdminRequests
