@@ -221,6 +221,92 @@ void GatewayAttendanceAdmin::install()
         store->isPublic = value.toInt();
         return adminOk();
     });
+    // Members named by an add: every one must belong to the company.
+    const auto membersOf = [attendance](const QString &list, QStringList *mids) {
+        *mids = GatewayValues::members(list);
+        std::lock_guard lock(attendance->mutex);
+        for (const QString &mid : *mids)
+            if (!attendance->companyMembers.contains(mid))
+                return false;
+        return !mids->isEmpty();
+    };
+    m_gateway.on(kNotAttendAdd, [store, attendance, admits, membersOf](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Manager, &refused))
+            return failure(refused);
+        QStringList mids;
+        if (!membersOf(r.value("nAtdMans"), &mids))
+            return failure(QStringLiteral("请选择企业成员"));
+        std::lock_guard lock(store->mutex);
+        for (const QString &mid : mids) {
+            const bool listed = std::any_of(store->notAttend.cbegin(), store->notAttend.cend(),
+                                            [&](const QJsonObject &e) { return e.value("mid").toString() == mid; });
+            if (!listed)
+                store->notAttend.append(QJsonObject{{"mid", mid},
+                                                    {"coId", r.value("mCoId")},
+                                                    {"createMid", r.value("mid")},
+                                                    {"rId", QString::number(store->nextEntryId++)},
+                                                    {"type", "1"}});
+        }
+        return adminOk();
+    });
+    m_gateway.on(kNotAttendRemove, [store, admits](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Manager, &refused))
+            return failure(refused);
+        std::lock_guard lock(store->mutex);
+        const auto before = store->notAttend.size();
+        store->notAttend.removeIf([&](const QJsonObject &e) { return e.value("mid").toString() == r.value("memberId"); });
+        return before == store->notAttend.size() ? failure(QStringLiteral("该成员不在列表中")) : adminOk();
+    });
+    // Members freed from reporting: their report rule's "part" is "2".
+    m_gateway.on(kUnreportedList, [attendance, admits](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Manager, &refused))
+            return failure(refused);
+        std::lock_guard lock(attendance->mutex);
+        QJsonArray list;
+        for (const QJsonObject &rule : attendance->reportRules)
+            if (rule.value("part").toString() == QLatin1String("2"))
+                list.append(QJsonObject{{"mid", text(rule.value("mid"))},
+                                        {"autoMid", text(rule.value("mid"))},
+                                        {"coId", attendance->coId},
+                                        {"createMid", rule.value("partBy").toString()}});
+        return adminOk({{"list", list}});
+    });
+    const auto setPart = [attendance](const QString &mid, const QString &by, bool freed) {
+        for (QJsonObject &rule : attendance->reportRules)
+            if (text(rule.value("mid")) == mid) {
+                rule.insert("part", freed ? "2" : "1");
+                rule.insert("partBy", by);
+                return;
+            }
+        if (freed)
+            attendance->reportRules.append(QJsonObject{
+                {"mid", mid}, {"coId", attendance->coId}, {"aOpen", "2"}, {"aTimeType", "1"}, {"part", "2"}, {"partBy", by}});
+    };
+    m_gateway.on(kUnreportedAdd, [attendance, admits, membersOf, setPart](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Manager, &refused))
+            return failure(refused);
+        QStringList mids;
+        if (!membersOf(r.value("mids"), &mids))
+            return failure(QStringLiteral("请选择企业成员"));
+        std::lock_guard lock(attendance->mutex);
+        for (const QString &mid : mids)
+            setPart(mid, r.value("mid"), true);
+        return adminOk();
+    });
+    m_gateway.on(kUnreportedRemove, [attendance, admits, setPart](const GatewayRequest &r) {
+        QString refused;
+        if (!admits(r, Standing::Manager, &refused))
+            return failure(refused);
+        std::lock_guard lock(attendance->mutex);
+        if (!attendance->companyMembers.contains(r.value("autoMid")))
+            return failure(QStringLiteral("该成员不在列表中"));
+        setPart(r.value("autoMid"), r.value("mid"), false);
+        return adminOk();
+    });
     m_gateway.on(kNotAttendList, [store, admits](const GatewayRequest &r) {
         QString refused;
         if (!admits(r, Standing::Manager, &refused))

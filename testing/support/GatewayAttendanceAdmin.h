@@ -16,7 +16,11 @@
 //   1930  whether the company reports positions: object "1" or "2"
 //   1056  {"isPublic": 1 | 2}; 1057 ("isPublic" "1"/"2") administrators only
 //   2118  the members excluded from attendance ({"mid", "coId", "createMid",
-//         "departmentName", "rId", "type"})
+//         "departmentName", "rId", "type"}); 2117 adds "nAtdMans" (member ids
+//         joined by ","), 2129 removes "memberId"
+//   1935  the members freed from reporting positions ("autoMid" their id;
+//         their report rule's "part" is "2"); 1934 adds "mids", 1936 removes
+//         "autoMid"
 //
 // World section "attendance", key "admin":
 //   {"isPublic": 1|2, "coLocation": bool,
@@ -45,6 +49,11 @@ public:
     static constexpr int kPublicStatus = 1056;
     static constexpr int kSetPublic = 1057;
     static constexpr int kNotAttendList = 2118;
+    static constexpr int kNotAttendAdd = 2117;
+    static constexpr int kNotAttendRemove = 2129;
+    static constexpr int kUnreportedList = 1935;
+    static constexpr int kUnreportedAdd = 1934;
+    static constexpr int kUnreportedRemove = 1936;
     static constexpr int kMaxPage = 40;
 
     struct Store {

@@ -1,5 +1,6 @@
 #include "AttendanceRegistration.h"
 
+#include "Admin/AttendNotAttendViewController.h"
 #include "Admin/AttendanceRuleSettingViewController.h"
 #include "Admin/AttendanceRulesManageViewController.h"
 #include "AttendAutoSignIn.h"
@@ -39,4 +40,5 @@ void AttendanceRegistration::registerScreens()
         AttendanceRuleSettingViewController::kIdentifier);
     ControllerManager::registerScreen<AttendanceRulesManageViewController>(
         AttendanceRulesManageViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendNotAttendViewController>(AttendNotAttendViewController::kIdentifier);
 }
