@@ -2,9 +2,11 @@
 
 #include "Core/Hub/AccountHooks.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRScreen.h"
 
 #include "ui/ProgressHUD.h"
@@ -53,6 +55,12 @@ void toast(QWidget *view, const QString &text)
         ProgressHUD::showToast(view, text);
 }
 
+void adoptCompany(ViewController *screen)
+{
+    if (screen && UIViewControllerPelmo::coId(screen).isEmpty())
+        UIViewControllerPelmo::setCoId(screen, PelmoMainModule::mainModule()->coId());
+}
+
 int pageSize()
 {
     return QVRScreen::width() == 414 ? 20 : 14;
@@ -60,8 +68,17 @@ int pageSize()
 
 std::optional<qint64> ownRole(const QString &coId)
 {
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
     const auto &lookup = AccountHooks::shared().companyContactRole;
-    return lookup ? lookup(PelmoMainModule::mainModule()->mid(), coId) : std::nullopt;
+    const std::optional<qint64> stored = lookup ? lookup(hub->mid(), coId) : std::nullopt;
+    if (stored.value_or(0) > 0)
+        return stored;
+    // Colleague rows from the list sync carry no role; the login knows the
+    // member's role in his current company.
+    const auto user = hub->loginUser();
+    if (user && user->coId() == coId && user->roleId > 0)
+        return user->roleId;
+    return stored;
 }
 
 Range rangeOf(const QVariantList &entries)

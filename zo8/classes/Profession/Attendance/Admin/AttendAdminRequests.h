@@ -15,6 +15,7 @@
 
 class ServiceParam;
 class QWidget;
+class ViewController;
 
 namespace AttendAdminRequests {
 
@@ -27,10 +28,13 @@ QVariantList listOf(const QVRResponsePtr &response);
 // The server's message; empty for a transport failure.
 QString errorText(const QVRResponsePtr &response);
 void toast(QWidget *view, const QString &text);
+// A screen opened without a company works in the current one.
+void adoptCompany(ViewController *screen);
 // 20 on a 414-point-wide main window, 14 otherwise.
 int pageSize();
-// The login member's role in the company by his stored colleague record;
-// nullopt when there is none.
+// The login member's role in the company by his stored colleague record, or
+// by the login for his current company when the record has none; nullopt
+// when neither knows.
 std::optional<qint64> ownRole(const QString &coId);
 
 // An attendance manager's range from the answer of 2128: only an entry of

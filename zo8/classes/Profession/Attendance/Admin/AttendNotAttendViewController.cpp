@@ -47,6 +47,7 @@ bool AttendNotAttendViewController::isCompanyAdministrator() const
 void AttendNotAttendViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();
+    AttendAdminRequests::adoptCompany(this);
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(listTitle());
     QPointer<AttendNotAttendViewController> self(this);

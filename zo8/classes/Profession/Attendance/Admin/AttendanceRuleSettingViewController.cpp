@@ -97,6 +97,7 @@ TableViewCell *AttendanceRuleSettingViewController::makeCell(const QString &iden
 void AttendanceRuleSettingViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    AttendAdminRequests::adoptCompany(this);
     UIViewControllerPelmo::setBackButton(this);
     setTitle(QStringLiteral("管理"));
     tableView()->setTableFooterView(new QWidget());
@@ -113,7 +114,10 @@ void AttendanceRuleSettingViewController::viewDidLoad()
 
 bool AttendanceRuleSettingViewController::isCompanyAdministrator() const
 {
-    return PelmoMainModule::mainModule()->userRoleId(UIViewControllerPelmo::coId(this)) > 2;
+    QString coId = UIViewControllerPelmo::coId(this);
+    if (coId.isEmpty())
+        coId = PelmoMainModule::mainModule()->coId();
+    return AttendAdminRequests::ownRole(coId).value_or(0) > 2;
 }
 
 void AttendanceRuleSettingViewController::loadRange()

@@ -38,6 +38,7 @@ AttendanceRulesManageViewController::~AttendanceRulesManageViewController() = de
 void AttendanceRulesManageViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();
+    AttendAdminRequests::adoptCompany(this);
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("考勤规则管理"));
     UIViewControllerPelmo::setRightBtnType(this, 1);
