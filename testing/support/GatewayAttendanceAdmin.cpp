@@ -307,6 +307,108 @@ void GatewayAttendanceAdmin::install()
         setPart(r.value("autoMid"), r.value("mid"), false);
         return adminOk();
     });
+    // Managers (company administrators only) and report viewers, each an
+    // entry list of its own store field and id key.
+    struct Kind {
+        int list, save, remove;
+        QList<QJsonObject> Store::*entries;
+        const char *idKey;
+        const char *memberField;
+        Standing needed;
+    };
+    const Kind kinds[] = {{kManagerList, kManagerSave, kManagerRemove, &Store::managerEntries, "maId", "memberId",
+                           Standing::Administrator},
+                          {kViewerList, kViewerSave, kViewerRemove, &Store::viewerEntries, "auId", "mIds", Standing::Manager}};
+    for (const Kind &kind : kinds) {
+        m_gateway.on(kind.list, [store, admits, kind](const GatewayRequest &r) {
+            QString refused;
+            if (!admits(r, kind.needed, &refused))
+                return failure(refused);
+            const int size = std::clamp(r.value("size").toInt(), 1, kMaxPage);
+            const qint64 after = r.value("nextId").isEmpty() ? -1 : GatewayValues::idOf(r.value("nextId"));
+            std::lock_guard lock(store->mutex);
+            QList<QJsonObject> entries = (*store).*(kind.entries);
+            std::sort(entries.begin(), entries.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+                return GatewayValues::idOf(a.value(kind.idKey).toString()) < GatewayValues::idOf(b.value(kind.idKey).toString());
+            });
+            QJsonArray list;
+            for (const QJsonObject &e : entries)
+                if (GatewayValues::idOf(e.value(kind.idKey).toString()) > after && list.size() < size)
+                    list.append(e);
+            return adminOk({{"list", list}});
+        });
+        m_gateway.on(kind.save, [store, attendance, admits, membersOf, kind](const GatewayRequest &r) {
+            QString refused;
+            if (!admits(r, kind.needed, &refused))
+                return failure(refused);
+            QStringList mids;
+            if (!membersOf(r.value(kind.memberField), &mids))
+                return failure(QStringLiteral("请选择同事"));
+            QJsonArray items;
+            if (r.value("type") == QLatin1String("3")) {
+                items.append(QJsonObject{{"type", 3}});
+            } else if (r.value("type") == QLatin1String("2")) {
+                for (const QString &did : r.value("dIds").split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    items.append(QJsonObject{{"type", 2}, {"did", did.trimmed().toLongLong()}});
+            } else {
+                return failure(QStringLiteral("请选择范围"));
+            }
+            const QString caller = r.value("mid");
+            std::lock_guard lock(store->mutex);
+            // A manager hands out only what his own range covers.
+            if (standingOf(*attendance, r) != Standing::Administrator) {
+                QSet<qint64> own;
+                bool whole = false;
+                for (const QJsonObject &e : store->managerEntries)
+                    if (e.value("mid").toString() == caller)
+                        for (const QJsonValue &v : e.value("manList").toArray()) {
+                            whole = whole || v.toObject().value("type").toInt() == 3;
+                            own.insert(v.toObject().value("did").toInteger(-1));
+                        }
+                for (const QJsonValue &v : items)
+                    if (!whole && (v.toObject().value("type").toInt() == 3 || !own.contains(v.toObject().value("did").toInteger())))
+                        return failure(QStringLiteral("超出你的管理范围"));
+            }
+            QList<QJsonObject> &entries = (*store).*(kind.entries);
+            for (const QString &mid : mids) {
+                auto it = std::find_if(entries.begin(), entries.end(),
+                                       [&](const QJsonObject &e) { return e.value("mid").toString() == mid; });
+                if (it == entries.end()) {
+                    entries.append(QJsonObject{{kind.idKey, QString::number(store->nextEntryId++)},
+                                               {"mid", mid},
+                                               {"coId", r.value("mCoId")},
+                                               {"createMid", caller},
+                                               {"modifyMid", QString()}});
+                    it = entries.end() - 1;
+                } else {
+                    it->insert("modifyMid", caller);
+                }
+                it->insert("manList", items);
+            }
+            if (kind.save == kManagerSave) {
+                std::lock_guard inner(attendance->mutex);
+                for (const QString &mid : mids)
+                    attendance->managers.insert(mid);
+            }
+            return adminOk();
+        });
+        m_gateway.on(kind.remove, [store, attendance, admits, kind](const GatewayRequest &r) {
+            QString refused;
+            if (!admits(r, kind.needed, &refused))
+                return failure(refused);
+            std::lock_guard lock(store->mutex);
+            QList<QJsonObject> &entries = (*store).*(kind.entries);
+            const auto before = entries.size();
+            entries.removeIf([&](const QJsonObject &e) { return e.value("mid").toString() == r.value("memberId"); });
+            if (before == entries.size())
+                return failure(QStringLiteral("该成员不在列表中"));
+            if (kind.remove == kManagerRemove) {
+                std::lock_guard inner(attendance->mutex);
+                attendance->managers.remove(r.value("memberId"));
+            }
+            return adminOk();
+        });
+    }
     m_gateway.on(kNotAttendList, [store, admits](const GatewayRequest &r) {
         QString refused;
         if (!admits(r, Standing::Manager, &refused))

@@ -18,6 +18,12 @@
 //   2118  the members excluded from attendance ({"mid", "coId", "createMid",
 //         "departmentName", "rId", "type"}); 2117 adds "nAtdMans" (member ids
 //         joined by ","), 2129 removes "memberId"
+//   2135  the managers ("maId"), 2130 the report viewers ("auId"), ascending
+//         by id, "size" at a time, after "nextId"; 2136 saves a manager
+//         ("memberId"), 2131 report viewers ("mIds"), both with "type" ("3"
+//         whole company, "2" with "dIds"); 2137 / 2132 delete "memberId".
+//         Managers are the company administrators' to change; a manager
+//         names report viewers only within his own range.
 //   1935  the members freed from reporting positions ("autoMid" their id;
 //         their report rule's "part" is "2"); 1934 adds "mids", 1936 removes
 //         "autoMid"
@@ -32,6 +38,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -54,6 +61,12 @@ public:
     static constexpr int kUnreportedList = 1935;
     static constexpr int kUnreportedAdd = 1934;
     static constexpr int kUnreportedRemove = 1936;
+    static constexpr int kManagerList = 2135;
+    static constexpr int kManagerSave = 2136;
+    static constexpr int kManagerRemove = 2137;
+    static constexpr int kViewerList = 2130;
+    static constexpr int kViewerSave = 2131;
+    static constexpr int kViewerRemove = 2132;
     static constexpr int kMaxPage = 40;
 
     struct Store {

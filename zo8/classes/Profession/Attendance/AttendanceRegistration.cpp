@@ -1,12 +1,15 @@
 #include "AttendanceRegistration.h"
 
 #include "Admin/AttendNotAttendViewController.h"
+#include "Admin/AttendanceManagerAddAndEditViewController.h"
+#include "Admin/AttendanceManagerAndAttendanceResultListViewController.h"
 #include "Admin/AttendanceRuleSettingViewController.h"
 #include "Admin/AttendanceRulesManageViewController.h"
 #include "AttendAutoSignIn.h"
 #include "Model/AttendHolidayDayData.h"
 #include "Model/AttendSettingData.h"
 #include "Model/AttendanceRuleData.h"
+#include "Model/ManageResultData.h"
 #include "Model/ReportRuleData.h"
 #include "Screens/AttendAddReasonViewController.h"
 #include "Screens/AttendKuaijieViewController.h"
@@ -24,6 +27,7 @@ void AttendanceRegistration::registerWithHub()
     DatabaseConfiguration::registerRecordClass<AttendanceRuleData>();
     DatabaseConfiguration::registerRecordClass<AttendHolidayDayData>();
     DatabaseConfiguration::registerRecordClass<ReportRuleData>();
+    DatabaseConfiguration::registerRecordClass<ManageResultData>();
     AttendAutoSignIn::install();
 }
 
@@ -41,4 +45,8 @@ void AttendanceRegistration::registerScreens()
     ControllerManager::registerScreen<AttendanceRulesManageViewController>(
         AttendanceRulesManageViewController::kIdentifier);
     ControllerManager::registerScreen<AttendNotAttendViewController>(AttendNotAttendViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceManagerAndAttendanceResultListViewController>(
+        AttendanceManagerAndAttendanceResultListViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceManagerAddAndEditViewController>(
+        AttendanceManagerAddAndEditViewController::kIdentifier);
 }

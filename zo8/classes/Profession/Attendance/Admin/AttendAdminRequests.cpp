@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 
 namespace AttendAdminRequests {
 
@@ -85,6 +86,8 @@ Range rangeOf(const QVariantList &entries)
 {
     Range range;
     range.loaded = true;
+    range.soleWholeCompany =
+        entries.size() == 1 && entries.first().toMap().value(QStringLiteral("type")).toInt() == 3;
     for (const QVariant &value : entries) {
         const QVariantMap entry = value.toMap();
         if (entry.value(QStringLiteral("type")).toInt() == 3) {
@@ -97,6 +100,25 @@ Range rangeOf(const QVariantList &entries)
         range.departments.append(QString::number(did.toLongLong()));
     }
     return range;
+}
+
+void loadRange(const QString &coId, QWidget *view, std::function<void(const Range &range)> done,
+               std::function<void()> failed)
+{
+    QPointer<QWidget> shown(view);
+    send(
+        ServiceParam::param(2128, coId),
+        [shown, done](const QVRResponsePtr &response) {
+            if (shown && done)
+                done(rangeOf(listOf(response)));
+        },
+        [shown, failed](const QVRResponsePtr &response) {
+            if (!shown)
+                return;
+            toast(shown, errorText(response));
+            if (failed)
+                failed();
+        });
 }
 
 }  // namespace AttendAdminRequests

@@ -42,8 +42,14 @@ std::optional<qint64> ownRole(const QString &coId);
 struct Range {
     bool loaded = false;
     bool wholeCompany = false;
+    // The answer is the one whole-company entry and nothing else.
+    bool soleWholeCompany = false;
     QStringList departments;
 };
 Range rangeOf(const QVariantList &entries);
+// Asks 2128 for the login member's range in the company; a failure shows
+// the server's message on `view` before `failed` runs.
+void loadRange(const QString &coId, QWidget *view, std::function<void(const Range &range)> done,
+               std::function<void()> failed);
 
 }  // namespace AttendAdminRequests

@@ -101,24 +101,15 @@ void AttendNotAttendViewController::loadDataFromServiceWithPage(std::function<vo
 void AttendNotAttendViewController::loadRange()
 {
     QPointer<AttendNotAttendViewController> self(this);
-    AttendAdminRequests::send(
-        ServiceParam::param(kRange, UIViewControllerPelmo::coId(this)),
-        [self](const QVRResponsePtr &response) {
-            if (!self)
-                return;
-            const QVariantList entries = AttendAdminRequests::listOf(response);
+    AttendAdminRequests::loadRange(
+        UIViewControllerPelmo::coId(this), this,
+        [self](const AttendAdminRequests::Range &range) {
             // Only a range that is the one whole-company entry counts as all.
-            if (entries.size() == 1 && entries.first().toMap().value(QStringLiteral("type")).toInt() == 3) {
-                self->m_manageAll = true;
-                self->m_manageDeparts.clear();
-            } else {
-                self->m_manageDeparts = AttendAdminRequests::rangeOf(entries).departments;
-            }
+            self->m_manageAll = self->m_manageAll || range.soleWholeCompany;
+            self->m_manageDeparts = range.soleWholeCompany ? QStringList() : range.departments;
             self->m_rangeLoaded = true;
         },
-        [self](const QVRResponsePtr &response) {
-            AttendAdminRequests::toast(self, AttendAdminRequests::errorText(response));
-        });
+        nullptr);
 }
 
 bool AttendNotAttendViewController::pickerOptions(SelectMutiContactsInitObject &options) const
