@@ -17,6 +17,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/NSGCDThread.h"
+#include "UIKit/QVRScreen.h"
 
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -38,6 +39,13 @@ AttendanceManagerAddAndEditViewController::AttendanceManagerAddAndEditViewContro
     m_personCell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     m_rangeCell = new TableViewCell(TableViewCell::CellStyle::Value1, QStringLiteral("rangeCell"), holder);
     m_rangeCell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    // Values of their own: the cell lays its detail out only once.
+    for (TableViewCell *cell : {m_personCell, m_rangeCell}) {
+        auto *value = new Label(cell->contentView());
+        value->setObjectName(QStringLiteral("value"));
+        value->setTextColor(QColor(0x99, 0x99, 0x99));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 AttendanceManagerAddAndEditViewController::~AttendanceManagerAddAndEditViewController() = default;
@@ -368,12 +376,14 @@ int AttendanceManagerAddAndEditViewController::numberOfRowsInSection(TableView *
 
 TableViewCell *AttendanceManagerAddAndEditViewController::cellForRow(TableView *, const IndexPath &indexPath)
 {
-    if (indexPath.section == 0) {
-        m_personCell->detailTextLabel()->setText(m_names);
-        return m_personCell;
+    TableViewCell *cell = indexPath.section == 0 ? m_personCell : m_rangeCell;
+    if (auto *value = cell->contentView()->findChild<Label *>(QStringLiteral("value"))) {
+        value->setText(indexPath.section == 0 ? m_names : m_range);
+        const int right = QVRScreen::width() - (cell == m_personCell && m_mrData ? 15 : 35);
+        value->setGeometry(100, 0, qMax(0, right - 100), 44);
+        value->raise();
     }
-    m_rangeCell->detailTextLabel()->setText(m_range);
-    return m_rangeCell;
+    return cell;
 }
 
 int AttendanceManagerAddAndEditViewController::heightForRow(TableView *, const IndexPath &)
