@@ -202,6 +202,15 @@ TEST_F(AttendManagersTest, ViewerPickersFollowTheEditorsRange)
         bool opens;
         QVariantList departRange;
     };
+    // The gateway holds a manager to his own departments whatever a picker offers.
+    loginAs(kManager, 2);
+    EXPECT_EQ(refusalOf(GatewayAttendanceAdmin::kViewerSave, {{"mIds", kMember}, {"type", "2"}, {"dIds", "30003"}}),
+              QStringLiteral("超出你的管理范围"));
+    EXPECT_EQ(refusalOf(GatewayAttendanceAdmin::kViewerSave, {{"mIds", kMember}, {"type", "3"}}),
+              QStringLiteral("超出你的管理范围"));
+    EXPECT_EQ(refusalOf(GatewayAttendanceAdmin::kViewerSave, {{"mIds", kMember}, {"type", "2"}, {"dIds", "30002"}}),
+              QString());
+
     const QList<Case> cases = {
         {kAdmin, 3, true, true, {}},
         {kManager, 2, true, true, {"30001", "30002"}},
