@@ -1,6 +1,7 @@
 #include "AttendanceRegistration.h"
 
 #include "Admin/AttendNotAttendViewController.h"
+#include "Admin/AttendSingInManageViewController.h"
 #include "Admin/AttendanceManagerAddAndEditViewController.h"
 #include "Admin/AttendanceManagerAndAttendanceResultListViewController.h"
 #include "Admin/AttendanceRuleSettingViewController.h"
@@ -45,6 +46,7 @@ void AttendanceRegistration::registerScreens()
     ControllerManager::registerScreen<AttendanceRulesManageViewController>(
         AttendanceRulesManageViewController::kIdentifier);
     ControllerManager::registerScreen<AttendNotAttendViewController>(AttendNotAttendViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendSingInManageViewController>(AttendSingInManageViewController::kIdentifier);
     ControllerManager::registerScreen<AttendanceManagerAndAttendanceResultListViewController>(
         AttendanceManagerAndAttendanceResultListViewController::kIdentifier);
     ControllerManager::registerScreen<AttendanceManagerAddAndEditViewController>(
