@@ -9,6 +9,7 @@
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayAttendance.h"
+#include "GatewayAttendanceAdmin.h"
 #include "GatewaySignIn.h"
 #include "GatewayCompanies.h"
 #include "GatewayChat.h"
@@ -178,6 +179,8 @@ int main(int argc, char **argv)
     attendance.install();
     GatewaySignIn signIn(gateway, attendance, messages);
     signIn.install();
+    GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
+    attendanceAdmin.install();
     GatewayLabels labels(gateway, contacts);
     labels.install();
     GatewayWorkCircle workCircle(gateway, contacts, messages);
@@ -211,6 +214,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { projects.restoreState(o); });
         state->add(QStringLiteral("attendance"), [&] { return attendance.saveState(); },
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
+        state->add(QStringLiteral("attendanceAdmin"), [&] { return attendanceAdmin.saveState(); },
+                   [&](const QJsonObject &o) { attendanceAdmin.restoreState(o); });
         state->add(QStringLiteral("signIn"), [&] { return signIn.saveState(); },
                    [&](const QJsonObject &o) { signIn.restoreState(o); });
         state->add(QStringLiteral("approvals"), [&] { return approvals.saveState(); },

@@ -1,9 +1,16 @@
 #include "AttendanceRegistration.h"
 
+#include "Admin/AttendNotAttendViewController.h"
+#include "Admin/AttendSingInManageViewController.h"
+#include "Admin/AttendanceManagerAddAndEditViewController.h"
+#include "Admin/AttendanceManagerAndAttendanceResultListViewController.h"
+#include "Admin/AttendanceRuleSettingViewController.h"
+#include "Admin/AttendanceRulesManageViewController.h"
 #include "AttendAutoSignIn.h"
 #include "Model/AttendHolidayDayData.h"
 #include "Model/AttendSettingData.h"
 #include "Model/AttendanceRuleData.h"
+#include "Model/ManageResultData.h"
 #include "Model/ReportRuleData.h"
 #include "Screens/AttendAddReasonViewController.h"
 #include "Screens/AttendKuaijieViewController.h"
@@ -21,6 +28,7 @@ void AttendanceRegistration::registerWithHub()
     DatabaseConfiguration::registerRecordClass<AttendanceRuleData>();
     DatabaseConfiguration::registerRecordClass<AttendHolidayDayData>();
     DatabaseConfiguration::registerRecordClass<ReportRuleData>();
+    DatabaseConfiguration::registerRecordClass<ManageResultData>();
     AttendAutoSignIn::install();
 }
 
@@ -33,4 +41,14 @@ void AttendanceRegistration::registerScreens()
     ControllerManager::registerScreen<AttendTakePhotoViewController>(AttendTakePhotoViewController::kIdentifier);
     ControllerManager::registerScreen<AttendAddReasonViewController>(AttendAddReasonViewController::kIdentifier);
     ControllerManager::registerScreen<AttendReasonViewController>(AttendReasonViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceRuleSettingViewController>(
+        AttendanceRuleSettingViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceRulesManageViewController>(
+        AttendanceRulesManageViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendNotAttendViewController>(AttendNotAttendViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendSingInManageViewController>(AttendSingInManageViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceManagerAndAttendanceResultListViewController>(
+        AttendanceManagerAndAttendanceResultListViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceManagerAddAndEditViewController>(
+        AttendanceManagerAddAndEditViewController::kIdentifier);
 }

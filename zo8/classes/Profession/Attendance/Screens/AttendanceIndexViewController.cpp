@@ -1283,6 +1283,8 @@ void AttendanceIndexViewController::setRightItems()
                                     : new BarButtonItem(QIcon(QPixmap::fromImage(menuImage)), openMenu, this);
     m_manageBtn = new Button(QStringLiteral("管理"));
     m_manageBtn->setFixedSize(40, 44);
+    // The whole 40 points for the title, which the default insets would elide.
+    m_manageBtn->setContentEdgeInsets(QMargins());
     m_manageBtn->setTitleFont(UIStyle::font(15));
     m_manageBtn->setTitleColor(Qt::white);
     m_manageBtn->setAction([self] {

@@ -1,0 +1,247 @@
+#include "AttendAdminFixture.h"
+
+#include "Profession/Attendance/Admin/AttendRuleListCell.h"
+#include "Profession/Attendance/Admin/AttendanceRuleSettingViewController.h"
+#include "Profession/Attendance/Admin/AttendanceRulesManageViewController.h"
+#include "Profession/Attendance/Model/AttendanceRuleData.h"
+#include "Profession/Contact/Picker/ContactPickerTools.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
+
+#include "Core/Model/Place/PelmoAddressModel.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+
+#include "ui/NavigationController.h"
+#include "ui/Switch.h"
+
+class AttendAdminScreensTest : public AttendAdminTest {
+protected:
+    AttendanceRuleSettingViewController *openPage()
+    {
+        host(new ViewController());
+        auto *page = new AttendanceRuleSettingViewController();
+        UIViewControllerPelmo::setCoId(page, kCoId);
+        navigation->pushViewController(page, false);
+        EXPECT_TRUE(waitUntil([&] { return sent(GatewayAttendanceAdmin::kPublicStatus) > 0; }));
+        ScreenTestHelpers::settle();
+        return page;
+    }
+
+    AttendanceRulesManageViewController *openRules(int firstPages = 1)
+    {
+        host(new ViewController());
+        auto *list = new AttendanceRulesManageViewController();
+        UIViewControllerPelmo::setCoId(list, kCoId);
+        navigation->pushViewController(list, false);
+        EXPECT_TRUE(waitUntil([&] { return sent(GatewayAttendanceAdmin::kRuleList) >= firstPages; }));
+        ScreenTestHelpers::settle();
+        return list;
+    }
+
+    static QList<int> rowsOf(AttendanceRuleSettingViewController *page)
+    {
+        QList<int> rows;
+        for (int s = 0; s < page->numberOfSections(page->tableView()); ++s)
+            rows << page->numberOfRowsInSection(page->tableView(), s);
+        return rows;
+    }
+
+    // More rules in the company, numbered after the seeded ones.
+    void addRules(int count)
+    {
+        std::lock_guard lock(attendance->store()->mutex);
+        for (int i = 0; i < count; ++i) {
+            const QString rId = QString::number(6000 + i);
+            attendance->store()->rules.insert(rId, QJsonObject{{"rId", rId},
+                                                               {"coId", kCoId},
+                                                               {"rName", QStringLiteral("规则%1").arg(i)},
+                                                               {"attendType", "1"},
+                                                               {"onTime", "09:00"},
+                                                               {"offTime", "18:00"}});
+        }
+    }
+};
+
+TEST_F(AttendAdminScreensTest, PageRowsFollowTheKindOfAdministrator)
+{
+    struct Case {
+        QString mid;
+        qint64 role;
+        QList<int> rows;
+        bool asksRange;
+        bool asksCoLocation;
+    };
+    const QList<Case> cases = {
+        {kManager, 2, {2, 1, 0}, true, false},
+        {kAdmin, 3, {2, 5, 2}, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.mid));
+        loginAs(c.mid, c.role);
+        const int ranges = sent(GatewayAttendanceAdmin::kRange);
+        const int locations = sent(GatewayAttendanceAdmin::kCoLocation);
+        auto *page = openPage();
+        if (c.asksCoLocation) {
+            ASSERT_TRUE(waitUntil([&] { return page->isCoLocation(); }));
+        }
+        if (c.asksRange) {
+            ASSERT_TRUE(waitUntil([&] { return !page->manageDeparts().isEmpty(); }));
+        }
+        EXPECT_EQ(rowsOf(page), c.rows);
+        EXPECT_EQ(sent(GatewayAttendanceAdmin::kRange) > ranges, c.asksRange);
+        EXPECT_EQ(sent(GatewayAttendanceAdmin::kCoLocation) > locations, c.asksCoLocation);
+        if (c.asksRange) {
+            EXPECT_EQ(page->manageDeparts(), (QStringList{"30001", "30002"}));
+        }
+        // Rows open their screens by identifier: the rule list is built.
+        page->didSelectRow(page->tableView(), IndexPath{0, 0});
+        ScreenTestHelpers::settle();
+        EXPECT_NE(qobject_cast<AttendanceRulesManageViewController *>(topScreen()), nullptr);
+        waitUntil([] { return false; }, 200);
+    }
+}
+
+TEST_F(AttendAdminScreensTest, GatewayRefusesAdministrationToOthers)
+{
+    loginAs(kMember, 1);
+    for (int itype : {GatewayAttendanceAdmin::kRuleList, GatewayAttendanceAdmin::kRuleMembers,
+                      GatewayAttendanceAdmin::kRange, GatewayAttendanceAdmin::kNotAttendList})
+        EXPECT_EQ(refusalOf(itype), QStringLiteral("你没有考勤管理权限")) << itype;
+    // A manager lists rules but may not change the company's switch.
+    loginAs(kManager, 2);
+    EXPECT_EQ(refusalOf(GatewayAttendanceAdmin::kRuleList), QString());
+    EXPECT_EQ(refusalOf(GatewayAttendanceAdmin::kSetPublic, {{"isPublic", "2"}}), QStringLiteral("你没有考勤管理权限"));
+    loginAs(kAdmin, 3);
+    EXPECT_EQ(refusalOf(GatewayAttendanceAdmin::kSetPublic, {{"isPublic", "3"}}), QStringLiteral("参数有误"));
+}
+
+TEST_F(AttendAdminScreensTest, PublicSwitchSendsItsStateAndTurnsBackWhenRefused)
+{
+    auto *page = openPage();
+    ASSERT_TRUE(waitUntil([&] { return page->publicSwitch()->isOn(); }));
+    const int before = sent(GatewayAttendanceAdmin::kSetPublic);
+    page->publicSwitch()->setOn(false);
+    EXPECT_FALSE(page->publicSwitch()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return page->publicSwitch()->isEnabled(); }));
+    EXPECT_EQ(sent(GatewayAttendanceAdmin::kSetPublic), before + 1);
+    EXPECT_EQ(gateway.lastRequest(GatewayAttendanceAdmin::kSetPublic)->value("isPublic"), QStringLiteral("2"));
+    EXPECT_FALSE(page->publicSwitch()->isOn());
+    EXPECT_EQ(admin->store()->isPublic, 2);
+
+    // The gateway refuses the one who is no longer an administrator.
+    {
+        std::lock_guard lock(attendance->store()->mutex);
+        attendance->store()->roles.insert(kAdmin, 1);
+    }
+    page->publicSwitch()->setOn(true);
+    ASSERT_TRUE(waitUntil([&] { return page->publicSwitch()->isEnabled(); }));
+    EXPECT_FALSE(page->publicSwitch()->isOn());
+    EXPECT_EQ(admin->store()->isPublic, 2);
+}
+
+TEST_F(AttendAdminScreensTest, RuleListPagesByTheLastRuleId)
+{
+    const int size = AttendAdminRequests::pageSize();
+    addRules(size);  // with the two seeded rules: one full page and two more
+    auto *list = openRules();
+    ASSERT_TRUE(waitUntil([&] { return list->ruleListArr().size() == size; }));
+    EXPECT_EQ(gateway.lastRequest(GatewayAttendanceAdmin::kRuleList)->value("size"), QString::number(size));
+    EXPECT_FALSE(gateway.lastRequest(GatewayAttendanceAdmin::kRuleList)->pairs.contains("nextId"));
+    ASSERT_NE(list->footView(), nullptr);
+    EXPECT_TRUE(list->footView()->hasMore());
+
+    list->loadNextPage();
+    ASSERT_TRUE(waitUntil([&] { return list->ruleListArr().size() == size + 2; }));
+    EXPECT_EQ(gateway.lastRequest(GatewayAttendanceAdmin::kRuleList)->value("nextId"),
+              list->ruleListArr().at(size - 1)->rId);
+    EXPECT_FALSE(list->footView()->hasMore());
+    EXPECT_EQ(list->numberOfRowsInSection(list->tableView(), 0), size + 2);
+
+    // A pull brings the first page back in place of everything.
+    list->loadRuleList();
+    ASSERT_TRUE(waitUntil([&] { return list->ruleListArr().size() == size; }));
+}
+
+TEST_F(AttendAdminScreensTest, RuleRowTexts)
+{
+    struct Case {
+        const char *attendType;
+        const char *onTime, *offTimeNoon, *onTimeNoon, *offTime;
+        const char *createMid;
+        QString modifier;
+        QString detail;
+    };
+    const QList<Case> cases = {
+        {"1", "08:30", "", "", "24:00", "", "", QStringLiteral("08:30-次日00:00")},
+        {"1", "08:30", "", "", "18:00", "", "", QStringLiteral("08:30-18:00")},
+        {"2", "09:00", "12:00", "13:30", "25:30", "", "", QStringLiteral("09:00-12:00 13:30-次日01:30")},
+        {"2", "20:00", "24:30", "25:00", "29:00", "", "", QStringLiteral("20:00-次日00:30 次日01:00-次日05:00")},
+        {"1", "09:00", "", "", "次日01:00", "", "", QStringLiteral("09:00-次日01:00")},
+        {"1", "09:00", "", "", "18:00", "10001", QStringLiteral("张伟"), QStringLiteral("09:00-18:00 修改人:张伟")},
+    };
+    for (const Case &c : cases) {
+        AttendanceRuleData rule;
+        rule.attendType = QString::fromLatin1(c.attendType);
+        rule.onTime = QString::fromUtf8(c.onTime);
+        rule.offTimeNoon = QString::fromUtf8(c.offTimeNoon);
+        rule.onTimeNoon = QString::fromUtf8(c.onTimeNoon);
+        rule.offTime = QString::fromUtf8(c.offTime);
+        rule.createMid = QString::fromLatin1(c.createMid);
+        rule.modifyMid = QStringLiteral("10001");
+        EXPECT_EQ(AttendRuleListCell::detailText(rule, c.modifier), c.detail);
+    }
+    // Only a created rule names its modifier.
+    AttendanceRuleData anonymous;
+    anonymous.modifyMid = QStringLiteral("10001");
+    EXPECT_EQ(AttendRuleListCell::modifierMid(anonymous), QString());
+    anonymous.createMid = QStringLiteral("10002");
+    EXPECT_EQ(AttendRuleListCell::modifierMid(anonymous), QStringLiteral("10001"));
+}
+
+TEST_F(AttendAdminScreensTest, PeoplePickerFollowsTheManagersRange)
+{
+    struct Case {
+        QString mid;
+        qint64 role;
+        bool refuseRange;
+        int pickerType;  // 0: no picker
+    };
+    const int whole = NavContactViewController::kMultipleChoice | NavContactViewController::kDepartmentUnits;
+    const QList<Case> cases = {
+        {kAdmin, 3, false, whole},
+        {kManager, 2, false, whole | NavContactViewController::kDepartmentsOnly},
+        // A lost range never opens the picker unlimited.
+        {kManager, 2, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.mid + (c.refuseRange ? " refused" : "")));
+        loginAs(c.mid, c.role);
+        if (c.refuseRange)
+            gateway.on(GatewayAttendanceAdmin::kRange,
+                       [](const GatewayRequest &) { return GatewayValues::failure(QStringLiteral("稍后再试")); });
+        const int ranges = sent(GatewayAttendanceAdmin::kRange);
+        auto *list = openRules();
+        if (c.role < 3) {
+            ASSERT_TRUE(waitUntil([&] { return sent(GatewayAttendanceAdmin::kRange) > ranges; }));
+        }
+        ASSERT_TRUE(waitUntil([&] { return sent(GatewayAttendanceAdmin::kRuleMembers) > 0; }));
+        waitUntil([] { return false; }, 200);
+        SelectMutiContactsInitObject options;
+        const bool opens = list->peoplePickerOptions(options);
+        EXPECT_EQ(opens, c.pickerType != 0);
+        if (!opens) {
+            // Choosing people then asks for the range again instead.
+            const int asked = sent(GatewayAttendanceAdmin::kRange);
+            list->choosePeople(std::make_shared<PelmoAddressModel>());
+            EXPECT_TRUE(waitUntil([&] { return sent(GatewayAttendanceAdmin::kRange) > asked; }));
+            continue;
+        }
+        EXPECT_EQ(options.type, c.pickerType);
+        EXPECT_EQ(options.scope, 6u);
+        EXPECT_TRUE(options.showAttendRemind);
+        EXPECT_EQ(options.initFromDepart, c.role < 3);
+        EXPECT_EQ(options.departRange, c.role < 3 ? (QVariantList{"30001", "30002"}) : QVariantList());
+        // The members already in a rule stay out.
+        EXPECT_EQ(options.unDeSelectContacts.size(), list->settedManList().size());
+    }
+}

@@ -1,0 +1,54 @@
+#include "AttendanceManagerAndAttendanceResultListTableViewCell.h"
+
+#include "AttendContacts.h"
+#include "AttendManageRange.h"
+
+#include "Profession/Attendance/Model/ManageResultData.h"
+
+#include "Core/Model/Contact/ContactData.h"
+#include "component/control/attach/AvatarImageView.h"
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+AttendanceManagerAndAttendanceResultListTableViewCell::AttendanceManagerAndAttendanceResultListTableViewCell(
+    QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
+      m_image(new ImageView(contentView())),
+      m_name(new Label(contentView())),
+      m_founder(new Label(contentView())),
+      m_dept(new Label(contentView()))
+{
+    m_name->setTextFont(UIStyle::font(15));
+    m_founder->setTextFont(UIStyle::font(12));
+    m_founder->setTextColor(QColor(0x99, 0x99, 0x99));
+    m_dept->setTextFont(UIStyle::font(12));
+    m_dept->setTextColor(QColor(0x99, 0x99, 0x99));
+    m_dept->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setAccessoryType(AccessoryType::DisclosureIndicator);
+}
+
+void AttendanceManagerAndAttendanceResultListTableViewCell::configuration(const std::shared_ptr<ManageResultData> &entry)
+{
+    if (!entry)
+        return;
+    const auto member = AttendContacts::stored(entry->mid, entry->coId());
+    AvatarImageView::setMlogo(m_image, member);
+    m_name->setText(member ? member->displayName() : QString());
+    const QString changer = entry->modifyMid.trimmed().isEmpty() ? entry->createMid : entry->modifyMid;
+    const auto modifier = AttendContacts::stored(changer, entry->coId());
+    m_founder->setText(QStringLiteral("修改人：%1").arg(modifier ? modifier->displayName() : QString()));
+    // A reused row never keeps the range of the row it showed before.
+    m_dept->setText(AttendManageRange::read(entry->getDeptLst(), entry->coId()).text());
+}
+
+void AttendanceManagerAndAttendanceResultListTableViewCell::layoutSubviews()
+{
+    QVRCustomSeparatorCell::layoutSubviews();
+    const int w = contentView()->width();
+    m_image->setGeometry(12, 8, 39, 39);
+    m_name->setGeometry(60, 8, w - 190, 22);
+    m_founder->setGeometry(60, 30, w - 190, 18);
+    m_dept->setGeometry(w - 130, 0, 120, kHeight);
+}

@@ -1,0 +1,3 @@
+#include "AttendNotAttendData.h"
+
+QVR_MODEL_DEFINE(AttendNotAttendData)
