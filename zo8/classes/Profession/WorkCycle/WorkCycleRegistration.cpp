@@ -4,6 +4,8 @@
 #include "WorkCycleMarksSource.h"
 #include "WorkCycleMessageHandle.h"
 #include "WorkCycleModule.h"
+#include "Publish/WorkCycleCreateViewController.h"
+#include "Publish/WrokCycleSelectScopeViewController.h"
 #include "Screens/WorkCycleDetailViewController.h"
 #include "Screens/WorkCycleListViewController.h"
 
@@ -26,4 +28,7 @@ void WorkCycleRegistration::registerScreens()
 {
     ControllerManager::registerScreen<WorkCycleListViewController>(WorkCycleListViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleDetailViewController>(WorkCycleDetailViewController::kIdentifier);
+    ControllerManager::registerScreen<WorkCycleCreateViewController>(WorkCycleCreateViewController::kIdentifier);
+    ControllerManager::registerScreen<WrokCycleSelectScopeViewController>(
+        WrokCycleSelectScopeViewController::kIdentifier);
 }
