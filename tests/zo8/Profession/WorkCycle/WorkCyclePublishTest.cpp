@@ -3,6 +3,7 @@
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/Public/PelmoURLModel.h"
+#include "Profession/WorkCycle/Publish/WorkCycleCreateOnlyTextViewController.h"
 #include "Profession/WorkCycle/Publish/WorkCycleCreateViewController.h"
 #include "Profession/WorkCycle/Publish/WorkCycleFormRow.h"
 #include "Profession/WorkCycle/Publish/WrokCycleSelectScopeViewController.h"
@@ -93,6 +94,11 @@ protected:
             return nullptr;
         if (preset)
             preset(screen);
+        present(screen);
+        return screen;
+    }
+    void present(ViewController *screen)
+    {
         window = std::make_unique<Window>();
         window->resize(375, 667);
         root = new ViewController;
@@ -101,7 +107,6 @@ protected:
         window->makeKeyAndVisible();
         root->presentViewController(new BaseNavViewController(screen), false);
         ScreenTestHelpers::settle();
-        return screen;
     }
     bool presented() const { return navigation && navigation->presentedViewController() != nullptr; }
     static QVariant picture()
@@ -346,4 +351,71 @@ TEST_F(WorkCyclePublishTest, APartialScopeWithoutALabelStaysAndPublicReturnsAtOn
     EXPECT_EQ(screen->scope(), 2u);
     EXPECT_TRUE(screen->scopeDatas().isEmpty());
     EXPECT_EQ(screen->scopeRow()->value(), "私密");
+}
+
+// The text-only screen with the page fetch replaced: each answer of the
+// preview, as a table.
+TEST_F(WorkCyclePublishTest, TextPostsAreRefusedWhenEmptyAndAnAddressBecomesALinkThatKeepsTheText)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        int fetchOk;           // -1: no fetch expected, 0: fails, 1: succeeds
+        QString alertChoice;   // on failure
+        QString type, content;
+    };
+    const QString linked = QStringLiteral("看看 https://example.com/a 这个");
+    const Case cases[] = {
+        {"plain text", QStringLiteral("下班了"), -1, {}, {}, QStringLiteral("下班了")},
+        {"address, preview loads", linked, 1, {}, QStringLiteral("2"), linked},
+        {"address, preview fails, text sent", linked, 0, QStringLiteral("原文发送"), {}, linked},
+        {"no http address is not fetched", QStringLiteral("ftp://example.com/x"), -1, {}, {},
+         QStringLiteral("ftp://example.com/x")},
+    };
+    for (const Case &c : cases) {
+        auto *screen = qobject_cast<WorkCycleCreateOnlyTextViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(WorkCycleCreateOnlyTextViewController::kIdentifier));
+        ASSERT_TRUE(screen);
+        QStringList fetched;
+        screen->setFetch([&](WorkCycleCreateOnlyTextViewController *, const QString &address,
+                             WorkCycleCreateOnlyTextViewController::FetchComplete complete) {
+            fetched << address;
+            auto link = std::make_shared<PelmoURLModel>();
+            link->title = QStringLiteral("示例");
+            link->url = address;
+            complete(c.fetchOk == 1, c.fetchOk == 1 ? link : nullptr);
+        });
+        present(screen);
+        if (c.fetchOk < 0 && c.text == QStringLiteral("下班了")) {
+            // Blanks and the word "null" are no content.
+            for (const QString &empty : {QStringLiteral("  \n "), QStringLiteral("null")}) {
+                screen->textView()->setText(empty);
+                screen->publishAction();
+                EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), "内容不能为空");
+            }
+        }
+        const qsizetype before = gateway.requests(1407).size();
+        screen->textView()->setText(c.text);
+        screen->publishAction();
+        screen->publishAction();
+        if (!c.alertChoice.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; })) << c.name;
+            EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get())->message(), "网页抓取失败");
+            ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(c.alertChoice, window.get())) << c.name;
+        }
+        ASSERT_TRUE(waitUntil([&] { return gateway.requests(1407).size() > before; }, 20000)) << c.name;
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(gateway.requests(1407).size(), before + 1) << c.name;
+        const GatewayRequest sent = gateway.requests(1407).last();
+        EXPECT_EQ(fetched.size(), c.fetchOk < 0 ? 0 : 1) << c.name;
+        if (c.fetchOk >= 0)
+            EXPECT_EQ(fetched.first(), "https://example.com/a") << c.name;
+        EXPECT_EQ(sent.value("type"), c.type) << c.name;
+        EXPECT_EQ(sent.pairs.contains("link"), c.type == "2") << c.name;
+        EXPECT_EQ(sent.value("content"), c.content) << c.name;
+        EXPECT_EQ(sent.value("isPub"), "1") << c.name;
+        for (const char *absent : {"labels", "mids", "fiIds", "adName"})
+            EXPECT_FALSE(sent.pairs.contains(QLatin1String(absent))) << c.name << absent;
+        EXPECT_FALSE(presented()) << c.name;
+    }
 }

@@ -4,6 +4,7 @@
 #include "WorkCycleMarksSource.h"
 #include "WorkCycleMessageHandle.h"
 #include "WorkCycleModule.h"
+#include "Publish/WorkCycleCreateOnlyTextViewController.h"
 #include "Publish/WorkCycleCreateViewController.h"
 #include "Publish/WrokCycleSelectScopeViewController.h"
 #include "Screens/WorkCycleDetailViewController.h"
@@ -29,6 +30,8 @@ void WorkCycleRegistration::registerScreens()
     ControllerManager::registerScreen<WorkCycleListViewController>(WorkCycleListViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleDetailViewController>(WorkCycleDetailViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleCreateViewController>(WorkCycleCreateViewController::kIdentifier);
+    ControllerManager::registerScreen<WorkCycleCreateOnlyTextViewController>(
+        WorkCycleCreateOnlyTextViewController::kIdentifier);
     ControllerManager::registerScreen<WrokCycleSelectScopeViewController>(
         WrokCycleSelectScopeViewController::kIdentifier);
 }

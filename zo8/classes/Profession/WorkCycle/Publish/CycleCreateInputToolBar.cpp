@@ -38,12 +38,52 @@ CycleCreateInputToolBar::~CycleCreateInputToolBar()
     delete m_emojiView;
 }
 
+QVRTextView *CycleCreateInputToolBar::makeTextView(QWidget *parent)
+{
+    auto *textView = new QVRTextView(parent);
+    textView->setObjectName(QStringLiteral("textView"));
+    textView->setPlaceholder(QStringLiteral("这一刻的想法..."));
+    textView->setTextContainerInset(QMargins(10, 8, 10, 8));
+    return textView;
+}
+
+CycleCreateInputToolBar *CycleCreateInputToolBar::install(QWidget *host, QVRTextView *textView,
+                                                          std::function<void()> relayout)
+{
+    auto *bar = new CycleCreateInputToolBar(host);
+    bar->setTextView(textView);
+    QPointer<QWidget> owner(host);
+    bar->setInputCallback([bar, owner, relayout](QWidget *input) {
+        if (!owner)
+            return;
+        bar->swapInput(owner, input);
+        relayout();
+    });
+    return bar;
+}
+
 void CycleCreateInputToolBar::setTextView(QVRTextView *textView)
 {
     m_textView = textView;
     if (m_textView)
         m_textView->setDidChangeHandler([this] { textViewDidChange(); });
     textViewDidChange();
+}
+
+void CycleCreateInputToolBar::swapInput(QWidget *host, QWidget *input)
+{
+    if (m_input && m_input != input)
+        m_input->hide();
+    m_input = input;
+    if (m_input) {
+        m_input->setParent(host);
+        m_input->show();
+        m_input->raise();
+        if (m_textView)
+            m_textView->clearFocus();
+    } else if (m_textView) {
+        m_textView->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CycleCreateInputToolBar::btnSignAction()

@@ -23,12 +23,23 @@ public:
     explicit CycleCreateInputToolBar(QWidget *parent = nullptr);
     ~CycleCreateInputToolBar() override;
 
+    // A publishing screen's text view and its bar: the emoji page swaps in
+    // for the keyboard, then the host lays itself out again.
+    static QVRTextView *makeTextView(QWidget *parent);
+    static CycleCreateInputToolBar *install(QWidget *host, QVRTextView *textView, std::function<void()> relayout);
+
     QVRTextView *textView() const { return m_textView; }
     void setTextView(QVRTextView *textView);
     QPushButton *btnSign() const { return m_btnSign; }
     KDEmojiPageView *emojiView() const { return m_emojiView; }
     void setInputCallback(InputCallback callback) { m_inputCallback = std::move(callback); }
     void setSendCallback(std::function<void()> callback) { m_sendCallback = std::move(callback); }
+
+    // Puts the input the callback received in the keyboard's place in the
+    // host (nil: the keyboard back, i.e. focus in the text view).
+    void swapInput(QWidget *host, QWidget *input);
+    QWidget *input() const { return m_input; }
+    int inputHeight() const { return m_input ? m_input->height() : 0; }
 
     void btnSignAction();
     void textViewDidChange();
@@ -41,6 +52,7 @@ private:
     QPointer<QVRTextView> m_textView;
     QPushButton *m_btnSign = nullptr;
     KDEmojiPageView *m_emojiView = nullptr;
+    QPointer<QWidget> m_input;
     InputCallback m_inputCallback;
     std::function<void()> m_sendCallback;
 };

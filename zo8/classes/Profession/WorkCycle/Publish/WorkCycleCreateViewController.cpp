@@ -103,10 +103,7 @@ void WorkCycleCreateViewController::viewDidLoad()
 
     m_scrollView = new ScrollView(this);
     QWidget *form = m_scrollView->contentView();
-    m_textView = new QVRTextView(form);
-    m_textView->setObjectName(QStringLiteral("textView"));
-    m_textView->setPlaceholder(QStringLiteral("这一刻的想法..."));
-    m_textView->setTextContainerInset(QMargins(10, 8, 10, 8));
+    m_textView = CycleCreateInputToolBar::makeTextView(form);
 
     m_addFileController = new QVRAddFileSubView(form);
     m_addFileController->emptyShow = true;
@@ -145,11 +142,9 @@ void WorkCycleCreateViewController::viewDidLoad()
             self->remindAction();
     });
 
-    m_toolBar = new CycleCreateInputToolBar(this);
-    m_toolBar->setTextView(m_textView);
-    m_toolBar->setInputCallback([self](QWidget *input) {
+    m_toolBar = CycleCreateInputToolBar::install(this, m_textView, [self] {
         if (self)
-            self->showInput(input);
+            self->layoutForm();
     });
 
     m_scope = 1;
@@ -183,11 +178,7 @@ void WorkCycleCreateViewController::layoutForm()
     if (!m_scrollView)
         return;
     const int w = width() > 0 ? width() : QVRScreen::width();
-    const int inputHeight = m_input ? m_input->height() : 0;
-    const int barTop = height() - inputHeight - CycleCreateInputToolBar::kBarHeight;
-    m_toolBar->setGeometry(0, barTop, w, CycleCreateInputToolBar::kBarHeight);
-    if (m_input)
-        m_input->setGeometry(0, height() - inputHeight, w, inputHeight);
+    const int barTop = layoutInput(this, m_toolBar);
     m_scrollView->setGeometry(0, 0, w, qMax(0, barTop));
 
     // The first row grows with the attachment editor.
@@ -208,21 +199,15 @@ void WorkCycleCreateViewController::layoutForm()
     m_scrollView->setContentSize(QSize(w, y + kSectionGap));
 }
 
-void WorkCycleCreateViewController::showInput(QWidget *input)
+int WorkCycleCreateViewController::layoutInput(QWidget *host, CycleCreateInputToolBar *bar)
 {
-    if (m_input && m_input != input)
-        m_input->hide();
-    m_input = input;
-    if (m_input) {
-        m_input->setParent(this);
-        m_input->show();
-        m_input->raise();
-        // The emoji page takes the keyboard's place.
-        m_textView->clearFocus();
-    } else {
-        m_textView->setFocus(Qt::OtherFocusReason);
-    }
-    layoutForm();
+    const int w = host->width() > 0 ? host->width() : QVRScreen::width();
+    const int inputHeight = bar->inputHeight();
+    const int barTop = host->height() - inputHeight - CycleCreateInputToolBar::kBarHeight;
+    bar->setGeometry(0, barTop, w, CycleCreateInputToolBar::kBarHeight);
+    if (QWidget *input = bar->input())
+        input->setGeometry(0, host->height() - inputHeight, w, inputHeight);
+    return barTop;
 }
 
 void WorkCycleCreateViewController::setContacts(const QList<std::shared_ptr<ContactData>> &contacts)
@@ -346,9 +331,7 @@ void WorkCycleCreateViewController::publishAction()
         ProgressHUD::showToast(this, QStringLiteral("请选择你要分享的图片！"));
         return;
     }
-    const auto outbox =
-        std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
-    if (!outbox)
+    if (!PelmoMainModule::mainModule()->msgSenderMoudle())
         return;
     m_published = true;
     const QString text = m_textView->text();
@@ -409,27 +392,38 @@ void WorkCycleCreateViewController::publishAction()
         upload->fileParamName = QStringLiteral("fiIds");
     }
 
-    QPointer<WorkCycleCreateViewController> self(this);
-    m_msgSender = outbox->sendMsg(
+    m_msgSender = handOver(this, param, post, upload);
+    closeScreen(this);
+}
+
+std::shared_ptr<PelmoMsgSenderModel> WorkCycleCreateViewController::handOver(
+    QWidget *screen, const std::shared_ptr<ServiceParam> &param, const std::shared_ptr<WorkCycleData> &post,
+    const std::shared_ptr<FileUploadRequest> &upload)
+{
+    const auto outbox =
+        std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
+    if (!outbox)
+        return nullptr;
+    QPointer<QWidget> self(screen);
+    return outbox->sendMsg(
         param, post, [](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = kOutboxType; },
         upload, [self](bool success, const QVRResponsePtr &result) {
             // A refusal shows the server's message; a network failure has none.
             const QString message = success || !result ? QString() : result->getErrorObject().toString();
             if (message.isEmpty())
                 return;
-            QWidget *host = self ? static_cast<QWidget *>(self.data()) : Window::keyWindow();
+            QWidget *host = self ? self.data() : Window::keyWindow();
             if (host)
                 ProgressHUD::showToast(host, message);
         });
-    close();
 }
 
-void WorkCycleCreateViewController::close()
+void WorkCycleCreateViewController::closeScreen(ViewController *screen)
 {
-    if (NavigationController *navigation = navigationController())
+    if (NavigationController *navigation = screen->navigationController())
         navigation->dismissViewController(true);
     else
-        dismissViewController(true);
+        screen->dismissViewController(true);
 }
 
 void WorkCycleCreateViewController::backAction()

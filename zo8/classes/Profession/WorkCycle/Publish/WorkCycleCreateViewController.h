@@ -16,6 +16,9 @@
 #include <memory>
 
 class ContactData;
+class FileUploadRequest;
+class ServiceParam;
+class WorkCycleData;
 class CycleCreateInputToolBar;
 class FriendLabelData;
 class ImageView;
@@ -42,6 +45,16 @@ public:
 
     explicit WorkCycleCreateViewController(QWidget *parent = nullptr);
     ~WorkCycleCreateViewController() override;
+
+    // Hands a post to the outbox as an entry of type 18; a refusal's
+    // message shows as a toast on the screen (or the window once it closed).
+    static std::shared_ptr<PelmoMsgSenderModel> handOver(QWidget *screen, const std::shared_ptr<ServiceParam> &param,
+                                                        const std::shared_ptr<WorkCycleData> &post,
+                                                        const std::shared_ptr<FileUploadRequest> &upload);
+    static void closeScreen(ViewController *screen);
+    // Lays out the bar and the input in its place at the host's bottom;
+    // answers the height above the bar.
+    static int layoutInput(QWidget *host, CycleCreateInputToolBar *bar);
 
     // The visibility scope's text on the scope line.
     static QString scopeText(quint64 scope);
@@ -90,8 +103,6 @@ private:
     QVariant urlModelVariant() const;
     void setUrlModelVariant(const QVariant &value);
     void layoutForm();
-    void showInput(QWidget *input);
-    void close();
 
     QVariant m_file;
     QString m_type;
@@ -116,5 +127,4 @@ private:
     WorkCycleFormRow *m_scopeRow = nullptr;
     WorkCycleFormRow *m_atRow = nullptr;
     CycleCreateInputToolBar *m_toolBar = nullptr;
-    QWidget *m_input = nullptr;
 };
