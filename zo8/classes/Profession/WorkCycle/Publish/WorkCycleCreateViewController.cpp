@@ -186,8 +186,13 @@ void WorkCycleCreateViewController::layoutForm()
     m_textView->setGeometry(0, 0, w, kTextHeight - 10);
     if (m_urlModel)
         m_urlView->setGeometry(10, kTextHeight - 10, w - 20, editorHeight);
-    else
+    else if (m_addFileController->width() != w) {
+        // The editor's cells flow by its width: lay them out again.
         m_addFileController->setGeometry(0, kTextHeight - 10, w, editorHeight);
+        m_addFileController->reloadData();
+    } else {
+        m_addFileController->setGeometry(0, kTextHeight - 10, w, editorHeight);
+    }
     m_urlTitle->setGeometry(62, 5, w - 20 - 70, 50);
     int y = kTextHeight + editorHeight;
     m_addrRow->setGeometry(0, y, w, WorkCycleFormRow::kHeight);
