@@ -7,6 +7,8 @@
 #include "Profession/WorkCycle/Publish/WorkCycleCreateViewController.h"
 #include "Profession/WorkCycle/Publish/WorkCycleFormRow.h"
 #include "Profession/WorkCycle/Publish/WrokCycleSelectScopeViewController.h"
+#include "Profession/WorkCycle/Screens/WorkCycleRemindMansViewController.h"
+#include "ui/TableView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 
 #include "Core/Model/Contact/ContactData.h"
@@ -418,4 +420,35 @@ TEST_F(WorkCyclePublishTest, TextPostsAreRefusedWhenEmptyAndAnAddressBecomesALin
             EXPECT_FALSE(sent.pairs.contains(QLatin1String(absent))) << c.name << absent;
         EXPECT_FALSE(presented()) << c.name;
     }
+}
+
+// The people of a post's labels: each once, a failing label with its toast,
+// a tap opening the friend's profile.
+TEST_F(WorkCyclePublishTest, TheScopeMembersListShowsEachPersonOnceAndOpensTheirProfile)
+{
+    if (!ControllerManager::contains(QStringLiteral("FriendDetailInfoViewController")))
+        ControllerManager::registerScreen<BaseViewController>(QStringLiteral("FriendDetailInfoViewController"));
+    auto *screen = qobject_cast<WorkCycleRemindMansViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(WorkCycleRemindMansViewController::kIdentifier));
+    ASSERT_TRUE(screen);
+    screen->setProperty("labels", QStringList{QString::number(classmates), QStringLiteral("987654"),
+                                              QString::number(colleagues)});
+    window = std::make_unique<Window>();
+    window->resize(375, 667);
+    auto *stack = new NavigationController(screen);
+    window->setRootViewController(stack);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(1252).size() == 3 && screen->datas().size() == 2; }, 20000));
+    ScreenTestHelpers::settle();
+    QStringList mids;
+    for (const auto &person : screen->datas())
+        mids << person->mid;
+    mids.sort();
+    EXPECT_EQ(mids, (QStringList{"10002", "10003"}));
+    EXPECT_FALSE(ScreenTestHelpers::visibleToastText(window.get()).isEmpty());
+
+    screen->didSelectRow(screen->tableView(), IndexPath(0, 0));
+    ScreenTestHelpers::settle();
+    ASSERT_NE(stack->topViewController(), screen);
+    EXPECT_EQ(stack->topViewController()->property("friendMid").toString(), screen->datas().first()->mid);
 }

@@ -9,6 +9,7 @@
 #include "Publish/WrokCycleSelectScopeViewController.h"
 #include "Screens/WorkCycleDetailViewController.h"
 #include "Screens/WorkCycleListViewController.h"
+#include "Screens/WorkCycleRemindMansViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -29,6 +30,8 @@ void WorkCycleRegistration::registerScreens()
 {
     ControllerManager::registerScreen<WorkCycleListViewController>(WorkCycleListViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleDetailViewController>(WorkCycleDetailViewController::kIdentifier);
+    ControllerManager::registerScreen<WorkCycleRemindMansViewController>(
+        WorkCycleRemindMansViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleCreateViewController>(WorkCycleCreateViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleCreateOnlyTextViewController>(
         WorkCycleCreateOnlyTextViewController::kIdentifier);
