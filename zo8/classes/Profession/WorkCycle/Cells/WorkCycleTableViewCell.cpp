@@ -1,5 +1,7 @@
 #include "WorkCycleTableViewCell.h"
 
+#include <QFontMetrics>
+
 #include "../Model/WorkCycleData.h"
 
 #include "Core/Model/Place/PelmoAddressModel.h"
@@ -149,7 +151,9 @@ void WorkCycleTableViewCell::layoutSubviews()
             replyView()->move(replyView()->x(), replyView()->y() + kMentionHeight);
     }
     const int shift = mention ? kMentionHeight : 0;
-    const int buttonWidth = 60;
+    // As wide as its title: four characters did not fit a fixed 60 points.
+    const int buttonWidth =
+        QFontMetrics(PelmoShareFeedMetrics::font(13)).horizontalAdvance(QStringLiteral("谁可以看")) + 12;
     m_btnMans->setGeometry(btnReply()->x() - buttonWidth - (btnFailed()->isHidden() ? 4 : 30), row + 4 + shift,
                            buttonWidth, 22);
 }
