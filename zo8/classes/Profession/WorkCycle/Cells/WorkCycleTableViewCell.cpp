@@ -1,7 +1,5 @@
 #include "WorkCycleTableViewCell.h"
 
-#include <QFontMetrics>
-
 #include "../Model/WorkCycleData.h"
 
 #include "Core/Model/Place/PelmoAddressModel.h"
@@ -152,8 +150,7 @@ void WorkCycleTableViewCell::layoutSubviews()
     }
     const int shift = mention ? kMentionHeight : 0;
     // As wide as its title: four characters did not fit a fixed 60 points.
-    const int buttonWidth =
-        QFontMetrics(PelmoShareFeedMetrics::font(13)).horizontalAdvance(QStringLiteral("谁可以看")) + 12;
+    const int buttonWidth = qMax(60, m_btnMans->sizeHint().width() + 8);
     m_btnMans->setGeometry(btnReply()->x() - buttonWidth - (btnFailed()->isHidden() ? 4 : 30), row + 4 + shift,
                            buttonWidth, 22);
 }

@@ -44,6 +44,8 @@ QVRTextView *CycleCreateInputToolBar::makeTextView(QWidget *parent)
     textView->setObjectName(QStringLiteral("textView"));
     textView->setPlaceholder(QStringLiteral("这一刻的想法..."));
     textView->setTextContainerInset(QMargins(10, 8, 10, 8));
+    // The screens give it a fixed area.
+    textView->setHeightFollowContent(false);
     return textView;
 }
 
