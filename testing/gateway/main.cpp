@@ -185,6 +185,7 @@ int main(int argc, char **argv)
     labels.install();
     GatewayWorkCircle workCircle(gateway, contacts, messages);
     workCircle.install();
+    workCircle.useOutbox(outbox);
     std::unique_ptr<GatewayStateFile> state;
     FILE *log = stdout;
     if (!dataPath.isEmpty()) {

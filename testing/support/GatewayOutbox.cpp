@@ -10,6 +10,7 @@ struct GatewayOutbox::State {
     mutable QMutex lock;
     QHash<int, int> held;        // waiting requests per code
     QHash<int, bool> holding;    // codes whose answers wait
+    QHash<int, std::function<QJsonObject(const GatewayRequest &)>> answers;
     qint64 nextId = 900001;
     QString lastServerId;
 };
@@ -64,6 +65,13 @@ void GatewayOutbox::publish(int itype)
                 return cut;
             }
         }
+        std::function<QJsonObject(const GatewayRequest &)> answer;
+        {
+            QMutexLocker locker(&state->lock);
+            answer = state->answers.value(itype);
+        }
+        if (answer)
+            return GatewayResponse::json(answer(r));
         QJsonObject object;
         for (auto it = r.pairs.cbegin(); it != r.pairs.cend(); ++it)
             object.insert(it.key(), it.value());
@@ -77,6 +85,15 @@ void GatewayOutbox::publish(int itype)
         object.insert(QStringLiteral("createTime"), QString::number(QDateTime::currentMSecsSinceEpoch()));
         return GatewayResponse::json({{"ret", 0}, {"object", object}});
     });
+}
+
+void GatewayOutbox::setAnswer(int itype, std::function<QJsonObject(const GatewayRequest &)> answer)
+{
+    {
+        QMutexLocker locker(&m_state->lock);
+        m_state->answers.insert(itype, std::move(answer));
+    }
+    publish(itype);
 }
 
 void GatewayOutbox::refuse(int itype, int ret, const QString &msg)

@@ -3,7 +3,8 @@
 // Publishing answers of the fake gateway for the codes the client's outbox
 // sends. Per request code one of:
 //   publish  {"ret":0,"object":{every pair of the request, "id": a new
-//            server id, "createTime": now in ms}}
+//            server id, "createTime": now in ms}}, or the answer of the
+//            feature that took the code over (setAnswer)
 //   refuse   {"ret": the chosen negative code, "msg": the chosen text}
 //   hold     the answer waits until release() (or stop(): a 503), then
 //            publishes
@@ -11,8 +12,12 @@
 //   POST /local/outbox  itype=N mode=publish|refuse|hold|release [ret=R msg=T]
 // Install after loadWorld().
 
+#include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <memory>
+
+struct GatewayRequest;
 
 class FakeGateway;
 
@@ -25,6 +30,9 @@ public:
     void install();
 
     void publish(int itype);
+    // A feature's own answer for publishing the code (it stores what was
+    // published); the modes above still apply to it.
+    void setAnswer(int itype, std::function<QJsonObject(const GatewayRequest &)> answer);
     void refuse(int itype, int ret, const QString &msg = QStringLiteral("refused"));
     void hold(int itype);
     // Lets the held answers of the code go and publishes from then on.

@@ -3,6 +3,7 @@
 #include "FakeGateway.h"
 #include "GatewayContacts.h"
 #include "GatewayMessages.h"
+#include "GatewayOutbox.h"
 #include "GatewayResponse.h"
 
 #include <QDateTime>
@@ -138,6 +139,12 @@ struct GatewayWorkCircle::State {
             if (mid != author && !out.contains(mid) && sees(contacts, mid, post))
                 out.append(mid);
         }
+        // Friends made through friend requests.
+        for (const QJsonValue &row : contacts.friendRows(author)) {
+            const QString mid = cycleText(row.toObject().value("fmid"));
+            if (!mid.isEmpty() && mid != author && !out.contains(mid) && sees(contacts, mid, post))
+                out.append(mid);
+        }
         return out;
     }
 
@@ -186,6 +193,71 @@ struct GatewayWorkCircle::State {
         fields.insert("warnMans", warn);
         posts.insert(id, Post{fields, {}, {}});
         return id;
+    }
+
+    // The friend labels (not company ones) the owner put any friend in.
+    static QSet<QString> ownLabels(GatewayContacts &contacts, const QString &owner)
+    {
+        QSet<QString> friends;
+        for (const GeneratedPerson &f : contacts.friendsOf(owner))
+            friends.insert(f.mid);
+        for (const QJsonValue &row : contacts.friendRows(owner))
+            friends.insert(cycleText(row.toObject().value("fmid")));
+        QSet<QString> out;
+        for (const QString &mid : std::as_const(friends)) {
+            const QJsonArray labels = QJsonDocument::fromJson(contacts.labelListOf(owner, mid).toUtf8()).array();
+            for (const QJsonValue &label : labels)
+                if (label.toObject().value("type").toInt() == 0)
+                    out.insert(cycleText(label.toObject().value("lid")));
+        }
+        return out;
+    }
+
+    QJsonObject publishLocked(GatewayContacts &contacts, const GatewayRequest &r, const QJsonArray &attached,
+                              Outbox &out)
+    {
+        const QString from = r.value("mid");
+        const QString content = r.value("content");
+        const bool link = r.value("type") == QLatin1String("2") && !r.value("link").isEmpty();
+        if (content.trimmed().isEmpty() && attached.isEmpty() && !link)
+            return cycleFailure(QStringLiteral("请选择你要分享的图片！"));
+        const int authority = r.value("isPub").isEmpty() ? 1 : r.value("isPub").toInt();
+        if (authority < 1 || authority > 4)
+            return cycleFailure(QStringLiteral("可见范围不正确"));
+        const QStringList labels = r.value("labels").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if ((authority == 3 || authority == 4) && labels.isEmpty())
+            return cycleFailure(QStringLiteral("请选择标签"));
+        const QSet<QString> own = ownLabels(contacts, from);
+        for (const QString &lid : labels)
+            if (!own.contains(lid))
+                return cycleFailure(QStringLiteral("标签不存在"));
+        QJsonObject fields{{"content", content}, {"authority", authority}, {"source", "2"},
+                           {"labelIds", authority >= 3 ? labels.join(QLatin1Char(',')) : QString()}};
+        if (link) {
+            fields.insert("link", r.value("link"));
+            fields.insert("type", 2);
+        }
+        if (!r.value("adName").isEmpty() || !r.value("addr").isEmpty())
+            fields.insert("place", QJsonObject{{"addr", r.value("addr")}, {"adName", r.value("adName")},
+                                               {"px", r.value("pointx")}, {"py", r.value("pointy")}});
+        const qint64 id = newPost(contacts, from, fields, QDateTime::currentMSecsSinceEpoch());
+        Post &post = posts[id];
+        post.fields.insert("files", attached);
+        const QStringList audienceOf = audience(contacts, post);
+        QJsonArray warn;
+        QSet<QString> reminded;
+        for (const QString &mid : r.value("mids").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (reminded.contains(mid) || !audienceOf.contains(mid)
+                || (!contacts.isFriend(from, mid) && !contacts.isFriend(mid, from)))
+                continue;
+            reminded.insert(mid);
+            warn.append(person(contacts, mid));
+        }
+        post.fields.insert("warnMans", warn);
+        const QJsonObject posted = json(contacts, post, true);
+        for (const QString &to : audienceOf)
+            out.append({to, message(1407, posted, reminded.contains(to) ? 1 : 0, QStringLiteral("工作圈有新动态"))});
+        return QJsonObject{{"ret", 0}, {"object", posted}};
     }
 
     QJsonObject actLocked(GatewayContacts &contacts, const QJsonObject &event, Outbox &out)
@@ -317,6 +389,46 @@ QJsonObject GatewayWorkCircle::act(const QJsonObject &event)
     for (const auto &[to, message] : std::as_const(out))
         m_messages.queue(to, message);
     return answer;
+}
+
+QJsonObject GatewayWorkCircle::publish(const GatewayRequest &r)
+{
+    const QString mid = r.value("mid");
+    const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (keys.size() > 9)
+        return cycleFailure(QStringLiteral("最多只能分享9个文件"));
+    // Only files this member uploaded, with the type he uploaded them as.
+    QJsonArray attached;
+    const QList<GatewayRequest> seen = m_gateway.requests();
+    for (const QString &key : keys) {
+        const QString name = QFileInfo(key).fileName();
+        QString mime;
+        for (const GatewayRequest &u : seen) {
+            if (u.endpoint != QLatin1String("fileUpload.do") || u.value("mid") != mid)
+                continue;
+            for (const GatewayUploadPart &part : u.parts)
+                if (!part.fileName.isEmpty() && QFileInfo(part.fileName).fileName() == name)
+                    mime = part.contentType;
+        }
+        if (mime.isEmpty() || key.contains(QLatin1String("..")) || !m_gateway.hasFile(key))
+            return cycleFailure(QStringLiteral("文件不存在"));
+        const QString type = mime.startsWith(QLatin1String("video/")) ? QStringLiteral("3") : QStringLiteral("1");
+        attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", name}, {"mime", mime}, {"type", type}});
+    }
+    State::Outbox out;
+    QJsonObject answer;
+    {
+        std::lock_guard lock(m_state->mutex);
+        answer = m_state->publishLocked(m_contacts, r, attached, out);
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    return answer;
+}
+
+void GatewayWorkCircle::useOutbox(GatewayOutbox &outbox)
+{
+    outbox.setAnswer(1407, [this](const GatewayRequest &r) { return publish(r); });
 }
 
 QJsonObject GatewayWorkCircle::post(const QString &msgId) const
@@ -489,6 +601,7 @@ void GatewayWorkCircle::install()
             state->wake.notify_all();
         return QJsonObject{{"ret", 0}, {"list", list}};
     });
+    m_gateway.on(1407, [this](const GatewayRequest &r) { return publish(r); });
     m_gateway.on(1409, [this](const GatewayRequest &r) {
         return act(QJsonObject{{"from", r.value("mid")}, {"action", "reply"}, {"msgId", r.value("msId")},
                                {"content", r.value("content")}, {"upId", r.value("upId")}});

@@ -14,6 +14,11 @@
 //   1414  delete post "msId": its author only
 //   1415  one post "msId"
 //   1416  the asker's cover; 1417 sets it to an uploaded "fileId"
+//   1407  publishes the asker's post: "content", "fiIds" (at most nine
+//         files he uploaded), "link" with "type" "2", the place fields,
+//         "isPub" 1 to 4, "labels" (his own labels; required by 3 and 4),
+//         "mids" (reminded friends; only his friends who see the post are
+//         kept and alerted); a post with nothing to show is refused
 // Unknown or invisible posts are refused with a message.
 // Each change queues 1407, 1409, 1410, 1412, 1413 or 1414 (GatewayMessages)
 // to the members concerned: a post to the friends who see it, a reply to
@@ -47,6 +52,8 @@
 class FakeGateway;
 class GatewayContacts;
 class GatewayMessages;
+class GatewayOutbox;
+struct GatewayRequest;
 
 class GatewayWorkCircle {
 public:
@@ -56,6 +63,10 @@ public:
     ~GatewayWorkCircle();
 
     void install();
+    // Publishing (1407) through the outbox's answers, so that its refuse and
+    // hold modes apply.
+    void useOutbox(GatewayOutbox &outbox);
+    QJsonObject publish(const GatewayRequest &request);
     // Acts as the control endpoint does.
     QJsonObject act(const QJsonObject &event);
     QJsonObject post(const QString &msgId) const;

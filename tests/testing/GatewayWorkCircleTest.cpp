@@ -183,3 +183,60 @@ TEST_F(GatewayWorkCircleTest, ARestartKeepsPostsRepliesPraiseAndIds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GatewayWorkCircleTest, APublishedPostReachesExactlyItsLabelAndRemindsOnlyThoseWhoSeeIt)
+{
+    const QList<GeneratedPerson> friends = contacts->friendsOf(kMe);
+    ASSERT_GE(friends.size(), 2);
+    const QString inLabel = friends.at(0).mid;
+    const QString outside = friends.at(1).mid;
+    const QJsonArray held = QJsonDocument::fromJson(contacts->labelListOf(kMe, inLabel).toUtf8()).array();
+    ASSERT_FALSE(held.isEmpty());
+    const QString lid = QString::number(held.first().toObject().value("lid").toInteger());
+
+    const qsizetype inBefore = messages->inbox(inLabel).size();
+    const qsizetype outBefore = messages->inbox(outside).size();
+    const QJsonObject answer = call(1407,
+                                    {{"content", "只给同学看"}, {"isPub", "3"}, {"labels", lid},
+                                     {"mids", inLabel + "," + outside}, {"gmtCreate", "1700000000000"},
+                                     {"adName", "公司"}, {"addr", "科技园"}, {"pointx", "1.5"}, {"pointy", "2.5"}},
+                                    kMe);
+    ASSERT_EQ(ret(answer), 0) << answer.value("msg").toString().toStdString();
+    const QJsonObject posted = answer.value("object").toObject();
+    const QString id = posted.value("msgId").toString();
+    EXPECT_EQ(messages->inbox(inLabel).size(), inBefore + 1);
+    EXPECT_EQ(messages->inbox(outside).size(), outBefore);
+    // Only the reminded friend who may see the post stays reminded.
+    const QJsonArray warned = posted.value("warnMans").toArray();
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_EQ(warned.first().toObject().value("mid").toString(), inLabel);
+    EXPECT_EQ(posted.value("adName").toString(), "公司");
+    EXPECT_TRUE(page(inLabel).contains(id));
+    EXPECT_FALSE(page(outside).contains(id));
+
+    struct Refusal {
+        const char *name;
+        Pairs pairs;
+    };
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten << QStringLiteral("uploads/f%1.jpg").arg(i);
+    const Refusal refusals[] = {
+        {"nothing to show", {{"isPub", "1"}}},
+        {"partial scope without labels", {{"content", "x"}, {"isPub", "4"}}},
+        {"a label of someone else", {{"content", "x"}, {"isPub", "3"}, {"labels", "987654"}}},
+        {"more than nine files", {{"content", "x"}, {"fiIds", ten.join(',')}}},
+        {"a file never uploaded", {{"content", "x"}, {"fiIds", "uploads/nobody.jpg"}}},
+    };
+    const QStringList before = circle->postIds();
+    for (const Refusal &r : refusals) {
+        const QJsonObject refused = call(1407, r.pairs, kMe);
+        EXPECT_EQ(ret(refused), -1) << r.name;
+        EXPECT_FALSE(refused.value("msg").toString().isEmpty()) << r.name;
+    }
+    EXPECT_EQ(circle->postIds(), before);
+}
+
+}  // namespace

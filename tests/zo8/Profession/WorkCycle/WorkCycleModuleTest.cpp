@@ -64,7 +64,7 @@ TEST_F(WorkCycleTest, AChoiceOpensItsPickerAndThenThePublishScreen)
     ASSERT_EQ(stepped.size(), 1);
     EXPECT_EQ(stepped.first(), presentedTop());
     EXPECT_TRUE(presentedTop()->property("file").isValid());
-    EXPECT_FALSE(presentedTop()->property("type").isValid());
+    EXPECT_NE(presentedTop()->property("type").toString(), QStringLiteral("1"));
     dismiss();
 
     // Anything else does nothing.

@@ -8,6 +8,7 @@
 // The list comes from the contact store's friend list; it is read again
 // whenever that list changes, on a pull and on a contacts refresh (128).
 
+#include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Screens/PelmoBaseContactViewController.h"
 
 #include "foundation/NotificationCenter.h"
@@ -20,11 +21,12 @@ class BadgeView;
 class CoInfoData;
 class QVRShortcutsPupopViewController;
 
-class MyFriendContactsViewController : public PelmoBaseContactViewController {
+class MyFriendContactsViewController : public PelmoBaseContactViewController, public ContactPickerFilteredPage {
     Q_OBJECT
     Q_PROPERTY(quint64 showType READ showType WRITE setShowType)
 public:
     static inline const QString kIdentifier = QStringLiteral("MyFriendContactsViewController");
+    using People = PelmoBaseContactViewController::People;
     using Condition = std::function<People(const People &)>;
     static constexpr int kBadgeTag = 301;
     static constexpr qint64 kContactChangeBit = 128;
@@ -36,6 +38,11 @@ public:
     void setShowType(quint64 type) { m_showType = type; }
     Condition searchCondition() const { return m_searchCondition; }
     void setSearchCondition(Condition condition) { m_searchCondition = std::move(condition); }
+    // A picker's member range (who may or may not be chosen).
+    void setPickerCondition(ContactPickerFilteredPage::Condition condition) override
+    {
+        setSearchCondition(std::move(condition));
+    }
     std::shared_ptr<CoInfoData> singleCoInfo() const { return m_singleCoInfo; }
     void setSingleCoInfo(const std::shared_ptr<CoInfoData> &company) { m_singleCoInfo = company; }
     BadgeView *badgeFriend() const;

@@ -4,8 +4,12 @@
 #include "WorkCycleMarksSource.h"
 #include "WorkCycleMessageHandle.h"
 #include "WorkCycleModule.h"
+#include "Publish/WorkCycleCreateOnlyTextViewController.h"
+#include "Publish/WorkCycleCreateViewController.h"
+#include "Publish/WrokCycleSelectScopeViewController.h"
 #include "Screens/WorkCycleDetailViewController.h"
 #include "Screens/WorkCycleListViewController.h"
+#include "Screens/WorkCycleRemindMansViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -26,4 +30,11 @@ void WorkCycleRegistration::registerScreens()
 {
     ControllerManager::registerScreen<WorkCycleListViewController>(WorkCycleListViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleDetailViewController>(WorkCycleDetailViewController::kIdentifier);
+    ControllerManager::registerScreen<WorkCycleRemindMansViewController>(
+        WorkCycleRemindMansViewController::kIdentifier);
+    ControllerManager::registerScreen<WorkCycleCreateViewController>(WorkCycleCreateViewController::kIdentifier);
+    ControllerManager::registerScreen<WorkCycleCreateOnlyTextViewController>(
+        WorkCycleCreateOnlyTextViewController::kIdentifier);
+    ControllerManager::registerScreen<WrokCycleSelectScopeViewController>(
+        WrokCycleSelectScopeViewController::kIdentifier);
 }

@@ -149,7 +149,8 @@ void WorkCycleTableViewCell::layoutSubviews()
             replyView()->move(replyView()->x(), replyView()->y() + kMentionHeight);
     }
     const int shift = mention ? kMentionHeight : 0;
-    const int buttonWidth = 60;
+    // As wide as its title: four characters did not fit a fixed 60 points.
+    const int buttonWidth = qMax(60, m_btnMans->sizeHint().width() + 8);
     m_btnMans->setGeometry(btnReply()->x() - buttonWidth - (btnFailed()->isHidden() ? 4 : 30), row + 4 + shift,
                            buttonWidth, 22);
 }

@@ -49,6 +49,24 @@ QString cycleMember()
     return PelmoMainModuleProtocol::currentMid();
 }
 
+// The publish button's camera; drawn when the picture set has none.
+QImage publishIcon()
+{
+    const QImage named = PelmoImage::imageNamed(QStringLiteral("icon_fabiao"));
+    if (!named.isNull())
+        return named;
+    QImage icon(48, 48, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 3.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(5, 14, 38, 26), 5, 5);
+    painter.drawRect(QRectF(17, 8, 14, 6));
+    painter.drawEllipse(QPointF(24, 27), 7.5, 7.5);
+    return icon;
+}
+
 QVRDBMapper *cycleDb()
 {
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
@@ -129,7 +147,7 @@ void WorkCycleListViewController::viewDidLoad()
     // that would open nothing.
     if (ControllerManager::contains(QString::fromLatin1(WorkCycleModule::kCreateScreen))
         || ControllerManager::contains(QString::fromLatin1(WorkCycleModule::kCreateTextScreen))) {
-        UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("icon_fabiao")), [self] {
+        UIViewControllerPelmo::setRightBtnImage(this, publishIcon(), [self] {
             if (self)
                 self->createAction();
         });
