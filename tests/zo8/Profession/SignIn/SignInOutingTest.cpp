@@ -95,8 +95,13 @@ TEST_F(SignInOutingTest, DayBarChoosesTheDayOfTheMemberRows)
     // Two days back through the bar: that day's midnight and its one signer.
     screen->calendar()->leftClick();
     screen->calendar()->leftClick();
+    // The two requests may be answered in either order; the later day's is shown.
     ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 1; }));
-    EXPECT_EQ(last(GatewaySignIn::kDayCounts).value("statsDate"), QString::number(outingMidnight(2)));
+    QStringList days;
+    for (const auto &request : gateway.requests(GatewaySignIn::kDayCounts))
+        days << request.value("statsDate");
+    EXPECT_TRUE(days.contains(QString::number(outingMidnight(2)))) << qPrintable(days.join(','));
+    EXPECT_EQ(screen->currentDate().toMSecsSinceEpoch(), outingMidnight(2));
     EXPECT_EQ(screen->datas().at(0)->mid, QStringLiteral("10003"));
     idle(screen);
 

@@ -143,10 +143,11 @@ void AttendSingInRecordViewController::loadListWithPage(qint64 page)
     param->put(QStringLiteral("page"), QString::number(page));
     ProgressHUD::showHUDAddedTo(this);
     QPointer<AttendSingInRecordViewController> self(this);
+    const int serial = ++m_loadSerial;
     network->baseNetworkTask(
         param,
-        [self, page](const QVRResponsePtr &response) {
-            if (!self)
+        [self, page, serial](const QVRResponsePtr &response) {
+            if (!self || serial != self->m_loadSerial)
                 return;
             QList<std::shared_ptr<SingInListData>> rows;
             if (const auto list = response ? response->getArrayObjects(&SingInListData::staticMetaObject) : std::nullopt)
@@ -163,8 +164,8 @@ void AttendSingInRecordViewController::loadListWithPage(qint64 page)
             self->tableView()->reloadData();
             ProgressHUD::hideAllHUDsForView(self);
         },
-        [self](const QVRResponsePtr &response) {
-            if (!self)
+        [self, serial](const QVRResponsePtr &response) {
+            if (!self || serial != self->m_loadSerial)
                 return;
             self->finishLoading();
             ProgressHUD::hideAllHUDsForView(self);

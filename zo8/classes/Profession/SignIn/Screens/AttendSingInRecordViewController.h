@@ -60,6 +60,9 @@ private:
 
     QDateTime m_currentDate;
     qint64 m_currentPage = 1;
+    // Only the newest request's answer is shown: days picked in quick
+    // succession answer in any order.
+    int m_loadSerial = 0;
     QList<std::shared_ptr<SingInListData>> m_datas;
     QList<std::shared_ptr<SignInDraftData>> m_drafts;
     VNCanlendarView *m_calendar = nullptr;
