@@ -86,7 +86,9 @@ void CRMMyLientListcViewController::viewDidLoad()
     });
     UIViewControllerPelmo::setRightBtnType(this, 1);
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-    if (hub && hub->userRoleId(CRMClientRequests::companyOf(this)) > 2) {
+    // Shown once the management screen is part of the client, never a dead tap.
+    if (hub && hub->userRoleId(CRMClientRequests::companyOf(this)) > 2
+        && ControllerManager::contains(QStringLiteral("CRMClientManageViewController"))) {
         auto *manage = new Button(QStringLiteral("管理"));
         manage->setObjectName(QStringLiteral("purviewManage"));
         QFont font;

@@ -14,6 +14,7 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
@@ -484,7 +485,10 @@ void CRMSearchViewController::didSelectRow(TableView *tableView, const IndexPath
             callback(QVariant::fromValue(client));
         return;
     }
-    if (ViewController *follow = CRMClientRequests::make(QStringLiteral("CRMFollowRecordViewController"))) {
+    // Until the follow timeline is there, a row opens the client itself.
+    const bool timeline = ControllerManager::contains(QStringLiteral("CRMFollowRecordViewController"));
+    if (ViewController *follow = CRMClientRequests::make(
+            timeline ? QStringLiteral("CRMFollowRecordViewController") : QStringLiteral("CRMClientNewOrEditTabelViewController"))) {
         follow->setProperty("customerId", client->customerId);
         follow->setProperty("customerName", client->customerName);
         if (NavigationController *nav = navigationController())
