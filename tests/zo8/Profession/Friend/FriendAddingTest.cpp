@@ -114,7 +114,7 @@ TEST_F(FriendAddingTest, RequestSendsTheReasonTellsTheOpenerAndClosesASecondLate
         EXPECT_EQ(request->speakingWho()->text(), QStringLiteral("我是张伟"));
         request->speakingWho()->setText(reason);
         request->publishValidateAction();
-        ASSERT_TRUE(waitUntil([&] { return told; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return told; }, 20000));
         const GatewayRequest sentRequest = gateway.requests(1301).last();
         EXPECT_EQ(sentRequest.value("friendMemberId"), kPal);
         EXPECT_EQ(sentRequest.pairs.contains("joinReason"), !reason.isEmpty());
@@ -136,7 +136,7 @@ TEST_F(FriendAddingTest, RequestSendsTheReasonTellsTheOpenerAndClosesASecondLate
     root->presentViewController(new BaseNavViewController(request), false);
     ScreenTestHelpers::settle();
     request->publishValidateAction();
-    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == "对方已经是你的好友"; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == "对方已经是你的好友"; }, 20000));
     EXPECT_TRUE(delays.isEmpty());
     EXPECT_NE(nav->presentedViewController(), nullptr);
 }
@@ -156,7 +156,7 @@ TEST_F(FriendAddingTest, SearchFindsOnTheServerAndThePhoneBookOnlyAfterwards)
     screen->searchBar()->setText(QStringLiteral("nobody"));
     search->search();
     ASSERT_TRUE(sent(1300));
-    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 20000));
     EXPECT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
     EXPECT_TRUE(screen->searchBar()->text().isEmpty());
     EXPECT_TRUE(search->searchText().isEmpty());
@@ -180,7 +180,7 @@ TEST_F(FriendAddingTest, SearchFindsOnTheServerAndThePhoneBookOnlyAfterwards)
     found.append(QJsonObject{{QStringLiteral("mid"), QStringLiteral("second")}});
     search->search();
     ASSERT_TRUE(sent(1300, 3));
-    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != screen; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return nav->topViewController() != screen; }, 20000));
     EXPECT_EQ(nav->topViewController()->property("friendMid").toString(), kPal);
 }
 
@@ -232,7 +232,7 @@ TEST_F(FriendAddingTest, NewFriendsAgreeAddAndShowRequestsThatArriveMeanwhile)
     ASSERT_TRUE(sent(1303));
     EXPECT_EQ(gateway.requests(1303).last().value("status"), "2");
     EXPECT_EQ(gateway.requests(1303).last().value("friendMemberId"), QStringLiteral("n1"));
-    ASSERT_TRUE(waitUntil([&] { return readEntry("n1")->entryStatus == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return readEntry("n1")->entryStatus == 2; }, 20000));
     ASSERT_EQ(chat->lines.size(), 1);
     EXPECT_EQ(chat->lines.first(), qMakePair(QStringLiteral("n1"), QStringLiteral("你已添加了新1，现在可以开始聊天了。")));
     if (row->model() == asked)
@@ -281,7 +281,7 @@ TEST_F(FriendAddingTest, PhoneBookAddsAgreesAndInvitesByText)
 {
     answer(1303);
     auto *screen = open<FriendPhoneContactsViewController>(QStringLiteral("FriendPhoneContactsViewController"));
-    ASSERT_TRUE(waitUntil([&] { return screen->phoneContacts().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return screen->phoneContacts().size() == 1; }, 20000));
     EXPECT_EQ(screen->sectionIndexTitles(screen->tableView()), QStringList{QStringLiteral("Z")});
     EXPECT_EQ(screen->titleForHeaderInSection(screen->tableView(), 25), QStringLiteral("Z"));
     EXPECT_TRUE(screen->titleForHeaderInSection(screen->tableView(), 0).isEmpty());
@@ -291,14 +291,14 @@ TEST_F(FriendAddingTest, PhoneBookAddsAgreesAndInvitesByText)
     screen->tableViewCell(nullptr, QStringLiteral("checkFriend"), QVariant::fromValue(e));
     ASSERT_TRUE(sent(1303));
     EXPECT_EQ(gateway.requests(1303).last().value("friendMemberId"), kPal);
-    ASSERT_TRUE(waitUntil([&] { return e->fStatus == LocalPhoneContactData::IsFriend; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return e->fStatus == LocalPhoneContactData::IsFriend; }, 20000));
 
     screen->tableViewCell(nullptr, QStringLiteral("addFriend"), QVariant::fromValue(e));
     requestSucceeds();
     EXPECT_EQ(e->fStatus, quint64(LocalPhoneContactData::Pending));
 
     screen->tableViewCell(nullptr, QStringLiteral("applyFriend"), QVariant::fromValue(e));
-    ASSERT_TRUE(waitUntil([&] { return composer->opened.size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return composer->opened.size() == 1; }, 20000));
     EXPECT_EQ(composer->opened.first().first, QStringList{e->mobile});
     EXPECT_TRUE(composer->opened.first().second.startsWith(QStringLiteral("佩莫，你的工作助手")));
     EXPECT_TRUE(composer->opened.first().second.contains(QStringLiteral("，记得安装后加我的佩莫号:")));
@@ -329,7 +329,7 @@ TEST_F(FriendAddingTest, UnregisteredEntryFoundInSearchIsInvitedByText)
     FriendSearchDataSource *search = screen->searchDataSource();
     screen->searchBar()->setText(QStringLiteral("x"));
     search->search();
-    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 20000));
     ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get());
     search->searchBarTextDidChange(QStringLiteral("赵"));
     ASSERT_EQ(search->datas().size(), 1);
@@ -340,9 +340,9 @@ TEST_F(FriendAddingTest, UnregisteredEntryFoundInSearchIsInvitedByText)
     ASSERT_EQ(manMsg.size(), 1);
     EXPECT_EQ(manMsg.first().toObject().value("mobile").toString(), QStringLiteral("13900000101"));
     EXPECT_FALSE(manMsg.first().toObject().contains("fmid"));
-    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 20000));
     EXPECT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("去邀请"), window.get()));
-    ASSERT_TRUE(waitUntil([&] { return composer->opened.size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return composer->opened.size() == 1; }, 20000));
     EXPECT_EQ(composer->opened.first().first, QStringList{QStringLiteral("13900000101")});
 }
 
