@@ -195,17 +195,19 @@ TEST_F(ChatCellTest, LatePictureOfAnEarlierMessageIsDropped)
     second->picRadio = QStringLiteral("1");
     row.configuration(second);
 
+    // Both answers come before the event loop runs: the real fetches of these
+    // unreachable addresses fail as soon as it does, and would answer first.
     QImage late(20, 20, QImage::Format_RGB32);
     late.fill(Qt::blue);
     QVRImageDownloader &loader = QVRImageDownloader::shareDownLoader();
     loader.completeCallback(late, {}, {}, true, 1, first->smallImageKeyDescription());
-    ScreenTestHelpers::settle();
     EXPECT_NE(row.image()->smallImage().cacheKey(), late.cacheKey());
 
     QImage own(20, 20, QImage::Format_RGB32);
     own.fill(Qt::green);
     loader.completeCallback(own, {}, {}, true, 1, second->smallImageKeyDescription());
     ScreenTestHelpers::settle();
+    EXPECT_NE(row.image()->smallImage().cacheKey(), late.cacheKey());
     EXPECT_EQ(row.image()->smallImage().cacheKey(), own.cacheKey());
     EXPECT_TRUE(row.image()->tappable());
 }
