@@ -43,8 +43,12 @@ TEST_F(CompanyScreensTest, TheListSwitchesToAJoinedCompanyAndCancelsAPendingAppl
     ASSERT_TRUE(waitUntil([&] { return list->coInfos().size() == 2; }, 5000));
     list->changeCo(list->coInfos().at(1));
     EXPECT_EQ(hub.loginUser()->coId(), "20002");
-    ASSERT_TRUE(requested(GatewayCompanies::kSwitch));
-    EXPECT_EQ(gateway.lastRequest(GatewayCompanies::kSwitch)->value("mCoId"), "20002");
+    // Cancelling moved the session to 20001 first; that switch may still be
+    // on its way, so wait for the one this tap sends.
+    EXPECT_TRUE(waitUntil([&] {
+        const auto last = gateway.lastRequest(GatewayCompanies::kSwitch);
+        return last && last->value("mCoId") == QStringLiteral("20002");
+    }, 20000));
     EXPECT_TRUE(waitUntil([&] { return top() == root; }, 5000));
 }
 

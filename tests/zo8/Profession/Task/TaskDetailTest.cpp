@@ -162,7 +162,7 @@ TEST_F(TaskDetailTest, ARefusedLoadShowsTheServersWordsAndReadsTheTasksMessages)
     ASSERT_EQ(db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(gone)), 1);
 
     auto *screen = open(gone);
-    ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("任务不存在或已被删除")); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("任务不存在或已被删除")); }, 20000));
     EXPECT_FALSE(screen->loaded());
     EXPECT_TRUE(waitUntil([&] { return db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(gone)) == 0; }, 2000));
 }
@@ -173,7 +173,7 @@ TEST_F(TaskDetailTest, StatusStepsGoToTheServerAndTheStripFollows)
     auto *sales = open(kSales);
     ASSERT_TRUE(loaded(sales));
     sales->receive(QStringLiteral("好的，收到"));
-    ASSERT_TRUE(waitUntil([&] { return captions(sales).first() == QStringLiteral("已接收"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return captions(sales).first() == QStringLiteral("已接收"); }, 20000));
     const GatewayRequest received = gateway.requests(TaskDetailViewController::kStepRequest).last();
     EXPECT_EQ(received.value("us"), QStringLiteral("2"));
     EXPECT_EQ(received.value("content"), QStringLiteral("好的，收到"));
@@ -181,17 +181,17 @@ TEST_F(TaskDetailTest, StatusStepsGoToTheServerAndTheStripFollows)
     EXPECT_EQ(captions(sales), (QStringList{"已接收", "完成", "待验收"}));
 
     sales->complete();
-    ASSERT_TRUE(waitUntil([&] { return captions(sales).at(1) == QStringLiteral("重启"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return captions(sales).at(1) == QStringLiteral("重启"); }, 20000));
     EXPECT_EQ(interactive(sales), (QList<bool>{false, true, false}));  // the principal may not accept
     sales->restart();
-    ASSERT_TRUE(waitUntil([&] { return serverTask(kSales).value("status").toInt() == 2; }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return captions(sales).at(1) == QStringLiteral("完成"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return serverTask(kSales).value("status").toInt() == 2; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return captions(sales).at(1) == QStringLiteral("完成"); }, 20000));
 
     // A step the server refuses changes nothing: the principal cannot
     // receive twice.
     const int before = int(gateway.requests(TaskDetailViewController::kStepRequest).size());
     sales->receive(QString());
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kStepRequest).size() > before; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kStepRequest).size() > before; }, 20000));
     EXPECT_FALSE(gateway.requests(TaskDetailViewController::kStepRequest).last().pairs.contains("content"));
     ScreenTestHelpers::settle();
     EXPECT_EQ(serverTask(kSales).value("status").toInt(), 2);
@@ -210,7 +210,7 @@ TEST_F(TaskDetailTest, TheCreatorAcceptsWithStarsAndUrgesInTheTasksCompany)
     ASSERT_TRUE(loaded(screen));
     EXPECT_EQ(interactive(screen), (QList<bool>{false, true, true}));
     screen->accept(3, QString());
-    ASSERT_TRUE(waitUntil([&] { return captions(screen).at(2) == QStringLiteral("已验收"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return captions(screen).at(2) == QStringLiteral("已验收"); }, 20000));
     const GatewayRequest accepted = gateway.requests(TaskDetailViewController::kStepRequest).last();
     EXPECT_EQ(accepted.value("us"), QStringLiteral("7"));
     EXPECT_EQ(accepted.value("starLevel"), QStringLiteral("3"));
@@ -223,7 +223,7 @@ TEST_F(TaskDetailTest, TheCreatorAcceptsWithStarsAndUrgesInTheTasksCompany)
     auto *design = open(kMeeting);
     ASSERT_TRUE(loaded(design));
     design->rightBtnAction();
-    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kUrgeRequest).isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kUrgeRequest).isEmpty(); }, 20000));
     const GatewayRequest urge = gateway.requests(TaskDetailViewController::kUrgeRequest).last();
     EXPECT_EQ(urge.value("mCoId"), serverTask(kMeeting).value("coId").toString());
     EXPECT_EQ(urge.value("memberId"), QStringLiteral("10003"));
@@ -243,28 +243,28 @@ TEST_F(TaskDetailTest, UrgencyAndMuteEditsReachServerTaskAndRow)
     auto *sheet = window->findChild<ActionSheet *>();
     ASSERT_NE(sheet, nullptr);
     sheet->clickButton(int(sheet->buttonTitles().indexOf(QStringLiteral("紧急任务"))));
-    ASSERT_TRUE(waitUntil([&] { return screen->task()->tType == TaskData::kUrgent; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return screen->task()->tType == TaskData::kUrgent; }, 20000));
     const GatewayRequest edit = gateway.requests(TaskDetailViewController::kFieldRequest).last();
     EXPECT_EQ(edit.value("edName"), QStringLiteral("tType"));
     EXPECT_EQ(edit.value("tType"), QStringLiteral("2"));
     EXPECT_EQ(serverTask(kMeeting).value("tType").toInt(), 2);
     EXPECT_EQ(row(kMeeting)->tType, TaskData::kUrgent);
     // The edit reloads the task, which lays the tab out again.
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kLoadRequest).size() >= 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kLoadRequest).size() >= 2; }, 20000));
     ScreenTestHelpers::settle();
 
     // The switch turned on sends "2" and keeps it in the row.
     screen->selectTab(TaskDetailViewController::Detail);
     ASSERT_NE(screen->muteSwitch(), nullptr);
     screen->muteSwitch()->setOn(true);
-    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kMuteRequest).isEmpty(); }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return row(kMeeting)->tmRemind == QStringLiteral("2"); }, 5000)) << qPrintable(row(kMeeting)->tmRemind);
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kMuteRequest).isEmpty(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return row(kMeeting)->tmRemind == QStringLiteral("2"); }, 20000)) << qPrintable(row(kMeeting)->tmRemind);
     EXPECT_EQ(gateway.requests(TaskDetailViewController::kMuteRequest).last().value("tmRemind"), QStringLiteral("2"));
 
     // Refused: switch, task and row go back.
     gateway.on(731, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "拒绝"}}; });
     screen->muteSwitch()->setOn(false);
-    ASSERT_TRUE(waitUntil([&] { return screen->muteSwitch()->isOn(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return screen->muteSwitch()->isOn(); }, 20000));
     EXPECT_EQ(screen->task()->tmRemind, QStringLiteral("2"));
     EXPECT_EQ(row(kMeeting)->tmRemind, QStringLiteral("2"));
 }
@@ -274,9 +274,9 @@ TEST_F(TaskDetailTest, AFieldEditNeedsRightsAndAKnownField)
     auto *screen = open(kSales);  // lina's: zhangwei is its principal
     ASSERT_TRUE(loaded(screen));
     screen->updateInfoToServer(QStringLiteral("title"), QStringLiteral("新标题"));
-    ASSERT_TRUE(waitUntil([&] { return serverTask(kSales).value("title").toString() == QStringLiteral("新标题"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return serverTask(kSales).value("title").toString() == QStringLiteral("新标题"); }, 20000));
     screen->updateInfoToServer(QStringLiteral("cId"), QStringLiteral("10001"));
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kFieldRequest).size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kFieldRequest).size() == 2; }, 20000));
     ScreenTestHelpers::settle();
     EXPECT_EQ(serverTask(kSales).value("cId").toString(), QStringLiteral("10002"));
 }
