@@ -3,6 +3,7 @@
 // reset and confirm, and the list it filters, driven through its buttons.
 
 #include "TaskListsFixture.h"
+#include "TestSupport.h"
 
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Project/Model/ProjectData.h"
@@ -323,8 +324,7 @@ TEST_F(TaskFilterPanelTest, TheListAppliesAConfirmedFilterOnItsAllTab)
     EXPECT_EQ(screen->ownerType(), 3);
     EXPECT_FALSE(shown->isVisible());
     EXPECT_FALSE(screen->taskScreen());
-    for (int i = 0; i < 2000 && (!screen->tasks() || screen->tasks()->loadingRoot()); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(waitUntil([screen] { return screen->tasks() && screen->tasks() == screen->cachedList(3); }, 20000));
     QStringList titles;
     for (int row = 0; row < screen->tasks()->taskCount(); ++row)
         if (const TaskDataPtr task = screen->tasks()->taskAtIndex(row).task)
@@ -333,6 +333,7 @@ TEST_F(TaskFilterPanelTest, TheListAppliesAConfirmedFilterOnItsAllTab)
     EXPECT_EQ(titles, (QStringList{QStringLiteral("官网改版验收"), QStringLiteral("客户回访计划")}));
 
     // Tasks inside projects hidden: the one in a project leaves the list.
+    const TaskArrayPtr filtered = screen->tasks();
     ASSERT_TRUE(ScreenTestHelpers::pressButton(screen->headSearchBarView(), QStringLiteral("btnFiltration")));
     EXPECT_EQ(screen->taskScreenView(), shown);
     EXPECT_TRUE(shown->isVisible());
@@ -340,8 +341,8 @@ TEST_F(TaskFilterPanelTest, TheListAppliesAConfirmedFilterOnItsAllTab)
     ASSERT_TRUE(ScreenTestHelpers::pressButton(shown, QStringLiteral("makeBtn")));
     waitForRequests(701, 3);
     EXPECT_EQ(gateway.lastRequest(701)->value(QStringLiteral("showTaskInProject")), QStringLiteral("2"));
-    for (int i = 0; i < 2000 && (!screen->tasks() || screen->tasks()->loadingRoot()); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(waitUntil([screen, filtered] { return screen->tasks() && screen->tasks() != filtered && screen->tasks() == screen->cachedList(3); },
+                          20000));
     ASSERT_EQ(screen->tasks()->taskCount(), 1);
     EXPECT_EQ(screen->tasks()->taskAtIndex(0).task->title, QStringLiteral("客户回访计划"));
 
