@@ -406,6 +406,8 @@ struct GatewayTasks::State {
             const QString prin = r.value("prin");
             const QString project = r.value("pjId");
             const bool collaborating = kind == 4 && r.value("st") == QLatin1String("2");
+            // "2": the member hides the tasks that sit in projects.
+            const bool outsideProjects = project.isEmpty() && r.value("showTaskInProject") == QLatin1String("2");
             for (auto it = tasks.cbegin(); it != tasks.cend(); ++it) {
                 const QJsonObject &t = *it;
                 if (!GatewayValues::text(t.value("prId")).isEmpty() || GatewayValues::text(t.value("coId")) != company || !canSee(asker, t))
@@ -420,6 +422,8 @@ struct GatewayTasks::State {
                     continue;
                 if ((status && tStatus != status) || (!prin.isEmpty() && GatewayValues::text(t.value("prinId")) != prin)
                     || (!project.isEmpty() && GatewayValues::text(t.value("pjId")) != project))
+                    continue;
+                if (outsideProjects && GatewayValues::idOf(GatewayValues::text(t.value("pjId"))))
                     continue;
                 found.append(taskWithChildren(it.key()));
             }

@@ -14,6 +14,7 @@
 #include "Profession/Task/Lists/TaskDeletedViewController.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
 #include "Profession/Task/Lists/TaskSearchViewController.h"
+#include "Profession/Task/Lists/ZTTaskScreenView.h"
 #include "Profession/WorkBench/WorkViewController.h"
 #include "Core/Company/PelmoModulePlugData.h"
 #include "component/control/KDSearchBar.h"
@@ -149,5 +150,26 @@ TEST(TaskListsWholeProgram, TheWorkBenchEntryOpensTheListAndItsScreensWork)
     save(window, QStringLiteral("tasklists-search"));
     search->searchBarCancelButtonClicked(search->searchBar());
     EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == list; }, 5000));
+    E2eLaunch::waitForQuiet(gateway);
+
+    // The filter panel: the tasks awaiting acceptance, on the all tab.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(list->headSearchBarView(), QStringLiteral("btnFiltration")));
+    ZTTaskScreenView *panel = list->taskScreenView();
+    ASSERT_TRUE(panel && panel->isVisible());
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(panel, QStringLiteral("stateBtn_3")));
+    save(window, QStringLiteral("tasklists-filter"));
+    const int asked = int(gateway.requests(701).size());
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(panel, QStringLiteral("makeBtn")));
+    ASSERT_TRUE(waitUntil([&] {
+        return int(gateway.requests(701).size()) > asked && list->ownerType() == 3 && list->tasks()
+               && list->tasks() == list->cachedList(3) && list->tasks()->taskCount() > 0;
+    }, 20000));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(gateway.lastRequest(701)->value(QStringLiteral("tstatus")), QStringLiteral("3"));
+    EXPECT_TRUE(titles(list->tasks()).contains(QStringLiteral("客户回访计划")));
+    for (int row = 0; row < list->tasks()->taskCount(); ++row)
+        if (const TaskDataPtr task = list->tasks()->taskAtIndex(row).task; task && task->isRootShow)
+            EXPECT_EQ(task->status, 3) << task->title.toStdString();
+    save(window, QStringLiteral("tasklists-filtered"));
     E2eLaunch::waitForQuiet(gateway);
 }

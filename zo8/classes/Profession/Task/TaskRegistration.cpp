@@ -11,6 +11,7 @@
 #include "Lists/TaskListViewController.h"
 #include "Lists/TaskSearchViewController.h"
 #include "Lists/TaskSelectViewController.h"
+#include "Lists/SonTaskViewController.h"
 #include "Detail/TaskMembersListViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
@@ -52,6 +53,7 @@ void TaskRegistration::registerScreens()
     ControllerManager::registerScreen<TaskSearchViewController>(TaskSearchViewController::kIdentifier);
     ControllerManager::registerScreen<TaskCollaborationViewController>(TaskCollaborationViewController::kIdentifier);
     ControllerManager::registerScreen<TaskSelectViewController>(TaskSelectViewController::kIdentifier);
+    ControllerManager::registerScreen<SonTaskViewController>(SonTaskViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskListViewController::kNavIdentifier,
                                                                        TaskListViewController::kIdentifier);
     ControllerManager::registerScreen<AlertCycleViewController>(AlertCycleViewController::kIdentifier);

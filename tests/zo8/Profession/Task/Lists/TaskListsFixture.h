@@ -37,10 +37,11 @@ protected:
         ScreenTestHelpers::settle();
         TaskTest::TearDown();
     }
-    // Waits until the gateway took `count` requests of that code.
+    // Waits until the gateway took `count` requests of that code (up to
+    // twenty seconds: a loaded two-core machine answers slowly).
     void waitForRequests(int itype, int count)
     {
-        for (int i = 0; i < 300 && int(gateway.requests(itype).size()) < count; ++i)
+        for (int i = 0; i < 2000 && int(gateway.requests(itype).size()) < count; ++i)
             QTest::qWait(10);
         QTest::qWait(50);
         ScreenTestHelpers::settle();

@@ -131,7 +131,7 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
         m_titleWidth = screenWidth - 20;
     }
     m_title->setText(text);
-    setRightButtons();
+    m_buttonsStale = true;
     m_title->setTextColor(task->status == TaskData::kAccepted ? kTaskRowGrey : QColor(Qt::black));
 
     QVRTimeUtil::AttributedText line;
@@ -184,15 +184,19 @@ QStringList TaskListBaseTableViewCell::rightButtonTitles() const
 
 QColor TaskListBaseTableViewCell::colorForTitle(const QString &title)
 {
-    if (title == QStringLiteral("完成") || title == QStringLiteral("重启"))
-        return QColor(0xFF, 0x9D, 0x00);
-    if (title == QStringLiteral("编辑") || title == QStringLiteral("移到"))
-        return QColor(0x18, 0x9A, 0xEC);
-    if (title == QStringLiteral("提醒") || title == QStringLiteral("更多"))
-        return QColor(0xC7, 0xC7, 0xCD);
-    if (title == QStringLiteral("删除"))
-        return QColor(Qt::red);
-    return QColor();
+    static const QHash<QString, QColor> colours{
+        {QStringLiteral("完成"), QColor(0xFF, 0x9D, 0x00)}, {QStringLiteral("重启"), QColor(0xFF, 0x9D, 0x00)},
+        {QStringLiteral("编辑"), QColor(0x18, 0x9A, 0xEC)}, {QStringLiteral("移到"), QColor(0x18, 0x9A, 0xEC)},
+        {QStringLiteral("提醒"), QColor(0xC7, 0xC7, 0xCD)}, {QStringLiteral("更多"), QColor(0xC7, 0xC7, 0xCD)},
+        {QStringLiteral("删除"), QColor(Qt::red)}};
+    return colours.value(title);
+}
+
+QList<TableViewRowAction> TaskListBaseTableViewCell::rightUtilityButtons() const
+{
+    if (m_buttonsStale)
+        const_cast<TaskListBaseTableViewCell *>(this)->setRightButtons();
+    return m_rightButtons;
 }
 
 QString TaskListBaseTableViewCell::operationForTitle(const QString &title)
@@ -206,6 +210,7 @@ QString TaskListBaseTableViewCell::operationForTitle(const QString &title)
 
 void TaskListBaseTableViewCell::setRightButtons()
 {
+    m_buttonsStale = false;
     QStringList titles = rightButtonTitles();
     titles.removeIf([](const QString &title) { return !colorForTitle(title).isValid(); });
     // As many buttons as before: they keep their places and take the new
@@ -237,6 +242,8 @@ QList<TableViewRowAction> TaskListBaseTableViewCell::trailingActions(TableView *
 
 void TaskListBaseTableViewCell::didTriggerRightUtilityButton(int index)
 {
+    if (m_buttonsStale)
+        setRightButtons();
     if (index < 0 || index >= m_rightButtons.size())
         return;
     const QString operation = operationForTitle(m_rightButtons.at(index).title);

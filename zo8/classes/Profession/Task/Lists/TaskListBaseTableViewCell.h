@@ -55,7 +55,9 @@ public:
     // Titles left to right as the open row shows them.
     virtual QStringList rightButtonTitles() const;
     void setRightButtons();
-    QList<TableViewRowAction> rightUtilityButtons() const { return m_rightButtons; }
+    // Made when first asked for after a configuration: most rows are never
+    // swiped.
+    QList<TableViewRowAction> rightUtilityButtons() const;
     // The buttons of the row showing `indexPath` as the table's trailing
     // actions, which it lays out from the right edge; none when the row is
     // not in view or not a task row.
@@ -94,6 +96,7 @@ private:
     QPointer<ViewController> m_containerViewController;
     const TaskListClocks *m_clocks = nullptr;
     QList<TableViewRowAction> m_rightButtons;
+    bool m_buttonsStale = false;
     Label *m_title;
     Label *m_principal;
     Button *m_btnComplete;

@@ -5,6 +5,7 @@
 #include "TaskListRequests.h"
 #include "TaskLoadMoreTableViewCell.h"
 #include "TaskRowOperations.h"
+#include "ZTTaskScreenView.h"
 
 #include "Profession/Task/TaskModule.h"
 
@@ -84,6 +85,11 @@ TaskListViewController::~TaskListViewController() = default;
 QVRShortcutsPupopViewController *TaskListViewController::pupopView() const
 {
     return m_pupopView;
+}
+
+ZTTaskScreenView *TaskListViewController::taskScreenView() const
+{
+    return m_taskScreenView;
 }
 
 void TaskListViewController::viewDidLoad()
@@ -387,14 +393,20 @@ void TaskListViewController::tapSearch()
 
 void TaskListViewController::filtrationClientButtonClicked(CRMHeadSearchBarView *)
 {
-    if (!m_taskScreenView) {
-        Log::info(QStringLiteral("task list: the filter panel is not available yet"));
-        return;
-    }
+    if (!m_taskScreenView)
+        m_taskScreenView = ZTTaskScreenView::newZTTaskScreenView(this);
+    QPointer<TaskListViewController> self(this);
+    m_taskScreenView->setZTTaskScreenViewBlock([self](const TaskDataPtr &filter) {
+        if (self)
+            self->filterChosen(filter);
+    });
     m_taskScreen = !m_taskScreen;
     m_taskScreenView->setVisible(m_taskScreen);
     if (m_taskScreen) {
-        m_taskScreenView->setGeometry(0, kTabHeight, width(), height() - kTabHeight);
+        // Below the header, so that its filter button closes the panel again.
+        tableView()->setContentOffsetY(0);
+        const int top = kTabHeight + (m_headSearchBarView ? m_headSearchBarView->height() : 0);
+        m_taskScreenView->setGeometry(0, top, width(), qMax(0, height() - top));
         m_taskScreenView->raise();
     }
 }

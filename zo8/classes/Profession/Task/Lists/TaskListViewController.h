@@ -23,6 +23,7 @@ class ImageView;
 class QVRActivityIndicatorView;
 class QVRShortcutsPupopViewController;
 class TaskRowOperations;
+class ZTTaskScreenView;
 
 class TaskListViewController : public QVRRefreshBaseViewController,
                                public PelmoTableViewCellDelegate,
@@ -51,6 +52,9 @@ public:
     Button *tabButton(qint64 ownerType) const;
     ImageView *countImage() const { return m_countImage; }
     CRMHeadSearchBarView *headSearchBarView() const { return m_headSearchBarView; }
+    // The filter panel; null until the filter button was first tapped.
+    ZTTaskScreenView *taskScreenView() const;
+    bool taskScreen() const { return m_taskScreen; }
     const TaskListClocks &clocks() const { return m_clocks; }
     // The add menu; null until first used.
     QVRShortcutsPupopViewController *pupopView() const;
@@ -121,7 +125,7 @@ private:
     std::array<TaskArrayPtr, kTabCount> m_cached;
     int m_currentPage = 1;
     TaskDataPtr m_taskScreenData;
-    QPointer<QWidget> m_taskScreenView;
+    QPointer<ZTTaskScreenView> m_taskScreenView;
     bool m_taskScreen = false;
     bool m_viewDidAppeard = false;
     CRMHeadSearchBarView *m_headSearchBarView = nullptr;
