@@ -7,6 +7,7 @@
 #include "../../Voice/VoiceFakes.h"
 #include "../../Voice/VoiceFixtures.h"
 
+#include "Profession/Contact/ContactModule.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/Task/Form/TaskFieldScreens.h"
 #include "Profession/Task/Form/TaskNewOrEditViewController.h"
@@ -16,7 +17,9 @@
 #include "Profession/Voice/RecordAudio.h"
 #include "Profession/Voice/ZTVoiceView.h"
 
+#include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Network/PelmoFileParam.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
@@ -39,6 +42,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QTest>
+#include <atomic>
 
 class TaskFormTest : public TaskTest {
 protected:
@@ -60,8 +64,11 @@ protected:
             person->mid = mid;
             person->setCoId(kCoId);
             person->mName = name;
+            person->status = 1;
             person->inserToStorage();
         }
+        contactStore = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
+        PelmoMainModule::mainModule()->setContactModule(contactStore);
         capture->pcm = VoiceFixtures::tone(2.0);
         TaskNewOrEditViewController::setRecorderFactory(
             [this](QObject *owner) { return new RecordAudio(owner, capture, session); });
@@ -76,6 +83,8 @@ protected:
         window.reset();
         ScreenTestHelpers::settle();
         TaskNewOrEditViewController::setRecorderFactory({});
+        PelmoMainModule::mainModule()->setContactModule(nullptr);
+        contactStore.reset();
         PelmoMainModule::mainModule()->setMsgSenderMoudle(savedOutbox);
         TaskTest::TearDown();
     }
@@ -120,6 +129,7 @@ protected:
     }
 
     std::shared_ptr<PelmoMsgSenderModuleProtocol> savedOutbox;
+    std::shared_ptr<ContactModule> contactStore;
     std::shared_ptr<FakeAudioCapture> capture = std::make_shared<FakeAudioCapture>();
     std::shared_ptr<FakeAudioSession> session = std::make_shared<FakeAudioSession>();
     std::unique_ptr<Window> window;
@@ -244,7 +254,11 @@ TEST_F(TaskFormTest, RequestFieldsFollowParentProjectAndSource)
 
 TEST_F(TaskFormTest, AChatMessageFormIsPublishedInTheCurrentCompany)
 {
-    // The chat opener gives no company.
+    // The chat opener gives no company: the session's current one is used.
+    const auto user = PelmoMainModule::mainModule()->loginUser();
+    ASSERT_NE(user, nullptr);
+    const QString savedCompany = user->coId();
+    user->setCoId(kCoId);
     auto *form = open<TaskNewOrEditViewController>(
         TaskNewOrEditViewController::kIdentifier,
         [](TaskNewOrEditViewController *f) {
@@ -254,9 +268,11 @@ TEST_F(TaskFormTest, AChatMessageFormIsPublishedInTheCurrentCompany)
         },
         QString());
     EXPECT_EQ(form->textName()->text(), QStringLiteral("核对发票"));
-    EXPECT_EQ(form->companyId(), PelmoMainModuleProtocol::currentCoId());
+    EXPECT_EQ(form->companyId(), kCoId);
     form->btnPublishAction();
     waitForRequests(704, 1);
+    user->setCoId(savedCompany);
+    EXPECT_EQ(gateway.requests(704).last().value("mCoId"), kCoId);
     const QString created = idOfTitle(QStringLiteral("核对发票"));
     ASSERT_FALSE(created.isEmpty());
     EXPECT_EQ(tasksGateway->task(created).value("originType").toInt(), 1);
@@ -287,6 +303,13 @@ TEST_F(TaskFormTest, AVoiceOnlyTaskIsTitledByTimeAndUploadsItsNote)
     EXPECT_TRUE(waitUntil([&] { return form->voiceBackView() == nullptr; }, 5000));
 
     const QString before = QVRTimeUtil::getTimeStr1WithoutYear(QDateTime::currentMSecsSinceEpoch());
+    // The voice part is named by the file's own name, never its local path.
+    const auto probe = form->publishRequest();
+    ASSERT_NE(probe, nullptr);
+    const auto part = probe->fileParams().value(QStringLiteral("uploadFile"));
+    ASSERT_NE(part, nullptr);
+    EXPECT_FALSE(part->fileName.contains(QLatin1Char('/')));
+    EXPECT_EQ(part->filePath, panel->VoiceFilePath());
     form->btnPublishAction();
     waitForRequests(704, 1);
     ASSERT_EQ(gateway.requests(704).size(), 1) << "nothing was sent while recording";
@@ -297,14 +320,6 @@ TEST_F(TaskFormTest, AVoiceOnlyTaskIsTitledByTimeAndUploadsItsNote)
     EXPECT_EQ(sent.value("playTime"), QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(sent.value("vs").toDouble(), 2.0);
     EXPECT_FALSE(sent.value("fiIds").isEmpty());
-    bool voicePart = false;
-    for (const GatewayUploadPart &part : sent.parts) {
-        if (part.name == QLatin1String("uploadFile")) {
-            voicePart = true;
-            EXPECT_FALSE(part.fileName.contains(QLatin1Char('/'))) << "the part names the file, never its path";
-        }
-    }
-    EXPECT_TRUE(voicePart);
     // The upload went with 605 and the voice kind.
     bool voiceUpload = false;
     for (const GatewayRequest &upload : gateway.requests())
@@ -319,13 +334,22 @@ TEST_F(TaskFormTest, AVoiceOnlyTaskIsTitledByTimeAndUploadsItsNote)
 
 TEST_F(TaskFormTest, AnEditPublishesOnlyAfterItsLoad)
 {
-    // Before the answer: nothing goes, whatever is typed.
+    // The load is held: before its answer nothing goes, whatever is typed.
+    std::atomic<bool> released{false};
+    const FakeGateway::RawHandler load = gateway.rawHandler(702);
+    gateway.onRaw(702, [&, load](const GatewayRequest &r) {
+        gateway.waitFor(20000, [&] { return released.load(); });
+        return load(r);
+    });
     TaskNewOrEditViewController *form = openForm([](TaskNewOrEditViewController *f) { f->setProperty("tkId", kMeeting); });
     EXPECT_EQ(form->navigationItem()->title(), QStringLiteral("编辑任务"));
     EXPECT_EQ(form->voiceView(), nullptr);
     form->textName()->setText(QStringLiteral("提前发布"));
     form->btnPublishAction();
-    waitForRequests(702, 1);
+    EXPECT_FALSE(form->loaded());
+    EXPECT_EQ(home->topViewController(), form) << "the form stays until its task is loaded";
+    released = true;
+    gateway.notifyWaiters();
     ASSERT_TRUE(waitUntil([&] { return form->loaded(); }, 20000));
     EXPECT_EQ(form->textName()->text(), serverTask(kMeeting).value("title").toString());
     EXPECT_EQ(gateway.requests(705).size(), 0);
@@ -568,9 +592,7 @@ TEST_F(TaskFormTest, TheDetailEditsItsTitleThroughTheEditorAndOpensTheChildForm)
     detail->selectTab(TaskDetailViewController::SonTask);
     detail->addAction();
     ScreenTestHelpers::settle();
-    auto *nav = qobject_cast<NavigationController *>(detail->presentedViewController());
-    ASSERT_NE(nav, nullptr);
-    auto *form = qobject_cast<TaskNewOrEditViewController *>(nav->topViewController());
+    auto *form = qobject_cast<TaskNewOrEditViewController *>(ScreenTestHelpers::topScreen(window.get()));
     ASSERT_NE(form, nullptr);
     form->textName()->setText(QStringLiteral("子任务一"));
     EXPECT_EQ(params(form->publishRequest()).value("prId").toString(), kMeeting);

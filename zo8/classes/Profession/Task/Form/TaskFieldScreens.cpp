@@ -87,7 +87,7 @@ void TaskVisibilitySelectViewController::viewDidLoad()
 QStringList TaskVisibilitySelectViewController::rowTexts() const
 {
     QStringList rows;
-    if (!UIViewControllerPelmo::coId(this).isEmpty())
+    if (!m_withoutCompany && !UIViewControllerPelmo::coId(this).isEmpty())
         rows << kVisibleToAll;
     if (!m_pjId.isEmpty())
         rows << kVisibleToProject;
@@ -249,8 +249,8 @@ void TaskMoreListViewController::viewDidLoad()
     else if (m_task->isSms == 0)
         m_btnSms->setSelected(false);
     QPointer<TaskMoreListViewController> self(this);
-    // The box flips itself first; the task follows at once.
-    m_btnSms->setAction([self] {
+    // The box flips itself on the same signal first; the task follows at once.
+    connect(m_btnSms, &Button::clicked, this, [self] {
         if (self)
             self->btnSmsAction();
     });
@@ -304,7 +304,9 @@ void TaskMoreListViewController::openVisibility()
     picker->setProperty("vb", QVariant::fromValue(m_task->vb));
     if (!m_pjId.isEmpty())
         picker->setProperty("pjId", m_pjId);
-    // No company: every colleague is not offered here.
+    // No company: every colleague is not offered here (the stack would hand
+    // the form's company on).
+    picker->setProperty("withoutCompany", true);
     const std::shared_ptr<TaskData> task = m_task;
     QPointer<TaskMoreListViewController> self(this);
     if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(picker))

@@ -29,6 +29,7 @@ class TaskVisibilitySelectViewController : public BaseTableViewController {
     Q_OBJECT
     Q_PROPERTY(QVariant vb MEMBER m_vb)
     Q_PROPERTY(QString pjId MEMBER m_pjId)
+    Q_PROPERTY(bool withoutCompany MEMBER m_withoutCompany)
 public:
     static inline const QString kIdentifier = QStringLiteral("TaskVisibilitySelectViewController");
 
@@ -49,6 +50,7 @@ protected:
 private:
     QVariant m_vb;
     QString m_pjId;
+    bool m_withoutCompany = false;
 };
 
 // A multi-line text shown and, when allowed, edited; "完成" hands back the

@@ -92,6 +92,11 @@ TaskNewOrEditViewController::~TaskNewOrEditViewController()
     removeVoiceBackView();
 }
 
+ZTVoiceView *TaskNewOrEditViewController::voiceView() const
+{
+    return m_voiceView;
+}
+
 QVariant TaskNewOrEditViewController::taskPidValue() const
 {
     return m_taskPid ? QVariant::fromValue(QVRJsonModelPtr(m_taskPid)) : QVariant();

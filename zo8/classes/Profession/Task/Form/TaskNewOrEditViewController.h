@@ -92,7 +92,7 @@ public:
 
     TextView *textName() const { return m_textName; }
     QVRAddFileSubView *addFileControl() const { return m_addFileControl; }
-    ZTVoiceView *voiceView() const { return m_voiceView; }
+    ZTVoiceView *voiceView() const;
     QWidget *voiceBackView() const { return m_voiceBackView; }
     Button *btnPersonnel() const { return m_btnPersonnel; }
     Label *personnelLab() const { return m_personnelLab; }
