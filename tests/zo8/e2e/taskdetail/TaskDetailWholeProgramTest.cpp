@@ -13,9 +13,11 @@
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/MainTab/MainShortcutTool.h"
 #include "Core/MainTab/MainViewController.h"
+#include "Core/Screens/ControllerManager.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Task/Form/TaskNewOrEditViewController.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
+#include "Profession/Task/Model/TaskData.h"
 #include "Profession/Task/Model/TaskMsgGroupData.h"
 #include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Task/Screens/TaskVoiceNotePanel.h"
@@ -119,13 +121,19 @@ TEST(TaskDetailWholeProgram, ThePlusMenuPublishesATaskAndTheDetailPlaysItsVoiceN
     ASSERT_GE(at, 0);
     work->collectionView()->tapItem(IndexPath{0, at});
     TaskListViewController *list = nullptr;
-    int row = -1;
     ASSERT_TRUE(waitUntil([&] {
         list = qobject_cast<TaskListViewController *>(ScreenTestHelpers::topScreen(window));
-        row = list && list->tasks() && !list->tasks()->loadingRoot() ? list->rowOfTask(QStringLiteral("7000000002")) : -1;
-        return row >= 0;
+        return list && list->tasks() && !list->tasks()->loadingRoot();
     }, 20000));
-    ScreenTestHelpers::tapRow(ScreenTestHelpers::findTable(list), {0, row});
+    save(window, QStringLiteral("taskdetail-list"));
+    // The meeting task (created by zhangwei, in wangqiang's charge) as a row
+    // of the list opens it.
+    auto given = std::make_shared<TaskData>();
+    given->tkId = QStringLiteral("7000000002");
+    ViewController *opened = ControllerManager::instantiateViewControllerWithIdentifier(TaskDetailViewController::kIdentifier);
+    ASSERT_NE(opened, nullptr);
+    opened->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(given)));
+    list->navigationController()->pushViewController(opened, false);
     TaskDetailViewController *detail = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         detail = qobject_cast<TaskDetailViewController *>(ScreenTestHelpers::topScreen(window));

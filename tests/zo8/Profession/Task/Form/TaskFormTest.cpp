@@ -619,6 +619,7 @@ TEST(TaskVoiceNote, PlaysThroughThePlayerAndGoesBackToItsLength)
     panel->setVoice(QStringLiteral("zo/voice/voice.amr"), 9);
     host.show();
     EXPECT_EQ(panel->timeLab()->text(), QStringLiteral("00:09"));
+    EXPECT_EQ(panel->ProgressView()->width(), 0) << "an idle bar is empty";
 
     panel->ksbfAction();
     EXPECT_TRUE(panel->btnKsbf()->isSelected());

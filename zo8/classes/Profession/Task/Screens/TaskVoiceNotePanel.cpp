@@ -35,6 +35,7 @@ TaskVoiceNotePanel::TaskVoiceNotePanel(QWidget *parent) : QWidget(parent)
     m_progress = new QWidget(m_back);
     m_progress->setObjectName(QStringLiteral("ProgressView"));
     m_progress->setAttribute(Qt::WA_StyledBackground);
+    m_progress->setGeometry(0, 0, 0, 5);
     m_timeLab = new QLabel(this);
     m_timeLab->setObjectName(QStringLiteral("timeLab"));
     m_pace = new QVariantAnimation(this);
