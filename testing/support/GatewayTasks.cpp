@@ -1400,6 +1400,11 @@ void GatewayTasks::installForm()
             const qint64 id = GatewayValues::idOf(GatewayValues::text(created.value("tkId")));
             for (auto it = task.constBegin(); it != task.constEnd(); ++it)
                 created.insert(it.key(), it.value());
+            // The form's times, or none.
+            for (const char *key : {"bDate", "eDate"}) {
+                if (!task.contains(QLatin1String(key)))
+                    created.remove(QLatin1String(key));
+            }
             created.insert("originType", r.value("originType").toInt());
             if (!r.value("originObject").isEmpty())
                 created.insert("originObject", r.value("originObject"));

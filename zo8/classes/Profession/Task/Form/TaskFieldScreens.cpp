@@ -374,6 +374,14 @@ TableViewCell *TaskTimeListViewController::cellForRow(TableView *, const IndexPa
     return indexPath.row == 0 ? m_cellBeginTime : m_cellEndTime;
 }
 
+void TaskTimeListViewController::didSelectRow(TableView *, const IndexPath &indexPath)
+{
+    // The row raises its date wheel.
+    DateInputTableViewCell *cell = indexPath.row == 0 ? m_cellBeginTime : m_cellEndTime;
+    if (cell && !cell->isFirstResponder())
+        cell->becomeFirstResponder();
+}
+
 bool TaskTimeListViewController::achieveAction()
 {
     if (!m_task || !m_cellBeginTime)

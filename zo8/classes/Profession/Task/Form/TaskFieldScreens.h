@@ -172,6 +172,7 @@ public:
     int numberOfRowsInSection(TableView *, int) override { return 2; }
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *, const IndexPath &) override { return 44; }
+    void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;
