@@ -359,6 +359,7 @@ void TaskTimeListViewController::viewDidLoad()
         cell->setDatePickerMode(DateInputTableViewCell::DateAndTime);
         cell->setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
         cell->setDateValue(dateOf(value));
+        cell->setDelegate(this);
         relayout(cell);
     }
     tableView()->setTableFooterView(new QWidget());
@@ -372,6 +373,12 @@ void TaskTimeListViewController::viewDidLoad()
 TableViewCell *TaskTimeListViewController::cellForRow(TableView *, const IndexPath &indexPath)
 {
     return indexPath.row == 0 ? m_cellBeginTime : m_cellEndTime;
+}
+
+void TaskTimeListViewController::tableViewCell(DateInputTableViewCell *cell, const QDateTime &)
+{
+    if (cell)
+        relayout(cell);
 }
 
 void TaskTimeListViewController::didSelectRow(TableView *, const IndexPath &indexPath)

@@ -10,6 +10,7 @@
 //   "TaskPersonnelListViewController"     the form's principal and participants
 
 #include "Core/Screens/BaseTableViewController.h"
+#include "component/control/DateInputTableViewCellDelegate.h"
 
 #include <QList>
 #include <QVariant>
@@ -158,7 +159,7 @@ private:
     Label *m_labelVisual = nullptr;
 };
 
-class TaskTimeListViewController : public TaskRecordScreen {
+class TaskTimeListViewController : public TaskRecordScreen, public DateInputTableViewCellDelegate {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("TaskTimeListViewController");
@@ -173,6 +174,8 @@ public:
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *, const IndexPath &) override { return 44; }
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    // A row's new value is laid out at once.
+    void tableViewCell(DateInputTableViewCell *cell, const QDateTime &date) override;
 
 protected:
     void viewDidLoad() override;
