@@ -41,6 +41,7 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <atomic>
 
@@ -641,4 +642,21 @@ TEST(TaskVoiceNote, PlaysThroughThePlayerAndGoesBackToItsLength)
     host.hide();
     EXPECT_FALSE(panel->playing());
     EXPECT_FALSE(panel->btnKsbf()->isSelected());
+}
+
+TEST_F(TaskFormTest, BackLeavesThePresentedFormAndKeepsNothing)
+{
+    auto *form = qobject_cast<TaskNewOrEditViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(TaskNewOrEditViewController::kIdentifier));
+    ASSERT_NE(form, nullptr);
+    UIViewControllerPelmo::setCoId(form, kCoId);
+    QPointer<TaskNewOrEditViewController> alive(form);
+    home->topViewController()->presentViewController(new BaseNavViewController(form), false);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(ScreenTestHelpers::topScreen(window.get()), form);
+    form->textName()->setText(QStringLiteral("不保存的描述"));
+    form->backAction();
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) != alive.data(); }, 20000));
+    EXPECT_EQ(gateway.requests(704).size(), 0);
+    EXPECT_TRUE(db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"), {4})).isEmpty());
 }
