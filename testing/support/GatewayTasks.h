@@ -58,12 +58,19 @@
 //        deletion first, with "delete_time" and "prinName"
 //   737  restore a deleted task: the creator or a role of 2 or more; 704
 //        queued to the others concerned
+//   704  a new task in "mCoId" (a company of the caller) with a "title" and
+//        a "prin" of that company; participants "tmans" of it too; uploaded
+//        files "fiIds" attached (an audio one becomes the voice note, with
+//        "playTime"); answers the task with its "tkId"; 704 queued
+//   705  the task form's edit ("tkId"): the creator, the principal or a role
+//        above 2; fields as 704, new files added; a 705 queued
 // Unknown tasks and malformed ids are refused. Ids are 64-bit.
 //
 // World section "tasks":
 //   {"list": [{"tkId", "coId", "title", "content", "cId", "prinId",
 //              "tMans": [...], "status", "tType", "vb", "children": N,
-//              "pjId", "pjTitle",
+//              "pjId", "pjTitle", "voice": {"key", "playTime"},
+//              "origin": {"type": 1 | 2, "object": {chat or discussion source}},
 //              "progress": [{"from", "content", "files": [file...], "addr",
 //                            "adName", "px", "py", "starLevel",
 //                            "replies": [{"from", "content", "files"}]}],
@@ -130,6 +137,8 @@ private:
     void installDetail();
     // The detail's tabs: 708, 720, 721, 728, 724, 725, 726 and 727.
     void installTabs();
+    // The task form: 704 and 705.
+    void installForm();
 
     struct State;
     FakeGateway &m_gateway;

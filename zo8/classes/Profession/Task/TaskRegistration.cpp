@@ -18,6 +18,8 @@
 #include "Screens/TaskDetailViewController.h"
 #include "Screens/TaskNewMsgGroupViewController.h"
 #include "TaskLocalAlertHandle.h"
+#include "Form/TaskFieldScreens.h"
+#include "Form/TaskNewOrEditViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -63,6 +65,7 @@ void TaskRegistration::registerScreens()
     ControllerManager::registerScreen<TaskMembersListViewController>(TaskMembersListViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kDetailNavIdentifier,
                                                                        TaskDetailViewController::kIdentifier);
+    TaskForm::registerScreens();
 }
 
 std::shared_ptr<TaskModule> TaskRegistration::taskModule()

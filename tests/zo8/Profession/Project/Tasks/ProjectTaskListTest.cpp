@@ -23,7 +23,11 @@
 class TaskFormStub : public BaseViewController {
     Q_OBJECT
 public:
-    TaskFormStub() { ++opened; }
+    TaskFormStub()
+    {
+        ++opened;
+        setObjectName(QStringLiteral("TaskNewOrEditViewController"));
+    }
     static inline int opened = 0;
 };
 
@@ -218,12 +222,12 @@ TEST_F(ProjectTaskListTest, AddChildOpensTheFormWithTheRootAndTheProject)
     auto *cell = qobject_cast<ProjectTaskListFatherTableViewCell *>(cellOf(screen, review));
     ASSERT_TRUE(cell);
     ASSERT_FALSE(cell->btnAdd()->isHidden());
-    TaskFormStub::opened = 0;
+    // The task form, or the stand-in when the form is not part of the build.
     ScreenTestHelpers::click(cell->btnAdd());
     ScreenTestHelpers::settle();
-    ASSERT_EQ(TaskFormStub::opened, 1);
-    auto *form = window->findChild<TaskFormStub *>();
-    ASSERT_TRUE(form);
+    const auto forms = window->findChildren<ViewController *>(QStringLiteral("TaskNewOrEditViewController"));
+    ASSERT_EQ(forms.size(), 1);
+    ViewController *form = forms.first();
     EXPECT_EQ(form->property("pjId").toString(), kOffice);
     const auto root = std::dynamic_pointer_cast<TaskData>(form->property("taskPid").value<QVRJsonModelPtr>());
     ASSERT_TRUE(root);

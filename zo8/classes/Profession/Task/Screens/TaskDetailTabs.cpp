@@ -6,6 +6,7 @@
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "Profession/Task/Detail/TaskDetailManViewController.h"
 #include "Profession/Task/Detail/TaskDetailPorgressViewController.h"
+#include "Profession/Task/Lists/TaskRowOperations.h"
 #include "Profession/Task/Model/TaskData.h"
 
 #include "Core/Network/ServiceParam.h"
@@ -71,7 +72,20 @@ void TaskDetailViewController::addAction()
             files->uploadFileAction();
         return;
     }
-    // The progress composer and the task form come with their own screens.
+    if (m_tab == SonTask && m_task) {
+        // A child task of this one, in its company.
+        const QVariant parent = taskValue();
+        const QString coId = m_task->coId();
+        TaskRowOperations::openScreen(
+            this, QStringLiteral("TaskNewOrEditViewController"),
+            [parent, coId](ViewController *form) {
+                form->setProperty("taskPid", parent);
+                form->setProperty("coId", coId);
+            },
+            true);
+        return;
+    }
+    // The progress composer comes with its own screen.
     Log::info(QStringLiteral("the composer of tab %1 is not in this build").arg(int(m_tab)));
 }
 

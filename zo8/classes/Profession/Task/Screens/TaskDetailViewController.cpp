@@ -1,4 +1,5 @@
 #include "TaskDetailViewController.h"
+#include "TaskVoiceNotePanel.h"
 
 #include "Profession/Task/Model/TaskAlertData.h"
 #include "Profession/Task/Model/TaskData.h"
@@ -8,6 +9,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Contact/ContactData.h"
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -192,6 +194,9 @@ void TaskDetailViewController::build()
     m_time->setTextFont(UIStyle::font(13));
     infoRow->addWidget(m_time);
     head->addLayout(infoRow);
+    auto *voice = new TaskVoiceNotePanel(m_headView);
+    voice->hide();
+    head->addWidget(voice);
     page->addWidget(m_headView);
 
     // The status strip: three steps joined by two connectors.
@@ -314,6 +319,22 @@ void TaskDetailViewController::initView()
         m_time->setText(QStringLiteral("未设置截止时间"));
     else
         m_time->setText(QVRTimeUtil::getTimeStrStyle3(task.eDate.toLongLong(), true));
+    if (auto *voice = m_headView->findChild<TaskVoiceNotePanel *>()) {
+        // The length is the voice file's own, whatever comes first in the list.
+        const QString path = task.voiceKeyFilesDescription();
+        int seconds = 0;
+        for (const auto &file : task.displayFiles()) {
+            if (file->type.toLongLong() == 2)
+                seconds = file->playTime;
+        }
+        if (!path.isEmpty()) {
+            voice->setVoice(path, seconds);
+            voice->show();
+            m_headHeight += 55;
+        } else {
+            voice->hide();
+        }
+    }
     const auto principal = ContactData::getContact(task.prinId, task.coId());
     m_mName->setText(principal ? principal->mName : task.prinName);
     if (task.tType == TaskData::kUrgent) {
@@ -491,8 +512,23 @@ void TaskDetailViewController::showInfo()
     const auto time = [](const QString &ms) {
         return ms.isEmpty() || ms == QLatin1String("0") ? QString() : QVRTimeUtil::getTimeStr1(ms.toLongLong());
     };
-    add(QStringLiteral("cellTaskName"), QStringLiteral("任务标题"), task.title);
-    add(QStringLiteral("cellDetail"), QStringLiteral("备注"), task.content);
+    // A row's ">" mark opens its editor.
+    const auto editable = [this](QWidget *row, void (TaskDetailViewController::*open)()) {
+        auto *tap = new Button(row);
+        tap->setObjectName(row->objectName() + QStringLiteral("Tap"));
+        tap->setBackgroundColor(Qt::transparent);
+        tap->setFixedWidth(24);
+        tap->setTitle(QStringLiteral(">"));
+        tap->setTitleColor(UIStyle::secondaryTextColor());
+        row->layout()->addWidget(tap);
+        QPointer<TaskDetailViewController> self(this);
+        tap->setAction([self, open] {
+            if (self)
+                (self->*open)();
+        });
+    };
+    editable(add(QStringLiteral("cellTaskName"), QStringLiteral("任务标题"), task.title), &TaskDetailViewController::editTitle);
+    editable(add(QStringLiteral("cellDetail"), QStringLiteral("备注"), task.content), &TaskDetailViewController::editRemark);
     add(QStringLiteral("cellBeginTime"), QStringLiteral("开始时间"),
         task.bDate.isEmpty() ? QStringLiteral("未设置开始时间") : time(task.bDate));
     add(QStringLiteral("cellEndTime"), QStringLiteral("截止时间"), time(task.eDate));
@@ -527,6 +563,9 @@ void TaskDetailViewController::showInfo()
                 self->messageAlert(on);
         });
     }
+    QWidget *visibility = add(QStringLiteral("cellSeeEnable"), QStringLiteral("可见性"), TaskEnum::getTaskVisual(quint64(task.vb)));
+    if (task.couldEdit())
+        editable(visibility, &TaskDetailViewController::editVisibility);
     const auto alert = task.alertSetting();
     add(QStringLiteral("cellAlert"), QStringLiteral("提醒"), alert ? alert->alertDescription() : QStringLiteral("无提醒"));
     if (task.originType != 0)

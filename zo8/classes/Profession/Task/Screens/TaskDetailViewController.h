@@ -84,6 +84,10 @@ public:
     void changeUrgency();
     void setUrgency(qint64 tType);
     Switch *muteSwitch() const;
+    // The title, remark and visibility editors (TaskDetailFieldEditors.cpp).
+    void editTitle();
+    void editRemark();
+    void editVisibility();
 
     Tab currentTab() const { return m_tab; }
     Label *titleLabel() const { return m_taskName; }
