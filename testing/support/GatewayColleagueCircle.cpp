@@ -62,6 +62,7 @@ struct GatewayColleagueCircle::State {
     QHash<QString, QJsonObject> covers;  // member -> cover record
     QHash<QString, QString> coverUploads;  // key uploaded under 519 -> member
     QHash<QString, QJsonObject> uploads;   // key uploaded under 501 -> its file object with "uploader"
+    QHash<QString, int> reminders;         // member "+" company -> wType (2 when never set)
     QList<QJsonObject> schedule;
     bool scheduleStarted = false;
     qint64 nextMsgId = kFirstMsgId;
@@ -281,6 +282,14 @@ struct GatewayColleagueCircle::State {
                 return circleFailure(QStringLiteral("评论内容不能为空"));
             if (content.size() > 1000)
                 return circleFailure(QStringLiteral("评论不能超过1000字"));
+            // An answer names a reply of this very post.
+            if (const QString upReplyId = circleText(event.value("upReplyId")); !upReplyId.isEmpty()) {
+                bool known = false;
+                for (const QJsonValue &v : post.value("replyList").toArray())
+                    known = known || circleIdOf(circleText(v.toObject().value("replyId"))) == circleIdOf(upReplyId);
+                if (!known)
+                    return circleFailure(QStringLiteral("评论不存在或已被删除"));
+            }
             const QJsonObject reply = newReply(post, from, content, circleText(event.value("upReplyId")), circleNow());
             QStringList to{author, circleText(reply.value("up_mid"))};
             for (const QJsonValue &m : mentioned(content))
@@ -623,6 +632,28 @@ void GatewayColleagueCircle::install()
     m_gateway.on(507, action("deleteReply", "reId", "replyId"));
     m_gateway.on(522, action("praise", "msId", "msgId"));
     m_gateway.on(523, action("unpraise", "msId", "msgId"));
+    // The reminder setting of the asking member in his company.
+    m_gateway.on(517, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString mid = r.value("mid");
+        const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
+        if (!state->inCompany(mid, company))
+            return circleFailure(QStringLiteral("不是本企业的成员"));
+        const int wType = state->reminders.value(mid + QLatin1Char('+') + company, 2);
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"mid", mid}, {"coId", company}, {"wType", wType}}}};
+    });
+    m_gateway.on(518, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString mid = r.value("mid");
+        const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
+        if (!state->inCompany(mid, company))
+            return circleFailure(QStringLiteral("不是本企业的成员"));
+        const QString wType = r.value("wType");
+        if (wType != QLatin1String("1") && wType != QLatin1String("2"))
+            return circleFailure(QStringLiteral("参数错误"));
+        state->reminders.insert(mid + QLatin1Char('+') + company, wType.toInt());
+        return QJsonObject{{"ret", 0}};
+    });
     m_gateway.on(509, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
@@ -705,8 +736,12 @@ QJsonObject GatewayColleagueCircle::saveState() const
     QJsonObject covers;
     for (auto it = m_state->covers.cbegin(); it != m_state->covers.cend(); ++it)
         covers.insert(it.key(), it.value());
+    QJsonObject reminders;
+    for (auto it = m_state->reminders.cbegin(); it != m_state->reminders.cend(); ++it)
+        reminders.insert(it.key(), it.value());
     return QJsonObject{{"posts", posts},
                        {"covers", covers},
+                       {"reminders", reminders},
                        {"nextMsgId", QString::number(m_state->nextMsgId)},
                        {"nextReplyId", QString::number(m_state->nextReplyId)},
                        {"nextSetId", QString::number(m_state->nextSetId)}};
@@ -726,6 +761,9 @@ void GatewayColleagueCircle::restoreState(const QJsonObject &saved)
     const QJsonObject covers = saved.value("covers").toObject();
     for (auto it = covers.begin(); it != covers.end(); ++it)
         m_state->covers.insert(it.key(), it.value().toObject());
+    const QJsonObject reminders = saved.value("reminders").toObject();
+    for (auto it = reminders.begin(); it != reminders.end(); ++it)
+        m_state->reminders.insert(it.key(), it.value().toInt());
     m_state->nextMsgId = qMax(circleIdOf(saved.value("nextMsgId").toString()), kFirstMsgId);
     m_state->nextReplyId = qMax(circleIdOf(saved.value("nextReplyId").toString()), kFirstReplyId);
     m_state->nextSetId = qMax(circleIdOf(saved.value("nextSetId").toString()), qint64(1));

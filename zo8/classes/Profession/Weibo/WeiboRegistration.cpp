@@ -4,7 +4,9 @@
 #include "Model/WeiboHeadImageData.h"
 #include "Model/WeiboReplyData.h"
 #include "Model/WeiboTypeData.h"
+#include "Screens/WeiboAlertSettingViewController.h"
 #include "Screens/WeiboAtMeViewController.h"
+#include "Screens/WeiboDetailViewController.h"
 #include "Screens/WeiboMainViewController.h"
 #include "Screens/WeiboMyAttentionViewController.h"
 #include "Screens/WeiboPublishViewController.h"
@@ -34,4 +36,6 @@ void WeiboRegistration::registerScreens()
     ControllerManager::registerScreen<WeiboMyAttentionViewController>(WeiboMyAttentionViewController::kIdentifier);
     ControllerManager::registerScreen<WeiboAtMeViewController>(WeiboAtMeViewController::kIdentifier);
     ControllerManager::registerScreen<WeiboPublishViewController>(WeiboPublishViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboDetailViewController>(WeiboDetailViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboAlertSettingViewController>(WeiboAlertSettingViewController::kIdentifier);
 }
