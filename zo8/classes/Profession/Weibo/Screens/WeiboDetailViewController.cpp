@@ -17,6 +17,7 @@
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Share/Feed/PelmoShareFeedMetrics.h"
 #include "UIKit/QVREventBlockActionSheet.h"
+#include "component/text/UIExpandingTextView.h"
 #include "utils/ErrorView.h"
 #include "ui/ActionSheet.h"
 #include "ui/Label.h"
