@@ -121,8 +121,7 @@ void WeiboSearchMainTableViewCell::configuration(const PelmoShareDisplayPtr &pos
     const QString text = post->contentValue();
     m_content->setVisible(!text.isEmpty());
     m_content->setTextFont(contentFont());
-    m_content->setTextFormat(Qt::RichText);
-    m_content->setText(text.isEmpty() ? QString() : ViewUtil::attributeStringWithContent(text, m_keyword));
+    m_content->setAttributedText(text.isEmpty() ? QString() : ViewUtil::attributeStringWithContent(text, m_keyword));
     layoutSubviews();
 }
 
