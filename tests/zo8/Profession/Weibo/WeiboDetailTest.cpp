@@ -3,6 +3,9 @@
 #include "Profession/Weibo/Cells/WeiboDetailCells.h"
 #include "Profession/Weibo/Cells/WeiboSearchMainTableViewCell.h"
 #include "Profession/Weibo/Model/WeiboTypeData.h"
+#include "Profession/Weibo/Cells/ContactAttentionTableViewCell.h"
+#include "Profession/Weibo/Model/AttentionElementData.h"
+#include "Profession/Weibo/Screens/ContactAttentionsViewController.h"
 #include "Profession/Weibo/Screens/WeiboAlertSettingViewController.h"
 #include "Profession/Weibo/Screens/WeiboDetailViewController.h"
 #include "Profession/Weibo/Screens/WeiboMyAttentionViewController.h"
@@ -16,6 +19,7 @@
 #include "component/text/UIExpandingTextView.h"
 #include "Core/Controls/QVRBasePupopItem.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/NavigationController.h"
@@ -486,9 +490,75 @@ TEST_F(WeiboDetailTest, TheFollowedFeedsMenuOpensTheReminderSetting)
     EXPECT_EQ(feed->navigationItem()->rightBarButtonItems().size(), 1) << "the menu only: no search here";
     feed->btRightClick();
     ASSERT_TRUE(feed->pupopView());
-    ASSERT_EQ(feed->pupopView()->items().size(), 1);
+    ASSERT_EQ(feed->pupopView()->items().size(), 2);
+    EXPECT_EQ(feed->pupopView()->items().at(1)->title, QStringLiteral("关注的人"));
     feed->pupopView()->items().first()->selectAction();
     ASSERT_TRUE(waitUntil([&] {
         return qobject_cast<WeiboAlertSettingViewController *>(feed->navigationController()->topViewController());
     }, kWait));
+}
+
+// ---- follow list ----
+
+TEST_F(WeiboDetailTest, TheFollowListShowsTheStoredRowsThenTheServersAndFollowsAgain)
+{
+    db()->deleteWithClass(QVRRecordClass::of<AttentionElementData>(), QVRDBWhere());
+    for (const char *id : {"7", "8"}) {
+        auto stale = std::make_shared<AttentionElementData>();
+        stale->attentId = QString::fromLatin1(id);
+        stale->attentMid = QStringLiteral("10002");
+        stale->setUserMid(kMid);
+        stale->setCoId(kCoId);
+        ASSERT_TRUE(stale->inserToStorage());
+    }
+    std::atomic<bool> release{false};
+    const FakeGateway::RawHandler list = gateway.rawHandler(512);
+    gateway.onRaw(512, [&release, list](const GatewayRequest &r) {
+        while (!release.load())
+            QThread::msleep(5);
+        return list(r);
+    });
+    auto *screen = qobject_cast<ContactAttentionsViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(ContactAttentionsViewController::kIdentifier));
+    ASSERT_TRUE(screen);
+    UIViewControllerPelmo::setCoId(screen, kCoId);
+    show(screen);
+    ASSERT_EQ(screen->datas().size(), 2) << "the stored rows first, highest id first";
+    EXPECT_EQ(screen->datas().first()->attentId, QStringLiteral("8"));
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() != 2 || screen->datas().first()->attentId != "8"; }, kWait));
+    const auto rows = screen->datas();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(gateway.requests(512).last().value("size"), QStringLiteral("14"));
+    EXPECT_EQ(gateway.requests(512).last().value("mCoId"), kCoId);
+    const auto stored = db()->search<AttentionElementData>(
+        QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {kMid, kCoId}));
+    EXPECT_EQ(stored.size(), rows.size()) << "the server's page replaced the stored rows";
+    for (const auto &row : stored)
+        EXPECT_NE(row->attentId, QStringLiteral("7"));
+
+    // Unfollow and follow again from the row; the button follows at once.
+    ScreenTestHelpers::settle();
+    auto *cell = qobject_cast<ContactAttentionTableViewCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->btnAttention()->titleForState(Button::Normal), QStringLiteral("取消关注"));
+    EXPECT_FALSE(cell->mName()->text().isEmpty()) << "named through the list's company";
+    screen->btnAttentionAction(cell);
+    EXPECT_EQ(cell->btnAttention()->titleForState(Button::Normal), QStringLiteral("关注"));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(511).size() == 1; }, kWait));
+    EXPECT_EQ(gateway.requests(511).last().value("status"), QStringLiteral("2"));
+    EXPECT_EQ(gateway.requests(511).last().value("memberId"), rows.first()->attentMid);
+    screen->btnAttentionAction(cell);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(511).size() == 2; }, kWait));
+    EXPECT_EQ(gateway.requests(511).last().value("status"), QStringLiteral("1"));
+
+    // A refusal puts the button back.
+    gateway.on(511, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("操作失败")}}; });
+    screen->btnAttentionAction(cell);
+    EXPECT_EQ(rows.first()->status, AttentionElementData::kUnfollowed);
+    ASSERT_TRUE(waitUntil([&] { return rows.first()->status == AttentionElementData::kFollowed; }, kWait));
+    ScreenTestHelpers::settle();
+    auto *again = qobject_cast<ContactAttentionTableViewCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->btnAttention()->titleForState(Button::Normal), QStringLiteral("取消关注"));
 }

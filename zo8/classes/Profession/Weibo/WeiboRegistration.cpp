@@ -1,9 +1,11 @@
 #include "WeiboRegistration.h"
 
+#include "Model/AttentionElementData.h"
 #include "Model/WeiboData.h"
 #include "Model/WeiboHeadImageData.h"
 #include "Model/WeiboReplyData.h"
 #include "Model/WeiboTypeData.h"
+#include "Screens/ContactAttentionsViewController.h"
 #include "Screens/WeiboAlertSettingViewController.h"
 #include "Screens/WeiboAtMeViewController.h"
 #include "Screens/WeiboDetailViewController.h"
@@ -24,6 +26,7 @@ void WeiboRegistration::registerWithHub()
     DatabaseConfiguration::registerRecordClass<WeiboReplyData>();
     DatabaseConfiguration::registerRecordClass<WeiboTypeData>();
     DatabaseConfiguration::registerRecordClass<WeiboHeadImageData>();
+    DatabaseConfiguration::registerRecordClass<AttentionElementData>();
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Share,
                                                   [] { return std::make_shared<ShareMessageHandle>(); });
 }
@@ -38,4 +41,5 @@ void WeiboRegistration::registerScreens()
     ControllerManager::registerScreen<WeiboPublishViewController>(WeiboPublishViewController::kIdentifier);
     ControllerManager::registerScreen<WeiboDetailViewController>(WeiboDetailViewController::kIdentifier);
     ControllerManager::registerScreen<WeiboAlertSettingViewController>(WeiboAlertSettingViewController::kIdentifier);
+    ControllerManager::registerScreen<ContactAttentionsViewController>(ContactAttentionsViewController::kIdentifier);
 }

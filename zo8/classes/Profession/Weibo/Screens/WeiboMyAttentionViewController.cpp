@@ -1,5 +1,6 @@
 #include "WeiboMyAttentionViewController.h"
 
+#include "ContactAttentionsViewController.h"
 #include "WeiboAlertSettingViewController.h"
 
 #include "Core/Controls/QVRBasePupopItem.h"
@@ -8,10 +9,6 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "ui/NavigationController.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcWeiboAttention, "zo.weibo.attention")
 
 void WeiboMyAttentionViewController::viewDidLoad()
 {
@@ -37,22 +34,17 @@ void WeiboMyAttentionViewController::btRightClick()
     if (!m_pupopView) {
         m_pupopView = new QVRShortcutsPupopViewController(this);
         QPointer<WeiboMyAttentionViewController> self(this);
-        // The followed people's list is not part of the client yet: its
-        // entry stays out of the menu.
-        if (!ControllerManager::contains(QStringLiteral("ContactAttentionsViewController")))
-            qCInfo(lcWeiboAttention) << "followed people list is not available";
+        const auto push = [self](const QString &identifier) {
+            if (!self || !self->navigationController())
+                return;
+            if (ViewController *next = ControllerManager::instantiateViewControllerWithIdentifier(identifier))
+                self->navigationController()->pushViewController(next, true);
+        };
         QList<QVRBasePupopItemPtr> items;
         items.append(std::make_shared<QVRBasePupopItem>(QStringLiteral("同事圈提醒"), QImage(),
-                                                        [self] {
-                                                            if (!self || !self->navigationController())
-                                                                return;
-                                                            ViewController *next = ControllerManager::
-                                                                instantiateViewControllerWithIdentifier(
-                                                                    WeiboAlertSettingViewController::kIdentifier);
-                                                            if (next)
-                                                                self->navigationController()->pushViewController(next, true);
-                                                        },
-                                                        0));
+                                                        [push] { push(WeiboAlertSettingViewController::kIdentifier); }, 0));
+        items.append(std::make_shared<QVRBasePupopItem>(QStringLiteral("关注的人"), QImage(),
+                                                        [push] { push(ContactAttentionsViewController::kIdentifier); }, 1));
         m_pupopView->setItems(items);
     }
     QWidget *host = navigationController() ? static_cast<QWidget *>(navigationController()) : parentWidget();

@@ -2,7 +2,7 @@
 
 // "我关注的": the posts of the colleagues the member follows (513), ten a
 // page; a refresh brings back as many as were listed (at most 80). Its
-// menu leads to the circle's reminder setting.
+// menu leads to the circle's reminder setting and the followed people.
 
 #include "WeiboServerFeed.h"
 
