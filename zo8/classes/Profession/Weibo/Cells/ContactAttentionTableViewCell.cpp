@@ -8,6 +8,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 ContactAttentionTableViewCell::ContactAttentionTableViewCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent)
@@ -18,6 +19,7 @@ ContactAttentionTableViewCell::ContactAttentionTableViewCell(QWidget *parent)
     m_mName->setObjectName(QStringLiteral("mName"));
     m_btnAttention = new Button(root);
     m_btnAttention->setObjectName(QStringLiteral("btnAttention"));
+    m_btnAttention->setTitleFont(UIStyle::font(14));
     m_btnAttention->setAction([this] {
         if (m_handler)
             m_handler(this);
@@ -56,6 +58,6 @@ void ContactAttentionTableViewCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int width = contentView()->width();
     m_mlogo->setGeometry(12, 8, 39, 39);
-    m_mName->setGeometry(62, 0, width - 62 - 100, contentView()->height());
-    m_btnAttention->setGeometry(width - 92, 12, 80, 31);
+    m_mName->setGeometry(62, 0, width - 62 - 110, contentView()->height());
+    m_btnAttention->setGeometry(width - 102, 12, 90, 31);
 }
