@@ -138,19 +138,19 @@ void WeiboSearchMainTableViewCell::layoutSubviews()
     m_mLogo->setGeometry(10, 10, 38, 38);
     m_titleTime->setGeometry(left, 6, contentView()->width() - left - 10, 20);
     int y = kTop - 5;
-    if (m_addr->isVisible()) {
+    if (!m_addr->isHidden()) {
         m_addr->setGeometry(left, y + 4, width, 20);
         y += kPlace;
     }
-    if (m_model && m_content->isVisible()) {
+    if (m_model && !m_content->isHidden()) {
         const int text = int(textHeight(m_model->contentValue()));
         m_content->setGeometry(left, y + 3, width, text + 2);
         y += text + 8;
     }
-    if (m_urlName->isVisible()) {
+    if (!m_urlName->isHidden()) {
         m_urlImage->setGeometry(left, y + 4, 20, 20);
         m_urlName->setGeometry(left + 26, y + 4, width - 26, 20);
-    } else if (m_imageContent->isVisible()) {
+    } else if (!m_imageContent->isHidden()) {
         m_imageContent->setGeometry(left, y + 3, width,
                                     int(ZTSearchShowCollectionView::heightForFileStr(m_model ? m_model->filesValue() : QString())));
     }
