@@ -460,8 +460,11 @@ TEST_F(WeiboDetailTest, TheReminderSwitchWaitsForTheSettingAndEachFlipSendsItsOw
     screen->alert()->click();
     screen->alert()->click();
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(518).size() == 2; }, kWait));
-    EXPECT_EQ(gateway.requests(518).at(0).value("wType"), QStringLiteral("1"));
-    EXPECT_EQ(gateway.requests(518).at(1).value("wType"), QStringLiteral("2"));
+    // The two may reach the server in either order.
+    QStringList sent{gateway.requests(518).at(0).value("wType"), gateway.requests(518).at(1).value("wType")};
+    sent.sort();
+    EXPECT_EQ(sent, (QStringList{"1", "2"}));
+    EXPECT_TRUE(screen->alert()->isOn());
 
     // Off, and the value holds for the next opening.
     screen->alert()->click();
