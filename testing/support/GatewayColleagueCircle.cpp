@@ -62,6 +62,15 @@ struct GatewayColleagueCircle::State {
     QHash<QString, QJsonObject> covers;  // member -> cover record
     QHash<QString, QString> coverUploads;  // key uploaded under 519 -> member
     QHash<QString, QJsonObject> uploads;   // key uploaded under 501 -> its file object with "uploader"
+    QHash<QString, int> reminders;         // member "+" company -> wType (2 when never set)
+    QHash<QString, QMap<qint64, QString>> follows;  // member -> attentId -> followed member
+    qint64 nextAttentId = kFirstAttentId;
+
+    bool follows_(const QString &mid, const QString &other) const
+    {
+        const auto it = follows.constFind(mid);
+        return it != follows.cend() && std::find(it->cbegin(), it->cend(), other) != it->cend();
+    }
     QList<QJsonObject> schedule;
     bool scheduleStarted = false;
     qint64 nextMsgId = kFirstMsgId;
@@ -281,6 +290,14 @@ struct GatewayColleagueCircle::State {
                 return circleFailure(QStringLiteral("评论内容不能为空"));
             if (content.size() > 1000)
                 return circleFailure(QStringLiteral("评论不能超过1000字"));
+            // An answer names a reply of this very post.
+            if (const QString upReplyId = circleText(event.value("upReplyId")); !upReplyId.isEmpty()) {
+                bool known = false;
+                for (const QJsonValue &v : post.value("replyList").toArray())
+                    known = known || circleIdOf(circleText(v.toObject().value("replyId"))) == circleIdOf(upReplyId);
+                if (!known)
+                    return circleFailure(QStringLiteral("评论不存在或已被删除"));
+            }
             const QJsonObject reply = newReply(post, from, content, circleText(event.value("upReplyId")), circleNow());
             QStringList to{author, circleText(reply.value("up_mid"))};
             for (const QJsonValue &m : mentioned(content))
@@ -512,6 +529,11 @@ void GatewayColleagueCircle::install()
         }
         for (const QJsonValue &v : section.value("schedule").toArray())
             state->schedule.append(v.toObject());
+        // Every seeded member follows the other seeded members.
+        for (const QString &mid : std::as_const(state->seeded))
+            for (const QString &other : std::as_const(state->seeded))
+                if (other != mid)
+                    state->follows[mid].insert(state->nextAttentId++, other);
         state->seed(section);
     }
 
@@ -547,10 +569,9 @@ void GatewayColleagueCircle::install()
     m_gateway.on(513, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const QString asker = r.value("mid");
-        // Every seeded member follows the other seeded members.
         return state->pageLocked(r, [&](const QJsonObject &post) {
             const QString author = circleText(post.value("mid"));
-            return author != asker && state->seeded.contains(author);
+            return author != asker && state->follows_(asker, author);
         });
     });
     m_gateway.on(514, [state](const GatewayRequest &r) {
@@ -623,6 +644,71 @@ void GatewayColleagueCircle::install()
     m_gateway.on(507, action("deleteReply", "reId", "replyId"));
     m_gateway.on(522, action("praise", "msId", "msgId"));
     m_gateway.on(523, action("unpraise", "msId", "msgId"));
+    // Following: 511 follows ("status" 1) or unfollows (2) a colleague of the
+    // same company; 512 pages the asking member's follows by attentId.
+    m_gateway.on(511, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString mid = r.value("mid");
+        const QString other = r.value("memberId");
+        const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
+        if (!state->inCompany(mid, company) || !state->inCompany(other, company))
+            return circleFailure(QStringLiteral("不是本企业的成员"));
+        if (other == mid)
+            return circleFailure(QStringLiteral("不能关注自己"));
+        const QString status = r.value("status");
+        auto &mine = state->follows[mid];
+        if (status == QLatin1String("1")) {
+            if (!state->follows_(mid, other))
+                mine.insert(state->nextAttentId++, other);
+        } else if (status == QLatin1String("2")) {
+            for (auto it = mine.begin(); it != mine.end();)
+                it = it.value() == other ? mine.erase(it) : std::next(it);
+        } else {
+            return circleFailure(QStringLiteral("参数错误"));
+        }
+        return QJsonObject{{"ret", 0}};
+    });
+    m_gateway.on(512, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString mid = r.value("mid");
+        const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
+        if (!state->inCompany(mid, company))
+            return circleFailure(QStringLiteral("不是本企业的成员"));
+        const qint64 before = circleIdOf(r.value("nextId"));
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 50);
+        QJsonArray list;
+        const QMap<qint64, QString> mine = state->follows.value(mid);
+        for (auto it = mine.cend(); it != mine.cbegin() && list.size() < size;) {
+            --it;
+            if (before && it.key() >= before)
+                continue;
+            list.append(QJsonObject{{"attentId", QString::number(it.key())}, {"attentMid", it.value()},
+                                    {"mid", mid}, {"coId", company}});
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    // The reminder setting of the asking member in his company.
+    m_gateway.on(517, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString mid = r.value("mid");
+        const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
+        if (!state->inCompany(mid, company))
+            return circleFailure(QStringLiteral("不是本企业的成员"));
+        const int wType = state->reminders.value(mid + QLatin1Char('+') + company, 2);
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"mid", mid}, {"coId", company}, {"wType", wType}}}};
+    });
+    m_gateway.on(518, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString mid = r.value("mid");
+        const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
+        if (!state->inCompany(mid, company))
+            return circleFailure(QStringLiteral("不是本企业的成员"));
+        const QString wType = r.value("wType");
+        if (wType != QLatin1String("1") && wType != QLatin1String("2"))
+            return circleFailure(QStringLiteral("参数错误"));
+        state->reminders.insert(mid + QLatin1Char('+') + company, wType.toInt());
+        return QJsonObject{{"ret", 0}};
+    });
     m_gateway.on(509, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const QString company = r.value("mCoId").isEmpty() ? state->worldCoId : r.value("mCoId");
@@ -705,8 +791,21 @@ QJsonObject GatewayColleagueCircle::saveState() const
     QJsonObject covers;
     for (auto it = m_state->covers.cbegin(); it != m_state->covers.cend(); ++it)
         covers.insert(it.key(), it.value());
+    QJsonObject reminders;
+    for (auto it = m_state->reminders.cbegin(); it != m_state->reminders.cend(); ++it)
+        reminders.insert(it.key(), it.value());
+    QJsonObject follows;
+    for (auto it = m_state->follows.cbegin(); it != m_state->follows.cend(); ++it) {
+        QJsonObject mine;
+        for (auto f = it->cbegin(); f != it->cend(); ++f)
+            mine.insert(QString::number(f.key()), f.value());
+        follows.insert(it.key(), mine);
+    }
     return QJsonObject{{"posts", posts},
                        {"covers", covers},
+                       {"reminders", reminders},
+                       {"follows", follows},
+                       {"nextAttentId", QString::number(m_state->nextAttentId)},
                        {"nextMsgId", QString::number(m_state->nextMsgId)},
                        {"nextReplyId", QString::number(m_state->nextReplyId)},
                        {"nextSetId", QString::number(m_state->nextSetId)}};
@@ -726,6 +825,19 @@ void GatewayColleagueCircle::restoreState(const QJsonObject &saved)
     const QJsonObject covers = saved.value("covers").toObject();
     for (auto it = covers.begin(); it != covers.end(); ++it)
         m_state->covers.insert(it.key(), it.value().toObject());
+    const QJsonObject reminders = saved.value("reminders").toObject();
+    for (auto it = reminders.begin(); it != reminders.end(); ++it)
+        m_state->reminders.insert(it.key(), it.value().toInt());
+    if (saved.contains("follows")) {
+        m_state->follows.clear();
+        const QJsonObject follows = saved.value("follows").toObject();
+        for (auto it = follows.begin(); it != follows.end(); ++it) {
+            const QJsonObject mine = it.value().toObject();
+            for (auto f = mine.begin(); f != mine.end(); ++f)
+                m_state->follows[it.key()].insert(circleIdOf(f.key()), f.value().toString());
+        }
+        m_state->nextAttentId = qMax(circleIdOf(saved.value("nextAttentId").toString()), kFirstAttentId);
+    }
     m_state->nextMsgId = qMax(circleIdOf(saved.value("nextMsgId").toString()), kFirstMsgId);
     m_state->nextReplyId = qMax(circleIdOf(saved.value("nextReplyId").toString()), kFirstReplyId);
     m_state->nextSetId = qMax(circleIdOf(saved.value("nextSetId").toString()), qint64(1));

@@ -7,12 +7,18 @@
 //        80), one category by "clId", a text by "keyword"
 //   504  one post ("msId") of the asking member's company; others refused
 //   505, 506, 507, 522, 523  the member's reply ("msId", "content",
-//        "upId"), post deletion ("msId"), reply deletion ("reId"), praise
+//        "upId", a reply of that post), post deletion ("msId"), reply deletion ("reId"), praise
 //        and its withdrawal ("msId"), checked and announced as the control's
-//   513  posts of the members followed (every seeded member follows the
-//        other seeded members); 514 posts mentioning the member, one author
+//   513  posts of the members followed (at first every seeded member
+//        follows the other seeded members); 514 posts mentioning the member, one author
 //        by "memberId"
 //   509  the company's categories ("mCoId"), "size" of them after "nextId"
+//   511  follows ("status" 1) or unfollows (2) "memberId" of the same
+//        company; oneself or another company's member refused
+//   512  the asking member's follows, newest first, "size" of them below
+//        "nextId" (an "attentId")
+//   517, 518  the asking member's circle reminder in his company ("wType":
+//        2 on, 1 off; 2 until set; any other value refused)
 //   515  the asking member's cover ({"object"} only when he has one)
 //   516  sets the asking member's cover to "fileId", a file he uploaded
 //        under 519; anything else is refused with a message
@@ -57,6 +63,7 @@ public:
     static constexpr qint64 kFirstMsgId = 5000000001LL;
     static constexpr qint64 kFirstReplyId = 5100000001LL;
     static constexpr qint64 kFirstClId = 5200000001LL;
+    static constexpr qint64 kFirstAttentId = 5300000001LL;
 
     GatewayColleagueCircle(FakeGateway &gateway, GatewayMessages &messages);
     ~GatewayColleagueCircle();

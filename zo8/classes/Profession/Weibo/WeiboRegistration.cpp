@@ -1,10 +1,14 @@
 #include "WeiboRegistration.h"
 
+#include "Model/AttentionElementData.h"
 #include "Model/WeiboData.h"
 #include "Model/WeiboHeadImageData.h"
 #include "Model/WeiboReplyData.h"
 #include "Model/WeiboTypeData.h"
+#include "Screens/ContactAttentionsViewController.h"
+#include "Screens/WeiboAlertSettingViewController.h"
 #include "Screens/WeiboAtMeViewController.h"
+#include "Screens/WeiboDetailViewController.h"
 #include "Screens/WeiboMainViewController.h"
 #include "Screens/WeiboMyAttentionViewController.h"
 #include "Screens/WeiboPublishViewController.h"
@@ -22,6 +26,7 @@ void WeiboRegistration::registerWithHub()
     DatabaseConfiguration::registerRecordClass<WeiboReplyData>();
     DatabaseConfiguration::registerRecordClass<WeiboTypeData>();
     DatabaseConfiguration::registerRecordClass<WeiboHeadImageData>();
+    DatabaseConfiguration::registerRecordClass<AttentionElementData>();
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Share,
                                                   [] { return std::make_shared<ShareMessageHandle>(); });
 }
@@ -34,4 +39,7 @@ void WeiboRegistration::registerScreens()
     ControllerManager::registerScreen<WeiboMyAttentionViewController>(WeiboMyAttentionViewController::kIdentifier);
     ControllerManager::registerScreen<WeiboAtMeViewController>(WeiboAtMeViewController::kIdentifier);
     ControllerManager::registerScreen<WeiboPublishViewController>(WeiboPublishViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboDetailViewController>(WeiboDetailViewController::kIdentifier);
+    ControllerManager::registerScreen<WeiboAlertSettingViewController>(WeiboAlertSettingViewController::kIdentifier);
+    ControllerManager::registerScreen<ContactAttentionsViewController>(ContactAttentionsViewController::kIdentifier);
 }

@@ -15,6 +15,7 @@ public:
 
     void loadDataFromDB(const QVariant &nextId, Completion complete) override;
     void loadDataFromService(const QVariant &nextId, Completion complete) override;
+    bool searchable() const override { return false; }
 
 protected:
     virtual qint64 requestCode() const = 0;

@@ -1,6 +1,9 @@
 #include "WeiboViewControlle.h"
 
 #include "WeiboMainTableViewCell.h"
+#include "WeiboDetailViewController.h"
+
+#include "Profession/Weibo/Cells/WeiboSearchMainTableViewCell.h"
 
 #include "Profession/Weibo/Model/WeiboData.h"
 #include "Profession/Weibo/Model/WeiboReplyData.h"
@@ -17,6 +20,7 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/PelmoRecordStore.h"
@@ -30,11 +34,16 @@
 #include "foundation/NotificationCenter.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Share/Feed/CellUnreadMsg.h"
+#include "UIKit/QVRScreen.h"
 #include "UIKit/QVRTextView.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
 #include "component/text/UIExpandingTextView.h"
 
 #include "Network/NetworkUtil.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Label.h"
+#include "ui/NavigationItem.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
@@ -85,10 +94,62 @@ void sortPosts(QList<std::shared_ptr<WeiboData>> &posts)
 
 }  // namespace
 
+// The search display's table: its own rows, so that its scrolling never
+// reaches the feed's refresh controls.
+class WeiboSearchResults : public TableViewDataSource, public TableViewDelegate {
+public:
+    explicit WeiboSearchResults(WeiboViewControlle *screen) : m_screen(screen) {}
+
+    int numberOfSections(TableView *) override { return 2; }
+    int numberOfRowsInSection(TableView *, int section) override
+    {
+        return section == 1 && m_screen ? int(m_screen->m_searchData.size()) : 0;
+    }
+    int heightForRow(TableView *, const IndexPath &indexPath) override
+    {
+        if (!m_screen || indexPath.section != 1 || indexPath.row >= m_screen->m_searchData.size())
+            return 0;
+        return qCeil(WeiboSearchMainTableViewCell::calculate(*m_screen->m_searchData.at(indexPath.row)));
+    }
+    TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override
+    {
+        auto *cell = static_cast<WeiboSearchMainTableViewCell *>(
+            tableView->dequeueReusableCell(WeiboSearchMainTableViewCell::kIdentifier));
+        if (!cell)
+            cell = new WeiboSearchMainTableViewCell();
+        if (!m_screen || indexPath.row >= m_screen->m_searchData.size())
+            return cell;
+        cell->setKeyword(m_screen->m_searchBar ? m_screen->m_searchBar->text() : QString());
+        cell->setContainerViewController(m_screen);
+        cell->configuration(m_screen->m_searchData.at(indexPath.row));
+        return cell;
+    }
+    void willDisplayCell(TableView *, TableViewCell *, const IndexPath &indexPath) override
+    {
+        // The last result shown asks for the next page.
+        if (m_screen && indexPath.section == 1 && indexPath.row == m_screen->m_searchData.size() - 1
+            && m_screen->m_searchMore && !m_screen->m_searchLoading)
+            m_screen->loadSearchPage(QVariant(m_screen->m_searchData.last()->msgNumber()));
+    }
+    void didSelectRow(TableView *tableView, const IndexPath &indexPath) override
+    {
+        tableView->deselectRow(indexPath, true);
+        if (m_screen && indexPath.section == 1)
+            m_screen->openSearchResult(indexPath.row);
+    }
+
+private:
+    QPointer<WeiboViewControlle> m_screen;
+};
+
 WeiboViewControlle::WeiboViewControlle(QWidget *parent) : QVRRefreshBaseViewController(parent) {}
 
 WeiboViewControlle::~WeiboViewControlle()
 {
+    if (TableView *results = searchResultsTable()) {
+        results->setDataSource(nullptr);
+        results->setDelegate(nullptr);
+    }
     if (m_outboxToken)
         NotificationCenter::defaultCenter().removeObserver(m_outboxToken);
     if (m_toolBar)
@@ -130,6 +191,30 @@ void WeiboViewControlle::viewDidLoad()
     UIViewControllerPelmo::setBackButton(this);
     if (UIViewControllerPelmo::coId(this).isEmpty())
         UIViewControllerPelmo::setCoId(this, company());
+    QPointer<WeiboViewControlle> self(this);
+    m_searchBar = new CustomSearchBar(this);
+    m_searchBar->setObjectName(QStringLiteral("searchBar"));
+    m_searchBar->setPlaceholder(QStringLiteral("搜索"));
+    m_searchBar->setGeometry(0, 0, width(), SearchBar::kHeight);
+    m_displayViewController = new CustomSearchDisplayController(m_searchBar, this);
+    m_searchBar->setDisplayController(m_displayViewController);
+    m_searchResults = std::make_unique<WeiboSearchResults>(this);
+    if (TableView *results = m_displayViewController->searchResultsTableView()) {
+        results->setObjectName(QStringLiteral("searchResults"));
+        results->registerCell(WeiboSearchMainTableViewCell::kIdentifier, [] { return new WeiboSearchMainTableViewCell(); });
+        results->setSeparatorColor(QColor(0xE1, 0xE1, 0xE1));
+        results->setDataSource(m_searchResults.get());
+        results->setDelegate(m_searchResults.get());
+    }
+    m_searchBar->setTextChangedHandler([self](const QString &text) {
+        if (self)
+            self->searchBarTextDidChange(text);
+    });
+    connect(m_displayViewController, &CustomSearchDisplayController::activeChanged, this, [this](bool active) {
+        if (!active)
+            endSearch();
+    });
+    m_searchBar->hide();
     setRightButton();
     m_toolBar = WeiboToolBar::newToolBar();
     m_toolBar->setParent(this);
@@ -138,7 +223,6 @@ void WeiboViewControlle::viewDidLoad()
     tableView()->setSeparatorColor(QColor(0xE1, 0xE1, 0xE1));
     tableView()->registerCell(WeiboMainTableViewCell::kIdentifier, [] { return new WeiboMainTableViewCell(); });
     tableView()->registerCell(QStringLiteral("unreadMsg"), [] { return new CellUnreadMsg(); });
-    QPointer<WeiboViewControlle> self(this);
     m_outboxToken = NotificationCenter::defaultCenter().addObserver(
         PelmoViewControllerUpdate::transportStatusNotificationName(), [self](const Notification &n) {
             const auto entry = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(n.object));
@@ -650,6 +734,123 @@ void WeiboViewControlle::setRightButton()
         if (self)
             self->publicWeiboAction();
     });
+    if (!searchable())
+        return;
+    // The publish button stays outermost.
+    auto *find = new BarButtonItem(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("search.png")))), [self] {
+        if (self)
+            self->search();
+    }, this);
+    find->setObjectName(QStringLiteral("searchItem"));
+    QList<BarButtonItem *> items;
+    if (BarButtonItem *publish = navigationItem()->rightBarButtonItem())
+        items.append(publish);
+    items.append(find);
+    navigationItem()->setRightBarButtonItems(items);
+}
+
+// ---- search ----
+
+TableView *WeiboViewControlle::searchResultsTable() const
+{
+    return m_displayViewController ? m_displayViewController->searchResultsTableView() : nullptr;
+}
+
+void WeiboViewControlle::search()
+{
+    if (!m_searchBar)
+        return;
+    if (m_toolBar)
+        m_toolBar->hideWithAnimation(false);
+    m_searchBar->setGeometry(0, 0, width(), SearchBar::kHeight);
+    m_searchBar->show();
+    m_searchBar->raise();
+    m_displayViewController->setActive(true, true);
+    m_searchBar->becomeFirstResponder();
+}
+
+void WeiboViewControlle::searchBarTextDidChange(const QString &text)
+{
+    // An emptied text asks for nothing; the last results stay until the search ends.
+    if (text.trimmed().isEmpty())
+        return;
+    loadSearchPage(QVariant());
+}
+
+void WeiboViewControlle::loadSearchPage(const QVariant &nextId)
+{
+    const auto net = network();
+    const QString keyword = m_searchBar ? m_searchBar->text() : QString();
+    if (!net || keyword.trimmed().isEmpty())
+        return;
+    const qint64 before = idOf(nextId);
+    const int size = before ? kStorePage : (QVRScreen::width() == 414 ? 20 : 14);
+    auto param = ServiceParam::param(kFeedRequest, company());
+    if (before)
+        param->put(QStringLiteral("nextId"), QString::number(before));
+    param->put(QStringLiteral("forReply"), QStringLiteral("1"));
+    param->put(QStringLiteral("keyword"), keyword);
+    param->setSize(size);
+    if (m_type)
+        param->put(QStringLiteral("clId"), m_type->clId);
+    // A new text makes every answer still on its way stale.
+    if (!before)
+        ++m_searchGeneration;
+    const quint64 generation = m_searchGeneration;
+    m_searchLoading = true;
+    QPointer<WeiboViewControlle> self(this);
+    net->baseNetworkTask(
+        param,
+        [self, before, generation, size](const QVRResponsePtr &response) {
+            if (self)
+                ++self->m_searchAnswers;
+            if (!self || generation != self->m_searchGeneration)
+                return;
+            self->m_searchLoading = false;
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+            const auto page = answer ? RecordJson::decodeList<WeiboData>(answer->list) : QList<WeiboDataPtr>();
+            for (const auto &post : page)
+                post->setCoId(self->company());
+            if (!before)
+                self->m_searchData.clear();
+            self->m_searchData.append(page);
+            self->m_searchMore = page.size() >= size;
+            UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
+            if (TableView *results = self->searchResultsTable())
+                results->reloadData();
+        },
+        [self, generation](const QVRResponsePtr &error) {
+            if (self)
+                ++self->m_searchAnswers;
+            if (!self || generation != self->m_searchGeneration)
+                return;
+            self->m_searchLoading = false;
+            self->toast(failureText(error));
+        });
+}
+
+void WeiboViewControlle::endSearch()
+{
+    ++m_searchGeneration;
+    m_searchLoading = false;
+    m_searchMore = false;
+    if (m_searchBar)
+        m_searchBar->hide();
+    m_searchData.clear();
+    if (TableView *results = searchResultsTable())
+        results->reloadData();
+    tableView()->reloadData();
+}
+
+void WeiboViewControlle::openSearchResult(int row)
+{
+    if (row < 0 || row >= m_searchData.size() || !navigationController())
+        return;
+    ViewController *detail = ControllerManager::instantiateViewControllerWithIdentifier(WeiboDetailViewController::kIdentifier);
+    if (!detail)
+        return;
+    detail->setProperty("msgId", m_searchData.at(row)->msgId);
+    navigationController()->pushViewController(detail, true);
 }
 
 void WeiboViewControlle::publicWeiboAction()

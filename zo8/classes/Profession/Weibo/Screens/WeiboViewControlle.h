@@ -7,6 +7,9 @@
 // replaces it; paging goes back by post id (from the store while offline).
 // Rows act through the reply bar (505), praise (522, 523, shown at once and
 // rolled back on a refusal), deletions (506, 507), links and places.
+// The search button searches the company's posts on the server (503 with
+// "keyword", a first page per change of the text); results are never
+// stored and open the post's detail.
 //
 // Subclasses (the main feed with its cover header, the followed and @me
 // feeds) replace the hooks: unReadCount, lastMessage, setRightButton and
@@ -22,6 +25,9 @@
 #include <memory>
 
 class AtContactTool;
+class CustomSearchBar;
+class CustomSearchDisplayController;
+class WeiboSearchResults;
 class PelmoMsgReceivedModel;
 class PelmoMsgSenderModel;
 class WeiboData;
@@ -70,6 +76,24 @@ public:
     void update() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
     void msgCenterAction();
+
+    // --- search
+    // Whether the screen offers the server search (the feeds of one kind
+    // of post do not).
+    virtual bool searchable() const { return true; }
+    void search();
+    void searchBarTextDidChange(const QString &text);
+    // A page of results for the bar's text; later pages after nextId.
+    void loadSearchPage(const QVariant &nextId);
+    // Hides the bar, drops the results, lets the feed page again.
+    void endSearch();
+    CustomSearchBar *searchBar() const { return m_searchBar; }
+    CustomSearchDisplayController *displayViewController() const { return m_displayViewController; }
+    QList<std::shared_ptr<WeiboData>> searchData() const { return m_searchData; }
+    TableView *searchResultsTable() const;
+    // Answers received, the dropped ones included.
+    quint64 searchAnswers() const { return m_searchAnswers; }
+    void openSearchResult(int row);
     // Hides the reply bar and every open reply menu.
     void tapAction();
 
@@ -119,7 +143,16 @@ private:
     void openBar(const QString &place, const std::shared_ptr<WeiboData> &post,
                  const std::shared_ptr<WeiboReplyData> &reply);
 
+    friend class WeiboSearchResults;
     std::shared_ptr<WeiboTypeData> m_type;
+    CustomSearchBar *m_searchBar = nullptr;
+    CustomSearchDisplayController *m_displayViewController = nullptr;
+    std::unique_ptr<WeiboSearchResults> m_searchResults;
+    QList<std::shared_ptr<WeiboData>> m_searchData;
+    quint64 m_searchGeneration = 0;  // answers to an earlier text are dropped
+    quint64 m_searchAnswers = 0;
+    bool m_searchMore = false;
+    bool m_searchLoading = false;
     std::shared_ptr<WeiboData> m_currentData;
     std::shared_ptr<AtContactTool> m_atContactTool;
     WeiboToolBar *m_toolBar = nullptr;
