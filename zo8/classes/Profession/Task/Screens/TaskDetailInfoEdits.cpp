@@ -118,7 +118,11 @@ void TaskDetailViewController::messageAlert(bool on)
             syncRow(*task);
             if (!self)
                 return;
-            if (self->m_muteSwitch && self->m_task == task) {
+            // A reload meanwhile may have replaced the screen's record of
+            // this task; the server's refusal holds for that one too.
+            if (self->m_task && self->m_task != task && self->m_task->tkId == task->tkId)
+                self->m_task->tmRemind = before;
+            if (self->m_muteSwitch && self->m_task && self->m_task->tkId == task->tkId) {
                 const QSignalBlocker quiet(self->m_muteSwitch);
                 self->m_muteSwitch->setOn(before == QLatin1String("2"));
             }
