@@ -12,6 +12,7 @@
 #include "Lists/TaskSearchViewController.h"
 #include "Lists/TaskSelectViewController.h"
 #include "Detail/TaskMembersListViewController.h"
+#include "Progress/ReplyProgressViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
 #include "Screens/TaskDetailViewController.h"
@@ -59,6 +60,7 @@ void TaskRegistration::registerScreens()
                                                                        AlertSettingViewController::kIdentifier);
     ControllerManager::registerScreen<TaskDetailViewController>(TaskDetailViewController::kIdentifier);
     ControllerManager::registerScreen<TaskMembersListViewController>(TaskMembersListViewController::kIdentifier);
+    ControllerManager::registerScreen<ReplyProgressViewController>(ReplyProgressViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kDetailNavIdentifier,
                                                                        TaskDetailViewController::kIdentifier);
 }

@@ -71,7 +71,12 @@ void TaskDetailViewController::addAction()
             files->uploadFileAction();
         return;
     }
-    // The progress composer and the task form come with their own screens.
+    if (m_tab == Progress) {
+        if (auto *progress = qobject_cast<TaskDetailPorgressViewController *>(tabScreen(Progress)))
+            progress->compose();
+        return;
+    }
+    // The task form comes with its own screen.
     Log::info(QStringLiteral("the composer of tab %1 is not in this build").arg(int(m_tab)));
 }
 
