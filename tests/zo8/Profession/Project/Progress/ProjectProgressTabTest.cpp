@@ -34,13 +34,15 @@ protected:
         ProjectTest::SetUp();
         db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
         db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
-        const QStringList people[] = {{"10001", "张伟"}, {"10002", "李娜"}, {"10003", "王强"}};
+        // A number each: a person without one cannot be mentioned.
+        const QStringList people[] = {{"10001", "张伟", "13800000001"}, {"10002", "李娜", "13800000002"}, {"10003", "王强", "13912345678"}};
         for (const QStringList &p : people) {
             auto c = std::make_shared<CompanyContactData>();
             c->setUserMid(kMid);
             c->mid = p.at(0);
             c->setCoId(kCoId);
             c->mName = p.at(1);
+            c->setmobileValue(p.at(2));
             c->status = 1;
             ASSERT_TRUE(c->inserToStorage());
         }

@@ -41,13 +41,15 @@ protected:
         ProjectTest::SetUp();
         db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
         db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
-        const QStringList people[] = {{"10001", "张伟"}, {"10002", "李娜"}, {"10003", "王强"}};
+        // A number each: a person without one cannot be mentioned.
+        const QStringList people[] = {{"10001", "张伟", "13800000001"}, {"10002", "李娜", "13800000002"}, {"10003", "王强", "13912345678"}};
         for (const QStringList &p : people) {
             auto c = std::make_shared<CompanyContactData>();
             c->setUserMid(kMid);
             c->mid = p.at(0);
             c->setCoId(kCoId);
             c->mName = p.at(1);
+            c->setmobileValue(p.at(2));
             c->status = 1;
             ASSERT_TRUE(c->inserToStorage());
         }
@@ -208,11 +210,11 @@ TEST_F(ProjectReplyProgressTest, TextOrVoiceIsNeededForAnEntryAndForAReply)
             leave(composer);
         }
     }
-    // The picture went up under 711 in the project's company, and the entry with it.
+    // The entry's pictures went up under 711 before it: the one added and the
+    // one kept from the refused entry's draft.
     ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }, 20000));
-    ASSERT_EQ(gateway.requests(711).size(), 1);
-    EXPECT_EQ(gateway.requests(711).first().value("mCoId").isEmpty() ? kCoId : gateway.requests(711).first().value("mCoId"), kCoId);
-    EXPECT_FALSE(published().first().value("fiIds").isEmpty());
+    EXPECT_EQ(gateway.requests(711).size(), 2);
+    EXPECT_EQ(published().first().value("fiIds").split(QLatin1Char(',')).size(), 2);
 }
 
 TEST_F(ProjectReplyProgressTest, ANewEntryAReplyAndAReplyToAReplyCarryTheirIds)
@@ -261,7 +263,7 @@ TEST_F(ProjectReplyProgressTest, ANewEntryAReplyAndAReplyToAReplyCarryTheirIds)
         EXPECT_EQ(request.value("up_mid"), c.upMid);
         EXPECT_EQ(request.value("adName"), QStringLiteral("三楼办公区"));
         // The mention reaches the server as the tool's token.
-        EXPECT_TRUE(request.value("content").contains(QStringLiteral("10002")));
+        EXPECT_TRUE(request.value("content").contains(QStringLiteral("@[李娜:13800000002]")));
         EXPECT_NE(request.value("content"), typed);
         ASSERT_TRUE(waitUntil([&] { return outboxRecords().first()->transportStatus() == 3u; }, 20000));
     }

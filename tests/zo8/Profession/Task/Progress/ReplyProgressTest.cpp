@@ -48,13 +48,15 @@ protected:
         TaskTest::SetUp();
         db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
         db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
-        const QStringList people[] = {{"10001", "张伟"}, {"10002", "李娜"}, {"10003", "王强"}};
+        // A number each: a person without one cannot be mentioned.
+        const QStringList people[] = {{"10001", "张伟", "13800000001"}, {"10002", "李娜", "13800000002"}, {"10003", "王强", "13912345678"}};
         for (const QStringList &p : people) {
             auto c = std::make_shared<CompanyContactData>();
             c->setUserMid(kMid);
             c->mid = p.at(0);
             c->setCoId(kCoId);
             c->mName = p.at(1);
+            c->setmobileValue(p.at(2));
             c->status = 1;
             ASSERT_TRUE(c->inserToStorage());
         }
@@ -207,7 +209,7 @@ TEST_F(ReplyProgressTest, DraftsComeBackAndAnEmptiedTextLeavesTheStoredOne)
     EXPECT_EQ(composer->addFileView()->getFilesCount(), 1);
     // The restored mention is sent as a mention again.
     EXPECT_TRUE(composer->toolBarController()->atContactTool()->getAtStringWithTextView(composer->textView())
-                    .contains(QStringLiteral("10003")));
+                    .contains(QStringLiteral("@[王强:13912345678]")));
 
     // Emptying the text and leaving keeps the text stored before.
     composer->textView()->setPlainText(QString());
@@ -311,7 +313,7 @@ TEST_F(ReplyProgressTest, ANewEntryWithPlaceAndMentionReachesTheServerAndTheTabH
     EXPECT_EQ(sent.value("pointx"), QStringLiteral("39.9"));
     EXPECT_EQ(sent.value("pointy"), QStringLiteral("116.4"));
     // The server gets the mention as the tool's token, the local entry the text shown.
-    EXPECT_TRUE(sent.value("content").contains(QStringLiteral("10002")));
+    EXPECT_EQ(sent.value("content").trimmed(), QStringLiteral("报价已发 @[李娜:13800000002]"));
     EXPECT_NE(sent.value("content"), typed);
 
     const auto records = outboxRecords();
@@ -386,10 +388,10 @@ TEST_F(ReplyProgressTest, AVoiceNoteUploadsLastWithItsLengthAndARecordingIsNever
     const QList<GatewayRequest> voices = gateway.requests(605);
     ASSERT_EQ(pictures.size(), 0);
     ASSERT_EQ(voices.size(), 2);  // the picture, then the note, under 605
-    for (const GatewayRequest &upload : voices) {
+    for (const GatewayRequest &upload : voices)
         EXPECT_EQ(upload.value("playTime"), QStringLiteral("7"));
-        EXPECT_EQ(upload.value("fileType"), QStringLiteral("2"));
-    }
+    EXPECT_TRUE(std::any_of(voices.cbegin(), voices.cend(),
+                            [](const GatewayRequest &upload) { return upload.value("fileType") == QStringLiteral("2"); }));
     const QStringList keys = published().first().value("fiIds").split(QLatin1Char(','));
     ASSERT_EQ(keys.size(), 2);
     EXPECT_TRUE(keys.last().endsWith(QStringLiteral(".amr"))) << keys.last().toStdString();

@@ -7,6 +7,7 @@
 #include "Profession/Project/Model/ProjectProgressData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Model/RecordJson.h"
@@ -34,6 +35,7 @@
 #include "UIKit/QVRScreen.h"
 
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -44,6 +46,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 #include <any>
@@ -108,6 +111,8 @@ ProjectDetailProgressViewController::ProjectDetailProgressViewController(QWidget
 
 ProjectDetailProgressViewController::~ProjectDetailProgressViewController()
 {
+    if (m_outboxObserver)
+        NotificationCenter::defaultCenter().removeObserver(m_outboxObserver);
     if (PlayAudio::sharePlayAudio()->delegate() == this)
         PlayAudio::sharePlayAudio()->setDelegate(nullptr);
 }
@@ -161,6 +166,13 @@ void ProjectDetailProgressViewController::viewDidLoad()
     footer->setFixedSize(QVRScreen::width(), 100);
     tableView()->setTableFooterView(footer);
     PlayAudio::sharePlayAudio()->setDelegate(this);
+    // The outbox is followed while a composer covers the screen as well.
+    QPointer<ProjectDetailProgressViewController> outboxSelf(this);
+    m_outboxObserver = NotificationCenter::defaultCenter().addObserver(
+        PelmoTransportNotification::statusName(), [outboxSelf](const Notification &note) {
+            if (outboxSelf)
+                outboxSelf->followOutbox(note);
+        });
     // The publish button floats over the list's lower right corner; without
     // a composer in the build there is none.
     if (ControllerManager::contains(kComposer)) {
@@ -406,7 +418,12 @@ bool ProjectDetailProgressViewController::shouldUpdateForPushData(qint64 kinds)
 
 // ---------------------------------------------------------------- outbox
 
-void ProjectDetailProgressViewController::uploadStatusChanged(const Notification &notification)
+void ProjectDetailProgressViewController::uploadStatusChanged(const Notification &)
+{
+    // Followed by the screen's own observer, which stays while it is covered.
+}
+
+void ProjectDetailProgressViewController::followOutbox(const Notification &notification)
 {
     const auto record = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
     if (!record || record->msgType != getMsgType())
@@ -419,6 +436,9 @@ void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<P
     const Entry entry = record ? entryFromOutbox(*record) : nullptr;
     if (!entry || idValue(entry->pjId) != idValue(m_pjId))
         return;
+    // Once sent, the record holds the server's answer, which names no root:
+    // a root is what answers nothing.
+    entry->root = entry->root || idValue(entry->prId) == 0;
     // The row reads its state (waiting, sending, failed) from the record.
     entry->local = true;
     entry->relateTransportId = quint64(record->transportId());
@@ -426,8 +446,9 @@ void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<P
     Entries list = m_progressDatas.value_or(Entries());
     if (entry->root && record->transportStatus() == 3) {
         // Sent: the server's page brings it with its own id, so that it can
-        // be answered, and a later stored load still finds it.
-        loadDataFromService(QVariant(), {});
+        // be answered, and a later stored load still finds it. Asked once the
+        // outbox has finished with its answer.
+        QTimer::singleShot(0, this, [this] { loadDataFromService(QVariant(), {}); });
         return;
     }
     if (entry->root) {

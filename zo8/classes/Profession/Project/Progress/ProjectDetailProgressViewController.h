@@ -69,6 +69,7 @@ public:
     void clear() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
     void uploadStatusChanged(const Notification &notification) override;
+    void followOutbox(const Notification &notification);
 
     void addDynamicAction();
     void reply(const Entry &answered);
@@ -118,6 +119,7 @@ private:
     ProjectDataPtr m_project;
     std::optional<Entries> m_progressDatas;
     std::shared_ptr<WorkProgressData> m_playData;
+    int m_outboxObserver = 0;
     ProjectProgressCellOwner *m_cellOwner = nullptr;  // a child QObject
     QWidget *m_publish = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "Profession/Project/Model/ProjectProgressData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -22,6 +23,7 @@
 #include "UIKit/QVRScreen.h"
 
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/ImageView.h"
 #include "ui/TableView.h"
 
@@ -45,6 +47,8 @@ ProjectSingleDetailProgressViewController::ProjectSingleDetailProgressViewContro
 
 ProjectSingleDetailProgressViewController::~ProjectSingleDetailProgressViewController()
 {
+    if (m_outboxObserver)
+        NotificationCenter::defaultCenter().removeObserver(m_outboxObserver);
     if (PlayAudio::sharePlayAudio()->delegate() == this)
         PlayAudio::sharePlayAudio()->setDelegate(nullptr);
 }
@@ -61,6 +65,13 @@ void ProjectSingleDetailProgressViewController::viewDidLoad()
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
         empty->hide();
     PlayAudio::sharePlayAudio()->setDelegate(this);
+    // The outbox is followed while a composer covers the screen as well.
+    QPointer<ProjectSingleDetailProgressViewController> outboxSelf(this);
+    m_outboxObserver = NotificationCenter::defaultCenter().addObserver(
+        PelmoTransportNotification::statusName(), [outboxSelf](const Notification &note) {
+            if (outboxSelf)
+                outboxSelf->followOutbox(note);
+        });
     loadDataFromServer();
 }
 
@@ -141,7 +152,12 @@ void ProjectSingleDetailProgressViewController::loadDataFromServer()
     UIViewControllerPelmo::setRequest(this, request);
 }
 
-void ProjectSingleDetailProgressViewController::uploadStatusChanged(const Notification &notification)
+void ProjectSingleDetailProgressViewController::uploadStatusChanged(const Notification &)
+{
+    // Followed by the screen's own observer, which stays while it is covered.
+}
+
+void ProjectSingleDetailProgressViewController::followOutbox(const Notification &notification)
 {
     const auto record = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
     if (record && record->msgType == getMsgType() && record->transportStatus() == 3)

@@ -41,6 +41,7 @@ public:
     void update() override { loadDataFromServer(); }
     bool shouldUpdateForPushData(qint64 kinds) override { return (kinds & 16) != 0; }
     void uploadStatusChanged(const Notification &notification) override;
+    void followOutbox(const Notification &notification);
 
     void replyAction(const std::shared_ptr<ProjectProgressData> &answered);
     void deleteReply(const std::shared_ptr<ProjectProgressData> &reply);
@@ -65,4 +66,5 @@ private:
     QString m_rpId;
     std::shared_ptr<ProjectProgressData> m_progress;
     std::shared_ptr<WorkProgressData> m_playData;
+    int m_outboxObserver = 0;
 };
