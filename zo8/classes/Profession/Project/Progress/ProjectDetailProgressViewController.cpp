@@ -179,13 +179,15 @@ void ProjectDetailProgressViewController::viewDidLoad()
         auto *publish = new Button(QStringLiteral("发动态"), this);
         publish->setObjectName(QStringLiteral("btnPublish"));
         publish->setTitleColor(Qt::white);
-        publish->setStyleSheet(QStringLiteral("#btnPublish{background:#3C76DE;border-radius:22px;}"));
+        publish->setBackgroundColor(QColor(0x3C, 0x76, 0xDE));
+        publish->setCornerRadius(22);
         QPointer<ProjectDetailProgressViewController> self(this);
         publish->setAction([self] {
             if (self)
                 self->addDynamicAction();
         });
         publish->resize(88, 44);
+        publish->show();
         publish->raise();
         m_publish = publish;
     }
