@@ -1,11 +1,13 @@
-// The single project entry a notice opens: loaded by its id (above 2^31)
-// with its replies from "childReplys" or, when that is empty, "tsReplys";
-// a reply deleted at once and put back when the server refuses.
+// The single project entry a notice opens: the notice names the project and
+// the root; the entry is loaded by its id (above 2^31) with its replies from
+// "childReplys" or, when that is empty, "tsReplys"; a reply deleted at once
+// and put back when the server refuses.
 
 #include "../ProjectFixture.h"
 
 #include "Profession/Project/Progress/ProjectSingleDetailProgressViewController.h"
 
+#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "TestSupport.h"
@@ -84,4 +86,29 @@ TEST_F(ProjectSingleProgressTest, ARefusedReplyDeletionPutsTheReplyBack)
     EXPECT_EQ(replies(screen), 1);
     ASSERT_TRUE(waitUntil([&] { return replies(screen) == 2; }));
     EXPECT_EQ(gateway.requests(812).last().value("rpId"), reply->rpId);
+}
+
+TEST_F(ProjectSingleProgressTest, ANoticeNamesTheProjectAndTheRootItOpens)
+{
+    // A root (whose root the server writes as "0") and a reply under it.
+    const struct {
+        QJsonObject entry;
+        QString childKey;
+    } cases[] = {
+        {entryJson(kOffice, "8100000007", "水电改造已完成"), "8100000007"},
+        {[] {
+             QJsonObject reply = entryJson(kOffice, "8100000011", "收到");
+             reply.insert("prId", "8100000007");
+             return reply;
+         }(),
+         "8100000007"},
+    };
+    for (const auto &c : cases) {
+        const auto notice = projectMessage(820, c.entry, 8);
+        const QVRJsonModelPtr entity = notice->object();
+        const auto *display = dynamic_cast<const PelmoMessageDisplayProtocol *>(entity.get());
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->displayMainKey(), kOffice);
+        EXPECT_EQ(display->displayChildKey(), c.childKey);
+    }
 }

@@ -28,6 +28,7 @@
 #include "ui/TableView.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 
@@ -72,7 +73,8 @@ void ProjectSingleDetailProgressViewController::viewDidLoad()
             if (outboxSelf)
                 outboxSelf->followOutbox(note);
         });
-    loadDataFromServer();
+    // The opener sets the ids right after making the screen.
+    QTimer::singleShot(0, this, [this] { loadDataFromServer(); });
 }
 
 void ProjectSingleDetailProgressViewController::viewWillDisappear(bool animated)
