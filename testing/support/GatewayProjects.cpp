@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QJsonDocument>
 #include <QMap>
+#include <QMimeDatabase>
 #include <QSet>
 
 #include <mutex>
@@ -93,6 +94,7 @@ struct GatewayProjects::State {
     QHash<qint64, QSet<QString>> muted;          // members who muted the project
     qint64 nextPj = kFirstPjId;
     qint64 nextRp = kFirstRpId;
+    QHash<QString, int> voiceLengths;  // seconds of the voice notes uploaded with 605, by key
 
     using Outbox = QList<QPair<QString, QJsonObject>>;
 
@@ -413,6 +415,12 @@ QJsonObject GatewayProjects::apply(const QJsonObject &event)
     return answer;
 }
 
+QList<QJsonObject> GatewayProjects::progressOf(const QString &pjId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->progress.value(projectIdOf(pjId));
+}
+
 QJsonObject GatewayProjects::project(const QString &pjId) const
 {
     std::lock_guard lock(m_state->mutex);
@@ -583,6 +591,7 @@ void GatewayProjects::install()
     });
     installScreens();
     installMembers();
+    installProgress();
     m_gateway.onLocal(QStringLiteral("project"), [this](const GatewayRequest &r) {
         QJsonObject body = QJsonDocument::fromJson(r.body).object();
         if (body.isEmpty()) {
@@ -1090,5 +1099,162 @@ void GatewayProjects::installMembers()
             list.append(state->projectFor(*it, mid));
         }
         return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+}
+
+void GatewayProjects::installProgress()
+{
+    const auto state = m_state;
+    FakeGateway &gateway = m_gateway;
+    GatewayMessages &messages = m_messages;
+    m_gateway.on(820, [state, &gateway, &messages](const GatewayRequest &r) {
+        const QString me = r.value("mid");
+        QJsonArray attached;
+        for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (!gateway.hasFile(key))
+                return projectFailure(QStringLiteral("文件不存在"));
+            const QString mime =
+                QMimeDatabase().mimeTypeForFile(key.section(QLatin1Char('/'), -1), QMimeDatabase::MatchExtension).name();
+            QJsonObject file{{"id", key}, {"url", key}, {"name", key.section(QLatin1Char('/'), -1)}, {"mime", mime},
+                             {"type", mime.startsWith(QLatin1String("image/"))   ? "1"
+                                      : mime.startsWith(QLatin1String("audio/")) ? "2"
+                                      : mime.startsWith(QLatin1String("video/")) ? "3"
+                                                                                 : "4"},
+                             {"fileSize", QString::number(double(gateway.file(key).size()) / 1024.0, 'f', 2)}};
+            std::lock_guard lock(state->mutex);
+            if (state->voiceLengths.contains(key)) {
+                file.insert("type", "2");
+                file.insert("playTime", state->voiceLengths.value(key));
+            }
+            attached.append(file);
+        }
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(state->mutex);
+            const qint64 id = projectIdOf(r.value("pjId"));
+            if (!id || !state->projects.contains(id))
+                return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            const QJsonObject project = state->projects.value(id);
+            if (!state->membersOf(project).contains(me))
+                return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+            const QString text = r.value("content");
+            if (text.trimmed().isEmpty() && attached.isEmpty() && r.value("addr").isEmpty())
+                return projectFailure(QStringLiteral("内容不能为空"));
+            const QString coId = projectText(project.value("coId"));
+            QJsonObject entry{{"rpId", QString::number(state->nextRp++)}, {"pjId", QString::number(id)}, {"mid", me},
+                              {"content", text}, {"cDate", QString::number(projectNowMs())}, {"coId", coId},
+                              {"prId", "0"}};
+            if (!attached.isEmpty())
+                entry.insert("files", attached);
+            for (const char *key : {"addr", "adName", "prov", "city", "dist", "street", "stNum"}) {
+                if (!r.value(key).isEmpty())
+                    entry.insert(QLatin1String(key), r.value(key));
+            }
+            if (!r.value("pointx").isEmpty()) {
+                entry.insert("px", r.value("pointx"));
+                entry.insert("py", r.value("pointy"));
+            }
+            QList<QJsonObject> &entries = state->progress[id];
+            const qint64 upId = projectIdOf(r.value("upId"));
+            if (upId) {
+                qsizetype root = -1;
+                QString author;
+                for (qsizetype i = 0; i < entries.size() && root < 0; ++i) {
+                    if (projectIdOf(projectText(entries[i].value("rpId"))) == upId) {
+                        root = i;
+                        author = projectText(entries[i].value("mid"));
+                    }
+                    for (const QJsonValue &reply : entries[i].value("childReplys").toArray()) {
+                        if (root < 0 && projectIdOf(projectText(reply.toObject().value("rpId"))) == upId) {
+                            root = i;
+                            author = projectText(reply.toObject().value("mid"));
+                        }
+                    }
+                }
+                if (root < 0)
+                    return projectFailure(QStringLiteral("该动态不存在或已被删除"));
+                entry.insert("prId", entries[root].value("rpId"));
+                entry.insert("upId", QString::number(upId));
+                // Only the answered one's author is kept as "up_mid".
+                if (!r.value("up_mid").isEmpty() && r.value("up_mid") == author)
+                    entry.insert("up_mid", author);
+                QJsonArray replies = entries[root].value("childReplys").toArray();
+                replies.append(entry);
+                entries[root].insert("childReplys", replies);
+            } else {
+                entries.append(entry);
+            }
+            const QString warn =
+                QStringLiteral("%1：%2").arg(state->nameOf(me), text.isEmpty() ? QStringLiteral("[附件]") : text);
+            state->send(out, project, me, {},
+                        [&](const QString &to) { return state->message(820, entry, warn, project, me, to); });
+            answer = QJsonObject{{"ret", 0}, {"object", entry}};
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            messages.queue(to, message);
+        return answer;
+    });
+    m_gateway.on(808, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = projectIdOf(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
+            return projectFailure(QStringLiteral("该项目仅项目成员可见"), refusal);
+        const QList<QJsonObject> entries = state->progress.value(id);
+        QJsonArray list;
+        if (const qint64 one = projectIdOf(r.value("rpId"))) {
+            for (const QJsonObject &root : entries) {
+                bool holds = projectIdOf(projectText(root.value("rpId"))) == one;
+                for (const QJsonValue &reply : root.value("childReplys").toArray())
+                    holds = holds || projectIdOf(projectText(reply.toObject().value("rpId"))) == one;
+                if (holds)
+                    list.append(root);
+            }
+            return QJsonObject{{"ret", 0}, {"list", list}};
+        }
+        const qint64 before = projectIdOf(r.value("nextId"));
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        for (auto it = entries.crbegin(); it != entries.crend() && list.size() < size; ++it) {
+            if (before && projectIdOf(projectText(it->value("rpId"))) >= before)
+                continue;
+            list.append(*it);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    m_gateway.on(812, [this, state](const GatewayRequest &r) {
+        const qint64 rpId = projectIdOf(r.value("rpId"));
+        QString pjId;
+        {
+            std::lock_guard lock(state->mutex);
+            for (auto it = state->progress.cbegin(); rpId && it != state->progress.cend() && pjId.isEmpty(); ++it) {
+                for (const QJsonObject &root : *it) {
+                    bool holds = projectIdOf(projectText(root.value("rpId"))) == rpId;
+                    for (const QJsonValue &reply : root.value("childReplys").toArray())
+                        holds = holds || projectIdOf(projectText(reply.toObject().value("rpId"))) == rpId;
+                    if (holds)
+                        pjId = QString::number(it.key());
+                }
+            }
+        }
+        if (pjId.isEmpty())
+            return projectFailure(QStringLiteral("该动态不存在或已被删除"));
+        const QJsonObject answer = apply(QJsonObject{
+            {"action", "deleteProgress"}, {"from", r.value("mid")}, {"pjId", pjId}, {"rpId", QString::number(rpId)}});
+        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
+    });
+    // Voice notes come up with 605 and their length.
+    const FakeGateway::RawHandler upload = m_gateway.uploadHandler();
+    m_gateway.onUploadRaw([state, upload](const GatewayRequest &r) {
+        const GatewayResponse response = upload(r);
+        if (r.itype == 605) {
+            const QString key =
+                projectText(QJsonDocument::fromJson(response.body).object().value("object").toObject().value("id"));
+            std::lock_guard lock(state->mutex);
+            if (!key.isEmpty())
+                state->voiceLengths.insert(key, r.value("playTime").toInt());
+        }
+        return response;
     });
 }

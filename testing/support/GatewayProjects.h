@@ -36,6 +36,15 @@
 //        company only; an empty list and removing the principal refused
 //   851  the projects of a company ("mCoId") the member may see, newest
 //        first, paged by "nextId"; another company refused
+//   820  a new progress entry ("pjId", "content", "fiIds", a place) or a
+//        reply ("upId": an entry or a reply, "up_mid" kept when it names
+//        the answered one's author): members only, an empty entry refused;
+//        answers the entry in "object" and queues an 820
+//   808  a project's feed, newest roots first with their replies in
+//        "childReplys", "size" of them older than "nextId"; with "rpId" the
+//        one root holding that entry; members and those who may see it
+//   812  delete an entry or reply ("rpId"): its author or a role above 1
+//        in the project's company; an 812 queued
 // Ids are 64-bit; malformed ids are refused.
 //
 // World section "projects":
@@ -84,6 +93,8 @@ public:
     // The project as the server answers it; empty when there is none.
     QJsonObject project(const QString &pjId) const;
     QStringList projectIds() const;
+    // A project's root entries, oldest first, replies in "childReplys".
+    QList<QJsonObject> progressOf(const QString &pjId) const;
     // What a restart keeps (GatewayStateFile).
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
@@ -93,6 +104,8 @@ private:
     void installScreens();
     // 817 members, 815/816/818 staffing, 851 the move picker's pages.
     void installMembers();
+    // 820 publish, 808 the feed and one entry, 812 delete an entry.
+    void installProgress();
 
     struct State;
     FakeGateway &m_gateway;

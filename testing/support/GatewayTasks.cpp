@@ -63,6 +63,7 @@ struct GatewayTasks::State {
     QHash<QString, QMap<qint64, QJsonObject>> reminders;
     // Each member's message switch of a task ("tmRemind"), by "mid+tkId".
     QHash<QString, QString> mutes;
+    QHash<QString, int> voiceLengths;  // seconds of the voice notes uploaded with 605, by key
 
     using Outbox = QList<QPair<QString, QJsonObject>>;
 
@@ -692,6 +693,68 @@ struct GatewayTasks::State {
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     }
 
+    // 706: a new entry of a task, or a reply ("upId") to an entry or a
+    // reply; members of the task only, and never an empty entry.
+    QJsonObject publishLocked(const GatewayRequest &r, const QJsonArray &fileObjects, Outbox &out)
+    {
+        const QString me = r.value("mid");
+        const qint64 id = GatewayValues::idOf(r.value("tkId"));
+        if (!id || !tasks.contains(id))
+            return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
+        const QJsonObject task = tasks.value(id);
+        if (!concerned(task).contains(me))
+            return GatewayValues::failure(QStringLiteral("不是任务成员"));
+        const QString text = r.value("content");
+        if (text.trimmed().isEmpty() && fileObjects.isEmpty() && r.value("addr").isEmpty())
+            return GatewayValues::failure(QStringLiteral("内容不能为空"));
+        const QString coId = GatewayValues::text(task.value("coId"));
+        QJsonObject entry = newEntry(id, me, text, coId, taskNowMs());
+        if (!fileObjects.isEmpty())
+            entry.insert("files", QString::fromUtf8(QJsonDocument(fileObjects).toJson(QJsonDocument::Compact)));
+        for (const char *key : {"addr", "adName", "prov", "city", "dist", "street", "stNum"}) {
+            if (!r.value(key).isEmpty())
+                entry.insert(key, r.value(key));
+        }
+        if (!r.value("pointx").isEmpty()) {
+            entry.insert("px", r.value("pointx"));
+            entry.insert("py", r.value("pointy"));
+        }
+        QList<QJsonObject> &entries = progress[id];
+        const QString upId = r.value("upId");
+        if (GatewayValues::idOf(upId)) {
+            // The answered entry is a root or one of its replies.
+            qsizetype root = -1;
+            QString answeredAuthor;
+            for (qsizetype i = 0; i < entries.size() && root < 0; ++i) {
+                if (GatewayValues::idOf(GatewayValues::text(entries[i].value("rpId"))) == GatewayValues::idOf(upId)) {
+                    root = i;
+                    answeredAuthor = GatewayValues::text(entries[i].value("mid"));
+                }
+                for (const QJsonValue &reply : entries[i].value("childReplys").toArray()) {
+                    if (root < 0
+                        && GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == GatewayValues::idOf(upId)) {
+                        root = i;
+                        answeredAuthor = GatewayValues::text(reply.toObject().value("mid"));
+                    }
+                }
+            }
+            if (root < 0)
+                return GatewayValues::failure(QStringLiteral("该进展不存在或已被删除"));
+            entry.insert("prId", entries[root].value("rpId"));
+            entry.insert("upId", QString::number(GatewayValues::idOf(upId)));
+            entry.insert("up_mid", answeredAuthor);
+            QJsonArray replies = entries[root].value("childReplys").toArray();
+            replies.append(entry);
+            entries[root].insert("childReplys", replies);
+        } else {
+            entry.insert("root", true);
+            entries.append(entry);
+        }
+        const QString shown = text.isEmpty() ? QStringLiteral("[附件]") : text;
+        send(out, task, me, message(706, entry, QStringLiteral("%1：%2").arg(nameOf(me), shown), coId), {});
+        return QJsonObject{{"ret", 0}, {"object", entry}};
+    }
+
     QJsonObject fileFor(const QString &key, const QString &from, qint64 tkId, qint64 when, const QString &mime,
                         qint64 bytes) const
     {
@@ -872,6 +935,12 @@ QJsonObject GatewayTasks::task(const QString &tkId) const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->tasks.value(GatewayValues::idOf(tkId));
+}
+
+QList<QJsonObject> GatewayTasks::progressOf(const QString &tkId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->progress.value(GatewayValues::idOf(tkId));
 }
 
 QStringList GatewayTasks::taskIds() const
@@ -1278,6 +1347,37 @@ void GatewayTasks::installTabs()
             mimes.insert(key, mime);
         }
         return changing([&](State::Outbox &out) { return state->attachLocked(r, mimes, sizes, out); });
+    });
+    m_gateway.on(706, [state, changing, &gateway](const GatewayRequest &r) {
+        QJsonArray fileObjects;
+        const qint64 now = taskNowMs();
+        for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (!gateway.hasFile(key))
+                return GatewayValues::failure(QStringLiteral("文件不存在"));
+            const QString mime =
+                QMimeDatabase().mimeTypeForFile(key.section(QLatin1Char('/'), -1), QMimeDatabase::MatchExtension).name();
+            QJsonObject file = state->fileFor(key, r.value("mid"), GatewayValues::idOf(r.value("tkId")), now, mime,
+                                              gateway.file(key).size());
+            std::lock_guard lock(state->mutex);
+            if (state->voiceLengths.contains(key)) {
+                file.insert("type", "2");
+                file.insert("playTime", state->voiceLengths.value(key));
+            }
+            fileObjects.append(file);
+        }
+        return changing([&](State::Outbox &out) { return state->publishLocked(r, fileObjects, out); });
+    });
+    // Voice notes come up with 605 and their length.
+    const FakeGateway::RawHandler upload = m_gateway.uploadHandler();
+    m_gateway.onUploadRaw([state, upload](const GatewayRequest &r) {
+        const GatewayResponse response = upload(r);
+        if (r.itype == 605) {
+            const QString key = GatewayValues::text(QJsonDocument::fromJson(response.body).object().value("object").toObject().value("id"));
+            std::lock_guard lock(state->mutex);
+            if (!key.isEmpty())
+                state->voiceLengths.insert(key, r.value("playTime").toInt());
+        }
+        return response;
     });
     m_gateway.on(724, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);

@@ -18,6 +18,10 @@
 //   703  a task's progress entries, newest first, "size" of them older
 //        than "nextId" (or by "page"), each root entry with its replies in
 //        "childReplys"; members and those who may see the task
+//   706  a new progress entry ("content", "fiIds", a place) or a reply
+//        ("upId": an entry or a reply): members of the task only, an empty
+//        entry refused; answers the entry in "object" and queues a 706.
+//        Voice notes uploaded with 605 keep their "playTime".
 //   708  delete a progress entry or reply ("rpId"): its author or a role
 //        above 1 in the task's company; a 709 queued
 //   720  a task's files, newest first, "size" older than "nextId"
@@ -121,6 +125,8 @@ public:
     QJsonObject apply(const QJsonObject &event);
     // The task as the server answers it; empty when there is none.
     QJsonObject task(const QString &tkId) const;
+    // A task's root entries, oldest first, replies in "childReplys".
+    QList<QJsonObject> progressOf(const QString &tkId) const;
     // The ids of the stored tasks, oldest first.
     QStringList taskIds() const;
     // What a restart keeps (GatewayStateFile): the tasks, their entries and

@@ -66,6 +66,8 @@ TEST_F(WeiboScreenTest, TheCategoriesAreBrowsedWithTheMarkerAfterEachName)
 {
     auto *screen = openTypes();
     EXPECT_EQ(screen->title(), QStringLiteral("同事圈分类"));
+    // The stored categories may show before the request is recorded.
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(509).has_value(); }, 20000));
     EXPECT_EQ(gateway.lastRequest(509)->value("mCoId"), kCoId);
     EXPECT_EQ(screen->datas().first()->name, QStringLiteral("工作分享"));
     // Kept as the circle's own records.

@@ -6,6 +6,9 @@
 #include "Model/ProjectMsgGroupData.h"
 #include "Model/ProjectProgressData.h"
 #include "Screens/ProjectNewMsgGroupViewController.h"
+#include "Progress/ProjectDetailProgressViewController.h"
+#include "Progress/ProjectReplyProgressViewController.h"
+#include "Progress/ProjectSingleDetailProgressViewController.h"
 #include "Detail/ProjectDetailEditTargetViewController.h"
 #include "Detail/ProjectDetailEditTitleViewController.h"
 #include "Detail/ProjectDetailInfoViewController.h"
@@ -42,6 +45,9 @@ void ProjectRegistration::registerWithHub()
 void ProjectRegistration::registerScreens()
 {
     ControllerManager::registerScreen<ProjectNewMsgGroupViewController>(ProjectNewMsgGroupViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectReplyProgressViewController>(ProjectReplyProgressViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDetailProgressViewController>(ProjectDetailProgressViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectSingleDetailProgressViewController>(ProjectSingleDetailProgressViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectListViewController>(ProjectListViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectAllListViewController>(ProjectAllListViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDeletedViewController>(ProjectDeletedViewController::kIdentifier);

@@ -13,6 +13,7 @@
 #include "Lists/TaskSelectViewController.h"
 #include "Lists/SonTaskViewController.h"
 #include "Detail/TaskMembersListViewController.h"
+#include "Progress/ReplyProgressViewController.h"
 #include "Screens/AlertSettingViewController.h"
 #include "Screens/TaskAlertView.h"
 #include "Screens/TaskDetailViewController.h"
@@ -63,6 +64,7 @@ void TaskRegistration::registerScreens()
                                                                        AlertSettingViewController::kIdentifier);
     ControllerManager::registerScreen<TaskDetailViewController>(TaskDetailViewController::kIdentifier);
     ControllerManager::registerScreen<TaskMembersListViewController>(TaskMembersListViewController::kIdentifier);
+    ControllerManager::registerScreen<ReplyProgressViewController>(ReplyProgressViewController::kIdentifier);
     ControllerManager::registerNavigationScreen<BaseNavViewController>(TaskAlertView::kDetailNavIdentifier,
                                                                        TaskDetailViewController::kIdentifier);
     TaskForm::registerScreens();

@@ -1,5 +1,7 @@
 #include "ProjectProgressData.h"
 
+#include "Core/Model/Contact/ContactData.h"
+
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/RecordJson.h"
@@ -73,6 +75,22 @@ bool ProjectProgressData::insertChildToDb(const std::shared_ptr<ProjectProgressD
     }
     reply->setPrimaryKey(QString());
     return PelmoWriteBatch::insert(reply);
+}
+
+QString ProjectProgressData::displayChildKey() const
+{
+    return prId.trimmed().toLongLong() > 0 ? prId : rpId;
+}
+
+PelmoImageStruct ProjectProgressData::displayImage() const
+{
+    const auto author = ContactData::getContact(mid, coId());
+    return PelmoImageStruct::imageStruct(0, author ? author->mLogoValue() : QString());
+}
+
+QVariantList ProjectProgressData::displayFiles() const
+{
+    return RecordJson::list(files);
 }
 
 QString ProjectProgressData::contentDescription() const

@@ -6,6 +6,7 @@
 // arrives with its replies in childReplys (or tsReplys); storing it stores
 // each reply as a row of its own.
 
+#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Core/Model/WorkProgressData.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 
@@ -13,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-class ProjectProgressData : public WorkProgressData {
+class ProjectProgressData : public WorkProgressData, public PelmoMessageDisplayProtocol {
     Q_GADGET
     QVR_MODEL(ProjectProgressData)
     Q_PROPERTY(QString up_mid MEMBER up_mid)
@@ -49,6 +50,15 @@ public:
     QString msgMid() const override { return mid; }
     QString remotePrimarykey() const override { return rpId; }
     QString upMid() const override { return up_mid; }
+
+    // What a project progress notice shows and opens: the project, and the
+    // root entry (a reply's root; the server writes "0" as a root's root).
+    QString displayMainKey() const override { return pjId; }
+    QString displayChildKey() const override;
+    QString displayTitle() const override { return WorkProgressData::displayTitle(); }
+    QString displayContent() const override { return WorkProgressData::displayContent(); }
+    PelmoImageStruct displayImage() const override;
+    QVariantList displayFiles() const override;
 
     // A root with its replies, or one reply; answers whether the entry's own
     // row was written.

@@ -447,6 +447,21 @@ TableViewCell *TaskDetailPorgressViewController::cellForRow(TableView *table, co
 
 // ---------------------------------------------------------------- actions
 
+void TaskDetailPorgressViewController::compose()
+{
+    if (!m_task)
+        return;
+    ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(kReplyComposer);
+    if (!composer) {
+        Log::info(QStringLiteral("the progress composer is not in this build"));
+        return;
+    }
+    composer->setProperty("tkData", taskValue());
+    UIViewControllerPelmo::setCoId(composer, coId());
+    ViewController *host = fatherController() ? fatherController() : this;
+    host->presentViewController(new BaseNavViewController(composer), true);
+}
+
 void TaskDetailPorgressViewController::reply(const Entry &answered)
 {
     if (!answered)

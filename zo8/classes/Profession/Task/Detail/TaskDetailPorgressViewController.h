@@ -66,6 +66,8 @@ public:
     void deleteProgress(Entry entry);  // a copy: the entry may be an element of the list it leaves
     void resend(const Entry &entry);
     void reply(const Entry &answered);
+    // A new entry of the task.
+    void compose();
     void msgCenterAction();
     int unreadCount() const;
 

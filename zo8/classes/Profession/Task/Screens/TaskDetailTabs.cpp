@@ -85,8 +85,12 @@ void TaskDetailViewController::addAction()
             true);
         return;
     }
-    // The progress composer comes with its own screen.
-    Log::info(QStringLiteral("the composer of tab %1 is not in this build").arg(int(m_tab)));
+    if (m_tab == Progress) {
+        if (auto *progress = qobject_cast<TaskDetailPorgressViewController *>(tabScreen(Progress)))
+            progress->compose();
+        return;
+    }
+    Log::info(QStringLiteral("tab %1 has nothing to add").arg(int(m_tab)));
 }
 
 void TaskDetailViewController::updateTabs()

@@ -1,0 +1,244 @@
+// The project progress tab against the gateway: the stored feed then the
+// server's first page, a refused first page keeping the stored rows, paging
+// sizes and ids, following the outbox as entries are published (a root
+// listed once, a reply under its root, a reload when the root is missing),
+// deletes (local, refused and restored, an id above 2^31) and the banner.
+// The login member (zhangwei) is the office project's principal.
+
+#include "../ProjectFixture.h"
+
+#include "Profession/Project/Progress/ProjectDetailProgressViewController.h"
+#include "Profession/Project/Progress/ProjectProgressRootTableViewCell.h"
+#include "Profession/Project/Progress/ProjectReplyProgressViewController.h"
+
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Profession/Contact/ContactModule.h"
+#include "TestSupport.h"
+
+#include "UIKit/QVRTextView.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+class ProjectProgressTabTest : public ProjectTest {
+protected:
+    using Entry = ProjectDetailProgressViewController::Entry;
+    using Entries = ProjectDetailProgressViewController::Entries;
+
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
+        db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
+        // A number each: a person without one cannot be mentioned.
+        const QStringList people[] = {{"10001", "张伟", "13800000001"}, {"10002", "李娜", "13800000002"}, {"10003", "王强", "13912345678"}};
+        for (const QStringList &p : people) {
+            auto c = std::make_shared<CompanyContactData>();
+            c->setUserMid(kMid);
+            c->mid = p.at(0);
+            c->setCoId(kCoId);
+            c->mName = p.at(1);
+            c->setmobileValue(p.at(2));
+            c->status = 1;
+            ASSERT_TRUE(c->inserToStorage());
+        }
+        contactStore = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
+        PelmoMainModule::mainModule()->setContactModule(contactStore);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        ScreenTestHelpers::settle();
+        PelmoMainModule::mainModule()->setContactModule(nullptr);
+        contactStore.reset();
+        ProjectTest::TearDown();
+    }
+
+    // The tab as the container shows it: the stored feed, then page one.
+    ProjectDetailProgressViewController *openTab(const QString &pjId = kOffice)
+    {
+        auto *tab = qobject_cast<ProjectDetailProgressViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(ProjectDetailProgressViewController::kIdentifier));
+        EXPECT_TRUE(tab);
+        tab->setPjId(pjId);
+        tab->setProject(RecordJson::decode<ProjectData>(json(projectsGateway->project(pjId))));
+        UIViewControllerPelmo::setCoId(tab, kCoId);
+        window = std::make_unique<Window>();
+        window->resize(375, 667);
+        window->setRootViewController(new NavigationController(tab));
+        window->makeKeyAndVisible();
+        ScreenTestHelpers::settle();
+        QPointer<ProjectDetailProgressViewController> target(tab);
+        tab->loadDataFromDB(QVariant(), [target](const QVariant &) {
+            if (target)
+                target->loadDataFromService(QVariant(), nullptr);
+        });
+        return tab;
+    }
+    static QStringList texts(const ProjectDetailProgressViewController *tab)
+    {
+        QStringList out;
+        for (const Entry &e : tab->progressDatas().value_or(Entries()))
+            out.append(e->content);
+        return out;
+    }
+    bool served(qsizetype pages) const { return gateway.requests(808).size() >= pages; }
+
+    std::unique_ptr<Window> window;
+    std::shared_ptr<ContactModule> contactStore;
+};
+
+TEST_F(ProjectProgressTabTest, TheServersPageReplacesTheStoredFeedButARefusalKeepsIt)
+{
+    auto *tab = openTab();
+    // The world's two entries and the one waiting in the inbox, newest first.
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && tab->progressDatas()->size() == 3; }));
+    const GatewayRequest page = gateway.requests(808).first();
+    EXPECT_EQ(page.value("pjId"), kOffice);
+    EXPECT_EQ(page.value("size"), QStringLiteral("14"));
+    EXPECT_EQ(page.value("prViewType"), QStringLiteral("2"));
+    EXPECT_EQ(texts(tab).first(), QStringLiteral("水电改造已完成"));
+    const Entry withReplies = tab->progressDatas()->last();
+    EXPECT_EQ(withReplies->replys.value_or(Entries()).size(), 2);
+    // The last entry's id pages on.
+    EXPECT_EQ(tab->nextId().toLongLong(), withReplies->rpId.toLongLong());
+
+    // Another visit: the store shows the same at once; a refused first page
+    // leaves both the rows shown and the rows stored.
+    gateway.on(808, [](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "稍后再试"}}; });
+    const QStringList before = texts(tab);
+    auto *again = openTab();
+    ASSERT_TRUE(waitUntil([&] { return served(2); }));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("稍后再试"); }));
+    EXPECT_EQ(texts(again), before);
+    EXPECT_EQ(progressRows(kOffice).size(), 3 + 2);
+}
+
+TEST_F(ProjectProgressTabTest, PagesFollowTheScreenWidthAndALocalLastEntryEndsPaging)
+{
+    const struct {
+        int width;
+        int size;
+    } cases[] = {{320, 14}, {375, 14}, {414, 20}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ProjectDetailProgressViewController::pageSize(c.width), c.size) << c.width;
+
+    auto older = entryOf(entryJson(kOffice, "8100000002", "早"));
+    auto newer = entryOf(entryJson(kOffice, "8100000009", "晚"));
+    Entries byId{older, newer};
+    ProjectDetailProgressViewController::sortEntries(byId, false);
+    EXPECT_EQ(byId, Entries({newer, older}));
+    // Pending entries have no id yet: their transport ids decide.
+    auto sentFirst = entryOf(entryJson(kOffice, "", "先发"));
+    sentFirst->relateTransportId = 5;
+    auto sentLater = entryOf(entryJson(kOffice, "", "后发"));
+    sentLater->relateTransportId = 9;
+    Entries pending{sentFirst, sentLater};
+    ProjectDetailProgressViewController::sortEntries(pending, false);
+    EXPECT_EQ(pending, Entries({sentLater, sentFirst}));
+}
+
+TEST_F(ProjectProgressTabTest, PublishedEntriesShowAtOnceAndOnlyOnce)
+{
+    auto *tab = openTab();
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && tab->progressDatas()->size() == 3; }));
+    tab->addDynamicAction();
+    ScreenTestHelpers::settle();
+    auto *composer = qobject_cast<ProjectReplyProgressViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->pjId(), kOffice);
+    composer->textView()->setPlainText(QStringLiteral("地板已铺好"));
+    composer->publicAction();
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(820).isEmpty(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] {
+        return db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=10 and transportStatus=3"))).size() == 1;
+    }, 20000));
+    // Sent, it comes back with the server's page under its own id, once.
+    ASSERT_TRUE(waitUntil([&] { return !tab->progressDatas()->first()->local && tab->progressDatas()->size() == 4; }, 20000));
+    EXPECT_EQ(texts(tab).count(QStringLiteral("地板已铺好")), 1);
+    EXPECT_EQ(texts(tab).first(), QStringLiteral("地板已铺好"));
+    EXPECT_FALSE(tab->progressDatas()->first()->rpId.isEmpty());
+
+    // A reply to the world's first entry hangs under it.
+    const Entry root = tab->progressDatas()->last();
+    tab->reply(root);
+    ScreenTestHelpers::settle();
+    composer = qobject_cast<ProjectReplyProgressViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(composer);
+    composer->textView()->setPlainText(QStringLiteral("收到"));
+    composer->publicAction();
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(820).size() == 2; }, 20000));
+    ASSERT_TRUE(waitUntil([&] {
+        const Entries replies = root->replys.value_or(Entries());
+        return replies.size() == 3 && replies.last()->content == QStringLiteral("收到");
+    }, 20000));
+
+    // A reply whose root is not listed reloads the first page.
+    const qsizetype pages = gateway.requests(808).size();
+    auto stray = std::make_shared<PelmoMsgSenderModel>();
+    stray->msgType = 10;
+    stray->setTransportId(987654);
+    stray->entity = json(QJsonObject{{"pjId", kOffice}, {"prId", "8199999999"}, {"root", false}, {"content", "迷路的回复"}});
+    tab->appendProgress(stray);
+    EXPECT_TRUE(waitUntil([&] { return served(pages + 1); }));
+}
+
+TEST_F(ProjectProgressTabTest, DeletesGoToTheServerWholeAndARefusalBringsTheEntryBack)
+{
+    auto *tab = openTab();
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && tab->progressDatas()->size() == 3; }));
+
+    // Refused: the entry comes back from the store, with the server's words.
+    const FakeGateway::RawHandler deleting = gateway.rawHandler(812);
+    gateway.on(812, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "没有权限删除该进展"}}; });
+    const Entry first = tab->progressDatas()->first();
+    tab->deleteProgress(first);
+    EXPECT_EQ(tab->progressDatas()->size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas()->size() == 3; }));
+    EXPECT_EQ(gateway.requests(812).last().value("rpId"), first->rpId);
+    EXPECT_GT(first->rpId.toLongLong(), qint64(1) << 31);
+
+    // Accepted: gone from the list, the store and the server.
+    gateway.onRaw(812, deleting);
+    const Entry entry = tab->progressDatas()->first();
+    tab->deleteProgress(entry);
+    ASSERT_TRUE(waitUntil([&] { return progressRows(kOffice).size() == 4; }));
+    EXPECT_EQ(tab->progressDatas()->size(), 2);
+    EXPECT_EQ(projectsGateway->progressOf(kOffice).size(), 2);
+
+    // A pending root goes with its outbox record, and nothing is asked.
+    const qsizetype asked = gateway.requests(812).size();
+    auto record = std::make_shared<PelmoMsgSenderModel>();
+    record->msgType = 10;
+    record->belongId = kOffice;
+    record->setUserMid(kMid);
+    record->setTransportId(424242);
+    record->setTransportStatus(2);
+    record->entity = json(QJsonObject{{"pjId", kOffice}, {"root", true}, {"content", "没发出去"}, {"mid", kMid}});
+    ASSERT_TRUE(db()->insertToDB(record));
+    tab->appendProgress(record);
+    ASSERT_EQ(texts(tab).first(), QStringLiteral("没发出去"));
+    tab->deleteProgress(tab->progressDatas()->first());
+    EXPECT_FALSE(texts(tab).contains(QStringLiteral("没发出去")));
+    EXPECT_TRUE(db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("transportId=424242"))).isEmpty());
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(gateway.requests(812).size(), asked);
+}
+
+TEST_F(ProjectProgressTabTest, TheBannerCountsTheProjectsUnreadNotices)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto m = projectMessage(820, entryJson(kOffice, QString::number(8100000100LL + i), "新进展"), 8);
+        m->belongId = kOffice;
+        keep(m);
+    }
+    auto *tab = openTab();
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && !tab->progressDatas()->isEmpty(); }));
+    EXPECT_EQ(tab->unreadCount(), 3);
+    EXPECT_EQ(tab->numberOfRowsInSection(tab->tableView(), 0), 1);
+}

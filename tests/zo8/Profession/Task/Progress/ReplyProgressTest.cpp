@@ -1,0 +1,434 @@
+// The task progress composer against the gateway: drafts kept and restored,
+// the place strip, a recording dropped on leaving, the empty checks of a new
+// entry and of a reply, what goes to the server and into the outbox (with
+// place, mentions and voice), and the notice after a success. The login
+// member (zhangwei) is the sales task's principal.
+
+#include "../TaskFixture.h"
+#include "../../Voice/VoiceFakes.h"
+#include "../../Voice/VoiceFixtures.h"
+
+#include "Profession/Task/Detail/TaskDetailPorgressViewController.h"
+#include "Profession/Task/Progress/ReplyProgressViewController.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
+
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
+#include "Core/Screens/BaseNavViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Picker/AtContactTool.h"
+#include "Profession/Public/Place/QVRMapPlaceShowView.h"
+#include "Profession/Share/ShareToolBarController.h"
+#include "Profession/Voice/RecordAudio.h"
+#include "Profession/Voice/ZTVoiceView.h"
+#include "component/control/attach/QVRAddFileSubView.h"
+#include "component/text/TextDraftStorage.h"
+#include "TestSupport.h"
+
+#include "UIKit/QVRImageSelectResult.h"
+#include "UIKit/QVRTextView.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+#include <QImage>
+#include <QScopeGuard>
+
+class ReplyProgressTest : public TaskTest {
+protected:
+    void SetUp() override
+    {
+        TaskTest::SetUp();
+        db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
+        db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
+        // A number each: a person without one cannot be mentioned.
+        const QStringList people[] = {{"10001", "张伟", "13800000001"}, {"10002", "李娜", "13800000002"}, {"10003", "王强", "13912345678"}};
+        for (const QStringList &p : people) {
+            auto c = std::make_shared<CompanyContactData>();
+            c->setUserMid(kMid);
+            c->mid = p.at(0);
+            c->setCoId(kCoId);
+            c->mName = p.at(1);
+            c->setmobileValue(p.at(2));
+            c->status = 1;
+            ASSERT_TRUE(c->inserToStorage());
+        }
+        contactStore = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
+        PelmoMainModule::mainModule()->setContactModule(contactStore);
+        window = std::make_unique<Window>();
+        window->resize(375, 667);
+        host = new ViewController;
+        window->setRootViewController(host);
+        window->makeKeyAndVisible();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        ScreenTestHelpers::settle();
+        PelmoMainModule::mainModule()->setContactModule(nullptr);
+        contactStore.reset();
+        TaskTest::TearDown();
+    }
+
+    static std::shared_ptr<TaskData> salesTask()
+    {
+        auto task = std::make_shared<TaskData>();
+        task->tkId = kSales;
+        task->setCoId(kCoId);
+        task->tMans = QStringLiteral("10002,10003");
+        task->tmRemind = QStringLiteral("1");
+        return task;
+    }
+    static std::shared_ptr<TaskProgressData> entry(const QString &rpId, const QString &author)
+    {
+        auto e = std::make_shared<TaskProgressData>();
+        e->tkId = kSales;
+        e->rpId = rpId;
+        e->mid = author;
+        return e;
+    }
+    static QVariant picture()
+    {
+        auto picked = std::make_shared<QVRImageSelectResult>();
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        picked->setImage(image);
+        picked->setFilename(QStringLiteral("IMG_0001.JPG"));
+        return QVariant::fromValue(picked);
+    }
+    static std::shared_ptr<PelmoAddressModel> place()
+    {
+        auto p = std::make_shared<PelmoAddressModel>();
+        p->adName = QStringLiteral("国贸大厦");
+        p->addr = QStringLiteral("建国门外大街1号");
+        p->city = QStringLiteral("北京市");
+        p->pointx = QStringLiteral("39.9");
+        p->pointy = QStringLiteral("116.4");
+        return p;
+    }
+
+    // Opens the composer as the task screens do: modal, in its own navigation.
+    ReplyProgressViewController *open(const std::shared_ptr<TaskData> &task, const std::shared_ptr<TaskProgressData> &answered = nullptr)
+    {
+        auto *composer = qobject_cast<ReplyProgressViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(ReplyProgressViewController::kIdentifier));
+        EXPECT_TRUE(composer);
+        if (task)
+            composer->setProperty("tkData", QVariant::fromValue(QVRJsonModelPtr(task)));
+        if (answered)
+            composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
+        UIViewControllerPelmo::setCoId(composer, kCoId);
+        host->presentViewController(new BaseNavViewController(composer), false);
+        ScreenTestHelpers::settle();
+        return composer;
+    }
+    bool closed(ReplyProgressViewController *composer) const
+    {
+        return !composer || ScreenTestHelpers::topScreen(window.get()) != composer;
+    }
+    // Cancels the composer and waits until it is gone.
+    void leave(ReplyProgressViewController *composer)
+    {
+        composer->backAction();
+        EXPECT_TRUE(waitUntil([&] { return closed(composer); }));
+        ScreenTestHelpers::settle();
+    }
+    QList<GatewayRequest> published() const { return gateway.requests(706); }
+    static QList<std::shared_ptr<PelmoMsgSenderModel>> outboxRecords()
+    {
+        return db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"), {6}));
+    }
+    static std::shared_ptr<TaskProgressData> localEntryOf(const std::shared_ptr<PelmoMsgSenderModel> &record)
+    {
+        return std::dynamic_pointer_cast<TaskProgressData>(record->entityObject());
+    }
+
+    std::unique_ptr<Window> window;
+    ViewController *host = nullptr;
+    std::shared_ptr<ContactModule> contactStore;
+};
+
+TEST_F(ReplyProgressTest, TitlesAndMentionPeopleFollowTheTaskAndTheAnsweredEntry)
+{
+    auto *fresh = open(salesTask());
+    EXPECT_EQ(fresh->title(), QStringLiteral("新进展"));
+    EXPECT_EQ(fresh->textView()->placeholder(), QStringLiteral("发表你对该任务的新进展"));
+    QStringList offered;
+    for (const auto &p : fresh->toolBarController()->atContactInfo())
+        offered.append(p->mid);
+    EXPECT_EQ(offered, QStringList({"10002", "10003"}));
+    leave(fresh);
+
+    auto *reply = open(salesTask(), entry("7100000001", "10003"));
+    EXPECT_EQ(reply->title(), QStringLiteral("回复进展"));
+    EXPECT_EQ(reply->textView()->placeholder(), QStringLiteral("发表你对该进展的回复"));
+}
+
+TEST_F(ReplyProgressTest, MentionPeopleFallBackToTheMemberHimselfThenToNobody)
+{
+    const struct {
+        QString tMans;
+        QString me;
+        QStringList expected;
+    } cases[] = {
+        {"10003,10002", kMid, {"10003", "10002"}},
+        {R"([{"mid":"10002"},{"mid":"99999"}])", kMid, {"10002"}},
+        {R"(["10003"])", kMid, {"10003"}},
+        {"99998,99999", kMid, {kMid}},
+        {"", kMid, {kMid}},
+        {"99999", QStringLiteral("88888"), {}},
+    };
+    for (const auto &c : cases) {
+        QStringList got;
+        for (const auto &p : ReplyProgressViewController::mentionPeople(c.tMans, kCoId, c.me))
+            got.append(p->mid);
+        EXPECT_EQ(got, c.expected) << c.tMans.toStdString();
+    }
+}
+
+TEST_F(ReplyProgressTest, DraftsComeBackAndAnEmptiedTextLeavesTheStoredOne)
+{
+    auto *composer = open(salesTask());
+    composer->textView()->setPlainText(QStringLiteral("客户已确认报价 "));
+    composer->toolBarController()->atContactTool()->at(ContactData::getContact("10003", kCoId), composer->textView());
+    composer->addFileView()->addFile(picture());
+    leave(composer);
+    TextDraftStorage::flush();
+    ASSERT_TRUE(waitUntil([&] { return closed(composer); }));
+
+    composer = open(salesTask());
+    EXPECT_TRUE(composer->textView()->toPlainText().startsWith(QStringLiteral("客户已确认报价 @王强")));
+    EXPECT_EQ(composer->addFileView()->getFilesCount(), 1);
+    // The restored mention is sent as a mention again.
+    EXPECT_TRUE(composer->toolBarController()->atContactTool()->getAtStringWithTextView(composer->textView())
+                    .contains(QStringLiteral("@[王强:13912345678]")));
+
+    // Emptying the text and leaving keeps the text stored before.
+    composer->textView()->setPlainText(QString());
+    leave(composer);
+    TextDraftStorage::flush();
+    composer = open(salesTask());
+    EXPECT_TRUE(composer->textView()->toPlainText().startsWith(QStringLiteral("客户已确认报价")));
+
+    // A reply keeps its draft apart from the task's.
+    leave(composer);
+    auto *reply = open(salesTask(), entry("7100000001", "10003"));
+    EXPECT_TRUE(reply->textView()->toPlainText().isEmpty());
+    EXPECT_EQ(reply->addFileView()->getFilesCount(), 0);
+}
+
+TEST_F(ReplyProgressTest, APlaceShowsAboveTheBarAndRemovingItKeepsItOffTheEntry)
+{
+    auto *composer = open(salesTask());
+    EXPECT_FALSE(composer->placeView()->isVisible());
+    composer->shareToolBarSelectPlace(composer->toolBarController(), place());
+    EXPECT_TRUE(composer->placeView()->isVisible());
+    EXPECT_EQ(composer->placeView()->placeLabel()->text(), place()->addrDescription());
+    EXPECT_LE(composer->placeView()->geometry().bottom(), composer->toolBarController()->y());
+
+    composer->shareToolBarSelectPlace(composer->toolBarController(), nullptr);
+    EXPECT_FALSE(composer->placeView()->isVisible());
+    EXPECT_FALSE(composer->address());
+
+    // The strip's own close button drops the place as well.
+    composer->shareToolBarSelectPlace(composer->toolBarController(), place());
+    composer->placeView()->btnCloseAction();
+    EXPECT_FALSE(composer->address());
+    composer->textView()->setPlainText(QStringLiteral("到现场了"));
+    composer->publicAction();
+    ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }));
+    EXPECT_FALSE(published().first().pairs.contains("addr"));
+}
+
+TEST_F(ReplyProgressTest, EmptyEntriesAndRepliesAreRefusedAndOthersGoOut)
+{
+    enum Part { Nothing, PlaceOnly, PictureOnly, TextOnly };
+    const struct {
+        bool reply;
+        Part part;
+        QString toast;  // empty: sent
+    } cases[] = {
+        {false, Nothing, QStringLiteral("内容不能为空!")},
+        {false, PlaceOnly, {}},
+        {false, PictureOnly, {}},
+        {true, Nothing, QStringLiteral("内容不能为空!")},
+        {true, PlaceOnly, QStringLiteral("回复内容不能为空!")},
+        {true, PictureOnly, QStringLiteral("回复内容不能为空!")},
+        {true, TextOnly, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "reply " << c.reply << " part " << c.part);
+        const qsizetype before = outboxRecords().size();
+        auto *composer = open(salesTask(), c.reply ? entry("7100000001", "10003") : nullptr);
+        if (c.part == PlaceOnly)
+            composer->shareToolBarSelectPlace(composer->toolBarController(), place());
+        if (c.part == PictureOnly)
+            composer->addFileView()->addFile(picture());
+        if (c.part == TextOnly)
+            composer->textView()->setPlainText(QStringLiteral("收到"));
+        composer->publicAction();
+        if (c.toast.isEmpty()) {
+            EXPECT_TRUE(waitUntil([&] { return closed(composer); }));
+            EXPECT_EQ(outboxRecords().size(), before + 1);
+        } else {
+            EXPECT_EQ(ScreenTestHelpers::visibleToastText(composer), c.toast);
+            EXPECT_FALSE(closed(composer));
+            EXPECT_EQ(outboxRecords().size(), before);
+            leave(composer);
+        }
+    }
+}
+
+TEST_F(ReplyProgressTest, ANewEntryWithPlaceAndMentionReachesTheServerAndTheTabHears)
+{
+    QStringList heard;
+    const int observer = NotificationCenter::defaultCenter().addObserver(
+        ReplyProgressViewController::kPublishedNotification,
+        [&](const Notification &note) { heard.append(note.object.toString()); });
+    const auto guard = qScopeGuard([&] { NotificationCenter::defaultCenter().removeObserver(observer); });
+
+    auto *composer = open(salesTask());
+    composer->textView()->setPlainText(QStringLiteral("报价已发 "));
+    composer->toolBarController()->atContactTool()->at(ContactData::getContact("10002", kCoId), composer->textView());
+    composer->shareToolBarSelectPlace(composer->toolBarController(), place());
+    const QString typed = composer->textView()->toPlainText();
+    composer->publicAction();
+    // Closed at once, before the server answers.
+    EXPECT_TRUE(closed(composer));
+
+    ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }));
+    const GatewayRequest sent = published().first();
+    EXPECT_EQ(sent.value("tkId"), kSales);
+    EXPECT_FALSE(sent.pairs.contains("upId"));
+    EXPECT_EQ(sent.value("s"), QStringLiteral("2"));
+    EXPECT_EQ(sent.value("adName"), QStringLiteral("国贸大厦"));
+    EXPECT_EQ(sent.value("pointx"), QStringLiteral("39.9"));
+    EXPECT_EQ(sent.value("pointy"), QStringLiteral("116.4"));
+    // The server gets the mention as the tool's token, the local entry the text shown.
+    EXPECT_EQ(sent.value("content").trimmed(), QStringLiteral("报价已发 @[李娜:13800000002]"));
+    EXPECT_NE(sent.value("content"), typed);
+
+    const auto records = outboxRecords();
+    ASSERT_EQ(records.size(), 1);
+    const auto local = localEntryOf(records.first());
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->content, typed);
+    EXPECT_EQ(local->tkId, kSales);
+    EXPECT_EQ(local->mid, kMid);
+    EXPECT_EQ(local->source, QStringLiteral("2"));
+    EXPECT_EQ(local->px, QStringLiteral("39.9"));
+    EXPECT_EQ(local->adName, QStringLiteral("国贸大厦"));
+    EXPECT_TRUE(local->up_mid.isEmpty());
+    EXPECT_FALSE(local->cDate.isEmpty());
+
+    ASSERT_TRUE(waitUntil([&] { return heard == QStringList{kSales}; }));
+    // The server now holds the entry; the task's latest entry was asked for.
+    EXPECT_TRUE(waitUntil([&] { return !gateway.requests(703).isEmpty(); }));
+}
+
+TEST_F(ReplyProgressTest, AReplyToAReplyNamesItAndItsAuthor)
+{
+    // Wangqiang's entry and lina's reply under it, on the server.
+    const QJsonObject root = tasksGateway->apply(QJsonObject{{"action", "progress"}, {"tkId", kSales}, {"from", "10003"}, {"text", "样品到了"}});
+    const QString rootId = root.value("rpId").toString();
+    const QJsonObject answer = tasksGateway->apply(
+        QJsonObject{{"action", "progress"}, {"tkId", kSales}, {"from", "10002"}, {"text", "好的"}, {"rpId", rootId}});
+    const QString replyId = answer.value("rpId").toString();
+    ASSERT_FALSE(replyId.isEmpty());
+
+    // Opened from the tab, the composer has no task of its own in this case.
+    auto *composer = open(nullptr, entry(replyId, "10002"));
+    composer->textView()->setPlainText(QStringLiteral("谢谢"));
+    composer->publicAction();
+    ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }));
+    EXPECT_EQ(published().first().value("upId"), replyId);
+    EXPECT_EQ(published().first().value("tkId"), kSales);
+    const auto local = localEntryOf(outboxRecords().first());
+    EXPECT_EQ(local->up_mid, QStringLiteral("10002"));
+    // Sent, the server lists it under the root, naming the reply's author.
+    ASSERT_TRUE(waitUntil([&] { return outboxRecords().first()->transportStatus() == 3u; }));
+    const QJsonArray replies = tasksGateway->progressOf(kSales).last().value("childReplys").toArray();
+    ASSERT_EQ(replies.size(), 2);
+    EXPECT_EQ(replies.last().toObject().value("up_mid").toString(), QStringLiteral("10002"));
+}
+
+TEST_F(ReplyProgressTest, AVoiceNoteUploadsLastWithItsLengthAndARecordingIsNeverSent)
+{
+    auto capture = std::make_shared<FakeAudioCapture>();
+    capture->pcm = VoiceFixtures::tone(8.0);
+    auto session = std::make_shared<FakeAudioSession>();
+    auto *composer = open(salesTask());
+    ZTVoiceView *voice = composer->toolBarController()->voiceView();
+    ASSERT_TRUE(voice);
+    voice->setRecorder(new RecordAudio(voice, capture, session));
+    composer->addFileView()->addFile(picture());
+
+    voice->tapAction();
+    ASSERT_TRUE(voice->record()->isRecording());
+    // While recording nothing is sent.
+    composer->publicAction();
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(composer), QStringLiteral("正在录音中~"));
+    EXPECT_TRUE(outboxRecords().isEmpty());
+
+    for (int i = 0; i < 36; ++i)  // 7.2 seconds
+        voice->timeAction();
+    voice->tapAction();
+    ASSERT_FALSE(voice->VoiceFilePath().isEmpty());
+    composer->publicAction();
+    ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }, 20000));
+    const QList<GatewayRequest> pictures = gateway.requests(711);
+    const QList<GatewayRequest> voices = gateway.requests(605);
+    ASSERT_EQ(pictures.size(), 0);
+    ASSERT_EQ(voices.size(), 2);  // the picture, then the note, under 605
+    for (const GatewayRequest &upload : voices)
+        EXPECT_EQ(upload.value("playTime"), QStringLiteral("7"));
+    EXPECT_TRUE(std::any_of(voices.cbegin(), voices.cend(),
+                            [](const GatewayRequest &upload) { return upload.value("fileType") == QStringLiteral("2"); }));
+    const QStringList keys = published().first().value("fiIds").split(QLatin1Char(','));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_TRUE(keys.last().endsWith(QStringLiteral(".amr"))) << keys.last().toStdString();
+}
+
+TEST_F(ReplyProgressTest, LeavingWhileRecordingDropsTheRecording)
+{
+    auto capture = std::make_shared<FakeAudioCapture>();
+    capture->pcm = VoiceFixtures::tone(3.0);
+    auto *composer = open(salesTask());
+    ZTVoiceView *voice = composer->toolBarController()->voiceView();
+    voice->setRecorder(new RecordAudio(voice, capture, std::make_shared<FakeAudioSession>()));
+    voice->tapAction();
+    ASSERT_TRUE(voice->record()->isRecording());
+    RecordAudio *recorder = voice->record();
+    QPointer<RecordAudio> alive(recorder);
+    composer->backAction();
+    // Stopped before the screen goes.
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(alive->isRecording());
+}
+
+TEST_F(ReplyProgressTest, TheDetailsButtonOpensTheComposerForTheTask)
+{
+    auto task = std::make_shared<TaskData>();
+    task->tkId = kSales;
+    auto *detail = qobject_cast<TaskDetailViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(TaskDetailViewController::kIdentifier));
+    detail->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
+    window->setRootViewController(new NavigationController(detail));
+    ASSERT_TRUE(waitUntil([detail] { return detail->loaded(); }));
+    detail->selectTab(TaskDetailViewController::Progress);
+    detail->addAction();
+    ScreenTestHelpers::settle();
+    auto *composer = qobject_cast<ReplyProgressViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(composer);
+    ASSERT_TRUE(composer->tkData());
+    EXPECT_EQ(composer->tkData()->tkId, kSales);
+    EXPECT_FALSE(composer->progressData());
+}

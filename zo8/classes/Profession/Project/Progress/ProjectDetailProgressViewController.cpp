@@ -1,0 +1,748 @@
+#include "ProjectDetailProgressViewController.h"
+
+#include "ProjectProgressChildTableViewCell.h"
+#include "ProjectProgressRootTableViewCell.h"
+
+#include "Profession/Project/Model/ProjectData.h"
+#include "Profession/Project/Model/ProjectProgressData.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Model/Place/PelmoAddressModel.h"
+#include "Core/Model/RecordJson.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Core/Screens/BaseNavViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Core/Storage/PelmoRecordStore.h"
+#include "Profession/FileTransfer/PelmoFileUploadModule.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Share/Feed/CellUnreadMsg.h"
+#include "Profession/Share/Feed/PelmoShareCellDelegate.h"
+#include "Profession/Voice/PlayAudio.h"
+
+#include "UIKit/DialogUtil.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
+#include "UIKit/QVRScreen.h"
+
+#include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtMath>
+#include <algorithm>
+#include <any>
+
+namespace {
+
+qint64 idValue(const QString &text)
+{
+    return text.trimmed().toLongLong();
+}
+
+QVariantList asRecords(const ProjectDetailProgressViewController::Entries &entries)
+{
+    QVariantList out;
+    for (const auto &entry : entries)
+        out.append(QVariant::fromValue(QVRJsonModelPtr(entry)));
+    return out;
+}
+
+ProjectDetailProgressViewController::Entry entryFromOutbox(const PelmoMsgSenderModel &record)
+{
+    const QJsonDocument json = QJsonDocument::fromJson(record.entity.toUtf8());
+    if (!json.isObject())
+        return nullptr;
+    return RecordJson::decode<ProjectProgressData>(json.object().toVariantMap());
+}
+
+}  // namespace
+
+// The entry rows' delegate: a child of the tab, so the rows forget it with
+// the tab.
+class ProjectProgressCellOwner : public QObject, public PelmoShareCellDelegate, public PelmoTableViewCellDelegate {
+public:
+    explicit ProjectProgressCellOwner(ProjectDetailProgressViewController *tab) : QObject(tab), m_tab(tab) {}
+
+    void shareCellReplyForShare(PelmoBaseShareTableViewCell *, const Post &post) override
+    {
+        m_tab->reply(std::dynamic_pointer_cast<ProjectProgressData>(post));
+    }
+    void shareCellDeleteShare(PelmoBaseShareTableViewCell *, const Post &post) override
+    {
+        m_tab->deleteProgress(std::dynamic_pointer_cast<ProjectProgressData>(post));
+    }
+    void shareCellFailedToResend(PelmoBaseShareTableViewCell *, const Post &post) override
+    {
+        m_tab->resend(std::dynamic_pointer_cast<ProjectProgressData>(post));
+    }
+    void tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object) override
+    {
+        if (operationType == QStringLiteral("placeClickAction"))
+            m_tab->openPlace(std::dynamic_pointer_cast<ProjectProgressData>(object.value<PelmoShareDisplayPtr>()));
+    }
+
+private:
+    ProjectDetailProgressViewController *m_tab;
+};
+
+ProjectDetailProgressViewController::ProjectDetailProgressViewController(QWidget *parent)
+    : QVRRefreshBaseViewController(parent), m_cellOwner(new ProjectProgressCellOwner(this))
+{
+}
+
+ProjectDetailProgressViewController::~ProjectDetailProgressViewController()
+{
+    if (m_outboxObserver)
+        NotificationCenter::defaultCenter().removeObserver(m_outboxObserver);
+    if (PlayAudio::sharePlayAudio()->delegate() == this)
+        PlayAudio::sharePlayAudio()->setDelegate(nullptr);
+}
+
+QString ProjectDetailProgressViewController::coId() const
+{
+    const QString own = UIViewControllerPelmo::coId(this);
+    if (!own.isEmpty())
+        return own;
+    if (auto *father = qobject_cast<ViewController *>(fatherController()))
+        return UIViewControllerPelmo::coId(father);
+    return m_project ? m_project->coId() : QString();
+}
+
+ViewController *ProjectDetailProgressViewController::container()
+{
+    auto *father = qobject_cast<ViewController *>(fatherController());
+    return father ? father : this;
+}
+
+QVRDBWhere ProjectDetailProgressViewController::where() const
+{
+    return QVRDBWhere(QStringLiteral("userMid=? and msgType in (7,8) and readed=0 and warn_type=1 and belongId=?"),
+                      {PelmoRecordStore::me(), m_pjId});
+}
+
+int ProjectDetailProgressViewController::pageSize(int screenWidth)
+{
+    return screenWidth == 414 ? 20 : 14;
+}
+
+int ProjectDetailProgressViewController::pageSize() const
+{
+    return pageSize(QVRScreen::width());
+}
+
+void ProjectDetailProgressViewController::viewDidLoad()
+{
+    QVRRefreshBaseViewController::viewDidLoad();
+    tableView()->setBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
+        empty->setImage(PelmoImage::imageNamed(QStringLiteral("data_null_canAdd_icon")));
+        empty->setGeometry(QVRScreen::width() / 2 - 72, (QVRScreen::width() - 320) / 2 + 100, 143, 134);
+        empty->setParent(tableView());
+        empty->hide();
+    }
+    tableView()->registerCell(QStringLiteral("unreadMsg"), [] { return new CellUnreadMsg; });
+    tableView()->registerCell(ProjectProgressRootTableViewCell::kIdentifier,
+                              [] { return new ProjectProgressRootTableViewCell; });
+    auto *footer = new QWidget;
+    footer->setFixedSize(QVRScreen::width(), 100);
+    tableView()->setTableFooterView(footer);
+    PlayAudio::sharePlayAudio()->setDelegate(this);
+    // The outbox is followed while a composer covers the screen as well.
+    QPointer<ProjectDetailProgressViewController> outboxSelf(this);
+    m_outboxObserver = NotificationCenter::defaultCenter().addObserver(
+        PelmoTransportNotification::statusName(), [outboxSelf](const Notification &note) {
+            if (outboxSelf)
+                outboxSelf->followOutbox(note);
+        });
+    // The publish button floats over the list's lower right corner; without
+    // a composer in the build there is none.
+    if (ControllerManager::contains(kComposer)) {
+        auto *publish = new Button(QStringLiteral("发动态"), this);
+        publish->setObjectName(QStringLiteral("btnPublish"));
+        publish->setTitleColor(Qt::white);
+        publish->setBackgroundColor(QColor(0x3C, 0x76, 0xDE));
+        publish->setCornerRadius(22);
+        QPointer<ProjectDetailProgressViewController> self(this);
+        publish->setAction([self] {
+            if (self)
+                self->addDynamicAction();
+        });
+        publish->resize(88, 44);
+        publish->show();
+        publish->raise();
+        m_publish = publish;
+    }
+}
+
+void ProjectDetailProgressViewController::resizeEvent(QResizeEvent *event)
+{
+    QVRRefreshBaseViewController::resizeEvent(event);
+    if (m_publish) {
+        m_publish->move(width() - m_publish->width() - 16, height() - m_publish->height() - 16);
+        m_publish->raise();
+    }
+}
+
+void ProjectDetailProgressViewController::viewWillDisappear(bool animated)
+{
+    if (m_playData) {
+        PlayAudio::sharePlayAudio()->stopPlay();
+        m_playData = nullptr;
+    }
+    QVRRefreshBaseViewController::viewWillDisappear(animated);
+}
+
+// ---------------------------------------------------------------- loading
+
+std::optional<ProjectDetailProgressViewController::Entries> ProjectDetailProgressViewController::localDatas() const
+{
+    QVRDBMapper *db = PelmoRecordStore::db();
+    if (!db)
+        return std::nullopt;
+    const auto records = db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and msgType=? and belongId=? and transportStatus!=3"),
+                   {PelmoRecordStore::me(), getMsgType(), QString::number(idValue(m_pjId))}),
+        QString(), 0, 10000);
+    if (records.isEmpty())
+        return std::nullopt;
+    Entries out;
+    for (const auto &record : records) {
+        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        if (!entry || !entry->root || idValue(entry->pjId) != idValue(m_pjId))
+            continue;
+        entry->local = true;
+        entry->relateTransportId = quint64(record->transportId());
+        entry->files = PelmoFileUploadModule::files(record->transportId());
+        entry->setCoId(coId());
+        ProjectProgressRootTableViewCell::calculate(*entry);
+        out.append(entry);
+    }
+    return out;
+}
+
+void ProjectDetailProgressViewController::sortEntries(Entries &entries, bool byTransportFirst)
+{
+    const auto compare = [](qint64 a, qint64 b) { return a > b ? 1 : a < b ? -1 : 0; };
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        const qint64 ta = qint64(a->relateTransportId), tb = qint64(b->relateTransportId);
+        const qint64 ra = idValue(a->rpId), rb = idValue(b->rpId);
+        // A key missing on either side lets the next one decide.
+        const int byTransport = ta && tb ? compare(ta, tb) : 0;
+        const int byId = ra && rb ? compare(ra, rb) : 0;
+        const int first = byTransportFirst ? byTransport : byId;
+        return (first ? first : byTransportFirst ? byId : byTransport) > 0;
+    });
+}
+
+void ProjectDetailProgressViewController::setEntries(Entries entries, bool byTransportFirst)
+{
+    sortEntries(entries, byTransportFirst);
+    m_progressDatas = entries;
+    tableView()->reloadData();
+}
+
+ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController::storedEntries(const QString &pjId,
+                                                                                              const QString &me,
+                                                                                              const QString &coId,
+                                                                                              qint64 msgType)
+{
+    Entries roots;
+    QVRDBMapper *db = PelmoRecordStore::db();
+    if (!db || pjId.isEmpty())
+        return roots;
+    // Three reads: the roots, all their replies, this member's outbox.
+    roots = db->search<ProjectProgressData>(QVRDBWhere(QStringLiteral("pjId=? and userMid=? and root=1"), {pjId, me}),
+                                            QStringLiteral("rpId+0 desc"));
+    QHash<qint64, Entries> replies;
+    for (const Entry &reply : db->search<ProjectProgressData>(
+             QVRDBWhere(QStringLiteral("pjId=? and userMid=? and root=0"), {pjId, me}), QStringLiteral("rpId+0 desc")))
+        replies[idValue(reply->prId)].append(reply);
+    const auto records = db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and (msgType=? or msgType=?) and transportStatus!=3"),
+                   {me, msgType, msgType - 1}),
+        QString(), 0, 10000);
+    Entries pending;
+    for (const auto &record : records) {
+        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        if (!entry || idValue(entry->pjId) != idValue(pjId))
+            continue;
+        if (entry->root && record->msgType == msgType && idValue(record->belongId) == idValue(pjId)) {
+            entry->local = true;
+            entry->relateTransportId = quint64(record->transportId());
+            entry->files = PelmoFileUploadModule::files(record->transportId());
+            entry->setCoId(coId);
+            pending.append(entry);
+        } else if (!entry->root && record->transportStatus() == 1 && record->coId() == coId) {
+            // Replies being sent hang under their roots after the stored ones.
+            replies[idValue(entry->prId)].append(entry);
+        }
+    }
+    for (const Entry &root : std::as_const(roots)) {
+        root->replys = replies.value(idValue(root->rpId));
+        root->local = root->type == 1;
+        root->setCoId(coId);
+        ProjectProgressRootTableViewCell::calculate(*root);
+    }
+    for (const Entry &entry : std::as_const(pending))
+        ProjectProgressRootTableViewCell::calculate(*entry);
+    roots += pending;
+    sortEntries(roots, true);
+    return roots;
+}
+
+void ProjectDetailProgressViewController::loadDataFromDB(const QVariant &, Completion complete)
+{
+    UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceLocal);
+    const Entries entries = storedEntries(m_pjId, PelmoRecordStore::me(), coId(), getMsgType());
+    setEntries(entries, true);
+    if (complete)
+        complete(asRecords(entries));
+}
+
+void ProjectDetailProgressViewController::loadDataFromService(const QVariant &nextId, Completion complete)
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network || m_pjId.isEmpty())
+        return;
+    const QString company = coId();
+    auto param = ServiceParam::param(getProjectListTag(), company);
+    const bool first = !nextId.isValid() || nextId.isNull();
+    if (!first)
+        param->setNextId(nextId);
+    param->setSize(pageSize());
+    param->put(QStringLiteral("pjId"), m_pjId);
+    param->put(QStringLiteral("prViewType"), QStringLiteral("2"));
+    const QString project = m_pjId;
+    const QString me = PelmoRecordStore::me();
+    QPointer<ProjectDetailProgressViewController> self(this);
+    const auto request = network->baseNetworkTaskPreComplete(
+        param,
+        [first, project, me, company](const QVRResponsePtr &response) -> std::any {
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+            Entries page;
+            // A refused answer leaves the stored feed alone.
+            if (!answer || !answer->isSuccess())
+                return page;
+            if (first) {
+                if (QVRDBMapper *db = PelmoRecordStore::db())
+                    db->deleteWithClass(QVRRecordClass::of<ProjectProgressData>(),
+                                        QVRDBWhere(QStringLiteral("pjId=? and userMid=? and temp=0"), {project, me}));
+            }
+            page = RecordJson::decodeList<ProjectProgressData>(answer->list);
+            for (const auto &entry : page) {
+                entry->root = true;
+                entry->setCoId(company);
+                entry->setLinesLimit(true);
+                entry->inserToStorage();
+                // Heights are measured here, off the main thread, and kept.
+                ProjectProgressRootTableViewCell::calculate(*entry);
+            }
+            return page;
+        },
+        [self, first](const QVRResponsePtr &, const std::any &result) {
+            if (!self)
+                return;
+            const Entries server = std::any_cast<Entries>(result);
+            Entries page = server;
+            if (first) {
+                if (const auto pending = self->localDatas())
+                    page = *pending + page;
+            }
+            UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
+            if (self->footView())
+                self->footView()->setHasMore(page.size() >= 10);
+            Entries all = first ? Entries() : self->m_progressDatas.value_or(Entries());
+            all += page;
+            self->setEntries(all, false);
+            if (self->headView())
+                self->headView()->loadFinish();
+            if (self->footView())
+                self->footView()->loadFinish();
+        },
+        [self, complete](const QVRResponsePtr &error) {
+            if (!self)
+                return;
+            if (self->headView())
+                self->headView()->loadFinish();
+            if (self->footView())
+                self->footView()->loadFinish();
+            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+            DialogUtil::sharedInstance()->showDlgTextOnly(self->container(), failure ? failure->msg : QString());
+            if (complete)
+                complete(QVariant());
+        });
+    UIViewControllerPelmo::setRequest(this, request);
+}
+
+QVariant ProjectDetailProgressViewController::nextId()
+{
+    if (!m_progressDatas || m_progressDatas->isEmpty() || m_progressDatas->last()->local)
+        return QVariant();
+    return QVariant(idValue(m_progressDatas->last()->rpId));
+}
+
+void ProjectDetailProgressViewController::update()
+{
+    loadDataFromDB(QVariant(), {});
+}
+
+void ProjectDetailProgressViewController::clear()
+{
+    if (m_progressDatas)
+        ProjectProgressRootTableViewCell::clearup(*m_progressDatas);
+    m_progressDatas.reset();
+}
+
+bool ProjectDetailProgressViewController::shouldUpdateForPushData(qint64 kinds)
+{
+    return (kinds & 16) != 0;
+}
+
+// ---------------------------------------------------------------- outbox
+
+void ProjectDetailProgressViewController::uploadStatusChanged(const Notification &)
+{
+    // Followed by the screen's own observer, which stays while it is covered.
+}
+
+void ProjectDetailProgressViewController::followOutbox(const Notification &notification)
+{
+    const auto record = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
+    if (!record || record->msgType != getMsgType())
+        return;
+    appendProgress(record);
+}
+
+void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<PelmoMsgSenderModel> &record)
+{
+    const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+    if (!entry || idValue(entry->pjId) != idValue(m_pjId))
+        return;
+    // Once sent, the record holds the server's answer, which names no root:
+    // a root is what answers nothing.
+    entry->root = entry->root || idValue(entry->prId) == 0;
+    // The row reads its state (waiting, sending, failed) from the record.
+    entry->local = true;
+    entry->relateTransportId = quint64(record->transportId());
+    entry->files = PelmoFileUploadModule::files(record->transportId());
+    Entries list = m_progressDatas.value_or(Entries());
+    if (entry->root && record->transportStatus() == 3) {
+        // Sent: the server's page brings it with its own id, so that it can
+        // be answered, and a later stored load still finds it. Asked once the
+        // outbox has finished with its answer.
+        QTimer::singleShot(0, this, [this] { loadDataFromService(QVariant(), {}); });
+        return;
+    }
+    if (entry->root) {
+        for (const Entry &shown : std::as_const(list)) {
+            if (shown->local && shown->relateTransportId == entry->relateTransportId) {
+                shown->files = entry->files;
+                shown->content = entry->content;
+                ProjectProgressRootTableViewCell::clearup({shown});
+                ProjectProgressRootTableViewCell::calculate(*shown);
+                tableView()->reloadData();
+                return;
+            }
+        }
+        entry->setCoId(coId());
+        ProjectProgressRootTableViewCell::calculate(*entry);
+        m_progressDatas = Entries{entry} + list;
+        tableView()->reloadData();
+        if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
+            empty->hide();
+        return;
+    }
+    const auto root = std::find_if(list.cbegin(), list.cend(),
+                                   [&](const Entry &e) { return idValue(e->rpId) == idValue(entry->prId); });
+    if (root == list.cend()) {
+        loadDataFromService(QVariant(), {});
+        return;
+    }
+    Entries replies = (*root)->replys.value_or(Entries());
+    // The same reply: by its record while it has no id of its own (two
+    // replies on their way both lack one), else by its id.
+    const bool known = std::any_of(replies.cbegin(), replies.cend(), [&](const Entry &reply) {
+        return (reply->relateTransportId && reply->relateTransportId == entry->relateTransportId)
+               || (idValue(entry->rpId) && idValue(reply->rpId) == idValue(entry->rpId));
+    });
+    if (known) {
+        tableView()->reloadData();
+        return;
+    }
+    entry->setCoId((*root)->coId());
+    replies.append(entry);
+    (*root)->replys = replies;
+    ProjectProgressRootTableViewCell::clearup({*root});
+    ProjectProgressRootTableViewCell::calculate(**root);
+    tableView()->reloadData();
+}
+
+// ---------------------------------------------------------------- table
+
+int ProjectDetailProgressViewController::numberOfSections(TableView *)
+{
+    return 2;
+}
+
+int ProjectDetailProgressViewController::unreadCount() const
+{
+    QVRDBMapper *db = PelmoRecordStore::db();
+    return db && !m_pjId.isEmpty() ? db->rowCount<PelmoMsgReceivedModel>(where()) : 0;
+}
+
+int ProjectDetailProgressViewController::numberOfRowsInSection(TableView *, int section)
+{
+    if (section == 0)
+        return unreadCount() > 0 ? 1 : 0;
+    const int rows = m_progressDatas ? int(m_progressDatas->size()) : 0;
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
+        empty->setVisible(rows == 0
+                          && UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer);
+    return rows;
+}
+
+int ProjectDetailProgressViewController::heightForRow(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.section == 0)
+        return 60;
+    const Entry entry = m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr;
+    return entry ? qCeil(ProjectProgressRootTableViewCell::calculate(*entry)) : 0;
+}
+
+TableViewCell *ProjectDetailProgressViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    if (indexPath.section == 0) {
+        auto *banner = qobject_cast<CellUnreadMsg *>(table->dequeueReusableCell(QStringLiteral("unreadMsg")));
+        if (!banner)
+            banner = new CellUnreadMsg;
+        banner->setContainerViewController(container());
+        banner->msgCount()->setText(QStringLiteral("%1条新消息").arg(unreadCount()));
+        QPointer<ProjectDetailProgressViewController> self(this);
+        banner->button()->setAction([self] {
+            if (self)
+                self->msgCenterAction();
+        });
+        QVRDBMapper *db = PelmoRecordStore::db();
+        banner->configuration(db ? db->searchSingle<PelmoMsgReceivedModel>(where(), QStringLiteral("gmtCreate desc"))
+                                 : nullptr);
+        return banner;
+    }
+    auto *cell = qobject_cast<ProjectProgressRootTableViewCell *>(
+        table->dequeueReusableCell(ProjectProgressRootTableViewCell::kIdentifier));
+    if (!cell)
+        cell = new ProjectProgressRootTableViewCell;
+    cell->setContainerViewController(container());
+    cell->setDelegate(m_cellOwner);
+    cell->setTableView(table);
+    cell->palyaudio = PlayAudio::sharePlayAudio();
+    cell->canReply = ControllerManager::contains(kComposer);
+    cell->voiceController = this;
+    QPointer<ProjectDetailProgressViewController> self(this);
+    cell->replyAction = [self](const Entry &reply, const Entry &, const QString &action) {
+        if (!self)
+            return;
+        if (action == QStringLiteral("删除"))
+            self->deleteProgress(reply);
+        else
+            self->reply(reply);
+    };
+    cell->configuration(m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr);
+    return cell;
+}
+
+// ---------------------------------------------------------------- actions
+
+void ProjectDetailProgressViewController::addDynamicAction()
+{
+    ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(kComposer);
+    if (!composer) {
+        Log::info(QStringLiteral("projects: the progress composer is not in this build"));
+        return;
+    }
+    composer->setProperty("pjId", m_pjId);
+    if (m_project)
+        composer->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(m_project)));
+    UIViewControllerPelmo::setCoId(composer, coId());
+    presentViewController(new BaseNavViewController(composer), true);
+}
+
+void ProjectDetailProgressViewController::reply(const Entry &answered)
+{
+    if (!answered)
+        return;
+    ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(kComposer);
+    if (!composer) {
+        Log::info(QStringLiteral("projects: the progress composer is not in this build"));
+        return;
+    }
+    composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
+    if (m_project)
+        composer->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(m_project)));
+    UIViewControllerPelmo::setCoId(composer, coId());
+    container()->presentViewController(new BaseNavViewController(composer), true);
+}
+
+void ProjectDetailProgressViewController::deleteProgress(Entry entry)
+{
+    if (!entry || !m_progressDatas)
+        return;
+    Entries &list = *m_progressDatas;
+    if (entry->root) {
+        const auto found = std::find_if(list.begin(), list.end(), [&](const Entry &e) {
+            return idValue(e->rpId) == idValue(entry->rpId) && e->local == entry->local
+                   && e->relateTransportId == entry->relateTransportId;
+        });
+        if (found != list.end()) {
+            list.erase(found);
+            tableView()->reloadData();
+        }
+        if (entry->local) {
+            if (const auto record = entry->uploadMsg()) {
+                if (QVRDBMapper *db = PelmoRecordStore::db())
+                    db->deleteToDB(record);
+            }
+            return;
+        }
+    } else {
+        const auto root = std::find_if(list.begin(), list.end(),
+                                       [&](const Entry &e) { return idValue(e->rpId) == idValue(entry->prId); });
+        if (root != list.end() && (*root)->replys) {
+            Entries replies = *(*root)->replys;
+            const auto it = std::find_if(replies.begin(), replies.end(),
+                                         [&](const Entry &r) { return idValue(r->rpId) == idValue(entry->rpId); });
+            if (it != replies.end())
+                replies.erase(it);
+            (*root)->replys = replies;
+            ProjectProgressRootTableViewCell::clearup({*root});
+            tableView()->reloadData();
+        } else {
+            loadDataFromService(QVariant(), {});
+        }
+    }
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network)
+        return;
+    auto param = ServiceParam::param(getDeleteReplyTag(), coId());
+    // Ids above 2^31 go whole.
+    param->put(QStringLiteral("rpId"), QString::number(idValue(entry->rpId)));
+    QPointer<ProjectDetailProgressViewController> self(this);
+    network->baseNetworkTask(
+        param,
+        [entry](const QVRResponsePtr &) {
+            if (QVRDBMapper *db = PelmoRecordStore::db())
+                db->deleteToDB(entry);
+        },
+        [self](const QVRResponsePtr &error) {
+            if (!self)
+                return;
+            // The stored feed still holds the entry: it comes back.
+            self->loadDataFromDB(QVariant(), {});
+            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+            DialogUtil::sharedInstance()->showDlgTextOnly(self->container(), failure ? failure->msg : QString());
+        });
+}
+
+void ProjectDetailProgressViewController::resend(const Entry &entry)
+{
+    if (!entry || !entry->relateTransportId)
+        return;
+    QVRDBMapper *db = PelmoRecordStore::db();
+    const auto record = db ? db->searchSingle<PelmoMsgSenderModel>(
+                                 QVRDBWhere(QStringLiteral("userMid=? and transportId=?"),
+                                            {PelmoRecordStore::me(), qint64(entry->relateTransportId)}),
+                                 QString())
+                           : nullptr;
+    if (!record)
+        return;
+    if (auto sender = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle()))
+        sender->sendMsgRetry(record->transportId(), {});
+}
+
+void ProjectDetailProgressViewController::openPlace(const Entry &entry)
+{
+    const auto place = entry ? entry->address() : nullptr;
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        navigation = container()->navigationController();
+    ProjectProgressChildTableViewCell::showPlace(navigation, place);
+}
+
+void ProjectDetailProgressViewController::msgCenterAction()
+{
+    QVRDBMapper *db = PelmoRecordStore::db();
+    NavigationController *navigation = container()->navigationController();
+    if (!db || !navigation)
+        return;
+    const QVRDBWhere unread = where();
+    QVariantList datas;
+    for (const auto &message : db->search<PelmoMsgReceivedModel>(unread, QStringLiteral("gmtCreate desc"), 0, 1000))
+        datas.append(QVariant::fromValue(QVRJsonModelPtr(message)));
+    ViewController *centre =
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController"));
+    if (!centre)
+        return;
+    centre->setProperty("datas", datas);
+    navigation->pushViewController(centre, true);
+    if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))
+        receive->readMessagesForWhere(unread);
+    tableView()->reloadData();
+}
+
+// ---------------------------------------------------------------- voice
+
+void ProjectDetailProgressViewController::voicePlayViewPalySoundAction(QWidget *,
+                                                                       const std::shared_ptr<WorkProgressData> &data,
+                                                                       ReadyCallback readyCallback)
+{
+    PlayAudio *player = PlayAudio::sharePlayAudio();
+    player->stopPlay();
+    player->setDelegate(this);
+    if (m_playData && m_playData != data)
+        m_playData->soundStatu = 0;
+    m_playData = data;
+    if (!data)
+        return;
+    player->play(data->voiceKeyFilesDescription(), [readyCallback](bool ready) {
+        if (readyCallback)
+            readyCallback(ready);
+    });
+}
+
+void ProjectDetailProgressViewController::voicePlayViewStopPalySoundAction(QWidget *,
+                                                                           const std::shared_ptr<WorkProgressData> &)
+{
+    PlayAudio *player = PlayAudio::sharePlayAudio();
+    player->setDelegate(this);
+    player->stopPlay();
+    m_playData = nullptr;
+}
+
+void ProjectDetailProgressViewController::PlayStatus(int status)
+{
+    if (status == 0 || !m_playData)
+        return;
+    m_playData->soundStatu = 0;
+    m_playData->updateToStorage();
+    tableView()->reloadData();
+}
