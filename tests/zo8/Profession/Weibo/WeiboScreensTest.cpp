@@ -30,6 +30,9 @@ protected:
     }
     WeiboTypeViewController *openTypes(const QVariantMap &keys = {})
     {
+        // Rows kept by an earlier test would show before the answer, which
+        // then replaces them under the test's feet.
+        db()->deleteWithClass(QVRRecordClass::of<WeiboTypeData>(), QVRDBWhere());
         auto *screen = qobject_cast<WeiboTypeViewController *>(
             ControllerManager::instantiateViewControllerWithIdentifier(WeiboTypeViewController::kIdentifier));
         EXPECT_TRUE(screen);
@@ -66,8 +69,7 @@ TEST_F(WeiboScreenTest, TheCategoriesAreBrowsedWithTheMarkerAfterEachName)
 {
     auto *screen = openTypes();
     EXPECT_EQ(screen->title(), QStringLiteral("同事圈分类"));
-    // The stored categories may show before the request is recorded.
-    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(509).has_value(); }, 20000));
+    ASSERT_TRUE(gateway.lastRequest(509).has_value());
     EXPECT_EQ(gateway.lastRequest(509)->value("mCoId"), kCoId);
     EXPECT_EQ(screen->datas().first()->name, QStringLiteral("工作分享"));
     // Kept as the circle's own records.
