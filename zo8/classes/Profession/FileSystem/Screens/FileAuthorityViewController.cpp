@@ -38,7 +38,7 @@ QString authFailureText(const QVRResponsePtr &error)
 
 // The person of a received entry; one the device does not know yet stays
 // as its id, so that a save hands it back unchanged.
-std::shared_ptr<ContactData> authPersonOf(const FileSystemAuthData::Entry &entry)
+std::shared_ptr<ContactData> authPersonOf(const FileSystemAuthData::Entry &entry, bool namedById = false)
 {
     if (entry.mid.isEmpty())
         return nullptr;
@@ -47,6 +47,8 @@ std::shared_ptr<ContactData> authPersonOf(const FileSystemAuthData::Entry &entry
     auto unknown = std::make_shared<ContactData>();
     unknown->mid = entry.mid;
     unknown->setCoId(entry.coId);
+    if (namedById)
+        unknown->mName = entry.mid;
     return unknown;
 }
 
@@ -195,12 +197,9 @@ void FileAuthorityViewController::loaded(const std::shared_ptr<FileSystemAuthDat
     m_managers->clear();
     for (const QVariant &element : auth->managerList) {
         const auto entry = FileSystemAuthData::entryOf(element);
-        if (auto person = authPersonOf(entry)) {
-            // Shown by id until the contact store knows him.
-            if (person->mName.isEmpty())
-                person->mName = person->mid;
+        // The grid shows a manager the device does not know by his id.
+        if (auto person = authPersonOf(entry, true))
             m_managers->append(person);
-        }
     }
     *m_downloaders = authMembersOf(auth->downList);
     *m_viewers = authMembersOf(auth->viewList);
