@@ -172,6 +172,13 @@ int main(int argc, char **argv)
     GatewayColleagueCircle colleagueCircle(gateway, messages);
     colleagueCircle.install();
     GatewayFileSystem fileSystem(gateway);
+    fileSystem.useMessages(messages);
+    fileSystem.setDepartmentLookup([&contacts](const QString &coId) {
+        QHash<QString, QString> names;
+        for (const QJsonObject &row : contacts.departments(coId))
+            names.insert(row.value(QStringLiteral("departmentId")).toVariant().toString(), row.value(QStringLiteral("departmentName")).toString());
+        return names;
+    });
     fileSystem.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();

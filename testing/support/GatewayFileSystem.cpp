@@ -1,13 +1,16 @@
 #include "GatewayFileSystem.h"
 
 #include "FakeGateway.h"
+#include "GatewayMessages.h"
 #include "GatewayResponse.h"
 #include "GatewayWorld.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QMimeDatabase>
 #include <QSet>
@@ -45,6 +48,22 @@ QSet<QString> midsOf(const QJsonValue &list)
     return out;
 }
 
+// A rights entry as kept: {"type": 1, "mid"} or {"type": 2, "dpId"}.
+QJsonObject rightsEntryOf(const QJsonObject &seed)
+{
+    if (seed.contains("dpId"))
+        return QJsonObject{{"type", 2}, {"dpId", fileSystemText(seed.value("dpId"))}};
+    return QJsonObject{{"type", 1}, {"mid", fileSystemText(seed.value("mid"))}};
+}
+
+QJsonArray rightsEntriesOf(const QJsonValue &seeds)
+{
+    QJsonArray out;
+    for (const QJsonValue &v : seeds.toArray())
+        out.append(rightsEntryOf(v.toObject()));
+    return out;
+}
+
 }  // namespace
 
 struct GatewayFileSystem::State {
@@ -63,6 +82,21 @@ struct GatewayFileSystem::State {
         bool deleted = false;
         QString deletedBy;
         qint64 deletedAt = 0;
+        // Rights of a company folder.
+        QString isPublic = QStringLiteral("1");
+        QString downAll = QStringLiteral("1");
+        QString viewAll = QStringLiteral("1");
+        QJsonArray downs;
+        QJsonArray views;
+        QString modifyMid;
+        QJsonArray history;  // newest last
+    };
+    // What one member may do with a folder.
+    struct Standing {
+        bool manager = false;
+        bool download = false;
+        bool view = false;
+        bool operator==(const Standing &) const = default;
     };
 
     std::mutex mutex;
@@ -74,6 +108,17 @@ struct GatewayFileSystem::State {
     qint64 nextFolder = kFirstFolderId;
     qint64 nextFile = kFirstFileId;
     qint64 nextOrder = 1;
+    qint64 nextHistory = kFirstHistoryId;
+    QHash<QString, QString> names;          // member id -> name
+    QHash<QString, QString> departmentOf;   // seeded member -> department id
+    DepartmentLookup departments;
+    // Other members' rights changes, due some seconds after the start.
+    struct Pending {
+        qint64 dueMs = 0;
+        QJsonObject change;
+    };
+    QList<Pending> schedule;
+    QElapsedTimer clock;
 
     int roleOf(const QString &mid) const { return roles.value(mid, 1); }
 
@@ -107,6 +152,23 @@ struct GatewayFileSystem::State {
         e.cdate = when;
         e.managers = midsOf(folder.value("managers"));
         e.noDown = midsOf(folder.value("noDown"));
+        e.isPublic = folder.value("public").toString() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+        e.downAll = folder.value("downAll").toString() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+        e.viewAll = folder.value("viewAll").toString() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+        e.downs = rightsEntriesOf(folder.value("downs"));
+        e.views = rightsEntriesOf(folder.value("views"));
+        for (const QJsonValue &v : folder.value("history").toArray()) {
+            const QJsonObject seed = v.toObject();
+            QJsonArray lines;
+            for (const QJsonValue &line : seed.value("lines").toArray())
+                lines.append(QJsonObject{{"editType", line.toArray().at(0).toString()}, {"opDetail", line.toArray().at(1).toString()}});
+            const qint64 at = QDateTime::currentMSecsSinceEpoch() - qint64(seed.value("daysAgo").toDouble() * 86400000.0);
+            e.history.append(QJsonObject{{"historyId", QString::number(nextHistory++)},
+                                         {"mid", fileSystemText(seed.value("from"))},
+                                         {"opTime", QString::number(at)},
+                                         {"detailList", QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact))}});
+            e.modifyMid = fileSystemText(seed.value("from"));
+        }
         entries.insert(e.id, e);
         for (const QJsonValue &child : folder.value("folders").toArray())
             addFolder(child.toObject(), e.id, owner, e.from, when);
@@ -126,10 +188,301 @@ struct GatewayFileSystem::State {
     bool mayDownload(const QString &mid, qint64 folder) const
     {
         for (qint64 id = folder; id; id = entries.value(id).parent) {
-            if (entries.value(id).noDown.contains(mid))
+            const Entry &e = entries[id];
+            if (e.noDown.contains(mid))
+                return false;
+            if (e.owner.isEmpty() && e.isPublic == QLatin1String("2") && e.downAll != QLatin1String("1")
+                && !e.managers.contains(mid) && !holds(e.downs, mid))
                 return false;
         }
         return true;
+    }
+    bool holds(const QJsonArray &list, const QString &mid) const
+    {
+        for (const QJsonValue &v : list) {
+            const QJsonObject entry = v.toObject();
+            if (entry.value("type").toInt() == 1 && entry.value("mid").toString() == mid)
+                return true;
+            if (entry.value("type").toInt() == 2 && departmentOf.contains(mid)
+                && entry.value("dpId").toString() == departmentOf.value(mid))
+                return true;
+        }
+        return false;
+    }
+    Standing standingOf(const QString &mid, qint64 folder) const
+    {
+        const Entry &e = entries[folder];
+        Standing out;
+        out.manager = e.managers.contains(mid);
+        out.download = mayDownload(mid, folder);
+        out.view = e.isPublic != QLatin1String("2") || e.viewAll == QLatin1String("1") || out.manager || holds(e.views, mid);
+        return out;
+    }
+
+    // --- rights (1116, 1117, 1118)
+
+    // A company folder the asker may read the rights of.
+    Entry *rightsFolder(const GatewayRequest &r, QString *error)
+    {
+        Entry *e = reachable(r, "classifyId", true, error);
+        if (e && !e->owner.isEmpty()) {
+            *error = QStringLiteral("目录不存在");
+            return nullptr;
+        }
+        return e;
+    }
+    bool managesRights(const QString &asker, const Entry &e) const
+    {
+        return roleOf(asker) >= 3 || manages(asker, e.id);
+    }
+    static QJsonArray answerEntries(const QJsonArray &list, const QString &all, const QString &coId)
+    {
+        QJsonArray out;
+        for (const QJsonValue &v : list) {
+            const QJsonObject entry = v.toObject();
+            // People come with a numeric type, departments with its text.
+            if (entry.value("type").toInt() == 1)
+                out.append(QJsonObject{{"type", 1}, {"mid", entry.value("mid")}, {"coId", coId}});
+            else
+                out.append(QJsonObject{{"type", "2"}, {"dpId", entry.value("dpId").toString().toLongLong()}});
+        }
+        if (all == QLatin1String("1"))
+            out.append(QJsonObject{{"type", 3}});
+        return out;
+    }
+    QJsonObject rightsLocked(const GatewayRequest &r)
+    {
+        QString error;
+        Entry *e = rightsFolder(r, &error);
+        if (!e)
+            return fileSystemFailure(error);
+        QJsonArray managerList;
+        QStringList sorted(e->managers.begin(), e->managers.end());
+        sorted.sort();
+        for (const QString &mid : sorted)
+            managerList.append(QJsonObject{{"mid", mid}, {"coId", worldCoId}});
+        return QJsonObject{{"ret", 0},
+                           {"object", QJsonObject{{"classifyId", QString::number(e->id)},
+                                                  {"isPublic", e->isPublic},
+                                                  {"managerList", managerList},
+                                                  {"downList", answerEntries(e->downs, e->downAll, worldCoId)},
+                                                  {"viewList", answerEntries(e->views, e->viewAll, worldCoId)},
+                                                  {"downAll", e->downAll},
+                                                  {"viewAll", e->viewAll},
+                                                  {"modifyMid", e->modifyMid},
+                                                  {"createMid", e->from},
+                                                  {"cDate", QString::number(e->cdate)}}}};
+    }
+    // One right as sent: its entries and all-flag, or the refusal.
+    bool parseRight(const QString &text, QJsonArray *list, QString *all, QString *error) const
+    {
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+        if (!document.isArray()) {
+            *error = QStringLiteral("权限格式错误");
+            return false;
+        }
+        const QHash<QString, QString> known = departments ? departments(worldCoId) : QHash<QString, QString>();
+        *all = QStringLiteral("2");
+        *list = QJsonArray();
+        for (const QJsonValue &v : document.array()) {
+            const QJsonObject entry = v.toObject();
+            const int type = fileSystemText(entry.value("type")).toInt();
+            if (type == 1) {
+                const QString mid = fileSystemText(entry.value("mid"));
+                if (!members.contains(mid)) {
+                    *error = QStringLiteral("人员不是本企业的成员");
+                    return false;
+                }
+                list->append(QJsonObject{{"type", 1}, {"mid", mid}});
+            } else if (type == 2) {
+                bool ok = false;
+                const qint64 id = fileSystemText(entry.value("dpId")).toLongLong(&ok);
+                if (!ok || id < 0 || (id && departments && !known.contains(QString::number(id)))) {
+                    *error = QStringLiteral("部门不存在");
+                    return false;
+                }
+                list->append(QJsonObject{{"type", 2}, {"dpId", QString::number(id)}});
+            } else if (type == 3) {
+                *all = QStringLiteral("1");
+            } else {
+                *error = QStringLiteral("权限类型错误");
+                return false;
+            }
+        }
+        return true;
+    }
+    QString wording(const QJsonArray &list, const QString &all) const
+    {
+        if (all == QLatin1String("1"))
+            return QStringLiteral("全体员工");
+        const QHash<QString, QString> known = departments ? departments(worldCoId) : QHash<QString, QString>();
+        QStringList out;
+        for (const QJsonValue &v : list) {
+            const QJsonObject entry = v.toObject();
+            if (entry.value("type").toInt() == 1) {
+                out.append(names.value(entry.value("mid").toString(), entry.value("mid").toString()));
+            } else {
+                const QString id = entry.value("dpId").toString();
+                out.append(id == QLatin1String("0") ? QStringLiteral("未分配部门") : known.value(id, QStringLiteral("部门%1").arg(id)));
+            }
+        }
+        return out.isEmpty() ? QStringLiteral("未选择员工") : out.join(QStringLiteral("、"));
+    }
+    QString managersWording(const QSet<QString> &mids) const
+    {
+        QStringList sorted(mids.begin(), mids.end());
+        sorted.sort();
+        QStringList out;
+        for (const QString &mid : sorted)
+            out.append(names.value(mid, mid));
+        return out.join(QStringLiteral("、"));
+    }
+    using Outbox = QList<std::pair<QString, QJsonObject>>;
+    QJsonObject saveRightsLocked(const GatewayRequest &r, Outbox &out)
+    {
+        QString error;
+        Entry *e = rightsFolder(r, &error);
+        if (!e)
+            return fileSystemFailure(error);
+        const QString asker = r.value("mid");
+        if (!managesRights(asker, *e))
+            return fileSystemFailure(QStringLiteral("没有操作权限"));
+        QSet<QString> managers;
+        for (const QString &mid : r.value("managers").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString id = mid.trimmed();
+            if (id.isEmpty())
+                continue;
+            if (!members.contains(id))
+                return fileSystemFailure(QStringLiteral("管理员不是本企业的成员"));
+            managers.insert(id);
+        }
+        if (managers.isEmpty())
+            return fileSystemFailure(QStringLiteral("请选择管理员"));
+        const QString isPublic = r.value("isPublic");
+        if (isPublic != QLatin1String("1") && isPublic != QLatin1String("2"))
+            return fileSystemFailure(QStringLiteral("isPublic is malformed"));
+        QJsonArray downs, views;
+        QString downAll, viewAll;
+        if (!parseRight(r.value("downs"), &downs, &downAll, &error) || !parseRight(r.value("views"), &views, &viewAll, &error))
+            return fileSystemFailure(error);
+
+        QHash<QString, Standing> before;
+        for (const QString &mid : std::as_const(members))
+            before.insert(mid, standingOf(mid, e->id));
+        QJsonArray lines;
+        if (managers != e->managers)
+            lines.append(QJsonObject{{"editType", QStringLiteral("管理员")}, {"opDetail", managersWording(managers)}});
+        if (isPublic != e->isPublic)
+            lines.append(QJsonObject{{"editType", QStringLiteral("公开目录")},
+                                     {"opDetail", isPublic == QLatin1String("1") ? QStringLiteral("是") : QStringLiteral("否")}});
+        if (downs != e->downs || downAll != e->downAll)
+            lines.append(QJsonObject{{"editType", QStringLiteral("下载权限")}, {"opDetail", wording(downs, downAll)}});
+        if (views != e->views || viewAll != e->viewAll)
+            lines.append(QJsonObject{{"editType", QStringLiteral("查看权限")}, {"opDetail", wording(views, viewAll)}});
+        e->managers = managers;
+        e->isPublic = isPublic;
+        e->downs = downs;
+        e->downAll = downAll;
+        e->views = views;
+        e->viewAll = viewAll;
+        e->modifyMid = asker;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        e->history.append(QJsonObject{{"historyId", QString::number(nextHistory++)},
+                                      {"mid", asker},
+                                      {"opTime", QString::number(now)},
+                                      {"detailList", QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact))}});
+        const QString who = names.value(asker, asker);
+        for (const QString &mid : std::as_const(members)) {
+            if (standingOf(mid, e->id) == before.value(mid))
+                continue;
+            const QJsonObject content{{"docId", QString::number(e->id)}, {"docName", e->name},
+                                      {"docType", "2"},                  {"classify_id", QString::number(e->id)},
+                                      {"classify_name", e->name},       {"modifyId", asker},
+                                      {"companyType", "2"},             {"isManager", e->managers.contains(mid) ? "1" : "2"},
+                                      {"isDown", mayDownload(mid, e->id) ? "1" : "2"}};
+            out.append({mid, QJsonObject{{"btype", 2140},
+                                         {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
+                                         {"warn_type", 1},
+                                         {"warn_content", QStringLiteral("%1修改了目录“%2”的权限").arg(who, e->name)},
+                                         {"msgType", 34},
+                                         {"coId", worldCoId}}});
+        }
+        return QJsonObject{{"ret", 0}};
+    }
+    static QString rightsText(const QJsonArray &list, const QString &all)
+    {
+        QJsonArray out;
+        for (const QJsonValue &v : list) {
+            QJsonObject entry = v.toObject();
+            if (entry.value("type").toInt() == 2)
+                entry.insert("dpId", entry.value("dpId").toString().toLongLong());
+            out.append(entry);
+        }
+        if (out.isEmpty() && all == QLatin1String("1"))
+            out.append(QJsonObject{{"type", 3}});
+        return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
+    }
+    // Applies the scheduled changes that are due, as their members' saves.
+    void applyDueLocked(Outbox &out)
+    {
+        const qint64 now = clock.isValid() ? clock.elapsed() : 0;
+        QList<Pending> left;
+        for (const Pending &p : std::as_const(schedule)) {
+            if (p.dueMs > now) {
+                left.append(p);
+                continue;
+            }
+            qint64 id = 0;
+            for (const Entry &e : std::as_const(entries)) {
+                if (e.folder && e.owner.isEmpty() && !e.deleted && e.name == p.change.value("folder").toString())
+                    id = e.id;
+            }
+            if (!id)
+                continue;
+            const Entry &e = entries[id];
+            QJsonArray downs = e.downs;
+            const QString grant = fileSystemText(p.change.value("grantDownload"));
+            if (!grant.isEmpty() && !holds(downs, grant))
+                downs.append(QJsonObject{{"type", 1}, {"mid", grant}});
+            QSet<QString> managers = e.managers;
+            if (p.change.contains("addManager"))
+                managers.insert(fileSystemText(p.change.value("addManager")));
+            GatewayRequest r;
+            r.pairs = {{"mid", fileSystemText(p.change.value("from"))},
+                       {"mCoId", worldCoId},
+                       {"classifyId", QString::number(id)},
+                       {"isPublic", p.change.value("public").toString(e.isPublic)},
+                       {"managers", QStringList(managers.begin(), managers.end()).join(QLatin1Char(',')) + QLatin1Char(',')},
+                       {"downs", rightsText(downs, grant.isEmpty() ? e.downAll : QStringLiteral("2"))},
+                       {"views", rightsText(e.views, e.viewAll)}};
+            saveRightsLocked(r, out);
+        }
+        schedule = left;
+    }
+    QJsonObject historyLocked(const GatewayRequest &r) const
+    {
+        QString error;
+        auto *self = const_cast<State *>(this);
+        const Entry *e = self->rightsFolder(r, &error);
+        if (!e)
+            return fileSystemFailure(error);
+        if (!managesRights(r.value("mid"), *e))
+            return fileSystemFailure(QStringLiteral("没有操作权限"));
+        const QString next = r.value("nextId");
+        const qint64 before = next.isEmpty() ? 0 : fileSystemIdOf(next);
+        if (!next.isEmpty() && !before)
+            return fileSystemFailure(QStringLiteral("nextId is malformed"));
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QJsonArray list;
+        for (qsizetype i = e->history.size() - 1; i >= 0 && list.size() < size; --i) {
+            QJsonObject entry = e->history.at(i).toObject();
+            if (before && entry.value("historyId").toString().toLongLong() >= before)
+                continue;
+            // Times come as numbers, as the server sends them.
+            entry.insert("opTime", double(entry.value("opTime").toString().toLongLong()));
+            list.append(entry);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
     }
 
     QJsonObject answerOf(const Entry &e, const QString &asker) const
@@ -441,6 +794,17 @@ GatewayFileSystem::GatewayFileSystem(FakeGateway &gateway) : m_gateway(gateway),
 
 GatewayFileSystem::~GatewayFileSystem() = default;
 
+void GatewayFileSystem::useMessages(GatewayMessages &messages)
+{
+    m_messages = &messages;
+}
+
+void GatewayFileSystem::setDepartmentLookup(DepartmentLookup lookup)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->departments = std::move(lookup);
+}
+
 QJsonObject GatewayFileSystem::entry(const QString &docId) const
 {
     std::lock_guard lock(m_state->mutex);
@@ -482,12 +846,16 @@ void GatewayFileSystem::install()
             const QString mid = fileSystemText(m.value("mid"));
             state->roles.insert(mid, m.value("roleId").toInt(1));
             state->members.insert(mid);
+            if (m.contains("departmentId"))
+                state->departmentOf.insert(mid, fileSystemText(m.value("departmentId")));
             if (firstMember.isEmpty())
                 firstMember = mid;
         }
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
-        for (auto it = people.cbegin(); it != people.cend(); ++it)
+        for (auto it = people.cbegin(); it != people.cend(); ++it) {
             state->members.insert(it.key());
+            state->names.insert(it.key(), it.value());
+        }
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
             const QString key = f.value("key").toString();
@@ -506,6 +874,9 @@ void GatewayFileSystem::install()
             state->addFolder(folder.toObject(), 0, QString(), firstMember, now - week);
         for (const QJsonValue &key : section.value("companyFiles").toArray())
             state->addFile(key.toString(), 0, QString(), firstMember, now - week);
+        for (const QJsonValue &v : section.value("schedule").toArray())
+            state->schedule.append({qint64(v.toObject().value("afterSeconds").toDouble() * 1000), v.toObject()});
+        state->clock.start();
         const QJsonObject own = section.value("own").toObject();
         for (auto it = own.begin(); it != own.end(); ++it) {
             const QJsonObject tree = it.value().toObject();
@@ -515,10 +886,25 @@ void GatewayFileSystem::install()
                 state->addFile(key.toString(), 0, it.key(), it.key(), now - week);
         }
     }
-    m_gateway.on(1115, [state](const GatewayRequest &r) {
-        std::lock_guard lock(state->mutex);
-        return state->listLocked(r);
-    });
+    GatewayMessages *messages = m_messages;
+    // Reading the tree or the rights first applies the due scheduled changes.
+    const auto withSchedule = [state, messages](std::function<QJsonObject(State &, const GatewayRequest &)> read) {
+        return [state, messages, read](const GatewayRequest &r) {
+            State::Outbox out;
+            QJsonObject answer;
+            {
+                std::lock_guard lock(state->mutex);
+                state->applyDueLocked(out);
+                answer = read(*state, r);
+            }
+            for (const auto &[to, message] : std::as_const(out)) {
+                if (messages)
+                    messages->queue(to, message);
+            }
+            return answer;
+        };
+    };
+    m_gateway.on(1115, withSchedule([](State &s, const GatewayRequest &r) { return s.listLocked(r); }));
     // The upload list's business request: a file-system one ("documentType")
     // files the uploads into its folder; anything else goes on as before.
     const FakeGateway::RawHandler before = m_gateway.rawHandler(1111);
@@ -542,6 +928,21 @@ void GatewayFileSystem::install()
         std::lock_guard lock(state->mutex);
         return state->restoreLocked(r);
     });
+    m_gateway.on(1116, withSchedule([](State &s, const GatewayRequest &r) { return s.rightsLocked(r); }));
+    m_gateway.on(1117, [state, messages](const GatewayRequest &r) {
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(state->mutex);
+            answer = state->saveRightsLocked(r, out);
+        }
+        for (const auto &[to, message] : std::as_const(out)) {
+            if (messages)
+                messages->queue(to, message);
+        }
+        return answer;
+    });
+    m_gateway.on(1118, withSchedule([](State &s, const GatewayRequest &r) { return s.historyLocked(r); }));
     m_gateway.on(1101, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         return state->createLocked(r);
@@ -580,12 +981,17 @@ QJsonObject GatewayFileSystem::saveState() const
                                    {"order", QString::number(e.order)}, {"cdate", QString::number(e.cdate)},
                                    {"managers", managers},              {"noDown", noDown},
                                    {"file", e.file},                    {"deleted", e.deleted},
-                                   {"deletedBy", e.deletedBy},          {"deletedAt", QString::number(e.deletedAt)}});
+                                   {"deletedBy", e.deletedBy},          {"deletedAt", QString::number(e.deletedAt)},
+                                   {"isPublic", e.isPublic},            {"downAll", e.downAll},
+                                   {"viewAll", e.viewAll},              {"downs", e.downs},
+                                   {"views", e.views},                  {"modifyMid", e.modifyMid},
+                                   {"history", e.history}});
     }
     return QJsonObject{{"entries", entries},
                        {"nextFolder", QString::number(m_state->nextFolder)},
                        {"nextFile", QString::number(m_state->nextFile)},
-                       {"nextOrder", QString::number(m_state->nextOrder)}};
+                       {"nextOrder", QString::number(m_state->nextOrder)},
+                       {"nextHistory", QString::number(m_state->nextHistory)}};
 }
 
 void GatewayFileSystem::restoreState(const QJsonObject &saved)
@@ -613,9 +1019,19 @@ void GatewayFileSystem::restoreState(const QJsonObject &saved)
         e.deleted = o.value("deleted").toBool();
         e.deletedBy = o.value("deletedBy").toString();
         e.deletedAt = o.value("deletedAt").toString().toLongLong();
+        if (o.contains("isPublic")) {
+            e.isPublic = o.value("isPublic").toString();
+            e.downAll = o.value("downAll").toString();
+            e.viewAll = o.value("viewAll").toString();
+            e.downs = o.value("downs").toArray();
+            e.views = o.value("views").toArray();
+            e.modifyMid = o.value("modifyMid").toString();
+            e.history = o.value("history").toArray();
+        }
         m_state->entries.insert(e.id, e);
     }
     m_state->nextFolder = qMax(fileSystemIdOf(saved.value("nextFolder").toString()), kFirstFolderId);
     m_state->nextFile = qMax(fileSystemIdOf(saved.value("nextFile").toString()), kFirstFileId);
     m_state->nextOrder = qMax<qint64>(saved.value("nextOrder").toString().toLongLong(), 1);
+    m_state->nextHistory = qMax(fileSystemIdOf(saved.value("nextHistory").toString()), kFirstHistoryId);
 }

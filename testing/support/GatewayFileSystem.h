@@ -23,6 +23,20 @@
 //   1130  deleted entries of the company ("ownType" 1: own), newest first,
 //         "modifyMid"/"modifyDate" the deleting member and time
 //   1131  restore ("docId"): a manager of the folder or role 3 and above
+//   1116  a company folder's rights ("classifyId"), to members of its
+//         company: "isPublic", "managerList" (its own managers), "downList"
+//         and "viewList" (person entries with a numeric "type", department
+//         entries with a text one, {"type": 3} when everyone holds it),
+//         "downAll", "viewAll", "modifyMid", "createMid", "cDate"
+//   1117  replaces them ("classifyId", "isPublic", "managers" as ids each
+//         followed by a comma, "downs" and "views" as JSON array texts);
+//         refused for a caller who manages neither the folder nor the
+//         company (role 3), for no manager, for people or departments
+//         outside the company and for entries of an unknown type. Each save
+//         adds a change entry worded here and sends 2140 to every member
+//         whose rights on the folder changed.
+//   1118  a folder's change entries, newest first, after "nextId" (an entry
+//         id, 64-bit), "size" of them; its managers (or role 3) only
 // Changing a company folder's content needs role 3 or more, or managing
 // the folder (the root: role 2); own entries are their owner's. Unknown or
 // foreign entries, an empty name and a missing right are refused with a
@@ -32,25 +46,43 @@
 //   {"company": [folder...], "companyFiles": [file keys],
 //    "own": {"<mid>": {"folders": [folder...], "files": [file keys]}}}
 //   folder: {"name", "from", "managers": [mids], "noDown": [mids],
-//            "folders": [folder...], "files": [file keys]}
+//            "folders": [folder...], "files": [file keys],
+//            "public": "2" (private; default "1"), "downAll"/"viewAll": "2"
+//            (only the listed; default "1"), "downs"/"views": [{"mid"} or
+//            {"dpId"}], "history": [{"daysAgo", "from", "lines":
+//            [[item, detail]...]}]}
+// "schedule": [{"afterSeconds", "from", "folder", "addManager": mid,
+// "grantDownload": mid, "public"}] are other members' saves, applied (and
+// announced) at the first reading of the tree or the rights once due.
+// A private folder keeps members who are not in its download list (nor
+// manage it) from downloading, as "noDown" does.
 // Install after loadWorld() and GatewayFiles.
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
+class GatewayMessages;
 
 class GatewayFileSystem {
 public:
     static constexpr qint64 kFirstFolderId = 7000000001LL;
     static constexpr qint64 kFirstFileId = 7100000001LL;
+    static constexpr qint64 kFirstHistoryId = 8800000001LL;
+    // Department ids of a company -> names (for checking and wording).
+    using DepartmentLookup = std::function<QHash<QString, QString>(const QString &coId)>;
 
     explicit GatewayFileSystem(FakeGateway &gateway);
     ~GatewayFileSystem();
 
     void install();
+    // Rights changes are announced (2140) through these messages.
+    void useMessages(GatewayMessages &messages);
+    void setDepartmentLookup(DepartmentLookup lookup);
     // The entry as stored (rights not computed); empty when there is none.
     QJsonObject entry(const QString &docId) const;
     // The id of the first entry of that name, company tree first.
@@ -62,5 +94,6 @@ public:
 private:
     struct State;
     FakeGateway &m_gateway;
+    GatewayMessages *m_messages = nullptr;
     std::shared_ptr<State> m_state;
 };

@@ -2,6 +2,10 @@
 
 #include "Model/FileSystemFileData.h"
 #include "Screens/DeletedFileScreens.h"
+#include "Screens/FileAuthMemberListViewController.h"
+#include "Screens/FileAuthorityViewController.h"
+#include "Screens/FileEditHistoryViewController.h"
+#include "Screens/FileManagersViewController.h"
 #include "Screens/FileSystemDocumentNameEdit.h"
 #include "Screens/FileSystemViewController.h"
 
@@ -24,6 +28,10 @@ void FileSystemRegistration::registerScreens()
     ControllerManager::registerScreen<FileSystemDocumentNameEdit>(FileSystemDocumentNameEdit::kIdentifier);
     ControllerManager::registerScreen<ManageViewController>(ManageViewController::kIdentifier);
     ControllerManager::registerScreen<DeletedFileListViewController>(DeletedFileListViewController::kIdentifier);
+    ControllerManager::registerScreen<FileAuthorityViewController>(FileAuthorityViewController::kIdentifier);
+    ControllerManager::registerScreen<FileAuthMemberListViewController>(FileAuthMemberListViewController::kIdentifier);
+    ControllerManager::registerScreen<FileManagersViewController>(FileManagersViewController::kIdentifier);
+    ControllerManager::registerScreen<FileEditHistoryViewController>(FileEditHistoryViewController::kIdentifier);
     FileScreenSupport::setFileSystemRecogniser(
         [](const PelmoFileModel &file) -> std::optional<FileScreenSupport::FileSystemRights> {
             const auto *entry = dynamic_cast<const FileSystemFileData *>(&file);
