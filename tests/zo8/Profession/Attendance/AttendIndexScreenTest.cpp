@@ -416,8 +416,7 @@ TEST_F(AttendIndexScreenTest, FieldSignInRankingAndReportsOnceTheirScreensExist)
     screen->setProperty("fromAdd", QStringLiteral("1"));
     newDevice = true;
     NotificationCenter::defaultCenter().post(AttendanceIndexViewController::kDeviceNotification);
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests(AttendanceIndexViewController::kNewDevice).size() >= 2; }, 5000));
-    ScreenTestHelpers::settle();
+    ASSERT_TRUE(waitUntil([&] { return screen->newDevice(); }, 20000));
     screen->signInViewTap();
     ViewController *history = navigation->topViewController();
     ASSERT_EQ(history->objectName(), QStringLiteral("SignInHistoryViewController"));

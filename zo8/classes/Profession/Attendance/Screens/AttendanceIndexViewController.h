@@ -58,6 +58,7 @@ public:
     bool punching() const { return m_punching; }
     bool loadStatusFinish() const { return m_loadStatusFinish; }
     bool loadNewDeviceFinish() const { return m_loadNewDeviceFinish; }
+    bool newDevice() const { return m_isNewDevice; }
     QVariantMap statusDic() const { return m_statusDic; }
 
     // On duty (kind 1, or 3 for the second shift) / off duty (kind 2 or 4).
