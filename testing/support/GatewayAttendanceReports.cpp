@@ -19,9 +19,7 @@ namespace {
 using Store = GatewayAttendance::Store;
 using AdminStore = GatewayAttendanceAdmin::Store;
 
-constexpr qint64 kDayMs = 86400000;
-
-QJsonObject ok(const QJsonObject &fields = {})
+QJsonObject reportOk(const QJsonObject &fields = {})
 {
     QJsonObject out = fields;
     out.insert("ret", 0);
@@ -30,17 +28,17 @@ QJsonObject ok(const QJsonObject &fields = {})
     return out;
 }
 
-QString textOf(const QJsonValue &value)
+QString reportText(const QJsonValue &value)
 {
     return GatewayValues::text(value);
 }
 
-qint64 midnightOf(const QDate &date)
+qint64 reportMidnight(const QDate &date)
 {
     return QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
 }
 
-QString suffixOf(int kind)
+QString reportSuffix(int kind)
 {
     switch (kind) {
     case 1: return QStringLiteral("On");
@@ -51,40 +49,40 @@ QString suffixOf(int kind)
     }
 }
 
-QString mrIdOf(const QString &mid, qint64 midnight, int kind)
+QString reportPunchId(const QString &mid, qint64 midnight, int kind)
 {
     return QStringLiteral("%1_%2_%3").arg(mid).arg(midnight).arg(kind);
 }
 
 // A device identifier as the server keeps it: a hash, never the raw value.
-QString deviceHash(const QString &seed)
+QString reportDeviceHash(const QString &seed)
 {
     return QString::fromLatin1(QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-qint64 number(const QJsonObject &day, const QString &key)
+qint64 reportNumber(const QJsonObject &day, const QString &key)
 {
-    return textOf(day.value(key)).toLongLong();
+    return reportText(day.value(key)).toLongLong();
 }
 
 // The day as answered, with a record id on every punch made.
-QJsonObject withPunchIds(QJsonObject day, const QString &mid, qint64 midnight)
+QJsonObject reportWithPunchIds(QJsonObject day, const QString &mid, qint64 midnight)
 {
     for (int kind = 1; kind <= 4; ++kind) {
-        const QString suffix = suffixOf(kind);
-        if (number(day, "gmt" + suffix) != 0 && !day.contains("mrId" + suffix))
-            day.insert("mrId" + suffix, mrIdOf(mid, midnight, kind));
+        const QString suffix = reportSuffix(kind);
+        if (reportNumber(day, "gmt" + suffix) != 0 && !day.contains("mrId" + suffix))
+            day.insert("mrId" + suffix, reportPunchId(mid, midnight, kind));
     }
     return day;
 }
 
-struct People {
+struct ReportPeople {
     QHash<QString, QString> departmentOf;  // mid -> did
     QHash<QString, QString> dNames;        // did -> name
 };
 
 // Whether the caller may read the member's attendance.
-bool maySee(const Store &s, const AdminStore &admin, const People &people, const QString &caller, const QString &member)
+bool reportMaySee(const Store &s, const AdminStore &admin, const ReportPeople &people, const QString &caller, const QString &member)
 {
     if (caller == member)
         return true;
@@ -93,16 +91,16 @@ bool maySee(const Store &s, const AdminStore &admin, const People &people, const
     const QString did = people.departmentOf.value(member);
     for (const QList<QJsonObject> *entries : {&admin.managerEntries, &admin.viewerEntries}) {
         for (const QJsonObject &entry : *entries) {
-            if (textOf(entry.value("mid")) != caller)
+            if (reportText(entry.value("mid")) != caller)
                 continue;
             QJsonArray range = entry.value("manList").toArray();
             if (range.isEmpty())
                 range = QJsonDocument::fromJson(entry.value("manList").toString().toUtf8()).array();
             for (const QJsonValue &v : range) {
                 const QJsonObject item = v.toObject();
-                if (textOf(item.value("type")).toInt() == 3)
+                if (reportText(item.value("type")).toInt() == 3)
                     return true;
-                if (!did.isEmpty() && textOf(item.value("did")) == did)
+                if (!did.isEmpty() && reportText(item.value("did")) == did)
                     return true;
             }
         }
@@ -112,14 +110,14 @@ bool maySee(const Store &s, const AdminStore &admin, const People &people, const
 
 // The member's days of a month up to today, newest first: stored days and
 // the rule's work days without punches.
-QList<QJsonObject> monthDays(const Store &s, const QString &mid, int year, int month, qint64 from, qint64 to)
+QList<QJsonObject> reportDays(const Store &s, const QString &mid, int year, int month, qint64 from, qint64 to)
 {
     QList<QJsonObject> days;
     const QDate first(year, month, 1);
-    const qint64 today = midnightOf(QDateTime::fromMSecsSinceEpoch(s.nowMs()).date());
+    const qint64 today = reportMidnight(QDateTime::fromMSecsSinceEpoch(s.nowMs()).date());
     const bool hasRule = s.ruleOfMember.contains(mid);
     for (QDate d = first.addDays(first.daysInMonth() - 1); d >= first; d = d.addDays(-1)) {
-        const qint64 midnight = midnightOf(d);
+        const qint64 midnight = reportMidnight(d);
         if (midnight > today)
             continue;
         if ((from && midnight < from) || (to && midnight > to))
@@ -128,47 +126,47 @@ QList<QJsonObject> monthDays(const Store &s, const QString &mid, int year, int m
             continue;
         QJsonObject day = GatewayAttendance::dayAnswerOf(s, mid, midnight);
         // A rest day without punches is no attendance day.
-        if (!s.days.value(mid).contains(midnight) && textOf(day.value("extra")).toInt() == 2)
+        if (!s.days.value(mid).contains(midnight) && reportText(day.value("extra")).toInt() == 2)
             continue;
-        days.append(withPunchIds(day, mid, midnight));
+        days.append(reportWithPunchIds(day, mid, midnight));
     }
     return days;
 }
 
-QJsonObject totalsOf(const QList<QJsonObject> &days, qint64 today)
+QJsonObject reportTotals(const QList<QJsonObject> &days, qint64 today)
 {
     int all = 0, late = 0, early = 0, noOn = 0, abnormal = 0, outside = 0;
     double leave = 0;
     for (const QJsonObject &day : days) {
-        const bool two = textOf(day.value("attendType")) == QLatin1String("2");
+        const bool two = reportText(day.value("attendType")) == QLatin1String("2");
         const QList<int> kinds = two ? QList<int>{1, 4, 3, 2} : QList<int>{1, 2};
         bool punched = false;
         bool wrong = false;
         for (int kind : kinds) {
-            const QString suffix = suffixOf(kind);
-            const bool made = number(day, "gmt" + suffix) != 0;
+            const QString suffix = reportSuffix(kind);
+            const bool made = reportNumber(day, "gmt" + suffix) != 0;
             punched = punched || made;
-            if (number(day, "status" + suffix) == 2) {
+            if (reportNumber(day, "status" + suffix) == 2) {
                 (kind == 1 || kind == 3 ? late : early) += 1;
                 wrong = true;
             }
-            if (number(day, "locusErr" + suffix) == 2) {
+            if (reportNumber(day, "locusErr" + suffix) == 2) {
                 ++outside;
                 wrong = true;
             }
-            if (!made && number(day, "recordDate") < today)
+            if (!made && reportNumber(day, "recordDate") < today)
                 wrong = true;
         }
         if (punched)
             ++all;
-        if (number(day, "gmtOn") == 0 && number(day, "recordDate") < today)
+        if (reportNumber(day, "gmtOn") == 0 && reportNumber(day, "recordDate") < today)
             ++noOn;
         if (wrong)
             ++abnormal;
         for (const QJsonValue &v : day.value("appList").toArray()) {
             const QJsonObject handling = v.toObject();
-            if (textOf(handling.value("reason")).toInt() == 3 && textOf(handling.value("aStatus")).toInt() == 3)
-                leave += textOf(handling.value("duration")).toDouble();
+            if (reportText(handling.value("reason")).toInt() == 3 && reportText(handling.value("aStatus")).toInt() == 3)
+                leave += reportText(handling.value("duration")).toDouble();
         }
     }
     return {{"all", QString::number(all)},
@@ -183,7 +181,7 @@ QJsonObject totalsOf(const QList<QJsonObject> &days, qint64 today)
 }
 
 // Page `page` (from 1) of `size` entries; an empty list past the end.
-QJsonArray pageOf(const QList<QJsonObject> &days, int page, int size)
+QJsonArray reportPage(const QList<QJsonObject> &days, int page, int size)
 {
     QJsonArray out;
     const qsizetype start = qsizetype(page - 1) * size;
@@ -193,8 +191,8 @@ QJsonArray pageOf(const QList<QJsonObject> &days, int page, int size)
 }
 
 // The year and month of a request; false with a reason when either is no
-// number or the month is outside 1 to 12.
-bool monthOf(const GatewayRequest &r, int *year, int *month, QString *refused)
+// reportNumber or the month is outside 1 to 12.
+bool reportMonth(const GatewayRequest &r, int *year, int *month, QString *refused)
 {
     bool yearOk = false;
     bool monthOk = false;
@@ -207,7 +205,7 @@ bool monthOf(const GatewayRequest &r, int *year, int *month, QString *refused)
     return true;
 }
 
-void pageParams(const GatewayRequest &r, int *page, int *size)
+void reportPaging(const GatewayRequest &r, int *page, int *size)
 {
     *page = std::max(1, r.value("page").toInt());
     *size = r.value("size").toInt();
@@ -229,11 +227,11 @@ void GatewayAttendanceReports::install()
 {
     const QJsonObject world = m_gateway.world();
     const QJsonObject section = world.value("attendance").toObject().value("reports").toObject();
-    auto people = std::make_shared<People>();
+    auto people = std::make_shared<ReportPeople>();
     for (const QJsonValue &m : world.value("members").toArray()) {
         const QJsonObject member = m.toObject();
         if (member.contains("departmentId"))
-            people->departmentOf.insert(textOf(member.value("mid")), textOf(member.value("departmentId")));
+            people->departmentOf.insert(reportText(member.value("mid")), reportText(member.value("departmentId")));
     }
     for (const GeneratedDepartment &department : WorldGenerator::departments())
         people->dNames.insert(QString::number(department.departmentId), department.name);
@@ -247,17 +245,17 @@ void GatewayAttendanceReports::install()
         const QDate today = QDateTime::fromMSecsSinceEpoch(s.nowMs()).date();
         for (const QJsonValue &v : section.value("newDevices").toArray()) {
             const QJsonObject seed = v.toObject();
-            const QString mid = textOf(seed.value("mid"));
-            const qint64 midnight = midnightOf(today.addDays(-seed.value("back").toInt(1)));
-            const QString suffix = suffixOf(textOf(seed.value("aType")).toInt());
+            const QString mid = reportText(seed.value("mid"));
+            const qint64 midnight = reportMidnight(today.addDays(-seed.value("back").toInt(1)));
+            const QString suffix = reportSuffix(reportText(seed.value("aType")).toInt());
             if (suffix.isEmpty() || !s.days.value(mid).contains(midnight))
                 continue;
             QJsonObject day = s.days[mid].value(midnight);
-            if (number(day, "gmt" + suffix) == 0)
+            if (reportNumber(day, "gmt" + suffix) == 0)
                 continue;
             day.insert("modelErr" + suffix, 2);
             day.insert("model" + suffix, seed.value("model").toString());
-            day.insert("mac" + suffix, deviceHash(mid + seed.value("model").toString()));
+            day.insert("mac" + suffix, reportDeviceHash(mid + seed.value("model").toString()));
             QJsonArray photos;
             for (const QJsonValue &key : seed.value("photos").toArray()) {
                 const QString name = key.toString().section(QLatin1Char('/'), -1);
@@ -270,14 +268,14 @@ void GatewayAttendanceReports::install()
         int serial = 0;
         for (const QJsonValue &v : section.value("handlings").toArray()) {
             const QJsonObject seed = v.toObject();
-            const QString mid = textOf(seed.value("mid"));
-            const qint64 midnight = midnightOf(today.addDays(-seed.value("back").toInt(1)));
-            const int kind = textOf(seed.value("aType")).toInt();
-            const QString suffix = suffixOf(kind);
+            const QString mid = reportText(seed.value("mid"));
+            const qint64 midnight = reportMidnight(today.addDays(-seed.value("back").toInt(1)));
+            const int kind = reportText(seed.value("aType")).toInt();
+            const QString suffix = reportSuffix(kind);
             if (suffix.isEmpty() || !s.days.value(mid).contains(midnight))
                 continue;
             QJsonObject day = s.days[mid].value(midnight);
-            if (number(day, "gmt" + suffix) != 0 && number(day, "status" + suffix) != 2) {
+            if (reportNumber(day, "gmt" + suffix) != 0 && reportNumber(day, "status" + suffix) != 2) {
                 day.insert("status" + suffix, 2);
                 day.insert("duration" + suffix, "18");
             }
@@ -285,10 +283,10 @@ void GatewayAttendanceReports::install()
             day.insert("approveId" + suffix, aId);
             QJsonArray appList = day.value("appList").toArray();
             appList.append(QJsonObject{{"aId", aId},
-                                       {"aStatus", textOf(seed.value("aStatus"))},
-                                       {"reason", textOf(seed.value("reason"))},
-                                       {"duration", textOf(seed.value("duration"))},
-                                       {"lastMid", textOf(seed.value("lastMid"))}});
+                                       {"aStatus", reportText(seed.value("aStatus"))},
+                                       {"reason", reportText(seed.value("reason"))},
+                                       {"duration", reportText(seed.value("duration"))},
+                                       {"lastMid", reportText(seed.value("lastMid"))}});
             day.insert("appList", appList);
             s.days[mid].insert(midnight, day);
         }
@@ -299,7 +297,7 @@ void GatewayAttendanceReports::install()
         std::scoped_lock lock(store->mutex, admin->mutex);
         if (r.value("mCoId") != store->coId || !store->companyMembers.contains(r.value("mid")))
             return QStringLiteral("你不是该企业的成员");
-        if (!store->companyMembers.contains(member) || !maySee(*store, *admin, *people, r.value("mid"), member))
+        if (!store->companyMembers.contains(member) || !reportMaySee(*store, *admin, *people, r.value("mid"), member))
             return QStringLiteral("无权查看");
         return {};
     };
@@ -314,18 +312,18 @@ void GatewayAttendanceReports::install()
             return GatewayValues::failure(refused);
         int year = 0, month = 0, page = 1, size = 14;
         QString refused;
-        if (!monthOf(r, &year, &month, &refused))
+        if (!reportMonth(r, &year, &month, &refused))
             return GatewayValues::failure(refused);
-        pageParams(r, &page, &size);
+        reportPaging(r, &page, &size);
         std::lock_guard lock(store->mutex);
-        const QList<QJsonObject> days = monthDays(*store, member, year, month, r.value("fromDate").toLongLong(),
+        const QList<QJsonObject> days = reportDays(*store, member, year, month, r.value("fromDate").toLongLong(),
                                                   r.value("toDate").toLongLong());
-        QJsonObject object = totalsOf(days, midnightOf(QDateTime::fromMSecsSinceEpoch(store->nowMs()).date()));
+        QJsonObject object = reportTotals(days, reportMidnight(QDateTime::fromMSecsSinceEpoch(store->nowMs()).date()));
         object.insert("mid", member);
         object.insert("coId", store->coId);
         object.insert("dName", people->dNames.value(people->departmentOf.value(member)));
-        object.insert("rList", pageOf(days, page, size));
-        return ok({{"object", object}});
+        object.insert("rList", reportPage(days, page, size));
+        return reportOk({{"object", object}});
     });
     m_gateway.on(kOwnRecords, [store, refusal](const GatewayRequest &r) {
         const QString caller = r.value("mid");
@@ -335,11 +333,11 @@ void GatewayAttendanceReports::install()
             return GatewayValues::failure(refused);
         int year = 0, month = 0, page = 1, size = 14;
         QString refused;
-        if (!monthOf(r, &year, &month, &refused))
+        if (!reportMonth(r, &year, &month, &refused))
             return GatewayValues::failure(refused);
-        pageParams(r, &page, &size);
+        reportPaging(r, &page, &size);
         std::lock_guard lock(store->mutex);
-        return ok({{"list", pageOf(monthDays(*store, caller, year, month, 0, 0), page, size)}});
+        return reportOk({{"list", reportPage(reportDays(*store, caller, year, month, 0, 0), page, size)}});
     });
     m_gateway.on(kDay, [store, refusal, memberOf](const GatewayRequest &r) {
         const QString member = memberOf(r);
@@ -350,8 +348,8 @@ void GatewayAttendanceReports::install()
         if (!date.isValid())
             return GatewayValues::failure(QStringLiteral("日期有误"));
         std::lock_guard lock(store->mutex);
-        const qint64 midnight = midnightOf(date);
-        return ok({{"object", withPunchIds(GatewayAttendance::dayAnswerOf(*store, member, midnight), member, midnight)}});
+        const qint64 midnight = reportMidnight(date);
+        return reportOk({{"object", reportWithPunchIds(GatewayAttendance::dayAnswerOf(*store, member, midnight), member, midnight)}});
     });
     m_gateway.on(kDevice, [store, refusal, registeredModel](const GatewayRequest &r) {
         const QString mrId = r.value("mrId");
@@ -359,24 +357,24 @@ void GatewayAttendanceReports::install()
         bool midnightOk = false;
         const qint64 midnight = parts.size() == 3 ? parts[1].toLongLong(&midnightOk) : 0;
         const int kind = parts.size() == 3 ? parts[2].toInt() : 0;
-        if (!midnightOk || suffixOf(kind).isEmpty())
+        if (!midnightOk || reportSuffix(kind).isEmpty())
             return GatewayValues::failure(QStringLiteral("打卡记录不存在"));
         const QString member = parts[0];
         if (const QString refused = refusal(r, member); !refused.isEmpty())
             return GatewayValues::failure(refused);
         std::lock_guard lock(store->mutex);
         const QJsonObject day = store->days.value(member).value(midnight);
-        const QString suffix = suffixOf(kind);
-        if (number(day, "gmt" + suffix) == 0)
+        const QString suffix = reportSuffix(kind);
+        if (reportNumber(day, "gmt" + suffix) == 0)
             return GatewayValues::failure(QStringLiteral("打卡记录不存在"));
         const QString model = day.value("model" + suffix).toString();
         const QString mac = day.contains("mac" + suffix) ? day.value("mac" + suffix).toString()
-                                                         : deviceHash(member + model);
-        return ok({{"object", QJsonObject{{"mrId", mrId},
+                                                         : reportDeviceHash(member + model);
+        return reportOk({{"object", QJsonObject{{"mrId", mrId},
                                           {"model", model},
                                           {"mac", mac},
                                           {"oModel", registeredModel},
-                                          {"oMac", deviceHash(member + registeredModel)},
+                                          {"oMac", reportDeviceHash(member + registeredModel)},
                                           {"files", day.value("files" + suffix).toString()}}}});
     });
 }

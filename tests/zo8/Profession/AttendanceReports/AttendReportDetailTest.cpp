@@ -135,7 +135,7 @@ TEST_F(AttendReportDetailTest, RowsFollowTheDayTheViewerAndTheRuleTimes)
     }
 }
 
-TEST_F(AttendReportDetailTest, RuleFailureStillLoadsTheDayAndDayFailureKeepsRows)
+TEST_F(AttendReportDetailTest, ARuleFailureStillLoadsTheDayAndADayFailureIsToasted)
 {
     ruleFailure = QStringLiteral("考勤规则不存在");
     now = today + 20 * 3600000LL;
@@ -150,7 +150,7 @@ TEST_F(AttendReportDetailTest, RuleFailureStillLoadsTheDayAndDayFailureKeepsRows
     dayFailure = QStringLiteral("服务器繁忙");
     NotificationCenter::defaultCenter().post(AttendReportDetailsViewController::kRefreshNotification);
     EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == dayFailure; }));
-    EXPECT_TRUE(ProgressHUD::allHUDsForView(screen).isEmpty());
+    EXPECT_FALSE(screen->editing());
 }
 
 TEST_F(AttendReportDetailTest, HandlingsHeadTheDayAndOnlyAPassedOneNamesItsPunch)
@@ -254,7 +254,9 @@ TEST_F(AttendReportDetailTest, OthersAndOvertimeDaysGetNoHandling)
     dayObject = {{"attendType", "1"}, {"gmtOn", QString::number(day + 9 * 3600000LL)}, {"statusOn", 2}};
     for (const auto &[allow, extra] : QList<QPair<QString, QString>>{{"", ""}, {"allow", "2"}}) {
         auto *screen = open(day, allow, extra);
-        EXPECT_EQ(screen->waitForHandleEexption().size(), allow.isEmpty() ? 0 : 1);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(screen->datas().size(), 2) << qPrintable(allow);
+        EXPECT_EQ(screen->waitForHandleEexption().size(), allow.isEmpty() ? 0 : 2) << qPrintable(allow);
         EXPECT_TRUE(rightTitle(screen).isEmpty());
         NotificationCenter::defaultCenter().post(AttendReportDetailsViewController::kRefreshNotification);
         EXPECT_TRUE(rightTitle(screen).isEmpty());
