@@ -116,9 +116,12 @@ QList<QJsonObject> reportDays(const Store &s, const QString &mid, int year, int 
     const QDate first(year, month, 1);
     const qint64 today = reportMidnight(QDateTime::fromMSecsSinceEpoch(s.nowMs()).date());
     const bool hasRule = s.ruleOfMember.contains(mid);
+    // Before the member's first day on record his rule did not cover him.
+    const QMap<qint64, QJsonObject> stored = s.days.value(mid);
+    const qint64 since = stored.isEmpty() ? today : std::min(stored.firstKey(), today);
     for (QDate d = first.addDays(first.daysInMonth() - 1); d >= first; d = d.addDays(-1)) {
         const qint64 midnight = reportMidnight(d);
-        if (midnight > today)
+        if (midnight > today || midnight < since)
             continue;
         if ((from && midnight < from) || (to && midnight > to))
             continue;
@@ -275,7 +278,15 @@ void GatewayAttendanceReports::install()
             if (suffix.isEmpty() || !s.days.value(mid).contains(midnight))
                 continue;
             QJsonObject day = s.days[mid].value(midnight);
-            if (reportNumber(day, "gmt" + suffix) != 0 && reportNumber(day, "status" + suffix) != 2) {
+            // The punch moves 18 minutes past (on duty) or before (off duty)
+            // the rule's time, so that the day reads as the handled exception.
+            const QString planned = s.rules.value(s.ruleOfMember.value(mid))
+                                        .value(kind == 1 ? "onTime" : kind == 2 ? "offTime" : kind == 3 ? "onTimeNoon" : "offTimeNoon")
+                                        .toString();
+            if (reportNumber(day, "gmt" + suffix) != 0 && planned.size() >= 5) {
+                const qint64 minutes = planned.left(2).toLongLong() * 60 + planned.mid(3).toLongLong();
+                const qint64 shift = (kind == 1 || kind == 3) ? 18 : -18;
+                day.insert("gmt" + suffix, QString::number(midnight + (minutes + shift) * 60000));
                 day.insert("status" + suffix, 2);
                 day.insert("duration" + suffix, "18");
             }

@@ -53,11 +53,16 @@ AttendDetialTableViewCell::AttendDetialTableViewCell(QWidget *parent)
     m_checkBtn->setBackgroundColor(QColor(0x1E, 0xAC, 0xFA), Button::Selected);
     m_checkBtn->setBorder(QColor(0xCC, 0xCC, 0xCC), 1);
     m_checkBtn->setCornerRadius(11);
+    m_checkBtn->setTitleFont(UIStyle::font(14));
     m_checkBtn->setAction([this] { selectBtnClick(); });
     m_checkBtn->hide();
     m_onOffLabel->setTextFont(UIStyle::font(15));
     m_timeLabel->setTextFont(UIStyle::font(15));
     m_statusAndReasonLabel->setTextFont(UIStyle::font(14));
+    // Polished now, so that the style's first polish never resets the colour
+    // a row gives it.
+    m_statusAndReasonLabel->ensurePolished();
+    m_statusAndReasonLabel->setTextColor(kNormalWords);
     m_statusLabel->setTextFont(UIStyle::font(12));
     m_statusLabel->setTextColor(QColor(0x99, 0x99, 0x99));
     m_deviceBtn->setTitleFont(UIStyle::font(12));
@@ -171,6 +176,9 @@ void AttendDetialTableViewCell::configuration(const AttendPunchPtr &record)
 
     const Texts t = textsOf(*record);
     m_hasException = t.exception;
+    const QString handled = handledReason(record->reason);
+    // The colour first: the label draws it with the next text.
+    m_statusAndReasonLabel->setTextColor(handled.isEmpty() ? kNormalWords : kHandledWords);
     m_statusAndReasonLabel->setText(t.words);
     m_statusLabel->setText(t.details);
     setAttendMode(t.mode);
@@ -179,13 +187,8 @@ void AttendDetialTableViewCell::configuration(const AttendPunchPtr &record)
         report(QStringLiteral("openEdit"), QVariant::fromValue(record));
     m_indicatiorImage->setVisible(m_isHandling);
 
-    const QString handled = handledReason(record->reason);
-    if (!handled.isEmpty()) {
+    if (!handled.isEmpty())
         m_statusAndReasonLabel->setText(handled);
-        m_statusAndReasonLabel->setTextColor(kHandledWords);
-    } else {
-        m_statusAndReasonLabel->setTextColor(kNormalWords);
-    }
     layoutSubviews();
 }
 

@@ -84,12 +84,15 @@ QImage drawStamp(const Tag &tag)
 
 QImage drawChevron(const QString &name)
 {
+    // Drawn at the size it shows: the bar's arrows sit in 20 x 28 points.
     const int side = 60;
-    QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
+    const double scale = name.startsWith(QLatin1String("btn_rili_")) ? 0.33 : 1.0;
+    QImage out(qRound(side * scale), qRound(side * scale), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x59, 0x59, 0x59), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.scale(scale, scale);
+    p.setPen(QPen(QColor(0x59, 0x59, 0x59), 5 / std::max(scale, 0.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath path;
     if (name == QLatin1String("btn_rili_left")) {
         path.moveTo(38, 12);
