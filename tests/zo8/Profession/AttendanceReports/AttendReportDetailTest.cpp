@@ -174,8 +174,8 @@ TEST_F(AttendReportDetailTest, HandlingsHeadTheDayAndOnlyAPassedOneNamesItsPunch
     auto *on = qobject_cast<AttendDetialTableViewCell *>(table->cellForRow({1, 0}));
     auto *off = qobject_cast<AttendDetialTableViewCell *>(table->cellForRow({1, 1}));
     ASSERT_TRUE(on && off);
-    EXPECT_EQ(on->statusAndReasonLabel()->text(), QStringLiteral("迟到"));
-    EXPECT_EQ(off->statusAndReasonLabel()->text(), QStringLiteral("出差"));
+    EXPECT_EQ(on->wordsText(), QStringLiteral("迟到"));
+    EXPECT_EQ(off->wordsText(), QStringLiteral("出差"));
     // Both punches carry an approval: nothing waits, no button.
     EXPECT_TRUE(screen->waitForHandleEexption().isEmpty());
     EXPECT_TRUE(rightTitle(screen).isEmpty());

@@ -12,6 +12,8 @@
 
 #include "Core/Screens/PelmoImage.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
 #include "ui/ProgressHUD.h"
 
 #include "ui/ImageView.h"
@@ -207,6 +209,23 @@ TEST_F(AttendReportMonthTest, AFailedLoadMoreAsksForTheSamePageAndAStaleMonthIsD
     ASSERT_TRUE(waitUntil([&] { return screen->droppedAnswers() == 1; }));
     EXPECT_EQ(screen->datas().size(), 4);
     EXPECT_EQ(screen->monthSelect(), 6);
+
+    // Two loads of the shown month, the later refused: the earlier still shows.
+    std::atomic<int> calls{0};
+    std::atomic<bool> refused{false};
+    gateway.on(IndividualAttendReportViewController::kReport, [&](const GatewayRequest &) {
+        if (calls++ > 0)
+            return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("请勿重复提交")}};
+        gateway.waitFor(20000, [&] { return refused.load(); });
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"object", QJsonObject{{"mid", kAdmin}, {"rList", daysOf(3, first)}}}};
+    });
+    screen->refreshControlBeginLoad(screen->headView());
+    screen->refreshControlBeginLoad(screen->headView());
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("请勿重复提交"); }));
+    refused = true;
+    gateway.notifyWaiters();
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 3; }));
+    EXPECT_EQ(screen->droppedAnswers(), 1);
 }
 
 TEST_F(AttendReportMonthTest, MyRecordsFollowTheMonthBar)

@@ -203,7 +203,7 @@ TEST(AttendReportClockCell, ApprovalDecidesReportsSelectionAndWords)
     cell.setIsSeleting(true);
     cell.configuration(punch({{"onOff", "2"}, {"status", 2}, {"duration", "9"}, {"approveIdOff", "a7"}, {"reason", "3"}}));
     EXPECT_TRUE(reports.operations.isEmpty());
-    EXPECT_EQ(cell.statusAndReasonLabel()->text(), QStringLiteral("请假"));
+    EXPECT_EQ(cell.wordsText(), QStringLiteral("请假"));
     EXPECT_EQ(cell.statusLabel()->text(), QStringLiteral("早退9分钟"));
     EXPECT_TRUE(cell.checkBtn()->isHidden());
     EXPECT_FALSE(cell.isSeleting());
@@ -217,13 +217,13 @@ TEST(AttendReportClockCell, ApprovalDecidesReportsSelectionAndWords)
     reports.operations.clear();
     cell.configuration(punch({{"onOff", "1"}, {"status", 2}, {"approveIdOff", "a7"}}));
     EXPECT_EQ(reports.operations, QStringList{QStringLiteral("openEdit")});
-    EXPECT_EQ(cell.statusAndReasonLabel()->text(), QStringLiteral("迟到"));
+    EXPECT_EQ(cell.wordsText(), QStringLiteral("迟到"));
 
     // Not yet passed: words kept, arrow shown, nothing reported.
     reports.operations.clear();
     cell.configuration(punch({{"onOff", "1"}, {"status", 2}, {"approveIdOn", "a8"}}));
     EXPECT_TRUE(reports.operations.isEmpty());
-    EXPECT_EQ(cell.statusAndReasonLabel()->text(), QStringLiteral("迟到"));
+    EXPECT_EQ(cell.wordsText(), QStringLiteral("迟到"));
     EXPECT_FALSE(cell.indicatiorImage()->isHidden());
 
     // A normal row in selection mode has no check box.

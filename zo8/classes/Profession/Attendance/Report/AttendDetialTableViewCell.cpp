@@ -59,10 +59,7 @@ AttendDetialTableViewCell::AttendDetialTableViewCell(QWidget *parent)
     m_onOffLabel->setTextFont(UIStyle::font(15));
     m_timeLabel->setTextFont(UIStyle::font(15));
     m_statusAndReasonLabel->setTextFont(UIStyle::font(14));
-    // Polished now, so that the style's first polish never resets the colour
-    // a row gives it.
-    m_statusAndReasonLabel->ensurePolished();
-    m_statusAndReasonLabel->setTextColor(kNormalWords);
+
     m_statusLabel->setTextFont(UIStyle::font(12));
     m_statusLabel->setTextColor(QColor(0x99, 0x99, 0x99));
     m_deviceBtn->setTitleFont(UIStyle::font(12));
@@ -177,9 +174,7 @@ void AttendDetialTableViewCell::configuration(const AttendPunchPtr &record)
     const Texts t = textsOf(*record);
     m_hasException = t.exception;
     const QString handled = handledReason(record->reason);
-    // The colour first: the label draws it with the next text.
-    m_statusAndReasonLabel->setTextColor(handled.isEmpty() ? kNormalWords : kHandledWords);
-    m_statusAndReasonLabel->setText(t.words);
+    setWords(t.words, kNormalWords);
     m_statusLabel->setText(t.details);
     setAttendMode(t.mode);
 
@@ -188,8 +183,17 @@ void AttendDetialTableViewCell::configuration(const AttendPunchPtr &record)
     m_indicatiorImage->setVisible(m_isHandling);
 
     if (!handled.isEmpty())
-        m_statusAndReasonLabel->setText(handled);
+        setWords(handled, kHandledWords);
     layoutSubviews();
+}
+
+void AttendDetialTableViewCell::setWords(const QString &words, const QColor &color)
+{
+    m_words = words;
+    // The colour travels in the text: a palette set on a row's label is lost
+    // when the style polishes the row again as the table takes it in.
+    m_statusAndReasonLabel->setAttributedText(
+        QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), words.toHtmlEscaped()));
 }
 
 void AttendDetialTableViewCell::setAttendMode(Mode mode)

@@ -8,7 +8,7 @@
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
 
-#include <QMetaType>
+#include <QColor>
 #include <QPointer>
 #include <memory>
 
@@ -68,6 +68,8 @@ public:
     Button *deviceBtn() const { return m_deviceBtn; }
     Label *statusLabel() const { return m_statusLabel; }
     Label *statusAndReasonLabel() const { return m_statusAndReasonLabel; }
+    // The status words or the handling reason the row shows.
+    QString wordsText() const { return m_words; }
     ImageView *indicatiorImage() const { return m_indicatiorImage; }
     ImageView *lodationImage() const { return m_lodationImage; }
     AttendTapArea *locationLabel() const { return m_locationArea; }
@@ -83,11 +85,13 @@ protected:
 
 private:
     void setAttendMode(Mode mode);
+    void setWords(const QString &words, const QColor &color);
     void report(const QString &operation, const QVariant &object);
 
     AttendPunchPtr m_data;
     QString m_aType;
     QString m_approvalId;
+    QString m_words;
     bool m_isHandling = false;
     bool m_hasException = false;
     bool m_isSeleting = false;

@@ -77,15 +77,16 @@ void AttendRecordViewController::loadDataFromServiceWithPage(int page, std::func
     param->put(QStringLiteral("month"), QString::number(m_month));
     param->put(QStringLiteral("memberId"), PelmoMainModule::mainModule()->mid());
     param->setSize(size);
-    const int generation = page == 1 ? ++m_generation : m_generation;
+    const int year = m_year;
+    const int month = m_month;
     QPointer<AttendRecordViewController> self(this);
     const bool sent = AttendAdminRequests::send(
         param,
-        [self, page, size, generation, complete](const QVRResponsePtr &response) {
+        [self, page, size, year, month, complete](const QVRResponsePtr &response) {
             if (!self)
                 return;
-            // An answer for a month or a first page that a newer one replaced.
-            if (generation == self->m_generation) {
+            // An answer for a month other than the one now shown is dropped.
+            if (year == self->m_year && month == self->m_month) {
                 UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
                 QList<RecordPtr> records;
                 for (const QVariant &entry : AttendAdminRequests::listOf(response))

@@ -50,7 +50,5 @@ private:
     int m_month = 0;
     // The last page whose answer arrived; a failed load-more asks again.
     int m_currentPage = 0;
-    // Each first page counts; answers for a month no longer shown are dropped.
-    int m_generation = 0;
     VNMonthSelectTool *m_tool = nullptr;
 };

@@ -157,16 +157,16 @@ void IndividualAttendReportViewController::loadDataFromServiceWithPage(int page,
         param->put(QStringLiteral("toDate"), m_to);
     }
     param->setSize(size);
-    const int generation = page == 1 ? ++m_generation : m_generation;
+    const QString shown = shownKey();
     QPointer<IndividualAttendReportViewController> self(this);
     const bool sent = AttendAdminRequests::send(
         param,
-        [self, page, size, generation, complete](const QVRResponsePtr &response) {
+        [self, page, size, shown, complete](const QVRResponsePtr &response) {
             if (!self)
                 return;
             ProgressHUD::hideAllHUDsForView(self);
-            // An answer for a month or a first page that a newer one replaced.
-            if (generation == self->m_generation) {
+            // An answer for a month other than the one now shown is dropped.
+            if (shown == self->shownKey()) {
                 UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
                 const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
                 QVariantMap object;
@@ -204,6 +204,11 @@ void IndividualAttendReportViewController::loadDataFromServiceWithPage(int page,
         if (complete)
             complete();
     }
+}
+
+QString IndividualAttendReportViewController::shownKey() const
+{
+    return QStringLiteral("%1-%2-%3").arg(m_yearSelect).arg(m_monthSelect).arg(m_ignoreFrom ? 1 : 0);
 }
 
 void IndividualAttendReportViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)

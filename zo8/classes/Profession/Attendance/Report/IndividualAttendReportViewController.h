@@ -47,7 +47,7 @@ public:
     bool ignoreFrom() const { return m_ignoreFrom; }
     bool showSelect() const { return m_showSelect; }
     QList<RecordPtr> datas() const { return m_datas; }
-    // Answers for a month or first page that a newer request replaced.
+    // Answers that arrived for a month no longer shown.
     int droppedAnswers() const { return m_dropped; }
     QWidget *dimView() const { return m_dimView; }
     QWidget *selectView() const { return m_selectView; }
@@ -73,6 +73,8 @@ protected:
 
 private:
     QWidget *defaultTool(const QPoint &origin);
+    // The month (and whether the opener's range still applies) answers belong to.
+    QString shownKey() const;
     void endFoot();
 
     std::shared_ptr<AttendanceData> m_attendData;
@@ -89,8 +91,6 @@ private:
     bool m_loadFinish = false;
     bool m_ignoreFrom = false;
     bool m_showSelect = false;
-    // Each first page counts; answers to an older one (another month) are dropped.
-    int m_generation = 0;
     int m_dropped = 0;
     QList<RecordPtr> m_datas;
     QWidget *m_dimView = nullptr;
