@@ -64,11 +64,8 @@ protected:
             screen->setProperty("allowEdit", allowEdit);
         if (!extra.isEmpty())
             screen->setProperty("extra", extra);
-        const int asked = sent(AttendReportDetailsViewController::kDay);
         navigation->pushViewController(screen, false);
-        EXPECT_TRUE(waitUntil([&] { return sent(AttendReportDetailsViewController::kDay) > asked; }));
-        ScreenTestHelpers::settle();
-        EXPECT_TRUE(waitUntil([&] { return ProgressHUD::allHUDsForView(screen).isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&] { return screen->dayAnswered(); }));
         ScreenTestHelpers::settle();
         return screen;
     }
@@ -236,13 +233,12 @@ TEST_F(AttendReportDetailTest, ChosenExceptionsReachTheApprovalFormInTheirOrder)
     dayObject.insert("approveIdOn", "n1");
     dayObject.insert("approveIdOff", "n1");
     dayObject.insert("appList", QJsonArray{QJsonObject{{"aId", "n1"}, {"aStatus", "1"}, {"reason", "1"}}});
-    const int asked = sent(AttendReportDetailsViewController::kDay);
     NotificationCenter::defaultCenter().post(AttendReportDetailsViewController::kRefreshNotification);
     EXPECT_FALSE(screen->editing());
     EXPECT_TRUE(screen->selectedArray().isEmpty());
     EXPECT_TRUE(screen->confirmBtn()->isHidden());
     EXPECT_EQ(rightTitle(screen), QStringLiteral("异常处理"));
-    ASSERT_TRUE(waitUntil([&] { return sent(AttendReportDetailsViewController::kDay) > asked && screen->approvals().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->dayAnswered() && screen->approvals().size() == 1; }));
     EXPECT_EQ(screen->datas().size(), 2);
     EXPECT_EQ(sent(AttendReportDetailsViewController::kDayRule), 1);
 }
@@ -260,5 +256,6 @@ TEST_F(AttendReportDetailTest, OthersAndOvertimeDaysGetNoHandling)
         EXPECT_TRUE(rightTitle(screen).isEmpty());
         NotificationCenter::defaultCenter().post(AttendReportDetailsViewController::kRefreshNotification);
         EXPECT_TRUE(rightTitle(screen).isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return screen->dayAnswered(); }));
     }
 }

@@ -178,6 +178,7 @@ void AttendReportDetailsViewController::loadDay()
     param->put(QStringLiteral("rDate"), QVRTimeUtil::getTimeStr1Short(m_rDate));
     param->put(QStringLiteral("memberId"), m_memberId);
     const int generation = ++m_dayGeneration;
+    m_dayAnswered = false;
     QPointer<AttendReportDetailsViewController> self(this);
     const bool sent = AttendAdminRequests::send(
         param,
@@ -189,11 +190,13 @@ void AttendReportDetailsViewController::loadDay()
                 return;
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
             self->dayArrived(answer ? mapOf(answer->object) : QVariantMap());
+            self->m_dayAnswered = true;
         },
         [self](const QVRResponsePtr &response) {
             if (!self)
                 return;
             ProgressHUD::hideAllHUDsForView(self);
+            self->m_dayAnswered = true;
             AttendAdminRequests::toast(self, AttendAdminRequests::errorText(response));
         });
     if (!sent)

@@ -67,6 +67,8 @@ public:
     TableView *tableView() const { return m_tableView; }
     Button *confirmBtn() const { return m_confirmBtn; }
     int tableBottom() const { return m_tableBottom; }
+    // The last day request was answered (shown or refused).
+    bool dayAnswered() const { return m_dayAnswered; }
 
     void loadRule();
     void loadDay();
@@ -114,6 +116,7 @@ private:
     int m_tableBottom = 0;
     // Each day request counts; an answer to an older one is dropped.
     int m_dayGeneration = 0;
+    bool m_dayAnswered = false;
 
     TableView *m_tableView;
     Button *m_confirmBtn;
