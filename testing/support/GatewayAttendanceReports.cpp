@@ -16,7 +16,7 @@
 
 namespace {
 
-using Store = GatewayAttendance::Store;
+using AttendStore = GatewayAttendance::Store;
 using AdminStore = GatewayAttendanceAdmin::Store;
 
 QJsonObject reportOk(const QJsonObject &fields = {})
@@ -82,7 +82,7 @@ struct ReportPeople {
 };
 
 // Whether the caller may read the member's attendance.
-bool reportMaySee(const Store &s, const AdminStore &admin, const ReportPeople &people, const QString &caller, const QString &member)
+bool reportMaySee(const AttendStore &s, const AdminStore &admin, const ReportPeople &people, const QString &caller, const QString &member)
 {
     if (caller == member)
         return true;
@@ -110,7 +110,7 @@ bool reportMaySee(const Store &s, const AdminStore &admin, const ReportPeople &p
 
 // The member's days of a month up to today, newest first: stored days and
 // the rule's work days without punches.
-QList<QJsonObject> reportDays(const Store &s, const QString &mid, int year, int month, qint64 from, qint64 to)
+QList<QJsonObject> reportDays(const AttendStore &s, const QString &mid, int year, int month, qint64 from, qint64 to)
 {
     QList<QJsonObject> days;
     const QDate first(year, month, 1);
@@ -240,11 +240,11 @@ void GatewayAttendanceReports::install()
         people->dNames.insert(QString::number(department.departmentId), department.name);
     const QString registeredModel = section.value("registeredModel").toString(QStringLiteral("iPhone 8"));
 
-    const std::shared_ptr<Store> store = m_attendance.store();
+    const std::shared_ptr<AttendStore> store = m_attendance.store();
     const std::shared_ptr<AdminStore> admin = m_admin.store();
     {
         std::lock_guard lock(store->mutex);
-        Store &s = *store;
+        AttendStore &s = *store;
         const QDate today = QDateTime::fromMSecsSinceEpoch(s.nowMs()).date();
         for (const QJsonValue &v : section.value("newDevices").toArray()) {
             const QJsonObject seed = v.toObject();
