@@ -10,6 +10,7 @@
 #include "GatewayAccount.h"
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
+#include "GatewayAttendanceReports.h"
 #include "GatewaySignIn.h"
 #include "GatewayCompanies.h"
 #include "GatewayChat.h"
@@ -188,6 +189,8 @@ int main(int argc, char **argv)
     signIn.install();
     GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
     attendanceAdmin.install();
+    GatewayAttendanceReports attendanceReports(gateway, attendance, attendanceAdmin);
+    attendanceReports.install();
     GatewayLabels labels(gateway, contacts);
     labels.install();
     GatewayWorkCircle workCircle(gateway, contacts, messages);

@@ -414,6 +414,11 @@ QJsonObject GatewayAttendance::day(const QString &mid, qint64 midnightMs) const
     return m_store->days.value(mid).value(midnightMs);
 }
 
+QJsonObject GatewayAttendance::dayAnswerOf(const Store &store, const QString &mid, qint64 midnightMs)
+{
+    return dayAnswer(store, mid, midnightMs);
+}
+
 QJsonObject GatewayAttendance::saveState() const
 {
     std::lock_guard lock(m_store->mutex);

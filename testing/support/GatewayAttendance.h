@@ -130,6 +130,8 @@ public:
     qint64 nowMs() const;
     // The member's day record of that local midnight; empty when none.
     QJsonObject day(const QString &mid, qint64 midnightMs) const;
+    // The day as 1909 answers it (the caller holds the store's lock).
+    static QJsonObject dayAnswerOf(const Store &store, const QString &mid, qint64 midnightMs);
     // What a restart keeps (GatewayStateFile): rules, settings, day records
     // and devices; the clock starts again from the real time.
     QJsonObject saveState() const;

@@ -9,7 +9,8 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Profession/Attendance/Screens/AttendAddReasonViewController.h"
-#include "Profession/Attendance/Screens/AttendReasonViewController.h"
+#include "Profession/Attendance/Model/AttendRecordDetailsData.h"
+#include "Profession/Attendance/Report/AttendReportDetailsViewController.h"
 #include "UIKit/QVRTextView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 
@@ -78,12 +79,13 @@ TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
     EXPECT_EQ(day.value("photosOn").toString(), punch->value("fiIds"));
     save(window, QStringLiteral("clockin-late"));
 
-    // The remarked slot opens the note it went with.
+    // The slot opens the day's punch detail, the late punch waiting for handling.
     ScreenTestHelpers::click(clockIn->slotResultLabel(1)->parentWidget(), QPoint(300, 25));
-    AttendReasonViewController *note = waitForTop<AttendReasonViewController>(window);
-    ASSERT_TRUE(note);
-    EXPECT_EQ(note->title(), QStringLiteral("迟到说明"));
-    EXPECT_EQ(note->reason, QStringLiteral("地铁故障晚到"));
-    save(window, QStringLiteral("clockin-late-note"));
+    AttendReportDetailsViewController *detail = waitForTop<AttendReportDetailsViewController>(window);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(waitUntil([&] { return detail->dayAnswered() && !detail->waitForHandleEexption().isEmpty(); }, 20000));
+    EXPECT_EQ(detail->waitForHandleEexption().first()->onOff, QStringLiteral("1"));
+    EXPECT_EQ(detail->waitForHandleEexption().first()->common, QStringLiteral("地铁故障晚到"));
+    save(window, QStringLiteral("clockin-late-detail"));
     E2eLaunch::waitForQuiet(gateway);
 }

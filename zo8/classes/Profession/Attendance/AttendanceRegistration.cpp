@@ -12,6 +12,7 @@
 #include "Model/AttendanceRuleData.h"
 #include "Model/ManageResultData.h"
 #include "Model/ReportRuleData.h"
+#include "Report/AttendReportScreens.h"
 #include "Screens/AttendAddReasonViewController.h"
 #include "Screens/AttendKuaijieViewController.h"
 #include "Screens/AttendReasonViewController.h"
@@ -51,4 +52,5 @@ void AttendanceRegistration::registerScreens()
         AttendanceManagerAndAttendanceResultListViewController::kIdentifier);
     ControllerManager::registerScreen<AttendanceManagerAddAndEditViewController>(
         AttendanceManagerAddAndEditViewController::kIdentifier);
+    AttendReportScreens::registerScreens();
 }

@@ -1,0 +1,74 @@
+#include "AttendDetialHandleRusultCell.h"
+
+#include "AttendReportImages.h"
+
+#include "Profession/Attendance/Model/AttendHandleData.h"
+
+#include "Core/Model/Contact/ContactData.h"
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+AttendDetialHandleRusultCell::AttendDetialHandleRusultCell(QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
+      m_reason(new Label(contentView())),
+      m_time(new Label(contentView())),
+      m_man(new Label(contentView())),
+      m_handled(new ImageView(contentView()))
+{
+    m_reason->setTextFont(UIStyle::font(15));
+    m_time->setTextFont(UIStyle::font(13));
+    m_time->setTextColor(QColor(0x59, 0x59, 0x59));
+    m_man->setTextFont(UIStyle::font(12));
+    m_man->setTextColor(QColor(0x99, 0x99, 0x99));
+    m_handled->setContentMode(ImageView::ContentMode::AspectFit);
+    setSelectionStyle(SelectionStyle::None);
+}
+
+QString AttendDetialHandleRusultCell::reasonText(const QString &reason)
+{
+    switch (reason.toInt()) {
+    case 1: return QStringLiteral("外出");
+    case 2: return QStringLiteral("出差");
+    case 3: return QStringLiteral("请假");
+    case 4: return QStringLiteral("其他");
+    default: return QStringLiteral("未知");
+    }
+}
+
+QString AttendDetialHandleRusultCell::stampName(const QString &aStatus)
+{
+    switch (aStatus.toInt()) {
+    case 1: return QStringLiteral("bg_chulizhong");
+    case 3: return QStringLiteral("bg_yitongguo");
+    case 4: return QStringLiteral("bg_yibohui");
+    default: return {};
+    }
+}
+
+void AttendDetialHandleRusultCell::configuration(const AttendHandleData &handle)
+{
+    m_time->hide();
+    m_reason->setText(reasonText(handle.reason));
+    if (handle.reason.toInt() == 3) {
+        m_time->setText(QStringLiteral("%1小时").arg(handle.duration));
+        m_time->show();
+    }
+    // The detail carries no company: the handler is matched in any company.
+    const auto handler = ContactData::getContact(handle.lastMid);
+    m_man->setText(QStringLiteral("处理人：%1").arg(handler ? handler->mName : QString()));
+    m_handled->show();
+    // An unknown state shows no stamp rather than the previous row's.
+    AttendReportImages::show(m_handled, stampName(handle.aStatus));
+}
+
+void AttendDetialHandleRusultCell::layoutSubviews()
+{
+    QVRCustomSeparatorCell::layoutSubviews();
+    const int w = contentView()->width();
+    m_reason->setGeometry(15, 14, 80, 22);
+    m_time->setGeometry(95, 14, w - 190, 22);
+    m_man->setGeometry(15, 46, w - 110, 18);
+    m_handled->setGeometry(w - 80, 5, 70, 70);
+}

@@ -1,0 +1,258 @@
+#include "AttendDetialTableViewCell.h"
+
+#include "AttendReportImages.h"
+
+#include "Profession/Attendance/Model/AttendRecordDetailsData.h"
+#include "Profession/Attendance/Screens/AttendTapArea.h"
+
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "Foundation/NSStrUtil.h"
+
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+namespace {
+
+constexpr qint64 kMarked = 2;
+const QColor kNormalWords(0xF5, 0xA6, 0x23);
+const QColor kHandledWords(0x99, 0x99, 0x99);
+
+bool isOnDuty(const QString &kind)
+{
+    return kind == QLatin1String("1") || kind == QLatin1String("3");
+}
+
+void append(QString &text, const QString &part)
+{
+    if (!text.isEmpty())
+        text += QStringLiteral("、");
+    text += part;
+}
+
+}  // namespace
+
+AttendDetialTableViewCell::AttendDetialTableViewCell(QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
+      m_checkBtn(new Button(contentView())),
+      m_onOffLabel(new Label(contentView())),
+      m_timeLabel(new Label(contentView())),
+      m_deviceBtn(new Button(QStringLiteral("设备详情"), contentView())),
+      m_statusLabel(new Label(contentView())),
+      m_statusAndReasonLabel(new Label(contentView())),
+      m_indicatiorImage(new ImageView(contentView())),
+      m_lodationImage(new ImageView(contentView())),
+      m_locationArea(new AttendTapArea(contentView())),
+      m_locationLabel(new Label(m_locationArea))
+{
+    m_checkBtn->setTitle(QString());
+    m_checkBtn->setTitle(QStringLiteral("✓"), Button::Selected);
+    m_checkBtn->setTitleColor(Qt::white, Button::Selected);
+    m_checkBtn->setBackgroundColor(Qt::white);
+    m_checkBtn->setBackgroundColor(QColor(0x1E, 0xAC, 0xFA), Button::Selected);
+    m_checkBtn->setBorder(QColor(0xCC, 0xCC, 0xCC), 1);
+    m_checkBtn->setCornerRadius(11);
+    m_checkBtn->setTitleFont(UIStyle::font(14));
+    m_checkBtn->setAction([this] { selectBtnClick(); });
+    m_checkBtn->hide();
+    m_onOffLabel->setTextFont(UIStyle::font(15));
+    m_timeLabel->setTextFont(UIStyle::font(15));
+    m_statusAndReasonLabel->setTextFont(UIStyle::font(14));
+
+    m_statusLabel->setTextFont(UIStyle::font(12));
+    m_statusLabel->setTextColor(QColor(0x99, 0x99, 0x99));
+    m_deviceBtn->setTitleFont(UIStyle::font(12));
+    m_deviceBtn->setTitleColor(QColor(0x1E, 0xAC, 0xFA));
+    m_deviceBtn->setAction([this] { equipmentDetailsAction(); });
+    m_deviceBtn->hide();
+    m_locationLabel->setTextFont(UIStyle::font(12));
+    m_locationLabel->setTextColor(QColor(0x59, 0x59, 0x59));
+    m_lodationImage->setContentMode(ImageView::ContentMode::AspectFit);
+    AttendReportImages::show(m_lodationImage, QStringLiteral("icon_attend_place"));
+    m_indicatiorImage->setContentMode(ImageView::ContentMode::AspectFit);
+    AttendReportImages::show(m_indicatiorImage, QStringLiteral("btn_rili_right"));
+    m_indicatiorImage->hide();
+    m_locationArea->setAction([this] {
+        if (m_data && !m_locationArea->isHidden())
+            report(QStringLiteral("placeClickAction"), QVariant::fromValue(m_data));
+    });
+}
+
+AttendDetialTableViewCell::Texts AttendDetialTableViewCell::textsOf(const AttendRecordDetailsData &r)
+{
+    Texts t;
+    if (r.status == kMarked && isOnDuty(r.onOff)) {
+        append(t.words, QStringLiteral("迟到"));
+        if (!r.duration.isEmpty())
+            append(t.details, QStringLiteral("迟到%1分钟").arg(r.duration));
+        t.exception = true;
+        t.mode = kException;
+    }
+    if (r.status == kMarked && !isOnDuty(r.onOff)) {
+        append(t.words, QStringLiteral("早退"));
+        if (!r.duration.isEmpty())
+            append(t.details, QStringLiteral("早退%1分钟").arg(r.duration));
+        t.exception = true;
+        t.mode = kException;
+    }
+    if (r.locusErr == kMarked) {
+        append(t.words, QStringLiteral("范围外"));
+        if (!r.distance.isEmpty())
+            append(t.details, QStringLiteral("范围外%1米").arg(r.distance));
+        t.exception = true;
+        t.mode = kException;
+    }
+    if (r.extra == kMarked)
+        append(t.words, QStringLiteral("加班"));
+    if (r.status == 0) {
+        t.words = isOnDuty(r.onOff) ? QStringLiteral("未签到") : QStringLiteral("未签退");
+        t.exception = true;
+        t.mode = kMissing;
+    }
+    if (!t.exception)
+        t.mode = kNormal;
+    return t;
+}
+
+QString AttendDetialTableViewCell::handledReason(const QString &reason)
+{
+    if (reason.isEmpty())
+        return {};
+    switch (reason.toInt()) {
+    case 1: return QStringLiteral("外出");
+    case 2: return QStringLiteral("出差");
+    case 3: return QStringLiteral("请假");
+    default: return QStringLiteral("其他");
+    }
+}
+
+QString AttendDetialTableViewCell::approvalIdOf(const AttendRecordDetailsData &r)
+{
+    if (r.onOff == QLatin1String("1"))
+        return r.approveIdOn;
+    if (r.onOff == QLatin1String("2"))
+        return r.approveIdOff;
+    if (r.onOff == QLatin1String("3"))
+        return r.approveIdOnNoon;
+    return r.approveIdOffNoon;
+}
+
+int AttendDetialTableViewCell::calculate(const AttendRecordDetailsData &record)
+{
+    return record.status == kMarked || record.locusErr == kMarked ? 88 : 60;
+}
+
+void AttendDetialTableViewCell::report(const QString &operation, const QVariant &object)
+{
+    if (delegate)
+        delegate->tableViewCell(this, operation, object);
+}
+
+void AttendDetialTableViewCell::configuration(const AttendPunchPtr &record)
+{
+    m_data = record;
+    if (!record)
+        return;
+    const bool hasPlace = NSStrUtil::notEmptyOrNull(record->addr);
+    m_locationArea->setVisible(hasPlace);
+    m_lodationImage->setVisible(hasPlace);
+    m_locationLabel->setText(hasPlace ? record->addr : QString());
+
+    m_approvalId = approvalIdOf(*record);
+    m_isHandling = !m_approvalId.isEmpty();
+    if (m_isHandling)
+        m_isSeleting = false;
+
+    m_hasException = false;
+    m_checkBtn->setSelected(record->isSelected);
+    m_timeLabel->setText(record->timeString());
+    m_onOffLabel->setText(isOnDuty(record->onOff) ? QStringLiteral("上班") : QStringLiteral("下班"));
+    m_aType = record->onOff;
+    m_deviceBtn->setVisible(record->modelErr == kMarked);
+
+    const Texts t = textsOf(*record);
+    m_hasException = t.exception;
+    const QString handled = handledReason(record->reason);
+    setWords(t.words, kNormalWords);
+    m_statusLabel->setText(t.details);
+    setAttendMode(t.mode);
+
+    if (m_hasException && !m_isHandling)
+        report(QStringLiteral("openEdit"), QVariant::fromValue(record));
+    m_indicatiorImage->setVisible(m_isHandling);
+
+    if (!handled.isEmpty())
+        setWords(handled, kHandledWords);
+    layoutSubviews();
+}
+
+void AttendDetialTableViewCell::setWords(const QString &words, const QColor &color)
+{
+    m_words = words;
+    // The colour travels in the text: a palette set on a row's label is lost
+    // when the style polishes the row again as the table takes it in.
+    m_statusAndReasonLabel->setAttributedText(
+        QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), words.toHtmlEscaped()));
+}
+
+void AttendDetialTableViewCell::setAttendMode(Mode mode)
+{
+    m_mode = mode;
+    const bool box = m_isSeleting && mode != kNormal;
+    m_checkBtn->setVisible(box);
+    m_onOffLeading = box ? 0 : -31;
+    if (mode == kMissing)
+        m_onOffTop = 22;
+    else if (mode == kNormal)
+        m_onOffTop = 14;
+    else
+        m_onOffTop = 12;  // the layout's own distance for an exception row
+    // Labels are made visible, never hidden; their texts are empty where
+    // nothing applies.
+    m_statusAndReasonLabel->show();
+    m_timeLabel->show();
+    m_statusLabel->show();
+}
+
+void AttendDetialTableViewCell::rowTapped()
+{
+    if (!m_approvalId.isEmpty())
+        report(QStringLiteral("lookApproval"), m_approvalId);
+}
+
+void AttendDetialTableViewCell::selectBtnClick()
+{
+    m_checkBtn->setSelected(!m_checkBtn->isSelected());
+    if (m_data)
+        m_data->isSelected = m_checkBtn->isSelected();
+    report(QStringLiteral("selectClick"), m_aType);
+}
+
+void AttendDetialTableViewCell::equipmentDetailsAction()
+{
+    report(QStringLiteral("equipmentDetails"), QVariant::fromValue(m_data));
+}
+
+void AttendDetialTableViewCell::layoutSubviews()
+{
+    QVRCustomSeparatorCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int left = 41 + m_onOffLeading;
+    m_checkBtn->setGeometry(10, m_onOffTop - 1, 22, 22);
+    m_onOffLabel->setGeometry(left, m_onOffTop, 36, 20);
+    m_timeLabel->setGeometry(left + 40, m_onOffTop, 60, 20);
+    m_statusAndReasonLabel->setGeometry(left + 100, m_onOffTop, w - left - 220, 20);
+    m_deviceBtn->setGeometry(w - 110, m_onOffTop - 4, 70, 28);
+    m_indicatiorImage->setGeometry(w - 28, m_onOffTop + 2, 16, 16);
+    int y = m_onOffTop + 24;
+    if (!m_statusLabel->text().isEmpty()) {
+        m_statusLabel->setGeometry(left, y, w - left - 15, 18);
+        y += 22;
+    } else {
+        m_statusLabel->setGeometry(left, y, w - left - 15, 0);
+    }
+    m_lodationImage->setGeometry(left, y + 2, 12, 12);
+    m_locationArea->setGeometry(left + 16, y, w - left - 31, 18);
+    m_locationLabel->setGeometry(0, 0, m_locationArea->width(), 18);
+}

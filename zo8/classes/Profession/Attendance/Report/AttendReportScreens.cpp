@@ -1,0 +1,21 @@
+#include "AttendReportScreens.h"
+
+#include "AttendRecordViewController.h"
+#include "AttendReportDetailsViewController.h"
+#include "EquipmentDetailsViewController.h"
+#include "IndividualAttendReportViewController.h"
+
+#include "Core/Screens/ControllerManager.h"
+
+namespace AttendReportScreens {
+
+void registerScreens()
+{
+    ControllerManager::registerScreen<IndividualAttendReportViewController>(
+        IndividualAttendReportViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendReportDetailsViewController>(AttendReportDetailsViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendRecordViewController>(AttendRecordViewController::kIdentifier);
+    ControllerManager::registerScreen<EquipmentDetailsViewController>(EquipmentDetailsViewController::kIdentifier);
+}
+
+}  // namespace AttendReportScreens

@@ -1,0 +1,3 @@
+#include "EquipmentDetailsData.h"
+
+QVR_MODEL_DEFINE(EquipmentDetailsData)
