@@ -10,6 +10,7 @@
 #include "GatewayAccount.h"
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
+#include "GatewayAttendRank.h"
 #include "GatewaySignIn.h"
 #include "GatewayCompanies.h"
 #include "GatewayChat.h"
@@ -181,6 +182,8 @@ int main(int argc, char **argv)
     signIn.install();
     GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
     attendanceAdmin.install();
+    GatewayAttendRank attendRank(gateway, attendance, messages);
+    attendRank.install();
     GatewayLabels labels(gateway, contacts);
     labels.install();
     GatewayWorkCircle workCircle(gateway, contacts, messages);
@@ -217,6 +220,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
         state->add(QStringLiteral("attendanceAdmin"), [&] { return attendanceAdmin.saveState(); },
                    [&](const QJsonObject &o) { attendanceAdmin.restoreState(o); });
+        state->add(QStringLiteral("attendRank"), [&] { return attendRank.saveState(); },
+                   [&](const QJsonObject &o) { attendRank.restoreState(o); });
         state->add(QStringLiteral("signIn"), [&] { return signIn.saveState(); },
                    [&](const QJsonObject &o) { signIn.restoreState(o); });
         state->add(QStringLiteral("approvals"), [&] { return approvals.saveState(); },
