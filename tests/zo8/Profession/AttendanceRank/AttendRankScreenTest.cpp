@@ -73,7 +73,8 @@ TEST_F(AttendRankScreenTest, OpenedWithoutADayAsksForTodayAndShowsMedalsThenNumb
     EXPECT_EQ(list.value("size"), QString::number(AttendRankViewController::pageSize414()));
     ASSERT_TRUE(waitUntil([&] { return sent(GatewayAttendRank::kRankDetail) > 0; }));
     const qint64 stamp = last(GatewayAttendRank::kRankDetail).value("rDate").toLongLong();
-    EXPECT_GE(stamp, before);
+    // The stamp is the current time in whole seconds.
+    EXPECT_GE(stamp, before / 1000 * 1000);
     EXPECT_EQ(last(GatewayAttendRank::kRankDetail).value("memberId"), kMid);
 
     ASSERT_EQ(screen->rankArray().size(), 5);
@@ -145,15 +146,20 @@ TEST_F(AttendRankScreenTest, PickingADayReloadsTheListAndTheStanding)
     AttendRankViewController *screen = open();
     const int lists = sent(GatewayAttendRank::kRankList);
     const int details = sent(GatewayAttendRank::kRankDetail);
-    const QDateTime day = QDateTime::fromMSecsSinceEpoch(midnight(3));
+    const QDateTime day = QDateTime::fromMSecsSinceEpoch(midnight(60));
     screen->canlendarDidFinishiPickingDate(day);
     ASSERT_TRUE(waitUntil([&] {
         return sent(GatewayAttendRank::kRankList) > lists && sent(GatewayAttendRank::kRankDetail) > details;
     }));
     EXPECT_EQ(last(GatewayAttendRank::kRankList).value("rDate"), AttendRankViewController::dayText(day));
     EXPECT_EQ(last(GatewayAttendRank::kRankList).value("page"), QStringLiteral("1"));
-    EXPECT_EQ(last(GatewayAttendRank::kRankDetail).value("rDate"), QString::number(midnight(3)));
-    ASSERT_TRUE(waitUntil([&] { return screen->rankArray().isEmpty(); }, 20000));
+    EXPECT_EQ(last(GatewayAttendRank::kRankDetail).value("rDate"), QString::number(midnight(60)));
+    // Nobody clocked in that day: the members are listed without a time.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto rows = screen->rankArray();
+        return !rows.isEmpty() && std::all_of(rows.cbegin(), rows.cend(), [](const auto &r) { return r->gmtOn == 0; });
+    }, 20000));
+    EXPECT_EQ(row(screen, 0)->timeLabel()->text(), QString());
 }
 
 TEST_F(AttendRankScreenTest, PraisingAndWithdrawingChangeTheCountOnlyOnceTheServerAgreed)
@@ -254,7 +260,7 @@ TEST_F(AttendRankScreenTest, MenuNeedsTheStandingAndOpensShareAndSwitches)
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<AttendRankShareViewController *>(topScreen()) != nullptr; }));
     auto *share = qobject_cast<AttendRankShareViewController *>(topScreen());
     EXPECT_EQ(share->shareData(), screen->rankData());
-    ScreenTestHelpers::pressBack(navigation);
+    navigation->popViewController(false);
     ASSERT_TRUE(waitUntil([&] { return topScreen() == screen; }));
 
     // A refused standing hides the menu: nothing to share for that day.
