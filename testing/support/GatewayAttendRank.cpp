@@ -331,12 +331,11 @@ void GatewayAttendRank::install()
                 content.insert("firstMemberId", first.value("mid"));
                 content.insert("gmtOnDuty", first.value("gmtOn"));
                 content.insert("rank", "1");
-                if (!out.contains("warn_content"))
-                    out.insert("warn_content",
-                               QStringLiteral("%1夺得%2月%3日打卡排行冠军")
-                                   .arg(people.value(first.value("mid").toString()))
-                                   .arg(QDateTime::fromMSecsSinceEpoch(midnight).date().month())
-                                   .arg(QDateTime::fromMSecsSinceEpoch(midnight).date().day()));
+                const QDate date = QDateTime::fromMSecsSinceEpoch(midnight).date();
+                out.insert("warn_content", QStringLiteral("%1夺得%2月%3日打卡排行冠军")
+                                               .arg(people.value(first.value("mid").toString()))
+                                               .arg(date.month())
+                                               .arg(date.day()));
             }
         } else {
             const QString from = GatewayValues::text(entry.value("from"));

@@ -20,7 +20,9 @@
 //
 // World section "attendance", key "timeline": 2130 entries get their
 // content from the ranking of the day "back" days ago (default 1): champion,
-// his time, rank "1", the day and the message time; 2131 entries name the
+// his time, rank "1", the day and the message time, and a notice text naming
+// the champion (the entry's own text stays for a day nobody clocked in);
+// 2131 entries name the
 // praising colleague with "from" and get his name. A member whose
 // "rankRemind" or "praiseRemind" is 2 gets them silently (warn_type 0).
 //

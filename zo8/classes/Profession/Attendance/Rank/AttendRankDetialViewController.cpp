@@ -109,10 +109,10 @@ void AttendRankDetialCell::configuration(const std::shared_ptr<AttendRecordOnDet
         addBadge(QLatin1String(badge.name), x, 15, badge.width);
         x -= badge.width + 5;
     }
-    m_nameLabel->setGeometry(textLeft, m_nameTop - 4, textWidth, 20);
-    m_onTimeLabel->setGeometry(textLeft, 22, w - textLeft - 12, 16);
-    m_locationLabel->setGeometry(textLeft, 40, w - textLeft - 12, 16);
-    m_phoneLabel->setGeometry(textLeft, 58, w - textLeft - 12, 16);
+    m_nameLabel->setGeometry(textLeft, m_nameTop - 6, textWidth, 18);
+    m_onTimeLabel->setGeometry(textLeft, 25, w - textLeft - 12, 16);
+    m_locationLabel->setGeometry(textLeft, 42, w - textLeft - 12, 16);
+    m_phoneLabel->setGeometry(textLeft, 59, w - textLeft - 12, 16);
 }
 
 AttendRankDetialViewController::AttendRankDetialViewController(QWidget *parent)
