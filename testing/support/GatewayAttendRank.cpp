@@ -64,8 +64,8 @@ qint64 onDutyOf(const QJsonObject &day)
     return GatewayValues::text(day.value("gmtOn")).toLongLong();
 }
 
-// Every member a rule covers, clocked-in ones first by time; the caller
-// holds both locks.
+// The members a rule covers who clocked in on duty that day, earliest
+// first; the caller holds both locks.
 QJsonArray rankRows(const AttendStore &s, const GatewayAttendRank::Store &r, qint64 midnight)
 {
     struct Row {
@@ -74,13 +74,11 @@ QJsonArray rankRows(const AttendStore &s, const GatewayAttendRank::Store &r, qin
     };
     QList<Row> rows;
     for (auto it = s.ruleOfMember.cbegin(); it != s.ruleOfMember.cend(); ++it) {
-        if (!s.companyMembers.contains(it.key()))
-            continue;
-        rows.append({it.key(), onDutyOf(s.days.value(it.key()).value(midnight))});
+        const qint64 at = onDutyOf(s.days.value(it.key()).value(midnight));
+        if (s.companyMembers.contains(it.key()) && at > 0)
+            rows.append({it.key(), at});
     }
     std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        if ((a.at > 0) != (b.at > 0))
-            return a.at > 0;
         if (a.at != b.at)
             return a.at < b.at;
         return a.mid.toLongLong() < b.mid.toLongLong();

@@ -5,9 +5,9 @@
 //
 // Requests (members of the company only, "你不是该企业的成员" otherwise):
 //   1902  the day "rDate" ("y-M-d") of the caller's company: the members a
-//         rule covers, those who clocked in first by their on-duty time,
-//         then the others ("gmtOn" 0); each with the day's on-duty fields
-//         and "praiseList" ({"mid", "cDate"}); "page" and "size" (1 to 40)
+//         rule covers who clocked in on duty, earliest first, each with the
+//         day's on-duty fields and "praiseList" ({"mid", "cDate"}); "page"
+//         and "size" (1 to 40)
 //   1918  the caller's own standing on the day of "rDate" (ms): "rank"
 //         (empty without a clock-in), "firstMemberId", "gmtOnDuty",
 //         "statusOn"; "memberId" must be the caller

@@ -80,14 +80,19 @@ TEST_F(GatewayAttendRankTest, RanksByOnDutyTimeAndRefusesBadDaysAndOutsiders)
     const QJsonArray list =
         call("10001", GatewayAttendRank::kRankList, {{"rDate", dayText()}, {"page", "1"}, {"size", "14"}})
             .value("list").toArray();
-    ASSERT_EQ(list.size(), 3);
+    // 30005 did not clock in: not ranked.
+    ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.at(0).toObject().value("mid").toString(), QStringLiteral("10002"));
     EXPECT_EQ(list.at(1).toObject().value("mid").toString(), QStringLiteral("10001"));
-    EXPECT_EQ(list.at(2).toObject().value("gmtOn").toString(), QStringLiteral("0"));
     const QJsonArray second =
-        call("10001", GatewayAttendRank::kRankList, {{"rDate", dayText()}, {"page", "2"}, {"size", "2"}})
+        call("10001", GatewayAttendRank::kRankList, {{"rDate", dayText()}, {"page", "2"}, {"size", "1"}})
             .value("list").toArray();
     ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second.at(0).toObject().value("mid").toString(), QStringLiteral("10001"));
+    const QJsonObject none =
+        call("30005", GatewayAttendRank::kRankDetail, {{"memberId", "30005"}, {"rDate", QString::number(day + 5)}})
+            .value("object").toObject();
+    EXPECT_EQ(none.value("rank").toString(), QString());
 
     const QJsonObject mine =
         call("10001", GatewayAttendRank::kRankDetail, {{"memberId", "10001"}, {"rDate", QString::number(day + 5)}})

@@ -154,12 +154,8 @@ TEST_F(AttendRankScreenTest, PickingADayReloadsTheListAndTheStanding)
     EXPECT_EQ(last(GatewayAttendRank::kRankList).value("rDate"), AttendRankViewController::dayText(day));
     EXPECT_EQ(last(GatewayAttendRank::kRankList).value("page"), QStringLiteral("1"));
     EXPECT_EQ(last(GatewayAttendRank::kRankDetail).value("rDate"), QString::number(midnight(60)));
-    // Nobody clocked in that day: the members are listed without a time.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto rows = screen->rankArray();
-        return !rows.isEmpty() && std::all_of(rows.cbegin(), rows.cend(), [](const auto &r) { return r->gmtOn == 0; });
-    }, 20000));
-    EXPECT_EQ(row(screen, 0)->timeLabel()->text(), QString());
+    // Nobody clocked in that day.
+    ASSERT_TRUE(waitUntil([&] { return screen->rankArray().isEmpty(); }, 20000));
 }
 
 TEST_F(AttendRankScreenTest, PraisingAndWithdrawingChangeTheCountOnlyOnceTheServerAgreed)
