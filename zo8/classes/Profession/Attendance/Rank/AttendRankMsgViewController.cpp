@@ -7,7 +7,7 @@
 #include "Profession/Attendance/Rank/Model/AttendRankMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 
-#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -61,7 +61,8 @@ AttendRankMsgViewController::Records AttendRankMsgViewController::recordsOf(cons
 
 void AttendRankMsgViewController::loadDatasFromDB(std::function<void(const Messages &)> complete)
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    // The protocol's hub: the one installed, whichever class it is.
+    PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
     if (!db)
         return;
