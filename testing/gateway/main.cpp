@@ -11,6 +11,7 @@
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
 #include "GatewayAttendanceReports.h"
+#include "GatewayAttendRank.h"
 #include "GatewaySignIn.h"
 #include "GatewayCompanies.h"
 #include "GatewayChat.h"
@@ -191,6 +192,8 @@ int main(int argc, char **argv)
     attendanceAdmin.install();
     GatewayAttendanceReports attendanceReports(gateway, attendance, attendanceAdmin);
     attendanceReports.install();
+    GatewayAttendRank attendRank(gateway, attendance, messages);
+    attendRank.install();
     GatewayLabels labels(gateway, contacts);
     labels.install();
     GatewayWorkCircle workCircle(gateway, contacts, messages);
@@ -227,6 +230,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
         state->add(QStringLiteral("attendanceAdmin"), [&] { return attendanceAdmin.saveState(); },
                    [&](const QJsonObject &o) { attendanceAdmin.restoreState(o); });
+        state->add(QStringLiteral("attendRank"), [&] { return attendRank.saveState(); },
+                   [&](const QJsonObject &o) { attendRank.restoreState(o); });
         state->add(QStringLiteral("signIn"), [&] { return signIn.saveState(); },
                    [&](const QJsonObject &o) { signIn.restoreState(o); });
         state->add(QStringLiteral("approvals"), [&] { return approvals.saveState(); },

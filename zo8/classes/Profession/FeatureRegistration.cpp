@@ -6,6 +6,7 @@
 #include "Profession/Account/Screens/AccountScreens.h"
 #include "Profession/Approval/ApprovalRegistration.h"
 #include "Profession/Attendance/AttendanceRegistration.h"
+#include "Profession/Attendance/Rank/AttendRankRegistration.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Company/CompanyRegistration.h"
@@ -99,6 +100,8 @@ void FeatureRegistration::registerAll()
     VoiceRegistration::registerAttachmentCell();
     AttendanceRegistration::registerWithHub();
     AttendanceRegistration::registerScreens();
+    AttendRankRegistration::registerWithHub();
+    AttendRankRegistration::registerScreens();
     SignInRegistration::registerWithHub();
     SignInRegistration::registerScreens();
 }

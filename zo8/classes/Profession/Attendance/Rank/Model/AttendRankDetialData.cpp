@@ -1,0 +1,3 @@
+#include "AttendRankDetialData.h"
+
+QVR_MODEL_DEFINE(AttendRankDetialData)
