@@ -75,12 +75,15 @@ PeopleMainShareViewCell::PeopleMainShareViewCell(QWidget *parent)
     m_timeDay = new Label(m_timeview);
     m_timeDay->setObjectName(QStringLiteral("timeDay"));
     QFont day;
-    day.setPixelSize(24);
+    day.setPixelSize(22);
     day.setBold(true);
     m_timeDay->setTextFont(day);
     m_timeMonth = new Label(m_timeview);
     m_timeMonth->setObjectName(QStringLiteral("timeMonth"));
     m_timeMonth->setTextColor(QColor(0x666666));
+    QFont month;
+    month.setPixelSize(11);
+    m_timeMonth->setTextFont(month);
     m_backView = new QWidget(root);
     m_backView->setAttribute(Qt::WA_StyledBackground, true);
     m_backView->setStyleSheet(QStringLiteral("background: #F8F8F8; border-radius: 1px;"));
@@ -212,8 +215,8 @@ void PeopleMainShareViewCell::layoutSubviews()
     const int width = int(contentWidth());
     int y = m_data && m_data->showTime ? kPeopleDateColumn : 0;
     m_timeview->setGeometry(10, y, 56, 44);
-    m_timeDay->setGeometry(0, 0, 34, 30);
-    m_timeMonth->setGeometry(34, 8, 30, 20);
+    m_timeDay->setGeometry(0, 0, 28, 30);
+    m_timeMonth->setGeometry(28, 10, 28, 16);
     const int top = y;
     m_content->setGeometry(kPeopleLeft, y, width, m_textHeight);
     y += m_textHeight;

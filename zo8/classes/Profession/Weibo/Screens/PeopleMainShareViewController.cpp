@@ -24,6 +24,7 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include <QPalette>
 #include <QPointer>
 
 namespace {
@@ -115,7 +116,10 @@ void PeopleMainShareViewController::viewDidLoad()
         empty->hide();
     }
     loadDataFromService(QVariant(), nullptr);
-    setStyleSheet(QStringLiteral("background: white;"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
 
     m_weiboHeadView = new WeiboHeadView(this);
     m_weiboHeadView->setObjectName(QStringLiteral("weiboHeadView"));
@@ -129,7 +133,8 @@ void PeopleMainShareViewController::viewDidLoad()
     m_btnAttention = new Button(QStringLiteral("关注"), m_weiboHeadView);
     m_btnAttention->setObjectName(QStringLiteral("btnAttention"));
     m_btnAttention->setStyleSheet(QStringLiteral("background: #2A8FE0; color: white; border-radius: 3px;"));
-    m_btnAttention->setGeometry(QVRScreen::width() - 90, WeiboHeadView::kCoverHeight + 12, 76, 30);
+    // Below the signature, clear of the avatar at the cover's edge.
+    m_btnAttention->setGeometry(15, WeiboHeadView::kCoverHeight + 46, 96, 30);
     m_btnAttention->hide();
     loadCover();
     tableView()->setTableHeaderView(m_weiboHeadView);
