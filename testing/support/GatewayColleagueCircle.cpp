@@ -561,11 +561,30 @@ void GatewayColleagueCircle::install()
         std::lock_guard lock(state->mutex);
         const QString clId = r.value("clId");
         const QString keyword = r.value("keyword");
+        const QString oid = r.value("oid");
         return state->pageLocked(r, [&](const QJsonObject &post) {
             return (clId.isEmpty() || circleIdOf(circleText(post.value("clId"))) == circleIdOf(clId))
-                && (keyword.isEmpty() || post.value("content").toString().contains(keyword));
+                && (keyword.isEmpty() || post.value("content").toString().contains(keyword))
+                && (oid.isEmpty() || circleText(post.value("mid")) == oid);
         });
     });
+    // A colleague's page tells whether the asker follows him ("attentStatus").
+    if (const FakeGateway::RawHandler detail = m_gateway.rawHandler(831)) {
+        m_gateway.onRaw(831, [state, detail](const GatewayRequest &r) {
+            GatewayResponse answer = detail(r);
+            QJsonObject body = QJsonDocument::fromJson(answer.body).object();
+            QJsonObject object = body.value("object").toObject();
+            if (object.isEmpty())
+                return answer;
+            {
+                std::lock_guard lock(state->mutex);
+                object.insert("attentStatus", state->follows_(r.value("mid"), r.value("memberId")) ? 1 : 2);
+            }
+            body.insert("object", object);
+            answer.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+            return answer;
+        });
+    }
     m_gateway.on(513, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const QString asker = r.value("mid");

@@ -6,6 +6,7 @@
 #include "Model/WeiboReplyData.h"
 #include "Model/WeiboTypeData.h"
 #include "Screens/ContactAttentionsViewController.h"
+#include "Screens/PeopleMainShareViewController.h"
 #include "Screens/WeiboAlertSettingViewController.h"
 #include "Screens/WeiboAtMeViewController.h"
 #include "Screens/WeiboDetailViewController.h"
@@ -42,4 +43,5 @@ void WeiboRegistration::registerScreens()
     ControllerManager::registerScreen<WeiboDetailViewController>(WeiboDetailViewController::kIdentifier);
     ControllerManager::registerScreen<WeiboAlertSettingViewController>(WeiboAlertSettingViewController::kIdentifier);
     ControllerManager::registerScreen<ContactAttentionsViewController>(ContactAttentionsViewController::kIdentifier);
+    ControllerManager::registerScreen<PeopleMainShareViewController>(PeopleMainShareViewController::kIdentifier);
 }

@@ -1,6 +1,8 @@
 #include "WeiboMainTableViewCell.h"
 
+#include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
+#include "component/control/attach/AvatarImageView.h"
 
 #include "ui/Label.h"
 
@@ -21,6 +23,11 @@ void WeiboMainTableViewCell::customConfiguration(const Post &post)
     const QString text = place ? place->addrDescription() : QString();
     labelPlace()->setText(text);
     labelPlace()->setVisible(!text.isEmpty());
+}
+
+void WeiboMainTableViewCell::lookContact(const std::shared_ptr<ContactData> &contact)
+{
+    AvatarImageView::setMlogo(mLogo(), contact, containerViewController(), QStringLiteral("PeopleMainShareViewController"));
 }
 
 bool WeiboMainTableViewCell::eventFilter(QObject *watched, QEvent *event)

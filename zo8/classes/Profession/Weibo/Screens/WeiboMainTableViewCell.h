@@ -14,5 +14,7 @@ public:
 
 protected:
     void customConfiguration(const Post &post) override;
+    // The avatar opens the author's personal page in the circle.
+    void lookContact(const std::shared_ptr<ContactData> &contact) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

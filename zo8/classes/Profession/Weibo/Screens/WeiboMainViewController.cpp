@@ -142,16 +142,15 @@ void WeiboMainViewController::weiboHeadViewType(WeiboHeadView *)
 
 void WeiboMainViewController::weiboHeadViewToMemberShare(WeiboHeadView *)
 {
-    // The member's own colleague page stands in for the circle's personal page.
-    ViewController *profile =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ContactInfoViewController"));
-    if (!profile || !navigationController()) {
-        delete profile;
+    // The member's own personal page.
+    ViewController *page = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PeopleMainShareViewController"));
+    if (!page || !navigationController() || !m_head || !m_head->contact()) {
+        delete page;
         return;
     }
-    profile->setProperty("friendMid", PelmoMainModuleProtocol::currentMid());
-    UIViewControllerPelmo::setCoId(profile, company());
-    navigationController()->pushViewController(profile, true);
+    page->setProperty("contact", QVariant::fromValue(m_head->contact()));
+    UIViewControllerPelmo::setCoId(page, company());
+    navigationController()->pushViewController(page, true);
 }
 
 void WeiboMainViewController::scrollViewDidScroll(TableView *tableView)

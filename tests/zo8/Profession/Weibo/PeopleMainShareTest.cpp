@@ -1,0 +1,296 @@
+#include "WeiboFixture.h"
+
+#include "Profession/Weibo/Cells/PeopleMainShareViewCell.h"
+#include "Profession/Weibo/Screens/PeopleMainShareViewController.h"
+#include "Profession/Weibo/Screens/WeiboDetailViewController.h"
+#include "Profession/Weibo/Screens/WeiboMainTableViewCell.h"
+#include "Profession/Weibo/Screens/WeiboViewControlle.h"
+
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Core/Utils/QVRTimeUtil.h"
+#include "Network/NetworkUtil.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "component/control/attach/AvatarImageView.h"
+#include "component/control/attach/QVRShowImageControl.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+#include <QJsonArray>
+#include <atomic>
+
+namespace {
+constexpr int kPeopleWait = 20000;
+
+std::shared_ptr<WeiboData> peoplePost(const QString &msgId, const QString &content, qint64 created = 0)
+{
+    auto p = std::make_shared<WeiboData>();
+    p->msgId = msgId;
+    p->content = content;
+    p->gmtCreate = QString::number(created);
+    return p;
+}
+
+qint64 peopleAt(int year, int month, int day, int hour)
+{
+    return QVRTimeUtil::localDateTime(QDate(year, month, day), QTime(hour, 0)).toMSecsSinceEpoch();
+}
+}  // namespace
+
+class PeopleMainShareTest : public WeiboTest {
+protected:
+    void SetUp() override
+    {
+        WeiboTest::SetUp();
+        NetworkUtil::setStatusOverride([] { return true; });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        WeiboTest::TearDown();
+    }
+    PeopleMainShareViewController *open(const QString &mid, const QString &coId = kCoId)
+    {
+        auto *page = qobject_cast<PeopleMainShareViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(PeopleMainShareViewController::kIdentifier));
+        EXPECT_TRUE(page);
+        auto contact = std::make_shared<ContactData>();
+        contact->mid = mid;
+        contact->mName = QStringLiteral("王亮");
+        page->setProperty("contact", QVariant::fromValue(QVRJsonModelPtr(contact)));
+        if (!coId.isEmpty())
+            UIViewControllerPelmo::setCoId(page, coId);
+        window = std::make_unique<Window>();
+        window->resize(375, 667);
+        window->setRootViewController(new NavigationController(page));
+        window->makeKeyAndVisible();
+        ScreenTestHelpers::settle();
+        return page;
+    }
+    std::unique_ptr<Window> window;
+};
+
+TEST(PeopleMainShareDays, ADateColumnOpensEachNewDay)
+{
+    // Three posts of one day, then one of the day before.
+    auto a = peoplePost("4", "a", peopleAt(2026, 3, 5, 18)), b = peoplePost("3", "b", peopleAt(2026, 3, 5, 12)),
+         c = peoplePost("2", "c", peopleAt(2026, 3, 5, 1)), d = peoplePost("1", "d", peopleAt(2026, 3, 4, 23));
+    PeopleMainShareViewController::markDays({a, b, c, d}, nullptr);
+    EXPECT_EQ((QList<bool>{a->showTime, b->showTime, c->showTime, d->showTime}), (QList<bool>{true, false, false, true}));
+
+    // A later page continues from the post shown above it.
+    auto e = peoplePost("0", "e", peopleAt(2026, 3, 4, 8)), f = peoplePost("-1", "f", peopleAt(2026, 3, 3, 8));
+    PeopleMainShareViewController::markDays({e, f}, d);
+    EXPECT_FALSE(e->showTime);
+    EXPECT_TRUE(f->showTime);
+}
+
+TEST(PeopleMainShareCell, RowHeightsAddEachPartOnce)
+{
+    const QString files = QStringLiteral(R"([{"id":"f1","url":"a.jpg","mime":"image/jpeg","name":"a.jpg"}])");
+    const double grid = QVRShowImageControl::heightForFileStr(files);
+    ASSERT_GT(grid, 0);
+    auto plain = peoplePost("9", QStringLiteral("周会纪要"));
+    const float text = PeopleMainShareViewCell::calculate(*plain) - 15;
+    ASSERT_GT(text, 0);
+    struct Case {
+        const char *name;
+        bool showTime;
+        const char *addr;
+        bool link;
+        bool withFiles;
+        bool withText;
+        double expected;
+    };
+    const Case cases[] = {
+        {"text only", false, "", false, false, true, text + 15},
+        {"new day", true, "", false, false, true, text + 20 + 15},
+        {"new day and place", true, "科技园", false, false, true, text + 20 + 30 + 15},
+        {"link ignores files", false, "", true, true, true, text + 55 + 15},
+        {"grid and text", false, "", false, true, true, text + grid + 5 + 15},
+        {"grid without text", false, "", false, true, false, grid + 15},
+    };
+    for (const Case &c : cases) {
+        auto p = peoplePost("9", c.withText ? QStringLiteral("周会纪要") : QString());
+        p->showTime = c.showTime;
+        p->addr = QString::fromUtf8(c.addr);
+        p->type = c.link ? WeiboData::kLinkType : 0;
+        if (c.withFiles)
+            p->files = files;
+        EXPECT_FLOAT_EQ(PeopleMainShareViewCell::calculate(*p), float(c.expected)) << c.name;
+    }
+}
+
+TEST_F(PeopleMainShareTest, TheCellShowsTheDateFoldsLongTextAndSkipsUnchangedLayouts)
+{
+    auto *page = open("10002");
+    TableView *table = page->tableView();
+    QString longText;
+    for (int i = 0; i < 12; ++i)
+        longText += QStringLiteral("第%1行内容\n").arg(i);
+    auto p = peoplePost("77", longText, peopleAt(2026, 3, 5, 9));
+    p->showTime = true;
+    PeopleMainShareViewCell cell;
+    cell.setTableView(table);
+    cell.configuration(p);
+    EXPECT_EQ(cell.timeDay()->text(), QStringLiteral("05"));
+    EXPECT_EQ(cell.timeMonth()->text(), QStringLiteral("3月"));
+    EXPECT_FALSE(cell.timeview()->isHidden());
+    EXPECT_FALSE(cell.btnAll()->isHidden());
+    EXPECT_EQ(cell.btnAll()->titleForState(Button::Normal), QStringLiteral("全文"));
+    const float folded = PeopleMainShareViewCell::calculate(*p);
+    cell.configuration(p);
+    EXPECT_EQ(cell.layouts(), 1) << "the same post in the same fold state is not laid out again";
+
+    cell.limitAction();
+    EXPECT_FALSE(p->linesLimit());
+    cell.configuration(p);
+    EXPECT_EQ(cell.btnAll()->titleForState(Button::Normal), QStringLiteral("收起"));
+    EXPECT_GT(PeopleMainShareViewCell::calculate(*p), folded);
+    cell.limitAction();
+    EXPECT_TRUE(p->linesLimit());
+
+    // Five lines or fewer: no fold button; no stamp: 00 and 0月.
+    auto shortPost = peoplePost("78", QStringLiteral("短"));
+    shortPost->showTime = true;
+    cell.configuration(shortPost);
+    EXPECT_TRUE(cell.btnAll()->isHidden());
+    EXPECT_EQ(cell.timeDay()->text(), QStringLiteral("00"));
+    EXPECT_EQ(cell.timeMonth()->text(), QStringLiteral("0月"));
+    shortPost->showTime = false;
+    cell.configuration(peoplePost("79", QStringLiteral("短")));
+    EXPECT_TRUE(cell.timeview()->isHidden());
+}
+
+TEST_F(PeopleMainShareTest, ListsTheMembersPostsPageAfterPageAndOpensThem)
+{
+    for (int i = 0; i < 12; ++i)
+        circle->act({{"from", "10002"}, {"action", "post"}, {"content", QStringLiteral("王亮的第%1条").arg(i)}});
+    circle->act({{"from", "10003"}, {"action", "post"}, {"content", QStringLiteral("别人的")}});
+    auto *page = open("10002");
+    ASSERT_TRUE(waitUntil([&] { return page->hasGetData(); }, kPeopleWait));
+    const GatewayRequest first = gateway.requests(503).last();
+    EXPECT_EQ(first.value("oid"), QStringLiteral("10002"));
+    EXPECT_EQ(first.value("size"), QString::number(PeopleMainShareViewController::pageLength()));
+    EXPECT_EQ(first.value("mCoId"), kCoId);
+    EXPECT_TRUE(first.value("nextId").isEmpty());
+    const auto shown = page->datas();
+    ASSERT_EQ(shown.size(), PeopleMainShareViewController::pageLength());
+    for (const auto &p : shown)
+        EXPECT_EQ(p->mid, QStringLiteral("10002"));
+    EXPECT_TRUE(shown.first()->showTime);
+    EXPECT_TRUE(page->footView()->hasMore()) << "more than 9 posts at opening";
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), shown.size());
+    EXPECT_TRUE(copies(shown.first()->msgId).isEmpty()) << "the page stores no posts";
+
+    // Load-more asks after the last post and appends the new rows.
+    bool more = false;
+    page->loadDataFromService(page->nextId(), [&more](const QVariant &) { more = true; });
+    ASSERT_TRUE(waitUntil([&] { return more; }, kPeopleWait));
+    EXPECT_EQ(gateway.requests(503).last().value("nextId"), shown.last()->msgId);
+    ASSERT_GT(page->datas().size(), shown.size());
+    EXPECT_EQ(page->datas().mid(0, shown.size()), shown);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), page->datas().size());
+    for (const auto &p : page->datas())
+        EXPECT_EQ(p->mid, QStringLiteral("10002"));
+    const auto listed = page->datas();
+
+    // A failed load-more keeps the rows.
+    gateway.on(503, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("服务繁忙")}}; });
+    bool ended = false;
+    page->loadDataFromService(page->nextId(), [&ended](const QVariant &) { ended = true; });
+    ASSERT_TRUE(waitUntil([&] { return ended; }, kPeopleWait));
+    EXPECT_EQ(page->datas(), listed);
+
+    // A tap opens the post in the page's company.
+    page->didSelectRow(page->tableView(), IndexPath{0, 1});
+    auto *detail = qobject_cast<WeiboDetailViewController *>(page->navigationController()->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->msgId(), shown.at(1)->msgId);
+    EXPECT_EQ(UIViewControllerPelmo::coId(detail), kCoId);
+    saveShot(window.get(), QStringLiteral("weibo_people.png"));
+}
+
+TEST_F(PeopleMainShareTest, AnEmptyFirstAnswerShowsTheEmptyImageOnlyAfterItCame)
+{
+    auto *page = open("10009");
+    ImageView *empty = UIViewControllerPelmo::noDataView(page);
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(waitUntil([&] { return page->hasGetData(); }, kPeopleWait));
+    page->tableView()->reloadData();
+    EXPECT_TRUE(page->datas().isEmpty());
+    EXPECT_TRUE(empty->isVisibleTo(page->tableView()));
+}
+
+TEST_F(PeopleMainShareTest, OwnPageHasNoFollowButtonAnotherIsFollowedAndUnfollowed)
+{
+    std::atomic<int> status{1};
+    gateway.on(831, [&status](const GatewayRequest &r) {
+        return QJsonObject{{"ret", 0},
+                           {"object", QJsonObject{{"mid", r.value("memberId")}, {"attentStatus", status.load()}}}};
+    });
+    auto *own = open(kMid);
+    ASSERT_TRUE(waitUntil([&] { return own->hasGetData(); }, kPeopleWait));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(gateway.requests(831).isEmpty());
+    EXPECT_FALSE(gateway.requests(515).isEmpty());
+    EXPECT_TRUE(own->btnAttention()->isHidden());
+
+    auto *page = open("10002");
+    ASSERT_TRUE(waitUntil([&] { return page->employee() != nullptr; }, kPeopleWait));
+    EXPECT_EQ(gateway.requests(831).last().value("memberId"), QStringLiteral("10002"));
+    EXPECT_EQ(gateway.requests(831).last().value("mCoId"), kCoId);
+    Button *button = page->btnAttention();
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_EQ(button->titleForState(Button::Normal), QStringLiteral("取消关注"));
+    page->btAttentionAction();
+    ASSERT_TRUE(waitUntil([&] { return button->titleForState(Button::Normal) == QStringLiteral("关注"); }, kPeopleWait));
+    EXPECT_EQ(gateway.requests(511).last().value("status"), QStringLiteral("2"));
+
+    // A refusal changes nothing.
+    gateway.on(511, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("操作失败")}}; });
+    page->btAttentionAction();
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(511).size() == 2; }, kPeopleWait));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(button->titleForState(Button::Normal), QStringLiteral("关注"));
+    EXPECT_EQ(page->employee()->attentStatus, 2);
+}
+
+namespace {
+struct FeedRow : WeiboMainTableViewCell {
+    using WeiboMainTableViewCell::lookContact;
+};
+}  // namespace
+
+TEST_F(PeopleMainShareTest, TheFeedAvatarOpensThePersonalPage)
+{
+    auto *feed = qobject_cast<WeiboViewControlle *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(WeiboViewControlle::kIdentifier));
+    ASSERT_TRUE(feed);
+    UIViewControllerPelmo::setCoId(feed, kCoId);
+    window = std::make_unique<Window>();
+    window->resize(375, 667);
+    window->setRootViewController(new NavigationController(feed));
+    window->makeKeyAndVisible();
+    ScreenTestHelpers::settle();
+    FeedRow row;
+    row.setContainerViewController(feed);
+    auto author = std::make_shared<ContactData>();
+    author->mid = QStringLiteral("10002");
+    row.lookContact(author);
+    EXPECT_EQ(AvatarImageView::target(row.mLogo()), PeopleMainShareViewController::kIdentifier);
+    AvatarImageView::tapAction(row.mLogo());
+    ScreenTestHelpers::settle();
+    auto *page = qobject_cast<PeopleMainShareViewController *>(feed->navigationController()->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->contact());
+    EXPECT_EQ(page->contact()->mid, QStringLiteral("10002"));
+    ASSERT_TRUE(waitUntil([&] { return page->hasGetData(); }, kPeopleWait));
+    EXPECT_EQ(gateway.requests(503).last().value("oid"), QStringLiteral("10002"));
+}
