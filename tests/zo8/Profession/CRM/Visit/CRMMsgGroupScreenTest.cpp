@@ -105,6 +105,8 @@ TEST_F(CRMMsgGroupScreenTest, TheConversationRowOpensTheListNewestFirstAndMarksI
     row->calculateUnReadCount();
     EXPECT_EQ(row->unReadCount, 3);
 
+    // The real hub again: marking read goes through its receive module.
+    contacts.reset();
     auto *host = new ViewController();
     window = std::make_unique<Window>();
     auto *nav = new NavigationController(host);

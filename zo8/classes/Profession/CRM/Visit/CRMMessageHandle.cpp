@@ -63,7 +63,7 @@ void markForDisplay(PelmoMsgReceivedModel &message)
 
 std::shared_ptr<CRMModule> crmModule()
 {
-    auto *hub = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
     return hub ? hub->crmMoudule() : nullptr;
 }
 

@@ -92,7 +92,7 @@ void CRMVisitMsgGroupdata::calculateUnReadCount()
 void CRMVisitMsgGroupdata::markReadedAlready()
 {
     m_unReadCount = 0;
-    auto *hub = dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
     auto *receive = hub ? dynamic_cast<PelmoMsgReceiveModule *>(hub->msgReceiveModule().get()) : nullptr;
     if (receive)
         receive->readMessagesForWhere(messagesWhere());
