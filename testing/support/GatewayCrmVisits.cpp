@@ -454,9 +454,14 @@ void GatewayCrmVisits::runScheduled(const QJsonObject &event)
                     continue;
                 if (!own && !m_state->concerned(*it, clients, QString()).contains(member))
                     continue;
+                QStringList liked;
+                for (const QJsonValue &v : it->value("praiseList").toArray())
+                    liked.append(v.toObject().value("mid").toString());
+                // A like comes from someone who has not liked it yet.
                 QStringList seeing;
                 for (const QString &mid : colleagues)
-                    if (m_state->sees(mid, *it, clients))
+                    if (m_state->sees(mid, *it, clients)
+                        && (action != QLatin1String("like") || !liked.contains(mid)))
                         seeing.append(mid);
                 if (!seeing.isEmpty()) {
                     target = QString::number(it.key());
