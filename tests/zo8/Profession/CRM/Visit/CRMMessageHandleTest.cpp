@@ -59,6 +59,7 @@ TEST_F(CRMVisitTest, RepliesAndLikesReachBothCopiesAndTheConversationRow)
 {
     CRMMessageHandle handle;
     ASSERT_TRUE(handle.handle(crmMessage("1508", recordJson("9500000102", kMid))));
+    NotificationLog added(PelmoMsgGroupData::kAddNotification);
 
     auto reply = crmMessage("1511", replyJson("9500000102", "9600000101", "10002", "价格再谈谈"),
                             QStringLiteral("李娜回复了拜访记录"));
@@ -69,6 +70,10 @@ TEST_F(CRMVisitTest, RepliesAndLikesReachBothCopiesAndTheConversationRow)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->title, QStringLiteral("客户"));
     EXPECT_EQ(row->lastMessage, QStringLiteral("价格再谈谈"));
+    // The object announced to the conversation list takes the later previews.
+    ASSERT_EQ(added.objects.size(), 1);
+    const auto shown = std::dynamic_pointer_cast<PelmoMsgGroupData>(added.objects.first().value<QVRJsonModelPtr>());
+    ASSERT_TRUE(shown);
 
     // A like from a member already among the likers, and a repeated reply:
     // the copies stay, the row still moves.
@@ -79,6 +84,7 @@ TEST_F(CRMVisitTest, RepliesAndLikesReachBothCopiesAndTheConversationRow)
     for (const bool temp : {false, true})
         EXPECT_EQ(rowsOf(*stored("9500000102", temp)), (QStringList{"likes:王强", "9600000101"})) << temp;
     EXPECT_EQ(conversationRow()->lastMessage, QStringLiteral("重复的"));
+    EXPECT_EQ(shown->lastMessage, QStringLiteral("重复的"));
     EXPECT_EQ(db()->rowCount<PelmoMsgGroupData>(QVRDBWhere(QStringLiteral("dataType=11"))), 1);
     EXPECT_TRUE(gateway.requests(GatewayCrmVisits::kRecordRequest).isEmpty());
 
@@ -88,6 +94,13 @@ TEST_F(CRMVisitTest, RepliesAndLikesReachBothCopiesAndTheConversationRow)
     ASSERT_TRUE(handle.handle(crmMessage("1513", stranger, QStringLiteral("外部顾问赞了拜访记录"))));
     EXPECT_EQ(rowsOf(*stored("9500000102", true)).first(), QStringLiteral("likes:王强,外部顾问"));
     EXPECT_EQ(conversationRow()->lastMessage, QStringLiteral("外部顾问赞了拜访记录"));
+
+    // An older message handled later leaves the newer preview.
+    QJsonObject older = replyJson("9500000102", "9600000102", "10002", "更早的回复");
+    older.insert("gmtCreate", "1600000000000");
+    ASSERT_TRUE(handle.handle(crmMessage("1511", older)));
+    EXPECT_EQ(conversationRow()->lastMessage, QStringLiteral("外部顾问赞了拜访记录"));
+    EXPECT_EQ(rowsOf(*stored("9500000102", false)).last(), QStringLiteral("9600000102"));
 }
 
 TEST_F(CRMVisitTest, AReplyToARecordWithoutMessageCopyFetchesItWithTheCompany)

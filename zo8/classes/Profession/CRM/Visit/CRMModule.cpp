@@ -7,6 +7,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
+#include "Core/Storage/PelmoRecordStore.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "foundation/Dispatch.h"
@@ -29,6 +30,10 @@ void CRMModule::updatePelmoMsgGroup(const QString &lastMessage, const QString &l
     // Through the object context, so a row already shown changes in place.
     if (auto row = db->searchSingle<PelmoMsgGroupData>(
             QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {me, kConversationType}), QString(), true)) {
+        // Messages of one pull are handled type by type, not in time order:
+        // an older one never replaces a newer preview.
+        if (row->currentTime.toLongLong() > lastTime.toLongLong())
+            return;
         row->lastMessage = lastMessage;
         row->currentTime = lastTime;
         row->updateToStorage();
@@ -40,7 +45,10 @@ void CRMModule::updatePelmoMsgGroup(const QString &lastMessage, const QString &l
     row->title = QString::fromUtf8(kConversationTitle);
     row->lastMessage = lastMessage;
     row->currentTime = lastTime;
-    row->inserToStorage();
+    // The inserted object is the one the conversation list shows: later
+    // look-ups must hand out this one, or its preview would go stale.
+    if (row->inserToStorage())
+        PelmoRecordStore::keepLive(row);
 }
 
 void CRMModule::CRMCommentOn(const std::shared_ptr<CRMVisitReplyData> &reply,
@@ -71,7 +79,8 @@ void CRMModule::CRMCommentOn(const std::shared_ptr<CRMVisitReplyData> &reply,
         entry->lastMessage = last;
         entry->currentTime = time;
         entry->setPrimaryKey(QString());
-        entry->inserToStorage();
+        if (entry->inserToStorage())
+            PelmoRecordStore::keepLive(entry);
     };
     std::shared_ptr<CRMVisitData> known = record;
     if (!known)

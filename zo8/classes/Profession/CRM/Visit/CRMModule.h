@@ -14,7 +14,8 @@ public:
     static constexpr quint64 kConversationType = 11;
     static inline const char *kConversationTitle = "客户";
 
-    // Creates or updates the "客户" row with the last message and its time.
+    // Creates or updates the "客户" row with the last message and its time;
+    // a message older than the row's keeps the row as it is.
     void updatePelmoMsgGroup(const QString &lastMessage, const QString &lastTime);
 
     // Creates or updates the entry of the reply's record; without `record`
