@@ -356,6 +356,11 @@ void GatewayCrmVisits::install()
                                                   {"replyList", replyList},
                                                   {"replyCnt", QString::number(replyList.size())}});
         }
+        // Records and replies made while running take ids of their own on every
+        // start (the client keeps earlier runs' messages and copies by id).
+        const qint64 runBase = (now / 1000) % 9000000 * 10;
+        state->nextId = std::max(state->nextId, kFirstId + 1000000 + runBase);
+        state->nextReplyId = std::max(state->nextReplyId, kFirstReplyId + 1000000 + runBase);
         for (const QJsonValue &v : section.value("schedule").toArray())
             state->schedule.append(v.toObject());
     }

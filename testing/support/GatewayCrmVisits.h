@@ -8,7 +8,9 @@
 //    "schedule": [{"afterSeconds", "from", "action", "content"}]}
 // `count` records are made from the templates in turn over the seeded
 // clients: the writer is one of the client's followers, a few followers
-// like it and reply. Ids from kFirstId, replies from kFirstReplyId.
+// like it and reply. Ids from kFirstId, replies from kFirstReplyId; those
+// made later start from a number taken from the start time, so that a
+// restarted gateway never hands out an id again.
 // Requests:
 //   1510  one record "msgId": its writer, the client's followers and
 //         administrators (role 3 and up) see it; others are refused
