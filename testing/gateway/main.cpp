@@ -17,6 +17,7 @@
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
 #include "GatewayCrm.h"
+#include "GatewayCrmVisits.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
@@ -146,6 +147,8 @@ int main(int argc, char **argv)
     workBench.install();
     GatewayCrm crm(gateway);
     crm.install();
+    GatewayCrmVisits crmVisits(gateway, crm, messages);
+    crmVisits.install();
     GatewayStatistics statistics(gateway);
     statistics.install();
     GatewayContactMessages contactMessages(gateway, contacts, messages);

@@ -11,6 +11,7 @@
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Company/CompanyRegistration.h"
 #include "Profession/CRM/CRMRegistration.h"
+#include "Profession/CRM/Visit/CRMVisitRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Department/DepartmentRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
@@ -74,6 +75,8 @@ void FeatureRegistration::registerAll()
     ApprovalRegistration::registerWithHub();
     ApprovalRegistration::registerScreens();
     CRMRegistration::registerScreens();
+    CRMVisitRegistration::registerWithHub();
+    CRMVisitRegistration::registerScreens();
     NoticeRegistration::registerWithHub();
     NoticeRegistration::registerScreens();
     WorkCycleRegistration::registerWithHub();

@@ -98,8 +98,10 @@ TEST(DatabaseConfigurationList, HasTheSixtyFourTablesWithTheirRules)
 {
     int total = 0, drop = 0, empty = 0, keep = 0, upgrade = 0, user = 0, company = 0;
     for (const auto &t : DatabaseConfiguration::tableList()) {
-        if (total++ >= 64)
+        // The fixed list only; tables registered by features follow it.
+        if (total >= 64)
             break;
+        ++total;
         drop += t.rule.fullReset == DatabaseConfiguration::Reset::Drop;
         empty += t.rule.fullReset == DatabaseConfiguration::Reset::Empty;
         keep += t.rule.fullReset == DatabaseConfiguration::Reset::Keep;

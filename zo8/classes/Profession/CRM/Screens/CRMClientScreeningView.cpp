@@ -5,6 +5,7 @@
 #include "Profession/CRM/Model/CRMClientInformationData.h"
 #include "Profession/CRM/Model/CrmEnum.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
+#include "Foundation/QVRViewControllerToolOwnerDelegate.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Contact/ContactData.h"

@@ -1,0 +1,494 @@
+#include "GatewayCrmVisits.h"
+
+#include "FakeGateway.h"
+#include "GatewayCrm.h"
+#include "GatewayMessages.h"
+#include "GatewayResponse.h"
+#include "GatewayValues.h"
+#include "SourceTree.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+QJsonObject visitFailure(const QString &msg)
+{
+    return GatewayValues::failure(msg);
+}
+
+struct ShippedPlace {
+    QString name, addr;
+    double lat = 0, lon = 0;
+};
+
+QList<ShippedPlace> visitPlaces()
+{
+    QFile file(sourceFile(QStringLiteral("platform/services/resources/places.json")));
+    QList<ShippedPlace> out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).object().value("places").toArray()) {
+        const QJsonObject o = value.toObject();
+        out.append(ShippedPlace{o.value("name").toString(),
+                                o.value("city").toString() + o.value("district").toString() + o.value("street").toString()
+                                    + o.value("number").toString(),
+                                o.value("lat").toDouble(), o.value("lon").toDouble()});
+    }
+    return out;
+}
+
+QStringList followersOf(const QJsonObject &client)
+{
+    return client.value("mids").toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+struct GatewayCrmVisits::State {
+    struct Due {
+        qint64 at = 0;
+        QJsonObject event;
+    };
+    using Outbox = QList<QPair<QString, QJsonObject>>;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::thread worker;
+    bool stopping = false;
+
+    QString coId;
+    QMap<QString, QString> names;   // member id -> name
+    QMap<QString, int> roles;       // member id -> role
+    QMap<qint64, QJsonObject> records;
+    qint64 nextId = kFirstId;
+    qint64 nextReplyId = kFirstReplyId;
+    QList<QJsonObject> schedule;
+    QSet<QString> pulled;
+    QList<Due> due;
+
+    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
+
+    bool sees(const QString &mid, const QJsonObject &record, const QList<QJsonObject> &clients) const
+    {
+        if (record.value("mid").toString() == mid || roles.value(mid) >= 3)
+            return true;
+        for (const QJsonObject &c : clients)
+            if (c.value("customerId") == record.value("customerId"))
+                return followersOf(c).contains(mid);
+        return false;
+    }
+
+    // The members told of a change: the client's followers and the writer.
+    QStringList concerned(const QJsonObject &record, const QList<QJsonObject> &clients, const QString &actor) const
+    {
+        QStringList out;
+        for (const QJsonObject &c : clients)
+            if (c.value("customerId") == record.value("customerId"))
+                out = followersOf(c);
+        const QString writer = record.value("mid").toString();
+        if (!out.contains(writer))
+            out.append(writer);
+        out.removeAll(actor);
+        return out;
+    }
+
+    static void tell(Outbox &out, const QStringList &to, const QString &btype, const QJsonObject &content,
+                     const QString &warn, const QString &coId, int warnType = 1)
+    {
+        for (const QString &mid : to)
+            out.append({mid, QJsonObject{{"btype", btype},
+                                         {"content", content},
+                                         {"warn_type", warnType},
+                                         {"warn_content", warn},
+                                         {"coId", coId}}});
+    }
+
+    QJsonObject actLocked(const QJsonObject &event, const QList<QJsonObject> &clients, Outbox &out)
+    {
+        const QString from = GatewayValues::text(event.value("from"));
+        const QString action = event.value("action").toString();
+        if (!names.contains(from))
+            return visitFailure(QStringLiteral("成员不在本企业"));
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (action == QLatin1String("record")) {
+            const QString content = event.value("content").toString().trimmed();
+            if (content.isEmpty())
+                return visitFailure(QStringLiteral("请填写记录内容"));
+            QJsonObject client;
+            for (const QJsonObject &c : clients)
+                if (c.value("customerId").toString() == GatewayValues::text(event.value("customerId")))
+                    client = c;
+            if (client.isEmpty())
+                return visitFailure(QStringLiteral("客户不存在"));
+            const QString type = event.value("type").toString() == QLatin1String("2") ? QStringLiteral("2")
+                                                                                    : QStringLiteral("1");
+            const qint64 id = nextId++;
+            QJsonObject record{{"msgId", QString::number(id)},
+                               {"mid", from},
+                               {"coId", coId},
+                               {"customerId", client.value("customerId")},
+                               {"customerName", client.value("customerName")},
+                               {"busiStatus", client.value("busiStatus")},
+                               {"type", type},
+                               {"content", content},
+                               {"recordDate", QString::number(now)},
+                               {"gmtCreate", QString::number(now)},
+                               {"gmtModify", QString::number(now)},
+                               {"addr", client.value("addr")},
+                               {"adName", client.value("adName")},
+                               {"px", client.value("px")},
+                               {"py", client.value("py")},
+                               {"source", "1"},
+                               {"files", QJsonArray()},
+                               {"praiseList", QJsonArray()},
+                               {"replyList", QJsonArray()},
+                               {"replyCnt", "0"}};
+            records.insert(id, record);
+            tell(out, concerned(record, clients, from), QStringLiteral("1508"), record,
+                 nameOf(from) + (type == QLatin1String("2") ? QStringLiteral("提交了沟通记录：") : QStringLiteral("提交了拜访记录："))
+                     + client.value("customerName").toString(),
+                 coId);
+            return QJsonObject{{"ret", 0}, {"msgId", QString::number(id)}};
+        }
+        if (action == QLatin1String("deleteDraft")) {
+            const QString to = GatewayValues::text(event.value("to"));
+            const QString draft = GatewayValues::text(event.value("msgId"));
+            if (!names.contains(to) || draft.isEmpty())
+                return visitFailure(QStringLiteral("草稿不存在"));
+            tell(out, {to}, QStringLiteral("1533"),
+                 QJsonObject{{"msgId", draft}, {"id", draft}, {"draftId", GatewayValues::text(event.value("draftId"))}},
+                 QString(), coId, 0);
+            return QJsonObject{{"ret", 0}};
+        }
+        const qint64 id = GatewayValues::text(event.value("msgId")).toLongLong();
+        auto it = records.find(id);
+        if (it == records.end() || !sees(from, *it, clients))
+            return visitFailure(QStringLiteral("记录不存在或已被删除"));
+        QJsonObject &record = *it;
+        if (action == QLatin1String("reply")) {
+            const QString content = event.value("content").toString().trimmed();
+            if (content.isEmpty())
+                return visitFailure(QStringLiteral("请输入回复内容"));
+            const QString replyId = QString::number(nextReplyId++);
+            const QJsonObject reply{{"replyId", replyId}, {"msgId", record.value("msgId")}, {"mid", from},
+                                    {"content", content}, {"gmtCreate", QString::number(now)}, {"type", 1}};
+            QJsonArray replies = record.value("replyList").toArray();
+            replies.append(reply);
+            record.insert("replyList", replies);
+            record.insert("replyCnt", QString::number(replies.size()));
+            tell(out, concerned(record, clients, from), QStringLiteral("1511"), reply,
+                 nameOf(from) + QStringLiteral("回复了拜访记录：") + content, coId);
+            return QJsonObject{{"ret", 0}, {"replyId", replyId}};
+        }
+        if (action == QLatin1String("like")) {
+            QJsonArray likers = record.value("praiseList").toArray();
+            for (const QJsonValue &v : std::as_const(likers))
+                if (v.toObject().value("mid").toString() == from)
+                    return QJsonObject{{"ret", 0}};
+            likers.append(QJsonObject{{"mid", from}, {"mName", nameOf(from)}});
+            record.insert("praiseList", likers);
+            tell(out, concerned(record, clients, from), QStringLiteral("1513"),
+                 QJsonObject{{"msgId", record.value("msgId")}, {"mid", from}, {"mName", nameOf(from)},
+                             {"gmtCreate", QString::number(now)}},
+                 nameOf(from) + QStringLiteral("赞了拜访记录"), coId);
+            return QJsonObject{{"ret", 0}};
+        }
+        return visitFailure(QStringLiteral("未知操作"));
+    }
+};
+
+GatewayCrmVisits::GatewayCrmVisits(FakeGateway &gateway, GatewayCrm &crm, GatewayMessages &messages)
+    : m_gateway(gateway), m_crm(crm), m_messages(messages), m_state(std::make_shared<State>())
+{
+}
+
+GatewayCrmVisits::~GatewayCrmVisits()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+    }
+    m_state->wake.notify_all();
+    if (m_state->worker.joinable())
+        m_state->worker.join();
+}
+
+QJsonObject GatewayCrmVisits::act(const QJsonObject &event)
+{
+    const QList<QJsonObject> clients = m_crm.clients();
+    State::Outbox out;
+    QJsonObject answer;
+    {
+        std::lock_guard lock(m_state->mutex);
+        answer = m_state->actLocked(event, clients, out);
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    return answer;
+}
+
+QJsonObject GatewayCrmVisits::record(const QString &msgId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->records.value(msgId.toLongLong());
+}
+
+QStringList GatewayCrmVisits::recordIds() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QStringList out;
+    for (auto it = m_state->records.cbegin(); it != m_state->records.cend(); ++it)
+        out.prepend(QString::number(it.key()));
+    return out;
+}
+
+void GatewayCrmVisits::install()
+{
+    const QJsonObject world = m_gateway.world();
+    const QJsonObject section = world.value("crmVisits").toObject();
+    const auto state = m_state;
+    const QList<QJsonObject> clients = m_crm.clients();
+    {
+        std::lock_guard lock(state->mutex);
+        state->coId = GatewayValues::text(world.value("company").toObject().value("coId"));
+        for (const QJsonValue &value : world.value("members").toArray()) {
+            const QJsonObject m = value.toObject();
+            state->names.insert(GatewayValues::text(m.value("mid")), m.value("mName").toString());
+            state->roles.insert(GatewayValues::text(m.value("mid")), m.value("roleId").toInt(1));
+        }
+        QHash<QString, QJsonObject> files;
+        for (const QJsonValue &v : world.value("files").toArray()) {
+            const QJsonObject f = v.toObject();
+            const QString key = f.value("key").toString();
+            const QString mime = f.value("mime").toString();
+            const QString type = mime.startsWith(QLatin1String("image/")) ? QStringLiteral("1")
+                               : mime.startsWith(QLatin1String("video/")) ? QStringLiteral("3")
+                                                                          : QStringLiteral("4");
+            files.insert(key, QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
+                                          {"mime", mime}, {"type", type}});
+        }
+        const QList<ShippedPlace> places = visitPlaces();
+        const QJsonArray templates = section.value("templates").toArray();
+        const QJsonArray replies = section.value("replies").toArray();
+        const int count = templates.isEmpty() ? 0 : section.value("count").toInt(40);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        quint64 draw = quint64(section.value("seed").toInteger(108)) | 1;
+        const auto below = [&draw](int bound) {
+            draw ^= draw << 13;
+            draw ^= draw >> 7;
+            draw ^= draw << 17;
+            return bound > 0 ? int(draw % quint64(bound)) : 0;
+        };
+        for (int i = 0; i < count && !clients.isEmpty(); ++i) {
+            const QJsonObject t = templates.at(i % templates.size()).toObject();
+            const QJsonObject client = clients.at((i * 7) % clients.size());
+            const QStringList followers = followersOf(client);
+            const QString writer = followers.isEmpty() ? state->names.firstKey() : followers.at(i % followers.size());
+            // Oldest first, one every 18 hours back from now.
+            const qint64 when = now - qint64(count - i) * 18 * 3600000LL;
+            QJsonArray attached;
+            for (const QJsonValue &key : t.value("files").toArray())
+                if (files.contains(key.toString()))
+                    attached.append(files.value(key.toString()));
+            QString addr = client.value("addr").toString();
+            QString adName = client.value("adName").toString();
+            QString px = client.value("px").toString();
+            QString py = client.value("py").toString();
+            if (t.contains("place") && !places.isEmpty()) {
+                const ShippedPlace &p = places.at(t.value("place").toInt() % places.size());
+                addr = p.addr;
+                adName = p.name;
+                px = QString::number(p.lat, 'f', 6);
+                py = QString::number(p.lon, 'f', 6);
+            } else if (t.value("type").toString() == QLatin1String("2")) {
+                addr.clear();
+                adName.clear();
+                px.clear();
+                py.clear();
+            }
+            const qint64 id = state->nextId++;
+            QJsonArray likers, replyList;
+            const QStringList others = state->names.keys();
+            for (const QString &mid : others)
+                if (mid != writer && below(3) == 0)
+                    likers.append(QJsonObject{{"mid", mid}, {"mName", state->nameOf(mid)}});
+            const int replyCount = replies.isEmpty() ? 0 : below(3);
+            for (int r = 0; r < replyCount; ++r) {
+                const QString by = others.at(below(int(others.size())));
+                replyList.append(QJsonObject{{"replyId", QString::number(state->nextReplyId++)},
+                                             {"msgId", QString::number(id)},
+                                             {"mid", by},
+                                             {"content", replies.at(below(int(replies.size()))).toString()},
+                                             {"gmtCreate", QString::number(when + (r + 1) * 600000LL)},
+                                             {"type", 1}});
+            }
+            state->records.insert(id, QJsonObject{{"msgId", QString::number(id)},
+                                                  {"mid", writer},
+                                                  {"coId", state->coId},
+                                                  {"customerId", client.value("customerId")},
+                                                  {"customerName", client.value("customerName")},
+                                                  {"busiStatus", QString::number(1 + below(5))},
+                                                  {"type", t.value("type").toString(QStringLiteral("1"))},
+                                                  {"content", t.value("content").toString()},
+                                                  {"recordDate", QString::number(when)},
+                                                  {"gmtCreate", QString::number(when)},
+                                                  {"gmtModify", QString::number(when)},
+                                                  {"addr", addr},
+                                                  {"adName", adName},
+                                                  {"px", px},
+                                                  {"py", py},
+                                                  {"source", "1"},
+                                                  {"files", attached},
+                                                  {"praiseList", likers},
+                                                  {"replyList", replyList},
+                                                  {"replyCnt", QString::number(replyList.size())}});
+        }
+        // Records and replies made while running take ids of their own on every
+        // start (the client keeps earlier runs' messages and copies by id).
+        const qint64 runBase = (now / 1000) % 9000000 * 10;
+        state->nextId = std::max(state->nextId, kFirstId + 1000000 + runBase);
+        state->nextReplyId = std::max(state->nextReplyId, kFirstReplyId + 1000000 + runBase);
+        for (const QJsonValue &v : section.value("schedule").toArray())
+            state->schedule.append(v.toObject());
+    }
+
+    m_gateway.on(kRecordRequest, [this, state](const GatewayRequest &r) {
+        const QList<QJsonObject> known = m_crm.clients();
+        std::lock_guard lock(state->mutex);
+        const auto it = state->records.constFind(r.value("msgId").toLongLong());
+        if (it == state->records.cend())
+            return visitFailure(QStringLiteral("记录不存在或已被删除"));
+        if (!state->sees(r.value("mid"), *it, known))
+            return visitFailure(QStringLiteral("无权查看该记录"));
+        return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", *it}};
+    });
+    m_gateway.on(kDeleteRequest, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const auto it = state->records.find(r.value("msgId").toLongLong());
+        if (it == state->records.end())
+            return visitFailure(QStringLiteral("记录不存在或已被删除"));
+        const QString asker = r.value("mid");
+        if (it->value("mid").toString() != asker && state->roles.value(asker) < 3)
+            return visitFailure(QStringLiteral("只能删除自己的记录"));
+        state->records.erase(it);
+        return QJsonObject{{"ret", 0}, {"msg", QString()}};
+    });
+
+    // Record actions on the client control route; edits go on to GatewayCrm.
+    m_gateway.onLocal(QStringLiteral("crm"), [this](const GatewayRequest &r) {
+        const QJsonObject body = GatewayValues::controlBody(r, {});
+        const QJsonObject answer = body.contains("action") ? act(body) : m_crm.edit(body);
+        return GatewayResponse::json(answer, answer.value("ret").toInt() == 0 ? 200 : 400);
+    });
+
+    // The schedule starts with a member's first message pull.
+    if (const FakeGateway::RawHandler pull = m_gateway.rawHandler(371)) {
+        m_gateway.onRaw(371, [pull, state](const GatewayRequest &r) {
+            const QString member = r.value("mid");
+            {
+                std::lock_guard lock(state->mutex);
+                if (!member.isEmpty() && !state->schedule.isEmpty() && !state->pulled.contains(member)) {
+                    state->pulled.insert(member);
+                    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                    for (QJsonObject event : std::as_const(state->schedule)) {
+                        event.insert("member", member);
+                        state->due.append(State::Due{now + qint64(event.value("afterSeconds").toDouble(5) * 1000), event});
+                    }
+                }
+            }
+            state->wake.notify_all();
+            return pull(r);
+        });
+    }
+    state->worker = std::thread([this, state] {
+        std::unique_lock lock(state->mutex);
+        while (!state->stopping) {
+            state->wake.wait_for(lock, std::chrono::milliseconds(500));
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            QList<QJsonObject> ready;
+            for (qsizetype i = state->due.size() - 1; i >= 0; --i)
+                if (state->due.at(i).at <= now)
+                    ready.prepend(state->due.takeAt(i).event);
+            if (ready.isEmpty())
+                continue;
+            lock.unlock();
+            for (const QJsonObject &event : ready)
+                runScheduled(event);
+            lock.lock();
+        }
+    });
+}
+
+void GatewayCrmVisits::runScheduled(const QJsonObject &event)
+{
+    const QString member = event.value("member").toString();
+    const QList<QJsonObject> clients = m_crm.clients();
+    // A client of the member's, and another of the company's members.
+    QJsonObject client;
+    for (const QJsonObject &c : clients)
+        if (client.isEmpty() && followersOf(c).contains(member))
+            client = c;
+    const QString action = event.value("action").toString();
+    QStringList others;
+    QString target;
+    {
+        std::lock_guard lock(m_state->mutex);
+        others = m_state->names.keys();
+        others.removeAll(member);
+        // The member's newest own record that another member sees, else the
+        // newest one on a client of his (the schedule's own record at least).
+        const QStringList colleagues = others;
+        for (const bool own : {true, false}) {
+            for (auto it = m_state->records.cend(); it != m_state->records.cbegin() && target.isEmpty();) {
+                --it;
+                const bool mine = it->value("mid").toString() == member;
+                if (own != mine || action == QLatin1String("record"))
+                    continue;
+                if (!own && !m_state->concerned(*it, clients, QString()).contains(member))
+                    continue;
+                QStringList liked;
+                for (const QJsonValue &v : it->value("praiseList").toArray())
+                    liked.append(v.toObject().value("mid").toString());
+                // A like comes from someone who has not liked it yet.
+                QStringList seeing;
+                for (const QString &mid : colleagues)
+                    if (m_state->sees(mid, *it, clients)
+                        && (action != QLatin1String("like") || !liked.contains(mid)))
+                        seeing.append(mid);
+                if (!seeing.isEmpty()) {
+                    target = QString::number(it.key());
+                    others = seeing;
+                }
+            }
+        }
+    }
+    if (others.isEmpty() || client.isEmpty())
+        return;
+    QString from = GatewayValues::text(event.value("from"));
+    if (!others.contains(from))
+        from = others.at(std::clamp(event.value("from").toInt(0), 0, int(others.size()) - 1));
+    QJsonObject step{{"from", from}, {"action", action}, {"content", event.value("content")}};
+    if (action == QLatin1String("record")) {
+        step.insert("customerId", client.value("customerId"));
+        step.insert("type", event.value("type"));
+        act(step);
+        return;
+    }
+    if (target.isEmpty())
+        return;
+    step.insert("msgId", target);
+    act(step);
+}

@@ -1,0 +1,75 @@
+// The draft row and the reply row on the offscreen platform.
+
+#include "CRMVisitFixture.h"
+
+#include "Profession/CRM/Visit/Cells/CRMListTableViewCell.h"
+#include "Profession/CRM/Visit/Cells/CRMMainReplyTableViewCell.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "UIKit/QVRScreen.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
+#include "foundation/UserDefaults.h"
+
+#include "ui/Label.h"
+
+#include <QDateTime>
+
+TEST_F(CRMVisitTest, TheDraftRowShowsItsTimePlaceAndWhetherItIsOnTheServer)
+{
+    const qint64 firstOfMarch = QDateTime(QDate(2026, 3, 1), QTime(9, 5, 42)).toMSecsSinceEpoch();
+    struct Case {
+        const char *id;
+        const char *state;
+    };
+    for (const Case &c : {Case{"", "拜访记录，已存为草稿"}, Case{"880001", "拜访记录，已同步"}}) {
+        auto draft = std::make_shared<CRMDraftData>();
+        draft->id = QString::fromUtf8(c.id);
+        draft->Place = QStringLiteral("03-01 09:05 晨光咖啡馆");
+        draft->recordDate = QString::number(firstOfMarch);
+        CRMListTableViewCell cell;
+        cell.resize(375, CRMListTableViewCell::calculate(draft));
+        cell.configuration(draft);
+        EXPECT_EQ(cell.textLab()->text(), QString::fromUtf8(c.state));
+        EXPECT_EQ(cell.visitTimeLab()->text(), QStringLiteral("03-01 09:05"));
+        EXPECT_EQ(cell.visitAddLab()->text(), QStringLiteral("03-01 09:05 晨光咖啡馆"));
+        EXPECT_EQ(CRMListTableViewCell::calculate(draft), 55);
+    }
+    // A draft without time or place leaves those labels as they were.
+    CRMListTableViewCell reused;
+    auto full = std::make_shared<CRMDraftData>();
+    full->recordDate = QString::number(firstOfMarch);
+    full->Place = QStringLiteral("旧地点");
+    reused.configuration(full);
+    reused.configuration(std::make_shared<CRMDraftData>());
+    EXPECT_EQ(reused.visitAddLab()->text(), QStringLiteral("旧地点"));
+    EXPECT_EQ(reused.textLab()->text(), QStringLiteral("拜访记录，已存为草稿"));
+}
+
+TEST_F(CRMVisitTest, ReplyRowsAreMeasuredWithTheFontTheyDrawWithAtEverySize)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(kMid, QString());
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString before = defaults.stringForKey(key);
+    const auto shortReply = replyOf(replyJson("9500000001", "9600000001", "10002", QStringLiteral("好")));
+    const auto longReply = replyOf(replyJson("9500000001", "9600000002", "10003", QString(120, QChar(0x4E2D))));
+    EXPECT_EQ(CRMMainReplyTableViewCell::textWidth(), 238 + QVRScreen::width() - 320);
+    QList<int> longHeights;
+    for (const char *size : {"16", "20"}) {
+        defaults.setString(key, QString::fromLatin1(size));
+        const int height = CRMMainReplyTableViewCell::calculate(*longReply);
+        EXPECT_GE(CRMMainReplyTableViewCell::calculate(*shortReply), CRMMainReplyTableViewCell::kMinimumHeight) << size;
+        EXPECT_LT(CRMMainReplyTableViewCell::calculate(*shortReply), height) << size;
+        // The drawn label needs what was measured.
+        CRMMainReplyTableViewCell cell;
+        cell.resize(QVRScreen::width(), height);
+        cell.configuration(*longReply);
+        EXPECT_EQ(cell.label()->font().pixelSize(), CRMMainReplyTableViewCell::textFont().pixelSize()) << size;
+        EXPECT_GE(height - 6, cell.label()->sizeHint().height() - 1) << size;
+        EXPECT_GT(cell.label()->sizeHint().height(), 25) << size;
+        longHeights.append(height);
+        // Dropping the cached layout measures the same again.
+        CRMMainReplyTableViewCell::clearup({longReply});
+        EXPECT_EQ(CRMMainReplyTableViewCell::calculate(*longReply), height) << size;
+    }
+    EXPECT_GT(longHeights.at(1), longHeights.at(0));
+    defaults.setString(key, before);
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+// One visit record ("1") or communication record ("2") about a client: who
+// wrote it, when and where, its text and attachments, its likes and its
+// replies.
+//
+// Stored per member and company at most twice: the list copy (temp 0, the
+// feeds' own) and the message copy (temp 1, what incoming messages
+// brought). Key: owner "+" company "+" record id "+" temp.
+//
+// Likes and replies live inside the record as JSON text (lists the server
+// sends are turned into their text when parsed); the display list (likes
+// row first, then the replies) is built once and kept in step by the
+// operations that change them. None of them stores the record.
+
+#include "Core/Model/BaseData.h"
+#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
+#include "Core/Model/PelmoShareDisplayModelProtocol.h"
+#include "CRMVisitReplyData.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+class PelmoMsgSenderModel;
+
+class CRMVisitData : public BaseData, public PelmoShareDisplayModelProtocol, public PelmoMessageDisplayProtocol {
+    Q_GADGET
+    QVR_MODEL(CRMVisitData)
+    Q_PROPERTY(QString gmtCreate MEMBER gmtCreate)
+    Q_PROPERTY(QString gmtModify MEMBER gmtModify)
+    Q_PROPERTY(QString msgId MEMBER msgId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString replyCnt MEMBER replyCnt)
+    Q_PROPERTY(QString replyList MEMBER replyList)
+    Q_PROPERTY(QString praiseList MEMBER praiseList)
+    Q_PROPERTY(QString labelIds MEMBER labelIds)
+    Q_PROPERTY(QString source MEMBER source)
+    Q_PROPERTY(QString warnMans MEMBER warnMans)
+    Q_PROPERTY(QString addr MEMBER addr)
+    Q_PROPERTY(QString adName MEMBER adName)
+    Q_PROPERTY(QString px MEMBER px)
+    Q_PROPERTY(QString py MEMBER py)
+    Q_PROPERTY(QString type MEMBER type)
+    Q_PROPERTY(QString content MEMBER content)
+    Q_PROPERTY(QString busiStatus MEMBER busiStatus)
+    Q_PROPERTY(QString recordDate MEMBER recordDate)
+    Q_PROPERTY(QString customerId MEMBER customerId)
+    Q_PROPERTY(QString customerName MEMBER customerName)
+    Q_PROPERTY(QString Place MEMBER Place)
+    Q_PROPERTY(bool updated MEMBER updated)
+    Q_PROPERTY(QString files MEMBER files)
+    Q_PROPERTY(bool uploadFailed READ uploadFailed WRITE setUploadFailed)
+    Q_PROPERTY(bool willDisplay MEMBER willDisplay)
+public:
+    static constexpr int kCategory = 23;       // message category of a record
+    static constexpr int kReplyCategory = 24;  // of a reply
+    static inline const char *kOwnSource = "2";
+
+    CRMVisitData();
+    ~CRMVisitData() override;
+    CRMVisitData(const CRMVisitData &other);
+    CRMVisitData &operator=(const CRMVisitData &other);
+
+    QString gmtCreate;     // milliseconds as text
+    QString gmtModify;
+    QString msgId;         // the server's id; compared as a 64-bit number
+    QString name;
+    QString replyCnt;
+    QString replyList;     // JSON array of replies, never the likes row
+    QString praiseList;    // JSON array of likers {"mid", "mName", ...}
+    QString labelIds;
+    QString source;        // "2" when written on this client
+    QString warnMans;      // JSON array of reminded members
+    QString addr;
+    QString adName;
+    QString px;            // latitude
+    QString py;            // longitude
+    QString type;          // "1" visit, "2" communication
+    QString content;
+    QString busiStatus;    // "1" to "5"
+    QString recordDate;    // milliseconds as text; feeds order by it
+    QString customerId;
+    QString customerName;
+    QString Place;         // the editor's time-and-place line
+    bool updated = false;
+    QString files;         // JSON array of attachments
+    bool willDisplay = false;
+
+    // Keys the server sends as arrays, kept as their JSON text.
+    static QStringList jsonKeys();
+
+    // A record rebuilt from its outbox entry: local, its files from the
+    // upload records of the entry, failed when the entry failed. Null when
+    // the entry's entity is no JSON object.
+    static std::shared_ptr<CRMVisitData> localDataForSenderModel(const PelmoMsgSenderModel &entry);
+
+    QString createPrimaryKey() const override;
+    bool couldInsertToDb(const QString &name) const override;
+    bool propertyCouldCopy(const QString &name) const override;
+    QString remotePrimarykey() const override { return msgId; }
+
+    // The reminded members' names joined with ","; null when there are none.
+    QString tManNames() const;
+    bool tManMine() const;
+
+    // Feed post contract.
+    QString filesValue() const override { return files; }
+    QString contentValue() const override { return content; }
+    QList<PelmoShareReplyPtr> replys() const override;
+    std::shared_ptr<ContactData> contact() const override;
+    QString timeString() const override;
+    bool isOpen() const override { return true; }
+    bool uploadFailed() const override { return m_uploadFailed; }
+    void setUploadFailed(bool failed) { m_uploadFailed = failed; }
+    bool couldDelete() const override;
+    std::shared_ptr<PelmoAddressModel> address() const override;
+    bool linesLimit() const override { return m_linesLimit; }
+    void setLinesLimit(bool limit) override { m_linesLimit = limit; }
+
+    bool answersReplies() const override { return true; }
+    void addReply(const PelmoShareReplyPtr &reply) override;
+    void deleteReply(const PelmoShareReplyPtr &reply) override;
+    bool answersFavour() const override { return true; }
+    void favour() override;
+    void cancelFavour() override;
+    void favour(const QString &mid) override { favour(mid, QString()); }
+    // `name` names a liker the contact store does not know.
+    void favour(const QString &mid, const QString &name);
+    void cancelFavour(const QString &mid) override;
+    bool isFavourAlready() const override;
+
+    // The display list as records; replaced by setReplys.
+    QList<CRMVisitReplyDataPtr> replyRecords() const;
+    void setReplys(const QList<CRMVisitReplyDataPtr> &list) { m_replys.list = list; }
+    // True when the reply was added (or removed).
+    bool addReplyRecord(const CRMVisitReplyDataPtr &reply);
+    bool deleteReplyRecord(const CRMVisitReplyDataPtr &reply);
+
+    // Message centre.
+    QString displayMainKey() const override { return msgId; }
+    QString displayChildKey() const override { return {}; }
+    QString displayTitle() const override;
+    PelmoImageStruct displayImage() const override;
+    QString displayContent() const override { return content; }
+    QVariantList displayFiles() const override;
+
+private:
+    QList<CRMVisitReplyDataPtr> &displayList() const;
+    void writeReplyList();
+    CRMVisitReplyDataPtr likesRow(const QVariantList &likers) const;
+
+    // The display list belongs to one object: a copy builds its own.
+    struct DisplayCache {
+        std::optional<QList<CRMVisitReplyDataPtr>> list;
+        DisplayCache() = default;
+        DisplayCache(const DisplayCache &) {}
+        DisplayCache &operator=(const DisplayCache &)
+        {
+            list.reset();
+            return *this;
+        }
+    };
+
+    bool m_linesLimit = true;
+    bool m_uploadFailed = false;
+    mutable DisplayCache m_replys;
+};
+
+using CRMVisitDataPtr = std::shared_ptr<CRMVisitData>;

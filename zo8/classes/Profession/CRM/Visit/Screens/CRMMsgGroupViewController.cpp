@@ -1,0 +1,224 @@
+#include "CRMMsgGroupViewController.h"
+
+#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Profession/Message/MessageCentre/PelmoMsgCells.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+
+#include "foundation/Log.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QtMath>
+
+namespace {
+
+const char *kLongPressFilter = "zo_crmMessageLongPress";
+
+// One recogniser per cell; it acts on the message the cell shows now and
+// fires once per press.
+class LongPressFilter : public QObject {
+public:
+    LongPressFilter(QWidget *cell, CRMMsgGroupViewController *screen) : QObject(cell), m_screen(screen)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(CRMMsgGroupViewController::kLongPressMs);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_screen && m_message)
+                m_screen->longPressBegan(m_message);
+        });
+        cell->installEventFilter(this);
+        for (QWidget *child : cell->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+    void bind(const CRMMsgGroupViewController::Message &message) { m_message = message; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_timer.start();
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::Leave:
+            m_timer.stop();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<CRMMsgGroupViewController> m_screen;
+    CRMMsgGroupViewController::Message m_message;
+    QTimer m_timer;
+};
+
+void bindLongPress(QWidget *cell, CRMMsgGroupViewController *screen, const CRMMsgGroupViewController::Message &message)
+{
+    auto *filter = cell->property(kLongPressFilter).value<QObject *>();
+    if (!filter) {
+        filter = new LongPressFilter(cell, screen);
+        cell->setProperty(kLongPressFilter, QVariant::fromValue<QObject *>(filter));
+    }
+    static_cast<LongPressFilter *>(filter)->bind(message);
+}
+
+}  // namespace
+
+CRMMsgGroupViewController::CRMMsgGroupViewController(QWidget *parent)
+    : BaseTableViewController(TableView::Style::Plain, parent)
+{
+    setObjectName(QString::fromLatin1(kIdentifier));
+    tableView()->registerCell(QStringLiteral("PelmoMsgWithDetailTableViewCell"),
+                              [] { return new PelmoMsgWithDetailTableViewCell(); });
+    tableView()->registerCell(QStringLiteral("PelmoMsgTableViewCell"), [] { return new PelmoMsgTableViewCell(); });
+}
+
+CRMMsgGroupViewController::~CRMMsgGroupViewController() = default;
+
+QVariant CRMMsgGroupViewController::datasValue() const
+{
+    QVariantList out;
+    for (const Message &m : m_datas)
+        out.append(QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(m)));
+    return out;
+}
+
+void CRMMsgGroupViewController::setDatasValue(const QVariant &value)
+{
+    m_datas.clear();
+    for (const QVariant &item : value.toList()) {
+        if (auto m = std::dynamic_pointer_cast<PelmoMsgReceivedModel>(item.value<QVRJsonModelPtr>()))
+            m_datas.append(m);
+    }
+}
+
+void CRMMsgGroupViewController::viewDidLoad()
+{
+    BaseTableViewController::viewDidLoad();
+    UIViewControllerPelmo::setBackButton(this);
+    setTitle(QStringLiteral("客户"));
+    tableView()->setTableFooterView(new QWidget());
+    QPointer<CRMMsgGroupViewController> self(this);
+    UIViewControllerPelmo::setRightBtn(this, QStringLiteral("清空"), Qt::white, Qt::white, [self] {
+        if (self)
+            self->clearAction();
+    });
+    tableView()->reloadData();
+}
+
+void CRMMsgGroupViewController::clearAction()
+{
+    QPointer<CRMMsgGroupViewController> self(this);
+    auto *alert = new AlertView(QStringLiteral("清空消息列表"), QStringLiteral("清空之后历史消息将会消失，是否确定要清空?"),
+                                QStringLiteral("取消"), {QStringLiteral("确定")},
+                                [self](int, const QString &title) {
+                                    if (!self || title != QStringLiteral("确定"))
+                                        return;
+                                    for (const Message &m : std::as_const(self->m_datas))
+                                        m->deleteToStorage();
+                                    if (const auto finish = self->finishActionCallback())
+                                        finish(QVariant());
+                                    self->m_datas.clear();
+                                    self->tableView()->reloadData();
+                                });
+    alert->show();
+}
+
+void CRMMsgGroupViewController::longPressBegan(const Message &message)
+{
+    QPointer<CRMMsgGroupViewController> self(this);
+    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QStringLiteral("删除"), {},
+                                  [self, message](int, const QString &title) {
+                                      if (self && title == QStringLiteral("删除"))
+                                          self->deleteMessage(message);
+                                  });
+    sheet->show();
+}
+
+void CRMMsgGroupViewController::deleteMessage(const Message &message)
+{
+    const qsizetype row = m_datas.indexOf(message);
+    if (row < 0)
+        return;
+    message->deleteToStorage();
+    m_datas.removeAt(row);
+    tableView()->reloadData();
+}
+
+int CRMMsgGroupViewController::numberOfRowsInSection(TableView *, int)
+{
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
+        empty->setVisible(m_datas.isEmpty());
+    return int(m_datas.size());
+}
+
+TableViewCell *CRMMsgGroupViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    const Message message = m_datas.value(indexPath.row);
+    const bool withRecord = message && message->objectRedundancy();
+    const QString identifier =
+        withRecord ? QStringLiteral("PelmoMsgWithDetailTableViewCell") : QStringLiteral("PelmoMsgTableViewCell");
+    TableViewCell *cell = table->dequeueReusableCell(identifier);
+    if (withRecord) {
+        auto *detail = static_cast<PelmoMsgWithDetailTableViewCell *>(cell);
+        detail->context = {this, table, this, nullptr, nullptr};
+        detail->configuration(message);
+    } else {
+        auto *plain = static_cast<PelmoMsgTableViewCell *>(cell);
+        plain->context = {this, table, this, nullptr, nullptr};
+        plain->configuration(message);
+    }
+    bindLongPress(cell, this, message);
+    return cell;
+}
+
+int CRMMsgGroupViewController::heightForRow(TableView *, const IndexPath &indexPath)
+{
+    const Message message = m_datas.value(indexPath.row);
+    if (!message)
+        return 0;
+    if (message->objectRedundancy())
+        return qCeil(PelmoMsgWithDetailTableViewCell::calculate(message));
+    return qCeil(PelmoMsgTableViewCell::calculate(message));
+}
+
+void CRMMsgGroupViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
+{
+    table->deselectRow(indexPath, true);
+    if (const Message message = m_datas.value(indexPath.row))
+        openMessage(message);
+}
+
+void CRMMsgGroupViewController::openMessage(const Message &message)
+{
+    if (message->msgType != 23 && message->msgType != 24)
+        return;
+    const QVRJsonModelPtr entity = message->object();
+    const auto *display = dynamic_cast<const PelmoMessageDisplayProtocol *>(entity.get());
+    const QString msgId = display ? display->displayMainKey() : QString();
+    if (!ControllerManager::contains(QString::fromLatin1(kDetailScreen))) {
+        Log::info(QStringLiteral("CRM messages: the record detail is not available yet; nothing opened"));
+        return;
+    }
+    ViewController *next =
+        ControllerManager::instantiateViewControllerWithIdentifier(QString::fromLatin1(kDetailScreen));
+    if (!next)
+        return;
+    next->setProperty("msgId", msgId);
+    UIViewControllerPelmo::setCoId(next, entity ? entity->valueForKey(QStringLiteral("coId")).toString() : QString());
+    if (navigationController())
+        navigationController()->pushViewController(next, true);
+    else
+        delete next;
+}
