@@ -522,3 +522,8 @@ void CRMMyLientListcViewController::didSelectRow(TableView *tableView, const Ind
     }
     tableView->reloadData();
 }
+
+CRMClientScreeningView *CRMMyLientListcViewController::clientScreening() const
+{
+    return m_clientScreening;
+}

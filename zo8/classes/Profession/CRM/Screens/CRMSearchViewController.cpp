@@ -507,3 +507,8 @@ void CRMSearchViewController::scrollViewDidScroll(TableView *tableView)
         m_navSearchBar->resignFirstResponder();
     QVRRefreshBaseViewController::scrollViewDidScroll(tableView);
 }
+
+CRMClientScreeningView *CRMSearchViewController::clientScreening() const
+{
+    return m_clientScreening;
+}

@@ -49,7 +49,7 @@ public:
     QString info() const { return m_info; }
     QString fMid() const { return m_fMid; }
     QHash<QString, QString> clientKmDic() const { return m_clientKmDic; }
-    CRMClientScreeningView *clientScreening() const { return m_clientScreening; }
+    CRMClientScreeningView *clientScreening() const;
     QWidget *followSuperView() const { return m_followSuperView; }
     TableView *sortTableView() const { return m_sortTableView; }
     QWidget *sortTableBelowView() const { return m_sortTableBelowView; }
