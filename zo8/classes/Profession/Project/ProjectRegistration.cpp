@@ -8,6 +8,7 @@
 #include "Screens/ProjectNewMsgGroupViewController.h"
 #include "Detail/ProjectDetailEditTargetViewController.h"
 #include "Detail/ProjectDetailEditTitleViewController.h"
+#include "Detail/ProjectDetailFileViewController.h"
 #include "Detail/ProjectDetailInfoViewController.h"
 #include "Detail/ProjectDetailViewController.h"
 #include "Detail/ProjectVisibilitySelectViewController.h"
@@ -52,6 +53,7 @@ void ProjectRegistration::registerScreens()
                                                                        ProjectListViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailInfoViewController>(ProjectDetailInfoViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDetailFileViewController>(ProjectDetailFileViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailEditTargetViewController>(ProjectDetailEditTargetViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailEditTitleViewController>(ProjectDetailEditTitleViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectNewOrEditViewController>(ProjectNewOrEditViewController::kIdentifier);
