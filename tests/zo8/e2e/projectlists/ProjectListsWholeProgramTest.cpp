@@ -15,6 +15,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Project/Detail/ProjectDetailEditTitleViewController.h"
 #include "Profession/Project/Detail/ProjectDetailInfoViewController.h"
+#include "Profession/Project/Detail/ProjectDetailFileViewController.h"
 #include "Profession/Project/Detail/ProjectDetailViewController.h"
 #include "Profession/Project/Form/ProjectNewOrEditViewController.h"
 #include "Profession/Project/Lists/ProjectDeletedTableViewCell.h"
@@ -124,6 +125,13 @@ TEST(ProjectListsWholeProgram, TheWorkBenchEntryOpensTheListAndItsScreensWork)
     ASSERT_TRUE(detail);
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(807).size() >= 1 && !detail->project()->coName.isEmpty(); }, 10000));
     save(window, QStringLiteral("projectlists-detail"));
+    // Its files tab lists the project's attachments.
+    detail->selectTab(ProjectDetailViewController::Files);
+    auto *files = qobject_cast<ProjectDetailFileViewController *>(detail->tab(ProjectDetailViewController::Files));
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 2; }, 10000));
+    EXPECT_EQ(gateway.requests(822).last().value("pjId"), QStringLiteral("8000000002"));
+    save(window, QStringLiteral("projectlists-detail-files"));
     detail->selectTab(ProjectDetailViewController::Info);
     save(window, QStringLiteral("projectlists-detail-info"));
 

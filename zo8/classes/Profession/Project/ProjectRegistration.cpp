@@ -11,6 +11,7 @@
 #include "Progress/ProjectSingleDetailProgressViewController.h"
 #include "Detail/ProjectDetailEditTargetViewController.h"
 #include "Detail/ProjectDetailEditTitleViewController.h"
+#include "Detail/ProjectDetailFileViewController.h"
 #include "Detail/ProjectDetailInfoViewController.h"
 #include "Detail/ProjectDetailViewController.h"
 #include "Detail/ProjectVisibilitySelectViewController.h"
@@ -58,6 +59,7 @@ void ProjectRegistration::registerScreens()
                                                                        ProjectListViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailInfoViewController>(ProjectDetailInfoViewController::kIdentifier);
+    ControllerManager::registerScreen<ProjectDetailFileViewController>(ProjectDetailFileViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailEditTargetViewController>(ProjectDetailEditTargetViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectDetailEditTitleViewController>(ProjectDetailEditTitleViewController::kIdentifier);
     ControllerManager::registerScreen<ProjectNewOrEditViewController>(ProjectNewOrEditViewController::kIdentifier);

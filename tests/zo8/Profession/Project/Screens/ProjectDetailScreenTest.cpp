@@ -40,8 +40,8 @@ protected:
     static void SetUpTestSuite()
     {
         ProjectScreensTest::SetUpTestSuite();
-        if (!ControllerManager::contains(QStringLiteral("ProjectDetailFileViewController")))
-            ControllerManager::registerScreen<UploadTab>(QStringLiteral("ProjectDetailFileViewController"));
+        // In place of the real files tab, whatever registered it.
+        ControllerManager::registerScreen<UploadTab>(QStringLiteral("ProjectDetailFileViewController"));
         if (!ControllerManager::contains(QStringLiteral("PelmoMessageViewController")))
             ControllerManager::registerScreen<PelmoMessageViewController>(QStringLiteral("PelmoMessageViewController"));
     }

@@ -1,0 +1,164 @@
+// The project's files tab inside the real detail against the gateway: the
+// id loads the first page at once in the container's company, pages go on
+// from the last file, only this project's pending uploads are listed,
+// picked files go through the outbox to the project, and a delete waits
+// for the server.
+
+#include "ProjectScreensFixture.h"
+
+#include "Profession/Project/Detail/ProjectDetailFileViewController.h"
+#include "Profession/Project/Detail/ProjectDetailViewController.h"
+
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Profession/FileTransfer/Model/WorkFileData.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "foundation/AppFolders.h"
+#include "SourceTree.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+class ProjectFilesTabTest : public ProjectScreensTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ProjectScreensTest::SetUpTestSuite();
+        // Another suite of this program puts a stand-in here.
+        ControllerManager::registerScreen<ProjectDetailFileViewController>(ProjectDetailFileViewController::kIdentifier);
+    }
+    ProjectDetailFileViewController *openFiles(const QString &pjId)
+    {
+        auto *detail = push<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier,
+                                                        [&](ProjectDetailViewController *s) { s->setPjId(pjId); });
+        waitForRequests(807, 1);
+        detail->selectTab(ProjectDetailViewController::Files);
+        return qobject_cast<ProjectDetailFileViewController *>(detail->tab(ProjectDetailViewController::Files));
+    }
+    static QStringList names(const ProjectDetailFileViewController *files)
+    {
+        QStringList out;
+        for (const QVariant &row : files->fileDatas()) {
+            if (const auto file = std::dynamic_pointer_cast<WorkFileData>(QVRJsonModel::modelFromValue(row)))
+                out << file->name;
+            else if (const auto record = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(row)))
+                out << QStringLiteral("pending:%1").arg(record->transportId());
+        }
+        return out;
+    }
+    // A stored outbox record of this member.
+    void pending(qint64 transportId, const QString &belongId, qint64 msgType, quint64 status)
+    {
+        auto record = std::make_shared<PelmoMsgSenderModel>();
+        record->setUserMid(kMid);
+        record->setTransportId(transportId);
+        record->belongId = belongId;
+        record->msgType = msgType;
+        record->setTransportStatus(status);
+        db()->insertToDB(record);
+    }
+};
+
+TEST_F(ProjectFilesTabTest, TheIdLoadsAtOnceInTheContainersCompanyAndPagesGoOnFromTheLastFile)
+{
+    // Stand-alone, never shown: the id alone asks for the first page.
+    ProjectDetailFileViewController alone;
+    alone.setPjId(kOffice);
+    ASSERT_TRUE(waitFor([&] { return alone.fileDatas().size() == 2; }));
+    ASSERT_EQ(gateway.requests(822).size(), 1);
+    EXPECT_EQ(gateway.requests(822).first().value("pjId"), kOffice);
+    EXPECT_EQ(gateway.requests(822).first().value("size"), QString::number(ProjectDetailFileViewController::pageRows()));
+
+    ProjectDetailFileViewController *files = openFiles(kOffice);
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(waitFor([&] { return files->fileDatas().size() == 2; }));
+    EXPECT_EQ(names(files), (QStringList{"whiteboard.jpg", "office.jpg"})) << "newest first";
+    EXPECT_EQ(gateway.requests(822).last().value("mCoId"), kCoId);
+    EXPECT_TRUE(gateway.requests(822).last().value("nextId").isEmpty());
+
+    const auto last = std::dynamic_pointer_cast<WorkFileData>(QVRJsonModel::modelFromValue(files->fileDatas().last()));
+    ASSERT_TRUE(last);
+    const int before = int(gateway.requests(822).size());
+    files->loadDataFromService(files->nextId(), {});
+    waitForRequests(822, before + 1);
+    EXPECT_EQ(gateway.requests(822).last().value("nextId"), last->tfId);
+    EXPECT_EQ(names(files), (QStringList{"whiteboard.jpg", "office.jpg"})) << "an empty further page adds nothing";
+}
+
+TEST_F(ProjectFilesTabTest, OnlyThisProjectsUnsentUploadsAreListedNewestFirst)
+{
+    const struct {
+        qint64 id;
+        QString belongId;
+        qint64 msgType;
+        quint64 status;
+    } records[] = {
+        {901, kOffice, 15, 2},   // failed: listed
+        {902, kOffice, 15, 1},   // sending: listed
+        {903, kOffice, 15, 3},   // sent: among the server's files
+        {904, kMeeting, 15, 2},  // another project
+        {905, kOffice, 14, 2},   // a task of the same id
+    };
+    for (const auto &r : records)
+        pending(r.id, r.belongId, r.msgType, r.status);
+    ProjectDetailFileViewController *files = openFiles(kOffice);
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(waitFor([&] { return files->fileDatas().size() == 4; }));
+    EXPECT_EQ(names(files), (QStringList{"pending:902", "pending:901", "whiteboard.jpg", "office.jpg"}));
+}
+
+TEST_F(ProjectFilesTabTest, PickedFilesGoThroughTheOutboxToTheProjectAndComeBackAsItsFiles)
+{
+    auto *hub = PelmoMainModule::mainModule();
+    const auto savedOutbox = hub->msgSenderMoudle();
+    hub->setMsgSenderMoudle(std::make_shared<PelmoMsgSenderModule>());
+    const auto restore = qScopeGuard([&] { hub->setMsgSenderMoudle(savedOutbox); });
+    ProjectDetailFileViewController *files = openFiles(kMeeting);
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(waitFor([&] { return files->fileDatas().size() == 2; }));
+
+    const QString target = AppFolders::documentsSubfolder(QStringLiteral("picked")) + QStringLiteral("/notes.txt");
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(testingFile(QStringLiteral("files/notes.txt")), target));
+    files->uploadFiles({target});
+    ASSERT_EQ(files->fileDatas().size(), 3);
+    const auto record = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(files->fileDatas().first()));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->msgType, 15);
+    EXPECT_EQ(record->belongId, kMeeting);
+
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(823).size() == 1; }));
+    EXPECT_EQ(gateway.requests(823).first().value("pjId"), kMeeting);
+    EXPECT_EQ(gateway.requests(823).first().value("mCoId"), kCoId);
+    ASSERT_TRUE(waitFor([&] { return names(files).value(0) == QStringLiteral("notes.txt"); }));
+    EXPECT_EQ(names(files), (QStringList{"notes.txt", "minutes.docx", "plan.pdf"}));
+}
+
+TEST_F(ProjectFilesTabTest, ADeleteAsksThenWaitsForTheServer)
+{
+    ProjectDetailFileViewController *files = openFiles(kOffice);
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(waitFor([&] { return files->fileDatas().size() == 2; }));
+    const auto newest = std::dynamic_pointer_cast<WorkFileData>(QVRJsonModel::modelFromValue(files->fileDatas().first()));
+    ASSERT_TRUE(newest);
+
+    // Cancelled: nothing is sent.
+    files->deleteFile(newest);
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(gateway.requests(827).isEmpty());
+
+    // Refused: the row stays.
+    gateway.on(827, [](const GatewayRequest &) { return QJsonObject{{"ret", -3}, {"msg", "没有权限删除该文件"}}; });
+    files->deleteFile(newest);
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    waitForRequests(827, 1);
+    EXPECT_EQ(files->fileDatas().size(), 2);
+
+    projectsGateway->install();
+    files->deleteFile(newest);
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ASSERT_TRUE(waitFor([&] { return files->fileDatas().size() == 1; }));
+    EXPECT_EQ(gateway.requests(827).last().value("tfId"), newest->tfId);
+    EXPECT_EQ(gateway.requests(827).last().value("mCoId"), kCoId);
+    EXPECT_EQ(names(files), QStringList{"office.jpg"});
+}
