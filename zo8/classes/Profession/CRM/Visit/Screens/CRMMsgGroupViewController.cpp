@@ -11,6 +11,7 @@
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 
 #include <QEvent>
@@ -208,7 +209,9 @@ void CRMMsgGroupViewController::openMessage(const Message &message)
     const auto *display = dynamic_cast<const PelmoMessageDisplayProtocol *>(entity.get());
     const QString msgId = display ? display->displayMainKey() : QString();
     if (!ControllerManager::contains(QString::fromLatin1(kDetailScreen))) {
+        // Said on screen, so the tap is not taken for a dead one.
         Log::info(QStringLiteral("CRM messages: the record detail is not available yet; nothing opened"));
+        ProgressHUD::showToast(this, QStringLiteral("拜访记录详情暂不可用"));
         return;
     }
     ViewController *next =
