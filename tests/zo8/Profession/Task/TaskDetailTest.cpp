@@ -1,5 +1,6 @@
 #include "TaskFixture.h"
 
+#include "Profession/Task/Lists/SonTaskViewController.h"
 #include "Profession/Task/Screens/TaskDetailViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
@@ -132,7 +133,7 @@ TEST_F(TaskDetailTest, TheOpeningTabAndTheBottomBarPerTab)
     // the progress.
     auto *release = open(kRelease);
     ASSERT_TRUE(loaded(release));
-    EXPECT_EQ(release->currentTab(), TaskDetailViewController::SonTask);
+    EXPECT_TRUE(waitUntil([&] { return release->currentTab() == TaskDetailViewController::SonTask; }, 20000));
     auto *unread = open(kRelease, QStringLiteral("isSonString"));
     ASSERT_TRUE(loaded(unread));
     EXPECT_EQ(unread->currentTab(), TaskDetailViewController::Progress);
@@ -150,6 +151,50 @@ TEST_F(TaskDetailTest, TheOpeningTabAndTheBottomBarPerTab)
         if (t.add)
             EXPECT_EQ(unread->addText(), QString::fromUtf8(t.add));
     }
+}
+
+TEST_F(TaskDetailTest, TheFirstSubTaskPageChoosesTheOpeningTabAndFillsItsTab)
+{
+    // The release's twelve children fill the embedded list.
+    auto *release = open(kRelease);
+    ASSERT_TRUE(loaded(release));
+    ASSERT_TRUE(waitUntil([&] { return release->currentTab() == TaskDetailViewController::SonTask; }, 20000));
+    auto *sons = qobject_cast<SonTaskViewController *>(release->tabScreen(TaskDetailViewController::SonTask));
+    ASSERT_NE(sons, nullptr);
+    EXPECT_EQ(sons->datas().size(), 12);
+    const GatewayRequest page = gateway.requests(SonTaskViewController::kListRequest).last();
+    EXPECT_EQ(page.value("prId"), kRelease);
+    EXPECT_EQ(page.value("page"), QStringLiteral("1"));
+    // The list's scroll slides the detail's header away and back.
+    static_cast<SonTaskHost *>(release)->sonTaskSetHeadHidden(true);
+    EXPECT_TRUE(release->headHidden());
+    static_cast<SonTaskHost *>(release)->sonTaskSetHeadHidden(false);
+    EXPECT_FALSE(release->headHidden());
+
+    // An empty list still opens on the sub-tasks.
+    auto *meeting = open(kMeeting);
+    ASSERT_TRUE(loaded(meeting));
+    ASSERT_TRUE(waitUntil([&] { return meeting->currentTab() == TaskDetailViewController::SonTask; }, 20000));
+
+    // A sub-task and an unread root never ask for sub-tasks.
+    const qsizetype asked = gateway.requests(SonTaskViewController::kListRequest).size();
+    const QString child = QString::number(kRelease.toLongLong() + 1);
+    auto *son = open(child);
+    ASSERT_TRUE(loaded(son));
+    EXPECT_EQ(son->currentTab(), TaskDetailViewController::Progress);
+    auto *unread = open(kRelease, QStringLiteral("isSonString"));
+    ASSERT_TRUE(loaded(unread));
+    EXPECT_EQ(unread->currentTab(), TaskDetailViewController::Progress);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(gateway.requests(SonTaskViewController::kListRequest).size(), asked);
+
+    // No list at all: the progress tab.
+    gateway.on(SonTaskViewController::kListRequest, [](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "稍后再试"}}; });
+    auto *refused = open(kMeeting);
+    ASSERT_TRUE(loaded(refused));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(SonTaskViewController::kListRequest).size() > asked; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return refused->bottomHeight() > 0; }, 20000));
+    EXPECT_EQ(refused->currentTab(), TaskDetailViewController::Progress);
 }
 
 TEST_F(TaskDetailTest, ARefusedLoadShowsTheServersWordsAndReadsTheTasksMessages)

@@ -6,6 +6,7 @@
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "Profession/Task/Detail/TaskDetailManViewController.h"
 #include "Profession/Task/Detail/TaskDetailPorgressViewController.h"
+#include "Profession/Task/Lists/SonTaskViewController.h"
 #include "Profession/Task/Lists/TaskRowOperations.h"
 #include "Profession/Task/Model/TaskData.h"
 
@@ -45,6 +46,9 @@ void TaskDetailViewController::setupTabs()
         if (progress)
             progress->loadDataFromService(QVariant(), {});
     });
+
+    // Loaded by the opening choice of the tab (root tasks only).
+    place(SonTask, new SonTaskViewController);
 
     auto *files = new TaskDetailFileViewController;
     // Uploads carry the task's company; each file, once up, is attached.
