@@ -121,7 +121,7 @@ void TaskDetailViewController::sendStep(qint64 code, const QList<QPair<QString, 
 void TaskDetailViewController::afterStep()
 {
     loadDataFromServer();
-    Log::info(QStringLiteral("the task's progress tab refreshes once it is built"));
+    updatePorgrssView();
 }
 
 void TaskDetailViewController::dropListCopies()

@@ -135,6 +135,8 @@ private:
     // this screen as their father (TaskDetailTabs.cpp).
     void setupTabs();
     void updateTabs();
+    // The progress tab reloads from the store, then from the server.
+    void updatePorgrssView();
     void showInfo();
     // The server's words of a failed answer; empty when none.
     static QString failureText(const std::shared_ptr<QVRNetworkResponseParserProtocol> &error);
