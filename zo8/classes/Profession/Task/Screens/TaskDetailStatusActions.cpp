@@ -15,7 +15,6 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 
-#include "foundation/Log.h"
 #include "ui/AlertView.h"
 #include "ui/ProgressHUD.h"
 

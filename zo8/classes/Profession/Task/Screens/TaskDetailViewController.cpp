@@ -31,6 +31,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -266,10 +267,20 @@ void TaskDetailViewController::build()
 
     m_areas = new QStackedWidget(this);
     for (int i = 0; i < 5; ++i) {
-        auto *area = new QWidget(m_areas);
-        m_areas->addWidget(area);
-        if (i == Detail)
-            m_info = area;
+        if (i == Detail) {
+            // The information rows outgrow a small screen: they scroll.
+            auto *scroll = new QScrollArea(m_areas);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_info = new QWidget;
+            m_info->setObjectName(QStringLiteral("infoRows"));
+            m_info->setStyleSheet(QStringLiteral("#infoRows{background:#F8F8F8;}"));
+            scroll->setWidget(m_info);
+            m_areas->addWidget(scroll);
+            continue;
+        }
+        m_areas->addWidget(new QWidget(m_areas));
     }
     page->addWidget(m_areas, 1);
 
