@@ -1,6 +1,13 @@
 #include "TaskFixture.h"
 
+#include "Profession/Task/Lists/SonTaskViewController.h"
 #include "Profession/Task/Screens/TaskDetailViewController.h"
+#include "Profession/Task/Screens/ZTAlterVeiw.h"
+#include "Profession/Task/Screens/ZTScoreAlterView.h"
+#include "Profession/Chat/History/TalkRemoteHistoryViewController.h"
+#include "component/control/ControlScreens.h"
+#include "component/control/SelectTimeViewController.h"
+#include "ui/NavigationItem.h"
 
 #include "Core/Screens/ControllerManager.h"
 #include "ui/ActionSheet.h"
@@ -132,7 +139,7 @@ TEST_F(TaskDetailTest, TheOpeningTabAndTheBottomBarPerTab)
     // the progress.
     auto *release = open(kRelease);
     ASSERT_TRUE(loaded(release));
-    EXPECT_EQ(release->currentTab(), TaskDetailViewController::SonTask);
+    EXPECT_TRUE(waitUntil([&] { return release->currentTab() == TaskDetailViewController::SonTask; }, 20000));
     auto *unread = open(kRelease, QStringLiteral("isSonString"));
     ASSERT_TRUE(loaded(unread));
     EXPECT_EQ(unread->currentTab(), TaskDetailViewController::Progress);
@@ -150,6 +157,50 @@ TEST_F(TaskDetailTest, TheOpeningTabAndTheBottomBarPerTab)
         if (t.add)
             EXPECT_EQ(unread->addText(), QString::fromUtf8(t.add));
     }
+}
+
+TEST_F(TaskDetailTest, TheFirstSubTaskPageChoosesTheOpeningTabAndFillsItsTab)
+{
+    // The release's twelve children fill the embedded list.
+    auto *release = open(kRelease);
+    ASSERT_TRUE(loaded(release));
+    ASSERT_TRUE(waitUntil([&] { return release->currentTab() == TaskDetailViewController::SonTask; }, 20000));
+    auto *sons = qobject_cast<SonTaskViewController *>(release->tabScreen(TaskDetailViewController::SonTask));
+    ASSERT_NE(sons, nullptr);
+    EXPECT_EQ(sons->datas().size(), 12);
+    const GatewayRequest page = gateway.requests(SonTaskViewController::kListRequest).last();
+    EXPECT_EQ(page.value("prId"), kRelease);
+    EXPECT_EQ(page.value("page"), QStringLiteral("1"));
+    // The list's scroll slides the detail's header away and back.
+    static_cast<SonTaskHost *>(release)->sonTaskSetHeadHidden(true);
+    EXPECT_TRUE(release->headHidden());
+    static_cast<SonTaskHost *>(release)->sonTaskSetHeadHidden(false);
+    EXPECT_FALSE(release->headHidden());
+
+    // An empty list still opens on the sub-tasks.
+    auto *meeting = open(kMeeting);
+    ASSERT_TRUE(loaded(meeting));
+    ASSERT_TRUE(waitUntil([&] { return meeting->currentTab() == TaskDetailViewController::SonTask; }, 20000));
+
+    // A sub-task and an unread root never ask for sub-tasks.
+    const qsizetype asked = gateway.requests(SonTaskViewController::kListRequest).size();
+    const QString child = QString::number(kRelease.toLongLong() + 1);
+    auto *son = open(child);
+    ASSERT_TRUE(loaded(son));
+    EXPECT_EQ(son->currentTab(), TaskDetailViewController::Progress);
+    auto *unread = open(kRelease, QStringLiteral("isSonString"));
+    ASSERT_TRUE(loaded(unread));
+    EXPECT_EQ(unread->currentTab(), TaskDetailViewController::Progress);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(gateway.requests(SonTaskViewController::kListRequest).size(), asked);
+
+    // No list at all: the progress tab.
+    gateway.on(SonTaskViewController::kListRequest, [](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "稍后再试"}}; });
+    auto *refused = open(kMeeting);
+    ASSERT_TRUE(loaded(refused));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(SonTaskViewController::kListRequest).size() > asked; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return refused->bottomHeight() > 0; }, 20000));
+    EXPECT_EQ(refused->currentTab(), TaskDetailViewController::Progress);
 }
 
 TEST_F(TaskDetailTest, ARefusedLoadShowsTheServersWordsAndReadsTheTasksMessages)
@@ -279,4 +330,125 @@ TEST_F(TaskDetailTest, AFieldEditNeedsRightsAndAKnownField)
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kFieldRequest).size() == 2; }, 20000));
     ScreenTestHelpers::settle();
     EXPECT_EQ(serverTask(kSales).value("cId").toString(), QStringLiteral("10002"));
+}
+
+TEST_F(TaskDetailTest, ReceiveAndAcceptAskInTheirDialogs)
+{
+    // zhangwei receives lina's sales task with a ready reply.
+    auto *sales = open(kSales);
+    ASSERT_TRUE(loaded(sales));
+    sales->stateBtnAction(1);
+    ScreenTestHelpers::settle();
+    auto *reply = window->findChild<ZTAlterVeiw *>();
+    ASSERT_NE(reply, nullptr);
+    reply->btn2_Action();
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kStepRequest).isEmpty(); }, 20000));
+    const GatewayRequest received = gateway.requests(TaskDetailViewController::kStepRequest).last();
+    EXPECT_EQ(received.value("us"), QStringLiteral("2"));
+    EXPECT_EQ(received.value("content"), QStringLiteral("马上处理"));
+
+    // zhangwei accepts his own finished task with three stars.
+    auto *review = open(QStringLiteral("7000000004"));
+    ASSERT_TRUE(loaded(review));
+    review->stateBtnAction(3);
+    ScreenTestHelpers::settle();
+    auto *stars = window->findChild<ZTScoreAlterView *>();
+    ASSERT_NE(stars, nullptr);
+    stars->btScoreAction(ZTScoreAlterView::kFirstStarTag + 2);
+    stars->makeAction();
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(TaskDetailViewController::kStepRequest).last().value("us") == QStringLiteral("7"); }, 20000));
+    EXPECT_EQ(gateway.requests(TaskDetailViewController::kStepRequest).last().value("starLevel"), QStringLiteral("3"));
+}
+
+TEST_F(TaskDetailTest, TheTimeRowsNeedTheEditRightAndSendThePickedTime)
+{
+    ControlScreens::registerScreens();
+    auto *meeting = open(kMeeting);  // zhangwei created it
+    ASSERT_TRUE(loaded(meeting));
+    meeting->selectTab(TaskDetailViewController::Detail);
+    ScreenTestHelpers::settle();
+    auto *tap = meeting->findChild<Button *>(QStringLiteral("cellEndTimeTap"));
+    ASSERT_NE(tap, nullptr);
+    ScreenTestHelpers::click(tap);
+    ScreenTestHelpers::settle();
+    auto *picker = qobject_cast<SelectTimeViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->navigationItem()->title(), QStringLiteral("结束时间"));
+    const QString stamp = picker->result().value(QStringLiteral("timestamp")).toString();
+    picker->selectAction();
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(TaskDetailViewController::kFieldRequest).isEmpty(); }, 20000));
+    const GatewayRequest edit = gateway.requests(TaskDetailViewController::kFieldRequest).last();
+    EXPECT_EQ(edit.value("edName"), QStringLiteral("eDate"));
+    EXPECT_EQ(edit.value("eDate"), stamp);
+    EXPECT_TRUE(waitUntil([&] { return meeting->task()->eDate == stamp; }, 20000));
+
+    // Neither creator nor principal nor administrator (a company the
+    // member has no role in): no time pickers, and the SMS flag only shows.
+    QJsonObject foreign = serverTask(kSales);
+    foreign.insert("cId", "20001");
+    foreign.insert("prinId", "20002");
+    foreign.insert("coId", "29999");
+    foreign.insert("gCoId", "29999");
+    foreign.insert("isSms", 1);
+    gateway.on(TaskDetailViewController::kLoadRequest, [foreign](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"object", foreign}}; });
+    auto *design = open(kSales);
+    ASSERT_TRUE(loaded(design));
+    design->selectTab(TaskDetailViewController::Detail);
+    ScreenTestHelpers::settle();
+    ASSERT_FALSE(design->task()->couldEdit());
+    EXPECT_EQ(design->findChild<Button *>(QStringLiteral("cellBeginTimeTap")), nullptr);
+    EXPECT_EQ(design->findChild<Button *>(QStringLiteral("cellEndTimeTap")), nullptr);
+    const qsizetype screens = window->findChildren<SelectTimeViewController *>().size();
+    design->editBeginTime();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(window->findChildren<SelectTimeViewController *>().size(), screens);
+    auto *sms = design->findChild<Switch *>(QStringLiteral("smsSwitch"));
+    ASSERT_NE(sms, nullptr);
+    EXPECT_TRUE(sms->isOn());
+    EXPECT_FALSE(sms->isEnabled());
+}
+
+TEST_F(TaskDetailTest, TheSourceRowOpensTheChatOrRefusesAStrangersDiscussion)
+{
+    QString chatTask, discussTask;
+    for (const QString &id : tasksGateway->taskIds()) {
+        const QJsonObject t = serverTask(id);
+        if (t.value("originType").toInt() == 1)
+            chatTask = id;
+        else if (t.value("originType").toInt() == 2)
+            discussTask = id;
+    }
+    ASSERT_FALSE(chatTask.isEmpty());
+    ASSERT_FALSE(discussTask.isEmpty());
+
+    // The chat: the history with the other party, around the message.
+    auto *chat = open(chatTask);
+    ASSERT_TRUE(loaded(chat));
+    chat->selectTab(TaskDetailViewController::Detail);
+    ScreenTestHelpers::settle();
+    ASSERT_NE(chat->findChild<Button *>(QStringLiteral("cellSourceTap")), nullptr);
+    chat->turnToSource();
+    ScreenTestHelpers::settle();
+    ViewController *history = ScreenTestHelpers::topScreen(window.get());
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->metaObject()->className(), QByteArray("TalkRemoteHistoryViewController"));
+    const auto source = std::dynamic_pointer_cast<TaskSourceFromChat>(chat->task()->taskSource());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(history->property("friendMid").toString(), source->fmMid == kMid ? source->toMid : source->fmMid);
+    EXPECT_EQ(history->property("selectId").toString(), source->sendNo);
+    EXPECT_EQ(history->property("prevId").toString(), QString::number(source->sendNo.toLongLong() + 1));
+
+    // A chat between two others opens nothing.
+    chat->task()->originObject = QStringLiteral(R"({"fmMid":"1","toMid":"2","sendNo":"5"})");
+    const int depth = int(window->findChildren<TalkRemoteHistoryViewController *>().size());
+    chat->turnToSource();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(int(window->findChildren<TalkRemoteHistoryViewController *>().size()), depth);
+
+    // A discussion the server does not return for the member.
+    gateway.on(902, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "会议不存在"}}; });
+    auto *discuss = open(discussTask);
+    ASSERT_TRUE(loaded(discuss));
+    discuss->turnToSource();
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("你不是会议参与人!"); }, 20000));
 }

@@ -11,6 +11,7 @@
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Profession/Task/Model/TaskData.h"
 
+#include "SonTaskHost.h"
 #include "TaskListClocks.h"
 
 #include <functional>
@@ -18,16 +19,6 @@
 #include <optional>
 
 class TaskRowOperations;
-
-// What the screen embedding the sub-task list answers.
-class SonTaskHost {
-public:
-    virtual ~SonTaskHost() = default;
-    // Slides the host's header out of sight (true) or back (false).
-    virtual void sonTaskSetHeadHidden(bool hidden) = 0;
-    // A sub-task was restarted: the host reloads its task.
-    virtual void sonTaskUpdateHost() = 0;
-};
 
 class SonTaskViewController : public QVRRefreshBaseViewController, public PelmoTableViewCellDelegate {
     Q_OBJECT

@@ -1,11 +1,15 @@
-// The information tab's title, remark and visibility editors: each opens its
-// screen and sends the returned value as one field (723); the task changes
-// only once the server agreed.
+// The information tab's title, remark, visibility and time editors: each
+// opens its screen and sends the returned value as one field (723); the task
+// changes only once the server agreed. Also the links to the task's origin
+// (chat or discussion history) and its project.
 
 #include "TaskDetailViewController.h"
 
 #include "Profession/Task/Model/TaskData.h"
 #include "Profession/Task/TaskModule.h"
+#include "Profession/Task/Model/TaskStore.h"
+#include "Profession/Discuss/DiscussModule.h"
+#include "Profession/Discuss/Model/DiscussData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
@@ -14,6 +18,8 @@
 
 #include "foundation/Log.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/ProgressHUD.h"
 
 #include <QPointer>
 
@@ -32,7 +38,8 @@ bool pushEditor(ViewController *from, const QString &identifier, const std::func
         return false;
     }
     prepare(editor);
-    if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(editor))
+    auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(editor);
+    if (comm && done)
         comm->setFinishActionCallback(std::move(done));
     nav->pushViewController(editor, true);
     return true;
@@ -106,4 +113,131 @@ void TaskDetailViewController::editVisibility()
             if (self)
                 self->updateInfoToServer(QStringLiteral("vb"), QString::number(vb), [task, vb] { task->vb = vb; });
         });
+}
+
+void TaskDetailViewController::editBeginTime()
+{
+    if (!m_task || !m_task->couldEdit())
+        return;
+    const auto task = m_task;
+    QPointer<TaskDetailViewController> self(this);
+    pushEditor(
+        this, QStringLiteral("SelectTimeViewController"),
+        [task](ViewController *picker) {
+            picker->navigationItem()->setTitle(QStringLiteral("开始时间"));
+            picker->setProperty("currentTime", task->bDate);
+        },
+        [self, task](const QVariant &result) {
+            const QString stamp = result.toMap().value(QStringLiteral("timestamp")).toString();
+            if (self)
+                self->updateInfoToServer(QStringLiteral("bDate"), stamp, [task, stamp] { task->bDate = stamp; });
+        });
+}
+
+void TaskDetailViewController::editEndTime()
+{
+    if (!m_task || !m_task->couldEdit())
+        return;
+    const auto task = m_task;
+    QPointer<TaskDetailViewController> self(this);
+    pushEditor(
+        this, QStringLiteral("SelectTimeViewController"),
+        [task](ViewController *picker) {
+            picker->navigationItem()->setTitle(QStringLiteral("结束时间"));
+            // An unset end ("0") starts the picker at now.
+            picker->setProperty("currentTime", task->eDate == QLatin1String("0") ? QString() : task->eDate);
+        },
+        [self, task](const QVariant &result) {
+            const QString stamp = result.toMap().value(QStringLiteral("timestamp")).toString();
+            if (self)
+                self->updateInfoToServer(QStringLiteral("eDate"), stamp, [task, stamp] { task->eDate = stamp; });
+        });
+}
+
+bool TaskDetailViewController::projectOpens(const TaskData &task)
+{
+    if (task.pjId.isEmpty())
+        return false;
+    if (task.belongType == 1)
+        return ControllerManager::contains(QStringLiteral("ProjectDetailViewController"));
+    if (task.belongType == 2)
+        return ControllerManager::contains(QStringLiteral("CostConsultProjectDetailViewController"));
+    return false;
+}
+
+void TaskDetailViewController::turnToProject()
+{
+    if (!m_task || !projectOpens(*m_task))
+        return;
+    const auto task = m_task;
+    const bool cost = task->belongType == 2;
+    pushEditor(
+        this, cost ? QStringLiteral("CostConsultProjectDetailViewController") : QStringLiteral("ProjectDetailViewController"),
+        [task, cost](ViewController *screen) {
+            screen->setProperty("pjId", task->pjId);
+            if (cost)
+                UIViewControllerPelmo::setCoId(screen, task->coId());
+            else
+                screen->setProperty("firstToProgress", true);
+        },
+        {});
+}
+
+void TaskDetailViewController::turnToSource()
+{
+    if (!m_task)
+        return;
+    const auto source = m_task->taskSource();
+    if (m_task->originType == 1) {
+        const auto chat = std::dynamic_pointer_cast<TaskSourceFromChat>(source);
+        if (!chat)
+            return;
+        const QString me = TaskStore::me();
+        // Only a party of the chat may read it.
+        const QString other = chat->fmMid == me ? chat->toMid : chat->toMid == me ? chat->fmMid : QString();
+        if (other.isEmpty())
+            return;
+        const qint64 sendNo = chat->sendNo.toLongLong();
+        pushEditor(
+            this, QStringLiteral("TalkRemoteHistoryViewController"),
+            [other, sendNo](ViewController *screen) {
+                screen->setProperty("friendMid", other);
+                screen->setProperty("prevId", QString::number(sendNo + 1));
+                screen->setProperty("selectId", QString::number(sendNo));
+                screen->setProperty("couldSearch", true);
+            },
+            {});
+        return;
+    }
+    if (m_task->originType != 2)
+        return;
+    const auto reply = std::dynamic_pointer_cast<TaskSourceFromDiscuss>(source);
+    const auto module = std::dynamic_pointer_cast<DiscussModule>(PelmoMainModule::mainModule()->discussModule());
+    if (!reply || !module)
+        return;
+    ProgressHUD::showHUDAddedTo(this);
+    QPointer<TaskDetailViewController> self(this);
+    const qint64 rpId = reply->rpId.toLongLong();
+    // The screen's company, else the task's (openers rarely set one).
+    QString coId = UIViewControllerPelmo::coId(this);
+    if (coId.isEmpty())
+        coId = m_task->coId();
+    module->loadSingleDisscussFromServer(reply->dId, coId, [self, rpId](const std::shared_ptr<DiscussData> &discussion) {
+        if (!self)
+            return;
+        ProgressHUD::hideAllHUDsForView(self);
+        if (!discussion || !discussion->manIsParticipant(TaskStore::me())) {
+            ProgressHUD::showToast(self, QStringLiteral("你不是会议参与人!"));
+            return;
+        }
+        pushEditor(
+            self, QStringLiteral("DiscussRemoteProgressViewController"),
+            [discussion, rpId](ViewController *screen) {
+                screen->setProperty("tkData", QVariant::fromValue(QVRJsonModelPtr(discussion)));
+                screen->setProperty("couldSearch", true);
+                screen->setProperty("prevId", QString::number(rpId + 1));
+                screen->setProperty("selectId", QString::number(rpId));
+            },
+            {});
+    });
 }

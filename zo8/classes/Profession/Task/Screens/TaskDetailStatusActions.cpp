@@ -3,6 +3,8 @@
 // on success the screen reloads the task and the strip follows.
 
 #include "TaskDetailViewController.h"
+#include "ZTAlterVeiw.h"
+#include "ZTScoreAlterView.h"
 
 #include "Profession/Task/Model/TaskData.h"
 #include "Profession/Task/Model/TaskStore.h"
@@ -13,11 +15,9 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 
-#include "foundation/Log.h"
 #include "ui/AlertView.h"
 #include "ui/ProgressHUD.h"
 
-#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -51,20 +51,12 @@ void TaskDetailViewController::stateBtnAction(int step)
     const bool principal = task.prinId == me;
     QPointer<TaskDetailViewController> self(this);
     if (step == 1) {
-        // Two ready replies or a text of the member's own.
-        auto *alert = new AlertView(QStringLiteral("接收任务"), QString(), QStringLiteral("取消"),
-                                    {QStringLiteral("好的，收到"), QStringLiteral("马上处理"), QStringLiteral("确定")});
-        alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
-        QLineEdit *field = alert->textFieldAtIndex(0);
-        field->setMaxLength(kReplyLimit);
-        field->setPlaceholderText(QStringLiteral("回复内容"));
-        QPointer<QLineEdit> typed(field);
-        alert->setHandler([self, typed](int index, const QString &title) {
-            if (!self || index <= 0)
-                return;
-            self->receive(index == 3 ? (typed ? typed->text() : QString()) : title);
+        auto *dialog = new ZTAlterVeiw;
+        dialog->show();
+        dialog->setCustomTextFieldBlock([self](const QString &reply) {
+            if (self)
+                self->receive(reply);
         });
-        alert->show();
         return;
     }
     if (step == 2) {
@@ -86,19 +78,12 @@ void TaskDetailViewController::stateBtnAction(int step)
     if (step == 3) {
         if (task.status != TaskData::kToAccept || roleOf(task) == Role::Principal || roleOf(task) == Role::Other)
             return;
-        auto *alert = new AlertView(QStringLiteral("验收任务"), QStringLiteral("请评分~"), QStringLiteral("取消"),
-                                    {QStringLiteral("1星"), QStringLiteral("2星"), QStringLiteral("3星"),
-                                     QStringLiteral("4星"), QStringLiteral("5星")});
-        alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
-        QLineEdit *field = alert->textFieldAtIndex(0);
-        field->setMaxLength(kReplyLimit);
-        field->setPlaceholderText(QStringLiteral("验收评语"));
-        QPointer<QLineEdit> typed(field);
-        alert->setHandler([self, typed](int index, const QString &) {
-            if (self && index >= 1 && index <= 5)
-                self->accept(index, typed ? typed->text() : QString());
+        auto *dialog = new ZTScoreAlterView;
+        dialog->show();
+        dialog->setScoreAlterViewBlock([self](int stars, const QString &comment) {
+            if (self)
+                self->accept(stars, comment);
         });
-        alert->show();
     }
 }
 
@@ -135,7 +120,7 @@ void TaskDetailViewController::sendStep(qint64 code, const QList<QPair<QString, 
 void TaskDetailViewController::afterStep()
 {
     loadDataFromServer();
-    Log::info(QStringLiteral("the task's progress tab refreshes once it is built"));
+    updatePorgrssView();
 }
 
 void TaskDetailViewController::dropListCopies()

@@ -6,6 +6,7 @@
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "Profession/Task/Detail/TaskDetailManViewController.h"
 #include "Profession/Task/Detail/TaskDetailPorgressViewController.h"
+#include "Profession/Task/Lists/SonTaskViewController.h"
 #include "Profession/Task/Lists/TaskRowOperations.h"
 #include "Profession/Task/Model/TaskData.h"
 
@@ -39,12 +40,11 @@ void TaskDetailViewController::setupTabs()
         screen->loadViewIfNeeded();
         m_tabScreens[tab] = screen;
     };
-    auto *progress = new TaskDetailPorgressViewController;
-    place(Progress, progress);
-    progress->loadDataFromDB(QVariant(), [progress = QPointer<TaskDetailPorgressViewController>(progress)](const QVariant &) {
-        if (progress)
-            progress->loadDataFromService(QVariant(), {});
-    });
+    place(Progress, new TaskDetailPorgressViewController);
+    updatePorgrssView();
+
+    // Loaded by the opening choice of the tab (root tasks only).
+    place(SonTask, new SonTaskViewController);
 
     auto *files = new TaskDetailFileViewController;
     // Uploads carry the task's company; each file, once up, is attached.
@@ -63,6 +63,17 @@ void TaskDetailViewController::setupTabs()
     auto *members = new TaskDetailManViewController;
     place(Man, members);
     members->loadDataFromServer();
+}
+
+void TaskDetailViewController::updatePorgrssView()
+{
+    auto *progress = qobject_cast<TaskDetailPorgressViewController *>(tabScreen(Progress));
+    if (!progress)
+        return;
+    progress->loadDataFromDB(QVariant(), [progress = QPointer<TaskDetailPorgressViewController>(progress)](const QVariant &) {
+        if (progress)
+            progress->loadDataFromService(QVariant(), {});
+    });
 }
 
 void TaskDetailViewController::addAction()

@@ -1,6 +1,7 @@
 #include "TaskDetailViewController.h"
 #include "TaskVoiceNotePanel.h"
 
+#include "Profession/Task/Lists/SonTaskViewController.h"
 #include "Profession/Task/Model/TaskAlertData.h"
 #include "Profession/Task/Model/TaskData.h"
 #include "Profession/Task/Model/TaskMsgGroupData.h"
@@ -30,6 +31,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -265,10 +267,20 @@ void TaskDetailViewController::build()
 
     m_areas = new QStackedWidget(this);
     for (int i = 0; i < 5; ++i) {
-        auto *area = new QWidget(m_areas);
-        m_areas->addWidget(area);
-        if (i == Detail)
-            m_info = area;
+        if (i == Detail) {
+            // The information rows outgrow a small screen: they scroll.
+            auto *scroll = new QScrollArea(m_areas);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_info = new QWidget;
+            m_info->setObjectName(QStringLiteral("infoRows"));
+            m_info->setStyleSheet(QStringLiteral("#infoRows{background:#F8F8F8;}"));
+            scroll->setWidget(m_info);
+            m_areas->addWidget(scroll);
+            continue;
+        }
+        m_areas->addWidget(new QWidget(m_areas));
     }
     page->addWidget(m_areas, 1);
 
@@ -456,9 +468,22 @@ void TaskDetailViewController::initTabView()
         selectTab(Progress);
         return;
     }
-    // The sub-task list comes with the task lists; a root task with embedded
-    // children opens on them.
-    selectTab(!m_isSonString.isEmpty() || m_task->childTasks.isEmpty() ? Progress : SonTask);
+    if (!m_isSonString.isEmpty()) {
+        selectTab(Progress);
+        return;
+    }
+    // The first page decides: any list (even an empty one) opens on the
+    // sub-tasks, no list at all on the progress.
+    auto *sons = qobject_cast<SonTaskViewController *>(tabScreen(SonTask));
+    if (!sons) {
+        selectTab(Progress);
+        return;
+    }
+    QPointer<TaskDetailViewController> self(this);
+    sons->loadDataFromServiceWithPage(1, [self](const std::optional<QList<TaskDataPtr>> &records) {
+        if (self)
+            self->selectTab(records ? SonTask : Progress);
+    });
 }
 
 void TaskDetailViewController::selectTab(Tab tab)
@@ -477,8 +502,6 @@ void TaskDetailViewController::selectTab(Tab tab)
     } else {
         m_bottomView->hide();
     }
-    if (tab == SonTask)
-        Log::info(QStringLiteral("the sub-task tab is filled in a later build"));
 }
 
 void TaskDetailViewController::showInfo()
@@ -529,9 +552,13 @@ void TaskDetailViewController::showInfo()
     };
     editable(add(QStringLiteral("cellTaskName"), QStringLiteral("任务标题"), task.title), &TaskDetailViewController::editTitle);
     editable(add(QStringLiteral("cellDetail"), QStringLiteral("备注"), task.content), &TaskDetailViewController::editRemark);
-    add(QStringLiteral("cellBeginTime"), QStringLiteral("开始时间"),
-        task.bDate.isEmpty() ? QStringLiteral("未设置开始时间") : time(task.bDate));
-    add(QStringLiteral("cellEndTime"), QStringLiteral("截止时间"), time(task.eDate));
+    QWidget *begin = add(QStringLiteral("cellBeginTime"), QStringLiteral("开始时间"),
+                         task.bDate.isEmpty() ? QStringLiteral("未设置开始时间") : time(task.bDate));
+    QWidget *end = add(QStringLiteral("cellEndTime"), QStringLiteral("截止时间"), time(task.eDate));
+    if (task.couldEdit()) {
+        editable(begin, &TaskDetailViewController::editBeginTime);
+        editable(end, &TaskDetailViewController::editEndTime);
+    }
     QWidget *degree = add(QStringLiteral("cellDegree"), QStringLiteral("紧急程度"),
                           task.tType == TaskData::kUrgent ? QStringLiteral("紧急任务") : QStringLiteral("普通任务"));
     if (task.couldEdit()) {
@@ -568,11 +595,24 @@ void TaskDetailViewController::showInfo()
         editable(visibility, &TaskDetailViewController::editVisibility);
     const auto alert = task.alertSetting();
     add(QStringLiteral("cellAlert"), QStringLiteral("提醒"), alert ? alert->alertDescription() : QStringLiteral("无提醒"));
+    {
+        // Shows how the task was announced; nothing to change here.
+        QWidget *row = add(QStringLiteral("cellSms"), QStringLiteral("短信通知"), QString());
+        auto *sms = new Switch(row);
+        sms->setObjectName(QStringLiteral("smsSwitch"));
+        sms->setOn(task.isSms == 1);
+        sms->setEnabled(false);
+        row->layout()->addWidget(sms);
+    }
     if (task.originType != 0)
-        add(QStringLiteral("cellSource"), QStringLiteral("来源"),
-            task.originType == 1 ? QStringLiteral("聊天") : QStringLiteral("微会议"));
-    if (task.belongType != 0)
-        add(QStringLiteral("cellProject"), QStringLiteral("所属项目"), task.pjTitle);
+        editable(add(QStringLiteral("cellSource"), QStringLiteral("来源"),
+                     task.originType == 1 ? QStringLiteral("聊天") : QStringLiteral("微会议")),
+                 &TaskDetailViewController::turnToSource);
+    if (task.belongType != 0) {
+        QWidget *project = add(QStringLiteral("cellProject"), QStringLiteral("所属项目"), task.pjTitle);
+        if (projectOpens(task))
+            editable(project, &TaskDetailViewController::turnToProject);
+    }
     add(QStringLiteral("cellCreateMan"), QString(),
         task.coName.isEmpty() ? QString() : QStringLiteral("所属企业:%1").arg(task.coName));
     rows->addStretch(1);

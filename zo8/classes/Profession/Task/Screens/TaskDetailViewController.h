@@ -7,6 +7,7 @@
 // it opens and keeps the member's single-task copy up to date.
 
 #include "Core/Screens/BaseViewController.h"
+#include "Profession/Task/Lists/SonTaskHost.h"
 
 #include <QList>
 #include <QPointer>
@@ -23,7 +24,7 @@ class Switch;
 class QStackedWidget;
 class TaskData;
 
-class TaskDetailViewController : public BaseViewController {
+class TaskDetailViewController : public BaseViewController, public SonTaskHost {
     Q_OBJECT
     Q_PROPERTY(QVariant task READ taskValue WRITE setTaskValue)
     Q_PROPERTY(QString isSonString MEMBER m_isSonString)
@@ -67,6 +68,10 @@ public:
     void selectTab(Tab tab);
     void update();
 
+    // The sub-task tab's list slid the header or restarted a sub-task.
+    void sonTaskSetHeadHidden(bool hidden) override { slideHead(hidden ? 21 : 0); }
+    void sonTaskUpdateHost() override { update(); }
+
     // The status steps (TaskDetailStatusActions.cpp). The step buttons open
     // their dialog; the others send at once.
     void stateBtnAction(int step);
@@ -88,6 +93,14 @@ public:
     void editTitle();
     void editRemark();
     void editVisibility();
+    // The time rows' pickers and the links to the task's origin and project
+    // (TaskDetailFieldEditors.cpp). The project row opens only what this
+    // build can show.
+    static bool projectOpens(const TaskData &task);
+    void editBeginTime();
+    void editEndTime();
+    void turnToSource();
+    void turnToProject();
 
     Tab currentTab() const { return m_tab; }
     Label *titleLabel() const { return m_taskName; }
@@ -122,6 +135,8 @@ private:
     // this screen as their father (TaskDetailTabs.cpp).
     void setupTabs();
     void updateTabs();
+    // The progress tab reloads from the store, then from the server.
+    void updatePorgrssView();
     void showInfo();
     // The server's words of a failed answer; empty when none.
     static QString failureText(const std::shared_ptr<QVRNetworkResponseParserProtocol> &error);
