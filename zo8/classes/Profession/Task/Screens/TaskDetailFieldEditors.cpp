@@ -4,6 +4,7 @@
 // (chat or discussion history) and its project.
 
 #include "TaskDetailViewController.h"
+#include "Profession/Task/Lists/TaskRowOperations.h"
 
 #include "Profession/Task/Model/TaskData.h"
 #include "Profession/Task/TaskModule.h"
@@ -240,4 +241,19 @@ void TaskDetailViewController::turnToSource()
             },
             {});
     });
+}
+
+void TaskDetailViewController::editAlert()
+{
+    if (!m_task)
+        return;
+    // The member's own reminder of this task, as the list rows offer it.
+    const QVariant task = taskValue();
+    TaskRowOperations::openScreen(
+        this, QStringLiteral("AlertSettingViewController"),
+        [task](ViewController *s) {
+            s->navigationItem()->setTitle(QStringLiteral("提醒设置"));
+            s->setProperty("task", task);
+        },
+        true);
 }

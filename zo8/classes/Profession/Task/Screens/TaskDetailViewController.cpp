@@ -29,6 +29,7 @@
 #include "ui/Switch.h"
 #include "ui/UIStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -36,6 +37,24 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Keeps a transparent button over the whole of its row, so a tap anywhere on
+// an editable row opens it, not only on its ">" mark.
+class RowCover : public QObject {
+public:
+    RowCover(QWidget *row, QWidget *cover) : QObject(row), m_cover(cover) { row->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && m_cover) {
+            m_cover->setGeometry(static_cast<QWidget *>(watched)->rect());
+            m_cover->raise();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_cover;
+};
 
 const QColor kAccent(0x5E, 0x7F, 0xAC);
 
@@ -549,6 +568,15 @@ void TaskDetailViewController::showInfo()
             if (self)
                 (self->*open)();
         });
+        auto *cover = new Button(row);
+        cover->setObjectName(row->objectName() + QStringLiteral("Cover"));
+        cover->setBackgroundColor(Qt::transparent);
+        cover->setGeometry(row->rect());
+        cover->setAction([self, open] {
+            if (self)
+                (self->*open)();
+        });
+        new RowCover(row, cover);
     };
     editable(add(QStringLiteral("cellTaskName"), QStringLiteral("任务标题"), task.title), &TaskDetailViewController::editTitle);
     editable(add(QStringLiteral("cellDetail"), QStringLiteral("备注"), task.content), &TaskDetailViewController::editRemark);
@@ -594,7 +622,8 @@ void TaskDetailViewController::showInfo()
     if (task.couldEdit())
         editable(visibility, &TaskDetailViewController::editVisibility);
     const auto alert = task.alertSetting();
-    add(QStringLiteral("cellAlert"), QStringLiteral("提醒"), alert ? alert->alertDescription() : QStringLiteral("无提醒"));
+    editable(add(QStringLiteral("cellAlert"), QStringLiteral("提醒"), alert ? alert->alertDescription() : QStringLiteral("无提醒")),
+             &TaskDetailViewController::editAlert);
     {
         // Shows how the task was announced; nothing to change here.
         QWidget *row = add(QStringLiteral("cellSms"), QStringLiteral("短信通知"), QString());

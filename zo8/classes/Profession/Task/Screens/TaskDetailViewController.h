@@ -93,6 +93,7 @@ public:
     void editTitle();
     void editRemark();
     void editVisibility();
+    void editAlert();
     // The time rows' pickers and the links to the task's origin and project
     // (TaskDetailFieldEditors.cpp). The project row opens only what this
     // build can show.
