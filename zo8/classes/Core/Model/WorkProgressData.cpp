@@ -10,7 +10,6 @@
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Utils/QVRTimeUtil.h"
-#include "Profession/Contact/Picker/AtContactTool.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,9 +155,4 @@ std::shared_ptr<ContactData> WorkProgressData::contact() const
 QString WorkProgressData::timeString() const
 {
     return QVRTimeUtil::getTimeStrStyle2(cDate.toLongLong());
-}
-
-QString WorkProgressData::contentValue() const
-{
-    return AtContactTool::shownText(content);
 }

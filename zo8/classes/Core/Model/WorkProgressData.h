@@ -105,9 +105,7 @@ public:
 
     // As a feed post.
     QString filesValue() const override { return files; }
-    // The text as shown: mention tokens read as "@name" (`content` keeps
-    // them for copying back to the server).
-    QString contentValue() const override;
+    QString contentValue() const override { return content; }
     // Entries carry no replies of their own; the task and project entries
     // list their children.
     QList<PelmoShareReplyPtr> replys() const override { return {}; }
