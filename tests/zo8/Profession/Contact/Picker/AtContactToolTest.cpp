@@ -120,6 +120,40 @@ TEST(AtContactToolTest, TextToSend)
     }
 }
 
+TEST(AtContactToolTest, ReceivedTokensReadAsShownText)
+{
+    const struct {
+        const char *name;
+        QString content;
+        QString shown;
+    } cases[] = {
+        {"plain text", "明天见", "明天见"},
+        {"person", "@[王强:wangqiang] 看一下", "@王强 看一下"},
+        {"department", "@[销售部：12]请确认", "@销售部请确认"},
+        {"label", "@[标签：司机：7] 出发", "@司机 出发"},
+        {"e-mail as the number", "@[Gamma:g@example.com] hi", "@Gamma hi"},
+        {"colon in a name", "@[A:B:20518]", "@A:B"},
+        {"several, side by side", "@[李娜:20518]@[王强:wangqiang]和@[销售部：3]", "@李娜@王强和@销售部"},
+        {"not a token: no number", "@[王强] @[王强:] @[销售部：]", "@[王强] @[王强:] @[销售部：]"},
+        {"not a token: department id not a number", "@[销售部：abc]", "@[销售部：abc]"},
+        {"expression and address stay", "[微笑] a@b.com @王强", "[微笑] a@b.com @王强"},
+        {"unclosed", "@[王强:wangqiang", "@[王强:wangqiang"},
+        {"nested bracket", "@[a[@[王强:1]]", "@[a[@王强]"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AtContactTool::shownText(c.content), c.shown) << c.name;
+
+    // What the tool sends reads back as what the sender typed.
+    QTextEdit input;
+    AtContactTool tool;
+    tool.at(somebody("m1", "Alpha", "20518"), &input);
+    tool._addText(&input, tool.addArtDepart(unit(7, "Sales")));
+    tool._addText(&input, tool.addArtLabel(tag(3, "Drivers")));
+    tool._addText(&input, tool.addArtContact(somebody("m3", "Gamma", "", "", "g@example.com")));
+    tool._addText(&input, QStringLiteral("see @[x] [微笑]"));
+    EXPECT_EQ(AtContactTool::shownText(tool.getAtStringWithTextView(&input)), input.toPlainText());
+}
+
 TEST(AtContactToolTest, EditsDropEveryBrokenMentionAtOnce)
 {
     QTextEdit input;

@@ -233,6 +233,46 @@ TEST_F(MsgGroupCellsTest, ChatCellShowsTheNewestMessageAndDropsLateAnswers)
     EXPECT_TRUE(cell.content()->text().isEmpty()) << "no stored message: empty preview";
 }
 
+TEST_F(MsgGroupCellsTest, PreviewsShowMentionTokensAsNames)
+{
+    const QString sent = QStringLiteral("@[王强:wangqiang] 请看@[销售部：3]");
+    const QString shown = QStringLiteral("@王强 请看@销售部");
+    for (quint64 kind : {PelmoMsgGroupData::kTypeTask, PelmoMsgGroupData::kTypeProject}) {
+        auto r = row(kind, QStringLiteral("t1"));
+        r->lastMessage = sent;
+        PelmoMsgGroupTableViewCell cell;
+        sized(&cell)->configuration(r);
+        EXPECT_EQ(cell.content()->text(), shown) << kind;
+    }
+
+    // A chat row previews its newest stored message.
+    auto talk = std::make_shared<TalkData>();
+    talk->friendId = kFriend;
+    talk->talkId = 8;
+    talk->content = sent;
+    ASSERT_TRUE(talk->inserToStorage());
+    auto chat = row(PelmoMsgGroupData::kTypeChat, kFriend);
+    ChatMsgGroupTableViewCell cell;
+    sized(&cell)->configuration(chat);
+    ASSERT_TRUE(waitUntil([&] { return cell.newestApplied(); }, 20000));
+    EXPECT_TRUE(cell.content()->text().contains(shown)) << cell.content()->text().toStdString();
+    EXPECT_FALSE(cell.content()->text().contains(QStringLiteral("@[")));
+
+    // So does a discussion row, from its source's newest entry.
+    auto module = std::make_shared<FakeDiscussModule>();
+    PelmoMainModule::mainModule()->setDiscussModule(module);
+    ConversationDiscussionSource::NewestEntry entry;
+    entry.contentDescription = sent;
+    entry.time = 1700000000000;
+    module->newest.insert(QStringLiteral("d1"), entry);
+    auto r = row(PelmoMsgGroupData::kTypeDiscuss, QStringLiteral("d1"));
+    r->setEntity(std::make_shared<FakeDiscussion>(QStringLiteral("d1"), QStringLiteral("周会")));
+    DiscussMsgGroupTableViewCell discussion;
+    sized(&discussion)->configuration(r);
+    EXPECT_EQ(discussion.content()->text(), shown);
+    EXPECT_EQ(discussion.contentFailed()->text(), shown) << "and when it failed to go";
+}
+
 TEST_F(MsgGroupCellsTest, DiscussionCellsShowTheDiscussionAndItsFailedMessage)
 {
     auto module = std::make_shared<FakeDiscussModule>();

@@ -60,6 +60,9 @@ public:
     // The text to send: every intact mention replaced by its token.
     QString getAtStringWithTextView(QTextEdit *textView) const;
     QString getAtString(const QString &text) const;
+    // The other way, for reading: every token in a received text shown as
+    // "@name" ("@title" for a label); anything that is not a token stays.
+    static QString shownText(const QString &content);
     // The screen forwards every change of its input: mentions whose shown
     // text is no longer intact are forgotten, all of them at once.
     void textViewDidChange(QTextEdit *textView);

@@ -1,5 +1,7 @@
 #include "ProjectProgressData.h"
 
+#include "Profession/Contact/Picker/AtContactTool.h"
+
 #include "Core/Model/Contact/ContactData.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -91,6 +93,11 @@ PelmoImageStruct ProjectProgressData::displayImage() const
 QVariantList ProjectProgressData::displayFiles() const
 {
     return RecordJson::list(files);
+}
+
+QString ProjectProgressData::contentValue() const
+{
+    return AtContactTool::shownText(content);
 }
 
 QString ProjectProgressData::contentDescription() const

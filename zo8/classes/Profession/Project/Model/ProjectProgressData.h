@@ -73,6 +73,9 @@ public:
     // attachment ("[图片]" ...), after its author's name when the contact
     // store knows him; null otherwise.
     QString contentDescription() const;
+    // The text as shown: mention tokens read as "@name" (`content` keeps
+    // them as they were sent).
+    QString contentValue() const override;
     // The title context of a reply (its author and the member answered),
     // made on the first read and kept; invalid for a root.
     QVariant context() const;

@@ -212,7 +212,7 @@ void ProjectProgressRootTableViewCell::didSelectRow(TableView *table, const Inde
         } else if (title == QStringLiteral("回复")) {
             self->replyAction(reply, e, title);
         } else if (title == QStringLiteral("复制") && !reply->content.isEmpty()) {
-            QGuiApplication::clipboard()->setText(reply->content);
+            QGuiApplication::clipboard()->setText(reply->contentValue());
         }
     });
     sheet->show(QVRScreen::keyWindow());

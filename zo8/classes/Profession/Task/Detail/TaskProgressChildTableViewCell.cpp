@@ -30,7 +30,7 @@ bool replyHasPlace(const TaskProgressData &reply)
 
 double replyTextHeight(const TaskProgressData &reply)
 {
-    const auto size = QVRCoreLabelString::calculateSize(reply.content, TaskProgressChildTableViewCell::textFont(),
+    const auto size = QVRCoreLabelString::calculateSize(reply.contentValue(), TaskProgressChildTableViewCell::textFont(),
                                                         TaskProgressChildTableViewCell::textWidth(), 0,
                                                         TitleTwoTextParserHandle::shareHandle(), reply.context());
     return size ? size->height : 0;
@@ -88,7 +88,7 @@ void TaskProgressChildTableViewCell::clearup(const QList<std::shared_ptr<TaskPro
     const QFont font = textFont();
     for (const auto &reply : replies) {
         if (reply)
-            QVRCoreLabelString::clearup(reply->content, font, textWidth(), 0, TitleTwoTextParserHandle::shareHandle(),
+            QVRCoreLabelString::clearup(reply->contentValue(), font, textWidth(), 0, TitleTwoTextParserHandle::shareHandle(),
                                         reply->context());
     }
 }
@@ -107,7 +107,7 @@ void TaskProgressChildTableViewCell::configuration(const std::shared_ptr<TaskPro
         m_placeLabel->setText(place->addrDescription());
     m_content->setTextFont(textFont());
     m_content->setPreferredMaxLayoutWidth(textWidth());
-    m_content->setText(reply->content, reply->context());
+    m_content->setText(reply->contentValue(), reply->context());
     m_textHeight = qCeil(replyTextHeight(*reply));
     m_gridHeight = qCeil(QVRShowImageControl::keptHeightForFileStr(reply->files));
     m_imgControl->setVisible(m_gridHeight > 0);

@@ -1,5 +1,7 @@
 #include "TaskProgressData.h"
 
+#include "Profession/Contact/Picker/AtContactTool.h"
+
 #include "TaskStore.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -83,6 +85,11 @@ bool TaskProgressData::insertChildToDb(const std::shared_ptr<TaskProgressData> &
     }
     reply->setPrimaryKey(QString());
     return store(reply);
+}
+
+QString TaskProgressData::contentValue() const
+{
+    return AtContactTool::shownText(content);
 }
 
 QString TaskProgressData::contentDescription() const

@@ -80,6 +80,9 @@ public:
     // attachment ("[图片]" ...), named after the member replied to when the
     // contact store knows him; null otherwise.
     QString contentDescription() const;
+    // The text as shown: mention tokens read as "@name" (`content` keeps
+    // them as they were sent).
+    QString contentValue() const override;
     // The title context of a reply's row (its author and the member replied
     // to), made on the first read and kept; invalid for a root entry.
     QVariant context() const;
