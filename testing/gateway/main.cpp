@@ -176,6 +176,7 @@ int main(int argc, char **argv)
     notices.install();
     GatewayColleagueCircle colleagueCircle(gateway, messages);
     colleagueCircle.install();
+    colleagueCircle.useOutbox(outbox);
     GatewayFileSystem fileSystem(gateway);
     fileSystem.useMessages(messages);
     fileSystem.setDepartmentLookup([&contacts](const QString &coId) {

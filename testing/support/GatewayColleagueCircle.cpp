@@ -1,5 +1,7 @@
 #include "GatewayColleagueCircle.h"
 
+#include "GatewayOutbox.h"
+
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayWorld.h"
@@ -605,47 +607,7 @@ void GatewayColleagueCircle::install()
         });
     });
     // A post published through the outbox: its uploaded files by "fiIds".
-    m_gateway.on(502, [this, state](const GatewayRequest &r) {
-        QJsonObject event{{"from", r.value("mid")}, {"action", "post"}, {"content", r.value("content")}};
-        const QString clId = r.value("clId");
-        QJsonArray attached;
-        {
-            std::lock_guard lock(state->mutex);
-            if (!clId.isEmpty()) {
-                bool known = false;
-                for (const QJsonObject &category : std::as_const(state->categories))
-                    known = known || circleIdOf(category.value("clId").toString()) == circleIdOf(clId);
-                if (!known)
-                    return circleFailure(QStringLiteral("分类不存在"));
-                event.insert("clId", clId);
-            }
-            const QStringList ids = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
-            if (ids.size() > 9)
-                return circleFailure(QStringLiteral("最多只能上传9个附件"));
-            for (const QString &id : ids) {
-                QJsonObject file = state->uploads.value(id);
-                if (file.value("uploader").toString() != r.value("mid"))
-                    return circleFailure(QStringLiteral("附件不存在"));
-                file.remove("uploader");
-                attached.append(file);
-            }
-        }
-        event.insert("uploaded", attached);
-        for (const char *key : {"addr", "adName"})
-            if (!r.value(QLatin1String(key)).isEmpty())
-                event.insert(QLatin1String(key), r.value(QLatin1String(key)));
-        if (!r.value("pointx").isEmpty()) {
-            event.insert("px", r.value("pointx"));
-            event.insert("py", r.value("pointy"));
-        }
-        if (r.value("type") == QLatin1String("2"))
-            event.insert("linkText", r.value("link"));
-        event.insert("isPublic", r.value("isPub").isEmpty() ? QStringLiteral("1") : r.value("isPub"));
-        QJsonObject answer = act(event);
-        if (answer.value("ret").toInt() == 0)
-            answer.insert("object", post(answer.value("msgId").toString()));
-        return answer;
-    });
+    m_gateway.on(502, [this](const GatewayRequest &r) { return publish(r); });
     // The member's own actions: the same checks and messages as the control's.
     const auto action = [this](const char *name, const char *idKey, const char *field) {
         return [this, name, idKey, field](const GatewayRequest &r) {
@@ -860,4 +822,53 @@ void GatewayColleagueCircle::restoreState(const QJsonObject &saved)
     m_state->nextMsgId = qMax(circleIdOf(saved.value("nextMsgId").toString()), kFirstMsgId);
     m_state->nextReplyId = qMax(circleIdOf(saved.value("nextReplyId").toString()), kFirstReplyId);
     m_state->nextSetId = qMax(circleIdOf(saved.value("nextSetId").toString()), qint64(1));
+}
+
+QJsonObject GatewayColleagueCircle::publish(const GatewayRequest &r)
+{
+    const auto state = m_state;
+    QJsonObject event{{"from", r.value("mid")}, {"action", "post"}, {"content", r.value("content")}};
+    const QString clId = r.value("clId");
+    QJsonArray attached;
+    {
+        std::lock_guard lock(state->mutex);
+        if (!clId.isEmpty()) {
+            bool known = false;
+            for (const QJsonObject &category : std::as_const(state->categories))
+                known = known || circleIdOf(category.value("clId").toString()) == circleIdOf(clId);
+            if (!known)
+                return circleFailure(QStringLiteral("分类不存在"));
+            event.insert("clId", clId);
+        }
+        const QStringList ids = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (ids.size() > 9)
+            return circleFailure(QStringLiteral("最多只能上传9个附件"));
+        for (const QString &id : ids) {
+            QJsonObject file = state->uploads.value(id);
+            if (file.value("uploader").toString() != r.value("mid"))
+                return circleFailure(QStringLiteral("附件不存在"));
+            file.remove("uploader");
+            attached.append(file);
+        }
+    }
+    event.insert("uploaded", attached);
+    for (const char *key : {"addr", "adName"})
+        if (!r.value(QLatin1String(key)).isEmpty())
+            event.insert(QLatin1String(key), r.value(QLatin1String(key)));
+    if (!r.value("pointx").isEmpty()) {
+        event.insert("px", r.value("pointx"));
+        event.insert("py", r.value("pointy"));
+    }
+    if (r.value("type") == QLatin1String("2"))
+        event.insert("linkText", r.value("link"));
+    event.insert("isPublic", r.value("isPub").isEmpty() ? QStringLiteral("1") : r.value("isPub"));
+    QJsonObject answer = act(event);
+    if (answer.value("ret").toInt() == 0)
+        answer.insert("object", post(answer.value("msgId").toString()));
+    return answer;
+}
+
+void GatewayColleagueCircle::useOutbox(GatewayOutbox &outbox)
+{
+    outbox.setAnswer(502, [this](const GatewayRequest &r) { return publish(r); });
 }

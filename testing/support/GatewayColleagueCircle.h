@@ -57,6 +57,8 @@
 
 class FakeGateway;
 class GatewayMessages;
+class GatewayOutbox;
+struct GatewayRequest;
 
 class GatewayColleagueCircle {
 public:
@@ -69,6 +71,9 @@ public:
     ~GatewayColleagueCircle();
 
     void install();
+    // Publishing (502) through the outbox's answers, so that its refuse and
+    // hold modes apply.
+    void useOutbox(GatewayOutbox &outbox);
     // Acts as the control endpoint does.
     QJsonObject act(const QJsonObject &event);
     QJsonObject post(const QString &msgId) const;
@@ -78,6 +83,8 @@ public:
     void restoreState(const QJsonObject &state);
 
 private:
+    QJsonObject publish(const GatewayRequest &r);
+
     struct State;
     FakeGateway &m_gateway;
     std::shared_ptr<State> m_state;

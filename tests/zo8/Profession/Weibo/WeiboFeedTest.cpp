@@ -19,6 +19,14 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/ServiceParam.h"
+#include "Profession/FileTransfer/Model/FileUploadRequest.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+
+#include <QImage>
+#include <atomic>
+
 class WeiboFeedTest : public WeiboTest {
 protected:
     void TearDown() override
@@ -275,4 +283,88 @@ TEST_F(WeiboFeedTest, TheFormsCategoryComesFromTheListInChooseMode)
     EXPECT_EQ(form->type()->name, QStringLiteral("业务笔记"));
     EXPECT_FALSE(form->isPublic());
     EXPECT_EQ(form->selectPlace()->typeButton()->titleForState(Button::Normal), QStringLiteral("业务笔记"));
+}
+
+TEST_F(WeiboFeedTest, DeletingASendingPostWithdrawsItFromTheOutbox)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *feed = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return feed->datas().size() >= 5; }));
+    const auto outbox = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
+    ASSERT_TRUE(outbox);
+    const auto listed = [&](const QString &content) {
+        for (const auto &post : feed->datas())
+            if (post->content == content)
+                return post;
+        return std::shared_ptr<WeiboData>();
+    };
+
+    // Held while its picture uploads, the post is never published; held by
+    // the server, it was taken and so is deleted there (506).
+    for (const bool heldByServer : {false, true}) {
+        SCOPED_TRACE(heldByServer ? "held by the server" : "held in its upload");
+        std::atomic<bool> arrived{false};
+        std::atomic<bool> released{false};
+        const auto hold = [&](FakeGateway::RawHandler real) {
+            return [&, real](const GatewayRequest &r) {
+                arrived = true;
+                gateway.waitFor(20000, [&] { return released.load(); });
+                return real(r);
+            };
+        };
+        const auto realPublish = gateway.rawHandler(502);
+        const auto realUpload = gateway.uploadHandler();
+        if (heldByServer)
+            gateway.onRaw(502, hold(realPublish));
+        else
+            gateway.onUploadRaw(hold(realUpload));
+
+        const QString content = heldByServer ? QStringLiteral("发出后撤回") : QStringLiteral("上传中撤回");
+        auto post = std::make_shared<WeiboData>();
+        post->content = content;
+        post->mid = kMid;
+        post->isPublic = QStringLiteral("1");
+        post->setCoId(kCoId);
+        auto param = ServiceParam::param(502, kCoId);
+        param->put(QStringLiteral("content"), content);
+        param->put(QStringLiteral("isPub"), QStringLiteral("1"));
+        std::shared_ptr<FileUploadRequest> job;
+        if (!heldByServer) {
+            QImage image(32, 32, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            job = std::make_shared<FileUploadRequest>();
+            job->setCoId(kCoId);
+            job->setParam(ServiceParam::param(501, kCoId));
+            job->setFiles({image});
+            job->fileParamName = QStringLiteral("fiIds");
+        }
+        QList<bool> results;
+        outbox->sendMsg(
+            param, post, [](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = 0; }, job,
+            [&](bool ok, const QVRResponsePtr &) { results.append(ok); });
+        ASSERT_TRUE(waitUntil([&] { return arrived.load() && listed(content); }));
+        const QStringList before = circle->postIds();
+
+        feed->shareCellDeleteShare(nullptr, listed(content));
+        EXPECT_FALSE(listed(content));
+        released = true;
+        gateway.notifyWaiters();
+        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+        EXPECT_EQ(results, QList<bool>{false});
+        if (heldByServer) {
+            ASSERT_TRUE(waitUntil([&] { return !gateway.requests(506).isEmpty(); }));
+            ASSERT_TRUE(waitUntil([&] { return circle->postIds() == before; }));
+        } else {
+            EXPECT_TRUE(gateway.requests(502).isEmpty());
+            EXPECT_EQ(circle->postIds(), before);
+        }
+        // Nothing brings the row back: neither the outbox nor the store.
+        ScreenTestHelpers::settle();
+        EXPECT_FALSE(listed(content));
+        feed->loadDataFromDB(QVariant(), nullptr);
+        ScreenTestHelpers::settle();
+        EXPECT_FALSE(listed(content));
+        gateway.onRaw(502, realPublish);
+        gateway.onUploadRaw(realUpload);
+    }
 }

@@ -175,3 +175,53 @@ TEST_F(OutboxTest, RefusalsAndTransportFailures)
         EXPECT_EQ(bool(stored(entry->transportId())), c.rowKept);
     }
 }
+
+TEST_F(OutboxTest, AWithdrawnEntryIsNeverReportedSent)
+{
+    // Withdrawn while its attachments upload: the request never goes out.
+    {
+        TransferPosts posts;
+        Completions done;
+        const auto entry = module->sendMsg(request(), note(), {}, attachments(QStringLiteral("fiUrls"), {picture()}),
+                                           done.block());
+        ASSERT_TRUE(entry);
+        module->cancelMsg(entry->transportId());
+        EXPECT_FALSE(stored(entry->transportId()));
+        EXPECT_FALSE(storedSet(entry->transportId()));
+        ASSERT_TRUE(waitUntil([&] { return !done.results.isEmpty(); }, 30000));
+        for (const auto &record : entry->fileUploadModels())
+            waitUntil([&] { return storedUpload(record->transportId())->transportStatus() >= 2; }, 30000);
+        QTest::qWait(100);
+        EXPECT_EQ(done.results, QList<bool>{false});
+        EXPECT_EQ(publishCount(), 0);
+        // No failed status is announced: a list would show the entry again.
+        EXPECT_EQ(posts.statuses(entry->transportId()), QList<quint64>{1});
+    }
+    // Withdrawn while the server holds the request and then takes it: the
+    // completion still fails and the answer goes to the withdrawer.
+    {
+        outbox.hold(kCode);
+        Completions done;
+        QVRResponsePtr taken;
+        const auto entry = module->sendMsg(request(), note(), {}, nullptr, done.block());
+        ASSERT_TRUE(waitUntil([&] { return outbox.heldCount(kCode) == 1; }, 20000));
+        module->cancelMsg(entry->transportId(), [&](const QVRResponsePtr &answer) { taken = answer; });
+        outbox.release(kCode);
+        ASSERT_TRUE(waitUntil([&] { return !done.results.isEmpty(); }, 20000));
+        EXPECT_EQ(done.results, QList<bool>{false});
+        ASSERT_TRUE(taken);
+        const auto answered = std::dynamic_pointer_cast<OutboxNote>(taken->getSingleObject(&OutboxNote::staticMetaObject));
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->id, outbox.lastServerId());
+        EXPECT_FALSE(stored(entry->transportId()));
+        EXPECT_NE(entry->transportStatus(), 3u);
+    }
+    // An entry that is sent goes on unaffected by another's withdrawal.
+    {
+        Completions done;
+        module->cancelMsg(987654321);
+        module->sendMsg(request(), note(), {}, nullptr, done.block());
+        ASSERT_TRUE(waitUntil([&] { return !done.results.isEmpty(); }, 20000));
+        EXPECT_EQ(done.results, QList<bool>{true});
+    }
+}

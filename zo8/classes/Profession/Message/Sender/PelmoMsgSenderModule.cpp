@@ -113,6 +113,10 @@ bool PelmoMsgSenderModule::sendWithAttachments(const std::shared_ptr<ServicePara
         fileRequest, [weakSelf, param, entry, entity, fileRequest, expected,
                       complete](bool ok, const QList<PelmoFileModelPtr> &files) {
             const auto self = weakSelf.lock();
+            if (self && self->takeCancel(entry->transportId())) {
+                quietFail(entry, nullptr, complete);
+                return;
+            }
             if (!ok || files.size() != expected || !self) {
                 fail(entry, nullptr, complete);
                 return;
@@ -191,14 +195,27 @@ void PelmoMsgSenderModule::_sendMsg(const std::shared_ptr<ServiceParam> &param,
                                     const std::shared_ptr<PelmoMsgSenderModel> &entry,
                                     const std::shared_ptr<BaseData> &entity, Complete complete)
 {
+    if (takeCancel(entry->transportId())) {
+        quietFail(entry, nullptr, complete);
+        return;
+    }
     const auto network = m_network ? m_network() : nullptr;
     if (!network) {
         fail(entry, nullptr, complete);
         return;
     }
+    std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
     network->uploadDataToServer(
         param,
-        [entry, entity, complete](const QVRResponsePtr &response) {
+        [weakSelf, entry, entity, complete](const QVRResponsePtr &response) {
+            Taken taken;
+            if (const auto self = weakSelf.lock(); self && self->takeCancel(entry->transportId(), &taken)) {
+                // Published before the withdrawal reached the network.
+                quietFail(entry, nullptr, complete);
+                if (taken)
+                    taken(response);
+                return;
+            }
             if (complete)
                 complete(true, response);
             const QVRJsonModelPtr server =
@@ -211,7 +228,11 @@ void PelmoMsgSenderModule::_sendMsg(const std::shared_ptr<ServiceParam> &param,
             }
             entry->setTransportStatusWithKVO(3);
         },
-        [entry, complete](const QVRResponsePtr &error) {
+        [weakSelf, entry, complete](const QVRResponsePtr &error) {
+            if (const auto self = weakSelf.lock(); self && self->takeCancel(entry->transportId())) {
+                quietFail(entry, error, complete);
+                return;
+            }
             entry->setTransportStatusWithKVO(2);
             // Refusals no resend can mend; the entry in memory keeps its 2.
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
@@ -229,6 +250,40 @@ void PelmoMsgSenderModule::fail(const std::shared_ptr<PelmoMsgSenderModel> &entr
     entry->setTransportStatusWithKVO(2);
     if (complete)
         onMainThread([complete, error] { complete(false, error); });
+}
+
+void PelmoMsgSenderModule::quietFail(const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                     const QVRResponsePtr &error, const Complete &complete)
+{
+    entry->setTransportStatus(2);
+    if (complete)
+        onMainThread([complete, error] { complete(false, error); });
+}
+
+void PelmoMsgSenderModule::cancelMsg(qint64 transportId, Taken taken)
+{
+    {
+        std::lock_guard lock(m_cancelLock);
+        m_cancelled.insert(transportId, std::move(taken));
+    }
+    if (QVRDBMapper *db = TransferStorage::db()) {
+        const QVRDBWhere where(QStringLiteral("transportId=?"), {QString::number(transportId)});
+        db->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), where);
+        db->deleteWithClass(QVRRecordClass::of<FileUploadRequest>(), where);
+    }
+    Log::info(QStringLiteral("outbox: entry %1 withdrawn").arg(transportId));
+}
+
+bool PelmoMsgSenderModule::takeCancel(qint64 transportId, Taken *taken)
+{
+    std::lock_guard lock(m_cancelLock);
+    const auto found = m_cancelled.find(transportId);
+    if (found == m_cancelled.end())
+        return false;
+    if (taken)
+        *taken = found.value();
+    m_cancelled.erase(found);
+    return true;
 }
 
 void PelmoMsgSenderModule::correctionLaunching()

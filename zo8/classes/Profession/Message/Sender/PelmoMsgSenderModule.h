@@ -15,6 +15,7 @@
 #include "Core/Hub/PelmoMsgSenderModuleProtocol.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -38,6 +39,8 @@ public:
     using Setup = std::function<void(const std::shared_ptr<PelmoMsgSenderModel> &entry)>;
     using UploadsProvider = std::function<std::shared_ptr<PelmoFileUploadModule>()>;
     using NetworkProvider = std::function<std::shared_ptr<QVRNetworkProtocol>()>;
+    // The server's answer for a withdrawn entry the server took anyway.
+    using Taken = std::function<void(const QVRResponsePtr &answer)>;
 
     // The hub's upload and network modules, looked up at each use.
     PelmoMsgSenderModule();
@@ -52,6 +55,13 @@ public:
                                                  Complete complete);
     // Sends a stored entry again; null (no completion) for an unknown id.
     std::shared_ptr<PelmoMsgSenderModel> sendMsgRetry(qint64 transportId, Complete complete);
+
+    // Withdraws one entry the member deleted: its stored row goes, a request
+    // not yet sent is never sent, and the pending attempt's completion
+    // reports failure without a status change (a list would show the entry
+    // again). When the request was already out and the server took it,
+    // taken gets the answer so the feature can delete what was published.
+    void cancelMsg(qint64 transportId, Taken taken = nullptr);
 
     // PelmoMsgSenderModuleProtocol.
     void correctionLaunching() override;
@@ -79,8 +89,15 @@ private:
     static void fail(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QVRResponsePtr &error,
                      const Complete &complete);
 
+    // True (and the entry forgotten) when the entry was withdrawn.
+    bool takeCancel(qint64 transportId, Taken *taken = nullptr);
+    static void quietFail(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QVRResponsePtr &error,
+                          const Complete &complete);
+
     UploadsProvider m_uploads;
     NetworkProvider m_network;
     std::mutex m_autoLock;
     QSet<QString> m_autoResentMembers;
+    std::mutex m_cancelLock;
+    QHash<qint64, Taken> m_cancelled;
 };

@@ -556,34 +556,58 @@ void WeiboViewControlle::_deleteData(const std::shared_ptr<WeiboData> &post)
 void WeiboViewControlle::shareCellDeleteShare(PelmoBaseShareTableViewCell *, const Post &post)
 {
     const auto record = std::dynamic_pointer_cast<WeiboData>(post);
-    const auto net = network();
     if (!record)
         return;
     if (record->local) {
-        // Only in the outbox: its entry goes, and the row with it.
-        if (QVRDBMapper *db = PelmoRecordStore::db())
-            db->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(),
-                                QVRDBWhere(QStringLiteral("userMid=? and coId=? and transportId=? and msgType=?"),
-                                           {me(), company(), qint64(record->relateTransportId), 0}));
+        // Only in the outbox: the entry is withdrawn so a send still under
+        // way never publishes it; one the server took already is deleted there.
+        PelmoMainModule *hub = PelmoMainModule::mainModule();
+        const auto outbox = hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
+        QVRDBMapper *db = PelmoRecordStore::db();
+        const bool mine = db && db->searchSingle<PelmoMsgSenderModel>(
+            QVRDBWhere(QStringLiteral("userMid=? and coId=? and transportId=? and msgType=?"),
+                       {me(), company(), qint64(record->relateTransportId), 0}));
+        if (outbox && mine) {
+            const QString coId = company();
+            outbox->cancelMsg(qint64(record->relateTransportId), [coId](const QVRResponsePtr &answer) {
+                const auto answered = std::dynamic_pointer_cast<WeiboData>(
+                    answer ? answer->getSingleObject(&WeiboData::staticMetaObject) : nullptr);
+                if (!answered || answered->id.isEmpty())
+                    return;
+                auto taken = std::make_shared<WeiboData>();
+                taken->uploadFinish(*answered);
+                deleteOnServer(coId, taken, nullptr);
+            });
+        }
         _deleteData(record);
         return;
     }
+    QPointer<WeiboViewControlle> self(this);
+    deleteOnServer(company(), record, [self, record] {
+        if (self)
+            self->_deleteData(record);
+    });
+}
+
+void WeiboViewControlle::deleteOnServer(const QString &coId, const std::shared_ptr<WeiboData> &post,
+                                        std::function<void()> done)
+{
+    const auto net = network();
     if (!net)
         return;
-    auto param = ServiceParam::param(kDeleteRequest, company());
-    param->put(QStringLiteral("msId"), record->msgId);
-    QPointer<WeiboViewControlle> self(this);
+    auto param = ServiceParam::param(kDeleteRequest, coId);
+    param->put(QStringLiteral("msId"), post->msgId);
     net->baseNetworkTask(
         param,
-        [self, record](const QVRResponsePtr &) {
+        [post, done](const QVRResponsePtr &) {
             // The stored copies go too: they would come back offline.
             if (QVRDBMapper *db = PelmoRecordStore::db())
                 db->deleteWithClass(QVRRecordClass::of<WeiboData>(),
-                                    QVRDBWhere(QStringLiteral("userMid=? and msgId=?"), {me(), record->msgId}));
-            if (self)
-                self->_deleteData(record);
+                                    QVRDBWhere(QStringLiteral("userMid=? and msgId=?"), {me(), post->msgId}));
+            if (done)
+                done();
         },
-        nullptr, this);
+        nullptr, nullptr);
 }
 
 void WeiboViewControlle::shareCellDeleteReply(PelmoBaseShareTableViewCell *, const Reply &reply, const Post &post)

@@ -22,6 +22,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class AtContactTool;
@@ -135,6 +136,9 @@ protected:
     void storePage(const QList<std::shared_ptr<WeiboData>> &page, bool firstPage);
     void _reply(const std::shared_ptr<WeiboData> &post, const std::shared_ptr<WeiboReplyData> &reply);
     void _deleteData(const std::shared_ptr<WeiboData> &post);
+    // 506 for a published post; its stored copies go once the server agrees.
+    static void deleteOnServer(const QString &coId, const std::shared_ptr<WeiboData> &post,
+                               std::function<void()> done);
     QVariantList asRecords(const QList<std::shared_ptr<WeiboData>> &posts) const;
 
     QList<std::shared_ptr<WeiboData>> m_datas;
