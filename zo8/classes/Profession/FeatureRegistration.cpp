@@ -59,6 +59,7 @@ void FeatureRegistration::registerAll()
     ControlScreens::registerScreens();
     FileTransferRegistration::registerWithHub();
     FileTransferScreens::registerScreens();
+    FileSystemRegistration::registerWithHub();
     FileSystemRegistration::registerScreens();
     ContactRegistration::registerWithHub();
     ContactRegistration::registerScreens();

@@ -1,5 +1,6 @@
 #include "FileSystemRegistration.h"
 
+#include "FileSystemMessageHandle.h"
 #include "Model/FileSystemFileData.h"
 #include "Screens/DeletedFileScreens.h"
 #include "Screens/FileAuthMemberListViewController.h"
@@ -9,6 +10,7 @@
 #include "Screens/FileSystemDocumentNameEdit.h"
 #include "Screens/FileSystemViewController.h"
 
+#include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/FileTransfer/Screens/FileScreenSupport.h"
 
@@ -19,6 +21,12 @@ static void initFileSystemImages()
         return true;
     }();
     Q_UNUSED(done)
+}
+
+void FileSystemRegistration::registerWithHub()
+{
+    PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::FileSystem,
+                                                  [] { return std::make_shared<FileSystemMessageHandle>(); });
 }
 
 void FileSystemRegistration::registerScreens()

@@ -1,0 +1,20 @@
+#include "FileSystemMessageHandle.h"
+
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+
+bool FileSystemMessageHandle::handle(const Message &message)
+{
+    if (!message || btypeOf(message) != kAuthType)
+        return false;
+    receiveAuthMsg(message);
+    message->updateType = kRefreshBit;
+    return true;
+}
+
+void FileSystemMessageHandle::receiveAuthMsg(const Message &message)
+{
+    // Whatever the content: the row reads it when shown.
+    message->couldInterMsgCenter = true;
+    message->msgContentFromObject = false;
+    message->msgType = kCategory;
+}
