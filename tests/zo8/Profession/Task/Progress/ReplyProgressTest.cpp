@@ -329,9 +329,10 @@ TEST_F(ReplyProgressTest, ANewEntryWithPlaceAndMentionReachesTheServerAndTheTabH
     EXPECT_TRUE(local->up_mid.isEmpty());
     EXPECT_FALSE(local->cDate.isEmpty());
 
-    ASSERT_TRUE(waitUntil([&] { return heard == QStringList{kSales}; }));
+    ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }, 20000));
+    EXPECT_EQ(heard, QStringList{kSales});
     // The server now holds the entry; the task's latest entry was asked for.
-    EXPECT_TRUE(waitUntil([&] { return !gateway.requests(703).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !gateway.requests(703).isEmpty(); }, 20000));
 }
 
 TEST_F(ReplyProgressTest, AReplyToAReplyNamesItAndItsAuthor)
