@@ -334,6 +334,11 @@ void GatewayAttendRank::install()
                                                .arg(people.value(first.value("mid").toString()))
                                                .arg(date.month())
                                                .arg(date.day()));
+            } else if (!out.contains("warn_content")) {
+                // Nobody clocked in that day: the message still says what it is.
+                const QDate date = QDateTime::fromMSecsSinceEpoch(midnight).date();
+                out.insert("warn_content",
+                           QStringLiteral("%1月%2日打卡排行").arg(date.month()).arg(date.day()));
             }
         } else {
             const QString from = GatewayValues::text(entry.value("from"));
