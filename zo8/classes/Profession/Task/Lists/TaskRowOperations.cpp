@@ -83,10 +83,15 @@ void TaskRowOperations::editAction(const TaskDataPtr &task)
 
 void TaskRowOperations::alertSettingAction(const TaskDataPtr &task)
 {
-    openScreen(m_host.screen, QStringLiteral("AlertSettingViewController"),
+    openAlertSetting(m_host.screen, QVariant::fromValue(QVRJsonModelPtr(task)));
+}
+
+void TaskRowOperations::openAlertSetting(ViewController *from, const QVariant &task)
+{
+    openScreen(from, QStringLiteral("AlertSettingViewController"),
                [task](ViewController *s) {
                    s->navigationItem()->setTitle(QStringLiteral("提醒设置"));
-                   s->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
+                   s->setProperty("task", task);
                },
                true);
 }

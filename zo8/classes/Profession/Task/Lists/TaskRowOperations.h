@@ -51,6 +51,8 @@ public:
     static QStringList moreTitles(const TaskData &task, bool omitRowButtons);
     // Opens a screen by identifier, modally in a navigation stack or pushed;
     // an identifier nobody registered logs a line and opens nothing.
+    // The member's own reminder of one task ("task" a QVRJsonModelPtr).
+    static void openAlertSetting(ViewController *from, const QVariant &task);
     static void openScreen(ViewController *from, const QString &identifier,
                            const std::function<void(ViewController *)> &prepare, bool modal);
 

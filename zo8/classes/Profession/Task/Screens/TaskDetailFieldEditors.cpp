@@ -247,13 +247,5 @@ void TaskDetailViewController::editAlert()
 {
     if (!m_task)
         return;
-    // The member's own reminder of this task, as the list rows offer it.
-    const QVariant task = taskValue();
-    TaskRowOperations::openScreen(
-        this, QStringLiteral("AlertSettingViewController"),
-        [task](ViewController *s) {
-            s->navigationItem()->setTitle(QStringLiteral("提醒设置"));
-            s->setProperty("task", task);
-        },
-        true);
+    TaskRowOperations::openAlertSetting(this, taskValue());
 }
