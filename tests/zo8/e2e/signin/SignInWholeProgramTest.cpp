@@ -13,6 +13,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayAttendRank.h"
 #include "GatewayAttendance.h"
 #include "GatewayMessages.h"
 #include "GatewaySignIn.h"
@@ -35,6 +36,9 @@ TEST(SignInWholeProgram, ARuleMessageStartsReportingAndARankingMessageMakesTheAt
     attendance.install();
     GatewaySignIn signIn(gateway, attendance, messages);
     signIn.install();
+    // The world's praise messages take their text from the ranking.
+    GatewayAttendRank rank(gateway, attendance, messages);
+    rank.install();
     messages.addTimeline(
         {QJsonObject{{"afterSeconds", 1},
                      {"to", "10001"},
@@ -75,8 +79,10 @@ TEST(SignInWholeProgram, ARuleMessageStartsReportingAndARankingMessageMakesTheAt
     };
     ASSERT_TRUE(waitUntil([&] { return attendanceRow() != nullptr; }, 30000));
     EXPECT_EQ(attendanceRow()->title, QStringLiteral("考勤"));
-    // Its preview is the last of several messages (ours, the world's ranking
-    // and praise), whichever the gateway delivers last; not checked here.
+    // Ours, the world's ranking and praise messages arrive in any order; each
+    // of them speaks of the clock-in.
+    EXPECT_TRUE(waitUntil([&] { return attendanceRow()->lastMessage.contains(QStringLiteral("打卡")); }, 5000))
+        << qPrintable(attendanceRow()->lastMessage);
     QTest::qWait(300);
     ScreenTestHelpers::settle();
     E2eLaunch::saveScreenshot(window, QStringLiteral("signin-attendance-row"));
