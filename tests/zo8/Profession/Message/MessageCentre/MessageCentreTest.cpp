@@ -179,6 +179,10 @@ TEST_F(MessageCentreTest, HeightsFollowTheTitleAndTheText)
     auto empty = message(2, QStringLiteral("522"), QString(), {{"msgId", "w1"}});
     EXPECT_DOUBLE_EQ(PelmoMsgWithDetailTableViewCell::calculate(empty), 80.0);
     EXPECT_EQ(PelmoMsgTableViewCell::textWidth(), 247 + QVRScreen::width() - 320);
+
+    // A progress text's mention reads as the name, and is measured so.
+    auto mention = message(4, QStringLiteral("1052"), QStringLiteral("李娜回复：@[王强:wangqiang] 数字没问题"), {});
+    EXPECT_EQ(PelmoMsgTableViewCell::rowText(*mention), QStringLiteral("李娜回复：@王强 数字没问题"));
 }
 
 TEST_F(MessageCentreTest, ClearingAsksThenDeletesEverythingOnce)

@@ -320,6 +320,12 @@ TEST_F(MsgGroupCellsTest, SearchCellsHighlightOnlyWhereTheTextIs)
     cell.configuration(chat);
     EXPECT_FALSE(cell.title()->text().contains(QStringLiteral("1685fe"), Qt::CaseInsensitive)) << "found by preview";
     EXPECT_TRUE(cell.content()->text().contains(QStringLiteral("1685fe"), Qt::CaseInsensitive));
+
+    // A mention in the preview reads as the name, as in the list.
+    chat->lastMessage = QStringLiteral("@[王强:wangqiang] tomorrow");
+    cell.configuration(chat);
+    EXPECT_TRUE(cell.content()->text().contains(QStringLiteral("@王强"))) << cell.content()->text().toStdString();
+    EXPECT_FALSE(cell.content()->text().contains(QStringLiteral("@[")));
 }
 
 TEST_F(MsgGroupCellsTest, ModuleListLoadsSortsAndActsOnSwipes)

@@ -7,6 +7,7 @@
 #include "Image/CacheImageView.h"
 #include "Core/Controls/FileLogo.h"
 #include "Core/Model/File/PelmoFileModel.h"
+#include "Profession/Contact/Picker/AtContactTool.h"
 #include "Profession/Message/Exterior/ExteriorMsgData.h"
 #include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -131,11 +132,12 @@ PelmoMsgTableViewCell::PelmoMsgTableViewCell(QWidget *parent)
 
 QString PelmoMsgTableViewCell::rowText(const PelmoMsgReceivedModel &message)
 {
+    // Progress texts carry mention tokens; the row shows the names.
     const QString alert = message.alert();
     if (!alert.isEmpty())
-        return alert;
+        return AtContactTool::shownText(alert);
     const Shown shown = shownOf(message);
-    return shown.display ? shown.display->displayContent() : QString();
+    return shown.display ? AtContactTool::shownText(shown.display->displayContent()) : QString();
 }
 
 double PelmoMsgTableViewCell::textWidth()

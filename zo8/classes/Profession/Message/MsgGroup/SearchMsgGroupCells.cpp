@@ -1,5 +1,7 @@
 #include "SearchMsgGroupCells.h"
 
+#include "Profession/Contact/Picker/AtContactTool.h"
+
 #include "PelmoMsgGroupCells.h"
 
 #include "Profession/Chat/Model/PelmoIMModel.h"
@@ -38,7 +40,7 @@ void SearchPelmoBaseMsgGroupTableViewCell::configuration(const Model &model)
         return;
     m_unreadView->setBadgeType(model->badgeType());
     m_unreadView->setBadgeValue(model->unReadCountValue());
-    m_content->setAttributedText(ViewUtil::attributeStringWithContent(model->lastMessageValue(), m_keyword));
+    m_content->setAttributedText(ViewUtil::attributeStringWithContent(AtContactTool::shownText(model->lastMessageValue()), m_keyword));
     m_content->show();
     const QString when = model->currentTimeValue();
     m_time->setText(when.isEmpty() ? QString() : QVRTimeUtil::timeString(when.toLongLong()));
