@@ -300,10 +300,8 @@ ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController
         root->replys = replies.value(idValue(root->rpId));
         root->local = root->type == 1;
         root->setCoId(coId);
-        ProjectProgressRootTableViewCell::calculate(*root);
     }
-    for (const Entry &entry : std::as_const(pending))
-        ProjectProgressRootTableViewCell::calculate(*entry);
+    // Heights are laid out when the table asks for them.
     roots += pending;
     sortEntries(roots, true);
     return roots;
