@@ -285,6 +285,13 @@ TEST_F(ReplyProgressTest, EmptyEntriesAndRepliesAreRefusedAndOthersGoOut)
             leave(composer);
         }
     }
+    // Every send has ended before the next test counts requests.
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto &record : outboxRecords())
+            if (record->transportStatus() < 2)
+                return false;
+        return true;
+    }, 20000));
 }
 
 TEST_F(ReplyProgressTest, ANewEntryWithPlaceAndMentionReachesTheServerAndTheTabHears)
@@ -327,6 +334,7 @@ TEST_F(ReplyProgressTest, ANewEntryWithPlaceAndMentionReachesTheServerAndTheTabH
     EXPECT_EQ(local->px, QStringLiteral("39.9"));
     EXPECT_EQ(local->adName, QStringLiteral("国贸大厦"));
     EXPECT_TRUE(local->up_mid.isEmpty());
+    EXPECT_TRUE(local->root) << "the tab lists it as a pending entry";
     EXPECT_FALSE(local->cDate.isEmpty());
 
     ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }, 20000));
@@ -346,7 +354,9 @@ TEST_F(ReplyProgressTest, AReplyToAReplyNamesItAndItsAuthor)
     ASSERT_FALSE(replyId.isEmpty());
 
     // Opened from the tab, the composer has no task of its own in this case.
-    auto *composer = open(nullptr, entry(replyId, "10002"));
+    auto answered = entry(replyId, "10002");
+    answered->prId = rootId;
+    auto *composer = open(nullptr, answered);
     composer->textView()->setPlainText(QStringLiteral("谢谢"));
     composer->publicAction();
     ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }));
@@ -354,6 +364,9 @@ TEST_F(ReplyProgressTest, AReplyToAReplyNamesItAndItsAuthor)
     EXPECT_EQ(published().first().value("tkId"), kSales);
     const auto local = localEntryOf(outboxRecords().first());
     EXPECT_EQ(local->up_mid, QStringLiteral("10002"));
+    // Pending, it hangs under the root of the reply it answers.
+    EXPECT_FALSE(local->root);
+    EXPECT_EQ(local->prId, rootId);
     // Sent, the server lists it under the root, naming the reply's author.
     ASSERT_TRUE(waitUntil([&] { return outboxRecords().first()->transportStatus() == 3u; }));
     const QJsonArray replies = tasksGateway->progressOf(kSales).last().value("childReplys").toArray();

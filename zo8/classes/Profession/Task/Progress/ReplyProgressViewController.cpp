@@ -153,6 +153,11 @@ void ReplyProgressViewController::publicAction()
     entry->tkId = m_tkData ? m_tkData->tkId : m_progressData->tkId;
     if (!m_tkData)
         entry->up_mid = m_progressData->mid;
+    // The tab lists a pending new entry as a root, and a pending reply under
+    // its root, so both must say where they belong.
+    entry->root = !m_progressData;
+    if (m_progressData)
+        entry->prId = m_progressData->root ? m_progressData->rpId : m_progressData->prId;
     entry->mid = me;
     entry->setUserMid(me);
     entry->setCoId(coId);
