@@ -26,6 +26,8 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include <QtMath>
+
 class ProjectProgressTabTest : public ProjectTest {
 protected:
     using Entry = ProjectDetailProgressViewController::Entry;
@@ -273,4 +275,30 @@ TEST(ProjectProgressRows, MentionTokensReadAsNames)
     plain->mid = reply->mid;
     EXPECT_FLOAT_EQ(ProjectProgressChildTableViewCell::calculate(*reply),
                     ProjectProgressChildTableViewCell::calculate(*plain));
+}
+
+TEST_F(ProjectProgressTabTest, RowsAreAsTallAsTheirEntryAndItsReplies)
+{
+    auto *tab = openTab();
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && tab->progressDatas()->size() == 3 && served(1); }));
+    const Entries entries = *tab->progressDatas();
+    const int section = 1;  // the banner is section 0
+    for (int row = 0; row < entries.size(); ++row) {
+        const Entry &e = entries.at(row);
+        SCOPED_TRACE(e->content.toStdString());
+        EXPECT_EQ(tab->heightForRow(tab->tableView(), IndexPath{section, row}),
+                  qCeil(ProjectProgressRootTableViewCell::calculate(*e)));
+    }
+    // Replies add a gap above the block, a gap inside it and each reply's own height.
+    const Entry withReplies = entries.last();
+    const Entries replies = withReplies->replys.value_or(Entries());
+    ASSERT_EQ(replies.size(), 2);
+    auto alone = std::make_shared<ProjectProgressData>(*withReplies);
+    alone->replys = Entries();
+    float block = 0;
+    for (const Entry &r : replies)
+        block += ProjectProgressChildTableViewCell::calculate(*r);
+    EXPECT_FLOAT_EQ(ProjectProgressRootTableViewCell::calculate(*withReplies),
+                    ProjectProgressRootTableViewCell::calculate(*alone) + 7 + 7 + block);
+    EXPECT_GT(block, 0);
 }
