@@ -130,3 +130,59 @@ TEST_F(FileSystemTest, RestoringFromTheDeletedFilesReloadsOpenBrowsers)
     ASSERT_TRUE(waitFor([&] { return gateway.requests(1115).size() > lists; }));
     ASSERT_TRUE(waitFor([&] { return rowOf(screen, QStringLiteral("plan.pdf")) >= 0; }));
 }
+
+TEST_F(FileSystemTest, ForwardingPlacesTheFileInTheFolderShownAndGoesBackToTheFirstScreen)
+{
+    colleagueRecord(3);
+    struct Case {
+        const char *name;
+        QString relayType;
+        bool address;  // a server address rather than a file on the device
+    } cases[] = {
+        {"a file shared in from another program", QStringLiteral("2"), false},
+        {"a file the client already has, by address", QStringLiteral("1"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway.clearRequests();
+        auto *root = qobject_cast<FileSystemViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(FileSystemViewController::kIdentifier));
+        root->setProperty("relayType", c.relayType);
+        const QString address = QStringLiteral("zo/docs/plan.pdf");
+        root->setProperty("sendFilePath",
+                          c.address ? address : documentCopy(QStringLiteral("notes.txt"), QStringLiteral("转入.txt")));
+        UIViewControllerPelmo::setCoId(root, kCoId);
+        NavigationController *navigation = host(root);
+        ASSERT_TRUE(shown(1));
+        EXPECT_EQ(root->rightButtonNames(), QStringList{"完成"});
+        root->didSelectRow(root->tableView(), {0, rowOf(root, QStringLiteral("项目资料"))});
+        auto *folder = shown(2);
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(folder->relayType(), c.relayType) << "the mode goes with every folder entered";
+
+        // "取消" leaves everything as it was.
+        folder->achieveAction();
+        ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
+        EXPECT_EQ(topScreen(), folder);
+        EXPECT_TRUE(gateway.requests(1111).isEmpty());
+
+        folder->achieveAction();
+        ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+        ASSERT_TRUE(waitFor([&] { return !gateway.requests(1111).isEmpty(); }, 20000));
+        const GatewayRequest filed = gateway.requests(1111).first();
+        EXPECT_EQ(filed.value("classifyId"), fileSystem->idOf(QStringLiteral("项目资料")));
+        EXPECT_EQ(filed.value("documentType"), QStringLiteral("2"));
+        if (c.address) {
+            EXPECT_EQ(filed.value("fiUrls"), address);
+            EXPECT_TRUE(gateway.requests(1110).isEmpty()) << "nothing is uploaded";
+        } else {
+            EXPECT_EQ(gateway.requests(1110).size(), 1);
+        }
+        // Success only once the server has it, then back at the first screen.
+        ASSERT_TRUE(waitFor([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("已发送"); },
+                            20000));
+        ASSERT_TRUE(waitFor([&] { return navigation->viewControllers().size() == 1; }));
+        window.reset();
+        ScreenTestHelpers::settle();
+    }
+}

@@ -15,6 +15,11 @@
 #include "component/control/media/QVRVedioSelectTools.h"
 #include "component/control/media/SelectSourceTools.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Screens/PelmoViewControllerUpdateNotification.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "foundation/Dispatch.h"
+#include "foundation/NotificationCenter.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -42,6 +47,7 @@
 #include "ui/UIStyle.h"
 #include "ui/Window.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -754,18 +760,8 @@ void FileSystemViewController::addFile(const QVariant &picked)
         if (self)
             self->update();
     });
-    // A path or address is one file, the pictures of a pick one item each;
-    // anything else is read as the list reads a pick.
     bool videoFailed = false;
-    QVariantList items;
-    if (picked.typeId() == QMetaType::QString) {
-        items = {picked};
-    } else if (picked.metaType() == QMetaType::fromType<QList<QVRImageSelectResultPtr>>()) {
-        for (const auto &picture : picked.value<QList<QVRImageSelectResultPtr>>())
-            items.append(QVariant::fromValue(picture));
-    } else {
-        items = FileUpLoadViewController::pickedItems(picked, &videoFailed);
-    }
+    const QVariantList items = uploadItems(picked, &videoFailed);
     QPointer<FileUpLoadViewController> guard(list);
     presentViewController(new BaseNavViewController(list), true, [guard, items] {
         if (guard && !items.isEmpty())
@@ -849,4 +845,112 @@ void FileSystemViewController::folderCreated(const QString &name, const QVariant
     tableView()->reloadData();
 }
 
-void FileSystemViewController::achieveAction() {}
+QVariantList FileSystemViewController::uploadItems(const QVariant &picked, bool *videoFailed)
+{
+    // A path or address is one file, the pictures of a pick one item each;
+    // anything else is read as the list reads a pick.
+    QVariantList items;
+    if (picked.typeId() == QMetaType::QString) {
+        items = {picked};
+    } else if (picked.metaType() == QMetaType::fromType<QList<QVRImageSelectResultPtr>>()) {
+        for (const auto &picture : picked.value<QList<QVRImageSelectResultPtr>>())
+            items.append(QVariant::fromValue(picture));
+    } else {
+        items = FileUpLoadViewController::pickedItems(picked, videoFailed);
+    }
+    return items;
+}
+
+void FileSystemViewController::achieveAction()
+{
+    QPointer<FileSystemViewController> self(this);
+    auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("确定转发到此处吗？"), QStringLiteral("取消"),
+                                {QStringLiteral("确定")}, [self](int, const QString &title) {
+                                    if (self && title == QStringLiteral("确定"))
+                                        self->forwardHere();
+                                });
+    alert->show(this);
+}
+
+void FileSystemViewController::forwardHere()
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto outbox = hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
+    if (!outbox)
+        return;
+    QPointer<FileSystemViewController> self(this);
+    if (m_relayType == QLatin1String("1") && m_sendFilePath.typeId() == QMetaType::QString) {
+        // An address the server already has: filed here without an upload.
+        auto param = fessionForUploadFileController(nullptr);
+        param->put(QStringLiteral("fiUrls"), m_sendFilePath.toString());
+        outbox->sendMsg(
+            param, nullptr, [](const std::shared_ptr<PelmoMsgSenderModel> &record) { record->msgType = 0; }, nullptr,
+            [self](bool success, const QVRResponsePtr &result) {
+                dispatchMainAsync([self, success, result] {
+                    if (success) {
+                        if (Window *window = Window::keyWindow())
+                            ProgressHUD::showToast(window, QStringLiteral("已发送"));
+                        if (self)
+                            self->returnToFirstScreen();
+                    } else if (self) {
+                        self->toast(failureText(result));
+                    }
+                });
+            });
+        return;
+    }
+    bool videoFailed = false;
+    const QVariantList items = uploadItems(m_sendFilePath, &videoFailed);
+    if (items.isEmpty()) {
+        toast(QStringLiteral("没有可转发的文件"));
+        return;
+    }
+    // A list that is never shown queues the sends; they outlive this screen
+    // in the outbox, and "已发送" waits for the outbox to file them.
+    FileUpLoadViewController list;
+    list.type = kUploadListType;
+    list.setDelegate(this);
+    list.uploadFiles(items);
+    QSet<qint64> pending;
+    for (const auto &record : list.uploadFiles())
+        if (record)
+            pending.insert(record->transportId());
+    if (pending.isEmpty())
+        return;
+    auto token = std::make_shared<NotificationCenter::Token>(0);
+    auto left = std::make_shared<QSet<qint64>>(pending);
+    *token = NotificationCenter::defaultCenter().addObserver(
+        PelmoViewControllerUpdate::transportStatusNotificationName(), [token, left](const Notification &note) {
+            const auto record =
+                std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(note.object));
+            if (!record || !left->contains(record->transportId()))
+                return;
+            const quint64 status = record->transportStatus();
+            if (status != 2 && status != 3)
+                return;
+            left->remove(record->transportId());
+            Window *window = Window::keyWindow();
+            if (status == 2) {
+                // A failed send stays in the upload list, where it can be sent again.
+                NotificationCenter::defaultCenter().removeObserver(*token);
+                if (window)
+                    ProgressHUD::showToast(window, QStringLiteral("转发失败，可在文件管理中重新上传"));
+            } else if (left->isEmpty()) {
+                NotificationCenter::defaultCenter().removeObserver(*token);
+                if (window)
+                    ProgressHUD::showToast(window, QStringLiteral("已发送"));
+            }
+        });
+    returnToFirstScreen();
+}
+
+void FileSystemViewController::returnToFirstScreen()
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation || navigation->viewControllers().value(0) == this)
+        return;
+    ViewController *first = navigation->viewControllers().value(0);
+    navigation->popToRootViewController(true);
+    if (first)
+        UIViewControllerPelmo::backAction(first);
+}

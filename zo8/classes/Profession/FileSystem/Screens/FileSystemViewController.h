@@ -137,7 +137,10 @@ public:
     void folderCreated(const QString &name, const QVariant &object);
     std::shared_ptr<ServiceParam> fileUploadParamForUploadFileController(FileUpLoadViewController *list) override;
     std::shared_ptr<ServiceParam> fessionForUploadFileController(FileUpLoadViewController *list) override;
+    // "完成" of the forwarding mode: asks, then places the forwarded file in
+    // the folder shown.
     void achieveAction();
+    void forwardHere();
 
 protected:
     void viewDidLoad() override;
@@ -146,6 +149,11 @@ private:
     void setUpButtons();
     void showPageOne(const QList<std::shared_ptr<FileSystemFileData>> &page, bool ok);
     void toast(const QString &text);
+    // What the upload list takes of a pick or a forwarded file.
+    static QVariantList uploadItems(const QVariant &picked, bool *videoFailed);
+    // Back to the first screen of the stack, which then leaves as its back
+    // button would; nothing when this is the first screen.
+    void returnToFirstScreen();
     // Sends an operation for the browser's company (none for own files);
     // `done` runs on success, a failure toasts.
     void operate(qint64 code, const QString &company, const QVariantMap &fields, std::function<void()> done);
