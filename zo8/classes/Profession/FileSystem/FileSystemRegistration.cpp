@@ -1,5 +1,7 @@
 #include "FileSystemRegistration.h"
 
+#include "Choosers/RemoteFileSelectViewController.h"
+#include "Choosers/SelectSingleFileTool.h"
 #include "FileSystemMessageHandle.h"
 #include "Model/FileSystemFileData.h"
 #include "Screens/DeletedFileScreens.h"
@@ -40,6 +42,10 @@ void FileSystemRegistration::registerScreens()
     ControllerManager::registerScreen<FileAuthMemberListViewController>(FileAuthMemberListViewController::kIdentifier);
     ControllerManager::registerScreen<FileManagersViewController>(FileManagersViewController::kIdentifier);
     ControllerManager::registerScreen<FileEditHistoryViewController>(FileEditHistoryViewController::kIdentifier);
+    ControllerManager::registerScreen<RemoteFileSelectViewController>(RemoteFileSelectViewController::kIdentifier);
+    ControllerManager::registerScreen<FileSelectRootViewController>(FileSelectRootViewController::kIdentifier);
+    // "文件" of the source sheets now offers the server's files beside the device's.
+    SelectSingleFileTool::install();
     FileScreenSupport::setFileSystemRecogniser(
         [](const PelmoFileModel &file) -> std::optional<FileScreenSupport::FileSystemRights> {
             const auto *entry = dynamic_cast<const FileSystemFileData *>(&file);

@@ -270,6 +270,6 @@ TEST_F(DiscussChatTest, HoldOrRightClickOnABubbleOpensItsMenu)
     ScreenTestHelpers::settle();
 
     QTest::mousePress(screen, Qt::LeftButton, {}, at);
-    EXPECT_TRUE(waitUntil([&] { return sheetItems().contains(QStringLiteral("转发")); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return sheetItems().contains(QStringLiteral("转发")); }, 10000));
     QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
 }

@@ -1,5 +1,7 @@
 #include "FileSystemLists.h"
 
+#include "Core/Network/PelmoResponseModel.h"
+
 #include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
 #include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileSystem/Model/FileSystemFileData.h"
@@ -35,6 +37,12 @@ TableViewCell *row(TableView *table, const std::shared_ptr<FileSystemFileData> &
     // An entry of another kind has no form of its own: it shows as a file row.
     cell->configuration(entry, last, 0, ownerType);
     return cell;
+}
+
+QString failureText(const std::shared_ptr<QVRNetworkResponseParserProtocol> &error)
+{
+    const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+    return answer ? answer->msg : QString();
 }
 
 QString company(const ViewController *screen)

@@ -15,7 +15,7 @@ class QVRRefreshControlProtocol;
 class TableView;
 class TableViewCell;
 class ViewController;
-struct QVRResponse;
+class QVRNetworkResponseParserProtocol;
 
 namespace FileSystemLists {
 
@@ -23,6 +23,8 @@ namespace FileSystemLists {
 // the list; `host` is the rows' delegate and edit delegate.
 TableViewCell *row(TableView *table, const std::shared_ptr<FileSystemFileData> &entry, bool last, qint64 ownerType,
                    bool deleted, QObject *host);
+// The answer's message; empty when it has none.
+QString failureText(const std::shared_ptr<QVRNetworkResponseParserProtocol> &error);
 // The company set on the screen, else the member's current one.
 QString company(const ViewController *screen);
 // Pull-down loads page 1, load-more `currentPage + 1`; the control

@@ -50,15 +50,7 @@
 #include <QSet>
 #include <algorithm>
 
-namespace {
-
-QString failureText(const QVRResponsePtr &error)
-{
-    const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
-    return answer ? answer->msg : QString();
-}
-
-}  // namespace
+using FileSystemLists::failureText;
 
 FileSystemViewController::FileSystemViewController(QWidget *parent) : QVRRefreshBaseViewController(parent)
 {
@@ -734,13 +726,16 @@ void FileSystemViewController::addChosen(const QString &title)
     if (!tool)
         return;
     QPointer<FileSystemViewController> self(this);
-    tool->operate(
-        this,
-        [fullSize](QVariantMap &options) {
+    // The file chooser takes no options here: its limit is then nine.
+    QVRViewControllerToolProtocol::InitCallback options;
+    if (title != QStringLiteral("文件"))
+        options = [fullSize](QVariantMap &dictionary) {
             if (fullSize)
                 QVRBaseSelectImageToolMutableDictionary::setSelectImageOption(
-                    options, QVRBaseSelectImageToolMutableDictionary::FullResolution);
-        },
+                    dictionary, QVRBaseSelectImageToolMutableDictionary::FullResolution);
+        };
+    tool->operate(
+        this, options,
         [self](const QVariant &picked) {
             if (self && picked.isValid())
                 self->addFile(picked);
