@@ -782,6 +782,7 @@ TableViewCell *CRMClientNewOrEditTabelViewController::cellForRow(TableView *tabl
         if (isDetail() && indexPath.row == last - 1) {
             auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("customerFile"));
             cell->textLabel()->setText(QStringLiteral("客户文件"));
+            cell->textLabel()->setStyleSheet(QStringLiteral("color:#333333;font-size:15px;"));
             cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
             return cell;
         }
