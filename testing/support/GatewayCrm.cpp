@@ -356,6 +356,74 @@ QList<QJsonObject> GatewayCrm::deletedClients() const
     return m_state->deleted;
 }
 
+QJsonObject GatewayCrm::saveState() const
+{
+    QMutexLocker guard(&m_state->lock);
+    State &s = *m_state;
+    QJsonArray clients;
+    for (const Client &c : s.clients)
+        clients.append(QJsonObject{{"object", c.object},
+                                   {"followers", QJsonArray::fromStringList(c.followers)},
+                                   {"followerNames", c.followerNames},
+                                   {"linkPhones", c.linkPhones},
+                                   {"created", QString::number(c.created)},
+                                   {"modified", QString::number(c.modified)},
+                                   {"lat", c.lat},
+                                   {"lon", c.lon}});
+    const qint64 now = s.clock.isValid() ? s.clock.elapsed() : 0;
+    QJsonArray timeline;
+    for (const Pending &p : s.timeline)
+        timeline.append(QJsonObject{{"dueMs", QString::number(qMax<qint64>(0, p.dueMs - now))}, {"change", p.change}});
+    QJsonArray deleted, changes;
+    for (const QJsonObject &o : s.deleted)
+        deleted.append(o);
+    for (const QJsonObject &o : s.changes)
+        changes.append(o);
+    return {{"clients", clients},
+            {"timeline", timeline},
+            {"deleted", deleted},
+            {"changes", changes},
+            {"nextCustomerId", QString::number(s.nextCustomerId)},
+            {"nextLinkManId", QString::number(s.nextLinkManId)}};
+}
+
+void GatewayCrm::restoreState(const QJsonObject &state)
+{
+    if (!state.contains("clients"))
+        return;
+    QMutexLocker guard(&m_state->lock);
+    State &s = *m_state;
+    s.clients.clear();
+    for (const QJsonValue &value : state.value("clients").toArray()) {
+        const QJsonObject o = value.toObject();
+        Client c;
+        c.object = o.value("object").toObject();
+        for (const QJsonValue &mid : o.value("followers").toArray())
+            c.followers.append(mid.toString());
+        c.followerNames = o.value("followerNames").toString();
+        c.linkPhones = o.value("linkPhones").toString();
+        c.created = o.value("created").toString().toLongLong();
+        c.modified = o.value("modified").toString().toLongLong();
+        c.lat = o.value("lat").toDouble();
+        c.lon = o.value("lon").toDouble();
+        s.clients.append(c);
+    }
+    // Due times count from this start, as they did from the last one.
+    s.timeline.clear();
+    const qint64 now = s.clock.isValid() ? s.clock.elapsed() : 0;
+    for (const QJsonValue &value : state.value("timeline").toArray())
+        s.timeline.append(Pending{now + value.toObject().value("dueMs").toString().toLongLong(),
+                                  value.toObject().value("change").toObject()});
+    s.deleted.clear();
+    for (const QJsonValue &value : state.value("deleted").toArray())
+        s.deleted.append(value.toObject());
+    s.changes.clear();
+    for (const QJsonValue &value : state.value("changes").toArray())
+        s.changes.append(value.toObject());
+    s.nextCustomerId = qMax(s.nextCustomerId, state.value("nextCustomerId").toString().toLongLong());
+    s.nextLinkManId = qMax(s.nextLinkManId, state.value("nextLinkManId").toString().toLongLong());
+}
+
 QJsonObject GatewayCrm::edit(const QJsonObject &change)
 {
     QMutexLocker guard(&m_state->lock);

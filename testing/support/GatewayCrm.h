@@ -59,6 +59,10 @@ public:
     QJsonObject edit(const QJsonObject &change);
     // The deleted clients, oldest first.
     QList<QJsonObject> deletedClients() const;
+    // What the members changed (clients, contact persons, deletions, the
+    // history and the timeline still to come), for a restart of the gateway.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct State;

@@ -192,4 +192,42 @@ TEST_F(GatewayCrmTest, AFollowerEditReachesTheNextList)
     EXPECT_EQ(crm->edit({{"from", kLi}, {"customerId", id}, {"busiStatus", "8"}}).value("ret").toInt(), -1);
 }
 
+TEST_F(GatewayCrmTest, CreatedAndDeletedClientsOutliveARestart)
+{
+    auto post = [&](const Pairs &extra) {
+        Pairs pairs{{"mCoId", "20001"}, {"mid", kZhang}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kZhang))).json();
+    };
+    const QJsonObject made = post({{"itype", "1500"},
+                                   {"customer", R"({"customerName":"重启客户","busiStatus":"2"})"},
+                                   {"linkMans", R"([{"linkName":"周敏","linkMobile":"13500000001"}])"},
+                                   {"mids", kZhang}});
+    ASSERT_EQ(made.value("ret").toInt(), 0) << made.value("msg").toString().toStdString();
+    const QString id = made.value("object").toObject().value("customerId").toString();
+    const QString gone = rows(list({{"size", "2"}})).value(1).value("customerId").toString();
+    ASSERT_NE(gone, id);
+    ASSERT_EQ(post({{"itype", "1505"}, {"customerId", gone}}).value("ret").toInt(), 0);
+    const QJsonObject kept = crm->saveState();
+
+    // A new start of the gateway: the world's clients, then what was kept.
+    crm = std::make_unique<GatewayCrm>(gateway);
+    crm->install();
+    crm->restoreState(QJsonDocument::fromJson(QJsonDocument(kept).toJson()).object());
+    QStringList ids;
+    for (const QJsonObject &c : crm->clients())
+        ids.append(c.value("customerId").toString());
+    EXPECT_TRUE(ids.contains(id));
+    EXPECT_FALSE(ids.contains(gone));
+    ASSERT_EQ(crm->deletedClients().size(), 1);
+    const QJsonObject detail = post({{"itype", "1502"}, {"customerId", id}});
+    EXPECT_EQ(detail.value("object").toObject().value("customerName").toString(), QStringLiteral("重启客户"));
+    // Ids go on from where they stopped.
+    const QJsonObject next = post({{"itype", "1500"},
+                                   {"customer", R"({"customerName":"又一个客户","busiStatus":"1"})"},
+                                   {"mids", kZhang}});
+    ASSERT_EQ(next.value("ret").toInt(), 0);
+    EXPECT_FALSE(ids.contains(next.value("object").toObject().value("customerId").toString()));
+}
+
 }  // namespace

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 // Text as an input method commits it, one key event per character.
 static void typeText(QWidget *field, const QString &text)
@@ -491,4 +492,78 @@ TEST_F(CRMClientFormTest, OnlyDialableNumbersReachTheDesktop)
             EXPECT_EQ(opened.first().scheme(), QStringLiteral("tel"));
     }
     QVRLinkShowTool::setUrlOpener({});
+}
+
+TEST_F(CRMClientFormTest, RegionPickerTurnedThenCancelledKeepsTheClientsRegion)
+{
+    auto *form = open();
+    form->showAreaPicker();
+    form->selectAddressProvince();
+    ASSERT_EQ(form->client()->areaId, QStringLiteral("1"));
+
+    // Another province turned to, then the cover tapped: nothing changes.
+    form->showAreaPicker();
+    form->pickerDidSelectRow(1, 0);
+    form->handleSingleTapFrom();
+    EXPECT_FALSE(form->coverView()->isVisible());
+    EXPECT_EQ(form->client()->areaName, QStringLiteral("北京市 北京市 东城区"));
+    EXPECT_EQ(form->client()->areaId, QStringLiteral("1"));
+
+    // Confirmed now: the id and the names of the wheels, together.
+    form->showAreaPicker();
+    form->selectAddressProvince();
+    EXPECT_TRUE(form->client()->areaName.startsWith(QStringLiteral("天津市 ")));
+    EXPECT_NE(form->client()->areaId, QStringLiteral("1"));
+    EXPECT_FALSE(form->client()->areaId.isEmpty());
+}
+
+TEST_F(CRMClientFormTest, TheAddressMapButtonShowsOnlyWithTheMapAndTakesAChosenPlace)
+{
+    auto *form = open();
+    TableView *table = form->tableView();
+    auto addressCell = [&] { return static_cast<CRMCreateTableViewCell *>(form->cellForRow(table, IndexPath{0, 2})); };
+    if (!ControllerManager::contains(CRMClientNewOrEditTabelViewController::kMapIdentifier)) {
+        QPushButton *button = addressCell()->trailingButton(false);
+        EXPECT_TRUE(!button || !button->isVisibleTo(addressCell()));
+        ControllerManager::registerScreen(CRMClientNewOrEditTabelViewController::kMapIdentifier, [] {
+            auto *screen = new CRMStandIn();
+            screen->setObjectName(CRMClientNewOrEditTabelViewController::kMapIdentifier);
+            return screen;
+        });
+    }
+    CRMCreateTableViewCell *cell = addressCell();
+    QPushButton *button = cell->trailingButton(false);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isVisibleTo(cell));
+    EXPECT_FALSE(button->property("selected").toBool());
+    form->client()->adName = QStringLiteral("手写地址");
+
+    button->click();
+    auto *map = dynamic_cast<CRMStandIn *>(top());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->objectName(), CRMClientNewOrEditTabelViewController::kMapIdentifier);
+    EXPECT_EQ(map->property("address").value<PelmoAddressModelPtr>(), form->address());
+
+    // No place chosen: everything stays.
+    map->finishActionCallback()(QVariant::fromValue(std::make_shared<PelmoAddressModel>()));
+    EXPECT_TRUE(form->address()->pointx.isEmpty());
+    auto place = std::make_shared<PelmoAddressModel>();
+    place->addr = QStringLiteral("杭州市西湖区文三路");
+    place->adName = QStringLiteral("文三大厦");
+    place->pointx = QStringLiteral("30.28");
+    place->pointy = QStringLiteral("120.13");
+    map->finishActionCallback()(QVariant::fromValue(place));
+    EXPECT_EQ(form->client()->orientationName, QStringLiteral("文三大厦"));
+    EXPECT_EQ(form->client()->adName, QStringLiteral("手写地址"));
+    EXPECT_TRUE(addressCell()->trailingButton(false)->property("selected").toBool());
+    home->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    form->client()->customerName = QStringLiteral("地图客户");
+    form->rightBtnAccomplishAction();
+    ASSERT_TRUE(waitForRequests(1500, 1));
+    const auto request = gateway.lastRequest(1500);
+    EXPECT_EQ(request->value(QStringLiteral("pointx")), QStringLiteral("30.28"));
+    EXPECT_EQ(request->value(QStringLiteral("adName")), QStringLiteral("文三大厦"));
+    EXPECT_EQ(customerOf(*request).value(QStringLiteral("addr")), QStringLiteral("手写地址"));
 }

@@ -70,6 +70,19 @@ CRMCreateTableViewCell::CRMCreateTableViewCell(const QString &reuseIdentifier, Q
     });
 }
 
+QPushButton *CRMCreateTableViewCell::trailingButton(bool make)
+{
+    if (!m_trailing && make) {
+        m_trailing = new QPushButton(contentView());
+        m_trailing->setObjectName(QStringLiteral("trailingButton"));
+        m_trailing->setFlat(true);
+        m_trailing->setFixedSize(44, 44);
+        if (auto *row = qobject_cast<QHBoxLayout *>(contentView()->layout()))
+            row->addWidget(m_trailing);
+    }
+    return m_trailing;
+}
+
 bool CRMCreateTableViewCell::shouldChange(const QString &current, int length, const QString &replacement)
 {
     return replacement.isEmpty() || current.size() - length + replacement.size() <= kMaxLength;

@@ -33,12 +33,16 @@ public:
     QLineEdit *textField() const { return m_textField; }
     // 0: no limit.
     void setMaxLength(int length) { m_maxLength = length; }
+    // The button at the row's right edge (the address row's map), made on
+    // first use; null until then.
+    QPushButton *trailingButton(bool make);
     // Whether `replacement` may replace `length` characters of `current`.
     static bool shouldChange(const QString &current, int length, const QString &replacement);
 
 private:
     QLabel *m_caption;
     QLineEdit *m_textField;
+    QPushButton *m_trailing = nullptr;
     void *m_model = nullptr;
     const QMetaObject *m_meta = nullptr;
     QString m_propertyName;

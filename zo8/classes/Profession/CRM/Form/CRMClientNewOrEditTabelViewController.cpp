@@ -27,6 +27,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/NSStrUtil.h"
@@ -781,6 +782,7 @@ TableViewCell *CRMClientNewOrEditTabelViewController::cellForRow(TableView *tabl
         if (isDetail() && indexPath.row == last - 1) {
             auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("customerFile"));
             cell->textLabel()->setText(QStringLiteral("客户文件"));
+            cell->textLabel()->setStyleSheet(QStringLiteral("color:#333333;font-size:15px;"));
             cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
             return cell;
         }
@@ -820,6 +822,8 @@ TableViewCell *CRMClientNewOrEditTabelViewController::cellForRow(TableView *tabl
         cell->configuration(m_client.get(), &CRMClientData::staticMetaObject, property, caption, picked);
         if (picked)
             cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        if (indexPath.row == 2)
+            bindMapButton(cell);
         return cell;
     }
     if (indexPath.section == 1) {
@@ -881,7 +885,7 @@ void CRMClientNewOrEditTabelViewController::didSelectRow(TableView *tableView, c
         else if (indexPath.row >= 4 && indexPath.row < 4 + itemRowCount())
             showOptionSheet(indexPath.row - 4);
         else if (isDetail() && indexPath.row == last - 1) {
-            if (ViewController *files = CRMClientRequests::make(QStringLiteral("CRMFileViewController"))) {
+            if (ViewController *files = makeOrSay(kFilesIdentifier)) {
                 files->navigationItem()->setTitle(QStringLiteral("客户文件"));
                 files->setProperty("customerId", m_customerId);
                 push(files);
@@ -890,7 +894,7 @@ void CRMClientNewOrEditTabelViewController::didSelectRow(TableView *tableView, c
         return;
     }
     if (indexPath.section == 4) {
-        if (ViewController *history = CRMClientRequests::make(QStringLiteral("CRMHistoryAmendLogViewController"))) {
+        if (ViewController *history = makeOrSay(kHistoryIdentifier)) {
             history->setProperty("customerId", m_customerId);
             push(history);
         }
@@ -987,6 +991,50 @@ void CRMClientNewOrEditTabelViewController::dial(const QString &number)
         return;
     }
     QVRLinkShowTool::openUrl(QUrl(QStringLiteral("tel:") + dialable));
+}
+
+ViewController *CRMClientNewOrEditTabelViewController::makeOrSay(const QString &identifier)
+{
+    ViewController *screen = CRMClientRequests::make(identifier);
+    if (!screen)
+        CRMClientRequests::toast(this, QStringLiteral("该功能暂不可用"));
+    return screen;
+}
+
+void CRMClientNewOrEditTabelViewController::bindMapButton(CRMCreateTableViewCell *cell)
+{
+    // Without the map screen the button is not offered at all.
+    const bool available = ControllerManager::contains(kMapIdentifier);
+    QPushButton *button = cell->trailingButton(available);
+    if (!button)
+        return;
+    button->setVisible(available);
+    const bool placed = m_address && NSStrUtil::notEmptyOrNull(m_address->addrDescription());
+    button->setProperty("selected", placed);
+    button->setText(QStringLiteral("地图"));
+    button->setStyleSheet(QStringLiteral("color:%1;border:none;font-size:14px;")
+                              .arg(placed ? QStringLiteral("#44ADFF") : QStringLiteral("#909095")));
+    QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+    QPointer<CRMClientNewOrEditTabelViewController> self(this);
+    connect(button, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->navigationPlace();
+    });
+}
+
+void CRMClientNewOrEditTabelViewController::navigationPlace()
+{
+    ViewController *map = makeOrSay(kMapIdentifier);
+    if (!map)
+        return;
+    map->setProperty("address", QVariant::fromValue(m_address));
+    QPointer<CRMClientNewOrEditTabelViewController> self(this);
+    if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(map))
+        comm->setFinishActionCallback([self](const QVariant &value) {
+            if (self)
+                self->setAddress(value.value<PelmoAddressModelPtr>());
+        });
+    push(map);
 }
 
 void CRMClientNewOrEditTabelViewController::addLinkmanAction()

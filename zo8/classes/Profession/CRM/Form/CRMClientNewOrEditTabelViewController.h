@@ -19,6 +19,7 @@
 struct AreaObject;
 class CRMClientData;
 class CRMClientInofData;
+class CRMCreateTableViewCell;
 class CRMLinkData;
 class ContactCollectionViewDataSource;
 class ContactData;
@@ -37,6 +38,9 @@ public:
     static constexpr qint64 kOutboxKind = 22;
     static constexpr qint64 kLinkManOutboxKind = 20;
     static constexpr int kMaxLinks = 500;
+    static inline const QString kMapIdentifier = QStringLiteral("CRMNavigationPlaceMapViewController");
+    static inline const QString kFilesIdentifier = QStringLiteral("CRMFileViewController");
+    static inline const QString kHistoryIdentifier = QStringLiteral("CRMHistoryAmendLogViewController");
     using Person = std::shared_ptr<ContactData>;
     using Link = std::shared_ptr<CRMLinkData>;
 
@@ -79,6 +83,8 @@ public:
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
     void tableViewCell(TableViewCell *cell, const QString &operationType, const QVariant &object) override;
     void addLinkmanAction();
+    // The address row's map button: the client's place on the map.
+    void navigationPlace();
     void deleteClient();
     void _addContacts(const QList<Person> &people, NavContactViewController *picker);
     void _deleteContact(const Person &member);
@@ -112,6 +118,10 @@ private:
     QVariantList regionRows(const QString &query, const QVariantList &values);
     void dial(const QString &number);
     void push(ViewController *screen);
+    // A screen of another part of the register, or a clear word that it is
+    // not there yet.
+    ViewController *makeOrSay(const QString &identifier);
+    void bindMapButton(CRMCreateTableViewCell *cell);
     int itemRowCount() const;
 
     QString m_customerId;

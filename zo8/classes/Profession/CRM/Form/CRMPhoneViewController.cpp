@@ -54,7 +54,14 @@ void CRMPhoneTableViewCell::configuration(const std::shared_ptr<LocalPhoneContac
 {
     m_model = entry;
     const QString name = entry ? entry->displayName() : QString();
-    m_phoneName->setText(name);
+    // A person without a name is known by the number (greyed): the row is
+    // not left blank.
+    const QString shown = NSStrUtil::notEmptyOrNull(name) ? name
+                          : entry && NSStrUtil::notEmptyOrNull(entry->mobile) ? entry->mobile
+                          : entry ? entry->email : QString();
+    m_phoneName->setText(shown);
+    m_phoneName->setStyleSheet(NSStrUtil::notEmptyOrNull(name) ? QStringLiteral("font-size:16px;color:#333333;")
+                                                                : QStringLiteral("font-size:16px;color:#909095;"));
     m_phoneImage->setText(name.left(1));
     m_btnSelect->setVisible(ticks);
     m_btnSelect->setChecked(entry && entry->selected);
