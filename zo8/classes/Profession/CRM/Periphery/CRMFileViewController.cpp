@@ -1,7 +1,12 @@
 #include "CRMFileViewController.h"
 
 #include "Profession/CRM/Screens/CRMClientRequests.h"
+#include "Profession/FileTransfer/Screens/FileUpLoadViewController.h"
 #include "Profession/FileTransfer/Screens/FileUpLoadViewControllerDelegate.h"
+
+#include "UIKit/DialogUtil.h"
+#include "UIKit/QVRBaseSelectImageToolMutableDictionary.h"
+#include "component/control/media/SelectSourceTools.h"
 
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/PelmoImage.h"
@@ -44,6 +49,27 @@ void CRMFileViewController::viewDidLoad()
         if (self)
             self->btnRightClick();
     });
+}
+
+void CRMFileViewController::btnRightClick()
+{
+    // This screen holds the tool while its pickers are open.
+    auto tool = std::make_shared<SelectGroupFileTool>();
+    QPointer<CRMFileViewController> self(this);
+    tool->operate(
+        this, [](QVariantMap &options) { QVRBaseSelectImageToolMutableDictionary::setSelectImageOption(options, 1); },
+        [self](const QVariant &result) {
+            if (!self)
+                return;
+            bool videoFailed = false;
+            const QVariantList items = FileUpLoadViewController::pickedItems(result, &videoFailed);
+            if (videoFailed) {
+                DialogUtil::sharedInstance()->showDlgTextOnly(self, QStringLiteral("视频保存失败"));
+                return;
+            }
+            if (!items.isEmpty())
+                self->uploadFiles(items);
+        });
 }
 
 void CRMFileViewController::useOwnRequests()

@@ -33,7 +33,8 @@ public:
     QString belongId() const override { return m_customerId; }
     void setupParam(ServiceParam &param) const override;
 
-    void btnRightClick() { uploadFileAction(); }
+    // The add sheet: camera, video, file, album pictures or video; pictures keep their full size.
+    void btnRightClick();
 
 protected:
     void viewDidLoad() override;
