@@ -18,6 +18,7 @@
 #include "Profession/CRM/Periphery/CRMFileViewController.h"
 #include "Profession/CRM/Periphery/CRMHistoryAmendLogViewController.h"
 #include "Profession/CRM/Periphery/CRMMapOrientationViewController.h"
+#include "Profession/CRM/Periphery/CRMNavigationPlaceMapViewController.h"
 #include "Profession/FileTransfer/Model/WorkFileData.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
@@ -36,10 +37,13 @@
 
 #include "Network/QVRUploadFileModule.h"
 #include "foundation/AppFolders.h"
+#include "ui/ActionSheet.h"
 #include "ui/Label.h"
+#include "ui/MapView.h"
 #include "ui/TableView.h"
 
 #include <QFile>
+#include <QUrlQuery>
 
 // The screen below the deleted clients: counts the reloads it is asked for.
 class CRMListStandIn : public BaseViewController {
@@ -466,4 +470,160 @@ TEST_F(CRMMapOrientationTest, AFailedTimeRequestKeepsListAndTime)
     ScreenTestHelpers::settle();
     EXPECT_TRUE(picker->pois().isEmpty());
     EXPECT_EQ(gateway.requests(1550).size(), 1);
+}
+
+// ---------------------------------------------------------------- client address map
+
+class CRMAddressMapTest : public CRMMapOrientationTest {
+protected:
+    CRMNavigationPlaceMapViewController *openMap(const PelmoAddressModelPtr &address)
+    {
+        return push<CRMNavigationPlaceMapViewController>(CRMNavigationPlaceMapViewController::kIdentifier, [&](auto *s) {
+            if (address)
+                s->setProperty("address", QVariant::fromValue(address));
+            s->setFinishActionCallback([this](const QVariant &value) { places.append(value.value<PelmoAddressModelPtr>()); });
+        });
+    }
+    static PelmoAddressModelPtr clientPlace()
+    {
+        auto place = std::make_shared<PelmoAddressModel>();
+        place->adName = QStringLiteral("文一广场");
+        place->addr = QStringLiteral("杭州市西湖区文一路8号");
+        place->pointx = QStringLiteral("30.274112");
+        place->pointy = QStringLiteral("120.155187");
+        return place;
+    }
+    static int buttonIndex(const ActionSheet *sheet, const QString &title)
+    {
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (sheet->buttonTitleAtIndex(i) == title)
+                return i;
+        return -1;
+    }
+    QList<PelmoAddressModelPtr> places;
+};
+
+TEST_F(CRMAddressMapTest, ShowModeOffersOnlyTheMapApplicationsPresent)
+{
+    auto *map = openMap(clientPlace());
+    ASSERT_TRUE(map);
+    EXPECT_FALSE(map->pickMode());
+    EXPECT_TRUE(map->tableView()->isHidden());
+    EXPECT_EQ(maps->source->starts, 0) << "show mode does not locate";
+    ASSERT_TRUE(map->callout());
+    EXPECT_EQ(map->callout()->findChild<Label *>(QStringLiteral("calloutName"))->text(), QStringLiteral("文一广场"));
+
+    // Neither handler: only "取消".
+    ActionSheet *sheet = map->navAction();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), QStringLiteral("导航到 文一广场 的位置 "));
+    EXPECT_EQ(buttonIndex(sheet, QStringLiteral("百度地图")), -1);
+    EXPECT_EQ(buttonIndex(sheet, QStringLiteral("苹果地图")), -1);
+    sheet->clickButton(buttonIndex(sheet, QStringLiteral("取消")));
+    ScreenTestHelpers::settle();
+
+    // Both present: the walking entry hands the place to the desktop map.
+    maps->opener->schemes = {QStringLiteral("baidumap"), QStringLiteral("geo")};
+    sheet = map->navAction();
+    sheet->clickButton(buttonIndex(sheet, QStringLiteral("苹果地图")));
+    ASSERT_EQ(maps->opener->opened.size(), 1);
+    EXPECT_EQ(maps->opener->opened.first().scheme(), QStringLiteral("geo"));
+    EXPECT_TRUE(maps->opener->opened.first().toString().startsWith(QStringLiteral("geo:30.274112,120.155187")));
+
+    // The directions entry waits for a fix, then hands off from there.
+    sheet = map->navAction();
+    sheet->clickButton(buttonIndex(sheet, QStringLiteral("百度地图")));
+    ASSERT_TRUE(waitFor([&] { return bool(maps->source->onFix); }));
+    maps->fix(kHereLat, kHereLon);
+    maps->search->answerAll();
+    ASSERT_TRUE(waitFor([&] { return maps->opener->opened.size() == 2; }));
+    const QUrl directions = maps->opener->opened.last();
+    EXPECT_EQ(directions.scheme(), QStringLiteral("baidumap"));
+    EXPECT_TRUE(QUrlQuery(directions).queryItemValue(QStringLiteral("destination"), QUrl::FullyDecoded)
+                    .endsWith(QStringLiteral("|name:文一广场")));
+}
+
+TEST_F(CRMAddressMapTest, AHostileNameCannotAddFieldsToTheDirections)
+{
+    auto place = clientPlace();
+    place->adName = QStringLiteral("A&mode=driving&x=1#frag");
+    const QUrl url = CRMNavigationPlaceMapViewController::baiduDirectionUrl(QGeoCoordinate(kHereLat, kHereLon), *place);
+    const QUrlQuery query(url);
+    const auto items = query.queryItems(QUrl::FullyDecoded);
+    ASSERT_EQ(items.size(), 3) << qPrintable(url.toString());
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("mode"), QUrl::FullyDecoded), QStringLiteral("transit"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("destination"), QUrl::FullyDecoded),
+              QStringLiteral("latlng:30.274112,120.155187|name:A&mode=driving&x=1#frag"));
+    EXPECT_TRUE(url.fragment().isEmpty());
+}
+
+TEST_F(CRMAddressMapTest, PickModeListsNearbyPlacesFindsByKeywordAndHandsBackTheChoice)
+{
+    auto *map = openMap(nullptr);
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->pickMode());
+    ASSERT_TRUE(map->searchBar());
+    locate();
+    ASSERT_TRUE(waitFor([&] { return map->pois().size() == 3; }));
+    EXPECT_EQ(map->selectRow(), 0) << "the current position first";
+    EXPECT_EQ(map->labelAccuracy()->text(), QStringLiteral("精确到35米"));
+
+    // Unticking leaves nothing chosen; "确定" then hands back an empty place.
+    map->didSelectRow(map->tableView(), {0, 0});
+    EXPECT_FALSE(map->hasInfo());
+    map->didSelectRow(map->tableView(), {0, 2});
+    EXPECT_EQ(map->selectRow(), 2);
+
+    // A late answer to an earlier keyword is dropped.
+    maps->search->suggest = [](const QString &keyword) {
+        PlaceSuggestionResult r;
+        r.keys = {keyword + QStringLiteral("大厦")};
+        r.cities = {QStringLiteral("上海市")};
+        r.districts = {QStringLiteral("浦东新区")};
+        r.uids = {QStringLiteral("s1")};
+        r.coordinates = {QGeoCoordinate(31.2304, 121.4737)};
+        return r;
+    };
+    map->keywordChanged(QStringLiteral("东"));
+    map->keywordChanged(QStringLiteral("东方"));
+    maps->search->answer(0);
+    EXPECT_TRUE(map->searchDatas().isEmpty());
+    maps->search->answer(0);
+    ASSERT_EQ(map->searchDatas().size(), 1);
+    EXPECT_EQ(map->searchDatas().first().name, QStringLiteral("东方大厦"));
+
+    // A keyword place chosen before its surroundings arrive keeps its own parts.
+    map->didSelectRow(map->resultsTable(), {0, 0});
+    EXPECT_TRUE(map->resultsTable()->isHidden());
+    map->makeSureAction();
+    ASSERT_EQ(places.size(), 1);
+    ASSERT_TRUE(places.first());
+    EXPECT_EQ(places.first()->adName, QStringLiteral("东方大厦"));
+    EXPECT_EQ(places.first()->city, QStringLiteral("上海市"));
+    EXPECT_NE(places.first()->dist, QStringLiteral("西湖区")) << "not the parts of the place located before";
+    EXPECT_EQ(places.first()->pointx, QStringLiteral("31.230400"));
+    EXPECT_EQ(places.first()->pointy, QStringLiteral("121.473700"));
+}
+
+TEST_F(CRMAddressMapTest, ModifyMarksTheClientsPlaceAndBackHandsNothing)
+{
+    auto *map = openMap(clientPlace());
+    map->modifyAction();
+    EXPECT_TRUE(map->pickMode());
+    EXPECT_FALSE(map->tableView()->isHidden());
+    locate();
+    ASSERT_TRUE(waitFor([&] { return map->pois().size() == 3; }));
+    EXPECT_EQ(map->selectRow(), 2) << "the place named like the client's";
+    map->backAction();
+    ASSERT_TRUE(waitFor([&] { return top() != map; }));
+    EXPECT_TRUE(places.isEmpty());
+
+    // Nothing chosen: an empty place comes back.
+    auto *again = openMap(nullptr);
+    locate();
+    ASSERT_TRUE(waitFor([&] { return again->pois().size() == 3; }));
+    again->didSelectRow(again->tableView(), {0, 0});
+    again->makeSureAction();
+    ASSERT_EQ(places.size(), 1);
+    EXPECT_TRUE(places.first()->addrDescription().isEmpty());
 }

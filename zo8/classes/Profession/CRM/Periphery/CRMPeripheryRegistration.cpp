@@ -4,6 +4,7 @@
 #include "CRMFileViewController.h"
 #include "CRMHistoryAmendLogViewController.h"
 #include "CRMMapOrientationViewController.h"
+#include "CRMNavigationPlaceMapViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
 
@@ -13,4 +14,6 @@ void CRMPeripheryRegistration::registerScreens()
     ControllerManager::registerScreen<CRMHistoryAmendLogViewController>(CRMHistoryAmendLogViewController::kIdentifier);
     ControllerManager::registerScreen<CRMFileViewController>(CRMFileViewController::kIdentifier);
     ControllerManager::registerScreen<CRMMapOrientationViewController>(CRMMapOrientationViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMNavigationPlaceMapViewController>(
+        CRMNavigationPlaceMapViewController::kIdentifier);
 }
