@@ -169,9 +169,22 @@ struct GatewayCrm::State {
     QMap<QString, int> roles;                    // member id -> role
     QMap<QString, QSet<QString>> optionValues;   // item key -> option texts
     QList<QJsonObject> deleted;
+    QList<Client> bin;                           // the deleted clients in full, for a restore
+    QMap<QString, QString> names;                // member id -> name
     QList<QJsonObject> changes;                  // one entry per edit, for the history
     qint64 nextCustomerId = 0;
     qint64 nextLinkManId = 9300000001LL;
+
+    // The deleted list names who deleted and when (its "gmtModify").
+    void removeLocked(qsizetype at, const QString &mid, qint64 whenMs)
+    {
+        QJsonObject gone = clients.at(at).object;
+        gone.insert("mName", names.value(mid));
+        gone.insert("gmtModify", QString::number(whenMs));
+        deleted.append(gone);
+        bin.append(clients.at(at));
+        clients.removeAt(at);
+    }
 
     Client *findLocked(const QString &id)
     {
@@ -283,7 +296,8 @@ struct GatewayCrm::State {
         changes.append(QJsonObject{{"customerId", c.object.value("customerId")},
                                    {"mid", r.value("mid")},
                                    {"time", QString::number(now)},
-                                   {"kind", creating ? QStringLiteral("create") : QStringLiteral("edit")}});
+                                   {"kind", creating ? QStringLiteral("create") : QStringLiteral("edit")},
+                                   {"after", c.object}});
         return {};
     }
 
@@ -332,6 +346,8 @@ struct GatewayCrm::State {
             }
             c.modified = QDateTime::currentMSecsSinceEpoch();
             c.object.insert("gmtModify", QString::number(c.modified));
+            changes.append(QJsonObject{{"customerId", id}, {"mid", from}, {"time", QString::number(c.modified)},
+                                       {"kind", QStringLiteral("edit")}, {"after", c.object}});
             return QJsonObject{{"ret", 0}};
         }
         return GatewayValues::failure(QStringLiteral("客户不存在"));
@@ -571,6 +587,7 @@ void GatewayCrm::install()
     s.clock.start();
 
     s.nextCustomerId = kFirstCustomerId + count;
+    s.names = names;
     // Everyone of the company may follow a client, generated colleagues too.
     const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
     for (auto it = people.cbegin(); it != people.cend(); ++it)
@@ -637,8 +654,7 @@ void GatewayCrm::install()
                 continue;
             if (!c.followers.contains(r.value("mid")) && state->roles.value(r.value("mid")) < 3)
                 return GatewayValues::failure(QStringLiteral("只有跟进人可以删除客户"));
-            state->deleted.append(c.object);
-            state->clients.removeAt(i);
+            state->removeLocked(i, r.value("mid"), QDateTime::currentMSecsSinceEpoch());
             return QJsonObject{{"ret", 0}, {"msg", QString()}};
         }
         return GatewayValues::failure(QStringLiteral("客户不存在"));
@@ -682,7 +698,8 @@ void GatewayCrm::install()
         state->changes.append(QJsonObject{{"customerId", c->object.value("customerId")},
                                           {"mid", r.value("mid")},
                                           {"time", QString::number(QDateTime::currentMSecsSinceEpoch())},
-                                          {"kind", adding ? QStringLiteral("addLinkMan") : QStringLiteral("editLinkMan")}});
+                                          {"kind", adding ? QStringLiteral("addLinkMan") : QStringLiteral("editLinkMan")},
+                                          {"after", c->object}});
         return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", person}};
     };
     m_gateway.on(kAddLinkManRequest, [saveLinkMan](const GatewayRequest &r) { return saveLinkMan(r, true); });
@@ -827,4 +844,71 @@ void GatewayCrm::install()
         const QJsonObject answer = edit(GatewayValues::controlBody(r, {}));
         return GatewayResponse::json(answer, answer.value("ret").toInt() == 0 ? 200 : 400);
     });
+}
+
+QList<QJsonObject> GatewayCrm::changes() const
+{
+    QMutexLocker guard(&m_state->lock);
+    return m_state->changes;
+}
+
+QString GatewayCrm::companyId() const
+{
+    QMutexLocker guard(&m_state->lock);
+    return m_state->coId;
+}
+
+int GatewayCrm::roleOf(const QString &mid) const
+{
+    QMutexLocker guard(&m_state->lock);
+    return m_state->roles.value(mid, m_state->members.contains(mid) ? 1 : 0);
+}
+
+QString GatewayCrm::nameOf(const QString &mid) const
+{
+    QMutexLocker guard(&m_state->lock);
+    return m_state->names.value(mid);
+}
+
+bool GatewayCrm::maySee(const QString &mid, const QString &customerId) const
+{
+    QMutexLocker guard(&m_state->lock);
+    const Client *c = m_state->findLocked(customerId);
+    return c && (c->followers.contains(mid) || m_state->roles.value(mid) >= 3);
+}
+
+QJsonObject GatewayCrm::remove(const QString &mid, const QString &customerId, qint64 whenMs)
+{
+    QMutexLocker guard(&m_state->lock);
+    for (qsizetype i = 0; i < m_state->clients.size(); ++i) {
+        if (m_state->clients.at(i).object.value("customerId").toString() == customerId) {
+            m_state->removeLocked(i, mid, whenMs);
+            return QJsonObject{{"ret", 0}};
+        }
+    }
+    return GatewayValues::failure(QStringLiteral("客户不存在"));
+}
+
+QJsonObject GatewayCrm::restore(const QString &mid, const QString &customerId)
+{
+    QMutexLocker guard(&m_state->lock);
+    State &s = *m_state;
+    for (qsizetype i = 0; i < s.bin.size(); ++i) {
+        Client c = s.bin.at(i);
+        if (c.object.value("customerId").toString() != customerId)
+            continue;
+        if (!c.followers.contains(mid) && s.roles.value(mid) < 3)
+            return GatewayValues::failure(QStringLiteral("只有跟进人或管理员可以恢复客户"));
+        c.modified = QDateTime::currentMSecsSinceEpoch();
+        c.object.insert("gmtModify", QString::number(c.modified));
+        s.bin.removeAt(i);
+        for (qsizetype j = 0; j < s.deleted.size(); ++j)
+            if (s.deleted.at(j).value("customerId").toString() == customerId) {
+                s.deleted.removeAt(j);
+                break;
+            }
+        s.clients.append(c);
+        return QJsonObject{{"ret", 0}, {"msg", QString()}};
+    }
+    return GatewayValues::failure(QStringLiteral("客户不存在"));
 }

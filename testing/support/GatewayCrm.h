@@ -63,6 +63,19 @@ public:
     // history and the timeline still to come), for a restart of the gateway.
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
+    // Each save's change entry, oldest first: {"customerId", "mid", "time",
+    // "kind", "after" (the client as saved)}.
+    QList<QJsonObject> changes() const;
+    QString companyId() const;
+    // 0 for someone outside the company.
+    int roleOf(const QString &mid) const;
+    QString nameOf(const QString &mid) const;
+    // A follower of the client, or a role of 3 and up.
+    bool maySee(const QString &mid, const QString &customerId) const;
+    // Deletes as 1505 does, at `whenMs` (the seeded deletions).
+    QJsonObject remove(const QString &mid, const QString &customerId, qint64 whenMs);
+    // A deleted client back in the list: a follower or a role of 3 and up.
+    QJsonObject restore(const QString &mid, const QString &customerId);
 
 private:
     struct State;

@@ -3,6 +3,7 @@
 #include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
 #include "Profession/CRM/Form/CRMLinkMansInfoViewController.h"
 #include "Profession/CRM/Form/CRMPhoneViewController.h"
+#include "Profession/CRM/Periphery/CRMPeripheryRegistration.h"
 #include "Profession/CRM/Screens/CRMBatchTransmitViewController.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/CRM/Screens/CRMSearchViewController.h"
@@ -22,4 +23,5 @@ void CRMRegistration::registerScreens()
         CRMClientNewOrEditTabelViewController::kIdentifier);
     ControllerManager::registerScreen<CRMPhoneViewController>(CRMPhoneViewController::kIdentifier);
     ControllerManager::registerScreen<CRMLinkMansInfoViewController>(CRMLinkMansInfoViewController::kIdentifier);
+    CRMPeripheryRegistration::registerScreens();
 }
