@@ -18,6 +18,7 @@
 #include "GatewayContactMessages.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmVisits.h"
+#include "GatewayCrmRecordEditor.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
@@ -149,6 +150,8 @@ int main(int argc, char **argv)
     crm.install();
     GatewayCrmVisits crmVisits(gateway, crm, messages);
     crmVisits.install();
+    GatewayCrmRecordEditor crmRecordEditor(gateway, crm, crmVisits, messages);
+    crmRecordEditor.install(outbox);
     GatewayStatistics statistics(gateway);
     statistics.install();
     GatewayContactMessages contactMessages(gateway, contacts, messages);
