@@ -5,6 +5,8 @@
 
 #include "CRMRecordEditorFixture.h"
 
+#include "GatewayValues.h"
+
 #include "ui/ActionSheet.h"
 
 using Editor = CRMNewVisitAndFollowRegisterViewController;
@@ -194,6 +196,44 @@ TEST_F(CRMRecordEditorTest, TheFormsChecksStopBeforeAnythingIsSent)
     EXPECT_TRUE(gateway.requests(Editor::kPublish).isEmpty());
     EXPECT_EQ(Editor::timeLine(QString()), QStringLiteral("00-00 00:00"));
     EXPECT_EQ(Editor::timeLine(QStringLiteral("0")), QStringLiteral("00-00 00:00"));
+}
+
+TEST_F(CRMRecordEditorTest, AFixWithoutNearbyPlacesOrServerTimeLeavesThePlaceToBeChosen)
+{
+    struct Case {
+        const char *name;
+        bool places;
+        bool time;
+        const char *toast;
+    };
+    for (const Case &c : {Case{"no nearby place", false, true, ""}, Case{"server time refused", true, false, "时间获取失败!"}}) {
+        SCOPED_TRACE(c.name);
+        maps->search->reverse = [&c](const QGeoCoordinate &at) {
+            return resultAround(at, QStringLiteral("杭州市西湖区文一路8号"),
+                                c.places ? QStringList{QStringLiteral("总部大楼")} : QStringList{});
+        };
+        if (!c.time)
+            gateway.on(Editor::kServerTime, [](const GatewayRequest &) { return GatewayValues::failure(QStringLiteral("busy")); });
+        Editor *screen = open({}, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return maps->source->onFix != nullptr; }, 20000));
+        maps->fix(kHereLat, kHereLon);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !maps->search->pending.isEmpty(); }, 20000));
+        maps->search->answerAll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->placeState() == Editor::PlaceState::Failed; }, 20000));
+        EXPECT_EQ(screen->timePlaceLab()->text(), Editor::kLocateFailed);
+        if (*c.toast)
+            EXPECT_EQ(toast(), QString::fromUtf8(c.toast));
+        choose(screen, client(true));
+        screen->textView()->setText(QStringLiteral("拜访"));
+        screen->achieveAction();
+        ASSERT_NE(ScreenTestHelpers::visibleAlert(), nullptr);
+        ScreenTestHelpers::chooseAlertButton(ScreenTestHelpers::visibleAlert()->buttonTitles().value(0));
+        EXPECT_FALSE(screen->repeat());
+        screen->backAction();
+        ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
+        ASSERT_TRUE(closed());
+    }
+    EXPECT_TRUE(gateway.requests(Editor::kPublish).isEmpty());
 }
 
 TEST_F(CRMRecordEditorTest, AFailedPublishIsSentAgainAsTheSameOutboxEntry)

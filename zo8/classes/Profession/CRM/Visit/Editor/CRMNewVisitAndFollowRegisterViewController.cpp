@@ -207,12 +207,16 @@ void CRMNewVisitAndFollowRegisterViewController::viewDidLoad()
         CRMBaseStoraageKeymodel key(m_draftData->draftId, m_draftData->id);
         key.coId = m_draftData->coId();
         m_addFileSubview->loadFromStorageForKey(&key);
+        m_addFileSubview->reloadData();
         hud->hide();
         initialize(m_draftData);
     }
     if (m_type && !draftOpen) {
         // The place can be chosen only where the place chooser is part of the build.
-        m_editAddLab->setVisible(ControllerManager::contains(kPlacePickerIdentifier));
+        if (!ControllerManager::contains(kPlacePickerIdentifier)) {
+            m_editAddLab->setText(QStringLiteral("暂不可调整"));
+            m_editAddLab->setTextColor(QColor(0xBB, 0xBB, 0xBB));
+        }
         m_pois.clear();
         getLocation();
         m_draftButton->setTitle(QStringLiteral("存为草稿"));

@@ -41,6 +41,7 @@ QWidget *guideBlock(QWidget *parent, const QString &title, const QColor &accent,
     auto *body = new Label(block);
     body->setText(text);
     body->setNumberOfLines(0);
+    body->setWordWrap(true);
     body->setTextFont(UIStyle::font(14));
     body->setTextColor(QColor(0x55, 0x55, 0x55));
     layout->addWidget(head);
@@ -55,6 +56,10 @@ CRMVisitGuidePageViewController::CRMVisitGuidePageViewController(QWidget *parent
 {
     m_scrollView = new ScrollView(this);
     QWidget *content = m_scrollView->contentView();
+    content->setAutoFillBackground(true);
+    QPalette grey = content->palette();
+    grey.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xF4));
+    content->setPalette(grey);
     m_visitBlock = guideBlock(content, QStringLiteral("拜访记录"), QColor(0x04, 0x98, 0xDB),
                               QStringLiteral("上门拜访客户时填写：自动定位拜访地点并记录服务器时间，"
                                              "可拍照留存现场照片。没写完可以先存为草稿，之后再完善。\n"
@@ -84,7 +89,10 @@ void CRMVisitGuidePageViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("拜访记录和沟通记录说明"));
     navigationItem()->setHidesBackButton(true);
-    setStyleSheet(QStringLiteral("background:#EFEFF4;"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xF4));
+    setPalette(palette);
     layoutGuide();
 }
 
@@ -102,9 +110,8 @@ void CRMVisitGuidePageViewController::layoutGuide()
     m_gaps = gapsFor(window() ? window()->height() : h);
     int y = m_gaps.height1;
     for (QWidget *block : {m_visitBlock, m_talkBlock}) {
-        block->setFixedWidth(w - 30);
-        block->adjustSize();
-        block->setGeometry(15, y, w - 30, block->sizeHint().height());
+        const int blockHeight = block->layout()->totalHeightForWidth(w - 30);
+        block->setGeometry(15, y, w - 30, blockHeight);
         y += block->height() + m_gaps.height2;
     }
     y += m_gaps.height3 - m_gaps.height2;
