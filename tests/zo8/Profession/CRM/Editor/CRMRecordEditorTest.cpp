@@ -98,6 +98,11 @@ TEST_F(CRMRecordEditorTest, TheRequestFieldsFollowTheKindStatusAndOfficeAnswerTa
         const QJsonObject c = client(k.office);
         ASSERT_FALSE(c.isEmpty());
         Editor *screen = open([&](Editor *s) { s->setType(k.visit); });
+        // Without a preset client both kinds pick one from the client list.
+        ScreenTestHelpers::tapRow(screen->tableView(), IndexPath{1, 0});
+        ScreenTestHelpers::settle();
+        ASSERT_NE(screen->navigationController()->topViewController(), screen);
+        screen->navigationController()->popViewController(false);
         choose(screen, c, QString::fromLatin1(k.status));
         if (k.clearStatus)
             screen->scheduleName()->setText(QString());

@@ -522,7 +522,8 @@ void CRMNewVisitAndFollowRegisterViewController::didSelectRow(TableView *tableVi
         chooseStatus();
         return;
     }
-    if (!m_type || !m_customerName.isEmpty())
+    // A client handed over by the opener is fixed for this record.
+    if (!m_customerName.isEmpty())
         return;
     m_textView->clearFocus();
     ViewController *list = ControllerManager::instantiateViewControllerWithIdentifier(kClientListIdentifier);
