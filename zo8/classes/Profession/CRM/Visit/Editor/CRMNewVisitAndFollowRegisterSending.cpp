@@ -156,8 +156,10 @@ void CRMNewVisitAndFollowRegisterViewController::depositAndDeleteDraft()
                                         self->close(false);
                                         return;
                                     }
-                                    ProgressHUD::showHUDAddedTo(self);
                                     const auto network = PelmoMainModule::mainModule()->networkModule();
+                                    if (!network)
+                                        return;
+                                    ProgressHUD::showHUDAddedTo(self);
                                     auto param = ServiceParam::param(kDeleteServerDraft, self->company());
                                     param->put(QStringLiteral("msgId"), draft->id);
                                     network->baseNetworkTask(
@@ -202,8 +204,10 @@ void CRMNewVisitAndFollowRegisterViewController::synWeb()
 void CRMNewVisitAndFollowRegisterViewController::askOfficeAddress()
 {
     const auto network = PelmoMainModule::mainModule()->networkModule();
-    if (!network)
+    if (!network) {
+        m_repeat = false;
         return;
+    }
     auto param = ServiceParam::param(kOfficeQuestion, company());
     param->put(QStringLiteral("customerId"), m_customerId);
     QPointer<CRMNewVisitAndFollowRegisterViewController> self(this);
@@ -246,12 +250,11 @@ void CRMNewVisitAndFollowRegisterViewController::sendMsg(const QString &officeFl
     ProgressHUD::showHUDAddedTo(this);
     QPointer<CRMNewVisitAndFollowRegisterViewController> self(this);
     const bool sync = m_syn;
-    auto complete = [self, sync](bool success, const QVRResponsePtr &result) {
+    auto complete = [self](bool success, const QVRResponsePtr &result) {
         if (!self)
             return;
         const auto *answer = dynamic_cast<const PelmoResponseModel *>(result.get());
         self->published(success, answer ? answer->object : QVariant(), success ? QString() : errorText(result));
-        Q_UNUSED(sync)
     };
 
     // A publish that failed goes again as the same outbox entry, never as a second record.
@@ -264,10 +267,11 @@ void CRMNewVisitAndFollowRegisterViewController::sendMsg(const QString &officeFl
     auto param = ServiceParam::param(kPublish, company());
     const QString content = m_textView->text();
     const QString status = m_scheduleName->text();
-    const int statusCode = QStringList{QStringLiteral("潜在"), QStringLiteral("意向"), QStringLiteral("报价"),
-                                       QStringLiteral("成交"), QStringLiteral("暂缓")}
-                               .indexOf(status);
-    const QString statusNumber = statusCode >= 0 ? QString::number(statusCode + 1) : QString();
+    // The status label's text goes out as its code, nothing for another text.
+    QString statusNumber;
+    for (quint64 code = 1; code <= 5 && statusNumber.isEmpty(); ++code)
+        if (!status.isEmpty() && CrmEnum::getCrmBusiStatus(code) == status)
+            statusNumber = QString::number(code);
     const bool withPlace = m_type && m_address;
     if (withPlace) {
         for (const char *name : {"addr", "adName", "prov", "city", "dist", "street", "stNum", "pointx", "pointy"}) {

@@ -39,10 +39,12 @@ namespace {
 constexpr int kSummaryHeight = 127;
 constexpr int kRowHeight = 44;
 
-const QStringList &statusTitles()
+// The business statuses in code order.
+QStringList statusTitles()
 {
-    static const QStringList titles{QStringLiteral("潜在"), QStringLiteral("意向"), QStringLiteral("报价"),
-                                    QStringLiteral("成交"), QStringLiteral("暂缓")};
+    QStringList titles;
+    for (quint64 code = 1; code <= 5; ++code)
+        titles << CrmEnum::getCrmBusiStatus(code);
     return titles;
 }
 
