@@ -19,6 +19,7 @@
 #include "GatewayCrm.h"
 #include "GatewayCrmVisits.h"
 #include "GatewayCrmPeriphery.h"
+#include "GatewayCrmRecordEditor.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayDepartments.h"
@@ -152,6 +153,8 @@ int main(int argc, char **argv)
     crmVisits.install();
     GatewayCrmPeriphery crmPeriphery(gateway, crm, outbox);
     crmPeriphery.install();
+    GatewayCrmRecordEditor crmRecordEditor(gateway, crm, crmVisits, messages);
+    crmRecordEditor.install(outbox);
     GatewayStatistics statistics(gateway);
     statistics.install();
     GatewayContactMessages contactMessages(gateway, contacts, messages);

@@ -255,6 +255,49 @@ QStringList GatewayCrmVisits::recordIds() const
     return out;
 }
 
+QJsonObject GatewayCrmVisits::addRecord(const QString &from, QJsonObject record)
+{
+    const QList<QJsonObject> clients = m_crm.clients();
+    QJsonObject client;
+    for (const QJsonObject &c : clients)
+        if (c.value("customerId").toString() == GatewayValues::text(record.value("customerId")))
+            client = c;
+    State::Outbox out;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (client.isEmpty() || !m_state->names.contains(from)
+            || (!followersOf(client).contains(from) && m_state->roles.value(from) < 3))
+            return {};
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 id = m_state->nextId++;
+        const QString type = record.value("type").toString() == QLatin1String("2") ? QStringLiteral("2")
+                                                                                 : QStringLiteral("1");
+        record.insert("msgId", QString::number(id));
+        record.insert("mid", from);
+        record.insert("coId", m_state->coId);
+        record.insert("customerId", client.value("customerId"));
+        record.insert("customerName", client.value("customerName"));
+        record.insert("type", type);
+        if (record.value("recordDate").toString().isEmpty())
+            record.insert("recordDate", QString::number(now));
+        record.insert("gmtCreate", QString::number(now));
+        record.insert("gmtModify", QString::number(now));
+        record.insert("source", "2");
+        record.insert("praiseList", QJsonArray());
+        record.insert("replyList", QJsonArray());
+        record.insert("replyCnt", "0");
+        m_state->records.insert(id, record);
+        State::tell(out, m_state->concerned(record, clients, from), QStringLiteral("1508"), record,
+                    m_state->nameOf(from)
+                        + (type == QLatin1String("2") ? QStringLiteral("提交了沟通记录：") : QStringLiteral("提交了拜访记录："))
+                        + client.value("customerName").toString(),
+                    m_state->coId);
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    return record;
+}
+
 void GatewayCrmVisits::install()
 {
     const QJsonObject world = m_gateway.world();

@@ -54,6 +54,10 @@ public:
     QJsonObject record(const QString &msgId) const;
     // The record ids, newest first.
     QStringList recordIds() const;
+    // A record a member published (1508): stored under a new id with the
+    // client's name, the writer and times, and queued to the client's
+    // followers. Empty when the client is unknown or the member may not see it.
+    QJsonObject addRecord(const QString &from, QJsonObject record);
 
 private:
     void runScheduled(const QJsonObject &event);

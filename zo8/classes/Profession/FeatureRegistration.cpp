@@ -12,6 +12,7 @@
 #include "Profession/Company/CompanyRegistration.h"
 #include "Profession/CRM/CRMRegistration.h"
 #include "Profession/CRM/Visit/CRMVisitRegistration.h"
+#include "Profession/CRM/Visit/Editor/CRMRecordEditorRegistration.h"
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Department/DepartmentRegistration.h"
 #include "Profession/Discuss/DiscussRegistration.h"
@@ -78,6 +79,7 @@ void FeatureRegistration::registerAll()
     CRMRegistration::registerScreens();
     CRMVisitRegistration::registerWithHub();
     CRMVisitRegistration::registerScreens();
+    CRMRecordEditorRegistration::registerScreens();
     NoticeRegistration::registerWithHub();
     NoticeRegistration::registerScreens();
     WorkCycleRegistration::registerWithHub();

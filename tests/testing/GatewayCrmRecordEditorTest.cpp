@@ -1,0 +1,146 @@
+// What the record editor asks of the fake gateway: the office-address
+// question, publishing a record with its checks, server drafts kept and
+// deleted by their owner only.
+
+#include "EnvelopeBuilder.h"
+#include "FakeGateway.h"
+#include "GatewayCrm.h"
+#include "GatewayCrmRecordEditor.h"
+#include "GatewayCrmVisits.h"
+#include "GatewayMessages.h"
+#include "GatewayOutbox.h"
+#include "HttpProbe.h"
+#include "SourceTree.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+using namespace EnvelopeBuilder;
+
+namespace {
+
+class GatewayCrmRecordEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(gateway.start());
+        messages = std::make_unique<GatewayMessages>(gateway);
+        messages->install();
+        outbox = std::make_unique<GatewayOutbox>(gateway);
+        outbox->install();
+        crm = std::make_unique<GatewayCrm>(gateway);
+        crm->install();
+        visits = std::make_unique<GatewayCrmVisits>(gateway, *crm, *messages);
+        visits->install();
+        editor = std::make_unique<GatewayCrmRecordEditor>(gateway, *crm, *visits, *messages);
+        editor->install(*outbox);
+    }
+    void TearDown() override { gateway.stop(); }
+
+    QJsonObject ask(const QString &itype, const QString &mid, Pairs pairs)
+    {
+        pairs.append({{"itype", itype}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}});
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    }
+    // A client `mid` follows (or not), with or without an office address.
+    QJsonObject client(const QString &mid, bool follows, bool office) const
+    {
+        for (const QJsonObject &c : crm->clients())
+            if (c.value("mids").toString().split(',').contains(mid) == follows
+                && editor->hasOffice(c.value("customerId").toString()) == office)
+                return c;
+        return {};
+    }
+
+    FakeGateway gateway;
+    HttpProbe http;
+    std::unique_ptr<GatewayMessages> messages;
+    std::unique_ptr<GatewayOutbox> outbox;
+    std::unique_ptr<GatewayCrm> crm;
+    std::unique_ptr<GatewayCrmVisits> visits;
+    std::unique_ptr<GatewayCrmRecordEditor> editor;
+};
+
+}  // namespace
+
+TEST_F(GatewayCrmRecordEditorTest, PublishingChecksTheClientSummaryAndFiles)
+{
+    const QString mine = client("10001", true, false).value("customerId").toString();
+    // 10002 is a plain member: he sees the clients he follows only.
+    const QString foreign = client("10002", false, false).value("customerId").toString();
+    ASSERT_FALSE(mine.isEmpty());
+    ASSERT_FALSE(foreign.isEmpty());
+    struct Case {
+        const char *name;
+        Pairs pairs;
+        const char *msg;
+        const char *mid = "10001";
+    };
+    const QList<Case> cases = {
+        {"unknown client", {{"customerId", "1"}, {"content", "x"}, {"type", "1"}}, "客户不存在"},
+        {"empty summary", {{"customerId", mine}, {"content", "  "}, {"type", "1"}}, "请填写记录内容"},
+        {"files not uploaded", {{"customerId", mine}, {"content", "x"}, {"fiIds", "uploads/9/a.jpg"}}, "文件不存在"},
+        {"a client he may not see", {{"customerId", foreign}, {"content", "x"}, {"type", "2"}}, "无权查看该客户", "10002"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject answer = ask("1508", QString::fromLatin1(c.mid), c.pairs);
+        EXPECT_LT(answer.value("ret").toInt(), 0);
+        EXPECT_EQ(answer.value("msg").toString(), QString::fromUtf8(c.msg));
+    }
+    const qsizetype before = visits->recordIds().size();
+    const QJsonObject answer = ask("1508", "10001",
+                                   {{"customerId", mine}, {"content", "上门拜访"}, {"type", "1"}, {"busiStatus", "3"},
+                                    {"adName", "总部大楼"}, {"pointx", "30.27"}, {"pointy", "120.15"},
+                                    {"recordDate", "1700000000000"}, {"locuStatus", "1"}});
+    ASSERT_EQ(answer.value("ret").toInt(), 0) << answer.value("msg").toString().toStdString();
+    ASSERT_EQ(visits->recordIds().size(), before + 1);
+    const QJsonObject stored = visits->record(visits->recordIds().first());
+    EXPECT_EQ(stored.value("mid").toString(), QStringLiteral("10001"));
+    EXPECT_EQ(stored.value("busiStatus").toString(), QStringLiteral("3"));
+    EXPECT_EQ(stored.value("recordDate").toString(), QStringLiteral("1700000000000"));
+    EXPECT_EQ(stored.value("px").toString(), QStringLiteral("30.27"));
+    EXPECT_TRUE(editor->hasOffice(mine));
+    // Now the client has an office: no question.
+    EXPECT_EQ(ask("1524", "10001", {{"customerId", mine}}).value("ret").toInt(), 1);
+    // The other followers were told.
+    for (const QString &follower : client("10001", true, false).value("mids").toString().split(','))
+        if (follower != QLatin1String("10001") && !follower.isEmpty())
+            EXPECT_FALSE(messages->inbox(follower).isEmpty()) << follower.toStdString();
+}
+
+TEST_F(GatewayCrmRecordEditorTest, TheOfficeQuestionAndServerDraftsOfTheirOwner)
+{
+    const QString bare = client("10001", true, false).value("customerId").toString();
+    const QString office = client("10001", true, true).value("customerId").toString();
+    ASSERT_FALSE(office.isEmpty());
+    EXPECT_EQ(ask("1524", "10001", {{"customerId", bare}}).value("ret").toInt(), 0);
+    EXPECT_EQ(ask("1524", "10001", {{"customerId", office}}).value("ret").toInt(), 1);
+    EXPECT_LT(ask("1524", "10001", {{"customerId", "1"}}).value("ret").toInt(), 0);
+
+    // A sync keeps a server draft (no summary needed) and answers its id.
+    const QJsonObject synced = ask("1508", "10001", {{"customerId", bare}, {"type", "1"}, {"msgType", "1"}});
+    ASSERT_EQ(synced.value("ret").toInt(), 0);
+    const QString id = synced.value("object").toObject().value("id").toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(editor->draftIds("10001"), QStringList{id});
+    // Only the owner deletes it.
+    EXPECT_LT(ask("1533", "10002", {{"msgId", id}}).value("ret").toInt(), 0);
+    EXPECT_EQ(ask("1533", "10001", {{"msgId", id}}).value("ret").toInt(), 0);
+    EXPECT_LT(ask("1533", "10001", {{"msgId", id}}).value("ret").toInt(), 0);
+    EXPECT_TRUE(editor->draftIds("10001").isEmpty());
+
+    // Publishing a synced draft removes it; "another device" deletes the newest and tells the owner.
+    const QString first = ask("1508", "10001", {{"customerId", bare}, {"msgType", "1"}}).value("object").toObject().value("id").toString();
+    const QString second = ask("1508", "10001", {{"customerId", bare}, {"msgType", "1"}}).value("object").toObject().value("id").toString();
+    ASSERT_EQ(ask("1508", "10001", {{"customerId", bare}, {"content", "定稿"}, {"msgId", first}}).value("ret").toInt(), 0);
+    EXPECT_EQ(editor->draftIds("10001"), QStringList{second});
+    const qsizetype inbox = messages->inbox("10001").size();
+    EXPECT_EQ(editor->act(QJsonObject{{"action", "deleteDraft"}, {"mid", "10001"}}).value("msgId").toString(), second);
+    EXPECT_EQ(messages->inbox("10001").size(), inbox + 1);
+    EXPECT_TRUE(editor->draftIds("10001").isEmpty());
+}
