@@ -226,8 +226,9 @@ TEST_F(CRMRecordEditorTest, AFixWithoutNearbyPlacesOrServerTimeLeavesThePlaceToB
         maps->search->answerAll();
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen->placeState() == Editor::PlaceState::Failed; }, 20000));
         EXPECT_EQ(screen->timePlaceLab()->text(), Editor::kLocateFailed);
-        if (*c.toast)
+        if (*c.toast) {
             EXPECT_EQ(toast(), QString::fromUtf8(c.toast));
+        }
         choose(screen, client(true));
         screen->textView()->setText(QStringLiteral("拜访"));
         screen->achieveAction();
