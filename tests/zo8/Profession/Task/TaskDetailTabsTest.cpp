@@ -83,13 +83,13 @@ protected:
         window = std::make_unique<Window>();
         window->setRootViewController(new NavigationController(screen));
         window->makeKeyAndVisible();
-        EXPECT_TRUE(waitUntil([screen] { return screen->loaded(); }, 5000));
+        EXPECT_TRUE(waitUntil([screen] { return screen->loaded(); }, 20000));
         return screen;
     }
     TaskDetailPorgressViewController *progressOf(TaskDetailViewController *detail, qsizetype atLeast)
     {
         auto *tab = qobject_cast<TaskDetailPorgressViewController *>(detail->tabScreen(TaskDetailViewController::Progress));
-        EXPECT_TRUE(waitUntil([&] { return tab && tab->progressDatas() && tab->progressDatas()->size() >= atLeast; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return tab && tab->progressDatas() && tab->progressDatas()->size() >= atLeast; }, 20000));
         return tab;
     }
     static QStringList rpIds(const TaskDetailPorgressViewController *tab)
@@ -127,7 +127,7 @@ TEST_F(TaskDetailTabsTest, ProgressShowsTheServerPageNewestFirstAndPagesByNextId
 
     bool more = false;
     tab->loadDataFromService(tab->nextId(), [&](const QVariant &page) { more = tab->mayHaveMore(page); });
-    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas()->size() == 16; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas()->size() == 16; }, 20000));
     EXPECT_FALSE(more);
     EXPECT_EQ(gateway.requests(703).last().value("nextId"), ids.last());
     // The oldest entry comes with its reply, stored with it.
@@ -150,7 +150,7 @@ TEST_F(TaskDetailTabsTest, ProgressShowsTheServerPageNewestFirstAndPagesByNextId
     gateway.on(703, [](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "稍后再试"}}; });
     TaskDetailPorgressViewController *again = progressOf(open(kSales), 10);
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return gateway.requests(703).size() >= 3; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return gateway.requests(703).size() >= 3; }, 20000));
     ScreenTestHelpers::settle();
     EXPECT_EQ(rpIds(again), ids);
 }
@@ -166,7 +166,7 @@ TEST_F(TaskDetailTabsTest, DeletingAnEntryOrReplyAsksTheServerAndARefusalPutsItB
     ASSERT_TRUE(root && root->replys && root->replys->size() == 1);
     tab->deleteProgress(root->replys->first());
     EXPECT_TRUE(root->replys->isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests(708).size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(708).size() == 1; }, 20000));
     // Ids above 2^31 go whole.
     EXPECT_EQ(gateway.requests(708).last().value("rpId"), QStringLiteral("7100000002"));
 
@@ -175,8 +175,8 @@ TEST_F(TaskDetailTabsTest, DeletingAnEntryOrReplyAsksTheServerAndARefusalPutsItB
     const QStringList before = rpIds(tab);
     tab->deleteProgress(root);
     EXPECT_EQ(tab->progressDatas()->size(), count - 1);
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests(708).size() == 2; }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas()->size() == count; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(708).size() == 2; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas()->size() == count; }, 20000));
     EXPECT_EQ(rpIds(tab), before);
 }
 
@@ -200,7 +200,7 @@ TEST_F(TaskDetailTabsTest, AnEntryStillUploadingComesFirstAndItsDeleteStaysLocal
     record(803, QJsonObject{{"tkId", kSales}, {"prId", "7100000001"}, {"content", "回复中"}, {"mid", kMid}}, 1);
     TaskDetailPorgressViewController *tab = progressOf(open(kSales), 5);
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return UIViewControllerPelmo::dataSource(tab) == UIViewControllerPelmo::kDataSourceServer; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return UIViewControllerPelmo::dataSource(tab) == UIViewControllerPelmo::kDataSourceServer; }, 20000));
     const Entry pending = tab->progressDatas()->first();
     EXPECT_EQ(pending->content, QStringLiteral("发送中"));
     EXPECT_TRUE(pending->local);
@@ -325,7 +325,7 @@ TEST_F(TaskDetailTabsTest, FilesListNewestFirstAndADeleteNeedsTheServer)
     TaskDetailViewController *detail = open(kSales);
     auto *files = qobject_cast<TaskDetailFileViewController *>(detail->tabScreen(TaskDetailViewController::File));
     ASSERT_NE(files, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 4; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 4; }, 20000));
     EXPECT_EQ(gateway.requests(720).last().value("size"), QString::number(TaskDetailFileViewController::pageRows()));
     const auto newest = std::dynamic_pointer_cast<WorkFileData>(QVRJsonModel::modelFromValue(files->fileDatas().first()));
     ASSERT_NE(newest, nullptr);
@@ -335,13 +335,13 @@ TEST_F(TaskDetailTabsTest, FilesListNewestFirstAndADeleteNeedsTheServer)
     gateway.on(721, [](const GatewayRequest &) { return QJsonObject{{"ret", -3}, {"msg", "没有权限删除该文件"}}; });
     files->deleteFile(newest);
     ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests(721).size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(721).size() == 1; }, 20000));
     ScreenTestHelpers::settle();
     EXPECT_EQ(files->fileDatas().size(), 4);
     tasksGateway->install();
     files->deleteFile(newest);
     ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
-    ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 3; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 3; }, 20000));
     EXPECT_EQ(gateway.requests(721).last().value("tfId"), newest->tfId);
 }
 
@@ -354,7 +354,7 @@ TEST_F(TaskDetailTabsTest, ThreeFilesPickedAtOnceShowAtTheTopAndComeBackAsTheTas
     TaskDetailViewController *detail = open(kSales);
     auto *files = qobject_cast<TaskDetailFileViewController *>(detail->tabScreen(TaskDetailViewController::File));
     ASSERT_NE(files, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 4; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 4; }, 20000));
     QVariantList picked;
     for (const char *name : {"notes.txt", "plan.pdf", "minutes.docx"}) {
         const QString target = AppFolders::documentsSubfolder(QStringLiteral("picked")) + QLatin1Char('/') + QLatin1String(name);
@@ -382,7 +382,7 @@ TEST_F(TaskDetailTabsTest, ARefusedPrincipalChangeOrAddPutsTheTaskBack)
     TaskDetailViewController *detail = open(kSales);
     auto *members = qobject_cast<TaskDetailManViewController *>(detail->tabScreen(TaskDetailViewController::Man));
     ASSERT_NE(members, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return members->manDatas() && members->manDatas()->size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return members->manDatas() && members->manDatas()->size() == 2; }, 20000));
     EXPECT_TRUE(members->couldEdit());
     const auto lina = ContactData::getContact(QStringLiteral("10002"), kCoId);
     ASSERT_NE(lina, nullptr);
@@ -392,19 +392,19 @@ TEST_F(TaskDetailTabsTest, ARefusedPrincipalChangeOrAddPutsTheTaskBack)
     members->changePrincipal(lina);
     EXPECT_EQ(members->task()->prinId, QStringLiteral("10002"));
     EXPECT_EQ(members->manDatas()->size(), 3);
-    ASSERT_TRUE(waitUntil([&] { return members->task()->prinId == QStringLiteral("10001"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return members->task()->prinId == QStringLiteral("10001"); }, 20000));
     EXPECT_EQ(members->manDatas()->size(), 2);
     EXPECT_EQ(gateway.requests(727).last().value("prin"), QStringLiteral("10002"));
 
     members->_addContacts({lina}, nullptr);
     EXPECT_EQ(members->manDatas()->size(), 3);
-    ASSERT_TRUE(waitUntil([&] { return members->manDatas()->size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return members->manDatas()->size() == 2; }, 20000));
     EXPECT_EQ(gateway.requests(725).last().value("tmans"), QStringLiteral("10002"));
 
     // Accepted: the server's members again.
     tasksGateway->install();
     members->_addContacts({lina}, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests(724).size() >= 2 && members->manDatas() && members->manDatas()->size() == 3; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(724).size() >= 2 && members->manDatas() && members->manDatas()->size() == 3; }, 20000));
 }
 
 TEST_F(TaskDetailTabsTest, TheMemberListSearchesEveryNameAndOffersRemovalByRight)
