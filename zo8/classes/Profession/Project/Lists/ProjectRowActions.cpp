@@ -128,7 +128,7 @@ void ProjectRowActions::deleteAction(const ProjectDataPtr &project, bool ask)
 void ProjectRowActions::sendDelete(const ProjectDataPtr &project)
 {
     PelmoMainModule *hub = PelmoMainModule::mainModule();
-    const auto module = hub ? hub->projectModule() : nullptr;
+    const auto module = m_host.module ? m_host.module : hub ? hub->projectModule() : nullptr;
     if (!module) {
         Log::warning(QStringLiteral("projects: no project module to delete with"));
         return;
