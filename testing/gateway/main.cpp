@@ -43,6 +43,7 @@
 #include "GatewayWorkCircle.h"
 #include "GatewayColleagueCircle.h"
 #include "GatewayProjects.h"
+#include "GatewayCostProject.h"
 #include "GatewayApprovals.h"
 #include "GatewayTasks.h"
 #include "SourceTree.h"
@@ -164,6 +165,8 @@ int main(int argc, char **argv)
     tasks.install(GatewayTasks::Reminders::Seeded);
     GatewayProjects projects(gateway, messages);
     projects.install();
+    GatewayCostProject costProjects(gateway, messages);
+    costProjects.install();
     GatewayApprovals approvals(gateway, messages);
     approvals.install();
     GatewayNotice notices(gateway, messages);

@@ -82,6 +82,14 @@ CostConsultProjectDetailInfoViewController::~CostConsultProjectDetailInfoViewCon
 void CostConsultProjectDetailInfoViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    // Cells first: setting the data source lays the rows out at once.
+    for (const auto &section : costInfoRows())
+        for (const CostInfoRow &row : section) {
+            const QString identifier = QLatin1String(row.identifier);
+            tableView()->registerCell(identifier, [identifier] {
+                return new TableViewCell(TableViewCell::CellStyle::Value1, identifier);
+            });
+        }
     tableView()->setDataSource(this);
     tableView()->setDelegate(this);
     const QColor background(0xF8, 0xF8, 0xF8);
@@ -90,13 +98,6 @@ void CostConsultProjectDetailInfoViewController::viewDidLoad()
     palette.setColor(QPalette::Window, background);
     tableView()->setPalette(palette);
     tableView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (const auto &section : costInfoRows())
-        for (const CostInfoRow &row : section) {
-            const QString identifier = QLatin1String(row.identifier);
-            tableView()->registerCell(identifier, [identifier] {
-                return new TableViewCell(TableViewCell::CellStyle::Value1, identifier);
-            });
-        }
     if (CostConsultProjectDetailViewController::canEdit()) {
         auto *footer = new QWidget();
         footer->setFixedHeight(70);
@@ -245,6 +246,8 @@ TableViewCell *CostConsultProjectDetailInfoViewController::cellForRow(TableView 
 {
     const QString id = identifierAt(indexPath);
     TableViewCell *cell = tableView->dequeueReusableCell(id);
+    if (!cell)
+        return new TableViewCell(TableViewCell::CellStyle::Default, QString());
     const auto &section = costInfoRows().value(indexPath.section);
     if (cell->textLabel())
         cell->textLabel()->setText(QString::fromUtf8(section.value(indexPath.row).caption));
