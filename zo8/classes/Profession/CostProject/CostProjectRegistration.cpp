@@ -5,6 +5,8 @@
 #include "Detail/CostConsultDetailTabs.h"
 #include "Detail/CostConsultProjectDetailInfoViewController.h"
 #include "Detail/CostConsultProjectDetailViewController.h"
+#include "Form/CostConsultNewOrEditViewController.h"
+#include "Form/CostConsultPickers.h"
 #include "Lists/CostConsultProjectDeletedViewController.h"
 #include "Lists/CostConsultProjectsViewController.h"
 #include "Model/CostConsultProjectData.h"
@@ -41,4 +43,10 @@ void CostProjectRegistration::registerWithHub()
     ControllerManager::registerScreen<CostConsultSingleDetailProgressViewController>(
         CostConsultSingleDetailProgressViewController::kIdentifier);
     ControllerManager::registerScreen<CostConsultProjectReplyViewController>(CostConsultProjectReplyViewController::kIdentifier);
+    ControllerManager::registerScreen<CostConsultNewOrEditViewController>(CostConsultNewOrEditViewController::kIdentifier);
+    ControllerManager::registerScreen<CostConsultServiceTypeViewController>(CostConsultServiceTypeViewController::kIdentifier);
+    ControllerManager::registerScreen<CostConsultSelectProfessionalViewController>(
+        CostConsultSelectProfessionalViewController::kIdentifier);
+    ControllerManager::registerScreen<CostConsultInputDeparmentInfoViewController>(
+        CostConsultInputDeparmentInfoViewController::kIdentifier);
 }
