@@ -233,6 +233,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
         state->add(QStringLiteral("projects"), [&] { return projects.saveState(); },
                    [&](const QJsonObject &o) { projects.restoreState(o); });
+        state->add(QStringLiteral("costProjects"), [&] { return costProjects.saveState(); },
+                   [&](const QJsonObject &o) { costProjects.restoreState(o); });
         state->add(QStringLiteral("attendance"), [&] { return attendance.saveState(); },
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
         state->add(QStringLiteral("attendanceAdmin"), [&] { return attendanceAdmin.saveState(); },

@@ -494,6 +494,62 @@ QList<QJsonObject> GatewayCostProject::progressOf(const QString &pjId) const
     return m_state->progress.value(cpId(pjId));
 }
 
+QJsonObject GatewayCostProject::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto rows = [](const QMap<qint64, QJsonObject> &map) {
+        QJsonArray out;
+        for (const QJsonObject &o : map)
+            out.append(o);
+        return out;
+    };
+    const auto lists = [](const QHash<qint64, QList<QJsonObject>> &hash) {
+        QJsonObject out;
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
+            QJsonArray list;
+            for (const QJsonObject &o : *it)
+                list.append(o);
+            out.insert(QString::number(it.key()), list);
+        }
+        return out;
+    };
+    return QJsonObject{{"projects", rows(m_state->projects)},
+                       {"deleted", rows(m_state->deleted)},
+                       {"progress", lists(m_state->progress)},
+                       {"files", lists(m_state->files)},
+                       {"nextPj", QString::number(m_state->nextPj)},
+                       {"nextRp", QString::number(m_state->nextRp)},
+                       {"nextTf", QString::number(m_state->nextTf)}};
+}
+
+void GatewayCostProject::restoreState(const QJsonObject &saved)
+{
+    if (saved.isEmpty())
+        return;
+    std::lock_guard lock(m_state->mutex);
+    const auto rows = [](const QJsonValue &value) {
+        QMap<qint64, QJsonObject> out;
+        for (const QJsonValue &v : value.toArray())
+            out.insert(cpId(cpText(v.toObject().value("pjId"))), v.toObject());
+        return out;
+    };
+    const auto lists = [](const QJsonValue &value) {
+        QHash<qint64, QList<QJsonObject>> out;
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            for (const QJsonValue &v : it.value().toArray())
+                out[it.key().toLongLong()].append(v.toObject());
+        return out;
+    };
+    m_state->projects = rows(saved.value("projects"));
+    m_state->deleted = rows(saved.value("deleted"));
+    m_state->progress = lists(saved.value("progress"));
+    m_state->files = lists(saved.value("files"));
+    m_state->nextPj = qMax(m_state->nextPj, cpText(saved.value("nextPj")).toLongLong());
+    m_state->nextRp = qMax(m_state->nextRp, cpText(saved.value("nextRp")).toLongLong());
+    m_state->nextTf = qMax(m_state->nextTf, cpText(saved.value("nextTf")).toLongLong());
+}
+
 void GatewayCostProject::install()
 {
     const auto state = m_state;

@@ -65,6 +65,9 @@ public:
     QJsonObject project(const QString &pjId) const;
     QStringList projectIds() const;
     QList<QJsonObject> progressOf(const QString &pjId) const;
+    // What a restart keeps (GatewayStateFile).
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
     // The contract fields a project carries besides the common ones.
     static const QStringList &contractFields();
 

@@ -65,8 +65,15 @@ std::shared_ptr<PelmoMsgGroupData> CostProjectModule::talkListEntry()
 
 void CostProjectModule::updatePelmoMsgGroup(const std::shared_ptr<CostProjectMsgGroupData> &row)
 {
-    if (row)
-        PelmoWriteBatch::updateTalkList(kListType, kListTitle, row->lastMessage, row->currentTime);
+    if (!row)
+        return;
+    PelmoWriteBatch::updateTalkList(kListType, kListTitle, row->lastMessage, row->currentTime);
+    // A member's own publish or edit: the receive engine posts no refresh,
+    // so the conversation list is told here.
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    if (isMainThread() && hub && hub->notificationModule())
+        hub->notificationModule()->willPostNotification(PelmoViewControllerUpdate::notificationName(),
+                                                        qint64(PelmoViewControllerUpdate::CostProject));
 }
 
 void CostProjectModule::projectHavePublish(const std::shared_ptr<ProjectData> &project)

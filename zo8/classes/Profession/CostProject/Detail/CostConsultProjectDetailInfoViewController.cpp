@@ -16,6 +16,7 @@
 #include "ui/UIStyle.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPointer>
 
 namespace {
@@ -106,7 +107,10 @@ void CostConsultProjectDetailInfoViewController::viewDidLoad()
         edit->setTitleColor(Qt::white);
         edit->setBackgroundColor(QColor(0x3C, 0x76, 0xDE));
         edit->setCornerRadius(4);
-        edit->setGeometry(15, 13, 290, 44);
+        edit->setFixedHeight(44);
+        auto *row = new QHBoxLayout(footer);
+        row->setContentsMargins(15, 13, 15, 13);
+        row->addWidget(edit);
         QPointer<CostConsultProjectDetailInfoViewController> self(this);
         edit->setAction([self] {
             if (!self)
