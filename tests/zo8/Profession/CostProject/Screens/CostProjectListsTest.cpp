@@ -92,6 +92,13 @@ TEST_F(CostProjectListsTest, CompleteCopyAndDeleteFromTheRows)
         EXPECT_EQ(gateway.requests(1020).last().value("s"), QStringLiteral("2"));
     }
     ASSERT_TRUE(waitForRequests(1002, 3)) << "each copy reloads the first page";
+    const auto copies = [&] {
+        int n = 0;
+        for (const ProjectDataPtr &p : screen->datas())
+            n += p->title == QStringLiteral("滨江花园二期结算审核");
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return copies() == 3; }));
 
     // Delete: asked first, then the row leaves.
     const int count = int(screen->datas().size());

@@ -124,6 +124,11 @@ QString CostConsultNewOrEditViewController::formCoId() const
     // An edit stays in the project's company.
     if (m_bModify && m_project && !m_project->coId().isEmpty())
         return m_project->coId();
+    // The opener's company (the lists pass the current one), else the
+    // current one.
+    const QString own = UIViewControllerPelmo::coId(this);
+    if (!own.isEmpty())
+        return own;
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     return hub ? hub->coId() : QString();
 }
