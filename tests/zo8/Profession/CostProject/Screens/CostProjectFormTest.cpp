@@ -90,7 +90,7 @@ TEST_F(CostProjectFormTest, ANewProjectWithOnlyANameSendsItsDefaults)
     EXPECT_TRUE(form->submitting());
     // A second tap while it is out is refused.
     form->publicAction();
-    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("请不要重复提交~"));
+    EXPECT_EQ(outboxEntries(Form::kNewMsgType), 1) << "the second tap queues nothing";
     ASSERT_TRUE(waitForRequests(Form::kNewRequest, 1));
     const GatewayRequest sent = gateway.requests(Form::kNewRequest).last();
     EXPECT_EQ(projectKeys(sent), (QStringList{"prin", "s", "title", "vb"}));

@@ -243,6 +243,9 @@ int CostConsultProjectDetailInfoViewController::heightForRow(TableView *, const 
         return 44;
     const QFontMetrics metrics(UIStyle::font(15));
     const int measured = metrics.boundingRect(QRect(0, 0, 220, 100000), Qt::TextWordWrap, text).height();
+    // One line keeps the plain row, whatever this font's line height.
+    if (measured < 2 * metrics.lineSpacing())
+        return 44;
     return qMax(44, qMin(measured, 100) + 25);
 }
 
