@@ -9,6 +9,9 @@
 #include "Profession/CostProject/Lists/CostConsultProjectsViewController.h"
 #include "Profession/Project/Lists/ProjectDeletedTableViewCell.h"
 #include "Profession/Project/Lists/ProjectListTableViewCell.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/ServiceParam.h"
 
 #include "ui/AlertView.h"
 #include "ui/NavigationItem.h"
@@ -138,4 +141,52 @@ TEST_F(CostProjectListsTest, ADeletedProjectIsRestoredAndTheListBelowReloads)
     EXPECT_TRUE(waitFor([&] { return deleted->datas().size() == 1; }));
     EXPECT_TRUE(waitForRequests(1002, 3)) << "the main list below reloads";
     EXPECT_FALSE(costGateway->project(old->pjId).isEmpty());
+}
+
+TEST_F(CostProjectListsTest, ANewProjectWhoseSendFailedStaysUntilSentOrDeleted)
+{
+    auto *hub = PelmoMainModule::mainModule();
+    const auto savedOutbox = hub->msgSenderMoudle();
+    const auto outbox = std::make_shared<PelmoMsgSenderModule>();
+    hub->setMsgSenderMoudle(outbox);
+    const FakeGateway::RawHandler real = gateway.rawHandler(1014);
+    gateway.on(1014, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("服务器忙")}}; });
+    auto *screen = openList(CostConsultProjectsViewController::kIdentifier, 1);
+    const int seeded = int(screen->datas().size());
+
+    const auto send = [&](const QString &title) {
+        auto project = std::make_shared<CostConsultProjectData>();
+        project->title = title;
+        project->pjId = QStringLiteral("1");
+        auto param = ServiceParam::param(1014, kCoId);
+        param->put(QStringLiteral("title"), title);
+        outbox->sendMsg(param, project, [](const std::shared_ptr<PelmoMsgSenderModel> &r) { r->msgType = 11; }, nullptr,
+                        nullptr);
+    };
+    send(QStringLiteral("失败的项目"));
+    ASSERT_TRUE(waitFor([&] { return !screen->datas().isEmpty() && screen->isFailed(screen->datas().first()); }));
+    EXPECT_EQ(screen->datas().first()->title, QStringLiteral("失败的项目"));
+    EXPECT_EQ(int(screen->datas().size()), seeded + 1) << "listed once";
+
+    // Sent again once the server takes it: the server's page lists it.
+    gateway.onRaw(1014, real);
+    screen->failedRowAction(screen->datas().first(), QStringLiteral("重新发送"));
+    ASSERT_TRUE(waitForRequests(1014, 2));
+    EXPECT_TRUE(waitFor([&] {
+        return !screen->datas().isEmpty() && !screen->datas().first()->local
+               && screen->datas().first()->title == QStringLiteral("失败的项目");
+    }));
+    EXPECT_EQ(int(screen->datas().size()), seeded + 1);
+
+    // Deleted instead: the row and its outbox entry go, nothing is sent.
+    gateway.on(1014, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("服务器忙")}}; });
+    send(QStringLiteral("放弃的项目"));
+    ASSERT_TRUE(waitFor([&] { return screen->isFailed(screen->datas().first()); }));
+    const int requests = int(gateway.requests(1014).size());
+    screen->failedRowAction(screen->datas().first(), QStringLiteral("删除"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(int(screen->datas().size()), seeded + 1);
+    EXPECT_EQ(db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=? and transportStatus!=3"), {11})), 0);
+    EXPECT_EQ(int(gateway.requests(1014).size()), requests);
+    hub->setMsgSenderMoudle(savedOutbox);
 }

@@ -8,6 +8,8 @@
 
 #include "Profession/Project/Lists/ProjectListViewController.h"
 
+#include <QSet>
+
 class CostConsultProjectsViewController : public ProjectListViewController {
     Q_OBJECT
 public:
@@ -29,8 +31,20 @@ public:
     qint64 searchRequestTag() const override { return 1002; }
     int newProjectMsgType() const override { return 11; }
 
+    // A new project whose send failed stays listed, marked, until it is
+    // sent again or deleted (it used to vanish, which invited a duplicate).
+    void uploadStatusChanged(const Notification &notification) override;
+    bool isFailed(const ProjectDataPtr &project) const;
+    TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
+    void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    // "重新发送" or "删除" for a failed row.
+    void failedRowAction(const ProjectDataPtr &project, const QString &choice);
+
 protected:
     void viewDidLoad() override;
+
+private:
+    QSet<qint64> m_failed;  // outbox entries of rows whose send failed
 };
 
 class CostConsultAllProjectsViewController : public CostConsultProjectsViewController {

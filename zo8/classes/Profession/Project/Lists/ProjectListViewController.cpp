@@ -255,6 +255,12 @@ void ProjectListViewController::uploadStatusChanged(const Notification &notifica
     tableView()->reloadData();
 }
 
+void ProjectListViewController::replaceRows(const QList<ProjectDataPtr> &rows)
+{
+    m_datas = rows;
+    tableView()->reloadData();
+}
+
 ProjectRowActions ProjectListViewController::rowActions()
 {
     ProjectRowActions::Host host;

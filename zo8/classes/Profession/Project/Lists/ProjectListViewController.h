@@ -91,6 +91,8 @@ protected:
     void stopActivity();
     ProjectRowActions rowActions();
     void openDetail(const ProjectDataPtr &project);
+    // Shows these rows in place of the current ones.
+    void replaceRows(const QList<ProjectDataPtr> &rows);
 
 private:
     std::optional<QList<ProjectDataPtr>> m_datas;
