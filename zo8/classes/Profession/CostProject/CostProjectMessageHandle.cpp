@@ -2,6 +2,7 @@
 
 #include "CostProjectModule.h"
 #include "Model/CostConsultProjectData.h"
+#include "Model/CostProjectBatch.h"
 
 #include "Profession/Project/Model/ProjectProgressData.h"
 
@@ -56,6 +57,20 @@ std::shared_ptr<CostProjectModule> CostProjectMessageHandle::module()
     return hub ? hub->costprojectModule() : nullptr;
 }
 
+bool CostProjectMessageHandle::groupHandleWithRows(const Messages &group, PelmoGroupRows &rows)
+{
+    if (group.isEmpty() || !group.first())
+        return false;
+    const int type = btypeOf(group.first());
+    if (!isChangeType(type) && type != 1014 && type != 1015)
+        return false;
+    CostProjectBatch batch;
+    for (const Message &message : group)
+        handle(message);
+    batch.commit(rows);
+    return true;
+}
+
 bool CostProjectMessageHandle::handle(const Message &message)
 {
     if (!message)
@@ -87,6 +102,8 @@ void CostProjectMessageHandle::receiveCostProjectMsg(const Message &message)
     project->temp = true;
     project->setPrimaryKey(QString());
     PelmoWriteBatch::insert(project);
+    if (CostProjectBatch *batch = CostProjectBatch::current())
+        batch->copies.insert(project->pjId, project);
     if (const auto m = module())
         m->projectHavePublish(project);
     message->belongId = project->pjId;
@@ -119,14 +136,18 @@ void CostProjectMessageHandle::costProjectChange(const Message &message)
     project->setPrimaryKey(QString());
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
-    const bool stored = db
-        && db->rowCount<CostConsultProjectData>(QVRDBWhere(QStringLiteral("userMid=? and temp=1 and pjId=?"),
-                                                           {costHandleLoginMid(), project->pjId}))
-               > 0;
+    CostProjectBatch *batch = CostProjectBatch::current();
+    const bool stored = (batch && batch->copies.contains(project->pjId))
+        || (db
+            && db->rowCount<CostConsultProjectData>(QVRDBWhere(QStringLiteral("userMid=? and temp=1 and pjId=?"),
+                                                               {costHandleLoginMid(), project->pjId}))
+                   > 0);
     if (stored)
         PelmoWriteBatch::update(project);
     else
         PelmoWriteBatch::insert(project);
+    if (batch)
+        batch->copies.insert(project->pjId, project);
     auto entry = std::make_shared<ProjectProgressData>();
     entry->content = message->alert();
     entry->mid = message->mid;

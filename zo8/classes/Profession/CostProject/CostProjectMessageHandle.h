@@ -27,6 +27,11 @@ public:
     CostProjectMessageHandle() : PelmoBaseMessageHandle(kModuleType) {}
 
     bool handle(const Message &message) override;
+    // A pulled group of new projects, changes or progress entries is stored
+    // in one transaction with the engine's received rows; deletions go one
+    // by one.
+    bool respondsToGroupHandle() const override { return true; }
+    bool groupHandleWithRows(const Messages &group, PelmoGroupRows &rows) override;
 
     static bool isChangeType(int btype);
 

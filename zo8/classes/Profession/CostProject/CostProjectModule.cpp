@@ -1,6 +1,7 @@
 #include "CostProjectModule.h"
 
 #include "Model/CostConsultProjectData.h"
+#include "Model/CostProjectBatch.h"
 #include "Model/CostProjectMsgGroupData.h"
 
 #include "Profession/Project/Model/ProjectProgressData.h"
@@ -142,6 +143,8 @@ void CostProjectModule::projectProgressPublish(const std::shared_ptr<ProjectProg
     std::shared_ptr<ProjectData> project = given;
     // Only the login member's pushed copy: another account's copy on this
     // device is not this member's project.
+    if (!project && CostProjectBatch::current())
+        project = CostProjectBatch::current()->copies.value(entry->pjId);
     if (!project && costModuleDatabase())
         project = costModuleDatabase()->searchSingle<CostConsultProjectData>(
             QVRDBWhere(QStringLiteral("userMid=? and pjId=? and temp=1"), {costLoginMember(), entry->pjId}));

@@ -77,6 +77,7 @@ TEST_F(CostProjectListsTest, CompleteCopyAndDeleteFromTheRows)
 
     screen->completeAction(project, false);
     ASSERT_TRUE(waitForRequests(1013, 1));
+    EXPECT_EQ(gateway.requests(1013).last().value("mCoId"), kCoId) << "in the project's company";
     EXPECT_TRUE(waitFor([&] { return project->status == 2; }));
     EXPECT_EQ(costGateway->project(kBinjiang).value("status").toInt(), 2);
 

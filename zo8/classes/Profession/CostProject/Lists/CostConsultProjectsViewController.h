@@ -30,6 +30,7 @@ public:
     std::shared_ptr<ProjectModule> deleteProject() const override;
     qint64 searchRequestTag() const override { return 1002; }
     int newProjectMsgType() const override { return 11; }
+    bool statusInProjectCompany() const override { return true; }
 
     // A new project whose send failed stays listed, marked, until it is
     // sent again or deleted (it used to vanish, which invited a duplicate).

@@ -1,5 +1,7 @@
 #include "CostProjectMsgGroupData.h"
 
+#include "CostProjectBatch.h"
+
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -43,9 +45,19 @@ std::shared_ptr<CostProjectMsgGroupData> CostProjectMsgGroupData::rowOf(const QS
     QVRDBMapper *d = costRowDatabase();
     if (!d || pjId.isEmpty())
         return nullptr;
-    return d->searchSingle<CostProjectMsgGroupData>(
+    CostProjectBatch *batch = CostProjectBatch::current();
+    if (batch) {
+        if (const auto held = batch->rows.value(pjId))
+            return held;
+    }
+    auto row = d->searchSingle<CostProjectMsgGroupData>(
         QVRDBWhere(QStringLiteral("userMid=? and pjId=?"), {PelmoMainModuleProtocol::currentMid(), pjId}), QString(),
         true);
+    if (batch && row) {
+        batch->rows.insert(pjId, row);
+        batch->found(row->primaryKeyValue());
+    }
+    return row;
 }
 
 void CostProjectMsgGroupData::postOnMain(const QString &name, const QVariant &object)
@@ -75,6 +87,8 @@ bool CostProjectMsgGroupData::inserToStorage()
     auto *helper = dynamic_cast<QVRDBHelper *>(costRowDatabase());
     if (ok && helper)
         helper->context()->insertObject(self);
+    if (CostProjectBatch *batch = CostProjectBatch::current())
+        batch->rows.insert(pjId, self);
     return ok;
 }
 

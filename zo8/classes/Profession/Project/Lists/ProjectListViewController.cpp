@@ -270,6 +270,7 @@ ProjectRowActions ProjectListViewController::rowActions()
     host.copyTag = projectCopyTag();
     host.formIdentifier = getProjectNewOrEditViewControllerName();
     host.module = deleteProject();
+    host.statusInProjectCompany = statusInProjectCompany();
     QPointer<ProjectListViewController> self(this);
     host.reload = [self] {
         if (self)

@@ -53,6 +53,7 @@ public:
     virtual std::shared_ptr<ProjectModule> deleteProject() const;
     virtual qint64 searchRequestTag() const { return kSearchRequest; }
     virtual int newProjectMsgType() const { return 2; }
+    virtual bool statusInProjectCompany() const { return false; }
 
     QList<ProjectDataPtr> datas() const { return m_datas.value_or(QList<ProjectDataPtr>()); }
     bool hasAnswer() const { return m_datas.has_value(); }

@@ -53,7 +53,8 @@ void ProjectRowActions::completeAction(const ProjectDataPtr &project, bool resta
 {
     if (!project)
         return;
-    auto param = ServiceParam::param(restart ? m_host.restartTag : m_host.completeTag);
+    const qint64 tag = restart ? m_host.restartTag : m_host.completeTag;
+    auto param = m_host.statusInProjectCompany ? ServiceParam::param(tag, project->coId()) : ServiceParam::param(tag);
     param->put(QStringLiteral("pjId"), project->pjId);
     const Host host = m_host;
     TaskListRequests::send(

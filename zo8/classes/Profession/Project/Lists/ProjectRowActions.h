@@ -23,6 +23,8 @@ public:
         QString formIdentifier = QStringLiteral("ProjectNewOrEditViewController");
         // The module that deletes; null for the hub's project module.
         std::shared_ptr<ProjectModule> module;
+        // Complete and restart name the project's company.
+        bool statusInProjectCompany = false;
         // The table shows the rows again (a status changed, or a refused
         // change puts the check button back).
         std::function<void()> reload;
