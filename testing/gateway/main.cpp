@@ -45,6 +45,7 @@
 #include "GatewayWorkCircle.h"
 #include "GatewayColleagueCircle.h"
 #include "GatewayProjects.h"
+#include "GatewayCostProject.h"
 #include "GatewayApprovals.h"
 #include "GatewayTasks.h"
 #include "SourceTree.h"
@@ -170,6 +171,8 @@ int main(int argc, char **argv)
     tasks.install(GatewayTasks::Reminders::Seeded);
     GatewayProjects projects(gateway, messages);
     projects.install();
+    GatewayCostProject costProjects(gateway, messages);
+    costProjects.install();
     GatewayApprovals approvals(gateway, messages);
     approvals.install();
     GatewayNotice notices(gateway, messages);
@@ -236,6 +239,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { tasks.restoreState(o); });
         state->add(QStringLiteral("projects"), [&] { return projects.saveState(); },
                    [&](const QJsonObject &o) { projects.restoreState(o); });
+        state->add(QStringLiteral("costProjects"), [&] { return costProjects.saveState(); },
+                   [&](const QJsonObject &o) { costProjects.restoreState(o); });
         state->add(QStringLiteral("attendance"), [&] { return attendance.saveState(); },
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
         state->add(QStringLiteral("attendanceAdmin"), [&] { return attendanceAdmin.saveState(); },

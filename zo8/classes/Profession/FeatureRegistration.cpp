@@ -30,6 +30,7 @@
 #include "Profession/Profile/ProfileRegistration.h"
 #include "Profession/Notice/NoticeRegistration.h"
 #include "Profession/Project/ProjectRegistration.h"
+#include "Profession/CostProject/CostProjectRegistration.h"
 #include "Profession/Public/Place/PlaceScreens.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "component/control/ControlScreens.h"
@@ -74,6 +75,7 @@ void FeatureRegistration::registerAll()
     TaskRegistration::registerScreens();
     ProjectRegistration::registerWithHub();
     ProjectRegistration::registerScreens();
+    CostProjectRegistration::registerWithHub();
     ApprovalRegistration::registerWithHub();
     ApprovalRegistration::registerScreens();
     CRMRegistration::registerScreens();

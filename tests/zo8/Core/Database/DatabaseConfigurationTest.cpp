@@ -135,7 +135,7 @@ TEST_F(DatabaseConfigurationTest, FreshInstallCreatesEveryKnownTable)
                              "PelmoMsgReceivedModel", "CRMVisitData", "TalkData"})
         EXPECT_TRUE(tableExists(QString::fromLatin1(name))) << name;
     // Tables of classes this build does not have are not made up.
-    EXPECT_FALSE(tableExists(QStringLiteral("CostConsultProjectData")));
+    EXPECT_FALSE(tableExists(QStringLiteral("AttendHolidayData")));
 }
 
 TEST_F(DatabaseConfigurationTest, OldThreeInstallationIsResetButKeepsKeptTables)

@@ -166,7 +166,7 @@ void ProjectDetailViewController::build()
     page->addWidget(bar);
 
     m_areas = new QStackedWidget(this);
-    const QStringList identifiers = tabIdentifiers();
+    const QStringList identifiers = tabScreenIdentifiers();
     for (int i = 0; i < kTabCount; ++i) {
         auto *area = new QWidget(m_areas);
         area->setObjectName(QStringLiteral("tabArea%1").arg(i));
@@ -371,9 +371,9 @@ QStringList ProjectDetailViewController::rightButtons() const
 
 void ProjectDetailViewController::btnMsgClick()
 {
+    const QList<int> categories = messageCategories();
     const QVRDBWhere where(QStringLiteral("userMid=? and (msgType=? or msgType=?) and warn_type=1 and belongId=?"),
-                           {PelmoMainModule::mainModule()->mid(), ProjectMsgGroupData::kProjectCategory,
-                            ProjectMsgGroupData::kProgressCategory, pjId()});
+                           {PelmoMainModule::mainModule()->mid(), categories.value(0), categories.value(1), pjId()});
     ViewController *list = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController"));
     QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
     if (!list || !db) {

@@ -50,6 +50,10 @@ public:
     virtual const QMetaObject *entityClass() const { return &ProjectData::staticMetaObject; }
     // After the first successful load: the progress tab.
     virtual void firstEnter();
+    // The tabs' screens, in the order of the bar.
+    virtual QStringList tabScreenIdentifiers() const { return tabIdentifiers(); }
+    // The message-centre categories of the project's notices.
+    virtual QList<int> messageCategories() const { return {7, 8}; }
 
     QVariant projectValue() const;
     void setProjectValue(const QVariant &value);

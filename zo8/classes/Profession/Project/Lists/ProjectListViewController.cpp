@@ -6,6 +6,8 @@
 #include "Profession/Task/Lists/TaskListRequests.h"
 
 #include "Core/Controls/QVRBasePupopItem.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Profession/Project/ProjectModule.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -128,10 +130,11 @@ void ProjectListViewController::searchAction()
 {
     QPointer<ProjectListViewController> self(this);
     const bool pick = picking();
+    const qint64 tag = searchRequestTag();
     ProjectRowActions::openScreen(
         this, kSearchIdentifier,
-        [self, pick](ViewController *search) {
-            search->setProperty("itype", kSearchRequest);
+        [self, pick, tag](ViewController *search) {
+            search->setProperty("itype", tag);
             if (!pick)
                 return;
             if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(search))
@@ -233,7 +236,7 @@ void ProjectListViewController::refreshControlBeginLoad(QVRRefreshControlProtoco
 void ProjectListViewController::uploadStatusChanged(const Notification &notification)
 {
     const auto record = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
-    if (!record || record->msgType != 2)
+    if (!record || record->msgType != newProjectMsgType())
         return;
     if (record->transportStatus() == 2) {
         update();
@@ -252,6 +255,12 @@ void ProjectListViewController::uploadStatusChanged(const Notification &notifica
     tableView()->reloadData();
 }
 
+void ProjectListViewController::replaceRows(const QList<ProjectDataPtr> &rows)
+{
+    m_datas = rows;
+    tableView()->reloadData();
+}
+
 ProjectRowActions ProjectListViewController::rowActions()
 {
     ProjectRowActions::Host host;
@@ -260,6 +269,8 @@ ProjectRowActions ProjectListViewController::rowActions()
     host.restartTag = projectRestartTag();
     host.copyTag = projectCopyTag();
     host.formIdentifier = getProjectNewOrEditViewControllerName();
+    host.module = deleteProject();
+    host.statusInProjectCompany = statusInProjectCompany();
     QPointer<ProjectListViewController> self(this);
     host.reload = [self] {
         if (self)
@@ -281,6 +292,12 @@ ProjectRowActions ProjectListViewController::rowActions()
             }
     };
     return ProjectRowActions(host);
+}
+
+std::shared_ptr<ProjectModule> ProjectListViewController::deleteProject() const
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    return hub ? hub->projectModule() : nullptr;
 }
 
 void ProjectListViewController::completeAction(const ProjectDataPtr &project, bool restart)

@@ -23,6 +23,7 @@
 class BarButtonItem;
 class QVRActivityIndicatorView;
 class QVRShortcutsPupopViewController;
+class ProjectModule;
 class ProjectRowActions;
 
 class ProjectListViewController : public QVRRefreshBaseViewController, public PelmoTableViewCellDelegate {
@@ -47,6 +48,12 @@ public:
     virtual QString getProjectNewOrEditViewControllerName() const { return QStringLiteral("ProjectNewOrEditViewController"); }
     virtual QString getProjectAllListViewControllerName() const { return QStringLiteral("ProjectAllListViewController"); }
     virtual QString getProjectDeletedViewControllerName() const { return QStringLiteral("ProjectDeletedViewController"); }
+    // The module that deletes a row's project; the search's request code;
+    // the outbox kind of a new project being sent.
+    virtual std::shared_ptr<ProjectModule> deleteProject() const;
+    virtual qint64 searchRequestTag() const { return kSearchRequest; }
+    virtual int newProjectMsgType() const { return 2; }
+    virtual bool statusInProjectCompany() const { return false; }
 
     QList<ProjectDataPtr> datas() const { return m_datas.value_or(QList<ProjectDataPtr>()); }
     bool hasAnswer() const { return m_datas.has_value(); }
@@ -85,6 +92,8 @@ protected:
     void stopActivity();
     ProjectRowActions rowActions();
     void openDetail(const ProjectDataPtr &project);
+    // Shows these rows in place of the current ones.
+    void replaceRows(const QList<ProjectDataPtr> &rows);
 
 private:
     std::optional<QList<ProjectDataPtr>> m_datas;

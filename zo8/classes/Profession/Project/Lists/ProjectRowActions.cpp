@@ -53,7 +53,8 @@ void ProjectRowActions::completeAction(const ProjectDataPtr &project, bool resta
 {
     if (!project)
         return;
-    auto param = ServiceParam::param(restart ? m_host.restartTag : m_host.completeTag);
+    const qint64 tag = restart ? m_host.restartTag : m_host.completeTag;
+    auto param = m_host.statusInProjectCompany ? ServiceParam::param(tag, project->coId()) : ServiceParam::param(tag);
     param->put(QStringLiteral("pjId"), project->pjId);
     const Host host = m_host;
     TaskListRequests::send(
@@ -128,7 +129,7 @@ void ProjectRowActions::deleteAction(const ProjectDataPtr &project, bool ask)
 void ProjectRowActions::sendDelete(const ProjectDataPtr &project)
 {
     PelmoMainModule *hub = PelmoMainModule::mainModule();
-    const auto module = hub ? hub->projectModule() : nullptr;
+    const auto module = m_host.module ? m_host.module : hub ? hub->projectModule() : nullptr;
     if (!module) {
         Log::warning(QStringLiteral("projects: no project module to delete with"));
         return;

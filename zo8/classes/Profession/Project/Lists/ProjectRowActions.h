@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 
+class ProjectModule;
 class ViewController;
 
 class ProjectRowActions {
@@ -20,6 +21,10 @@ public:
         qint64 restartTag = 814;
         qint64 copyTag = 826;
         QString formIdentifier = QStringLiteral("ProjectNewOrEditViewController");
+        // The module that deletes; null for the hub's project module.
+        std::shared_ptr<ProjectModule> module;
+        // Complete and restart name the project's company.
+        bool statusInProjectCompany = false;
         // The table shows the rows again (a status changed, or a refused
         // change puts the check button back).
         std::function<void()> reload;

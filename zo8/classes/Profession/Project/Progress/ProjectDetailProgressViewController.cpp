@@ -175,7 +175,7 @@ void ProjectDetailProgressViewController::viewDidLoad()
         });
     // The publish button floats over the list's lower right corner; without
     // a composer in the build there is none.
-    if (ControllerManager::contains(kComposer)) {
+    if (ControllerManager::contains(composerIdentifier())) {
         auto *publish = new Button(QStringLiteral("发动态"), this);
         publish->setObjectName(QStringLiteral("btnPublish"));
         publish->setTitleColor(Qt::white);
@@ -553,7 +553,7 @@ TableViewCell *ProjectDetailProgressViewController::cellForRow(TableView *table,
     cell->setDelegate(m_cellOwner);
     cell->setTableView(table);
     cell->palyaudio = PlayAudio::sharePlayAudio();
-    cell->canReply = ControllerManager::contains(kComposer);
+    cell->canReply = ControllerManager::contains(composerIdentifier());
     cell->voiceController = this;
     QPointer<ProjectDetailProgressViewController> self(this);
     cell->replyAction = [self](const Entry &reply, const Entry &, const QString &action) {
@@ -572,7 +572,7 @@ TableViewCell *ProjectDetailProgressViewController::cellForRow(TableView *table,
 
 void ProjectDetailProgressViewController::addDynamicAction()
 {
-    ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(kComposer);
+    ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(composerIdentifier());
     if (!composer) {
         Log::info(QStringLiteral("projects: the progress composer is not in this build"));
         return;
@@ -588,7 +588,7 @@ void ProjectDetailProgressViewController::reply(const Entry &answered)
 {
     if (!answered)
         return;
-    ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(kComposer);
+    ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(composerIdentifier());
     if (!composer) {
         Log::info(QStringLiteral("projects: the progress composer is not in this build"));
         return;

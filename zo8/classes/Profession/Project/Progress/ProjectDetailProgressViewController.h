@@ -52,6 +52,8 @@ public:
     virtual qint64 getMsgType() const { return 10; }
     // This member's unread notices of the project.
     virtual QVRDBWhere where() const;
+    // The composer of entries and replies.
+    virtual QString composerIdentifier() const { return kComposer; }
 
     // Null until the first load.
     const std::optional<Entries> &progressDatas() const { return m_progressDatas; }

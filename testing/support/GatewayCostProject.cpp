@@ -1,0 +1,865 @@
+#include "GatewayCostProject.h"
+
+#include "FakeGateway.h"
+#include "GatewayMessages.h"
+#include "GatewayWorld.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+qint64 cpNow()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString cpText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(qint64(value.toDouble()));
+    return value.toVariant().toString();
+}
+
+qint64 cpId(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+QJsonObject cpFail(const QString &msg, int ret = -1)
+{
+    return QJsonObject{{"ret", ret}, {"msg", msg}};
+}
+
+QStringList cpIdList(const QJsonValue &value)
+{
+    QStringList out;
+    if (value.isArray()) {
+        for (const QJsonValue &v : value.toArray())
+            out.append(cpText(v));
+    } else {
+        for (const QString &part : value.toVariant().toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            out.append(part.trimmed());
+    }
+    out.removeAll(QString());
+    out.removeDuplicates();
+    return out;
+}
+
+int cpCategory(int btype)
+{
+    switch (btype) {
+    case 1012:
+    case 1015: return 10;
+    case 1010: return 15;
+    default: return 9;
+    }
+}
+
+QJsonObject cpPage(const QList<QJsonObject> &rows, const GatewayRequest &r)
+{
+    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
+    const int page = qMax(1, r.value("page").toInt());
+    QJsonArray list;
+    for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size; ++i)
+        list.append(rows.at(i));
+    return QJsonObject{{"ret", 0}, {"list", list}};
+}
+
+// Request values as an event: every pair, the caller as "from".
+QJsonObject cpEventOf(const GatewayRequest &r, const QString &action)
+{
+    QJsonObject event;
+    for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+        event.insert(it.key(), it.value());
+    event.insert("action", action);
+    event.insert("from", r.value("mid"));
+    return event;
+}
+
+}  // namespace
+
+const QStringList &GatewayCostProject::contractFields()
+{
+    static const QStringList fields{"cono", "plno",  "serv",  "engi",  "asid",   "proId", "cityId", "addr",
+                                    "inve", "secu",  "prof",  "doit",  "keyp",   "charge", "endp",  "pjCnt",
+                                    "floo", "ttCost", "smCost", "arCost", "dera", "incr",  "inRatio", "enman",
+                                    "enph", "budp",  "buman", "buph",  "codp",   "coman", "coph",   "sudp",
+                                    "suman", "suph", "dedp",  "deman", "deph",   "cpdp",  "cpman",  "cpph"};
+    return fields;
+}
+
+struct GatewayCostProject::State {
+    std::mutex mutex;
+    QString worldCoId;
+    QHash<QString, QString> names;
+    QHash<QString, int> roles;
+    QSet<QString> colleagues;
+    QMap<qint64, QJsonObject> projects;
+    QMap<qint64, QJsonObject> deleted;
+    QHash<qint64, QList<QJsonObject>> progress;  // roots, replies in "childReplys"
+    QHash<qint64, QList<QJsonObject>> files;     // newest first
+    qint64 nextPj = kFirstPjId;
+    qint64 nextRp = kFirstRpId;
+    qint64 nextTf = 9200000001LL;
+
+    using Outbox = QList<QPair<QString, QJsonObject>>;
+
+    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
+
+    QStringList membersOf(const QJsonObject &project) const
+    {
+        QStringList out{cpText(project.value("cId")), cpText(project.value("prinId"))};
+        out += cpIdList(project.value("memberIds"));
+        out.removeAll(QString());
+        out.removeDuplicates();
+        return out;
+    }
+
+    bool inCompany(const QString &mid, const QString &coId) const { return coId == worldCoId && colleagues.contains(mid); }
+
+    int roleOf(const QString &mid, const QString &coId) const { return coId == worldCoId ? roles.value(mid, 1) : 1; }
+
+    int refusalFor(const QString &mid, const QJsonObject &project) const
+    {
+        if (membersOf(project).contains(mid))
+            return 0;
+        if (!inCompany(mid, cpText(project.value("coId"))))
+            return -625;
+        return project.value("vb").toInt(1) == 1 ? 0 : -617;
+    }
+
+    // The creator, the principal or a role above 1 in the project's company.
+    bool mayManage(const QString &mid, const QJsonObject &project) const
+    {
+        return cpText(project.value("cId")) == mid || cpText(project.value("prinId")) == mid
+               || (inCompany(mid, cpText(project.value("coId"))) && roleOf(mid, cpText(project.value("coId"))) > 1);
+    }
+
+    void writeMembers(QJsonObject &project, const QStringList &members) const
+    {
+        QJsonArray mans;
+        for (const QString &mid : members)
+            mans.append(QJsonObject{{"mid", mid}, {"mName", nameOf(mid)}});
+        project.insert("memberIds", QJsonArray::fromStringList(members));
+        project.insert("mans", QString::fromUtf8(QJsonDocument(mans).toJson(QJsonDocument::Compact)));
+    }
+
+    static QJsonObject projectFor(const QJsonObject &project)
+    {
+        QJsonObject out = project;
+        out.remove("memberIds");
+        out.remove("statusBefore");
+        return out;
+    }
+
+    QJsonObject message(int btype, const QJsonObject &content, const QString &warn, const QJsonObject &project,
+                        const QString &from) const
+    {
+        return QJsonObject{{"btype", btype},
+                           {"content", content},
+                           {"warn_type", 1},
+                           {"voiceType", 1},
+                           {"warn_content", warn},
+                           {"msgType", cpCategory(btype)},
+                           {"coId", cpText(project.value("coId"))},
+                           {"belongId", cpText(project.value("pjId"))},
+                           {"mid", from}};
+    }
+
+    // The project's members but the actor, or the given receivers only.
+    void send(Outbox &out, const QJsonObject &project, const QString &from, const QStringList &only, int btype,
+              const QJsonObject &content, const QString &warn) const
+    {
+        const QStringList to = only.isEmpty() ? membersOf(project) : only;
+        for (const QString &mid : to) {
+            if (only.isEmpty() && mid == from)
+                continue;
+            out.append({mid, message(btype, content, warn, project, from)});
+        }
+    }
+
+    // Empty when the fields may be written into a project of the company.
+    QString refusalOfFields(const QJsonObject &fields, const QString &coId, bool creating) const
+    {
+        if ((creating || fields.contains("title")) && cpText(fields.value("title")).trimmed().isEmpty())
+            return QStringLiteral("项目名称不能为空");
+        const auto inTable = [&](const char *key, int last) {
+            const QString code = cpText(fields.value(QLatin1String(key)));
+            if (code.isEmpty())
+                return true;
+            bool ok = false;
+            const int value = code.toInt(&ok);
+            return ok && value >= 1 && value <= last;
+        };
+        if (!inTable("serv", 14))
+            return QStringLiteral("服务类别不正确");
+        if (!inTable("prof", 11))
+            return QStringLiteral("主要专业不正确");
+        for (const char *key : {"prin", "prinId", "engi", "asid"}) {
+            const QString mid = cpText(fields.value(QLatin1String(key)));
+            if (!mid.isEmpty() && !inCompany(mid, coId))
+                return QStringLiteral("%1不是该企业的同事").arg(nameOf(mid));
+        }
+        const QString vb = cpText(fields.value("vb"));
+        if (!vb.isEmpty() && vb != QLatin1String("1") && vb != QLatin1String("2"))
+            return QStringLiteral("可见性不正确");
+        return {};
+    }
+
+    static void writeFields(QJsonObject &project, const QJsonObject &fields)
+    {
+        for (const QString &key : contractFields())
+            if (fields.contains(key))
+                project.insert(key, cpText(fields.value(key)));
+        for (const char *key : {"title", "bDate", "eDate"})
+            if (fields.contains(QLatin1String(key)))
+                project.insert(QLatin1String(key), cpText(fields.value(QLatin1String(key))));
+        if (fields.contains("vb"))
+            project.insert("vb", cpText(fields.value("vb")).toInt());
+        const QString prin = cpText(fields.contains("prin") ? fields.value("prin") : fields.value("prinId"));
+        if (!prin.isEmpty())
+            project.insert("prinId", prin);
+    }
+
+    QJsonObject newProject(const QJsonObject &fields, const QString &from, qint64 created)
+    {
+        const qint64 id = nextPj++;
+        QJsonObject project{{"pjId", QString::number(id)}, {"coId", worldCoId},   {"cId", from},
+                            {"mdId", from},                {"prinId", from},      {"status", 1},
+                            {"vb", 2},                     {"cDate", QString::number(created)}};
+        project.insert("bDate", QString::number(created));
+        project.insert("eDate", QString::number(created + 60 * 24 * 3600 * 1000LL));
+        writeFields(project, fields);
+        if (fields.contains("status"))
+            project.insert("status", fields.value("status").toInt(1));
+        QStringList members = cpIdList(fields.value("members"));
+        members.prepend(cpText(project.value("prinId")));
+        members.prepend(from);
+        members.removeDuplicates();
+        writeMembers(project, members);
+        projects.insert(id, project);
+        return project;
+    }
+
+    QJsonObject newEntry(qint64 pjId, const QString &from, const QString &text, const QString &coId, qint64 when)
+    {
+        return QJsonObject{{"rpId", QString::number(nextRp++)}, {"pjId", QString::number(pjId)}, {"mid", from},
+                           {"content", text}, {"cDate", QString::number(when)}, {"coId", coId}, {"prId", "0"}};
+    }
+
+    // The root index holding an entry or reply; -1 for none.
+    static qsizetype rootHolding(const QList<QJsonObject> &roots, qint64 rpId, QString *author = nullptr)
+    {
+        for (qsizetype i = 0; i < roots.size(); ++i) {
+            if (cpId(cpText(roots[i].value("rpId"))) == rpId) {
+                if (author)
+                    *author = cpText(roots[i].value("mid"));
+                return i;
+            }
+            for (const QJsonValue &reply : roots[i].value("childReplys").toArray())
+                if (cpId(cpText(reply.toObject().value("rpId"))) == rpId) {
+                    if (author)
+                        *author = cpText(reply.toObject().value("mid"));
+                    return i;
+                }
+        }
+        return -1;
+    }
+
+    QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {});
+};
+
+QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only)
+{
+    const QString action = event.value("action").toString();
+    const QString from = cpText(event.value("from"));
+    if (from.isEmpty())
+        return cpFail(QStringLiteral("缺少操作人"));
+    const QString who = nameOf(from);
+    if (action == QLatin1String("create")) {
+        const QString coId = event.contains("mCoId") && !cpText(event.value("mCoId")).isEmpty()
+                                     && cpText(event.value("mCoId")) != QLatin1String("0")
+                                 ? cpText(event.value("mCoId"))
+                                 : worldCoId;
+        if (!inCompany(from, coId))
+            return cpFail(QStringLiteral("你不在该企业"), -625);
+        const QString refusal = refusalOfFields(event, coId, true);
+        if (!refusal.isEmpty())
+            return cpFail(refusal);
+        const QJsonObject project = newProject(event, from, cpNow());
+        send(out, project, from, only, 1014, projectFor(project),
+             QStringLiteral("%1发起了咨询项目「%2」").arg(who, project.value("title").toString()));
+        return QJsonObject{{"ret", 0}, {"pjId", project.value("pjId")}, {"object", projectFor(project)}};
+    }
+    const qint64 id = cpId(cpText(event.value("pjId")));
+    if (action == QLatin1String("restore")) {
+        if (!id || !deleted.contains(id))
+            return cpFail(QStringLiteral("项目不存在"), -604);
+        QJsonObject project = deleted.value(id);
+        if (!mayManage(from, project))
+            return cpFail(QStringLiteral("没有权限恢复该项目"));
+        project.insert("status", project.value("statusBefore").toInt(1));
+        project.remove("statusBefore");
+        deleted.remove(id);
+        projects.insert(id, project);
+        return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
+    }
+    if (!id || !projects.contains(id))
+        return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+    QJsonObject &project = projects[id];
+    const QString title = project.value("title").toString();
+    const QString coId = cpText(project.value("coId"));
+    if (action == QLatin1String("progress")) {
+        if (!membersOf(project).contains(from))
+            return cpFail(QStringLiteral("你不是该项目的成员"), -617);
+        const QString text = cpText(event.contains("content") ? event.value("content") : event.value("text"));
+        if (text.trimmed().isEmpty())
+            return cpFail(QStringLiteral("内容不能为空"));
+        QJsonObject entry = newEntry(id, from, text, coId, cpNow());
+        QList<QJsonObject> &roots = progress[id];
+        if (const qint64 upId = cpId(cpText(event.value("upId")))) {
+            QString author;
+            const qsizetype root = rootHolding(roots, upId, &author);
+            if (root < 0)
+                return cpFail(QStringLiteral("该动态不存在或已被删除"));
+            entry.insert("prId", roots[root].value("rpId"));
+            entry.insert("upId", QString::number(upId));
+            entry.insert("up_mid", author);
+            QJsonArray replies = roots[root].value("childReplys").toArray();
+            replies.append(entry);
+            roots[root].insert("childReplys", replies);
+        } else {
+            roots.append(entry);
+        }
+        send(out, project, from, only, 1015, entry, QStringLiteral("%1：%2").arg(who, text));
+        return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}, {"rpId", entry.value("rpId")}, {"object", entry}};
+    }
+    if (action == QLatin1String("deleteProgress")) {
+        const qint64 rpId = cpId(cpText(event.value("rpId")));
+        QList<QJsonObject> &roots = progress[id];
+        QString author;
+        const qsizetype root = rpId ? rootHolding(roots, rpId, &author) : -1;
+        if (root < 0)
+            return cpFail(QStringLiteral("该动态不存在或已被删除"));
+        if (author != from && roleOf(from, coId) <= 1)
+            return cpFail(QStringLiteral("没有权限删除该动态"));
+        if (cpId(cpText(roots[root].value("rpId"))) == rpId) {
+            roots.removeAt(root);
+        } else {
+            QJsonArray kept;
+            for (const QJsonValue &reply : roots[root].value("childReplys").toArray())
+                if (cpId(cpText(reply.toObject().value("rpId"))) != rpId)
+                    kept.append(reply);
+            roots[root].insert("childReplys", kept);
+        }
+        const QJsonObject content{{"rpId", QString::number(rpId)}, {"pjId", QString::number(id)}};
+        send(out, project, from, only, 1012, content, QStringLiteral("%1删除了一条动态").arg(who));
+        return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}, {"rpId", QString::number(rpId)}};
+    }
+    if (!mayManage(from, project))
+        return cpFail(QStringLiteral("没有权限修改该项目"));
+    if (action == QLatin1String("delete")) {
+        QJsonObject gone = project;
+        gone.insert("statusBefore", gone.value("status"));
+        gone.insert("status", 3);
+        gone.insert("mdId", from);
+        const QJsonObject content{{"pjId", QString::number(id)}, {"title", title}, {"coId", coId}};
+        send(out, project, from, only, 1010, content, QStringLiteral("%1删除了咨询项目「%2」").arg(who, title));
+        projects.remove(id);
+        deleted.insert(id, gone);
+        return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
+    }
+    if (action == QLatin1String("copy")) {
+        QJsonObject fields = project;
+        fields.insert("title", title);
+        if (event.value("pcType").toVariant().toString() == QLatin1String("2"))
+            fields.insert("prinId", from);
+        fields.insert("members", project.value("memberIds"));
+        const QJsonObject copy = newProject(fields, from, cpNow());
+        send(out, copy, from, only, 1014, projectFor(copy), QStringLiteral("%1发起了咨询项目「%2」").arg(who, title));
+        return QJsonObject{{"ret", 0}, {"pjId", copy.value("pjId")}};
+    }
+    int btype = 0;
+    QString warn;
+    if (action == QLatin1String("complete") || action == QLatin1String("restart")) {
+        const bool done = action == QLatin1String("complete");
+        project.insert("status", done ? 2 : 1);
+        btype = done ? 1013 : 1016;
+        warn = QStringLiteral("%1%2了咨询项目「%3」").arg(who, done ? QStringLiteral("完成") : QStringLiteral("重启"), title);
+    } else if (action == QLatin1String("edit")) {
+        const QString refusal = refusalOfFields(event, coId, false);
+        if (!refusal.isEmpty())
+            return cpFail(refusal);
+        writeFields(project, event);
+        btype = 1009;
+        warn = QStringLiteral("%1编辑了咨询项目「%2」").arg(who, project.value("title").toString());
+    } else if (action == QLatin1String("addMembers") || action == QLatin1String("removeMembers")) {
+        const QStringList named = cpIdList(event.contains("pjmans") ? event.value("pjmans") : event.value("members"));
+        if (named.isEmpty())
+            return cpFail(QStringLiteral("请选择项目成员"));
+        QStringList members = membersOf(project);
+        const bool adding = action == QLatin1String("addMembers");
+        for (const QString &mid : named) {
+            if (adding && !inCompany(mid, coId))
+                return cpFail(QStringLiteral("%1不是该企业的同事").arg(nameOf(mid)));
+            if (!adding && mid == cpText(project.value("prinId")))
+                return cpFail(QStringLiteral("不能移除项目负责人"));
+        }
+        // The receivers of a removal include the removed.
+        const QStringList before = members;
+        for (const QString &mid : named) {
+            if (adding)
+                members.append(mid);
+            else
+                members.removeAll(mid);
+        }
+        members.removeDuplicates();
+        writeMembers(project, members);
+        btype = adding ? 1008 : 1011;
+        warn = QStringLiteral("%1%2了项目成员").arg(who, adding ? QStringLiteral("添加") : QStringLiteral("移除"));
+        QJsonObject shown = project;
+        if (!adding)
+            shown.insert("memberIds", QJsonArray::fromStringList(before));
+        send(out, shown, from, only, btype, projectFor(project), warn);
+        return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
+    } else if (action == QLatin1String("transfer")) {
+        const QString prin = cpText(event.value("prin"));
+        if (prin.isEmpty() || !inCompany(prin, coId))
+            return cpFail(QStringLiteral("负责人不是该企业的同事"));
+        project.insert("prinId", prin);
+        QStringList members = membersOf(project);
+        members.append(prin);
+        members.removeDuplicates();
+        writeMembers(project, members);
+        btype = 1017;
+        warn = QStringLiteral("%1将负责人移交给%2").arg(who, nameOf(prin));
+    } else {
+        return cpFail(QStringLiteral("不支持的操作"));
+    }
+    project.insert("mdId", from);
+    project.insert("mdDate", QString::number(cpNow()));
+    send(out, project, from, only, btype, projectFor(project), warn);
+    return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
+}
+
+GatewayCostProject::GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages)
+    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
+{
+}
+
+GatewayCostProject::~GatewayCostProject() = default;
+
+QJsonObject GatewayCostProject::apply(const QJsonObject &event)
+{
+    State::Outbox out;
+    QJsonObject answer;
+    {
+        std::lock_guard lock(m_state->mutex);
+        answer = m_state->applyLocked(event, out);
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    return answer;
+}
+
+QJsonObject GatewayCostProject::project(const QString &pjId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->projects.value(cpId(pjId));
+}
+
+QStringList GatewayCostProject::projectIds() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QStringList ids;
+    for (auto it = m_state->projects.cbegin(); it != m_state->projects.cend(); ++it)
+        ids.append(QString::number(it.key()));
+    return ids;
+}
+
+QList<QJsonObject> GatewayCostProject::progressOf(const QString &pjId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->progress.value(cpId(pjId));
+}
+
+QJsonObject GatewayCostProject::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto rows = [](const QMap<qint64, QJsonObject> &map) {
+        QJsonArray out;
+        for (const QJsonObject &o : map)
+            out.append(o);
+        return out;
+    };
+    const auto lists = [](const QHash<qint64, QList<QJsonObject>> &hash) {
+        QJsonObject out;
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
+            QJsonArray list;
+            for (const QJsonObject &o : *it)
+                list.append(o);
+            out.insert(QString::number(it.key()), list);
+        }
+        return out;
+    };
+    return QJsonObject{{"projects", rows(m_state->projects)},
+                       {"deleted", rows(m_state->deleted)},
+                       {"progress", lists(m_state->progress)},
+                       {"files", lists(m_state->files)},
+                       {"nextPj", QString::number(m_state->nextPj)},
+                       {"nextRp", QString::number(m_state->nextRp)},
+                       {"nextTf", QString::number(m_state->nextTf)}};
+}
+
+void GatewayCostProject::restoreState(const QJsonObject &saved)
+{
+    if (saved.isEmpty())
+        return;
+    std::lock_guard lock(m_state->mutex);
+    const auto rows = [](const QJsonValue &value) {
+        QMap<qint64, QJsonObject> out;
+        for (const QJsonValue &v : value.toArray())
+            out.insert(cpId(cpText(v.toObject().value("pjId"))), v.toObject());
+        return out;
+    };
+    const auto lists = [](const QJsonValue &value) {
+        QHash<qint64, QList<QJsonObject>> out;
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            for (const QJsonValue &v : it.value().toArray())
+                out[it.key().toLongLong()].append(v.toObject());
+        return out;
+    };
+    m_state->projects = rows(saved.value("projects"));
+    m_state->deleted = rows(saved.value("deleted"));
+    m_state->progress = lists(saved.value("progress"));
+    m_state->files = lists(saved.value("files"));
+    m_state->nextPj = qMax(m_state->nextPj, cpText(saved.value("nextPj")).toLongLong());
+    m_state->nextRp = qMax(m_state->nextRp, cpText(saved.value("nextRp")).toLongLong());
+    m_state->nextTf = qMax(m_state->nextTf, cpText(saved.value("nextTf")).toLongLong());
+}
+
+void GatewayCostProject::install()
+{
+    const auto state = m_state;
+    const QJsonObject world = m_gateway.world();
+    const QJsonObject section = world.value("costProjects").toObject();
+    QList<QJsonObject> timeline;
+    {
+        std::lock_guard lock(state->mutex);
+        state->worldCoId = cpText(world.value("company").toObject().value("coId"));
+        for (const QJsonValue &v : world.value("members").toArray()) {
+            const QJsonObject m = v.toObject();
+            const QString mid = cpText(m.value("mid"));
+            state->names.insert(mid, m.value("mName").toString());
+            state->roles.insert(mid, m.value("roleId").toInt(1));
+            state->colleagues.insert(mid);
+        }
+        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+        for (auto it = people.cbegin(); it != people.cend(); ++it) {
+            state->colleagues.insert(it.key());
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
+        }
+        const QJsonArray list = section.value("list").toArray();
+        qint64 when = cpNow() - qint64(list.size() + 1) * 8 * 3600 * 1000;
+        for (const QJsonValue &v : list) {
+            const QJsonObject o = v.toObject();
+            when += 8 * 3600 * 1000;
+            const QJsonObject project = state->newProject(o, cpText(o.value("cId")), when);
+            const qint64 id = cpId(cpText(project.value("pjId")));
+            qint64 at = when;
+            for (const QJsonValue &pv : o.value("progress").toArray()) {
+                const QJsonObject p = pv.toObject();
+                QJsonObject entry = state->newEntry(id, cpText(p.value("from")), p.value("content").toString(),
+                                                    state->worldCoId, at += 60 * 1000);
+                QJsonArray replies;
+                for (const QJsonValue &rv : p.value("replies").toArray()) {
+                    const QJsonObject reply = rv.toObject();
+                    QJsonObject r = state->newEntry(id, cpText(reply.value("from")), reply.value("content").toString(),
+                                                    state->worldCoId, at += 60 * 1000);
+                    r.insert("prId", entry.value("rpId"));
+                    r.insert("upId", entry.value("rpId"));
+                    r.insert("up_mid", entry.value("mid"));
+                    replies.append(r);
+                }
+                if (!replies.isEmpty())
+                    entry.insert("childReplys", replies);
+                state->progress[id].append(entry);
+            }
+        }
+        for (const QJsonValue &v : section.value("deleted").toArray()) {
+            const QJsonObject o = v.toObject();
+            QJsonObject project = state->newProject(o, cpText(o.value("cId")), cpNow() - 3 * 24 * 3600 * 1000LL);
+            const qint64 id = cpId(cpText(project.value("pjId")));
+            state->projects.remove(id);
+            project.insert("statusBefore", project.value("status"));
+            project.insert("status", 3);
+            state->deleted.insert(id, project);
+        }
+        for (const QJsonValue &v : section.value("timeline").toArray())
+            timeline.append(v.toObject());
+    }
+    m_messages.addTimeline(timeline);
+    // Cost-project timeline events are applied when due and reach their
+    // member; the others go on to the filters set before.
+    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
+    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
+        if (!entry.contains(QStringLiteral("costProjectEvent")))
+            return before ? before(entry) : entry;
+        const QString to = cpText(entry.value("to"));
+        State::Outbox out;
+        {
+            std::lock_guard lock(state->mutex);
+            state->applyLocked(entry.value("costProjectEvent").toObject(), out, {to});
+        }
+        return out.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : out.first().second;
+    });
+    installLists();
+    installMembersAndFiles();
+    installProgress();
+    m_gateway.onLocal(QStringLiteral("cost_project"), [this](const GatewayRequest &r) {
+        QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        if (body.isEmpty()) {
+            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+                body.insert(it.key(), it.value());
+        }
+        const QJsonObject answer = apply(body);
+        return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
+    });
+}
+
+void GatewayCostProject::installLists()
+{
+    const auto state = m_state;
+    const auto companyOf = [state](const GatewayRequest &r) {
+        const QString coId = r.value("mCoId");
+        return coId.isEmpty() || coId == QLatin1String("0") ? state->worldCoId : coId;
+    };
+    const auto detail = [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = cpId(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+        const QJsonObject project = state->projects.value(id);
+        switch (state->refusalFor(r.value("mid"), project)) {
+        case -625: return cpFail(QStringLiteral("你不在该项目所属的企业"), -625);
+        case -617: return cpFail(QStringLiteral("该项目仅项目成员可见"), -617);
+        default: break;
+        }
+        return QJsonObject{{"ret", 0}, {"object", State::projectFor(project)}};
+    };
+    m_gateway.on(1001, detail);
+    m_gateway.on(1022, detail);
+    m_gateway.on(1002, [state, companyOf](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const QString mid = r.value("mid");
+        const QString coId = companyOf(r);
+        if (!state->inCompany(mid, coId))
+            return cpFail(QStringLiteral("你不在该企业"), -625);
+        const QString btype = r.value("btype");
+        const QString status = r.value("status");
+        const QString title = r.value("title");
+        const bool search = btype.isEmpty() && status.isEmpty();
+        if (search && title.trimmed().isEmpty())
+            return cpFail(QStringLiteral("请输入搜索条件"));
+        QList<QJsonObject> rows;
+        const auto take = [&](const QJsonObject &project, bool gone) {
+            if (cpText(project.value("coId")) != coId)
+                return;
+            if (gone ? !state->mayManage(mid, project) && !state->membersOf(project).contains(mid)
+                     : state->refusalFor(mid, project) != 0)
+                return;
+            bool wanted;
+            if (gone)
+                wanted = true;
+            else if (search)
+                wanted = project.value("title").toString().contains(title);
+            else if (btype == QLatin1String("3"))
+                wanted = true;
+            else
+                wanted = state->membersOf(project).contains(mid);
+            if (wanted)
+                rows.prepend(State::projectFor(project));
+        };
+        if (status == QLatin1String("3")) {
+            for (const QJsonObject &project : std::as_const(state->deleted))
+                take(project, true);
+        } else {
+            for (const QJsonObject &project : std::as_const(state->projects))
+                take(project, false);
+        }
+        return cpPage(rows, r);
+    });
+    const auto act = [this](int code, const QString &action) {
+        m_gateway.on(code, [this, action](const GatewayRequest &r) {
+            const QJsonObject answer = apply(cpEventOf(r, action));
+            if (answer.value("ret").toInt() < 0)
+                return answer;
+            QJsonObject out{{"ret", 0}};
+            if (answer.contains("object"))
+                out.insert("object", answer.value("object"));
+            return out;
+        });
+    };
+    act(1014, QStringLiteral("create"));
+    act(1009, QStringLiteral("edit"));
+    act(1010, QStringLiteral("delete"));
+    act(1013, QStringLiteral("complete"));
+    act(1016, QStringLiteral("restart"));
+    act(1020, QStringLiteral("copy"));
+    act(1023, QStringLiteral("restore"));
+    act(1008, QStringLiteral("addMembers"));
+    act(1011, QStringLiteral("removeMembers"));
+    act(1017, QStringLiteral("transfer"));
+}
+
+void GatewayCostProject::installMembersAndFiles()
+{
+    const auto state = m_state;
+    m_gateway.on(1004, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = cpId(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+        const QJsonObject project = state->projects.value(id);
+        const QStringList members = state->membersOf(project);
+        if (!members.contains(r.value("mid")))
+            return cpFail(QStringLiteral("你不是该项目的成员"), -617);
+        QJsonArray list;
+        for (const QString &mid : members)
+            list.append(QJsonObject{{"mid", mid}, {"mName", state->nameOf(mid)}, {"coId", project.value("coId")}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    m_gateway.on(1005, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = cpId(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+        if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
+            return cpFail(QStringLiteral("该项目仅项目成员可见"), refusal);
+        const qint64 after = cpId(r.value("nextId"));
+        const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
+        QJsonArray list;
+        for (const QJsonObject &f : state->files.value(id)) {
+            if (after && cpId(cpText(f.value("tfId"))) >= after)
+                continue;
+            if (list.size() < size)
+                list.append(f);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    m_gateway.on(1019, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
+    m_gateway.on(1007, [this, state](const GatewayRequest &r) {
+        const QString mid = r.value("mid");
+        const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (keys.isEmpty())
+            return cpFail(QStringLiteral("没有文件"));
+        QList<QJsonObject> attached;
+        for (const QString &key : keys) {
+            if (!key.startsWith(QLatin1String("uploads/")) || !m_gateway.hasFile(key))
+                return cpFail(QStringLiteral("文件不存在"));
+            attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()}});
+        }
+        std::lock_guard lock(state->mutex);
+        const qint64 id = cpId(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+        if (!state->membersOf(state->projects.value(id)).contains(mid))
+            return cpFail(QStringLiteral("你不是该项目的成员"), -617);
+        for (QJsonObject file : std::as_const(attached)) {
+            file.insert("tfId", QString::number(state->nextTf++));
+            file.insert("project_id", QString::number(id));
+            file.insert("mid", mid);
+            file.insert("cdate", QString::number(cpNow()));
+            state->files[id].prepend(file);
+        }
+        return QJsonObject{{"ret", 0}};
+    });
+    // 827 is shared with the project files: ids of other files go on.
+    const FakeGateway::RawHandler projectFiles = m_gateway.rawHandler(827);
+    m_gateway.onRaw(827, [state, projectFiles](const GatewayRequest &r) {
+        {
+            std::lock_guard lock(state->mutex);
+            const QString tfId = r.value("tfId");
+            const QString mid = r.value("mid");
+            for (auto it = state->files.begin(); it != state->files.end(); ++it) {
+                for (qsizetype i = 0; i < it->size(); ++i) {
+                    if (cpText(it->at(i).value("tfId")) != tfId)
+                        continue;
+                    const QJsonObject project = state->projects.value(it.key());
+                    const bool may = cpText(it->at(i).value("mid")) == mid || state->mayManage(mid, project);
+                    if (!may)
+                        return GatewayResponse::json(cpFail(QStringLiteral("没有权限删除该文件")));
+                    it->removeAt(i);
+                    return GatewayResponse::json(QJsonObject{{"ret", 0}});
+                }
+            }
+        }
+        if (projectFiles)
+            return projectFiles(r);
+        return GatewayResponse::json(cpFail(QStringLiteral("文件不存在"), -604));
+    });
+}
+
+void GatewayCostProject::installProgress()
+{
+    const auto state = m_state;
+    m_gateway.on(1015, [this](const GatewayRequest &r) {
+        QJsonObject event = cpEventOf(r, QStringLiteral("progress"));
+        const QJsonObject answer = apply(event);
+        if (answer.value("ret").toInt() < 0)
+            return answer;
+        return QJsonObject{{"ret", 0}, {"object", answer.value("object")}};
+    });
+    m_gateway.on(1012, [this, state](const GatewayRequest &r) {
+        const qint64 rpId = cpId(r.value("rpId"));
+        QString pjId;
+        {
+            std::lock_guard lock(state->mutex);
+            for (auto it = state->progress.cbegin(); rpId && it != state->progress.cend() && pjId.isEmpty(); ++it)
+                if (State::rootHolding(*it, rpId) >= 0)
+                    pjId = QString::number(it.key());
+        }
+        if (pjId.isEmpty())
+            return cpFail(QStringLiteral("该动态不存在或已被删除"));
+        const QJsonObject answer = apply(QJsonObject{
+            {"action", "deleteProgress"}, {"from", r.value("mid")}, {"pjId", pjId}, {"rpId", QString::number(rpId)}});
+        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
+    });
+    m_gateway.on(1003, [state](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        const qint64 id = cpId(r.value("pjId"));
+        if (!id || !state->projects.contains(id))
+            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+        if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
+            return cpFail(QStringLiteral("该项目仅项目成员可见"), refusal);
+        const QList<QJsonObject> entries = state->progress.value(id);
+        QJsonArray list;
+        if (const qint64 one = cpId(r.value("rpId"))) {
+            const qsizetype root = State::rootHolding(entries, one);
+            if (root >= 0)
+                list.append(entries.at(root));
+            return QJsonObject{{"ret", 0}, {"list", list}};
+        }
+        const qint64 before = cpId(r.value("nextId"));
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        for (auto it = entries.crbegin(); it != entries.crend() && list.size() < size; ++it) {
+            if (before && cpId(cpText(it->value("rpId"))) >= before)
+                continue;
+            list.append(*it);
+        }
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+}

@@ -1,0 +1,211 @@
+// The cost-consulting detail against the gateway: each tab is the
+// cost-consulting one and asks with its own request codes, the first tab
+// follows "firstToProgress", tabs refresh on kind 32 only, the information
+// tab shows the contract, an entry is published as 1015 on outbox kind 13
+// and updates the "咨询项目" row, and the conversation list screen opens
+// its rows.
+
+#include "../CostProjectFixture.h"
+
+#include "Profession/CostProject/Detail/CostConsultDetailTabs.h"
+#include "Profession/CostProject/Detail/CostConsultProjectDetailInfoViewController.h"
+#include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
+#include "Profession/CostProject/Screens/CostProjectNewMsgGroupViewController.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Project/Model/ProjectProgressData.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Storage/PelmoBaseStorageKeyModel.h"
+
+#include "UIKit/QVRTextView.h"
+#include "ui/TableView.h"
+
+class CostProjectDetailTest : public CostProjectTest {
+protected:
+    using Detail = CostConsultProjectDetailViewController;
+
+    void SetUp() override
+    {
+        CostProjectTest::SetUp();
+        auto *hub = PelmoMainModule::mainModule();
+        savedOutbox = hub->msgSenderMoudle();
+        hub->setMsgSenderMoudle(std::make_shared<PelmoMsgSenderModule>());
+    }
+    void TearDown() override
+    {
+        CostProjectTest::TearDown();
+        PelmoMainModule::mainModule()->setMsgSenderMoudle(savedOutbox);
+    }
+    Detail *openWith(const QString &pjId, bool toProgress)
+    {
+        auto record = RecordJson::decode<CostConsultProjectData>(json(costProjectJson(pjId, "x")));
+        auto *detail = push<Detail>(Detail::kIdentifier, [&](Detail *s) {
+            s->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(record)));
+            if (toProgress)
+                s->setProperty("firstToProgress", true);
+        });
+        EXPECT_TRUE(waitFor([&] { return detail->project() && detail->project()->title != QStringLiteral("x"); }));
+        return detail;
+    }
+
+    std::shared_ptr<PelmoMsgSenderModuleProtocol> savedOutbox;
+};
+
+TEST_F(CostProjectDetailTest, EachTabAsksWithItsOwnCodes)
+{
+    Detail *detail = openWith(kBinjiang, false);
+    EXPECT_EQ(gateway.requests(1001).last().value("pjId"), kBinjiang);
+    EXPECT_EQ(detail->currentTab(), Detail::Tasks) << "opened from a list: the tasks tab";
+    EXPECT_EQ(detail->project()->title, QStringLiteral("滨江花园二期结算审核"));
+
+    // Each tab and what it asks with.
+    struct Tab {
+        Detail::Tab tab;
+        const char *className;
+        int request;  // the request it loads with; 0 for none
+    };
+    const QList<Tab> tabs{{Detail::Progress, "CostConsultProjectDetailProgressViewController", 1003},
+                          {Detail::Files, "CostConsultDetailFileViewController", 1005},
+                          {Detail::Members, "CostConsultProjectDetailManViewController", 1004},
+                          {Detail::Info, "CostConsultProjectDetailInfoViewController", 0}};
+    for (const Tab &t : tabs) {
+        ASSERT_TRUE(detail->tab(t.tab)) << t.className;
+        EXPECT_STREQ(detail->tab(t.tab)->metaObject()->className(), t.className);
+        detail->selectTab(t.tab);
+        if (t.request) {
+            EXPECT_TRUE(waitForRequests(t.request, 1)) << t.request;
+            EXPECT_EQ(gateway.requests(t.request).last().value("pjId"), kBinjiang) << t.request;
+        }
+    }
+    auto *files = qobject_cast<CostConsultDetailFileViewController *>(detail->tab(Detail::Files));
+    EXPECT_EQ(files->getDeleteFileTag(), 827) << "shared with the project files";
+    EXPECT_EQ(files->source(), 7u);
+    EXPECT_EQ(files->msgType(), 16);
+    EXPECT_EQ(detail->fileUploadParamForUploadFileController(nullptr)->itype(), 1019);
+    const auto attach = detail->fessionForUploadFileController(nullptr);
+    EXPECT_EQ(attach->itype(), 1007);
+    EXPECT_EQ(attach->params().value(QStringLiteral("pjId")).toString(), kBinjiang);
+    EXPECT_EQ(detail->messageCategories(), (QList<int>{9, 10}));
+
+    // Refresh kinds: the cost-project kind only.
+    for (ViewController *tab : {detail->tab(Detail::Progress), detail->tab(Detail::Members), detail->tab(Detail::Info)}) {
+        auto *refreshing = dynamic_cast<BaseViewController *>(tab);
+        if (!refreshing) {
+            auto *table = dynamic_cast<BaseTableViewController *>(tab);
+            ASSERT_TRUE(table);
+            EXPECT_TRUE(table->shouldUpdateForPushData(32));
+            EXPECT_FALSE(table->shouldUpdateForPushData(16));
+            continue;
+        }
+        EXPECT_TRUE(refreshing->shouldUpdateForPushData(32));
+        EXPECT_FALSE(refreshing->shouldUpdateForPushData(16));
+    }
+
+    // With unread notices the detail starts on the progress tab.
+    Detail *unread = openWith(kHospital, true);
+    EXPECT_EQ(unread->currentTab(), Detail::Progress);
+}
+
+TEST_F(CostProjectDetailTest, TheInformationTabShowsTheContract)
+{
+    Detail *detail = openWith(kBinjiang, false);
+    auto *info = qobject_cast<CostConsultProjectDetailInfoViewController *>(detail->tab(Detail::Info));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->numberOfSections(info->tableView()), 18);
+    struct Row {
+        IndexPath at;
+        const char *identifier;
+        QString value;
+    };
+    const QList<Row> rows{{{0, 1}, "cellServerType", "工程结算审核"},
+                          {{2, 1}, "cellvs", "项目成员可见"},
+                          {{3, 1}, "cellContractNumber", "HT-2026-031"},
+                          {{5, 0}, "celltotalCost", "15800"},
+                          {{6, 2}, "cellincrementRatio", "-3.82%"},
+                          {{8, 1}, "cellMainProfessional", "建筑"},
+                          {{11, 0}, "cellChargingStandard", "按送审金额0.5%收取，审减部分另按5%计取"},
+                          {{12, 1}, "cellEntrustDepartmentMan", "陈经理"},
+                          {{17, 2}, "cellCompilationDepartmentPhone", "13800000025"}};
+    for (const Row &r : rows) {
+        EXPECT_EQ(CostConsultProjectDetailInfoViewController::identifierAt(r.at), QLatin1String(r.identifier));
+        EXPECT_EQ(info->valueAt(r.at), r.value) << r.identifier;
+    }
+    // A begin date shows as a day; a one-line row is 44 points.
+    EXPECT_EQ(info->valueAt(IndexPath{1, 0}).size(), 10);
+    EXPECT_EQ(info->heightForRow(info->tableView(), IndexPath{0, 0}), 44);
+    // A long charging standard grows its row, within 125 points.
+    detail->project()->setValue(QStringLiteral("charge"), QString(400, QChar(u'费')));
+    info->setProject(detail->project());
+    const int tall = info->heightForRow(info->tableView(), IndexPath{11, 0});
+    EXPECT_GT(tall, 44);
+    EXPECT_LE(tall, 125);
+    // No service type and a visibility other than 1.
+    auto bare = std::make_shared<CostConsultProjectData>();
+    bare->vb = 0;
+    info->setProject(bare);
+    EXPECT_EQ(info->valueAt(IndexPath{0, 1}), QString());
+    EXPECT_EQ(info->valueAt(IndexPath{2, 1}), QStringLiteral("项目成员可见"));
+    EXPECT_EQ(info->valueAt(IndexPath{1, 0}), QString());
+}
+
+TEST_F(CostProjectDetailTest, AnEntryGoesOutAsACostProjectEntry)
+{
+    Detail *detail = openWith(kBinjiang, true);
+    auto *progress = qobject_cast<CostConsultProjectDetailProgressViewController *>(detail->tab(Detail::Progress));
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(waitForRequests(1003, 1));
+    progress->addDynamicAction();
+    ScreenTestHelpers::settle();
+    auto *composer = qobject_cast<CostConsultProjectReplyViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(composer) << "the cost-consulting composer";
+    EXPECT_EQ(composer->pjId(), kBinjiang);
+    // Its draft key differs from a project composer's of the same ids.
+    ProjectReplyProgressViewController plain;
+    plain.setProperty("pjId", kBinjiang);
+    EXPECT_EQ(composer->storageKey()->contentType, 11u);
+    EXPECT_NE(composer->storageKey()->formatKey(), plain.storageKey()->formatKey());
+
+    composer->textView()->setPlainText(QStringLiteral("现场踏勘完成"));
+    composer->publicAction();
+    ASSERT_TRUE(waitForRequests(1015, 1));
+    EXPECT_EQ(gateway.requests(1015).last().value("pjId"), kBinjiang);
+    EXPECT_EQ(gateway.requests(1015).last().value("content"), QStringLiteral("现场踏勘完成"));
+    EXPECT_GE(db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"), {13})), 1);
+    ASSERT_TRUE(waitFor([&] { return costRow(kBinjiang) && costRow(kBinjiang)->lastMessage == QStringLiteral("现场踏勘完成"); }));
+    EXPECT_EQ(CostProjectModule::talkListEntry()->lastMessage, QStringLiteral("现场踏勘完成"));
+    EXPECT_FALSE(ProjectModule::talkListEntry()) << "never the project entry";
+    EXPECT_EQ(costGateway->progressOf(kBinjiang).last().value("content").toString(), QStringLiteral("现场踏勘完成"));
+}
+
+TEST_F(CostProjectDetailTest, TheConsultingListOpensItsProjects)
+{
+    CostProjectMessageHandle handle;
+    ASSERT_TRUE(handle.handle(costMessage(1014, costProjectJson(kCivic, "市民中心装修工程预算编制"))));
+    ASSERT_TRUE(handle.handle(costMessage(1014, costProjectJson(kBinjiang, "滨江花园二期结算审核"))));
+    const auto notice = costMessage(1015, entryJson(kBinjiang, "9100000970", "进展"));
+    ASSERT_TRUE(handle.handle(notice));
+    keep(notice);
+    auto *list = push<CostProjectNewMsgGroupViewController>(CostProjectNewMsgGroupViewController::kIdentifier);
+    EXPECT_EQ(list->title(), QStringLiteral("咨询项目"));
+    ASSERT_TRUE(waitFor([&] { return list->datas().size() == 2; }));
+    // The same entry announced again is listed once; an unknown deletion changes nothing.
+    NotificationCenter::defaultCenter().post(CostProjectMsgGroupData::kAddNotification,
+                                             QVariant::fromValue(QVRJsonModelPtr(costRow(kCivic))));
+    NotificationCenter::defaultCenter().post(CostProjectMsgGroupData::kDeleteNotification, QStringLiteral("123"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(list->datas().size(), 2);
+    EXPECT_TRUE(list->shouldUpdateForPushData(32));
+    EXPECT_FALSE(list->shouldUpdateForPushData(16));
+    list->update();
+    ScreenTestHelpers::settle();
+
+    int binjiang = -1;
+    for (int i = 0; i < list->datas().size(); ++i)
+        if (std::dynamic_pointer_cast<CostProjectMsgGroupData>(list->datas()[i])->pjId == kBinjiang)
+            binjiang = i;
+    ASSERT_GE(binjiang, 0);
+    EXPECT_EQ(list->datas()[binjiang]->unReadCountValue(), 1);
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(list->tableView(), IndexPath{0, binjiang}));
+    auto *detail = qobject_cast<Detail *>(home->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->property("firstToProgress").toBool()) << "unread notices: the progress tab";
+}

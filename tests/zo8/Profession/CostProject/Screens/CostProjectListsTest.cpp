@@ -1,0 +1,193 @@
+// The cost-consulting lists against the gateway, driven as a member would:
+// the member's projects, all projects and the deleted ones with their
+// requests, and complete, copy (both answers), delete and restore.
+
+#include "../CostProjectFixture.h"
+
+#include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
+#include "Profession/CostProject/Lists/CostConsultProjectDeletedViewController.h"
+#include "Profession/CostProject/Lists/CostConsultProjectsViewController.h"
+#include "Profession/Project/Lists/ProjectDeletedTableViewCell.h"
+#include "Profession/Project/Lists/ProjectListTableViewCell.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/ServiceParam.h"
+
+#include "ui/AlertView.h"
+#include "ui/NavigationItem.h"
+#include "ui/TableView.h"
+
+class CostProjectListsTest : public CostProjectTest {
+protected:
+    CostConsultProjectsViewController *openList(const QString &identifier, int requests)
+    {
+        auto *screen = push<CostConsultProjectsViewController>(identifier);
+        EXPECT_TRUE(waitForRequests(1002, requests));
+        EXPECT_TRUE(waitFor([&] { return screen->hasAnswer(); }));
+        return screen;
+    }
+    static int rowOf(const QList<ProjectDataPtr> &rows, const QString &title)
+    {
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i]->title == title)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(CostProjectListsTest, EachListAsksForItsOwnRows)
+{
+    auto *mine = openList(CostConsultProjectsViewController::kIdentifier, 1);
+    const GatewayRequest first = gateway.requests(1002).last();
+    EXPECT_EQ(first.value("btype"), QStringLiteral("12"));
+    EXPECT_EQ(first.value("status"), QStringLiteral("10"));
+    EXPECT_EQ(first.value("page"), QStringLiteral("1"));
+    EXPECT_EQ(first.value("mCoId"), kCoId);
+    EXPECT_EQ(mine->navigationItem()->title(), QStringLiteral("咨询项目"));
+    // zhangwei is no member of the expo project.
+    EXPECT_EQ(rowOf(mine->datas(), QStringLiteral("会展中心工程结算审核")), -1);
+    const int binjiang = rowOf(mine->datas(), QStringLiteral("滨江花园二期结算审核"));
+    ASSERT_GE(binjiang, 0);
+    const auto record = std::dynamic_pointer_cast<CostConsultProjectData>(mine->datas().at(binjiang));
+    ASSERT_TRUE(record) << "rows are cost-consulting records";
+    EXPECT_EQ(record->getServStr(), QStringLiteral("工程结算审核"));
+    EXPECT_EQ(record->coId(), kCoId);
+
+    // A tap opens the cost-consulting detail on its tasks tab.
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(mine->tableView(), IndexPath{0, binjiang}));
+    auto *detail = qobject_cast<CostConsultProjectDetailViewController *>(home->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_FALSE(detail->property("firstToProgress").toBool());
+    home->popViewController(false);
+    ScreenTestHelpers::settle();
+
+    auto *all = openList(CostConsultAllProjectsViewController::kIdentifier, 2);
+    EXPECT_EQ(gateway.requests(1002).last().value("btype"), QStringLiteral("3"));
+    EXPECT_FALSE(gateway.requests(1002).last().pairs.contains(QStringLiteral("status")));
+    EXPECT_EQ(all->navigationItem()->rightBarButtonItems().size(), 0);
+    EXPECT_GE(rowOf(all->datas(), QStringLiteral("会展中心工程结算审核")), 0) << "visible to all colleagues";
+}
+
+TEST_F(CostProjectListsTest, CompleteCopyAndDeleteFromTheRows)
+{
+    auto *screen = openList(CostConsultProjectsViewController::kIdentifier, 1);
+    const int row = rowOf(screen->datas(), QStringLiteral("滨江花园二期结算审核"));
+    ASSERT_GE(row, 0);
+    const ProjectDataPtr project = screen->datas().at(row);
+
+    screen->completeAction(project, false);
+    ASSERT_TRUE(waitForRequests(1013, 1));
+    EXPECT_EQ(gateway.requests(1013).last().value("mCoId"), kCoId) << "in the project's company";
+    EXPECT_TRUE(waitFor([&] { return project->status == 2; }));
+    EXPECT_EQ(costGateway->project(kBinjiang).value("status").toInt(), 2);
+
+    struct Copy {
+        QString answer;
+        QString pcType;
+        QString principal;  // of the copy
+    };
+    for (const Copy &c : {Copy{"保留", "1", "10001"}, Copy{"改为我负责", "2", "10001"}}) {
+        const int before = int(gateway.requests(1020).size());
+        screen->copyAction(project);
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(c.answer, window.get()));
+        ASSERT_TRUE(waitForRequests(1020, before + 1));
+        EXPECT_EQ(gateway.requests(1020).last().value("pcType"), c.pcType);
+        EXPECT_EQ(gateway.requests(1020).last().value("s"), QStringLiteral("2"));
+    }
+    ASSERT_TRUE(waitForRequests(1002, 3)) << "each copy reloads the first page";
+    const auto copies = [&] {
+        int n = 0;
+        for (const ProjectDataPtr &p : screen->datas())
+            n += p->title == QStringLiteral("滨江花园二期结算审核");
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return copies() == 3; }));
+
+    // Delete: asked first, then the row leaves.
+    const int count = int(screen->datas().size());
+    // Found by id: the copies carry the same title.
+    ProjectDataPtr target;
+    for (const ProjectDataPtr &p : screen->datas())
+        if (p->pjId == kBinjiang)
+            target = p;
+    ASSERT_TRUE(target);
+    screen->deleteAction(target);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("删除"), window.get()));
+    ASSERT_TRUE(waitForRequests(1010, 1));
+    EXPECT_TRUE(waitFor([&] { return int(screen->datas().size()) == count - 1; }));
+    EXPECT_TRUE(costGateway->project(kBinjiang).isEmpty());
+}
+
+TEST_F(CostProjectListsTest, ADeletedProjectIsRestoredAndTheListBelowReloads)
+{
+    auto *mine = openList(CostConsultProjectsViewController::kIdentifier, 1);
+    Q_UNUSED(mine)
+    auto *deleted = push<CostConsultProjectDeletedViewController>(CostConsultProjectDeletedViewController::kIdentifier);
+    ASSERT_TRUE(waitForRequests(1002, 2));
+    EXPECT_EQ(gateway.requests(1002).last().value("status"), QStringLiteral("3"));
+    EXPECT_EQ(deleted->navigationItem()->title(), QStringLiteral("已删除咨询项目"));
+    ASSERT_TRUE(waitFor([&] { return deleted->datas().size() == 2; }));
+    const ProjectDataPtr old = deleted->datas().first();
+    EXPECT_TRUE(std::dynamic_pointer_cast<CostConsultProjectData>(old));
+    deleted->tableViewCell(nullptr, ProjectDeletedTableViewCell::kRecovery, QVariant::fromValue(QVRJsonModelPtr(old)));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::visibleAlert(window.get()));
+    EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get())->message(),
+              QStringLiteral("确定要恢复项目「%1」吗?").arg(old->title));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("恢复"), window.get()));
+    ASSERT_TRUE(waitForRequests(1023, 1));
+    EXPECT_EQ(gateway.requests(1023).last().value("pjId"), old->pjId);
+    EXPECT_TRUE(waitFor([&] { return deleted->datas().size() == 1; }));
+    EXPECT_TRUE(waitForRequests(1002, 3)) << "the main list below reloads";
+    EXPECT_FALSE(costGateway->project(old->pjId).isEmpty());
+}
+
+TEST_F(CostProjectListsTest, ANewProjectWhoseSendFailedStaysUntilSentOrDeleted)
+{
+    auto *hub = PelmoMainModule::mainModule();
+    const auto savedOutbox = hub->msgSenderMoudle();
+    const auto outbox = std::make_shared<PelmoMsgSenderModule>();
+    hub->setMsgSenderMoudle(outbox);
+    const FakeGateway::RawHandler real = gateway.rawHandler(1014);
+    gateway.on(1014, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("服务器忙")}}; });
+    auto *screen = openList(CostConsultProjectsViewController::kIdentifier, 1);
+    const int seeded = int(screen->datas().size());
+
+    const auto send = [&](const QString &title) {
+        auto project = std::make_shared<CostConsultProjectData>();
+        project->title = title;
+        project->pjId = QStringLiteral("1");
+        auto param = ServiceParam::param(1014, kCoId);
+        param->put(QStringLiteral("title"), title);
+        outbox->sendMsg(param, project, [](const std::shared_ptr<PelmoMsgSenderModel> &r) { r->msgType = 11; }, nullptr,
+                        nullptr);
+    };
+    send(QStringLiteral("失败的项目"));
+    ASSERT_TRUE(waitFor([&] { return !screen->datas().isEmpty() && screen->isFailed(screen->datas().first()); }));
+    EXPECT_EQ(screen->datas().first()->title, QStringLiteral("失败的项目"));
+    EXPECT_EQ(int(screen->datas().size()), seeded + 1) << "listed once";
+
+    // Sent again once the server takes it: the server's page lists it.
+    gateway.onRaw(1014, real);
+    screen->failedRowAction(screen->datas().first(), QStringLiteral("重新发送"));
+    ASSERT_TRUE(waitForRequests(1014, 2));
+    EXPECT_TRUE(waitFor([&] {
+        return !screen->datas().isEmpty() && !screen->datas().first()->local
+               && screen->datas().first()->title == QStringLiteral("失败的项目");
+    }));
+    EXPECT_EQ(int(screen->datas().size()), seeded + 1);
+
+    // Deleted instead: the row and its outbox entry go, nothing is sent.
+    gateway.on(1014, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("服务器忙")}}; });
+    send(QStringLiteral("放弃的项目"));
+    ASSERT_TRUE(waitFor([&] { return screen->isFailed(screen->datas().first()); }));
+    const int requests = int(gateway.requests(1014).size());
+    screen->failedRowAction(screen->datas().first(), QStringLiteral("删除"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(int(screen->datas().size()), seeded + 1);
+    EXPECT_EQ(db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=? and transportStatus!=3"), {11})), 0);
+    EXPECT_EQ(int(gateway.requests(1014).size()), requests);
+    hub->setMsgSenderMoudle(savedOutbox);
+}
