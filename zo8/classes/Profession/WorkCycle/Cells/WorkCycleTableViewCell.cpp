@@ -2,11 +2,13 @@
 
 #include "../Model/WorkCycleData.h"
 
+#include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Profession/Share/Feed/PelmoBaseShareReplyTableViewCell.h"
 #include "Profession/Share/Feed/PelmoShareFeedMetrics.h"
+#include "component/control/attach/AvatarImageView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -90,6 +92,14 @@ void WorkCycleTableViewCell::clearup(const QList<Post> &posts)
 float WorkCycleTableViewCell::rowHeight() const
 {
     return model() ? calculate(*model()) : kFixed;
+}
+
+void WorkCycleTableViewCell::lookContact(const std::shared_ptr<ContactData> &contact)
+{
+    if (ControllerManager::contains(QStringLiteral("WorkCycleAlbumViewController")))
+        AvatarImageView::setMlogo(mLogo(), contact, containerViewController(), QStringLiteral("WorkCycleAlbumViewController"));
+    else
+        PelmoShareWithFavourTableViewCell::lookContact(contact);
 }
 
 void WorkCycleTableViewCell::customConfiguration(const Post &post)

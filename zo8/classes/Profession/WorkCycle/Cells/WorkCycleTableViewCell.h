@@ -31,6 +31,8 @@ public:
     void btnManAction();
 
 protected:
+    // The author's avatar opens his album.
+    void lookContact(const std::shared_ptr<ContactData> &contact) override;
     void customConfiguration(const Post &post) override;
     float rowHeight() const override;
     void layoutSubviews() override;
