@@ -25,6 +25,7 @@
 #include "GatewayContacts.h"
 #include "GatewayWorkCircle.h"
 
+#include <QTest>
 #include <atomic>
 
 // A member's album against the gateway's work circle: the login member
@@ -151,8 +152,11 @@ TEST_F(WorkCycleAlbumTest, OwnAlbumListsOnlyHisPostsAndDeletesThePressedOneWithI
     // A long press on the second row offers deletion of that post.
     auto *row = dynamic_cast<WorkCycleAlbumTableViewCell *>(album->tableView()->cellForRow(IndexPath{0, 1}));
     ASSERT_TRUE(row && row->hasLongPressAction());
-    row->longPressAction();
+    QTest::mousePress(row->timeview(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleActionSheet(window.get()) != nullptr; }));
+    QTest::mouseRelease(row->timeview(), Qt::LeftButton, {}, QPoint(5, 5));
     ScreenTestHelpers::settle();
+    EXPECT_TRUE(ScreenTestHelpers::visibleActionSheet(window.get()));
     EXPECT_EQ(ScreenTestHelpers::sheetItemTitles(window.get()), (QStringList{"删除", "取消"}));
     ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("删除"), window.get()));
     ASSERT_TRUE(waitUntil([&] { return album->datas().size() == 2; }));

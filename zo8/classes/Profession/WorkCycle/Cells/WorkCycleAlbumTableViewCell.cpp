@@ -246,10 +246,10 @@ void WorkCycleAlbumTableViewCell::layoutSubviews()
     const int width = int(contentWidth());
     const int left = albumLeft();
     int y = m_data && m_data->showTime ? kAlbumDateGap : 0;
-    m_timeview->setGeometry(10, y, left - 14, 44);
+    m_timeview->setGeometry(6, y, left - 8, 44);
     const int dayWidth = qRound(36 * albumScale());
     m_timeDay->setGeometry(0, 0, dayWidth, 30);
-    m_timeMonth->setGeometry(dayWidth, 10, qMax(0, left - 14 - dayWidth), 16);
+    m_timeMonth->setGeometry(dayWidth, 10, qMax(0, left - 8 - dayWidth), 16);
     const int top = y;
     m_content->setGeometry(left, y, width, m_textHeight);
     y += m_textHeight;
@@ -276,10 +276,17 @@ void WorkCycleAlbumTableViewCell::layoutSubviews()
 
 bool WorkCycleAlbumTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_labelMap && event->type() == QEvent::MouseButtonPress)
+        m_placePress = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+    // A tap, not the end of a drag that began on the place line.
     if (watched == m_labelMap && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        placeClickAction();
-        return true;
+        const auto *release = static_cast<QMouseEvent *>(event);
+        if (m_labelMap->rect().contains(release->position().toPoint())
+            && (release->globalPosition().toPoint() - m_placePress).manhattanLength() < 10) {
+            placeClickAction();
+            return true;
+        }
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:

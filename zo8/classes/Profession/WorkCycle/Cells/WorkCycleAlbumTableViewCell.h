@@ -8,6 +8,7 @@
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -90,6 +91,7 @@ private:
     LongPress m_longPress;
     QTimer *m_pressTimer;
     bool m_longPressed = false;
+    QPoint m_placePress;
     QWidget *m_backView;
     QWidget *m_timeview;
     Label *m_timeDay;

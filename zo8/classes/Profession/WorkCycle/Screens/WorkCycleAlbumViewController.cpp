@@ -109,6 +109,8 @@ void WorkCycleAlbumViewController::viewDidLoad()
     for (Button *button : {m_photoheadView->myAttention(), m_photoheadView->atMe(), m_photoheadView->type()})
         if (button)
             button->hide();
+    // Without them the header ends below the signature.
+    m_photoheadView->resize(m_photoheadView->width(), WeiboHeadView::kHeight - 44);
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
         empty->setParent(tableView()->viewport());
         empty->setGeometry(empty->x(), empty->y() + 160, empty->width(), empty->height());
