@@ -17,6 +17,7 @@
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
@@ -152,9 +153,13 @@ TEST_F(WorkCycleAlbumTest, OwnAlbumListsOnlyHisPostsAndDeletesThePressedOneWithI
     // A long press on the second row offers deletion of that post.
     auto *row = dynamic_cast<WorkCycleAlbumTableViewCell *>(album->tableView()->cellForRow(IndexPath{0, 1}));
     ASSERT_TRUE(row && row->hasLongPressAction());
-    QTest::mousePress(row->timeview(), Qt::LeftButton, {}, QPoint(5, 5));
+    // Held on the row itself, below the day column: the list sees presses
+    // there before any child does.
+    const QPoint blank(20, row->height() - 5);
+    ASSERT_FALSE(row->childAt(blank) && row->childAt(blank) != row->contentView());
+    QTest::mousePress(row, Qt::LeftButton, {}, blank);
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleActionSheet(window.get()) != nullptr; }));
-    QTest::mouseRelease(row->timeview(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(row, Qt::LeftButton, {}, blank);
     ScreenTestHelpers::settle();
     EXPECT_TRUE(ScreenTestHelpers::visibleActionSheet(window.get()));
     EXPECT_EQ(ScreenTestHelpers::sheetItemTitles(window.get()), (QStringList{"删除", "取消"}));
@@ -350,4 +355,33 @@ TEST_F(WorkCycleAlbumTest, DeletingASendingPostWithdrawsItFromTheOutbox)
     EXPECT_FALSE(listed());
     EXPECT_EQ(db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"), {WorkCycleData::kOutboxType})), 0);
     hub->setMsgSenderMoudle(saved);
+}
+
+TEST_F(WorkCycleAlbumTest, ThePlaceLineOpensOnATapButNotAtTheEndOfADrag)
+{
+    if (!ControllerManager::contains(QStringLiteral("ShowPlaceMapViewController")))
+        ControllerManager::registerScreen<ViewController>(QStringLiteral("ShowPlaceMapViewController"));
+    auto *root = new ViewController();
+    show(root);
+    auto *cell = new WorkCycleAlbumTableViewCell(root);
+    cell->setContainerViewController(root);
+    auto p = postOf(postJson("79"));
+    p->addr = QStringLiteral("北京市海淀区买卖街40号");
+    p->adName = QStringLiteral("香山公园");
+    cell->configuration(p);
+    cell->resize(375, int(WorkCycleAlbumTableViewCell::calculate(*p)));
+    cell->show();
+    ScreenTestHelpers::settle();
+    Label *place = cell->labelMap();
+    ASSERT_TRUE(place->isVisible());
+
+    // Pressed on the line, released 200 points further up: a scroll.
+    QTest::mousePress(place, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(place, Qt::LeftButton, {}, QPoint(5, -195));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), root);
+
+    QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) != root; }));
+    EXPECT_TRUE(ScreenTestHelpers::topScreen(window.get())->property("address").isValid());
 }

@@ -307,6 +307,12 @@ bool WorkCycleAlbumTableViewCell::eventFilter(QObject *watched, QEvent *event)
     return QVRCustomSeparatorCell::eventFilter(watched, event);
 }
 
+void WorkCycleAlbumTableViewCell::watchPressesFirst()
+{
+    // Installing again moves the filter to the front.
+    installEventFilter(this);
+}
+
 bool WorkCycleAlbumTableViewCell::takeLongPress()
 {
     const bool held = m_longPressed;

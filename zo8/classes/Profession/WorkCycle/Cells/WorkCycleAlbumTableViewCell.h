@@ -51,6 +51,9 @@ public:
     using LongPress = std::function<void(const std::shared_ptr<WorkCycleData> &post)>;
     void setLongPressAction(LongPress action) { m_longPress = std::move(action); }
     bool hasLongPressAction() const { return bool(m_longPress); }
+    // The list watches its rows' presses and keeps them: called once the
+    // list has taken the row, this puts the row's own watch first again.
+    void watchPressesFirst();
     // Whether the last press was held long; asking clears it.
     bool takeLongPress();
     void longPressAction();

@@ -13,6 +13,7 @@
 #include "ui/Label.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QVariant>
 
 namespace {
@@ -167,9 +168,16 @@ void WorkCycleTableViewCell::layoutSubviews()
 
 bool WorkCycleTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == labelPlace() && event->type() == QEvent::MouseButtonPress)
+        m_placePress = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+    // A tap, not the end of a drag that began on the place line.
     if (watched == labelPlace() && event->type() == QEvent::MouseButtonRelease) {
-        placeClickAction();
-        return true;
+        const auto *release = static_cast<QMouseEvent *>(event);
+        if (labelPlace()->rect().contains(release->position().toPoint())
+            && (release->globalPosition().toPoint() - m_placePress).manhattanLength() < 10) {
+            placeClickAction();
+            return true;
+        }
     }
     return PelmoShareWithFavourTableViewCell::eventFilter(watched, event);
 }

@@ -8,6 +8,8 @@
 
 #include "Profession/Share/Feed/PelmoShareWithFavourTableViewCell.h"
 
+#include <QPoint>
+
 class WorkCycleTableViewCell : public PelmoShareWithFavourTableViewCell {
     Q_OBJECT
 public:
@@ -42,4 +44,5 @@ protected:
 private:
     Button *m_btnMans;
     Label *m_atsLabel;
+    QPoint m_placePress;
 };

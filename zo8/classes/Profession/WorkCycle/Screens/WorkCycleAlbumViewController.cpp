@@ -411,6 +411,12 @@ int WorkCycleAlbumViewController::heightForRow(TableView *, const IndexPath &ind
     return post ? qCeil(WorkCycleAlbumTableViewCell::calculate(*post)) : 0;
 }
 
+void WorkCycleAlbumViewController::willDisplayCell(TableView *, TableViewCell *cell, const IndexPath &)
+{
+    if (auto *row = dynamic_cast<WorkCycleAlbumTableViewCell *>(cell))
+        row->watchPressesFirst();
+}
+
 void WorkCycleAlbumViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
 {
     table->deselectRow(indexPath, true);

@@ -59,6 +59,7 @@ public:
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
+    void willDisplayCell(TableView *tableView, TableViewCell *cell, const IndexPath &indexPath) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
     void scrollViewDidScroll(TableView *tableView) override;
 
