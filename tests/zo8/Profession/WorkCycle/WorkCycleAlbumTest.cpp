@@ -352,7 +352,8 @@ TEST_F(WorkCycleAlbumTest, DeletingASendingPostWithdrawsItFromTheOutbox)
     EXPECT_EQ(results, QList<bool>{false});
     ASSERT_TRUE(waitUntil([&] { return !gateway.requests(1414).isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return circle->postIds().isEmpty(); }));
-    EXPECT_FALSE(listed());
+    // A page the feed loaded while the post was out goes without it too.
+    EXPECT_TRUE(waitUntil([&] { return !listed(); }));
     EXPECT_EQ(db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"), {WorkCycleData::kOutboxType})), 0);
     hub->setMsgSenderMoudle(saved);
 }

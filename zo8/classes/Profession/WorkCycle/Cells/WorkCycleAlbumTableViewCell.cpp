@@ -288,6 +288,10 @@ bool WorkCycleAlbumTableViewCell::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // Put back in the list's pool (hidden itself, not with the screen): its
+    // thumbnails stop loading, and the next post it shows is laid out anew.
+    if (watched == this && event->type() == QEvent::Hide && isHidden())
+        cancelAllImageLoad();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (m_longPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
@@ -329,6 +333,7 @@ void WorkCycleAlbumTableViewCell::longPressAction()
 void WorkCycleAlbumTableViewCell::cancelAllImageLoad()
 {
     m_imageControl->cancelAllImageLoad();
+    m_laidOut = false;
 }
 
 void WorkCycleAlbumTableViewCell::limitAction()

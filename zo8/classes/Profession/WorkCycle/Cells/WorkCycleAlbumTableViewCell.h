@@ -41,6 +41,7 @@ public:
     static void clearup(const QList<std::shared_ptr<WorkCycleData>> &posts);
 
     void configuration(const std::shared_ptr<WorkCycleData> &post);
+    // Also done when the list takes the row off the screen.
     void cancelAllImageLoad();
     void limitAction();
     void placeClickAction();

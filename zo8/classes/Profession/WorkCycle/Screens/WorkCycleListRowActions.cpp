@@ -139,7 +139,8 @@ void WorkCycleListViewController::shareCellDeleteShare(PelmoBaseShareTableViewCe
             QVRDBWhere(QStringLiteral("userMid=? and transportId=? and msgType=?"),
                        {me, qint64(cycle->relateTransportId), WorkCycleData::kOutboxType}));
         if (outbox && mine) {
-            outbox->cancelMsg(qint64(cycle->relateTransportId), [me](const QVRResponsePtr &answer) {
+            QPointer<WorkCycleListViewController> self(this);
+            outbox->cancelMsg(qint64(cycle->relateTransportId), [self, me](const QVRResponsePtr &answer) {
                 const auto answered = std::dynamic_pointer_cast<WorkCycleData>(
                     answer ? answer->getSingleObject(&WorkCycleData::staticMetaObject) : nullptr);
                 const QString msgId = answered ? (answered->id.isEmpty() ? answered->msgId : answered->id) : QString();
@@ -147,10 +148,19 @@ void WorkCycleListViewController::shareCellDeleteShare(PelmoBaseShareTableViewCe
                     return;
                 WorkCycleRequests::send(
                     qApp, WorkCycleRequests::kDeletePost, {{QStringLiteral("msId"), msgId}}, nullptr,
-                    [me, msgId](const std::shared_ptr<PelmoResponseModel> &) {
+                    [self, me, msgId](const std::shared_ptr<PelmoResponseModel> &) {
                         if (QVRDBMapper *store = rowActionsDb())
                             store->deleteWithClass(QVRRecordClass::of<WorkCycleData>(),
                                                    QVRDBWhere(QStringLiteral("userMid=? and msgId=?"), {me, msgId}));
+                        // A page loaded while the post was out may list it.
+                        if (!self)
+                            return;
+                        for (const auto &shown : self->datas()) {
+                            if (!shown->local && shown->msgId == msgId) {
+                                self->deleteData(shown);
+                                break;
+                            }
+                        }
                     },
                     nullptr);
             });
