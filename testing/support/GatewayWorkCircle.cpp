@@ -257,7 +257,10 @@ struct GatewayWorkCircle::State {
         const QJsonObject posted = json(contacts, post, true);
         for (const QString &to : audienceOf)
             out.append({to, message(1407, posted, reminded.contains(to) ? 1 : 0, QStringLiteral("工作圈有新动态"))});
-        return QJsonObject{{"ret", 0}, {"object", posted}};
+        // The publish answer names the new post's id as "id".
+        QJsonObject answered = posted;
+        answered.insert("id", posted.value("msgId"));
+        return QJsonObject{{"ret", 0}, {"object", answered}};
     }
 
     QJsonObject actLocked(GatewayContacts &contacts, const QJsonObject &event, Outbox &out)
@@ -579,10 +582,14 @@ void GatewayWorkCircle::install()
                 return cycleFailure(QStringLiteral("nextId is malformed"));
             const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 10, 1, 100);
             const bool withReplies = r.value("forReply") == QLatin1String("1");
+            // With "oid": one member's album, only what the asker may see.
+            const QString owner = r.value("oid");
             if (next != QLatin1String("0")) {
                 for (auto it = state->posts.cend(); it != state->posts.cbegin() && list.size() < size;) {
                     --it;
                     if ((before && it.key() >= before) || !State::sees(m_contacts, asker, *it))
+                        continue;
+                    if (!owner.isEmpty() && cycleText(it->fields.value("mid")) != owner)
                         continue;
                     list.append(state->json(m_contacts, *it, withReplies));
                 }
@@ -628,7 +635,7 @@ void GatewayWorkCircle::install()
     });
     m_gateway.on(1416, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const QString mid = r.value("mid");
+        const QString mid = r.value("oid").isEmpty() ? r.value("mid") : r.value("oid");
         return QJsonObject{{"ret", 0},
                            {"object", QJsonObject{{"photo", state->covers.value(mid)}, {"setId", "wc" + mid}}}};
     });

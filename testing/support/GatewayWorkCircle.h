@@ -7,18 +7,21 @@
 // or is the author's friend and the scope lets him: 1 public, 2 private,
 // 3 shown to the labels of "labelIds", 4 hidden from them):
 //   1408  the asker's visible posts, newest first, "size" a page, ids below
-//         "nextId"; "forReply" "1" includes praise and replies
+//         "nextId"; "forReply" "1" includes praise and replies; with "oid"
+//         only that member's posts (his album)
 //   1409  reply to "msId" with "content" (empty refused), answering "upId"
 //   1410  delete reply "replyId": its author only
 //   1412 / 1413  praise / withdraw on "msId"
 //   1414  delete post "msId": its author only
 //   1415  one post "msId"
-//   1416  the asker's cover; 1417 sets it to an uploaded "fileId"
+//   1416  the cover of "oid", else the asker's; 1417 sets it to an
+//         uploaded "fileId"
 //   1407  publishes the asker's post: "content", "fiIds" (at most nine
 //         files he uploaded), "link" with "type" "2", the place fields,
 //         "isPub" 1 to 4, "labels" (his own labels; required by 3 and 4),
 //         "mids" (reminded friends; only his friends who see the post are
-//         kept and alerted); a post with nothing to show is refused
+//         kept and alerted); a post with nothing to show is refused; the
+//         answer's post names its id as "id" too
 // Unknown or invisible posts are refused with a message.
 // Each change queues 1407, 1409, 1410, 1412, 1413 or 1414 (GatewayMessages)
 // to the members concerned: a post to the friends who see it, a reply to

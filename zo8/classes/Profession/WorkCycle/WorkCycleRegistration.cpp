@@ -7,6 +7,7 @@
 #include "Publish/WorkCycleCreateOnlyTextViewController.h"
 #include "Publish/WorkCycleCreateViewController.h"
 #include "Publish/WrokCycleSelectScopeViewController.h"
+#include "Screens/WorkCycleAlbumViewController.h"
 #include "Screens/WorkCycleDetailViewController.h"
 #include "Screens/WorkCycleListViewController.h"
 #include "Screens/WorkCycleRemindMansViewController.h"
@@ -30,6 +31,7 @@ void WorkCycleRegistration::registerScreens()
 {
     ControllerManager::registerScreen<WorkCycleListViewController>(WorkCycleListViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleDetailViewController>(WorkCycleDetailViewController::kIdentifier);
+    ControllerManager::registerScreen<WorkCycleAlbumViewController>(WorkCycleAlbumViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleRemindMansViewController>(
         WorkCycleRemindMansViewController::kIdentifier);
     ControllerManager::registerScreen<WorkCycleCreateViewController>(WorkCycleCreateViewController::kIdentifier);

@@ -2,15 +2,18 @@
 
 #include "../Model/WorkCycleData.h"
 
+#include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Profession/Share/Feed/PelmoBaseShareReplyTableViewCell.h"
 #include "Profession/Share/Feed/PelmoShareFeedMetrics.h"
+#include "component/control/attach/AvatarImageView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QVariant>
 
 namespace {
@@ -92,6 +95,14 @@ float WorkCycleTableViewCell::rowHeight() const
     return model() ? calculate(*model()) : kFixed;
 }
 
+void WorkCycleTableViewCell::lookContact(const std::shared_ptr<ContactData> &contact)
+{
+    if (ControllerManager::contains(QStringLiteral("WorkCycleAlbumViewController")))
+        AvatarImageView::setMlogo(mLogo(), contact, containerViewController(), QStringLiteral("WorkCycleAlbumViewController"));
+    else
+        PelmoShareWithFavourTableViewCell::lookContact(contact);
+}
+
 void WorkCycleTableViewCell::customConfiguration(const Post &post)
 {
     PelmoShareWithFavourTableViewCell::customConfiguration(post);
@@ -157,9 +168,16 @@ void WorkCycleTableViewCell::layoutSubviews()
 
 bool WorkCycleTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == labelPlace() && event->type() == QEvent::MouseButtonPress)
+        m_placePress = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+    // A tap, not the end of a drag that began on the place line.
     if (watched == labelPlace() && event->type() == QEvent::MouseButtonRelease) {
-        placeClickAction();
-        return true;
+        const auto *release = static_cast<QMouseEvent *>(event);
+        if (labelPlace()->rect().contains(release->position().toPoint())
+            && (release->globalPosition().toPoint() - m_placePress).manhattanLength() < 10) {
+            placeClickAction();
+            return true;
+        }
     }
     return PelmoShareWithFavourTableViewCell::eventFilter(watched, event);
 }

@@ -8,6 +8,8 @@
 
 #include "Profession/Share/Feed/PelmoShareWithFavourTableViewCell.h"
 
+#include <QPoint>
+
 class WorkCycleTableViewCell : public PelmoShareWithFavourTableViewCell {
     Q_OBJECT
 public:
@@ -31,6 +33,8 @@ public:
     void btnManAction();
 
 protected:
+    // The author's avatar opens his album.
+    void lookContact(const std::shared_ptr<ContactData> &contact) override;
     void customConfiguration(const Post &post) override;
     float rowHeight() const override;
     void layoutSubviews() override;
@@ -40,4 +44,5 @@ protected:
 private:
     Button *m_btnMans;
     Label *m_atsLabel;
+    QPoint m_placePress;
 };

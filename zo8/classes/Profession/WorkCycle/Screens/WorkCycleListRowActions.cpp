@@ -23,6 +23,8 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QVRDBMapper *rowActionsDb()
@@ -127,12 +129,46 @@ void WorkCycleListViewController::shareCellDeleteShare(PelmoBaseShareTableViewCe
     if (!cycle)
         return;
     if (cycle->local) {
-        // Never sent: its outbox records go, no request.
-        if (QVRDBMapper *db = rowActionsDb())
+        // Only in the outbox: the entry is withdrawn so a send still under
+        // way never publishes it; one the server took already is deleted there.
+        PelmoMainModule *hub = PelmoMainModule::mainModule();
+        const auto outbox = hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
+        QVRDBMapper *db = rowActionsDb();
+        const QString me = PelmoMainModuleProtocol::currentMid();
+        const bool mine = db && db->searchSingle<PelmoMsgSenderModel>(
+            QVRDBWhere(QStringLiteral("userMid=? and transportId=? and msgType=?"),
+                       {me, qint64(cycle->relateTransportId), WorkCycleData::kOutboxType}));
+        if (outbox && mine) {
+            QPointer<WorkCycleListViewController> self(this);
+            outbox->cancelMsg(qint64(cycle->relateTransportId), [self, me](const QVRResponsePtr &answer) {
+                const auto answered = std::dynamic_pointer_cast<WorkCycleData>(
+                    answer ? answer->getSingleObject(&WorkCycleData::staticMetaObject) : nullptr);
+                const QString msgId = answered ? (answered->id.isEmpty() ? answered->msgId : answered->id) : QString();
+                if (msgId.isEmpty())
+                    return;
+                WorkCycleRequests::send(
+                    qApp, WorkCycleRequests::kDeletePost, {{QStringLiteral("msId"), msgId}}, nullptr,
+                    [self, me, msgId](const std::shared_ptr<PelmoResponseModel> &) {
+                        if (QVRDBMapper *store = rowActionsDb())
+                            store->deleteWithClass(QVRRecordClass::of<WorkCycleData>(),
+                                                   QVRDBWhere(QStringLiteral("userMid=? and msgId=?"), {me, msgId}));
+                        // A page loaded while the post was out may list it.
+                        if (!self)
+                            return;
+                        for (const auto &shown : self->datas()) {
+                            if (!shown->local && shown->msgId == msgId) {
+                                self->deleteData(shown);
+                                break;
+                            }
+                        }
+                    },
+                    nullptr);
+            });
+        } else if (db) {
             db->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(),
                                 QVRDBWhere(QStringLiteral("userMid=? and transportId=? and msgType=?"),
-                                           {PelmoMainModuleProtocol::currentMid(), cycle->relateTransportId,
-                                            WorkCycleData::kOutboxType}));
+                                           {me, qint64(cycle->relateTransportId), WorkCycleData::kOutboxType}));
+        }
         deleteData(cycle);
         return;
     }

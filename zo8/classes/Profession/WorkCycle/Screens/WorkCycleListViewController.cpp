@@ -181,7 +181,11 @@ void WorkCycleListViewController::configureHeader()
     if (const auto me = ContactData::getContact(cycleMember())) {
         m_name->setText(me->displayName());
         m_sign->setText(me->mSignValue());
-        AvatarImageView::setMlogo(m_avatar, me, this);
+        // The avatar opens the member's own album.
+        if (ControllerManager::contains(QStringLiteral("WorkCycleAlbumViewController")))
+            AvatarImageView::setMlogo(m_avatar, me, this, QStringLiteral("WorkCycleAlbumViewController"));
+        else
+            AvatarImageView::setMlogo(m_avatar, me, this);
     } else if (const auto user = PelmoMainModule::mainModule()->loginUser()) {
         m_name->setText(user->mName);
     }
