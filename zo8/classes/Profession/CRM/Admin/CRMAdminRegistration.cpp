@@ -1,8 +1,11 @@
 #include "CRMAdminRegistration.h"
 
 #include "CRMClientCustomClassifyViewController.h"
+#include "CRMClientFollowPossessorViewController.h"
 #include "CRMClientInformationSettingViewController.h"
 #include "CRMClientManageViewController.h"
+#include "CRMPurviewManageViewController.h"
+#include "CRMPurviewSettingViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
 
@@ -13,4 +16,8 @@ void CRMAdminRegistration::registerScreens()
         CRMClientInformationSettingViewController::kIdentifier);
     ControllerManager::registerScreen<CRMClientCustomClassifyViewController>(
         CRMClientCustomClassifyViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMPurviewManageViewController>(CRMPurviewManageViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMPurviewSettingViewController>(CRMPurviewSettingViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMClientFollowPossessorViewController>(
+        CRMClientFollowPossessorViewController::kIdentifier);
 }
