@@ -17,6 +17,7 @@
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
 #include "GatewayCrm.h"
+#include "GatewayCrmAdmin.h"
 #include "GatewayCrmVisits.h"
 #include "GatewayMessages.h"
 #include "GatewayContacts.h"
@@ -166,6 +167,9 @@ int main(int argc, char **argv)
     projects.install();
     GatewayApprovals approvals(gateway, messages);
     approvals.install();
+    GatewayCrmAdmin crmAdmin(gateway, crm, &contacts);
+    crmAdmin.setRecords(GatewayCrmAdmin::recordsOf(crmVisits));
+    crmAdmin.install();
     GatewayNotice notices(gateway, messages);
     notices.setDepartmentLookup([&contacts](const QString &coId) {
         QStringList ids;

@@ -170,6 +170,7 @@ struct GatewayCrm::State {
     QMap<QString, QSet<QString>> optionValues;   // item key -> option texts
     QList<QJsonObject> deleted;
     QList<QJsonObject> changes;                  // one entry per edit, for the history
+    Visibility visibility;
     qint64 nextCustomerId = 0;
     qint64 nextLinkManId = 9300000001LL;
 
@@ -354,6 +355,18 @@ QList<QJsonObject> GatewayCrm::deletedClients() const
 {
     QMutexLocker guard(&m_state->lock);
     return m_state->deleted;
+}
+
+void GatewayCrm::setVisibility(Visibility visibility)
+{
+    QMutexLocker guard(&m_state->lock);
+    m_state->visibility = std::move(visibility);
+}
+
+void GatewayCrm::setOptionValues(const QString &dictKey, const QStringList &values)
+{
+    QMutexLocker guard(&m_state->lock);
+    m_state->optionValues.insert(dictKey, QSet<QString>(values.cbegin(), values.cend()));
 }
 
 QJsonObject GatewayCrm::edit(const QJsonObject &change)
@@ -555,7 +568,9 @@ void GatewayCrm::install()
         if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
             return refusal;
         const Client *c = state->findLocked(r.value("customerId"));
-        if (!c || !c->followers.contains(r.value("mid")))
+        if (!c
+            || (!c->followers.contains(r.value("mid"))
+                && !(state->visibility && state->visibility(r.value("mid"), c->followers))))
             return GatewayValues::failure(QStringLiteral("客户不存在"));
         return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", State::detail(*c)}};
     });
@@ -702,7 +717,7 @@ void GatewayCrm::install()
         };
         QList<Hit> hits;
         for (const Client &c : std::as_const(state->clients)) {
-            if (!c.followers.contains(asker))
+            if (!c.followers.contains(asker) && !(state->visibility && state->visibility(asker, c.followers)))
                 continue;
             if (!fMid.isEmpty() && !c.followers.contains(fMid))
                 continue;

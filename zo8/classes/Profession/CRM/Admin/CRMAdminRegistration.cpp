@@ -7,6 +7,9 @@
 #include "CRMPurviewManageViewController.h"
 #include "CRMPurviewSettingViewController.h"
 
+#include "Profession/CRM/Statistics/CRMStatisticalDetailsListViewController.h"
+#include "Profession/CRM/Statistics/CRMStatisticalDetailsViewController.h"
+
 #include "Core/Screens/ControllerManager.h"
 
 void CRMAdminRegistration::registerScreens()
@@ -20,4 +23,7 @@ void CRMAdminRegistration::registerScreens()
     ControllerManager::registerScreen<CRMPurviewSettingViewController>(CRMPurviewSettingViewController::kIdentifier);
     ControllerManager::registerScreen<CRMClientFollowPossessorViewController>(
         CRMClientFollowPossessorViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMStatisticalDetailsViewController>(CRMStatisticalDetailsViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMStatisticalDetailsListViewController>(
+        CRMStatisticalDetailsListViewController::kIdentifier);
 }
