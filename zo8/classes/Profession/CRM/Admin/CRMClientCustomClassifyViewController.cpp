@@ -18,6 +18,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -38,6 +40,16 @@ const QList<SwitchItem> &switchItems()
         {"approve_realamount", "icon_money.png", QStringLiteral("实报金额"), QStringLiteral("开启后,可在报销单中录入实报金额")}};
     return items;
 }
+
+// White at 40 % over the rows of a disabled item; takes their taps.
+class OptionCover : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(255, 255, 255, 102)); }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+};
 
 const SwitchItem *switchItem(const QString &key)
 {
@@ -74,6 +86,8 @@ void CRMClientCustomClassifyViewController::viewDidLoad()
     UIViewControllerPelmo::setBackButton(this);
     m_datas.clear();
     TableView *table = tableView();
+    table->registerCell(CRMClientCustomClassifyTableViewCell::kIdentifier,
+                        [] { return new CRMClientCustomClassifyTableViewCell(); });
 
     m_headView = new QWidget();
     m_headView->setObjectName(QStringLiteral("headView"));
@@ -106,8 +120,6 @@ void CRMClientCustomClassifyViewController::viewDidLoad()
         table->setTableHeaderView(m_headView);
         loadDataFromService();
     }
-    table->registerCell(CRMClientCustomClassifyTableViewCell::kIdentifier,
-                        [] { return new CRMClientCustomClassifyTableViewCell(); });
 
     // The enable button sits below the rows.
     auto *footer = new QWidget();
@@ -168,14 +180,10 @@ void CRMClientCustomClassifyViewController::loadDataFromService()
                       if (self->m_status != 0) {
                           // A disabled item's options are shown, not edited.
                           delete self->m_cover;
-                          auto *cover = new QWidget(self->tableView()->viewport());
+                          auto *cover = new OptionCover(self->tableView()->viewport());
                           cover->setObjectName(QStringLiteral("cover"));
                           cover->setGeometry(0, 0, QVRScreen::width(),
                                              int(self->m_datas.size()) * CRMClientCustomClassifyTableViewCell::kHeight);
-                          cover->setAutoFillBackground(true);
-                          QPalette palette = cover->palette();
-                          palette.setColor(QPalette::Window, QColor(255, 255, 255, 102));
-                          cover->setPalette(palette);
                           cover->show();
                           cover->raise();
                           self->m_cover = cover;

@@ -37,6 +37,8 @@ void CRMClientFollowPossessorViewController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("允许看谁的客户"));
+    tableView()->registerCell(FriendListTableViewCell::kIdentifier, [] { return new FriendListTableViewCell(); });
+    tableView()->registerCell(DepartmentBaseTableViewCell::kIdentifier, [] { return new DepartmentBaseTableViewCell(); });
     QPointer<CRMClientFollowPossessorViewController> self(this);
     // The everyone switch above the list, the confirm button below it.
     auto *top = new QWidget();
@@ -70,8 +72,6 @@ void CRMClientFollowPossessorViewController::viewDidLoad()
     if (m_authority)
         m_datas.clear();
     setEveryoneLook();
-    tableView()->registerCell(FriendListTableViewCell::kIdentifier, [] { return new FriendListTableViewCell(); });
-    tableView()->registerCell(DepartmentBaseTableViewCell::kIdentifier, [] { return new DepartmentBaseTableViewCell(); });
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("添加"), [self] {
         if (self)
             self->rightBtnClickAction();
@@ -81,8 +81,8 @@ void CRMClientFollowPossessorViewController::viewDidLoad()
 void CRMClientFollowPossessorViewController::setEveryoneLook()
 {
     m_possessorBut->setSelected(m_authority);
-    m_possessorBut->setImage(QPixmap::fromImage(PelmoImage::imageNamed(m_authority ? QStringLiteral("btn_check_normal.png")
-                                                                : QStringLiteral("btn_uncheck_normal.png"))));
+    m_possessorBut->setImage(QPixmap::fromImage(PelmoImage::imageNamed(m_authority ? QStringLiteral("btn_check_normal")
+                                                                : QStringLiteral("btn_uncheck_normal"))));
 }
 
 void CRMClientFollowPossessorViewController::seePossessorAction()

@@ -150,7 +150,7 @@ TableViewCell *CRMClientInformationSettingViewController::cellForRow(TableView *
     if (!found) {
         // The client form's own fields: always there, nothing to set.
         cell->textLabel()->setText(fixedCaption(indexPath.row));
-        cell->detailTextLabel()->setText(QStringLiteral("必填项"));
+        cell->detailTextLabel()->setText(QStringLiteral("固定项"));
         cell->setAccessoryType(TableViewCell::AccessoryType::None);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->setObjectName(QStringLiteral("fixed"));

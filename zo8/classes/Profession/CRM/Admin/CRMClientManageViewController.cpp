@@ -29,10 +29,10 @@ void CRMClientManageViewController::viewDidLoad()
     BaseTableViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("管理"));
-    tableView()->setTableFooterView(new QWidget());
     tableView()->registerCell(QStringLiteral("manageRow"), [] {
         return new TableViewCell(TableViewCell::CellStyle::Value1, QStringLiteral("manageRow"));
     });
+    tableView()->setTableFooterView(new QWidget());
 }
 
 QString CRMClientManageViewController::cell1Lab() const

@@ -29,6 +29,8 @@ void CRMPurviewManageViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
+    tableView()->registerCell(CRMPurviewManageTableViewCell::kIdentifier,
+                              [] { return new CRMPurviewManageTableViewCell(); });
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
         empty->setParent(tableView()->viewport());
         empty->hide();
@@ -43,8 +45,6 @@ void CRMPurviewManageViewController::viewDidLoad()
     if (footView())
         footView()->setHasMore(false);
     loadDatasFromServer(1, nullptr);
-    tableView()->registerCell(CRMPurviewManageTableViewCell::kIdentifier,
-                              [] { return new CRMPurviewManageTableViewCell(); });
 }
 
 void CRMPurviewManageViewController::loadDatasFromServer(int page, PageLoaded complete)

@@ -94,6 +94,7 @@ CRMPurviewSettingViewController::~CRMPurviewSettingViewController() = default;
 void CRMPurviewSettingViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
+    tableView()->registerCell(ContactsEditTableViewCell::kIdentifier, [] { return new ContactsEditTableViewCell(); });
     QPointer<CRMPurviewSettingViewController> self(this);
     m_grid = std::make_shared<PurviewGrid>();
     m_grid->setFatherController(this);
@@ -126,7 +127,6 @@ void CRMPurviewSettingViewController::viewDidLoad()
         if (self)
             self->deleAction();
     });
-    tableView()->registerCell(ContactsEditTableViewCell::kIdentifier, [] { return new ContactsEditTableViewCell(); });
     if (m_datas) {
         m_textName->setText(m_datas->mName);
         loadRange();
@@ -227,7 +227,7 @@ QList<CRMPurviewSettingViewController::Person> CRMPurviewSettingViewController::
 int CRMPurviewSettingViewController::numberOfRowsInSection(TableView *, int section)
 {
     if (section == 2)
-        return m_authority ? 0 : 1;
+        return m_authority || !m_grid ? 0 : 1;
     if (section == 3)
         return m_deleAndAdd ? 1 : 0;
     return 1;

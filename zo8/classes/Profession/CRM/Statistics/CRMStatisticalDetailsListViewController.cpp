@@ -65,13 +65,13 @@ void CRMStatisticalDetailsListViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
+    tableView()->registerCell(CRMStatisticalDetailsListTableViewCell::kIdentifier,
+                              [] { return new CRMStatisticalDetailsListTableViewCell(); });
     if (footView())
         footView()->setHasMore(false);
     navigationItem()->setTitle(CrmEnum::getCrmStatiscalDetailsTitl(m_type));
     m_datas.clear();
     loadDataFromServiceWithPage(1, nullptr);
-    tableView()->registerCell(CRMStatisticalDetailsListTableViewCell::kIdentifier,
-                              [] { return new CRMStatisticalDetailsListTableViewCell(); });
 }
 
 void CRMStatisticalDetailsListViewController::viewWillAppear(bool animated)
