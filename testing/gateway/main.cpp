@@ -170,6 +170,7 @@ int main(int argc, char **argv)
     GatewayCrmAdmin crmAdmin(gateway, crm, &contacts);
     crmAdmin.setRecords(GatewayCrmAdmin::recordsOf(crmVisits));
     crmAdmin.install();
+    crmAdmin.useOutbox(outbox);
     GatewayNotice notices(gateway, messages);
     notices.setDepartmentLookup([&contacts](const QString &coId) {
         QStringList ids;

@@ -4,6 +4,7 @@
 #include "GatewayContacts.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmVisits.h"
+#include "GatewayOutbox.h"
 #include "GatewayValues.h"
 
 #include <QDateTime>
@@ -80,6 +81,7 @@ struct GatewayCrmAdmin::State {
     qint64 nextAuthorityId = 9800000001LL;
     QMap<QString, QString> authorityIds;
     Records records;
+    QMap<int, FakeGateway::JsonHandler> saves;  // outbox saves by code
 
     void applyDueLocked()
     {
@@ -196,6 +198,17 @@ GatewayCrmAdmin::Records GatewayCrmAdmin::recordsOf(const GatewayCrmVisits &visi
             out.append(source->record(id));
         return out;
     };
+}
+
+void GatewayCrmAdmin::useOutbox(GatewayOutbox &outbox)
+{
+    QMap<int, FakeGateway::JsonHandler> saves;
+    {
+        std::lock_guard lock(m_state->mutex);
+        saves = m_state->saves;
+    }
+    for (auto it = saves.cbegin(); it != saves.cend(); ++it)
+        outbox.setAnswer(it.key(), it.value());
 }
 
 bool GatewayCrmAdmin::sees(const QString &asker, const QStringList &followers) const
@@ -350,7 +363,7 @@ void GatewayCrmAdmin::install()
             return GatewayValues::failure(QStringLiteral("权限不存在"));
         return crmAdminOk({{"object", state->rowLocked(empId)}});
     });
-    m_gateway.on(1520, [state, admin, member](const GatewayRequest &r) {
+    const FakeGateway::JsonHandler savePermission = [state, admin, member](const GatewayRequest &r) {
         if (const QJsonObject refusal = admin(r); !refusal.isEmpty())
             return refusal;
         const QString empId = r.value("empId");
@@ -373,7 +386,9 @@ void GatewayCrmAdmin::install()
                 return GatewayValues::failure(QStringLiteral("部门不存在"));
         state->putLocked(empId, p);
         return crmAdminOk();
-    });
+    };
+    m_gateway.on(1520, savePermission);
+    s.saves.insert(1520, savePermission);
     m_gateway.on(1521, [state, admin](const GatewayRequest &r) {
         if (const QJsonObject refusal = admin(r); !refusal.isEmpty())
             return refusal;
@@ -415,7 +430,7 @@ void GatewayCrmAdmin::install()
             const bool own = r.value("mCoId").isEmpty() || r.value("mCoId") == state->coId;
             return crmAdminOk({{"list", own ? lists().value(key) : QJsonArray()}});
         });
-        m_gateway.on(save, [state, lists, known, admin, crm, client](const GatewayRequest &r) {
+        const FakeGateway::JsonHandler saveOptions = [state, lists, known, admin, crm, client](const GatewayRequest &r) {
             if (const QJsonObject refusal = admin(r); !refusal.isEmpty())
                 return refusal;
             QStringList values;
@@ -436,7 +451,9 @@ void GatewayCrmAdmin::install()
             if (client)
                 crm->setOptionValues(key, values);
             return crmAdminOk();
-        });
+        };
+        m_gateway.on(save, saveOptions);
+        state->saves.insert(save, saveOptions);
         m_gateway.on(toggle, [state, items, admin](const GatewayRequest &r) {
             if (const QJsonObject refusal = admin(r); !refusal.isEmpty())
                 return refusal;

@@ -35,6 +35,7 @@ class FakeGateway;
 class GatewayContacts;
 class GatewayCrm;
 class GatewayCrmVisits;
+class GatewayOutbox;
 
 class GatewayCrmAdmin {
 public:
@@ -50,6 +51,9 @@ public:
     static Records recordsOf(const GatewayCrmVisits &visits);
 
     void install();
+    // The outbox saves (1520, 1529, 1826) answered through the outbox
+    // control, so its refuse and hold modes apply to them. After install().
+    void useOutbox(GatewayOutbox &outbox);
     // Whether `asker` may see a client followed by `followers`.
     bool sees(const QString &asker, const QStringList &followers) const;
     // The stored permission of a member ({} when none): {"mids", "dpIds"}.

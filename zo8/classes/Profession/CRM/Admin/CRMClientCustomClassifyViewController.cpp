@@ -3,6 +3,8 @@
 #include "CRMAdminRequests.h"
 #include "CRMClientCustomClassifyTableViewCell.h"
 
+#include "Profession/CRM/Screens/CRMClientRequests.h"
+
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -157,7 +159,7 @@ void CRMClientCustomClassifyViewController::setEnabledLook(bool enabled)
 
 void CRMClientCustomClassifyViewController::loadDataFromService()
 {
-    auto param = ServiceParam::param(m_type == 1 ? 1825 : 1528, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(m_type == 1 ? 1825 : 1528, CRMClientRequests::companyOf(this));
     param->put(QStringLiteral("dictKey"), m_dictKey);
     param->put(QStringLiteral("isDefault"), m_isDefault);
     QPointer<CRMClientCustomClassifyViewController> self(this);
@@ -282,7 +284,7 @@ void CRMClientCustomClassifyViewController::achieveAction()
             entry.insert(QStringLiteral("setId"), option->setId);
         info.append(entry);
     }
-    auto param = ServiceParam::param(m_type == 1 ? 1826 : 1529, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(m_type == 1 ? 1826 : 1529, CRMClientRequests::companyOf(this));
     param->put(QStringLiteral("dictKey"), m_dictKey);
     param->put(QStringLiteral("info"), QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(info)).toJson(QJsonDocument::Compact)));
     m_repeat = true;
@@ -319,7 +321,7 @@ void CRMClientCustomClassifyViewController::enableAction()
 void CRMClientCustomClassifyViewController::enableAndDisableAction(std::function<void(bool success)> done)
 {
     const bool disabling = m_enable->isSelected();
-    auto param = ServiceParam::param(m_type == 1 ? 1827 : 1530, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(m_type == 1 ? 1827 : 1530, CRMClientRequests::companyOf(this));
     param->put(QStringLiteral("dictKey"), m_dictKey);
     param->put(QStringLiteral("isDefault"), m_isDefault);
     param->put(QStringLiteral("type"), disabling ? QStringLiteral("2") : QStringLiteral("1"));

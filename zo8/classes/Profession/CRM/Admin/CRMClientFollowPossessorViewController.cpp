@@ -7,6 +7,8 @@
 #include "Profession/Contact/Screens/FriendListTableViewCell.h"
 #include "Profession/Department/DepartmentBaseTableViewCell.h"
 
+#include "Profession/CRM/Screens/CRMClientRequests.h"
+
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/ContactData.h"
@@ -97,7 +99,7 @@ void CRMClientFollowPossessorViewController::rightBtnClickAction()
         CRMAdminRequests::toast(this, QStringLiteral("你已经选择了所有人"));
         return;
     }
-    const auto company = PelmoMainModule::mainModule()->getCoInfoByCoId(UIViewControllerPelmo::coId(this));
+    const auto company = PelmoMainModule::mainModule()->getCoInfoByCoId(CRMClientRequests::companyOf(this));
     const QList<Person> people = m_datas;
     const QList<Department> departments = m_selectDeparts;
     QPointer<CRMClientFollowPossessorViewController> self(this);

@@ -2,6 +2,8 @@
 
 #include "CRMAdminRequests.h"
 
+#include "Profession/CRM/Screens/CRMClientRequests.h"
+
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -37,11 +39,11 @@ QString crmCellIdentifier(const QString &name)
 {
     if (!NSStrUtil::notEmptyOrNull(name))
         return QString();
-    if (name == QLatin1String("客户分类"))
+    if (name == QStringLiteral("客户分类"))
         return QStringLiteral("clientClassify");
-    if (name == QLatin1String("客户分级"))
+    if (name == QStringLiteral("客户分级"))
         return QStringLiteral("clientLevel");
-    if (name == QLatin1String("所属行业"))
+    if (name == QStringLiteral("所属行业"))
         return QStringLiteral("clientIndustry");
     return QString();
 }
@@ -68,13 +70,14 @@ void CRMClientInformationSettingViewController::viewDidLoad()
     navigationItem()->setTitle(m_type == 1 ? QStringLiteral("报销单自定义") : QStringLiteral("客户信息项设置"));
     m_enableData.clear();
     m_disableData.clear();
-    m_activity = new QVRActivityIndicatorView();
-    m_activity->setObjectName(QStringLiteral("activity"));
-    m_activity->resize(32, 32);
+    auto *activity = new QVRActivityIndicatorView();
+    activity->setObjectName(QStringLiteral("activity"));
+    activity->resize(32, 32);
+    m_activity = activity;
     QList<BarButtonItem *> left = navigationItem()->leftBarButtonItems();
-    left.append(new BarButtonItem(m_activity, this));
+    left.append(new BarButtonItem(activity, this));
     navigationItem()->setLeftBarButtonItems(left);
-    m_activity->startAnimating();
+    activity->startAnimating();
     tableView()->registerCell(kRow, [] {
         auto *cell = new TableViewCell(TableViewCell::CellStyle::Value1, kRow);
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
@@ -86,14 +89,19 @@ void CRMClientInformationSettingViewController::viewDidLoad()
     tableView()->setTableFooterView(footer);
 }
 
+QVRActivityIndicatorView *CRMClientInformationSettingViewController::activity() const
+{
+    return static_cast<QVRActivityIndicatorView *>(m_activity.data());
+}
+
 void CRMClientInformationSettingViewController::loadDataFromService()
 {
-    auto param = ServiceParam::param(m_type == 1 ? 1824 : 1527, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(m_type == 1 ? 1824 : 1527, CRMClientRequests::companyOf(this));
     QPointer<CRMClientInformationSettingViewController> self(this);
     const auto finish = [self] {
         self->tableView()->reloadData();
-        if (self->m_activity)
-            self->m_activity->stopAnimating();
+        if (QVRActivityIndicatorView *activity = self->activity())
+            activity->stopAnimating();
     };
     CRMAdminRequests::send(
         param, nullptr,

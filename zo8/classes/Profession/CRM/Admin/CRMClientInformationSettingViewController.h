@@ -26,7 +26,7 @@ public:
     void setType(quint64 type) { m_type = type; }
     QVariantList enableData() const { return m_enableData; }
     QVariantList disableData() const { return m_disableData; }
-    QVRActivityIndicatorView *activity() const { return m_activity; }
+    QVRActivityIndicatorView *activity() const;
 
     void loadDataFromService();
     void update() override { loadDataFromService(); }
@@ -49,5 +49,5 @@ private:
     quint64 m_type = 0;
     QVariantList m_enableData;
     QVariantList m_disableData;
-    QPointer<QVRActivityIndicatorView> m_activity;
+    QPointer<QWidget> m_activity;
 };

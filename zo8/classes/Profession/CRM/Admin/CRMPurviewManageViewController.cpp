@@ -3,6 +3,8 @@
 #include "CRMAdminRequests.h"
 #include "CRMPurviewManageTableViewCell.h"
 
+#include "Profession/CRM/Screens/CRMClientRequests.h"
+
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -49,7 +51,7 @@ void CRMPurviewManageViewController::viewDidLoad()
 
 void CRMPurviewManageViewController::loadDatasFromServer(int page, PageLoaded complete)
 {
-    auto param = ServiceParam::param(1518, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(1518, CRMClientRequests::companyOf(this));
     param->put(QStringLiteral("size"), QString::number(kPageSize));
     param->put(QStringLiteral("page"), QString::number(page));
     QPointer<CRMPurviewManageViewController> self(this);
@@ -156,7 +158,7 @@ void CRMPurviewManageViewController::didSelectRow(TableView *tableView, const In
     }
     editor->setProperty("deleAndAdd", true);
     editor->setProperty("datas", QVariant::fromValue(entry));
-    if (entry->empNames == QLatin1String("所有人"))
+    if (entry->empNames == QStringLiteral("所有人"))
         editor->setProperty("authority", true);
     navigationController()->pushViewController(editor, true);
     tableView->reloadData();

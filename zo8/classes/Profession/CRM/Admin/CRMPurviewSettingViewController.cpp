@@ -7,6 +7,8 @@
 #include "Profession/Contact/Picker/ContactsEditTableViewCell.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 
+#include "Profession/CRM/Screens/CRMClientRequests.h"
+
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/ContactData.h"
@@ -100,7 +102,7 @@ void CRMPurviewSettingViewController::viewDidLoad()
     m_grid->setFatherController(this);
     m_grid->addContactsDescription = QStringLiteral("选择客户跟进人");
     m_grid->couldEdit = true;
-    m_grid->coId = UIViewControllerPelmo::coId(this);
+    m_grid->coId = CRMClientRequests::companyOf(this);
     m_grid->scope = 5;
     m_grid->type = NavContactViewController::kMultipleChoice | NavContactViewController::kDepartmentUnits;
     m_grid->addContactsCallback = [self](const QList<Person> &people, const QList<Department> &departments,
@@ -141,7 +143,7 @@ void CRMPurviewSettingViewController::viewWillAppear(bool animated)
 
 void CRMPurviewSettingViewController::loadRange()
 {
-    auto param = ServiceParam::param(1519, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(1519, CRMClientRequests::companyOf(this));
     param->put(QStringLiteral("empId"), m_datas->mid);
     QPointer<CRMPurviewSettingViewController> self(this);
     UIViewControllerPelmo::setRequest(
@@ -173,7 +175,7 @@ void CRMPurviewSettingViewController::applyRange(const CRMPurviewDataPtr &range)
         return;
     }
     m_authority = false;
-    const QString coId = UIViewControllerPelmo::coId(this);
+    const QString coId = CRMClientRequests::companyOf(this);
     m_contacts.clear();
     for (const QString &mid : splitIds(range->mids)) {
         if (const Person person = ContactData::getContact(mid, coId))
@@ -307,7 +309,7 @@ void CRMPurviewSettingViewController::didSelectRow(TableView *tableView, const I
 
 void CRMPurviewSettingViewController::chooseMember()
 {
-    const auto company = PelmoMainModule::mainModule()->getCoInfoByCoId(UIViewControllerPelmo::coId(this));
+    const auto company = PelmoMainModule::mainModule()->getCoInfoByCoId(CRMClientRequests::companyOf(this));
     QPointer<CRMPurviewSettingViewController> self(this);
     auto tool = std::make_shared<SelectSingleContactTool>();
     tool->operate(
@@ -396,7 +398,7 @@ void CRMPurviewSettingViewController::saveAction()
         CRMAdminRequests::toast(this, QStringLiteral("允许谁看不能为空"));
         return;
     }
-    auto param = ServiceParam::param(1520, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(1520, CRMClientRequests::companyOf(this));
     param->put(QStringLiteral("empId"), m_datas ? m_datas->mid : m_empId);
     if (m_authority) {
         param->put(QStringLiteral("mids"), QStringLiteral("all"));
@@ -450,7 +452,7 @@ void CRMPurviewSettingViewController::deleAction()
                                 {QStringLiteral("确定")}, [self](int, const QString &title) {
                                     if (!self || title != QStringLiteral("确定"))
                                         return;
-                                    auto param = ServiceParam::param(1521, UIViewControllerPelmo::coId(self));
+                                    auto param = ServiceParam::param(1521, CRMClientRequests::companyOf(self));
                                     param->put(QStringLiteral("empId"), self->m_datas->mid);
                                     CRMAdminRequests::send(
                                         param, self,

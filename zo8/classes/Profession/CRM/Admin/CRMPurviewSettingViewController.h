@@ -26,6 +26,8 @@ class CRMPurviewSettingViewController : public BaseTableViewController {
     Q_PROPERTY(bool deleAndAdd MEMBER m_deleAndAdd)
     Q_PROPERTY(QVariant datas READ datasValue WRITE setDatasValue)
     Q_PROPERTY(bool authority READ authority WRITE setAuthority)
+    // Set by the member picker of a new permission.
+    Q_PROPERTY(QString empId MEMBER m_empId)
 public:
     static inline const QString kIdentifier = QStringLiteral("CRMPurviewSettingViewController");
     using Person = std::shared_ptr<ContactData>;

@@ -3,6 +3,8 @@
 #include "Profession/CRM/Admin/CRMAdminRequests.h"
 #include "Profession/CRM/Model/CrmEnum.h"
 
+#include "Profession/CRM/Screens/CRMClientRequests.h"
+
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -82,7 +84,7 @@ void CRMStatisticalDetailsListViewController::viewWillAppear(bool animated)
 
 void CRMStatisticalDetailsListViewController::loadDataFromServiceWithPage(int page, std::function<void()> complete)
 {
-    auto param = ServiceParam::param(1526, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(1526, CRMClientRequests::companyOf(this));
     param->setSize(pageSizeForWidth());
     param->put(QStringLiteral("page"), QString::number(page));
     param->put(QStringLiteral("oid"), m_oId);

@@ -2,6 +2,8 @@
 
 #include "Profession/CRM/Admin/CRMAdminRequests.h"
 
+#include "Profession/CRM/Screens/CRMClientRequests.h"
+
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -103,7 +105,9 @@ void CRMStatisticalDetailsViewController::viewDidLoad()
 TableViewCell *CRMStatisticalDetailsViewController::makeRow(const QString &title,
                                                             const QList<QPair<quint64, QString>> &counts, int height)
 {
-    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QString(), this);
+    // Its own reuse identifier keeps the table from dropping the row.
+    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default,
+                                   QStringLiteral("statisticsRow%1").arg(m_rows.size()), this);
     cell->hide();
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setProperty("rowHeight", height);
@@ -153,7 +157,7 @@ void CRMStatisticalDetailsViewController::setShown(bool shown)
 
 void CRMStatisticalDetailsViewController::loadStatisticsDataFromService()
 {
-    auto param = ServiceParam::param(1525, UIViewControllerPelmo::coId(this));
+    auto param = ServiceParam::param(1525, CRMClientRequests::companyOf(this));
     param->put(QStringLiteral("oid"), m_datas->oId);
     QPointer<CRMStatisticalDetailsViewController> self(this);
     UIViewControllerPelmo::setRequest(
