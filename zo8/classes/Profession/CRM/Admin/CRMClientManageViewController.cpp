@@ -71,8 +71,11 @@ TableViewCell *CRMClientManageViewController::cellForRow(TableView *tableView, c
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->setAccessoryType(TableViewCell::AccessoryType::None);
         cell->setObjectName(QStringLiteral("spacer"));
+        // The grouped background shows through the gap.
+        cell->setStyleSheet(QStringLiteral("background: transparent;"));
         return cell;
     }
+    cell->setStyleSheet(QString());
     cell->setSelectionStyle(TableViewCell::SelectionStyle::Default);
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     QString caption = cell1Lab();

@@ -123,7 +123,7 @@ TableViewCell *CRMStatisticalDetailsViewController::makeRow(const QString &title
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 4, 4, 4);
     QPointer<CRMStatisticalDetailsViewController> self(this);
-    const int perRow = counts.size() > 3 ? 3 : int(counts.size());
+    const int perRow = int(counts.size());
     for (int i = 0; i < counts.size(); ++i) {
         const quint64 type = counts.at(i).first;
         auto *box = new QVBoxLayout();
