@@ -9,6 +9,7 @@
 #include "Profession/CRM/Admin/CRMPurviewSettingViewController.h"
 
 #include "Core/Model/Contact/DepartmentData.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 
 #include "ui/Label.h"
@@ -192,4 +193,32 @@ TEST_F(CRMAdminTest, TheOwnerChooserAddsClearsAndSwitchesToEveryone)
     EXPECT_TRUE(result.value("authority").toBool());
     EXPECT_TRUE(result.contains("datas"));
     EXPECT_TRUE(result.contains("selectDeparts"));
+}
+
+TEST_F(CRMAdminTest, PermissionsPageByAHundredAndAPageOneReloadReplacesThem)
+{
+    gateway.on(1518, [](const GatewayRequest &r) {
+        QJsonArray list;
+        const int page = r.value("page").toInt();
+        for (int i = 0; i < (page == 1 ? 100 : 0); ++i)
+            list.append(QJsonObject{{"mid", QString::number(20000 + i)}, {"mName", "同事"}, {"empNames", "所有人"}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    auto *list = open<CRMPurviewManageViewController>(CRMPurviewManageViewController::kIdentifier);
+    ASSERT_TRUE(waitFor([&] { return list->datas().size() == 100; }));
+    EXPECT_TRUE(list->footView()->hasMore());
+    list->refreshControlBeginLoad(list->footView());
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(1518).size() == 2 && !list->loading(); }));
+    EXPECT_EQ(gateway.lastRequest(1518)->value("page"), QStringLiteral("2"));
+    EXPECT_EQ(list->datas().size(), 100);
+    EXPECT_EQ(list->currentPage(), 2);
+    EXPECT_FALSE(list->footView()->hasMore());
+    list->update();
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(1518).size() == 3 && list->currentPage() == 1; }));
+    EXPECT_EQ(list->datas().size(), 100);
+    // An entry shown as everyone's presets the editor before its own answer.
+    list->didSelectRow(list->tableView(), {0, 0});
+    auto *editor = qobject_cast<CRMPurviewSettingViewController *>(top());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->authority());
 }

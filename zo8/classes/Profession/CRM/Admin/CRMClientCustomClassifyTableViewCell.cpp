@@ -14,8 +14,7 @@ CRMClientCustomClassifyTableViewCell::CRMClientCustomClassifyTableViewCell(const
     m_control = new Button(contentView());
     m_control->setObjectName(QStringLiteral("editControl"));
     QFont font = m_control->font();
-    font.setPixelSize(20);
-    font.setBold(true);
+    font.setPixelSize(18);
     m_control->setTitleFont(font);
     m_control->setTitleColor(Qt::white);
     m_control->setAction([this] { report(m_insert ? kInsert : kDelete); });
