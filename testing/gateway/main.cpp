@@ -17,6 +17,7 @@
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
 #include "GatewayCrm.h"
+#include "GatewayCrmAdmin.h"
 #include "GatewayCrmVisits.h"
 #include "GatewayCrmPeriphery.h"
 #include "GatewayCrmRecordEditor.h"
@@ -175,6 +176,10 @@ int main(int argc, char **argv)
     costProjects.install();
     GatewayApprovals approvals(gateway, messages);
     approvals.install();
+    GatewayCrmAdmin crmAdmin(gateway, crm, &contacts);
+    crmAdmin.setRecords(GatewayCrmAdmin::recordsOf(crmVisits));
+    crmAdmin.install();
+    crmAdmin.useOutbox(outbox);
     GatewayNotice notices(gateway, messages);
     notices.setDepartmentLookup([&contacts](const QString &coId) {
         QStringList ids;

@@ -172,6 +172,7 @@ struct GatewayCrm::State {
     QList<Client> bin;                           // the deleted clients in full, for a restore
     QMap<QString, QString> names;                // member id -> name
     QList<QJsonObject> changes;                  // one entry per edit, for the history
+    Visibility visibility;
     qint64 nextCustomerId = 0;
     qint64 nextLinkManId = 9300000001LL;
 
@@ -376,9 +377,10 @@ QJsonObject GatewayCrm::saveState() const
 {
     QMutexLocker guard(&m_state->lock);
     State &s = *m_state;
-    QJsonArray clients;
-    for (const Client &c : s.clients)
-        clients.append(QJsonObject{{"object", c.object},
+    const auto write = [](const QList<Client> &list) {
+        QJsonArray out;
+        for (const Client &c : list)
+            out.append(QJsonObject{{"object", c.object},
                                    {"followers", QJsonArray::fromStringList(c.followers)},
                                    {"followerNames", c.followerNames},
                                    {"linkPhones", c.linkPhones},
@@ -386,6 +388,9 @@ QJsonObject GatewayCrm::saveState() const
                                    {"modified", QString::number(c.modified)},
                                    {"lat", c.lat},
                                    {"lon", c.lon}});
+        return out;
+    };
+    const QJsonArray clients = write(s.clients);
     const qint64 now = s.clock.isValid() ? s.clock.elapsed() : 0;
     QJsonArray timeline;
     for (const Pending &p : s.timeline)
@@ -396,6 +401,7 @@ QJsonObject GatewayCrm::saveState() const
     for (const QJsonObject &o : s.changes)
         changes.append(o);
     return {{"clients", clients},
+            {"bin", write(s.bin)},
             {"timeline", timeline},
             {"deleted", deleted},
             {"changes", changes},
@@ -409,21 +415,28 @@ void GatewayCrm::restoreState(const QJsonObject &state)
         return;
     QMutexLocker guard(&m_state->lock);
     State &s = *m_state;
-    s.clients.clear();
-    for (const QJsonValue &value : state.value("clients").toArray()) {
-        const QJsonObject o = value.toObject();
-        Client c;
-        c.object = o.value("object").toObject();
-        for (const QJsonValue &mid : o.value("followers").toArray())
-            c.followers.append(mid.toString());
-        c.followerNames = o.value("followerNames").toString();
-        c.linkPhones = o.value("linkPhones").toString();
-        c.created = o.value("created").toString().toLongLong();
-        c.modified = o.value("modified").toString().toLongLong();
-        c.lat = o.value("lat").toDouble();
-        c.lon = o.value("lon").toDouble();
-        s.clients.append(c);
-    }
+    const auto read = [](const QJsonArray &list) {
+        QList<Client> out;
+        for (const QJsonValue &value : list) {
+            const QJsonObject o = value.toObject();
+            Client c;
+            c.object = o.value("object").toObject();
+            for (const QJsonValue &mid : o.value("followers").toArray())
+                c.followers.append(mid.toString());
+            c.followerNames = o.value("followerNames").toString();
+            c.linkPhones = o.value("linkPhones").toString();
+            c.created = o.value("created").toString().toLongLong();
+            c.modified = o.value("modified").toString().toLongLong();
+            c.lat = o.value("lat").toDouble();
+            c.lon = o.value("lon").toDouble();
+            out.append(c);
+        }
+        return out;
+    };
+    s.clients = read(state.value("clients").toArray());
+    // Clients deleted in an earlier run can still be restored.
+    if (state.contains("bin"))
+        s.bin = read(state.value("bin").toArray());
     // Due times count from this start, as they did from the last one.
     s.timeline.clear();
     const qint64 now = s.clock.isValid() ? s.clock.elapsed() : 0;
@@ -438,6 +451,16 @@ void GatewayCrm::restoreState(const QJsonObject &state)
         s.changes.append(value.toObject());
     s.nextCustomerId = qMax(s.nextCustomerId, state.value("nextCustomerId").toString().toLongLong());
     s.nextLinkManId = qMax(s.nextLinkManId, state.value("nextLinkManId").toString().toLongLong());
+void GatewayCrm::setVisibility(Visibility visibility)
+{
+    QMutexLocker guard(&m_state->lock);
+    m_state->visibility = std::move(visibility);
+}
+
+void GatewayCrm::setOptionValues(const QString &dictKey, const QStringList &values)
+{
+    QMutexLocker guard(&m_state->lock);
+    m_state->optionValues.insert(dictKey, QSet<QString>(values.cbegin(), values.cend()));
 }
 
 QJsonObject GatewayCrm::edit(const QJsonObject &change)
@@ -640,7 +663,9 @@ void GatewayCrm::install()
         if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
             return refusal;
         const Client *c = state->findLocked(r.value("customerId"));
-        if (!c || !c->followers.contains(r.value("mid")))
+        if (!c
+            || (!c->followers.contains(r.value("mid"))
+                && !(state->visibility && state->visibility(r.value("mid"), c->followers))))
             return GatewayValues::failure(QStringLiteral("客户不存在"));
         return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", State::detail(*c)}};
     });
@@ -787,7 +812,7 @@ void GatewayCrm::install()
         };
         QList<Hit> hits;
         for (const Client &c : std::as_const(state->clients)) {
-            if (!c.followers.contains(asker))
+            if (!c.followers.contains(asker) && !(state->visibility && state->visibility(asker, c.followers)))
                 continue;
             if (!fMid.isEmpty() && !c.followers.contains(fMid))
                 continue;

@@ -33,6 +33,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -76,6 +78,13 @@ public:
     QJsonObject remove(const QString &mid, const QString &customerId, qint64 whenMs);
     // A deleted client back in the list: a follower or a role of 3 and up.
     QJsonObject restore(const QString &mid, const QString &customerId);
+    // Besides his own, the clients 1501 and 1502 show a member: whether
+    // `asker` may see a client followed by `followers` (GatewayCrmAdmin's
+    // view permissions). Never calls back into this class.
+    using Visibility = std::function<bool(const QString &asker, const QStringList &followers)>;
+    void setVisibility(Visibility visibility);
+    // The option texts a client save may use for one item.
+    void setOptionValues(const QString &dictKey, const QStringList &values);
 
 private:
     struct State;

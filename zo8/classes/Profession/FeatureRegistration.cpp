@@ -10,6 +10,7 @@
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Company/CompanyRegistration.h"
+#include "Profession/CRM/Admin/CRMAdminRegistration.h"
 #include "Profession/CRM/CRMRegistration.h"
 #include "Profession/CRM/Visit/CRMVisitRegistration.h"
 #include "Profession/CRM/Visit/Editor/CRMRecordEditorRegistration.h"
@@ -79,6 +80,7 @@ void FeatureRegistration::registerAll()
     ApprovalRegistration::registerWithHub();
     ApprovalRegistration::registerScreens();
     CRMRegistration::registerScreens();
+    CRMAdminRegistration::registerScreens();
     CRMVisitRegistration::registerWithHub();
     CRMVisitRegistration::registerScreens();
     CRMRecordEditorRegistration::registerScreens();

@@ -1,0 +1,184 @@
+// Information items and their option lists in both modes, and the
+// statistics screen with its client lists, against the gateway.
+
+#include "CRMAdminFixture.h"
+
+#include "Profession/CRM/Admin/CRMAdminRequests.h"
+#include "Profession/CRM/Admin/CRMClientCustomClassifyTableViewCell.h"
+#include "Profession/CRM/Admin/CRMClientCustomClassifyViewController.h"
+#include "Profession/CRM/Admin/CRMClientInformationSettingViewController.h"
+#include "Profession/CRM/Statistics/CRMStatisticalDetailsListViewController.h"
+#include "Profession/CRM/Statistics/CRMStatisticalDetailsViewController.h"
+
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
+#include "foundation/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
+
+#include <atomic>
+
+namespace {
+
+// Types into the option row as a person would.
+void typeInto(CRMClientCustomClassifyViewController *editor, int row, const QString &text)
+{
+    auto *cell = qobject_cast<CRMClientCustomClassifyTableViewCell *>(editor->tableView()->cellForRow({0, row}));
+    ASSERT_TRUE(cell) << row;
+    cell->textName()->setText(text);
+    cell->textFieldDidChange();
+}
+
+}  // namespace
+
+TEST_F(CRMAdminTest, ItemListsFollowTheModeAndAnEmptyAnswerEmptiesThem)
+{
+    auto *crmItems = open<CRMClientInformationSettingViewController>(CRMClientInformationSettingViewController::kIdentifier,
+                                                                     {{"type", 0}});
+    TableView *table = crmItems->tableView();
+    ASSERT_TRUE(waitFor([&] { return crmItems->enableData().size() == 3; }));
+    EXPECT_EQ(crmItems->numberOfRowsInSection(table, 0), 9);
+    EXPECT_EQ(crmItems->cellForRow(table, {0, 6})->objectName(), QStringLiteral("clientClassify"));
+    crmItems->didSelectRow(table, {0, 2});  // a fixed row opens nothing
+    EXPECT_EQ(top(), crmItems);
+
+    gateway.on(1527, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"list", QJsonArray()}}; });
+    crmItems->update();
+    ASSERT_TRUE(waitFor([&] { return crmItems->enableData().isEmpty(); }));
+    home->popToRootViewController(false);
+
+    auto *expense = open<CRMClientInformationSettingViewController>(CRMClientInformationSettingViewController::kIdentifier,
+                                                                    {{"type", 1}});
+    ASSERT_TRUE(waitFor([&] { return !expense->enableData().isEmpty(); }));
+    EXPECT_EQ(gateway.requests(1824).size(), 1);
+    EXPECT_EQ(expense->navigationItem()->title(), QStringLiteral("报销单自定义"));
+    ASSERT_EQ(expense->disableData().size(), 1);  // approve_source
+    expense->didSelectRow(expense->tableView(), {1, 0});
+    auto *editor = qobject_cast<CRMClientCustomClassifyViewController *>(top());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->switchOnly());
+    EXPECT_EQ(editor->property("status").toULongLong(), 1u);
+    EXPECT_EQ(editor->property("type").toULongLong(), 1u);
+    QMetaObject::invokeMethod(editor, [editor] { editor->enableAction(); });
+    ASSERT_TRUE(waitFor([&] { return top() == expense; }));
+    EXPECT_EQ(gateway.lastRequest(1827)->value("type"), QStringLiteral("1"));
+    ASSERT_TRUE(waitFor([&] { return expense->disableData().isEmpty(); }));
+}
+
+TEST_F(CRMAdminTest, OptionsAreAddedUpToTenCheckedAndSavedForTheFilterPanel)
+{
+    int reloads = 0;
+    const auto token = NotificationCenter::defaultCenter().addObserver(CRMAdminRequests::kReloadOptionLists,
+                                                                       [&reloads](const Notification &) { ++reloads; });
+    auto *editor = open<CRMClientCustomClassifyViewController>(
+        CRMClientCustomClassifyViewController::kIdentifier,
+        {{"dictKey", "customer_class"}, {"isDefault", "1"}, {"status", 0}});
+    ASSERT_TRUE(waitFor([&] { return editor->datas().size() == 3; }));  // two options and the new row
+    EXPECT_EQ(gateway.lastRequest(1528)->value("isDefault"), QStringLiteral("1"));
+
+    // An empty option in the middle stops the save.
+    editor->tableViewCell(editor->tableView()->cellForRow({0, 2}), CRMClientCustomClassifyTableViewCell::kInsert, "2");
+    ASSERT_EQ(editor->datas().size(), 4);
+    typeInto(editor, 3, QStringLiteral("VIP"));
+    editor->achieveAction();
+    EXPECT_EQ(gateway.requests(1529).size(), 0);
+    EXPECT_FALSE(editor->isRepeat());
+
+    typeInto(editor, 2, QStringLiteral("选项2"));
+    while (editor->datas().size() < 11) {
+        const int last = int(editor->datas().size()) - 1;
+        editor->tableViewCell(editor->tableView()->cellForRow({0, last}), CRMClientCustomClassifyTableViewCell::kInsert,
+                              QString::number(last));
+        typeInto(editor, int(editor->datas().size()) - 2, QStringLiteral("选项%1").arg(editor->datas().size()));
+    }
+    editor->tableViewCell(nullptr, CRMClientCustomClassifyTableViewCell::kInsert, "10");
+    EXPECT_EQ(editor->datas().size(), 11);  // the eleventh is refused
+    auto *last = qobject_cast<CRMClientCustomClassifyTableViewCell *>(editor->tableView()->cellForRow({0, 10}));
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->textName()->isEnabled());
+
+    QMetaObject::invokeMethod(editor, [editor] { editor->achieveAction(); });
+    ASSERT_TRUE(waitFor([&] { return top() != editor; })) << gateway.requests(1529).size();
+    const QJsonArray info = QJsonDocument::fromJson(gateway.lastRequest(1529)->value("info").toUtf8()).array();
+    ASSERT_EQ(info.size(), 10);
+    EXPECT_FALSE(info.at(0).toObject().value("setId").toString().isEmpty());
+    EXPECT_FALSE(info.at(9).toObject().contains("setId"));
+    EXPECT_EQ(admin->clientOptions("customer_class").size(), 10);
+    EXPECT_TRUE(waitFor([&] { return reloads == 1; }));
+    NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(CRMAdminTest, TheStatisticsShowTheServersCountsAndOpenTheirClients)
+{
+    auto opener = std::make_shared<CRMStatisticsData>();
+    opener->oId = kMid;
+    opener->countId = QStringLiteral("summary-1");
+    opener->intentionCount = QStringLiteral("1234");  // older than the answer
+    auto *screen = open<CRMStatisticalDetailsViewController>(CRMStatisticalDetailsViewController::kIdentifier,
+                                                             {{"datas", QVariant::fromValue(opener)}});
+    ASSERT_TRUE(waitFor([&] { return screen->statisticsData() != nullptr; }));
+    EXPECT_EQ(gateway.lastRequest(1525)->value("oid"), kMid);
+    const QString intention = screen->statisticsData()->intentionCount;
+    EXPECT_EQ(screen->countButton(11)->titleForState(Button::Normal), intention);
+    EXPECT_TRUE(screen->reportDate()->text().startsWith(QStringLiteral("注:更新时间")));
+
+    NetworkUtil::setStatusOverride([] { return false; });
+    screen->statisticalDetailsListAction(11);
+    EXPECT_EQ(top(), screen);
+    NetworkUtil::setStatusOverride([] { return true; });
+    screen->statisticalDetailsListAction(11);
+    auto *list = qobject_cast<CRMStatisticalDetailsListViewController *>(top());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->navigationItem()->title(), QStringLiteral("意向客户"));
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(1526).size() == 1; }));
+    const auto asked = gateway.lastRequest(1526);
+    EXPECT_EQ(asked->value("countId"), QStringLiteral("summary-1"));
+    EXPECT_EQ(asked->value("type"), QStringLiteral("11"));
+    EXPECT_EQ(asked->value("size"), QStringLiteral("14"));
+    ASSERT_TRUE(waitFor([&] { return list->datas().size() == qMin(14, intention.toInt()); }));
+    if (!list->datas().isEmpty()) {
+        list->didSelectRow(list->tableView(), {0, 0});
+        EXPECT_EQ(top()->objectName(), QStringLiteral("CRMFollowRecordViewController"));
+        EXPECT_EQ(top()->property("customerId").toString(), list->datas().first()->customerId);
+    }
+}
+
+TEST_F(CRMAdminTest, TheCountListPagesByWidthAndAsksAFailedPageAgain)
+{
+    window->resize(414, 736);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(CRMStatisticalDetailsListViewController::pageSizeForWidth(), 20);
+    auto failures = std::make_shared<std::atomic<int>>(1);
+    gateway.on(1526, [failures](const GatewayRequest &r) {
+        if (r.value("page") == QLatin1String("2") && (*failures)-- > 0)
+            return QJsonObject{{"ret", -9}, {"msg", "忙"}};
+        QJsonArray list;
+        for (int i = 0; i < (r.value("page") == QLatin1String("3") ? 5 : 20); ++i)
+            list.append(QJsonObject{{"customerId", QString::number(r.value("page").toInt() * 100 + i)},
+                                    {"customerName", "客户"},
+                                    {"customerParam", "拜访1次"}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+    auto *list = open<CRMStatisticalDetailsListViewController>(CRMStatisticalDetailsListViewController::kIdentifier,
+                                                               {{"type", 5}, {"oId", ""}});
+    ASSERT_TRUE(waitFor([&] { return list->datas().size() == 20; }));
+    EXPECT_FALSE(gateway.lastRequest(1526)->pairs.contains("oid"));
+    // The failed page 2 leaves the list and its page number; the next
+    // load-more asks for page 2 again.
+    const auto pages = [this] {
+        QList<int> out;
+        for (const GatewayRequest &r : gateway.requests(1526))
+            out.append(r.value("page").toInt());
+        return out;
+    };
+    const QList<QPair<int, int>> steps{{2, 20}, {3, 40}, {4, 45}};
+    for (const auto &[asked, rows] : steps) {
+        list->refreshControlBeginLoad(list->footView());
+        ASSERT_TRUE(waitFor([&] { return pages().size() == asked && !list->footView()->loading(); })) << asked;
+        EXPECT_EQ(list->datas().size(), rows);
+    }
+    EXPECT_EQ(pages(), (QList<int>{1, 2, 2, 3}));
+    EXPECT_EQ(list->datas().size(), 45);
+    EXPECT_EQ(list->currentPage(), 3);
+}

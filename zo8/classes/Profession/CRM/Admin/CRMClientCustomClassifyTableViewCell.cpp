@@ -1,0 +1,70 @@
+#include "CRMClientCustomClassifyTableViewCell.h"
+
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+
+#include "ui/Button.h"
+#include "ui/TextField.h"
+#include "ui/ViewController.h"
+
+CRMClientCustomClassifyTableViewCell::CRMClientCustomClassifyTableViewCell(const QString &reuseIdentifier,
+                                                                           QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    m_control = new Button(contentView());
+    m_control->setObjectName(QStringLiteral("editControl"));
+    QFont font = m_control->font();
+    font.setPixelSize(18);
+    m_control->setTitleFont(font);
+    m_control->setTitleColor(Qt::white);
+    m_control->setAction([this] { report(m_insert ? kInsert : kDelete); });
+    m_textName = new TextField(contentView());
+    m_textName->setObjectName(QStringLiteral("textName"));
+    m_textName->setPlaceholder(QStringLiteral("请输入选项"));
+    m_textName->setTextChangedHandler([this](const QString &) { textFieldDidChange(); });
+    setInsertRow(false);
+}
+
+CRMClientCustomClassifyTableViewCell::~CRMClientCustomClassifyTableViewCell() = default;
+
+void CRMClientCustomClassifyTableViewCell::setContainerViewController(ViewController *screen)
+{
+    m_container = screen;
+}
+
+void CRMClientCustomClassifyTableViewCell::setInsertRow(bool insert)
+{
+    m_insert = insert;
+    m_control->setTitle(insert ? QStringLiteral("+") : QStringLiteral("−"));
+    m_control->setBackgroundColor(insert ? QColor(0x34, 0xC7, 0x59) : QColor(0xFF, 0x3B, 0x30));
+}
+
+void CRMClientCustomClassifyTableViewCell::configuration(const CRMClientCustomClassifyDataPtr &option)
+{
+    m_infoData = option;
+    // Filled without reporting a change.
+    const QSignalBlocker quiet(m_textName);
+    m_textName->setTextChangedHandler({});
+    m_textName->setText(option ? option->dictValue : QString());
+    m_textName->setTextChangedHandler([this](const QString &) { textFieldDidChange(); });
+}
+
+void CRMClientCustomClassifyTableViewCell::textFieldDidChange()
+{
+    report(kTextField);
+}
+
+void CRMClientCustomClassifyTableViewCell::report(const QString &operation)
+{
+    if (m_delegate)
+        m_delegate->tableViewCell(this, operation, QString::number(m_infoId));
+}
+
+void CRMClientCustomClassifyTableViewCell::layoutSubviews()
+{
+    QVRCustomSeparatorCell::layoutSubviews();
+    const int h = contentView()->height();
+    m_control->setGeometry(15, (h - 24) / 2, 24, 24);
+    m_control->setCornerRadius(12);
+    m_textName->setGeometry(50, (h - 36) / 2, contentView()->width() - 65, 36);
+}
