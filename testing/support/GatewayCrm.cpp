@@ -451,6 +451,8 @@ void GatewayCrm::restoreState(const QJsonObject &state)
         s.changes.append(value.toObject());
     s.nextCustomerId = qMax(s.nextCustomerId, state.value("nextCustomerId").toString().toLongLong());
     s.nextLinkManId = qMax(s.nextLinkManId, state.value("nextLinkManId").toString().toLongLong());
+}
+
 void GatewayCrm::setVisibility(Visibility visibility)
 {
     QMutexLocker guard(&m_state->lock);
