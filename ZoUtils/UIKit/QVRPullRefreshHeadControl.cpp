@@ -52,3 +52,13 @@ void QVRPullRefreshHeadControl::loadFinish()
     if (m_indicatorView)
         m_indicatorView->stopAnimating();
 }
+
+QVRRefreshIndicatorView *QVRPullRefreshHeadControl::view() const
+{
+    return m_indicatorView;
+}
+
+QVRRefreshIndicatorView *QVRPullRefreshHeadControl::indicatorView() const
+{
+    return m_indicatorView;
+}

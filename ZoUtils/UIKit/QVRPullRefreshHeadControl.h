@@ -18,8 +18,8 @@ public:
     explicit QVRPullRefreshHeadControl(QObject *parent = nullptr);
 
     // The shared indicator, for the owner to add above its list.
-    QVRRefreshIndicatorView *view() const { return m_indicatorView; }
-    QVRRefreshIndicatorView *indicatorView() const { return m_indicatorView; }
+    QVRRefreshIndicatorView *view() const;
+    QVRRefreshIndicatorView *indicatorView() const;
 
     using QVRRefreshControlProtocol::scrollViewDidScroll;
     using QVRRefreshControlProtocol::scrollViewDidEndDragging;

@@ -27,6 +27,7 @@
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
+#include "foundation/NotificationCenter.h"
 
 #include <QMouseEvent>
 #include <QTimer>
