@@ -250,6 +250,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { colleagueCircle.restoreState(o); });
         state->add(QStringLiteral("fileSystem"), [&] { return fileSystem.saveState(); },
                    [&](const QJsonObject &o) { fileSystem.restoreState(o); });
+        state->add(QStringLiteral("crmVisits"), [&] { return crmVisits.saveState(); },
+                   [&](const QJsonObject &o) { crmVisits.restoreState(o); });
         QString error;
         if (!state->restore(&error)) {
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));
