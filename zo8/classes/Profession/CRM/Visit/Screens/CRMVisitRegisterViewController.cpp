@@ -7,7 +7,6 @@
 
 #include "Core/Controls/CustomTypeButton.h"
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Model/Contact/ContactData.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -57,8 +56,9 @@ QString CRMVisitRegisterViewController::titleText() const
         return QStringLiteral("客户拜访记录");
     if (m_mid == PelmoMainModuleProtocol::currentMid())
         return QStringLiteral("我的客户拜访");
-    const auto person = ContactData::getContact(m_mid, companyId());
-    return person ? person->displayName() : QString();
+    const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    const auto person = hub ? hub->contact(m_mid, companyId()) : std::nullopt;
+    return person ? person->displayName : QString();
 }
 
 void CRMVisitRegisterViewController::viewDidLoad()
