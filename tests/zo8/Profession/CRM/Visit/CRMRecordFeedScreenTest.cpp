@@ -23,6 +23,9 @@
 #include "GatewayValues.h"
 #include "TestSupport.h"
 
+#include <QPushButton>
+#include <QTest>
+
 class CRMRecordFeedScreenTest : public CRMVisitTest {
 protected:
     void TearDown() override
@@ -268,4 +271,22 @@ TEST_F(CRMRecordFeedScreenTest, TheTimelineShowsOneClientUnderItsHeaderAndRefuse
     show(unknown);
     EXPECT_FALSE(unknown->busiStatus().has_value());
     EXPECT_EQ(unknown->tableView()->rectForRow(IndexPath{0, 0}).height(), 50);
+}
+
+TEST_F(CRMRecordFeedScreenTest, TappingSendInTheReplyBarSendsTheReply)
+{
+    auto *feed = open<CRMVisitRegisterViewController>(CRMVisitRegisterViewController::kIdentifier);
+    const auto record = feed->datas().first();
+    feed->shareCellReplyForShare(nullptr, record);
+    WorkCycleReplyToolBar *bar = feed->toolBar();
+    ASSERT_TRUE(bar && bar->isShowing());
+    bar->internalTextView()->setPlainText(QStringLiteral("点了发送"));
+    ScreenTestHelpers::settle();
+    QTest::mouseClick(bar->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &r : record->replyRecords())
+            if (r->content == QStringLiteral("点了发送"))
+                return true;
+        return false;
+    }, 20000));
 }

@@ -479,7 +479,9 @@ void CRMRecordFeedViewController::scrollViewDidScroll(TableView *table)
 
 bool CRMRecordFeedViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    // The base watches the window too: only presses on the list or the
+    // screen itself close the bar and the panels.
+    if (event->type() == QEvent::MouseButtonPress && (watched == this || watched == tableView()->viewport())) {
         bool panelOpen = false;
         for (TableViewCell *cell : tableView()->visibleCells()) {
             if (auto *row = qobject_cast<CRMVisitListTableViewCell *>(cell))
@@ -487,8 +489,12 @@ bool CRMRecordFeedViewController::eventFilter(QObject *watched, QEvent *event)
         }
         const bool barShown = m_toolBar && m_toolBar->isShowing();
         auto *press = static_cast<QMouseEvent *>(event);
-        const bool onBar = m_toolBar && m_toolBar->isVisible()
-            && m_toolBar->rect().contains(m_toolBar->mapFromGlobal(press->globalPosition().toPoint()));
+        // The input row is a widget of its own beside the bar.
+        const QPoint at = press->globalPosition().toPoint();
+        const auto inside = [at](const QWidget *view) {
+            return view && view->isVisible() && view->rect().contains(view->mapFromGlobal(at));
+        };
+        const bool onBar = m_toolBar && (inside(m_toolBar) || inside(m_toolBar->inputRow()));
         if ((panelOpen || barShown) && !onBar)
             hideTools();
     }
