@@ -9,6 +9,7 @@
 #include "Model/CRMStatisticsData.h"
 #include "Screens/CRMFollowRecordViewController.h"
 #include "Screens/CRMMsgGroupViewController.h"
+#include "Screens/CRMVisitDetailViewController.h"
 #include "Screens/CRMVisitRegisterViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -36,4 +37,5 @@ void CRMVisitRegistration::registerScreens()
         QString::fromLatin1(CRMMsgGroupViewController::kIdentifier));
     ControllerManager::registerScreen<CRMVisitRegisterViewController>(CRMVisitRegisterViewController::kIdentifier);
     ControllerManager::registerScreen<CRMFollowRecordViewController>(CRMFollowRecordViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMVisitDetailViewController>(CRMVisitDetailViewController::kIdentifier);
 }

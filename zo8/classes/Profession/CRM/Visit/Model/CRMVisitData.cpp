@@ -13,6 +13,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 QVR_MODEL_DEFINE(CRMVisitData)
 PELMO_DATABASE_TABLE(CRMVisitData)
 
@@ -254,6 +256,20 @@ bool CRMVisitData::deleteReplyRecord(const CRMVisitReplyDataPtr &reply)
         }
     }
     return false;
+}
+
+bool CRMVisitData::insertReplyRecord(qsizetype index, const CRMVisitReplyDataPtr &reply)
+{
+    if (!reply || reply->isLikesRow())
+        return false;
+    QList<CRMVisitReplyDataPtr> &list = displayList();
+    for (const auto &entry : std::as_const(list)) {
+        if (!entry->isLikesRow() && entry->replyNumber() == reply->replyNumber())
+            return false;
+    }
+    list.insert(std::clamp<qsizetype>(index, 0, list.size()), reply);
+    writeReplyList();
+    return true;
 }
 
 void CRMVisitData::addReply(const PelmoShareReplyPtr &reply)

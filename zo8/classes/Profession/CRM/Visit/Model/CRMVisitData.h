@@ -138,6 +138,8 @@ public:
     // True when the reply was added (or removed).
     bool addReplyRecord(const CRMVisitReplyDataPtr &reply);
     bool deleteReplyRecord(const CRMVisitReplyDataPtr &reply);
+    // Puts a reply back at a place of the display list (a refused deletion).
+    bool insertReplyRecord(qsizetype index, const CRMVisitReplyDataPtr &reply);
 
     // Message centre.
     QString displayMainKey() const override { return msgId; }

@@ -7,6 +7,7 @@
 #include "../Model/CRMBaseStorageKeyModel.h"
 #include "../Model/CRMVisitData.h"
 #include "../Model/CRMVisitReplyData.h"
+#include "../CRMVisitRequests.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -43,37 +44,11 @@ QString replierName(const QString &mid, const QString &coId)
     return person ? person->displayName : QString();
 }
 
-using Success = std::function<void(const std::shared_ptr<PelmoResponseModel> &)>;
-using Failure = std::function<void(const QString &)>;
-
-// One request of the screen's company; `overlay` covers the screen while it runs.
+// One request of the screen's company.
 void sendFor(QObject *owner, const QString &coId, qint64 itype, const QVariantMap &fields, QWidget *overlay,
-             Success success, Failure failure)
+             CRMVisitRequests::Success success, CRMVisitRequests::Failure failure)
 {
-    const auto network = PelmoMainModule::mainModule()->networkModule();
-    if (!network)
-        return;
-    auto param = ServiceParam::param(itype, coId);
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        param->put(it.key(), it.value());
-    QPointer<QObject> alive(owner);
-    QPointer<QWidget> cover(overlay);
-    if (overlay)
-        ProgressHUD::showHUDAddedTo(overlay);
-    network->baseNetworkTask(
-        param,
-        [alive, cover, success](const QVRResponsePtr &response) {
-            if (cover)
-                ProgressHUD::hideAllHUDsForView(cover);
-            if (alive && success)
-                success(std::dynamic_pointer_cast<PelmoResponseModel>(response));
-        },
-        [alive, cover, failure](const QVRResponsePtr &error) {
-            if (cover)
-                ProgressHUD::hideAllHUDsForView(cover);
-            if (alive && failure)
-                failure(error ? error->getErrorObject().toString() : QString());
-        });
+    CRMVisitRequests::send(owner, coId, itype, fields, overlay, std::move(success), std::move(failure));
 }
 
 }  // namespace
