@@ -7,11 +7,14 @@
 #include "Profession/CRM/Visit/Cells/CRMFeedHeadCells.h"
 #include "Profession/CRM/Visit/Model/CRMStatisticsData.h"
 #include "Profession/CRM/Visit/Screens/CRMFollowRecordViewController.h"
+#include "Profession/CRM/Visit/Screens/CRMVisitDetailViewController.h"
 #include "Profession/CRM/Visit/Screens/CRMVisitRegisterViewController.h"
 #include "Profession/WorkCycle/Screens/WorkCycleReplyToolBar.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoViewControllerUpdateNotification.h"
+#include "foundation/NotificationCenter.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRTextView.h"
 #include "ui/Label.h"
@@ -80,6 +83,13 @@ protected:
         for (const auto &r : screen->datas())
             out << (r->local ? QStringLiteral("local:") + r->content : r->msgId);
         return out;
+    }
+    static std::shared_ptr<CRMVisitReplyData> findReply(const std::shared_ptr<CRMVisitData> &record, const QString &content)
+    {
+        for (const auto &r : record->replyRecords())
+            if (r->content == content)
+                return r;
+        return nullptr;
     }
     static CRMRecordFeedViewController::Record find(const CRMRecordFeedViewController *screen, const QString &msgId)
     {
@@ -289,4 +299,119 @@ TEST_F(CRMRecordFeedScreenTest, TappingSendInTheReplyBarSendsTheReply)
                 return true;
         return false;
     }, 20000));
+}
+
+TEST_F(CRMRecordFeedScreenTest, TheDetailLoadsTheRecordAndKeepsLikesAndRepliesInStepWithTheServer)
+{
+    // A record of lina's, answered by her.
+    QString msgId;
+    for (const QString &id : serverIds())
+        if (visits->record(id).value("mid").toString() == QStringLiteral("10002") && msgId.isEmpty())
+            msgId = id;
+    ASSERT_FALSE(msgId.isEmpty());
+    ASSERT_EQ(visits->act(QJsonObject{{"from", "10002"}, {"action", "reply"}, {"msgId", msgId}, {"content", "收到"}})
+                  .value("ret").toInt(), 0);
+    auto *detail = dynamic_cast<CRMVisitDetailViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(CRMVisitDetailViewController::kIdentifier));
+    ASSERT_TRUE(detail);
+    detail->setProperty("msgId", msgId);
+    UIViewControllerPelmo::setCoId(detail, kCoId);
+    show(detail);
+    EXPECT_EQ(detail->title(), QStringLiteral("拜访记录详情"));
+    ASSERT_TRUE(waitUntil([&] { return detail->data() != nullptr; }, 20000));
+    EXPECT_EQ(detail->tableView()->numberOfSections(), 3);
+    const auto record = detail->data();
+    const auto replyOf = [&](const QString &content) -> std::shared_ptr<CRMVisitReplyData> {
+        for (const auto &r : record->replyRecords())
+            if (r->content == content)
+                return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(replyOf(QStringLiteral("收到")));
+
+    // Answering a reply sends its id as "upId".
+    detail->replyAction(replyOf(QStringLiteral("收到")));
+    ASSERT_TRUE(detail->toolBar()->isShowing());
+    EXPECT_EQ(detail->toolBar()->prePlaceStr(), QStringLiteral("回复李娜:"));
+    detail->toolBar()->internalTextView()->setPlainText(QStringLiteral("好的"));
+    detail->toolBar()->send();
+    ASSERT_TRUE(waitUntil([&] { return replyOf(QStringLiteral("好的")) != nullptr; }, 20000));
+    EXPECT_EQ(replyOf(QStringLiteral("好的"))->upReplyId, replyOf(QStringLiteral("收到"))->replyId);
+
+    // The own reply goes, on the server too.
+    detail->deleteReplyAction(replyOf(QStringLiteral("好的")));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QJsonValue &v : visits->record(msgId).value("replyList").toArray())
+            if (v.toObject().value("content").toString() == QStringLiteral("好的"))
+                return false;
+        return true;
+    }, 20000));
+
+    // A CRM message loads the record again from the server.
+    ASSERT_EQ(visits->act(QJsonObject{{"from", "10002"}, {"action", "reply"}, {"msgId", msgId}, {"content", "再看看"}})
+                  .value("ret").toInt(), 0);
+    EXPECT_FALSE(detail->shouldUpdateForPushData(2));
+    ASSERT_TRUE(detail->shouldUpdateForPushData(1 | 4));
+    detail->update();
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &r : detail->data()->replyRecords())
+            if (r->content == QStringLiteral("再看看"))
+                return true;
+        return false;
+    }, 20000));
+
+    // A refused deletion puts the reply back at its place.
+    const auto others = findReply(detail->data(), QStringLiteral("收到"));
+    const int place = int(detail->data()->replyRecords().indexOf(others));
+    const FakeGateway::JsonHandler refuse = [](const GatewayRequest &) {
+        return GatewayValues::failure(QStringLiteral("只能删除自己的回复"));
+    };
+    gateway.on(1512, refuse);
+    detail->deleteReplyAction(others);
+    EXPECT_FALSE(findReply(detail->data(), QStringLiteral("收到")));
+    ASSERT_TRUE(waitUntil([&] { return findReply(detail->data(), QStringLiteral("收到")) != nullptr; }, 20000));
+    EXPECT_EQ(int(detail->data()->replyRecords().indexOf(findReply(detail->data(), QStringLiteral("收到")))), place);
+}
+
+TEST_F(CRMRecordFeedScreenTest, TheTimelineKeepsToItsClientWhenOtherEntriesAreSentAndMatchesDraftsById)
+{
+    const QString client = visits->record(serverIds().first()).value("customerId").toString();
+    // Drafts: by client id, by name only when a draft has no id.
+    const auto draft = [&](const QString &draftId, const QString &customerId, const QString &name) {
+        auto d = std::make_shared<CRMDraftData>();
+        d->setUserMid(kMid);
+        d->setCoId(kCoId);
+        d->draftId = draftId;
+        d->customerId = customerId;
+        d->customerName = name;
+        d->recordDate = draftId;
+        ASSERT_TRUE(d->inserToStorage());
+    };
+    draft(QStringLiteral("1"), client, QStringLiteral("改名前"));
+    draft(QStringLiteral("2"), QString(), QStringLiteral("当前名"));
+    draft(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("当前名"));
+    auto *timeline = open<CRMFollowRecordViewController>(CRMFollowRecordViewController::kIdentifier,
+                                                         {{"customerId", client}, {"customerName", "当前名"}});
+    QStringList drafts;
+    for (const auto &d : timeline->draftData())
+        drafts << d->draftId;
+    EXPECT_EQ(drafts, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+
+    // Another client's record is sent: the timeline stays on its client.
+    auto other = outboxRecord(QStringLiteral("别处"), QStringLiteral("1"), 3, QStringLiteral("5"));
+    NotificationCenter::defaultCenter().post(PelmoViewControllerUpdate::transportStatusNotificationName(),
+                                                         QVariant::fromValue(QVRJsonModelPtr(other)));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(timeline->customerId(), client);
+    // One of this client's starts sending: it shows at once, then failed in the same row.
+    auto mine = outboxRecord(QStringLiteral("本客户新记录"), client, 1, QStringLiteral("6"));
+    NotificationCenter::defaultCenter().post(PelmoViewControllerUpdate::transportStatusNotificationName(),
+                                                         QVariant::fromValue(QVRJsonModelPtr(mine)));
+    EXPECT_EQ(ids(timeline).first(), QStringLiteral("local:本客户新记录"));
+    const int rows = int(timeline->datas().size());
+    mine->setTransportStatus(2);
+    NotificationCenter::defaultCenter().post(PelmoViewControllerUpdate::transportStatusNotificationName(),
+                                                         QVariant::fromValue(QVRJsonModelPtr(mine)));
+    EXPECT_EQ(int(timeline->datas().size()), rows);
+    EXPECT_TRUE(timeline->datas().first()->uploadFailed());
 }
