@@ -144,15 +144,46 @@ bool CRMRecordFeedViewController::presentEditor(bool newRecord, bool visit, cons
 
 // --- loading
 
-void CRMRecordFeedViewController::sortDatas()
+void CRMRecordFeedViewController::sortRecords(QList<Record> &records)
 {
-    // Pending records (by transport id, the latest entry first), then the
-    // others by record date, newest first.
-    std::stable_sort(m_datas.begin(), m_datas.end(), [](const Record &a, const Record &b) {
+    std::stable_sort(records.begin(), records.end(), [](const Record &a, const Record &b) {
         if (a->relateTransportId != b->relateTransportId)
             return a->relateTransportId > b->relateTransportId;
         return a->recordDate.toLongLong() > b->recordDate.toLongLong();
     });
+}
+
+void CRMRecordFeedViewController::sortDrafts(QList<Draft> &drafts)
+{
+    std::stable_sort(drafts.begin(), drafts.end(), [](const Draft &a, const Draft &b) {
+        if (a->recordDate.toLongLong() != b->recordDate.toLongLong())
+            return a->recordDate.toLongLong() > b->recordDate.toLongLong();
+        return a->draftId.toLongLong() > b->draftId.toLongLong();
+    });
+}
+
+void CRMRecordFeedViewController::sortDatas()
+{
+    sortRecords(m_datas);
+}
+
+QList<CRMRecordFeedViewController::Record> CRMRecordFeedViewController::pendingRecords(QVRDBMapper *db, const QString &mid,
+                                                                                     const QString &coId)
+{
+    QList<Record> out;
+    if (!db)
+        return out;
+    const auto entries = db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus!=?"), {mid, coId, kRecordOutbox, 3}),
+        QString(), 0, 10000, true);
+    for (const auto &entry : entries) {
+        auto record = entry ? CRMVisitData::localDataForSenderModel(*entry) : nullptr;
+        if (!record)
+            continue;
+        record->relateTransportId = entry->transportId();
+        out.append(record);
+    }
+    return out;
 }
 
 void CRMRecordFeedViewController::loadDataFromDB(const QVariant &nextId, Completion complete)
@@ -326,18 +357,9 @@ void CRMRecordFeedViewController::clear()
 
 void CRMRecordFeedViewController::addLocalDatas()
 {
-    if (QVRDBMapper *db = feedDb()) {
-        const auto entries = db->search<PelmoMsgSenderModel>(
-            QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus!=?"),
-                       {PelmoMainModuleProtocol::currentMid(), companyId(), kRecordOutbox, 3}),
-            QString(), 0, 10000, true);
-        for (const auto &entry : entries) {
-            auto record = entry ? CRMVisitData::localDataForSenderModel(*entry) : nullptr;
-            if (!record || !showsPending(*record))
-                continue;
-            record->relateTransportId = entry->transportId();
+    for (const auto &record : pendingRecords(feedDb(), PelmoMainModuleProtocol::currentMid(), companyId())) {
+        if (showsPending(*record))
             m_datas.prepend(record);
-        }
     }
     sortDatas();
 }
@@ -345,11 +367,7 @@ void CRMRecordFeedViewController::addLocalDatas()
 void CRMRecordFeedViewController::draftUpdate()
 {
     QList<Draft> drafts = readDrafts();
-    std::stable_sort(drafts.begin(), drafts.end(), [](const Draft &a, const Draft &b) {
-        if (a->recordDate.toLongLong() != b->recordDate.toLongLong())
-            return a->recordDate.toLongLong() > b->recordDate.toLongLong();
-        return a->draftId.toLongLong() > b->draftId.toLongLong();
-    });
+    sortDrafts(drafts);
     m_draftData = drafts;
     tableView()->reloadData();
 }
@@ -499,4 +517,9 @@ bool CRMRecordFeedViewController::eventFilter(QObject *watched, QEvent *event)
             hideTools();
     }
     return QVRRefreshBaseViewController::eventFilter(watched, event);
+}
+
+WorkCycleReplyToolBar *CRMRecordFeedViewController::toolBar() const
+{
+    return m_toolBar;
 }

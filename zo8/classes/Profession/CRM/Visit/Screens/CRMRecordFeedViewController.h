@@ -24,6 +24,7 @@ class CRMDraftData;
 class CRMVisitData;
 class CRMVisitReplyData;
 class PelmoMsgSenderModel;
+class QVRDBMapper;
 class QVRDBWhere;
 class QVRHttpRequest;
 class ServiceParam;
@@ -54,7 +55,7 @@ public:
     QList<Record> datas() const { return m_datas; }
     QList<Draft> draftData() const { return m_draftData; }
     Record currentData() const { return m_currentData; }
-    WorkCycleReplyToolBar *toolBar() const { return m_toolBar; }
+    WorkCycleReplyToolBar *toolBar() const;
     QString customerId() const { return m_customerId; }
     QString customerName() const { return m_customerName; }
     // The company of the screen (handed on by its opener), else the current one.
@@ -94,6 +95,15 @@ public:
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
     void scrollViewDidScroll(TableView *tableView) override;
+
+    // The login member's unsent CRM records of a company, rebuilt from their
+    // outbox entries (pending records).
+    static QList<Record> pendingRecords(QVRDBMapper *db, const QString &mid, const QString &coId);
+    // Pending records first (the latest entry first), then by record date,
+    // newest first.
+    static void sortRecords(QList<Record> &records);
+    // Newest record date first, then the newest draft.
+    static void sortDrafts(QList<Draft> &drafts);
 
     int draftSection() const { return headerSections(); }
     int recordSection() const { return headerSections() + 1; }

@@ -390,3 +390,8 @@ void CRMVisitDetailViewController::scrollViewDidScroll(TableView *)
             head->hideReply();
     }
 }
+
+WorkCycleReplyToolBar *CRMVisitDetailViewController::toolBar() const
+{
+    return m_toolBar;
+}

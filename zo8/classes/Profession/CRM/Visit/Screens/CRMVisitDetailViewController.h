@@ -43,7 +43,7 @@ public:
     void setMsgId(const QString &msgId) { m_msgId = msgId; }
     std::shared_ptr<CRMVisitData> data() const { return m_data; }
     std::shared_ptr<CRMVisitReplyData> replyData() const { return m_replyData; }
-    WorkCycleReplyToolBar *toolBar() const { return m_toolBar; }
+    WorkCycleReplyToolBar *toolBar() const;
     TableView *tableView() const { return m_tableView; }
 
     void loadDataFromServer();
