@@ -72,7 +72,7 @@ void CRMVisitRegisterViewController::viewDidLoad()
         if (self)
             self->rightBtnClickAction();
     });
-    // A press held 0.7 s is the long press; its release is no tap.
+    // A press held 0.7 s is the long press.
     if (CustomTypeButton *button = UIViewControllerPelmo::rightBtn(this)) {
         m_pressTimer = new QTimer(this);
         m_pressTimer->setSingleShot(true);
@@ -102,10 +102,6 @@ bool CRMVisitRegisterViewController::eventFilter(QObject *watched, QEvent *event
             m_pressTimer->start();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             m_pressTimer->stop();
-            if (m_longPressed) {
-                m_longPressed = false;
-                return true;
-            }
         }
     }
     return CRMRecordFeedViewController::eventFilter(watched, event);
@@ -172,6 +168,11 @@ bool CRMVisitRegisterViewController::guideSeen()
 
 void CRMVisitRegisterViewController::rightBtnClickAction()
 {
+    // The release that ends a long press is no tap.
+    if (m_longPressed) {
+        m_longPressed = false;
+        return;
+    }
     if (guideSeen())
         presentEditor(true, true, {});
 }
