@@ -97,6 +97,11 @@ QStringList CRMVisitData::jsonKeys()
 
 std::shared_ptr<CRMVisitData> CRMVisitData::localDataForSenderModel(const PelmoMsgSenderModel &entry)
 {
+    return localDataForSenderModel(entry, PelmoFileUploadModule::files(entry.transportId()));
+}
+
+std::shared_ptr<CRMVisitData> CRMVisitData::localDataForSenderModel(const PelmoMsgSenderModel &entry, const QString &files)
+{
     const QVariant object = QVRJsonReader::parse(QStringView(entry.entity));
     if (object.typeId() != QMetaType::QVariantMap)
         return nullptr;
@@ -104,7 +109,7 @@ std::shared_ptr<CRMVisitData> CRMVisitData::localDataForSenderModel(const PelmoM
     if (!record)
         return nullptr;
     record->local = true;
-    record->files = PelmoFileUploadModule::files(entry.transportId());
+    record->files = files;
     record->m_uploadFailed = entry.transportStatus() == 2;
     return record;
 }
