@@ -11,7 +11,9 @@
 #include "Profession/CRM/Visit/Screens/CRMVisitRegisterViewController.h"
 #include "Profession/WorkCycle/Screens/WorkCycleReplyToolBar.h"
 
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "foundation/NotificationCenter.h"
@@ -414,4 +416,26 @@ TEST_F(CRMRecordFeedScreenTest, TheTimelineKeepsToItsClientWhenOtherEntriesAreSe
                                                          QVariant::fromValue(QVRJsonModelPtr(mine)));
     EXPECT_EQ(int(timeline->datas().size()), rows);
     EXPECT_TRUE(timeline->datas().first()->uploadFailed());
+}
+
+TEST_F(CRMRecordFeedScreenTest, PendingRecordsCarryTheirAttachmentsAsTheUploadModuleListsThem)
+{
+    db()->createTableWithModelClass(QVRRecordClass::of<PelmoUploadFileModel>());
+    const auto withFiles = outboxRecord(QStringLiteral("带图片"), QStringLiteral("1"), 0, QStringLiteral("1"));
+    const auto without = outboxRecord(QStringLiteral("无图片"), QStringLiteral("1"), 2, QStringLiteral("2"));
+    for (int i = 0; i < 2; ++i) {
+        auto upload = std::make_shared<PelmoUploadFileModel>();
+        upload->setTransportId(withFiles->transportId() + 100 + i);
+        upload->relateTransportId = quint64(withFiles->transportId());
+        upload->param = QStringLiteral("第%1张").arg(i);
+        ASSERT_TRUE(upload->inserToStorage());
+    }
+    const auto pending = CRMRecordFeedViewController::pendingRecords(db(), kMid, kCoId);
+    ASSERT_EQ(pending.size(), 2);
+    for (const auto &record : pending) {
+        const qint64 id = qint64(record->relateTransportId);
+        EXPECT_EQ(record->files, PelmoFileUploadModule::files(id)) << qPrintable(record->content);
+        EXPECT_EQ(QJsonDocument::fromJson(record->files.toUtf8()).array().size(), id == withFiles->transportId() ? 2 : 0);
+        EXPECT_EQ(record->uploadFailed(), id == without->transportId());
+    }
 }
