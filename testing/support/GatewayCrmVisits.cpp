@@ -430,6 +430,8 @@ void GatewayCrmVisits::install()
         return QJsonObject{{"ret", 0}, {"msg", QString()}};
     });
 
+    installFeeds();
+
     // Record actions on the client control route; edits go on to GatewayCrm.
     m_gateway.onLocal(QStringLiteral("crm"), [this](const GatewayRequest &r) {
         const QJsonObject body = GatewayValues::controlBody(r, {});
@@ -534,4 +536,251 @@ void GatewayCrmVisits::runScheduled(const QJsonObject &event)
         return;
     step.insert("msgId", target);
     act(step);
+}
+
+QJsonObject GatewayCrmVisits::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray records;
+    for (const QJsonObject &record : std::as_const(m_state->records))
+        records.append(record);
+    return QJsonObject{{"records", records},
+                       {"nextId", QString::number(m_state->nextId)},
+                       {"nextReplyId", QString::number(m_state->nextReplyId)}};
+}
+
+void GatewayCrmVisits::restoreState(const QJsonObject &state)
+{
+    if (!state.contains("records"))
+        return;
+    std::lock_guard lock(m_state->mutex);
+    m_state->records.clear();
+    for (const QJsonValue &v : state.value("records").toArray()) {
+        const QJsonObject record = v.toObject();
+        const qint64 id = GatewayValues::text(record.value("msgId")).toLongLong();
+        if (id > 0)
+            m_state->records.insert(id, record);
+    }
+    m_state->nextId = std::max(m_state->nextId, GatewayValues::text(state.value("nextId")).toLongLong());
+    m_state->nextReplyId = std::max(m_state->nextReplyId, GatewayValues::text(state.value("nextReplyId")).toLongLong());
+}
+
+void GatewayCrmVisits::installFeeds()
+{
+    const auto state = m_state;
+    // The asker must be a member, asking in the company.
+    const auto refused = [state](const GatewayRequest &r) -> QJsonObject {
+        if (!state->names.contains(r.value("mid")))
+            return visitFailure(QStringLiteral("成员不在本企业"));
+        if (r.value("mCoId") != state->coId)
+            return visitFailure(QStringLiteral("无权查看该企业的记录"));
+        return {};
+    };
+    const auto relay = [this](const State::Outbox &out) {
+        for (const auto &[to, message] : out)
+            m_messages.queue(to, message);
+    };
+
+    m_gateway.on(1509, [this, state, refused](const GatewayRequest &r) {
+        const QList<QJsonObject> clients = m_crm.clients();
+        std::lock_guard lock(state->mutex);
+        if (const QJsonObject refusal = refused(r); !refusal.isEmpty())
+            return refusal;
+        const QString asker = r.value("mid");
+        const QString member = r.value("oid");
+        const QString client = r.value("customerId");
+        const qint64 before = r.value("nextDate").toLongLong();
+        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        QList<QJsonObject> seen;
+        for (const QJsonObject &record : std::as_const(state->records)) {
+            if (!member.isEmpty() && record.value("mid").toString() != member)
+                continue;
+            if (!client.isEmpty() && record.value("customerId").toString() != client)
+                continue;
+            if (before > 0 && record.value("recordDate").toString().toLongLong() >= before)
+                continue;
+            if (state->sees(asker, record, clients))
+                seen.append(record);
+        }
+        std::stable_sort(seen.begin(), seen.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value("recordDate").toString().toLongLong() > b.value("recordDate").toString().toLongLong();
+        });
+        QJsonArray list;
+        for (int i = 0; i < seen.size() && i < size; ++i)
+            list.append(seen.at(i));
+        return QJsonObject{{"ret", 0}, {"msg", QString()}, {"list", list}};
+    });
+
+    m_gateway.on(1511, [this, state, refused, relay](const GatewayRequest &r) {
+        const QList<QJsonObject> clients = m_crm.clients();
+        State::Outbox out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(state->mutex);
+            if (const QJsonObject refusal = refused(r); !refusal.isEmpty())
+                return refusal;
+            const QString from = r.value("mid");
+            const QString content = r.value("content").trimmed();
+            if (content.isEmpty())
+                return visitFailure(QStringLiteral("请输入回复内容"));
+            auto it = state->records.find(r.value("msgId").toLongLong());
+            if (it == state->records.end() || !state->sees(from, *it, clients))
+                return visitFailure(QStringLiteral("记录不存在或已被删除"));
+            QJsonArray replies = it->value("replyList").toArray();
+            QString upReplyerId;
+            const QString upId = r.value("upId");
+            if (!upId.isEmpty()) {
+                for (const QJsonValue &v : std::as_const(replies))
+                    if (GatewayValues::text(v.toObject().value("replyId")) == upId)
+                        upReplyerId = GatewayValues::text(v.toObject().value("mid"));
+                if (upReplyerId.isEmpty())
+                    return visitFailure(QStringLiteral("回复不存在或已被删除"));
+            }
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            QJsonObject reply{{"replyId", QString::number(state->nextReplyId++)},
+                              {"msgId", it->value("msgId")},
+                              {"mid", from},
+                              {"coId", state->coId},
+                              {"content", content},
+                              {"gmtCreate", QString::number(now)},
+                              {"type", 1}};
+            if (!upId.isEmpty()) {
+                reply.insert("upReplyId", upId);
+                reply.insert("upReplyerId", upReplyerId);
+            }
+            replies.append(reply);
+            it->insert("replyList", replies);
+            it->insert("replyCnt", QString::number(replies.size()));
+            State::tell(out, state->concerned(*it, clients, from), QStringLiteral("1511"), reply,
+                        state->nameOf(from) + QStringLiteral("回复了拜访记录：") + content, state->coId);
+            answer = QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", reply}};
+        }
+        relay(out);
+        return answer;
+    });
+
+    m_gateway.on(1512, [state, refused](const GatewayRequest &r) {
+        std::lock_guard lock(state->mutex);
+        if (const QJsonObject refusal = refused(r); !refusal.isEmpty())
+            return refusal;
+        const QString replyId = r.value("replyId");
+        const QString asker = r.value("mid");
+        for (auto it = state->records.begin(); it != state->records.end(); ++it) {
+            QJsonArray replies = it->value("replyList").toArray();
+            for (qsizetype i = 0; i < replies.size(); ++i) {
+                const QJsonObject reply = replies.at(i).toObject();
+                if (replyId.isEmpty() || GatewayValues::text(reply.value("replyId")) != replyId)
+                    continue;
+                if (GatewayValues::text(reply.value("mid")) != asker && state->roles.value(asker) < 3)
+                    return visitFailure(QStringLiteral("只能删除自己的回复"));
+                replies.removeAt(i);
+                it->insert("replyList", replies);
+                it->insert("replyCnt", QString::number(replies.size()));
+                return QJsonObject{{"ret", 0}, {"msg", QString()}};
+            }
+        }
+        return visitFailure(QStringLiteral("回复不存在或已被删除"));
+    });
+
+    const auto like = [this, state, refused, relay](const GatewayRequest &r, bool add) {
+        const QList<QJsonObject> clients = m_crm.clients();
+        State::Outbox out;
+        {
+            std::lock_guard lock(state->mutex);
+            if (const QJsonObject refusal = refused(r); !refusal.isEmpty())
+                return refusal;
+            const QString from = r.value("mid");
+            auto it = state->records.find(r.value("msgId").toLongLong());
+            if (it == state->records.end() || !state->sees(from, *it, clients))
+                return visitFailure(QStringLiteral("记录不存在或已被删除"));
+            QJsonArray likers = it->value("praiseList").toArray();
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < likers.size(); ++i)
+                if (GatewayValues::text(likers.at(i).toObject().value("mid")) == from)
+                    at = i;
+            if (add && at < 0) {
+                likers.append(QJsonObject{{"mid", from}, {"mName", state->nameOf(from)}});
+                State::tell(out, state->concerned(*it, clients, from), QStringLiteral("1513"),
+                            QJsonObject{{"msgId", it->value("msgId")}, {"mid", from}, {"mName", state->nameOf(from)},
+                                        {"gmtCreate", QString::number(QDateTime::currentMSecsSinceEpoch())}},
+                            state->nameOf(from) + QStringLiteral("赞了拜访记录"), state->coId);
+            } else if (!add && at >= 0) {
+                likers.removeAt(at);
+            }
+            it->insert("praiseList", likers);
+        }
+        relay(out);
+        return QJsonObject{{"ret", 0}, {"msg", QString()}};
+    };
+    m_gateway.on(1513, [like](const GatewayRequest &r) { return like(r, true); });
+    m_gateway.on(1514, [like](const GatewayRequest &r) { return like(r, false); });
+
+    m_gateway.on(1517, [this, state, refused](const GatewayRequest &r) {
+        const QList<QJsonObject> clients = m_crm.clients();
+        std::lock_guard lock(state->mutex);
+        if (const QJsonObject refusal = refused(r); !refusal.isEmpty())
+            return refusal;
+        const QString asker = r.value("mid");
+        for (const QJsonObject &c : clients) {
+            if (GatewayValues::text(c.value("customerId")) != r.value("customerId"))
+                continue;
+            if (!followersOf(c).contains(asker) && state->roles.value(asker) < 3)
+                break;
+            QJsonObject client = c;
+            client.remove("linkMans");
+            return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", client}};
+        }
+        return visitFailure(QStringLiteral("该客户已删除或不存在"));
+    });
+
+    m_gateway.on(1532, [this, state, refused](const GatewayRequest &r) {
+        const QList<QJsonObject> clients = m_crm.clients();
+        std::lock_guard lock(state->mutex);
+        if (const QJsonObject refusal = refused(r); !refusal.isEmpty())
+            return refusal;
+        const QString member = r.value("oid").isEmpty() ? r.value("mid") : r.value("oid");
+        if (!state->names.contains(member))
+            return visitFailure(QStringLiteral("成员不在本企业"));
+        const QDate today = QDate::currentDate();
+        const qint64 dayStart = QDateTime(today.addDays(-1), QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 dayEnd = QDateTime(today, QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 weekStart = QDateTime(today.addDays(1 - today.dayOfWeek()), QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 monthStart = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)).toMSecsSinceEpoch();
+        int status[6] = {0, 0, 0, 0, 0, 0};
+        QSet<QString> day, week, month;
+        for (const QJsonObject &c : clients) {
+            if (!followersOf(c).contains(member))
+                continue;
+            const int s = GatewayValues::text(c.value("busiStatus")).toInt();
+            if (s >= 1 && s <= 5)
+                ++status[s];
+        }
+        for (const QJsonObject &record : std::as_const(state->records)) {
+            if (record.value("mid").toString() != member)
+                continue;
+            const qint64 when = record.value("recordDate").toString().toLongLong();
+            const QString client = GatewayValues::text(record.value("customerId"));
+            if (when >= dayStart && when < dayEnd)
+                day.insert(client);
+            if (when >= weekStart)
+                week.insert(client);
+            if (when >= monthStart)
+                month.insert(client);
+        }
+        const auto n = [](qsizetype v) { return QString::number(v); };
+        return QJsonObject{{"ret", 0},
+                           {"msg", QString()},
+                           {"object", QJsonObject{{"countId", member + QLatin1Char('-') + today.toString("yyyyMMdd")},
+                                                  {"dayAddcustomerCount", "0"},
+                                                  {"dayAddcustomermsgCount", n(day.size())},
+                                                  {"dayMakeabargainCount", "0"},
+                                                  {"weekAddcustomermsgCount", n(week.size())},
+                                                  {"monthAddcustomermsgCount", n(month.size())},
+                                                  {"firstvisitCount", n(status[1])},
+                                                  {"intentionCount", n(status[2])},
+                                                  {"offerpriceCcount", n(status[3])},
+                                                  {"makeabargainCount", n(status[4])},
+                                                  {"postponeCount", n(status[5])},
+                                                  {"reportDate", n(QDateTime::currentMSecsSinceEpoch())}}}};
+    });
 }

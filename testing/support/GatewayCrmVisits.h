@@ -15,6 +15,16 @@
 //   1510  one record "msgId": its writer, the client's followers and
 //         administrators (role 3 and up) see it; others are refused
 //   1515  deletes record "msgId": its writer or an administrator only
+//   1509  pages of the records the asker may see, newest first by
+//         "recordDate": "size" (14), before "nextDate", of member "oid" or
+//         client "customerId"; another company is refused
+//   1511  a reply ("content" required, "upId" answers a reply), queued to
+//         the members concerned as 1511
+//   1512  deletes a reply: its author or an administrator
+//   1513, 1514  like and take the like back (1513 queued as a message)
+//   1517  one client the asker follows (administrators: any)
+//   1532  the counts of member "oid" (else the asker) from the clients and
+//         records
 // Loopback control: POST /local/crm {"from", "action": "record" | "reply" |
 // "like" | "deleteDraft", "msgId", "customerId", "content", "type",
 // "draftId", "to"}; answers {"ret": 0, "msgId" | "replyId"} or a refusal.
@@ -58,8 +68,13 @@ public:
     // client's name, the writer and times, and queued to the client's
     // followers. Empty when the client is unknown or the member may not see it.
     QJsonObject addRecord(const QString &from, QJsonObject record);
+    // What a restart keeps (GatewayStateFile): the records with their
+    // likes and replies, and the id counters.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
+    void installFeeds();
     void runScheduled(const QJsonObject &event);
     struct State;
     FakeGateway &m_gateway;

@@ -13,6 +13,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace EnvelopeBuilder;
@@ -138,4 +140,83 @@ TEST_F(GatewayCrmVisitsTest, ControlActionsQueueMessagesToTheMembersConcerned)
                        {"customerId", client.value("customerId")}, {"busiStatus", "3"}})
                   .value("ret").toInt(),
               0);
+}
+
+TEST_F(GatewayCrmVisitsTest, PagesHoldWhatTheAskerMaySeeByDateAndAnotherCompanyIsRefused)
+{
+    const auto page = [&](const QString &mid, const Pairs &extra, const QString &coId = QStringLiteral("20001")) {
+        Pairs pairs{{"itype", "1509"}, {"mCoId", coId}, {"mid", mid}, {"size", "14"}, {"s", "2"}, {"version", "5.32"}};
+        for (const auto &p : extra)
+            pairs.append(p);
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    };
+    const auto dates = [](const QJsonObject &answer) {
+        QList<qint64> out;
+        for (const QJsonValue &v : answer.value("list").toArray())
+            out.append(v.toObject().value("recordDate").toString().toLongLong());
+        return out;
+    };
+    // An administrator sees every record: two pages of 14, newest first, no overlap.
+    const QJsonObject first = page("10001", {});
+    ASSERT_EQ(first.value("ret").toInt(), 0);
+    const QList<qint64> firstDates = dates(first);
+    ASSERT_EQ(firstDates.size(), 14);
+    EXPECT_TRUE(std::is_sorted(firstDates.crbegin(), firstDates.crend()));
+    const QList<qint64> second = dates(page("10001", {{"nextDate", QString::number(firstDates.last())}}));
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_LT(second.first(), firstDates.last());
+    // A member who follows not every client never gets a record hidden from him.
+    const QString hidden = recordHiddenFrom(QStringLiteral("10002"));
+    for (const QJsonValue &v : page("10002", {{"size", "100"}}).value("list").toArray())
+        EXPECT_NE(v.toObject().value("msgId").toString(), hidden);
+    // One member's, one client's.
+    for (const QJsonValue &v : page("10001", {{"oid", "10002"}}).value("list").toArray())
+        EXPECT_EQ(v.toObject().value("mid").toString(), QStringLiteral("10002"));
+    const QString client = visits->record(visits->recordIds().first()).value("customerId").toString();
+    for (const QJsonValue &v : page("10001", {{"customerId", client}}).value("list").toArray())
+        EXPECT_EQ(v.toObject().value("customerId").toString(), client);
+    EXPECT_NE(page("10001", {}, QStringLiteral("29999")).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewayCrmVisitsTest, RepliesNeedTextAndOnlyTheirAuthorOrAnAdministratorDeletesThem)
+{
+    const auto call = [&](const QString &mid, const Pairs &fields) {
+        Pairs pairs{{"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
+        for (const auto &p : fields)
+            pairs.append(p);
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    };
+    // A record lina and wangqiang both may see: lina's own.
+    QString msgId;
+    for (const QString &id : visits->recordIds())
+        if (msgId.isEmpty() && visits->record(id).value("mid").toString() == QStringLiteral("10002"))
+            msgId = id;
+    ASSERT_FALSE(msgId.isEmpty());
+    EXPECT_NE(call("10002", {{"itype", "1511"}, {"msgId", msgId}, {"content", "  "}}).value("ret").toInt(), 0);
+    const QJsonObject reply = call("10002", {{"itype", "1511"}, {"msgId", msgId}, {"content", "记下了"}, {"type", "1"}});
+    ASSERT_EQ(reply.value("ret").toInt(), 0);
+    const QString replyId = reply.value("object").toObject().value("replyId").toString();
+    // 10003 (role 2) may not delete lina's reply; the administrator may.
+    EXPECT_NE(call("10003", {{"itype", "1512"}, {"replyId", replyId}}).value("ret").toInt(), 0);
+    EXPECT_EQ(call("10001", {{"itype", "1512"}, {"replyId", replyId}}).value("ret").toInt(), 0);
+    // Likes come and go once each.
+    ASSERT_EQ(call("10002", {{"itype", "1513"}, {"msgId", msgId}}).value("ret").toInt(), 0);
+    ASSERT_EQ(call("10002", {{"itype", "1513"}, {"msgId", msgId}}).value("ret").toInt(), 0);
+    int mine = 0;
+    for (const QJsonValue &v : visits->record(msgId).value("praiseList").toArray())
+        mine += v.toObject().value("mid").toString() == QStringLiteral("10002") ? 1 : 0;
+    EXPECT_EQ(mine, 1);
+    ASSERT_EQ(call("10002", {{"itype", "1514"}, {"msgId", msgId}}).value("ret").toInt(), 0);
+    for (const QJsonValue &v : visits->record(msgId).value("praiseList").toArray())
+        EXPECT_NE(v.toObject().value("mid").toString(), QStringLiteral("10002"));
+
+    // The counts of a member, and the state kept across a restart.
+    const QJsonObject counts = call("10001", {{"itype", "1532"}, {"oid", "10002"}});
+    ASSERT_EQ(counts.value("ret").toInt(), 0);
+    EXPECT_FALSE(counts.value("object").toObject().value("countId").toString().isEmpty());
+    const QJsonObject saved = visits->saveState();
+    GatewayCrmVisits again(gateway, *crm, *messages);
+    again.restoreState(saved);
+    EXPECT_EQ(again.recordIds(), visits->recordIds());
+    EXPECT_EQ(again.record(msgId), visits->record(msgId));
 }

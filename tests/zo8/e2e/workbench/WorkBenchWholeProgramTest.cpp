@@ -76,10 +76,10 @@ TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication
             work->update();
         return work && indexOf(work, QStringLiteral("报销")) >= 0;
     }, 20000));
-    // Thirteen seeded entries less the statistics entry: a grid of twelve.
-    EXPECT_EQ(work->plugs().size(), 12);
+    // Fourteen seeded entries less the statistics entry: a grid of thirteen.
+    EXPECT_EQ(work->plugs().size(), 13);
     EXPECT_EQ(work->collectionView()->numberOfSections(), 2);
-    EXPECT_EQ(work->collectionView()->numberOfItemsInSection(0), 12);
+    EXPECT_EQ(work->collectionView()->numberOfItemsInSection(0), 13);
     // An entry's logo names the gateway's own address.
     const int reimburse = indexOf(work, QStringLiteral("报销"));
     EXPECT_TRUE(work->plugs().at(reimburse)->plugLogo.startsWith(gateway.baseUrl().section(QLatin1Char('/'), 0, 2)))
@@ -113,7 +113,7 @@ TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication
     EXPECT_EQ(manage->hiddenPlugs().size(), 1);
     manage->navigationController()->popToRootViewController(false);
     ScreenTestHelpers::settle();
-    EXPECT_EQ(work->plugs().size(), 11);
+    EXPECT_EQ(work->plugs().size(), 12);
     EXPECT_EQ(indexOf(work, QStringLiteral("任务")), -1);
     save(window, QStringLiteral("workbench-after"));
 }

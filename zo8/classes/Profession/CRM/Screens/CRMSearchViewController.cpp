@@ -19,6 +19,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/QVRRefreshIndicatorView.h"
 #include "UIKit/QVRScreen.h"
 
 #include "ui/Button.h"
@@ -27,6 +28,8 @@
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
+#include "foundation/NotificationCenter.h"
+
 #include "foundation/NotificationCenter.h"
 
 #include <QMouseEvent>

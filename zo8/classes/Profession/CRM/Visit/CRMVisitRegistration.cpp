@@ -6,7 +6,11 @@
 #include "Model/CRMVisitData.h"
 #include "Model/CRMVisitMsgGroupdata.h"
 #include "Model/CRMVisitReplyData.h"
+#include "Profession/CRM/Model/CRMStatisticsData.h"
+#include "Screens/CRMFollowRecordViewController.h"
 #include "Screens/CRMMsgGroupViewController.h"
+#include "Screens/CRMVisitDetailViewController.h"
+#include "Screens/CRMVisitRegisterViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -19,6 +23,7 @@ void CRMVisitRegistration::registerWithHub()
     DatabaseConfiguration::registerRecordClass<CRMVisitMsgGroupdata>();
     // Message entities are found by class name.
     (void)QVRRecordClass::of<CRMVisitReplyData>();
+    (void)QVRRecordClass::of<CRMStatisticsData>();
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::CRM, [](PelmoMainModule &hub) {
         hub.setCrmMoudule(std::make_shared<CRMModule>());
     });
@@ -30,4 +35,7 @@ void CRMVisitRegistration::registerScreens()
 {
     ControllerManager::registerScreen<CRMMsgGroupViewController>(
         QString::fromLatin1(CRMMsgGroupViewController::kIdentifier));
+    ControllerManager::registerScreen<CRMVisitRegisterViewController>(CRMVisitRegisterViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMFollowRecordViewController>(CRMFollowRecordViewController::kIdentifier);
+    ControllerManager::registerScreen<CRMVisitDetailViewController>(CRMVisitDetailViewController::kIdentifier);
 }

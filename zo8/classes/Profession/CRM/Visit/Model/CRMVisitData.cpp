@@ -13,6 +13,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 QVR_MODEL_DEFINE(CRMVisitData)
 PELMO_DATABASE_TABLE(CRMVisitData)
 
@@ -95,6 +97,11 @@ QStringList CRMVisitData::jsonKeys()
 
 std::shared_ptr<CRMVisitData> CRMVisitData::localDataForSenderModel(const PelmoMsgSenderModel &entry)
 {
+    return localDataForSenderModel(entry, PelmoFileUploadModule::files(entry.transportId()));
+}
+
+std::shared_ptr<CRMVisitData> CRMVisitData::localDataForSenderModel(const PelmoMsgSenderModel &entry, const QString &files)
+{
     const QVariant object = QVRJsonReader::parse(QStringView(entry.entity));
     if (object.typeId() != QMetaType::QVariantMap)
         return nullptr;
@@ -102,7 +109,7 @@ std::shared_ptr<CRMVisitData> CRMVisitData::localDataForSenderModel(const PelmoM
     if (!record)
         return nullptr;
     record->local = true;
-    record->files = PelmoFileUploadModule::files(entry.transportId());
+    record->files = files;
     record->m_uploadFailed = entry.transportStatus() == 2;
     return record;
 }
@@ -254,6 +261,20 @@ bool CRMVisitData::deleteReplyRecord(const CRMVisitReplyDataPtr &reply)
         }
     }
     return false;
+}
+
+bool CRMVisitData::insertReplyRecord(qsizetype index, const CRMVisitReplyDataPtr &reply)
+{
+    if (!reply || reply->isLikesRow())
+        return false;
+    QList<CRMVisitReplyDataPtr> &list = displayList();
+    for (const auto &entry : std::as_const(list)) {
+        if (!entry->isLikesRow() && entry->replyNumber() == reply->replyNumber())
+            return false;
+    }
+    list.insert(std::clamp<qsizetype>(index, 0, list.size()), reply);
+    writeReplyList();
+    return true;
 }
 
 void CRMVisitData::addReply(const PelmoShareReplyPtr &reply)

@@ -96,6 +96,8 @@ public:
     // upload records of the entry, failed when the entry failed. Null when
     // the entry's entity is no JSON object.
     static std::shared_ptr<CRMVisitData> localDataForSenderModel(const PelmoMsgSenderModel &entry);
+    // The same with the entry's attachment list already read (JSON text).
+    static std::shared_ptr<CRMVisitData> localDataForSenderModel(const PelmoMsgSenderModel &entry, const QString &files);
 
     QString createPrimaryKey() const override;
     bool couldInsertToDb(const QString &name) const override;
@@ -138,6 +140,8 @@ public:
     // True when the reply was added (or removed).
     bool addReplyRecord(const CRMVisitReplyDataPtr &reply);
     bool deleteReplyRecord(const CRMVisitReplyDataPtr &reply);
+    // Puts a reply back at a place of the display list (a refused deletion).
+    bool insertReplyRecord(qsizetype index, const CRMVisitReplyDataPtr &reply);
 
     // Message centre.
     QString displayMainKey() const override { return msgId; }
