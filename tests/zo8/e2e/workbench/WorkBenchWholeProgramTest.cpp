@@ -76,10 +76,11 @@ TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication
             work->update();
         return work && indexOf(work, QStringLiteral("报销")) >= 0;
     }, 20000));
-    // Fourteen seeded entries less the statistics entry: a grid of thirteen.
+    // Fourteen seeded entries less the statistics entry.
     EXPECT_EQ(work->plugs().size(), 13);
     EXPECT_EQ(work->collectionView()->numberOfSections(), 2);
-    EXPECT_EQ(work->collectionView()->numberOfItemsInSection(0), 13);
+    // The grid fills its last row of four with blank cells.
+    EXPECT_EQ(work->collectionView()->numberOfItemsInSection(0), 16);
     // An entry's logo names the gateway's own address.
     const int reimburse = indexOf(work, QStringLiteral("报销"));
     EXPECT_TRUE(work->plugs().at(reimburse)->plugLogo.startsWith(gateway.baseUrl().section(QLatin1Char('/'), 0, 2)))

@@ -40,12 +40,14 @@ TEST_F(CRMAdminTest, TheMenuShowsItsRowsByModeAndOpensThem)
     TableView *table = menu->tableView();
     ASSERT_EQ(menu->numberOfRowsInSection(table, 0), 5);
     EXPECT_EQ(menu->heightForRow(table, {0, 1}), 37);
-    // A spacer opens nothing; the deleted clients say they are not there yet.
+    // A spacer opens nothing; the last row opens the deleted clients.
     menu->didSelectRow(table, {0, 1});
     EXPECT_EQ(top(), menu);
-    EXPECT_EQ(menu->cellForRow(table, {0, 4})->detailTextLabel()->text(), QStringLiteral("暂未开放"));
     menu->didSelectRow(table, {0, 4});
-    EXPECT_EQ(top(), menu);
+    ASSERT_NE(top(), menu);
+    EXPECT_EQ(QString::fromLatin1(top()->metaObject()->className()), QStringLiteral("CRMDeleteClientListViewController"));
+    home->popViewController(false);
+    ScreenTestHelpers::settle();
     menu->didSelectRow(table, {0, 2});
     ASSERT_EQ(top()->objectName(), QStringLiteral("CRMClientInformationSettingViewController"));
     EXPECT_EQ(top()->property("type").toULongLong(), 0u);
