@@ -267,6 +267,8 @@ TEST_F(DiscussChatTest, HoldOrRightClickOnABubbleOpensItsMenu)
     ScreenTestHelpers::settle();
     EXPECT_TRUE(sheetItems().contains(QStringLiteral("转发")));
     ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get()));
+    // The sheet's cover takes presses until it has gone.
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleActionSheet(window.get()) == nullptr; }, 10000));
     ScreenTestHelpers::settle();
 
     QTest::mousePress(screen, Qt::LeftButton, {}, at);
