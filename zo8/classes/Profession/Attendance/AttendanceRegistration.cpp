@@ -13,6 +13,7 @@
 #include "Model/ManageResultData.h"
 #include "Model/ReportRuleData.h"
 #include "Report/AttendReportScreens.h"
+#include "Rules/AttendRuleScreens.h"
 #include "Screens/AttendAddReasonViewController.h"
 #include "Screens/AttendKuaijieViewController.h"
 #include "Screens/AttendReasonViewController.h"
@@ -53,4 +54,5 @@ void AttendanceRegistration::registerScreens()
     ControllerManager::registerScreen<AttendanceManagerAddAndEditViewController>(
         AttendanceManagerAddAndEditViewController::kIdentifier);
     AttendReportScreens::registerScreens();
+    AttendRuleScreens::registerScreens();
 }

@@ -1,0 +1,20 @@
+#include "AttendRuleScreens.h"
+
+#include "AttendRuleSideScreens.h"
+#include "AttendanceEditRuleViewController.h"
+
+#include "Core/Screens/ControllerManager.h"
+
+namespace AttendRuleScreens {
+
+void registerScreens()
+{
+    ControllerManager::registerScreen<AttendanceEditRuleViewController>(AttendanceEditRuleViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendEditTitleViewController>(AttendEditTitleViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceWorkdayViewController>(AttendanceWorkdayViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendWuchaViewController>(AttendWuchaViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendRuleLocusListViewController>(AttendRuleLocusListViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendMemberListViewController>(AttendMemberListViewController::kIdentifier);
+}
+
+}  // namespace AttendRuleScreens
