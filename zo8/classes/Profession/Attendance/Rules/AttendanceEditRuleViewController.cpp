@@ -97,6 +97,10 @@ void AttendanceEditRuleViewController::setRuleDataValue(const QVariant &value)
 void AttendanceEditRuleViewController::viewDidLoad()
 {
     m_attendType = 0;
+    if (!m_rule)
+        m_rule = std::make_shared<AttendanceRuleData>();
+    else
+        m_edit = true;
     BaseTableViewController::viewDidLoad();
     AttendAdminRequests::adoptCompany(this);
     UIViewControllerPelmo::setBackButton(this);
@@ -121,10 +125,6 @@ void AttendanceEditRuleViewController::viewDidLoad()
     layout->addWidget(m_deleteButton);
     tableView()->setTableFooterView(footer);
 
-    if (!m_rule)
-        m_rule = std::make_shared<AttendanceRuleData>();
-    else
-        m_edit = true;
     // A new rule has nothing on the server to delete.
     m_deleteButton->setVisible(m_edit);
     initData();
