@@ -27,8 +27,10 @@
 #include "ui/Switch.h"
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
+#include "ui/UIStyle.h"
 
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,11 +60,20 @@ AttendEditTitleViewController::AttendEditTitleViewController(QWidget *parent) : 
     setObjectName(kIdentifier);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 15, 0, 0);
-    m_field = new TextField(this);
+    // One white row across the screen holding the field.
+    auto *row = new QWidget(this);
+    row->setAutoFillBackground(true);
+    QPalette palette = row->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    row->setPalette(palette);
+    row->setFixedHeight(44);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(15, 0, 15, 0);
+    m_field = new TextField(row);
     m_field->setPlaceholder(QStringLiteral("请输入规则名称"));
-    m_field->setFixedHeight(44);
-    m_field->setTextMargins(15, 0, 15, 0);
-    layout->addWidget(m_field);
+    m_field->setFrame(false);
+    rowLayout->addWidget(m_field);
+    layout->addWidget(row);
     layout->addStretch();
 }
 
@@ -243,7 +254,8 @@ TableViewCell *AttendanceWorkdayViewController::cellForRow(TableView *tableView,
     if (!timeButton) {
         timeButton = new Button(cell);
         timeButton->setTitleColor(QColor(0x44, 0xAD, 0xFF));
-        timeButton->setFixedSize(90, 30);
+        timeButton->setTitleFont(UIStyle::font(14));
+        timeButton->setFixedSize(120, 30);
         cell->setAccessoryView(timeButton);
     }
     std::shared_ptr<AttendWorkdayData> day;
