@@ -7,10 +7,10 @@
 #include "Profession/Attendance/Model/AttendanceRuleData.h"
 #include "Profession/Attendance/Screens/AttendWorkdayChooseTimeViewController.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
+#include "Profession/FileSystem/Cells/FileAuthMemberListCell.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/Contact/DepartmentData.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
@@ -482,6 +482,7 @@ void AttendMemberListViewController::viewDidLoad()
         if (self)
             self->addAction();
     });
+    tableView()->registerCell(FileAuthMemberListCell::kIdentifier, [] { return new FileAuthMemberListCell(); });
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
         empty->setParent(tableView()->viewport());
         empty->hide();
@@ -585,32 +586,21 @@ int AttendMemberListViewController::numberOfRowsInSection(TableView *, int)
 
 TableViewCell *AttendMemberListViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
 {
-    TableViewCell *cell = tableView->dequeueReusableCell(QStringLiteral("listCell"));
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::CellStyle::Subtitle, QStringLiteral("listCell"));
-    const QVariant entry = m_members.value(indexPath.row);
-    if (const auto department = sideRecordOf<DepartmentData>(entry)) {
-        cell->imageView()->setImage(PelmoImage::imageNamed(QStringLiteral("Department.png")));
-        cell->textLabel()->setText(department->departmentName);
-        cell->detailTextLabel()->setText(QString());
-    } else if (const auto person = sideRecordOf<ContactData>(entry)) {
-        cell->imageView()->setImage(QImage());
-        cell->textLabel()->setText(person->mName);
-        const auto colleague = std::dynamic_pointer_cast<CompanyContactData>(person);
-        cell->detailTextLabel()->setText(colleague ? colleague->departmentNameValue() : QString());
-    }
+    auto *cell = static_cast<FileAuthMemberListCell *>(tableView->dequeueReusableCell(FileAuthMemberListCell::kIdentifier));
+    cell->setContainerViewController(this);
+    cell->configuration(std::dynamic_pointer_cast<BaseData>(QVRJsonModel::modelFromValue(m_members.value(indexPath.row))));
     return cell;
 }
 
 int AttendMemberListViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return 55;
+    return FileAuthMemberListCell::calculate();
 }
 
 QList<TableViewRowAction> AttendMemberListViewController::trailingSwipeActions(TableView *, const IndexPath &)
 {
     QPointer<AttendMemberListViewController> self(this);
-    return {TableViewRowAction{QStringLiteral("删除"), QColor(0x18, 0x9A, 0xEC), false, [self](const IndexPath &at) {
+    return {TableViewRowAction{QStringLiteral("删除"), FileAuthMemberListCell::kButtonColor, false, [self](const IndexPath &at) {
                                    if (self)
                                        self->removeRow(at.row);
                                }}};
