@@ -6,6 +6,7 @@
 #include "GatewayRequest.h"
 #include "GatewayValues.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -382,6 +383,30 @@ void GatewayAttendRules::install()
         p->deleted.remove(rId);
         return rulesOk({{"object", QJsonObject{{"rId", rId}}}});
     };
+    // The world's named holidays ("holidayList"); other years have none.
+    QList<QJsonObject> holidayList;
+    for (const QJsonValue &v : d->gateway.world().value("attendance").toObject().value("holidayList").toArray())
+        holidayList << v.toObject();
+    d->gateway.on(kHolidays, [store, holidayList](const GatewayRequest &r) {
+        if (rulesStandingOf(*store, r) == RulesStanding::Outsider)
+            return failure(QStringLiteral("你不是该企业的成员"));
+        bool ok = false;
+        const int year = r.value("year").toInt(&ok);
+        if (!ok || year < 1)
+            return failure(QStringLiteral("年份有误"));
+        QJsonArray list;
+        for (const QJsonObject &holiday : holidayList) {
+            if (holiday.value("year").toInt() != year)
+                continue;
+            const QDate start = QDate::fromString(holiday.value("start").toString(), Qt::ISODate);
+            list.append(QJsonObject{{"name", holiday.value("name")},
+                                    {"startDate", QString::number(QDateTime(start, QTime(0, 0)).toMSecsSinceEpoch())},
+                                    {"date", holiday.value("date")},
+                                    {"year", QString::number(year)},
+                                    {"remark", holiday.value("remark")}});
+        }
+        return rulesOk({{"list", list}});
+    });
     d->gateway.on(kAdd, [save](const GatewayRequest &r) { return save(r, false); });
     d->gateway.on(kChange, [save](const GatewayRequest &r) { return save(r, true); });
     d->gateway.on(kDelete, [p, store, withinRange](const GatewayRequest &r) {

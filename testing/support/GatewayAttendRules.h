@@ -2,6 +2,9 @@
 
 // Attendance rules written by administrators, over the attendance store:
 //   2121  a new rule; 2122 a changed rule ("rId"); 2123 deletes "rId"
+//   1920  the named statutory holidays of "year" (world: attendance
+//         "holidayList" [{"year", "name", "start" "yyyy-MM-dd", "date",
+//         "remark"}]): "name", "startDate" (ms), "date", "year", "remark"
 // Fields: "atdRName", "isAll" ("1" all staff, else "atdMans" member ids and
 // "atdDs" department ids, comma separated), "rDates" and "workdayMsg" (JSON
 // lists of work-day entries), "attendType", "onDTime", "offDTime",
@@ -36,6 +39,7 @@ public:
     static constexpr int kAdd = 2121;
     static constexpr int kChange = 2122;
     static constexpr int kDelete = 2123;
+    static constexpr int kHolidays = 1920;
     static constexpr int kMaxPlaces = 5;
 
     // The company's departments ("departmentId", "parentId") and a

@@ -3,6 +3,8 @@
 #include "Profession/Attendance/Model/AttendWorkdayData.h"
 #include "Profession/Attendance/Rules/AttendRuleSideScreens.h"
 
+#include "Profession/Attendance/Rules/AttendHolidayData.h"
+#include "Profession/Attendance/Rules/AttendHolidayViewController.h"
 #include "Profession/Attendance/Rules/AttendRuleEditing.h"
 
 #include "ui/TextField.h"
@@ -158,4 +160,42 @@ TEST_F(AttendRuleSideScreensTest, MembersFromThePicker)
     screen->pickerFinished(true, {}, {}, true);
     EXPECT_TRUE(rule->isAllAttendanceMans);
     EXPECT_EQ(reported.toString(), "changed");
+}
+
+TEST_F(AttendRuleSideScreensTest, HolidaysByYearAndRefreshReplacesTheYear)
+{
+    // The world's named holidays as the gateway answers them.
+    EXPECT_EQ(refusalOf(GatewayAttendRules::kHolidays, {{"year", "2026"}}), "");
+
+    QStringList names{QStringLiteral("元旦"), QStringLiteral("春节")};
+    gateway.on(GatewayAttendRules::kHolidays, [&names](const GatewayRequest &r) {
+        QJsonArray list;
+        for (const QString &name : names)
+            list.append(QJsonObject{{"name", name}, {"startDate", "0"}, {"date", "1月1日"}, {"year", r.value("year")},
+                                    {"remark", ""}});
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"list", list}};
+    });
+    auto *screen = pushed(new AttendHolidayViewController());
+    const qint64 year = screen->yearSelected();
+    EXPECT_EQ(year, QDate::currentDate().year());
+    ASSERT_TRUE(waitUntil([&] { return screen->holidayDetialArr().size() == 2; }));
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(screen->tableView()).value(0).left(7), QStringLiteral("元旦 1月1日"));
+
+    // Another year is asked for; coming back reads the table.
+    screen->rightClick();
+    EXPECT_EQ(screen->yearText(), QStringLiteral("%1年").arg(year + 1));
+    ASSERT_TRUE(waitUntil([&] { return sent(GatewayAttendRules::kHolidays) == 3; }));
+    screen->leftClick();
+    EXPECT_EQ(screen->holidayDetialArr().size(), 2);
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(sent(GatewayAttendRules::kHolidays), 3);
+
+    // "刷新": a holiday the server dropped leaves the table too.
+    names = {QStringLiteral("春节")};
+    screen->loadHolidayDetialList();
+    ASSERT_TRUE(waitUntil([&] { return screen->holidayDetialArr().size() == 1; }));
+    EXPECT_EQ(AttendHolidayData::storedOfYear(year).size(), 1);
+
+    screen->didSelectRow(screen->tableView(), IndexPath{0, 0});
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("自定义工作日暂不可用"); }));
 }

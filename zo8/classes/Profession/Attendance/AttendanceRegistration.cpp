@@ -13,6 +13,7 @@
 #include "Model/ManageResultData.h"
 #include "Model/ReportRuleData.h"
 #include "Report/AttendReportScreens.h"
+#include "Rules/AttendHolidayData.h"
 #include "Rules/AttendRuleScreens.h"
 #include "Screens/AttendAddReasonViewController.h"
 #include "Screens/AttendKuaijieViewController.h"
@@ -29,6 +30,7 @@ void AttendanceRegistration::registerWithHub()
     DatabaseConfiguration::registerRecordClass<AttendSettingData>();
     DatabaseConfiguration::registerRecordClass<AttendanceRuleData>();
     DatabaseConfiguration::registerRecordClass<AttendHolidayDayData>();
+    DatabaseConfiguration::registerRecordClass<AttendHolidayData>();
     DatabaseConfiguration::registerRecordClass<ReportRuleData>();
     DatabaseConfiguration::registerRecordClass<ManageResultData>();
     AttendAutoSignIn::install();

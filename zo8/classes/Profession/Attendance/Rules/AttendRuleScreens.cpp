@@ -1,5 +1,6 @@
 #include "AttendRuleScreens.h"
 
+#include "AttendHolidayViewController.h"
 #include "AttendRuleSideScreens.h"
 #include "AttendanceEditRuleViewController.h"
 
@@ -15,6 +16,7 @@ void registerScreens()
     ControllerManager::registerScreen<AttendWuchaViewController>(AttendWuchaViewController::kIdentifier);
     ControllerManager::registerScreen<AttendRuleLocusListViewController>(AttendRuleLocusListViewController::kIdentifier);
     ControllerManager::registerScreen<AttendMemberListViewController>(AttendMemberListViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendHolidayViewController>(AttendHolidayViewController::kIdentifier);
 }
 
 }  // namespace AttendRuleScreens

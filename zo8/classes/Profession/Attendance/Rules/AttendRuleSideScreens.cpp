@@ -211,11 +211,11 @@ void AttendanceWorkdayViewController::backAction()
     BaseTableViewController::backAction();
 }
 
-// The custom days and the holiday list are not offered here (yet): the
-// weekdays and the holiday switch only.
+// The custom days are not offered here (yet): the weekdays, the holiday
+// switch and the holiday list.
 int AttendanceWorkdayViewController::numberOfSections(TableView *)
 {
-    return 2;
+    return 3;
 }
 
 int AttendanceWorkdayViewController::numberOfRowsInSection(TableView *, int section)
@@ -225,6 +225,14 @@ int AttendanceWorkdayViewController::numberOfRowsInSection(TableView *, int sect
 
 TableViewCell *AttendanceWorkdayViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
 {
+    if (indexPath.section == 2) {
+        TableViewCell *cell = tableView->dequeueReusableCell(QStringLiteral("detialCell"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("detialCell"));
+        cell->textLabel()->setText(QStringLiteral("国家法定节假日"));
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return cell;
+    }
     if (indexPath.section == 1) {
         TableViewCell *cell = tableView->dequeueReusableCell(QStringLiteral("holidayCell"));
         if (!cell) {
@@ -276,8 +284,20 @@ TableViewCell *AttendanceWorkdayViewController::cellForRow(TableView *tableView,
 void AttendanceWorkdayViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
-    if (indexPath.section == 0)
+    if (indexPath.section == 0) {
         toggleWeekday(indexPath.row + 1);
+        return;
+    }
+    if (indexPath.section != 2 || !navigationController())
+        return;
+    ViewController *holidays =
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("AttendHolidayViewController"));
+    if (!holidays)
+        return;
+    holidays->setProperty("workdayList", workdayList);
+    holidays->setProperty("dateList", dateList);
+    UIViewControllerPelmo::setCoId(holidays, UIViewControllerPelmo::coId(this));
+    navigationController()->pushViewController(holidays, true);
 }
 
 // --- allowed distance
