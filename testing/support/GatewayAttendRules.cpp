@@ -387,9 +387,8 @@ void GatewayAttendRules::install()
     QList<QJsonObject> holidayList;
     for (const QJsonValue &v : d->gateway.world().value("attendance").toObject().value("holidayList").toArray())
         holidayList << v.toObject();
-    d->gateway.on(kHolidays, [store, holidayList](const GatewayRequest &r) {
-        if (rulesStandingOf(*store, r) == RulesStanding::Outsider)
-            return failure(QStringLiteral("你不是该企业的成员"));
+    // National holidays are nobody's company data: any signed-in member may ask.
+    d->gateway.on(kHolidays, [holidayList](const GatewayRequest &r) {
         bool ok = false;
         const int year = r.value("year").toInt(&ok);
         if (!ok || year < 1)

@@ -271,8 +271,11 @@ TableViewCell *AttendanceWorkdayViewController::cellForRow(TableView *tableView,
         if (const auto candidate = AttendWorkdayData::fromEntry(entry); candidate && candidate->date == weekday)
             day = candidate;
     // The mark and the time button tell a chosen weekday; own times read "✓ 自定义时间".
-    timeButton->setVisible(chosen);
-    timeButton->setTitle(day && day->customTime == 1 ? QStringLiteral("✓ 自定义时间") : QStringLiteral("✓ 规则时间"));
+    // The cell shows its accessory whenever it lays out: an unchosen day's button is blank and inert.
+    timeButton->setEnabled(chosen);
+    timeButton->setTitle(!chosen ? QString()
+                         : day && day->customTime == 1 ? QStringLiteral("✓ 自定义时间")
+                                                       : QStringLiteral("✓ 规则时间"));
     QPointer<AttendanceWorkdayViewController> self(this);
     timeButton->setAction([self, weekday] {
         if (self)
