@@ -30,6 +30,7 @@
 #include "ui/UIStyle.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -244,7 +245,10 @@ TableViewCell *AttendanceWorkdayViewController::cellForRow(TableView *tableView,
         }
         cell->textLabel()->setText(QStringLiteral("法定节假日休息"));
         auto *toggle = qobject_cast<Switch *>(cell->accessoryView());
-        toggle->setOn(holidays == 1);
+        {
+            const QSignalBlocker quiet(toggle);
+            toggle->setOn(holidays == 1);
+        }
         QPointer<AttendanceWorkdayViewController> self(this);
         toggle->setValueChangedHandler([self](bool on) {
             if (self)

@@ -28,6 +28,7 @@
 #include "ui/Window.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -355,7 +356,11 @@ TableViewCell *AttendanceEditRuleViewController::cellForRow(TableView *tableView
             cell->setAccessoryView(toggle);
         }
         const bool late = section == 3;
-        toggle->setOn((late ? m_rule->late : m_rule->early) == AttendanceRuleData::kAllowanceOn);
+        {
+            // Showing the stored state is no change of the user's.
+            const QSignalBlocker quiet(toggle);
+            toggle->setOn((late ? m_rule->late : m_rule->early) == AttendanceRuleData::kAllowanceOn);
+        }
         QPointer<AttendanceEditRuleViewController> self(this);
         toggle->setValueChangedHandler([self, late](bool on) {
             if (!self)
