@@ -10,6 +10,8 @@
 #include "GatewayAccount.h"
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
+#include "GatewayAttendRules.h"
+#include "GatewayValues.h"
 #include "GatewayAttendanceReports.h"
 #include "GatewayAttendRank.h"
 #include "GatewaySignIn.h"
@@ -208,6 +210,14 @@ int main(int argc, char **argv)
     signIn.install();
     GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
     attendanceAdmin.install();
+    GatewayAttendRules attendRules(gateway, attendance, attendanceAdmin);
+    const QString worldCoId = GatewayValues::text(gateway.world().value("company").toObject().value("coId"));
+    attendRules.setDirectory([&contacts, worldCoId] { return contacts.departments(worldCoId); },
+                             [&contacts, worldCoId](const QString &mid) {
+                                 return GatewayValues::idOf(GatewayValues::text(
+                                     contacts.activeColleague(worldCoId, mid).value("departmentId")));
+                             });
+    attendRules.install();
     GatewayAttendanceReports attendanceReports(gateway, attendance, attendanceAdmin);
     attendanceReports.install();
     GatewayAttendRank attendRank(gateway, attendance, messages);
@@ -250,6 +260,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
         state->add(QStringLiteral("attendanceAdmin"), [&] { return attendanceAdmin.saveState(); },
                    [&](const QJsonObject &o) { attendanceAdmin.restoreState(o); });
+        state->add(QStringLiteral("attendRules"), [&] { return attendRules.saveState(); },
+                   [&](const QJsonObject &o) { attendRules.restoreState(o); });
         state->add(QStringLiteral("attendRank"), [&] { return attendRank.saveState(); },
                    [&](const QJsonObject &o) { attendRank.restoreState(o); });
         state->add(QStringLiteral("signIn"), [&] { return signIn.saveState(); },

@@ -176,6 +176,9 @@ QJsonObject ruleAnswer(const QJsonObject &rule)
     QJsonArray targets;
     for (const QJsonValue &m : rule.value("members").toArray())
         targets.append(QJsonObject{{"type", 1}, {"mid", attendText(m)}});
+    // A rule written by an administrator answers the targets he chose.
+    if (rule.contains("targets"))
+        targets = out.take("targets").toArray();
     out.insert("manList", targets);
     out.insert("isAllAttendanceMans", false);
     out.insert("wuchaDesc", rule.value("deviation").toString() + QStringLiteral("米"));

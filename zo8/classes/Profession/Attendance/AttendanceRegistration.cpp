@@ -13,6 +13,8 @@
 #include "Model/ManageResultData.h"
 #include "Model/ReportRuleData.h"
 #include "Report/AttendReportScreens.h"
+#include "Rules/AttendHolidayData.h"
+#include "Rules/AttendRuleScreens.h"
 #include "Screens/AttendAddReasonViewController.h"
 #include "Screens/AttendKuaijieViewController.h"
 #include "Screens/AttendReasonViewController.h"
@@ -28,6 +30,7 @@ void AttendanceRegistration::registerWithHub()
     DatabaseConfiguration::registerRecordClass<AttendSettingData>();
     DatabaseConfiguration::registerRecordClass<AttendanceRuleData>();
     DatabaseConfiguration::registerRecordClass<AttendHolidayDayData>();
+    DatabaseConfiguration::registerRecordClass<AttendHolidayData>();
     DatabaseConfiguration::registerRecordClass<ReportRuleData>();
     DatabaseConfiguration::registerRecordClass<ManageResultData>();
     AttendAutoSignIn::install();
@@ -53,4 +56,5 @@ void AttendanceRegistration::registerScreens()
     ControllerManager::registerScreen<AttendanceManagerAddAndEditViewController>(
         AttendanceManagerAddAndEditViewController::kIdentifier);
     AttendReportScreens::registerScreens();
+    AttendRuleScreens::registerScreens();
 }

@@ -1,0 +1,201 @@
+#include "AttendRulesFixture.h"
+
+#include "Profession/Attendance/Model/AttendWorkdayData.h"
+#include "Profession/Attendance/Rules/AttendRuleSideScreens.h"
+
+#include "Profession/Attendance/Rules/AttendHolidayData.h"
+#include "Profession/Attendance/Rules/AttendHolidayViewController.h"
+#include "Profession/Attendance/Rules/AttendRuleEditing.h"
+
+#include "ui/TextField.h"
+
+class AttendRuleSideScreensTest : public AttendRulesTest {
+protected:
+    template <class Screen>
+    Screen *pushed(Screen *screen)
+    {
+        if (!navigation)
+            host(new ViewController());
+        UIViewControllerPelmo::setCoId(screen, kCoId);
+        navigation->pushViewController(screen, false);
+        ScreenTestHelpers::settle();
+        return screen;
+    }
+
+    static QVariantMap place(const QString &name)
+    {
+        return {{"adName", name}, {"addr", name + QStringLiteral("路1号")}};
+    }
+};
+
+TEST_F(AttendRuleSideScreensTest, NameIsCutAtFifteenCharacters)
+{
+    auto *screen = new AttendEditTitleViewController();
+    screen->ruleTitle = QStringLiteral("总部");
+    QString returned = QStringLiteral("unset");
+    screen->setFinishActionCallback([&](const QVariant &value) { returned = value.toString(); });
+    pushed(screen);
+    EXPECT_EQ(screen->titleTF()->text(), QStringLiteral("总部"));
+    screen->titleTF()->setText(QString(20, QChar(0x5B57)));
+    screen->textFieldChange();
+    EXPECT_EQ(screen->titleTF()->text(), QString(15, QChar(0x5B57)));
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("请不要超过15字"); }));
+    screen->titleTF()->clear();
+    screen->saveTitle();
+    EXPECT_EQ(returned, QString());
+}
+
+TEST_F(AttendRuleSideScreensTest, WorkdaysHandBackSortedDaysWordingAndHolidays)
+{
+    auto *screen = new AttendanceWorkdayViewController();
+    QVariantMap result;
+    screen->setBackActionCallback([&](const QVariant &value) { result = value.toMap(); });
+    screen->holidays = 1;
+    pushed(screen);
+    // No list given: Monday to Friday.
+    EXPECT_TRUE(screen->hasWeekday(1));
+    EXPECT_FALSE(screen->hasWeekday(6));
+    for (int day : {1, 2, 3, 4, 5})
+        screen->toggleWeekday(day);
+    screen->toggleWeekday(7);
+    screen->toggleWeekday(6);
+    screen->setHolidays(false);
+    screen->backAction();
+    EXPECT_EQ(result.value("desc"), QStringLiteral("每周六,日"));
+    EXPECT_EQ(result.value("holidays"), "2");
+    const QVariantList days = result.value("dateList").toList();
+    ASSERT_EQ(days.size(), 2);
+    EXPECT_EQ(AttendWorkdayData::fromEntry(days.at(0))->date, 6);
+    EXPECT_EQ(AttendWorkdayData::fromEntry(days.at(0))->customTime, 2);
+}
+
+TEST_F(AttendRuleSideScreensTest, DistanceTicksItsRowAndHandsBackWhatItHas)
+{
+    struct Case {
+        QString given;
+        int ticked;
+        QString desc;
+    };
+    for (const Case &c : QList<Case>{{"500", 2, "500米"}, {"400", -1, "400米"}, {"", 2, "500米"}}) {
+        SCOPED_TRACE(c.given.toStdString());
+        auto *screen = new AttendWuchaViewController();
+        screen->selectedWucha = c.given;
+        QVariantMap result;
+        screen->setBackActionCallback([&](const QVariant &value) { result = value.toMap(); });
+        pushed(screen);
+        EXPECT_EQ(screen->checkedRow(), c.ticked);
+        screen->backAction();
+        EXPECT_EQ(result.value("desc"), c.desc);
+    }
+    auto *screen = pushed(new AttendWuchaViewController());
+    screen->didSelectRow(screen->tableView(), IndexPath{0, 4});
+    EXPECT_EQ(screen->selectedWucha, "1000");
+    EXPECT_EQ(screen->checkedRow(), 4);
+}
+
+TEST_F(AttendRuleSideScreensTest, PlacesUpToFiveAndNeverTheLastDeleted)
+{
+    auto rule = std::make_shared<AttendanceRuleData>();
+    rule->locusList = {place("一"), place("二"), place("三"), place("四"), place("五")};
+    auto *screen = new AttendRuleLocusListViewController();
+    screen->rule = rule;
+    QVariant reported = QStringLiteral("none");
+    screen->setBackActionCallback([&](const QVariant &value) { reported = value; });
+    pushed(screen);
+    screen->addAction();
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("最多添加5个考勤地点"); }));
+    EXPECT_EQ(rule->locusList.size(), 5);
+    screen->placeChosen(-1, place("六"));
+    EXPECT_EQ(rule->locusList.size(), 5);
+    EXPECT_FALSE(screen->dataChanged());
+
+    // Replacing a place with the same place still counts as a change.
+    screen->placeChosen(1, place("二"));
+    EXPECT_TRUE(screen->dataChanged());
+    for (int i = 0; i < 4; ++i)
+        screen->deletePlace(0);
+    ASSERT_EQ(rule->locusList.size(), 1);
+    EXPECT_FALSE(screen->canDelete());
+    EXPECT_TRUE(screen->trailingSwipeActions(screen->tableView(), IndexPath{0, 0}).isEmpty());
+    screen->deletePlace(0);
+    EXPECT_EQ(rule->locusList.size(), 1);
+    screen->backAction();
+    EXPECT_EQ(reported.toString(), "1");
+
+    auto *unchanged = new AttendRuleLocusListViewController();
+    unchanged->rule = rule;
+    unchanged->setBackActionCallback([&](const QVariant &value) { reported = value; });
+    pushed(unchanged);
+    unchanged->backAction();
+    EXPECT_FALSE(reported.isValid());
+}
+
+TEST_F(AttendRuleSideScreensTest, MembersFromThePicker)
+{
+    auto rule = std::make_shared<AttendanceRuleData>();
+    rule->manList = {QVariant::fromValue(person("10001", "张伟"))};
+    rule->attendanceDepartments = {QVariant::fromValue(department(30001, "研发部"))};
+    auto *screen = new AttendMemberListViewController();
+    screen->rule = rule;
+    QVariant reported;
+    screen->setBackActionCallback([&](const QVariant &value) { reported = value; });
+    pushed(screen);
+    // Departments before people.
+    ASSERT_EQ(screen->memberArray().size(), 2);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DepartmentData>(QVRJsonModel::modelFromValue(screen->memberArray().first())));
+
+    // Closed without finishing: nothing changes, but it counts as a change.
+    screen->pickerFinished(false, {}, {}, false);
+    EXPECT_EQ(screen->memberArray().size(), 2);
+    EXPECT_TRUE(screen->changed());
+
+    screen->pickerFinished(true, {QVariant::fromValue(person("10003", "王强"))}, {}, false);
+    EXPECT_EQ(AttendRuleEditing::peopleOf(*rule).size(), 1);
+    EXPECT_TRUE(AttendRuleEditing::departmentsOf(*rule).isEmpty());
+    screen->removeRow(0);
+    EXPECT_TRUE(screen->memberArray().isEmpty());
+    EXPECT_TRUE(rule->manList.isEmpty());
+
+    // "所有同事" ends the screen with an all-staff rule.
+    screen->pickerFinished(true, {}, {}, true);
+    EXPECT_TRUE(rule->isAllAttendanceMans);
+    EXPECT_EQ(reported.toString(), "changed");
+}
+
+TEST_F(AttendRuleSideScreensTest, HolidaysByYearAndRefreshReplacesTheYear)
+{
+    // The world's named holidays as the gateway answers them.
+    EXPECT_EQ(refusalOf(GatewayAttendRules::kHolidays, {{"year", "2026"}}), "");
+
+    QStringList names{QStringLiteral("元旦"), QStringLiteral("春节")};
+    gateway.on(GatewayAttendRules::kHolidays, [&names](const GatewayRequest &r) {
+        QJsonArray list;
+        for (const QString &name : names)
+            list.append(QJsonObject{{"name", name}, {"startDate", "0"}, {"date", "1月1日"}, {"year", r.value("year")},
+                                    {"remark", ""}});
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"list", list}};
+    });
+    auto *screen = pushed(new AttendHolidayViewController());
+    const qint64 year = screen->yearSelected();
+    EXPECT_EQ(year, QDate::currentDate().year());
+    ASSERT_TRUE(waitUntil([&] { return screen->holidayDetialArr().size() == 2; }));
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(screen->tableView()).value(0).left(7), QStringLiteral("元旦 1月1日"));
+
+    // Another year is asked for; coming back reads the table.
+    screen->rightClick();
+    EXPECT_EQ(screen->yearText(), QStringLiteral("%1年").arg(year + 1));
+    ASSERT_TRUE(waitUntil([&] { return sent(GatewayAttendRules::kHolidays) == 3; }));
+    screen->leftClick();
+    EXPECT_EQ(screen->holidayDetialArr().size(), 2);
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(sent(GatewayAttendRules::kHolidays), 3);
+
+    // "刷新": a holiday the server dropped leaves the table too.
+    names = {QStringLiteral("春节")};
+    screen->loadHolidayDetialList();
+    ASSERT_TRUE(waitUntil([&] { return screen->holidayDetialArr().size() == 1; }));
+    EXPECT_EQ(AttendHolidayData::storedOfYear(year).size(), 1);
+
+    screen->didSelectRow(screen->tableView(), IndexPath{0, 0});
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("自定义工作日暂不可用"); }));
+}

@@ -1,0 +1,22 @@
+#include "AttendRuleScreens.h"
+
+#include "AttendHolidayViewController.h"
+#include "AttendRuleSideScreens.h"
+#include "AttendanceEditRuleViewController.h"
+
+#include "Core/Screens/ControllerManager.h"
+
+namespace AttendRuleScreens {
+
+void registerScreens()
+{
+    ControllerManager::registerScreen<AttendanceEditRuleViewController>(AttendanceEditRuleViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendEditTitleViewController>(AttendEditTitleViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendanceWorkdayViewController>(AttendanceWorkdayViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendWuchaViewController>(AttendWuchaViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendRuleLocusListViewController>(AttendRuleLocusListViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendMemberListViewController>(AttendMemberListViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendHolidayViewController>(AttendHolidayViewController::kIdentifier);
+}
+
+}  // namespace AttendRuleScreens
