@@ -81,14 +81,28 @@ QImage PelmoImage::drawn(const QString &rawName)
         QImage image = canvas(size.width(), size.height());
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 2));
-        painter.setBrush(QColor(0xEE, 0xEE, 0xEE));
-        const QRectF box(size.width() * 0.2, size.height() * 0.2, size.width() * 0.6, size.height() * 0.5);
-        painter.drawRoundedRect(box, 6, 6);
-        if (canAdd) {
-            const QPointF c = box.center();
-            painter.drawLine(QPointF(c.x() - 12, c.y()), QPointF(c.x() + 12, c.y()));
-            painter.drawLine(QPointF(c.x(), c.y() - 12), QPointF(c.x(), c.y() + 12));
+        const QColor line(0xC8, 0xC8, 0xC8);
+        painter.setPen(QPen(line, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
+        // A sheet with a folded corner and a few text lines: nothing here yet.
+        const qreal w = size.width() * 0.36, h = size.height() * 0.46;
+        const qreal x = (size.width() - w) / 2, y = size.height() * 0.08;
+        const qreal fold = w * 0.28;
+        painter.drawPolygon(QPolygonF({QPointF(x, y), QPointF(x + w - fold, y), QPointF(x + w, y + fold),
+                                       QPointF(x + w, y + h), QPointF(x, y + h)}));
+        painter.drawPolyline(QPolygonF({QPointF(x + w - fold, y), QPointF(x + w - fold, y + fold), QPointF(x + w, y + fold)}));
+        for (int i = 0; i < 3; ++i) {
+            const qreal ly = y + h * (0.42 + 0.18 * i);
+            painter.drawLine(QPointF(x + w * 0.2, ly), QPointF(x + w * (i == 2 ? 0.55 : 0.8), ly));
+        }
+        if (name != QStringLiteral("bg_error")) {
+            QFont font = painter.font();
+            font.setPixelSize(13);
+            painter.setFont(font);
+            painter.setPen(QColor(0xAA, 0xAA, 0xAA));
+            const QString text = canAdd ? QStringLiteral("暂无数据\n点右上角添加") : QStringLiteral("暂无数据");
+            painter.drawText(QRectF(0, y + h + 8, size.width(), size.height() - y - h - 8),
+                             Qt::AlignHCenter | Qt::AlignTop, text);
         }
         return image;
     }
