@@ -4,6 +4,7 @@
 #include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileSystem/Model/FileSystemFileData.h"
 #include "Profession/FileSystem/Screens/FileSystemLists.h"
+#include "Profession/FileTransfer/Screens/FileScreenImages.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -189,8 +190,11 @@ TableViewCell *RemoteFileSelectViewController::cellForRow(TableView *table, cons
     if (auto *file = qobject_cast<FileSingleTableViewCell *>(cell)) {
         file->setAccessoryType(TableViewCell::AccessoryType::None);
         file->rightImage()->hide();
+        const bool chosen = entry && m_choice->ids.contains(entry->docId);
         file->selectBtn()->show();
-        file->selectBtn()->setSelected(entry && m_choice->ids.contains(entry->docId));
+        file->selectBtn()->setSelected(chosen);
+        file->selectBtn()->setImage(QPixmap::fromImage(
+            FileScreenImages::image(chosen ? QStringLiteral("file_check_on") : QStringLiteral("file_check_off"))));
         // The row takes the tap, not the round button.
         file->selectBtn()->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
