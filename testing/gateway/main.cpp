@@ -200,6 +200,7 @@ int main(int argc, char **argv)
     signIn.install();
     GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
     attendanceAdmin.install();
+    signIn.use(contacts, attendanceAdmin);
     GatewayAttendanceReports attendanceReports(gateway, attendance, attendanceAdmin);
     attendanceReports.install();
     GatewayAttendRank attendRank(gateway, attendance, messages);

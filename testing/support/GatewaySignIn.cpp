@@ -2,6 +2,8 @@
 
 #include "FakeGateway.h"
 #include "GatewayAttendance.h"
+#include "GatewayAttendanceAdmin.h"
+#include "GatewayContacts.h"
 #include "GatewayMessages.h"
 #include "GatewayRequest.h"
 #include "GatewayResponse.h"
@@ -98,6 +100,18 @@ QJsonObject ruleMessage(const QString &coId, int btype, const QJsonObject &rule)
     return QJsonObject{{"btype", btype}, {"coId", coId}, {"warn_type", 0}, {"content", content}};
 }
 
+// Whether `viewer` may see a sign-in of `owner` (the caller holds no lock).
+bool signInVisible(const std::function<bool(const QString &)> &seesAll, const QString &viewer, const QString &owner)
+{
+    return viewer == owner || !seesAll || seesAll(viewer);
+}
+
+std::function<bool(const QString &)> signInSeesAll(GatewaySignIn::Store &store)
+{
+    std::lock_guard lock(store.mutex);
+    return store.seesAll;
+}
+
 }  // namespace
 
 GatewaySignIn::GatewaySignIn(FakeGateway &gateway, GatewayAttendance &attendance, GatewayMessages &messages)
@@ -106,6 +120,49 @@ GatewaySignIn::GatewaySignIn(FakeGateway &gateway, GatewayAttendance &attendance
 }
 
 GatewaySignIn::~GatewaySignIn() = default;
+
+void GatewaySignIn::use(GatewayContacts &contacts, GatewayAttendanceAdmin &admin)
+{
+    const auto attendance = m_attendance.store();
+    const auto administration = admin.store();
+    GatewayContacts *people = &contacts;
+    std::lock_guard lock(m_store->mutex);
+    m_store->departmentMembers = [people, attendance](const QString &departmentId) {
+        QString coId;
+        {
+            std::lock_guard lock(attendance->mutex);
+            coId = attendance->coId;
+        }
+        // The department and every one below it.
+        QSet<QString> within{departmentId};
+        const QList<QJsonObject> departments = people->departments(coId);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const QJsonObject &d : departments) {
+                const QString id = GatewayValues::text(d.value("departmentId"));
+                if (!within.contains(id) && within.contains(GatewayValues::text(d.value("parentId")))) {
+                    within.insert(id);
+                    grew = true;
+                }
+            }
+        }
+        QSet<QString> members;
+        for (const QJsonObject &row : people->colleagueRows())
+            if (within.contains(GatewayValues::text(row.value("departmentId"))))
+                members.insert(GatewayValues::text(row.value("mid")));
+        return members;
+    };
+    m_store->seesAll = [attendance, administration](const QString &viewer) {
+        {
+            std::lock_guard lock(administration->mutex);
+            if (administration->isPublic == 1)
+                return true;
+        }
+        std::lock_guard lock(attendance->mutex);
+        return attendance->roles.value(viewer, 1) >= 2 || attendance->managers.contains(viewer)
+               || attendance->reportViewers.contains(viewer);
+    };
+}
 
 QJsonArray GatewaySignIn::positions(const QString &mid, qint64 ms) const
 {
@@ -302,17 +359,33 @@ void GatewaySignIn::install()
         if (!size || !before || !from || !to)
             return GatewayValues::failure(QStringLiteral("参数有误"));
         const QString oid = r.value("oid");
+        const QString departmentId = r.value("departmentId");
+        if (!departmentId.isEmpty() && !finiteNumber(departmentId))
+            return GatewayValues::failure(QStringLiteral("参数有误"));
         // A range covers whole days, the last one included.
         const qint64 first = *from < 0 ? -1 : signInMidnight(*from);
         const qint64 end = *to < 0 ? -1 : signInMidnight(*to) + 86400000LL;
-        std::lock_guard lock(store->mutex);
+        std::function<QSet<QString>(const QString &)> departmentMembers;
+        QList<QJsonObject> newest;
+        {
+            std::lock_guard lock(store->mutex);
+            departmentMembers = store->departmentMembers;
+            newest = signInsNewestFirst(store->signIns);
+        }
+        const std::optional<QSet<QString>> department =
+            departmentId.isEmpty() ? std::nullopt
+                                   : std::optional(departmentMembers ? departmentMembers(departmentId) : QSet<QString>());
+        const QString viewer = r.value("mid");
+        const auto seesAll = signInSeesAll(*store);
         QJsonArray list;
-        for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
+        for (const QJsonObject &signIn : newest) {
             if (list.size() >= *size)
                 break;
             const qint64 at = signIn.value("sdate").toString().toLongLong();
-            if ((*before < 0 || at < *before) && (oid.isEmpty() || signIn.value("mid").toString() == oid)
-                && (first < 0 || at >= first) && (end < 0 || at < end))
+            const QString owner = signIn.value("mid").toString();
+            if ((*before < 0 || at < *before) && (oid.isEmpty() || owner == oid)
+                && (first < 0 || at >= first) && (end < 0 || at < end) && (!department || department->contains(owner))
+                && signInVisible(seesAll, viewer, owner))
                 list.append(signIn);
         }
         return signInOk({{"list", list}});
@@ -341,13 +414,20 @@ void GatewaySignIn::install()
         if (!day || *day < 0 || !size || page < 1)
             return GatewayValues::failure(QStringLiteral("参数有误"));
         const qint64 midnight = signInMidnight(*day);
-        std::lock_guard lock(store->mutex);
+        QList<QJsonObject> newest;
+        {
+            std::lock_guard lock(store->mutex);
+            newest = signInsNewestFirst(store->signIns);
+        }
+        const auto seesAll = signInSeesAll(*store);
         QList<QString> order;
         QHash<QString, qint64> counts;
-        for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
+        for (const QJsonObject &signIn : newest) {
             if (signInMidnight(signIn.value("sdate").toString().toLongLong()) != midnight)
                 continue;
             const QString mid = signIn.value("mid").toString();
+            if (!signInVisible(seesAll, r.value("mid"), mid))
+                continue;
             if (!counts.contains(mid))
                 order.append(mid);
             ++counts[mid];
@@ -366,6 +446,8 @@ void GatewaySignIn::install()
         if (!day || *day < 0 || !before || member.isEmpty())
             return GatewayValues::failure(QStringLiteral("参数有误"));
         const qint64 midnight = signInMidnight(*day);
+        if (!signInVisible(signInSeesAll(*store), r.value("mid"), member))
+            return GatewayValues::failure(QStringLiteral("没有权限查看该成员的外出记录"));
         std::lock_guard lock(store->mutex);
         QJsonArray list;
         for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
@@ -375,6 +457,35 @@ void GatewaySignIn::install()
                 list.append(signIn);
         }
         return signInOk({{"list", list}});
+    });
+    m_gateway.on(kTodaySummary, [store, attendance, outsider](const GatewayRequest &r) {
+        if (outsider(r))
+            return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
+        const QString departmentId = r.value("departmentId");
+        if (!departmentId.isEmpty() && !finiteNumber(departmentId))
+            return GatewayValues::failure(QStringLiteral("参数有误"));
+        std::function<QSet<QString>(const QString &)> departmentMembers;
+        QList<QJsonObject> signIns;
+        {
+            std::lock_guard lock(store->mutex);
+            departmentMembers = store->departmentMembers;
+            signIns = store->signIns;
+        }
+        QSet<QString> counted;
+        qint64 today = 0;
+        {
+            std::lock_guard lock(attendance->mutex);
+            counted = attendance->companyMembers;
+            today = signInMidnight(attendance->nowMs());
+        }
+        if (!departmentId.isEmpty())
+            counted &= departmentMembers ? departmentMembers(departmentId) : QSet<QString>();
+        QSet<QString> out;
+        for (const QJsonObject &signIn : signIns)
+            if (signInMidnight(signIn.value("sdate").toString().toLongLong()) == today
+                && counted.contains(signIn.value("mid").toString()))
+                out.insert(signIn.value("mid").toString());
+        return signInOk({{"object", QJsonObject{{"signin", out.size()}, {"all", counted.size()}}}});
     });
     m_gateway.on(kSaveReport, [this, store, attendance, outsider](const GatewayRequest &r) {
         if (outsider(r))
