@@ -112,6 +112,71 @@ std::function<bool(const QString &)> signInSeesAll(GatewaySignIn::Store &store)
     return store.seesAll;
 }
 
+// Colleagues' sign-ins over the last days, at the seeded places.
+QList<QJsonObject> generatedSignIns(const QJsonObject &section, qint64 now, GatewayAttendance::Store &attendance,
+                                    const QJsonObject &world)
+{
+    const QJsonObject spec = section.value("generatedSignIns").toObject();
+    const int wanted = spec.value("members").toInt();
+    const int days = spec.value("days").toInt();
+    const QJsonArray places = section.value("signIns").toArray();
+    if (wanted <= 0 || days <= 0 || places.isEmpty())
+        return {};
+    QSet<QString> seededMembers;
+    for (const QJsonValue &m : world.value("members").toArray())
+        seededMembers.insert(GatewayValues::text(m.toObject().value("mid")));
+    QStringList generated;
+    {
+        std::lock_guard lock(attendance.mutex);
+        for (const QString &mid : attendance.companyMembers)
+            if (!seededMembers.contains(mid))
+                generated.append(mid);
+    }
+    std::sort(generated.begin(), generated.end());
+    if (generated.isEmpty())
+        return {};
+    static const QStringList notes{QStringLiteral("拜访客户，演示新版本 😀"),
+                                   QStringLiteral("送合同，见 https://example.com/contract"),
+                                   QString(),
+                                   QStringLiteral("门店巡检，陈列已调整 👍"),
+                                   QStringLiteral("参加行业展会"),
+                                   QStringLiteral("客户培训第二场，反馈不错")};
+    static const QStringList pictures{QStringLiteral("zo/pictures/office.jpg"), QStringLiteral("zo/pictures/whiteboard.jpg")};
+    quint64 state = quint64(spec.value("seed").toInt(1)) * 2654435761ULL + 1;
+    const auto next = [&state](int bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((state >> 33) % quint64(bound));
+    };
+    const int step = qMax(1, int(generated.size()) / wanted);
+    QList<QJsonObject> out;
+    for (int i = 0; i < wanted && i * step < generated.size(); ++i) {
+        const QString mid = generated.at(i * step);
+        for (int day = 0; day < days; ++day) {
+            const int times = next(4);  // none to three that day
+            for (int t = 0; t < times; ++t) {
+                const QJsonObject place = places.at(next(int(places.size()))).toObject();
+                const qint64 at = now - qint64(day) * 86400000LL - qint64(1 + next(9 * 60)) * 60000LL;
+                QJsonArray files;
+                for (int n = next(3); n > 0; --n)
+                    files.append(signInPicture(pictures.at(n % pictures.size())));
+                QJsonObject record{{"mid", mid},
+                                   {"addr", place.value("addr").toString()},
+                                   {"adName", place.value("adName").toString()},
+                                   {"pointx", place.value("pointx").toString()},
+                                   {"pointy", place.value("pointy").toString()},
+                                   {"comm", notes.at(next(int(notes.size())))},
+                                   {"cdate", QString::number(at)},
+                                   {"sdate", QString::number(at)},
+                                   {"files", files}};
+                if (next(4) == 0)
+                    record.insert("cmId", QString::number(3001 + next(5)));
+                out.append(record);
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 GatewaySignIn::GatewaySignIn(FakeGateway &gateway, GatewayAttendance &attendance, GatewayMessages &messages)
@@ -283,6 +348,7 @@ void GatewaySignIn::install()
                 record.insert("cmId", GatewayValues::text(o.value("cmId")));
             seeded.append(record);
         }
+        seeded += generatedSignIns(section, now, *m_attendance.store(), world);
         std::sort(seeded.begin(), seeded.end(), [](const QJsonObject &a, const QJsonObject &b) {
             return a.value("sdate").toString().toLongLong() < b.value("sdate").toString().toLongLong();
         });

@@ -38,7 +38,11 @@
 // seeded sign-ins ("mid", "hoursAgo", place, "comm",
 // "files" as world file keys, "cmId"), and
 // "timeline": message entries handed to GatewayMessages::addTimeline (the
-// seeded member's 1933 and 2130).
+// seeded member's 1933 and 2130), and "generatedSignIns": {"members",
+// "days", "seed"}: that many generated colleagues (in id order, spread over
+// the company) sign in one to three times a day over that many days before
+// now, at the seeded sign-ins' places, with notes, some photos and some
+// client visits.
 //
 // Loopback control: POST /local/signin with a JSON body (or form values)
 //   {"action": "notReport", "mid", "add": true|false}

@@ -5,6 +5,8 @@
 #include "SignInFixture.h"
 
 #include "Profession/SignIn/Model/SignInData.h"
+#include "Profession/SignIn/Screens/AttendSignInRecordCell.h"
+#include "Profession/SignIn/Screens/AttendSomeoneSignInRecordViewController.h"
 #include "Profession/SignIn/Screens/SignInAllHistoryTableViewCell.h"
 #include "Profession/SignIn/Screens/SignInSomeOneHistoryViewController.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
@@ -191,4 +193,22 @@ TEST_F(SignInMemberHistoryTest, OwnRecordsAreDeletedAfterOneConfirmation)
     theirs->longPressAction();
     ScreenTestHelpers::settle();
     EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get()), nullptr);
+}
+
+TEST_F(SignInMemberHistoryTest, TheMembersNameOnHisOutingListOpensHisHistory)
+{
+    seed(QStringLiteral("10002"), 2);
+    auto *outing = new AttendSomeoneSignInRecordViewController();
+    outing->setProperty("empMid", QStringLiteral("10002"));
+    host(outing);
+    ASSERT_TRUE(waitUntil([&] { return outing->dataArr().size() == 2; }));
+    ScreenTestHelpers::settle();
+    auto *row = qobject_cast<AttendSignInRecordCell *>(outing->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(row, nullptr);
+    row->nameAndMLogoTapActin();
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != outing; }));
+    auto *history = qobject_cast<SignInSomeOneHistoryViewController *>(topScreen());
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->property("mid").toString(), QStringLiteral("10002"));
+    ASSERT_TRUE(waitUntil([&] { return history->datas().size() == 2; }));
 }

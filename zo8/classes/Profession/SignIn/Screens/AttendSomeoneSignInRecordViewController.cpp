@@ -159,8 +159,16 @@ void AttendSomeoneSignInRecordViewController::deleteRecord(const std::shared_ptr
 void AttendSomeoneSignInRecordViewController::tableViewCell(TableViewCell *, const QString &operationType,
                                                             const QVariant &object)
 {
-    if (operationType == QLatin1String("lookPlace"))
-        SignInListSupport::showPlace(this, object.value<std::shared_ptr<SignInData>>());
+    const auto record = object.value<std::shared_ptr<SignInData>>();
+    if (operationType == QLatin1String("lookPlace")) {
+        SignInListSupport::showPlace(this, record);
+    } else if (operationType == QLatin1String("lookSomeOne") && record && navigationController()
+               && ControllerManager::contains(kHistoryIdentifier)) {
+        ViewController *history = ControllerManager::instantiateViewControllerWithIdentifier(kHistoryIdentifier);
+        history->setProperty("mid", record->mid);
+        UIViewControllerPelmo::setCoId(history, UIViewControllerPelmo::coId(this));
+        navigationController()->pushViewController(history, true);
+    }
 }
 
 int AttendSomeoneSignInRecordViewController::numberOfRowsInSection(TableView *, int)
@@ -175,8 +183,8 @@ TableViewCell *AttendSomeoneSignInRecordViewController::cellForRow(TableView *ta
     auto *cell = static_cast<AttendSignInRecordCell *>(tableView->dequeueReusableCell(AttendSignInRecordCell::kIdentifier));
     cell->setDelegate(this);
     cell->setController(this);
-    // The member's own list: his name opens nothing more.
-    cell->setMemberTapEnabled(false);
+    // The member's name leads on to his whole history by day.
+    cell->setMemberTapEnabled(ControllerManager::contains(kHistoryIdentifier));
     cell->configuration(m_dataArr.value(indexPath.row));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     return cell;
