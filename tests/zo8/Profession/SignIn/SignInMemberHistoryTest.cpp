@@ -8,6 +8,7 @@
 #include "Profession/SignIn/Screens/AttendSignInRecordCell.h"
 #include "Profession/SignIn/Screens/AttendSomeoneSignInRecordViewController.h"
 #include "Profession/SignIn/Screens/SignInAllHistoryTableViewCell.h"
+#include "Profession/SignIn/Screens/SignInHistoryViewController.h"
 #include "Profession/SignIn/Screens/SignInSomeOneHistoryViewController.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
@@ -211,4 +212,29 @@ TEST_F(SignInMemberHistoryTest, TheMembersNameOnHisOutingListOpensHisHistory)
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->property("mid").toString(), QStringLiteral("10002"));
     ASSERT_TRUE(waitUntil([&] { return history->datas().size() == 2; }));
+}
+
+TEST_F(SignInMemberHistoryTest, ADeletedRecordLeavesEveryListShowingIt)
+{
+    seed(kMid, 2);
+    auto *history = new SignInHistoryViewController();
+    host(history);
+    ASSERT_TRUE(waitUntil([&] { return history->records().size() == 2; }));
+    auto *outing = new AttendSomeoneSignInRecordViewController();
+    outing->setProperty("empMid", kMid);
+    navigation->pushViewController(outing, false);
+    ASSERT_TRUE(waitUntil([&] { return outing->dataArr().size() == 2; }));
+    auto *mine = new SignInSomeOneHistoryViewController();
+    mine->setProperty("mid", kMid);
+    navigation->pushViewController(mine, false);
+    ASSERT_TRUE(waitUntil([&] { return mine->datas().size() == 2; }));
+    const QString gone = mine->datas().first()->siId;
+
+    mine->deleteRecord(mine->datas().first());
+    ASSERT_TRUE(waitUntil([&] { return mine->datas().size() == 1; }));
+    EXPECT_EQ(outing->dataArr().size(), 1);
+    ASSERT_EQ(history->records().size(), 1);
+    EXPECT_NE(history->records().first()->siId, gone);
+    const auto cached = db()->search<SignInData>(QVRDBWhere(QStringLiteral("siId=?"), {gone}), QString(), 0, 10, false);
+    EXPECT_TRUE(cached.isEmpty());
 }

@@ -28,7 +28,11 @@ AttendSomeoneSignInRecordViewController::AttendSomeoneSignInRecordViewController
 {
 }
 
-AttendSomeoneSignInRecordViewController::~AttendSomeoneSignInRecordViewController() = default;
+AttendSomeoneSignInRecordViewController::~AttendSomeoneSignInRecordViewController()
+{
+    if (m_observer)
+        NotificationCenter::defaultCenter().removeObserver(m_observer);
+}
 
 QString AttendSomeoneSignInRecordViewController::company() const
 {
@@ -58,6 +62,13 @@ void AttendSomeoneSignInRecordViewController::viewDidLoad()
         empty->hide();
     }
     tableView()->registerCell(AttendSignInRecordCell::kIdentifier, [] { return new AttendSignInRecordCell(); });
+    // A record deleted on another list leaves this one too.
+    m_observer = SignInListSupport::observeDeleted(this, [this](const QString &siId) {
+        const auto before = m_dataArr.size();
+        m_dataArr.removeIf([&siId](const std::shared_ptr<SignInData> &r) { return r && r->siId == siId; });
+        if (m_dataArr.size() != before)
+            tableView()->reloadData();
+    });
     loadRecordWithPredata(nullptr);
 }
 
@@ -146,7 +157,7 @@ void AttendSomeoneSignInRecordViewController::deleteRecord(const std::shared_ptr
             ProgressHUD::hideAllHUDsForView(self);
             self->m_dataArr.removeAll(record);
             self->tableView()->reloadData();
-            NotificationCenter::defaultCenter().post(kUpdateNotification);
+            SignInListSupport::postDeleted(record->siId);
         },
         [self](const QVRResponsePtr &response) {
             if (!self)

@@ -57,4 +57,5 @@ private:
     QDateTime m_date;
     QList<std::shared_ptr<SignInData>> m_dataArr;
     QHash<QString, int> m_heights;  // by siId
+    quint64 m_observer = 0;
 };

@@ -25,6 +25,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "foundation/Dispatch.h"
+#include "foundation/NotificationCenter.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "ui/BarButtonItem.h"
 #include "ui/ImageView.h"
@@ -46,6 +47,8 @@ SignInHistoryViewController::SignInHistoryViewController(QWidget *parent)
 
 SignInHistoryViewController::~SignInHistoryViewController()
 {
+    if (m_observer)
+        NotificationCenter::defaultCenter().removeObserver(m_observer);
     // A panel not on screen has no parent to take it.
     if (m_filterTool && !m_filterTool->parent())
         delete m_filterTool;
@@ -102,6 +105,7 @@ void SignInHistoryViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItems(items);
     loadDrafts();
     loadSignInInfo();
+    m_observer = SignInListSupport::observeDeleted(this, [this](const QString &siId) { forgetRecord(siId); });
     // The cached list first, then the server's first page over it.
     loadDataFromDB(QVariant(), [self](const QVariant &) {
         if (self)
@@ -115,6 +119,17 @@ void SignInHistoryViewController::loadDrafts()
         m_drafts = drafts;
         reloadList();
     });
+}
+
+void SignInHistoryViewController::forgetRecord(const QString &siId)
+{
+    // Deleted on a member's list: gone from this list and its cache too.
+    m_datas.removeIf([&siId](const std::shared_ptr<SignInData> &r) { return r && r->siId == siId; });
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    if (QVRDBHelper *db = hub ? hub->dbModule() : nullptr)
+        db->deleteWithClass(QVRRecordClass::of<SignInData>(),
+                            QVRDBWhere(QStringLiteral("siId=? and userMid=?"), {siId, hub->mid()}));
+    reloadList();
 }
 
 void SignInHistoryViewController::loadSignInInfo()

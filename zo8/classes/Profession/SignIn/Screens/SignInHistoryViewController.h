@@ -39,6 +39,8 @@ public:
     int firstPageSize() const;
 
     void loadDrafts();
+    // A record deleted elsewhere leaves the list and the cache.
+    void forgetRecord(const QString &siId);
     // Today's count of members out in the listed department (1060).
     void loadSignInInfo();
     // The department row's tap: the department picker (normal mode only).
@@ -92,6 +94,7 @@ private:
     QString m_deptId;
     QString m_departCaption = QStringLiteral("全体员工");
     QString m_summary;
+    quint64 m_observer = 0;
     QList<std::shared_ptr<SignInDraftData>> m_drafts;
     QList<std::shared_ptr<SignInData>> m_datas;
     QHash<QString, int> m_heights;  // by siId

@@ -56,7 +56,11 @@ SignInSomeOneHistoryViewController::SignInSomeOneHistoryViewController(QWidget *
 {
 }
 
-SignInSomeOneHistoryViewController::~SignInSomeOneHistoryViewController() = default;
+SignInSomeOneHistoryViewController::~SignInSomeOneHistoryViewController()
+{
+    if (m_observer)
+        NotificationCenter::defaultCenter().removeObserver(m_observer);
+}
 
 QString SignInSomeOneHistoryViewController::company() const
 {
@@ -98,6 +102,16 @@ void SignInSomeOneHistoryViewController::viewDidLoad()
         empty->hide();
     }
     Q_UNUSED(hub)
+    // A record deleted on another list leaves this one too.
+    m_observer = SignInListSupport::observeDeleted(this, [this](const QString &siId) {
+        const auto before = m_datas.size();
+        m_datas.removeIf([&siId](const std::shared_ptr<SignInData> &r) { return r && r->siId == siId; });
+        if (m_datas.size() == before)
+            return;
+        m_heights.clear();
+        tableView()->reloadData();
+        refreshHeading();
+    });
     loadDataFromService(QVariant(), nullptr);
 }
 
@@ -218,7 +232,7 @@ void SignInSomeOneHistoryViewController::deleteRecord(const std::shared_ptr<Sign
             self->m_heights.clear();
             self->tableView()->reloadData();
             self->refreshHeading();
-            NotificationCenter::defaultCenter().post(QStringLiteral("signInListUpdateNoti"));
+            SignInListSupport::postDeleted(record->siId);
         },
         [self](const QVRResponsePtr &response) {
             if (!self)

@@ -65,4 +65,5 @@ private:
     Label *m_labelDay = nullptr;
     Label *m_labelWeekDay = nullptr;
     QWidget *m_topline = nullptr;
+    quint64 m_observer = 0;
 };
