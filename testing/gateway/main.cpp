@@ -218,6 +218,7 @@ int main(int argc, char **argv)
                                      contacts.activeColleague(worldCoId, mid).value("departmentId")));
                              });
     attendRules.install();
+    signIn.use(contacts, attendanceAdmin);
     GatewayAttendanceReports attendanceReports(gateway, attendance, attendanceAdmin);
     attendanceReports.install();
     GatewayAttendRank attendRank(gateway, attendance, messages);

@@ -2,6 +2,8 @@
 
 #include "FakeGateway.h"
 #include "GatewayAttendance.h"
+#include "GatewayAttendanceAdmin.h"
+#include "GatewayContacts.h"
 #include "GatewayMessages.h"
 #include "GatewayRequest.h"
 #include "GatewayResponse.h"
@@ -98,6 +100,83 @@ QJsonObject ruleMessage(const QString &coId, int btype, const QJsonObject &rule)
     return QJsonObject{{"btype", btype}, {"coId", coId}, {"warn_type", 0}, {"content", content}};
 }
 
+// Whether `viewer` may see a sign-in of `owner` (the caller holds no lock).
+bool signInVisible(const std::function<bool(const QString &)> &seesAll, const QString &viewer, const QString &owner)
+{
+    return viewer == owner || !seesAll || seesAll(viewer);
+}
+
+std::function<bool(const QString &)> signInSeesAll(GatewaySignIn::Store &store)
+{
+    std::lock_guard lock(store.mutex);
+    return store.seesAll;
+}
+
+// Colleagues' sign-ins over the last days, at the seeded places.
+QList<QJsonObject> generatedSignIns(const QJsonObject &section, qint64 now, GatewayAttendance::Store &attendance,
+                                    const QJsonObject &world)
+{
+    const QJsonObject spec = section.value("generatedSignIns").toObject();
+    const int wanted = spec.value("members").toInt();
+    const int days = spec.value("days").toInt();
+    const QJsonArray places = section.value("signIns").toArray();
+    if (wanted <= 0 || days <= 0 || places.isEmpty())
+        return {};
+    QSet<QString> seededMembers;
+    for (const QJsonValue &m : world.value("members").toArray())
+        seededMembers.insert(GatewayValues::text(m.toObject().value("mid")));
+    QStringList generated;
+    {
+        std::lock_guard lock(attendance.mutex);
+        for (const QString &mid : attendance.companyMembers)
+            if (!seededMembers.contains(mid))
+                generated.append(mid);
+    }
+    std::sort(generated.begin(), generated.end());
+    if (generated.isEmpty())
+        return {};
+    static const QStringList notes{QStringLiteral("拜访客户，演示新版本 😀"),
+                                   QStringLiteral("送合同，见 https://example.com/contract"),
+                                   QString(),
+                                   QStringLiteral("门店巡检，陈列已调整 👍"),
+                                   QStringLiteral("参加行业展会"),
+                                   QStringLiteral("客户培训第二场，反馈不错")};
+    static const QStringList pictures{QStringLiteral("zo/pictures/office.jpg"), QStringLiteral("zo/pictures/whiteboard.jpg")};
+    quint64 state = quint64(spec.value("seed").toInt(1)) * 2654435761ULL + 1;
+    const auto next = [&state](int bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((state >> 33) % quint64(bound));
+    };
+    const int step = qMax(1, int(generated.size()) / wanted);
+    QList<QJsonObject> out;
+    for (int i = 0; i < wanted && i * step < generated.size(); ++i) {
+        const QString mid = generated.at(i * step);
+        for (int day = 0; day < days; ++day) {
+            const int times = next(4);  // none to three that day
+            for (int t = 0; t < times; ++t) {
+                const QJsonObject place = places.at(next(int(places.size()))).toObject();
+                const qint64 at = now - qint64(day) * 86400000LL - qint64(1 + next(9 * 60)) * 60000LL;
+                QJsonArray files;
+                for (int n = next(3); n > 0; --n)
+                    files.append(signInPicture(pictures.at(n % pictures.size())));
+                QJsonObject record{{"mid", mid},
+                                   {"addr", place.value("addr").toString()},
+                                   {"adName", place.value("adName").toString()},
+                                   {"pointx", place.value("pointx").toString()},
+                                   {"pointy", place.value("pointy").toString()},
+                                   {"comm", notes.at(next(int(notes.size())))},
+                                   {"cdate", QString::number(at)},
+                                   {"sdate", QString::number(at)},
+                                   {"files", files}};
+                if (next(4) == 0)
+                    record.insert("cmId", QString::number(3001 + next(5)));
+                out.append(record);
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 GatewaySignIn::GatewaySignIn(FakeGateway &gateway, GatewayAttendance &attendance, GatewayMessages &messages)
@@ -106,6 +185,49 @@ GatewaySignIn::GatewaySignIn(FakeGateway &gateway, GatewayAttendance &attendance
 }
 
 GatewaySignIn::~GatewaySignIn() = default;
+
+void GatewaySignIn::use(GatewayContacts &contacts, GatewayAttendanceAdmin &admin)
+{
+    const auto attendance = m_attendance.store();
+    const auto administration = admin.store();
+    GatewayContacts *people = &contacts;
+    std::lock_guard lock(m_store->mutex);
+    m_store->departmentMembers = [people, attendance](const QString &departmentId) {
+        QString coId;
+        {
+            std::lock_guard lock(attendance->mutex);
+            coId = attendance->coId;
+        }
+        // The department and every one below it.
+        QSet<QString> within{departmentId};
+        const QList<QJsonObject> departments = people->departments(coId);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const QJsonObject &d : departments) {
+                const QString id = GatewayValues::text(d.value("departmentId"));
+                if (!within.contains(id) && within.contains(GatewayValues::text(d.value("parentId")))) {
+                    within.insert(id);
+                    grew = true;
+                }
+            }
+        }
+        QSet<QString> members;
+        for (const QJsonObject &row : people->colleagueRows())
+            if (within.contains(GatewayValues::text(row.value("departmentId"))))
+                members.insert(GatewayValues::text(row.value("mid")));
+        return members;
+    };
+    m_store->seesAll = [attendance, administration](const QString &viewer) {
+        {
+            std::lock_guard lock(administration->mutex);
+            if (administration->isPublic == 1)
+                return true;
+        }
+        std::lock_guard lock(attendance->mutex);
+        return attendance->roles.value(viewer, 1) >= 2 || attendance->managers.contains(viewer)
+               || attendance->reportViewers.contains(viewer);
+    };
+}
 
 QJsonArray GatewaySignIn::positions(const QString &mid, qint64 ms) const
 {
@@ -226,6 +348,7 @@ void GatewaySignIn::install()
                 record.insert("cmId", GatewayValues::text(o.value("cmId")));
             seeded.append(record);
         }
+        seeded += generatedSignIns(section, now, *m_attendance.store(), world);
         std::sort(seeded.begin(), seeded.end(), [](const QJsonObject &a, const QJsonObject &b) {
             return a.value("sdate").toString().toLongLong() < b.value("sdate").toString().toLongLong();
         });
@@ -302,17 +425,33 @@ void GatewaySignIn::install()
         if (!size || !before || !from || !to)
             return GatewayValues::failure(QStringLiteral("参数有误"));
         const QString oid = r.value("oid");
+        const QString departmentId = r.value("departmentId");
+        if (!departmentId.isEmpty() && !finiteNumber(departmentId))
+            return GatewayValues::failure(QStringLiteral("参数有误"));
         // A range covers whole days, the last one included.
         const qint64 first = *from < 0 ? -1 : signInMidnight(*from);
         const qint64 end = *to < 0 ? -1 : signInMidnight(*to) + 86400000LL;
-        std::lock_guard lock(store->mutex);
+        std::function<QSet<QString>(const QString &)> departmentMembers;
+        QList<QJsonObject> newest;
+        {
+            std::lock_guard lock(store->mutex);
+            departmentMembers = store->departmentMembers;
+            newest = signInsNewestFirst(store->signIns);
+        }
+        const std::optional<QSet<QString>> department =
+            departmentId.isEmpty() ? std::nullopt
+                                   : std::optional(departmentMembers ? departmentMembers(departmentId) : QSet<QString>());
+        const QString viewer = r.value("mid");
+        const auto seesAll = signInSeesAll(*store);
         QJsonArray list;
-        for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
+        for (const QJsonObject &signIn : newest) {
             if (list.size() >= *size)
                 break;
             const qint64 at = signIn.value("sdate").toString().toLongLong();
-            if ((*before < 0 || at < *before) && (oid.isEmpty() || signIn.value("mid").toString() == oid)
-                && (first < 0 || at >= first) && (end < 0 || at < end))
+            const QString owner = signIn.value("mid").toString();
+            if ((*before < 0 || at < *before) && (oid.isEmpty() || owner == oid)
+                && (first < 0 || at >= first) && (end < 0 || at < end) && (!department || department->contains(owner))
+                && signInVisible(seesAll, viewer, owner))
                 list.append(signIn);
         }
         return signInOk({{"list", list}});
@@ -341,13 +480,20 @@ void GatewaySignIn::install()
         if (!day || *day < 0 || !size || page < 1)
             return GatewayValues::failure(QStringLiteral("参数有误"));
         const qint64 midnight = signInMidnight(*day);
-        std::lock_guard lock(store->mutex);
+        QList<QJsonObject> newest;
+        {
+            std::lock_guard lock(store->mutex);
+            newest = signInsNewestFirst(store->signIns);
+        }
+        const auto seesAll = signInSeesAll(*store);
         QList<QString> order;
         QHash<QString, qint64> counts;
-        for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
+        for (const QJsonObject &signIn : newest) {
             if (signInMidnight(signIn.value("sdate").toString().toLongLong()) != midnight)
                 continue;
             const QString mid = signIn.value("mid").toString();
+            if (!signInVisible(seesAll, r.value("mid"), mid))
+                continue;
             if (!counts.contains(mid))
                 order.append(mid);
             ++counts[mid];
@@ -366,6 +512,8 @@ void GatewaySignIn::install()
         if (!day || *day < 0 || !before || member.isEmpty())
             return GatewayValues::failure(QStringLiteral("参数有误"));
         const qint64 midnight = signInMidnight(*day);
+        if (!signInVisible(signInSeesAll(*store), r.value("mid"), member))
+            return GatewayValues::failure(QStringLiteral("没有权限查看该成员的外出记录"));
         std::lock_guard lock(store->mutex);
         QJsonArray list;
         for (const QJsonObject &signIn : signInsNewestFirst(store->signIns)) {
@@ -375,6 +523,35 @@ void GatewaySignIn::install()
                 list.append(signIn);
         }
         return signInOk({{"list", list}});
+    });
+    m_gateway.on(kTodaySummary, [store, attendance, outsider](const GatewayRequest &r) {
+        if (outsider(r))
+            return GatewayValues::failure(QStringLiteral("你不是该企业的成员"));
+        const QString departmentId = r.value("departmentId");
+        if (!departmentId.isEmpty() && !finiteNumber(departmentId))
+            return GatewayValues::failure(QStringLiteral("参数有误"));
+        std::function<QSet<QString>(const QString &)> departmentMembers;
+        QList<QJsonObject> signIns;
+        {
+            std::lock_guard lock(store->mutex);
+            departmentMembers = store->departmentMembers;
+            signIns = store->signIns;
+        }
+        QSet<QString> counted;
+        qint64 today = 0;
+        {
+            std::lock_guard lock(attendance->mutex);
+            counted = attendance->companyMembers;
+            today = signInMidnight(attendance->nowMs());
+        }
+        if (!departmentId.isEmpty())
+            counted &= departmentMembers ? departmentMembers(departmentId) : QSet<QString>();
+        QSet<QString> out;
+        for (const QJsonObject &signIn : signIns)
+            if (signInMidnight(signIn.value("sdate").toString().toLongLong()) == today
+                && counted.contains(signIn.value("mid").toString()))
+                out.insert(signIn.value("mid").toString());
+        return signInOk({{"object", QJsonObject{{"signin", out.size()}, {"all", counted.size()}}}});
     });
     m_gateway.on(kSaveReport, [this, store, attendance, outsider](const GatewayRequest &r) {
         if (outsider(r))

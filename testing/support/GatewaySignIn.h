@@ -16,6 +16,13 @@
 //         ("mid", "count"), newest signer first, by "page" and "size".
 //   1059  "empId"'s sign-ins of the day of "statsDate", 20 at a time, older
 //         than "nextDate" when given.
+//   1060  today's summary of the company or of "departmentId" (and the
+//         departments below it): "signin" members with a sign-in today,
+//         "all" members counted.
+// 1053 with "departmentId" keeps to that department and the ones below.
+// The lists hold only what the caller may see: his own sign-ins, and the
+// others' when the company made them public (1057 "isPublic" 1) or he is a
+// department, company or attendance manager or a report viewer.
 // Dates that are no stamps and sizes outside 1 to 40 are refused.
 //   1933  saves the company's reporting ("aOpen" "1"/"2", "aTimeType"
 //         "1"/"2") for every member; company administrators (role 3, 4) and
@@ -31,7 +38,11 @@
 // seeded sign-ins ("mid", "hoursAgo", place, "comm",
 // "files" as world file keys, "cmId"), and
 // "timeline": message entries handed to GatewayMessages::addTimeline (the
-// seeded member's 1933 and 2130).
+// seeded member's 1933 and 2130), and "generatedSignIns": {"members",
+// "days", "seed"}: that many generated colleagues (in id order, spread over
+// the company) sign in one to three times a day over that many days before
+// now, at the seeded sign-ins' places, with notes, some photos and some
+// client visits.
 //
 // Loopback control: POST /local/signin with a JSON body (or form values)
 //   {"action": "notReport", "mid", "add": true|false}
@@ -49,11 +60,14 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class FakeGateway;
 class GatewayAttendance;
+class GatewayAttendanceAdmin;
+class GatewayContacts;
 class GatewayMessages;
 
 class GatewaySignIn {
@@ -63,6 +77,7 @@ public:
     static constexpr int kDelete = 1054;
     static constexpr int kDayCounts = 1058;
     static constexpr int kMemberDay = 1059;
+    static constexpr int kTodaySummary = 1060;
     static constexpr int kDayPage = 20;
     static constexpr int kSaveReport = 1933;
     static constexpr int kNotReportAdded = 1934;
@@ -78,12 +93,18 @@ public:
         QHash<QString, QMap<qint64, QJsonArray>> positions;  // mid -> midnight -> places
         QSet<QString> managers;                              // may save reporting
         qint64 nextSiId = 70001;
+        // Set by use(); without them every member sees every sign-in and a
+        // department holds nobody.
+        std::function<QSet<QString>(const QString &departmentId)> departmentMembers;
+        std::function<bool(const QString &viewer)> seesAll;
     };
 
     GatewaySignIn(FakeGateway &gateway, GatewayAttendance &attendance, GatewayMessages &messages);
     ~GatewaySignIn();
 
     void install();
+    // Departments from the contacts, visibility from the administration.
+    void use(GatewayContacts &contacts, GatewayAttendanceAdmin &admin);
     std::shared_ptr<Store> store() const { return m_store; }
     QJsonObject apply(const QJsonObject &action);
     // The member's positions of the day holding `ms`.

@@ -4,6 +4,8 @@
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
 #include "GatewayAttendance.h"
+#include "GatewayAttendanceAdmin.h"
+#include "GatewayContacts.h"
 #include "GatewayMessages.h"
 #include "GatewaySignIn.h"
 #include "HttpProbe.h"
@@ -192,4 +194,57 @@ TEST_F(GatewaySignInTest, ListsAndDeletesFollowDaysMembersAndOwners)
     EXPECT_EQ(call("10001", GatewaySignIn::kDelete, {{"siId", linasId}}).value("msg").toString(), QStringLiteral("没有权限"));
     EXPECT_EQ(call("10002", GatewaySignIn::kDelete, {{"siId", linasId}}).value("ret").toInt(), 0);
     EXPECT_NE(call("10002", GatewaySignIn::kDelete, {{"siId", linasId}}).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewaySignInTest, ListsKeepToTheDepartmentAndToWhatTheViewerMaySee)
+{
+    GatewayContacts contacts(gateway);
+    contacts.install();
+    GatewayAttendanceAdmin admin(gateway, *attendance);
+    admin.install();
+    signIn->use(contacts, admin);
+    const auto mids = [](const QJsonArray &list) {
+        QSet<QString> out;
+        for (const QJsonValue &v : list)
+            out.insert(v.toObject().value("mid").toString());
+        return out;
+    };
+    const QJsonArray all = call("10002", GatewaySignIn::kRecords, {{"size", "40"}}).value("list").toArray();
+    ASSERT_GT(mids(all).size(), 1);
+
+    // lina's department (30003) and the ones below it: her sign-ins only here.
+    const QJsonArray department =
+        call("10001", GatewaySignIn::kRecords, {{"size", "40"}, {"departmentId", "30003"}}).value("list").toArray();
+    EXPECT_TRUE(mids(department).contains("10002"));
+    EXPECT_FALSE(mids(department).contains("10001") || mids(department).contains("10003"));
+    EXPECT_NE(call("10001", GatewaySignIn::kRecords, {{"departmentId", "30003 or 1=1"}}).value("ret").toInt(), 0);
+
+    // Today's summary: the company, then one department.
+    for (const QString mid : {QStringLiteral("10001"), QStringLiteral("10002")})
+        ASSERT_EQ(call(mid, GatewaySignIn::kSignIn, {{"pointx", "30.27"}, {"pointy", "120.15"}, {"mac", "device-" + mid}})
+                      .value("ret")
+                      .toInt(),
+                  0);
+    const QJsonObject company = call("10002", GatewaySignIn::kTodaySummary).value("object").toObject();
+    EXPECT_GT(company.value("all").toInt(), company.value("signin").toInt());
+    const QJsonObject shanghai =
+        call("10002", GatewaySignIn::kTodaySummary, {{"departmentId", "30003"}}).value("object").toObject();
+    EXPECT_GE(shanghai.value("signin").toInt(), 1);
+    EXPECT_GT(company.value("signin").toInt(), shanghai.value("signin").toInt());
+    EXPECT_GE(shanghai.value("all").toInt(), 1);
+    EXPECT_LT(shanghai.value("all").toInt(), company.value("all").toInt());
+
+    // Not public: a plain member sees his own only; managers still see all.
+    {
+        std::lock_guard lock(admin.store()->mutex);
+        admin.store()->isPublic = 2;
+    }
+    EXPECT_EQ(mids(call("10002", GatewaySignIn::kRecords, {{"size", "40"}}).value("list").toArray()),
+              QSet<QString>{"10002"});
+    EXPECT_GT(mids(call("10001", GatewaySignIn::kRecords, {{"size", "40"}}).value("list").toArray()).size(), 1);
+    const QString day = all.at(0).toObject().value("sdate").toString();
+    for (const QJsonValue &v : call("10002", GatewaySignIn::kDayCounts, {{"statsDate", day}}).value("list").toArray())
+        EXPECT_EQ(v.toObject().value("mid").toString(), QStringLiteral("10002"));
+    EXPECT_NE(call("10002", GatewaySignIn::kMemberDay, {{"statsDate", day}, {"empId", "10003"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(call("10003", GatewaySignIn::kMemberDay, {{"statsDate", day}, {"empId", "10002"}}).value("ret").toInt(), 0);
 }

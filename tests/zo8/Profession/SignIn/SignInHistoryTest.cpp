@@ -12,6 +12,7 @@
 #include "component/control/VNDatePicker.h"
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
+#include "Profession/SignIn/Screens/SignInDepartHeadCell.h"
 #include "Profession/SignIn/Screens/SignInHistoryViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
@@ -30,6 +31,7 @@
 #include "ui/ScreenTestHelpers.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 
@@ -220,7 +222,7 @@ TEST_F(SignInHistoryTest, RecordRowsHeightsAndTaps)
     auto *screen = open();
     ASSERT_EQ(screen->records().size(), 2);
     TableView *table = screen->tableView();
-    auto *row = qobject_cast<AttendSignInRecordCell *>(table->cellForRow(IndexPath{1, 0}));
+    auto *row = qobject_cast<AttendSignInRecordCell *>(table->cellForRow(IndexPath{2, 0}));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->placeLabel()->text(), QStringLiteral("客户1"));
     EXPECT_EQ(row->timeLabel()->text(), QVRTimeUtil::getTimeStr1WithoutYear(kFirstDay + kDay));
@@ -298,4 +300,62 @@ TEST_F(SignInHistoryTest, CachedRecordsKeepTheirPhotoHeights)
     ASSERT_EQ(cached.size(), 1);
     EXPECT_TRUE(cached.first()->filesArray().has_value());
     EXPECT_NEAR(AttendSignInRecordCell::calculate(*cached.first()), served, 0.5);
+}
+
+TEST_F(SignInHistoryTest, DepartmentRowCountsTodayAndNarrowsTheList)
+{
+    seed(3);
+    auto *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return !screen->summary().isEmpty(); }));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^今日:外出\\d+人/共\\d+人$")).match(screen->summary()).hasMatch());
+    EXPECT_TRUE(gateway.lastRequest(SignInHistoryViewController::kSummary)->value("departmentId").isEmpty());
+    ScreenTestHelpers::settle();
+    auto *row = qobject_cast<SignInDepartHeadCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->departLabel()->text(), QStringLiteral("全体员工"));
+    EXPECT_TRUE(row->detialLabel()->isVisibleTo(row));
+    EXPECT_EQ(row->departTopCons(), 17);
+
+    // A department: the list and the count keep to it; everyone lists all.
+    struct Choice {
+        bool everyone;
+        const char *caption;
+        const char *sentId;
+    };
+    const Choice choices[] = {{false, "上海门店", "30003"}, {true, "全体员工", ""}};
+    for (const Choice &c : choices) {
+        const int records = sent();
+        const int summaries = int(gateway.requests(SignInHistoryViewController::kSummary).size());
+        screen->departmentChosen(c.everyone, 30003, QStringLiteral("上海门店"));
+        ASSERT_TRUE(waitUntil([&] {
+            return sent() > records && gateway.requests(SignInHistoryViewController::kSummary).size() > summaries;
+        }));
+        EXPECT_EQ(screen->departCaption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(last().value("departmentId"), QString::fromUtf8(c.sentId));
+        EXPECT_EQ(gateway.lastRequest(SignInHistoryViewController::kSummary)->value("departmentId"),
+                  QString::fromUtf8(c.sentId));
+        waitUntil([&] { return ProgressHUD::allHUDsForView(screen).isEmpty(); });
+    }
+
+    // An answer without "all" hides the line.
+    gateway.on(SignInHistoryViewController::kSummary, [](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"object", QJsonObject{{"signin", 3}}}};
+    });
+    screen->loadSignInInfo();
+    ASSERT_TRUE(waitUntil([&] { return screen->summary().isEmpty(); }));
+    ScreenTestHelpers::settle();
+    row = qobject_cast<SignInDepartHeadCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->detialLabel()->isVisibleTo(row));
+    EXPECT_EQ(row->departTopCons(), 27);
+
+    // A search drops the department row and the department from the list.
+    screen->departmentChosen(false, 30003, QStringLiteral("上海门店"));
+    waitUntil([&] { return ProgressHUD::allHUDsForView(screen).isEmpty(); });
+    screen->searchAction();
+    const int records = sent();
+    screen->filterTool()->confirmAction();
+    ASSERT_TRUE(waitUntil([&] { return sent() > records; }));
+    EXPECT_TRUE(last().value("departmentId").isEmpty());
+    EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 0);
 }

@@ -9,6 +9,7 @@
 #include "Screens/ReportedPositionTableViewController.h"
 #include "Screens/SignInHistoryViewController.h"
 #include "Screens/SignInNewRecordViewController.h"
+#include "Screens/SignInSomeOneHistoryViewController.h"
 
 #include "Core/App/PelmoPositionReport.h"
 #include "Core/Database/DatabaseConfiguration.h"
@@ -33,6 +34,7 @@ void SignInRegistration::registerScreens()
     ControllerManager::registerScreen<AttendSingInRecordViewController>(AttendSingInRecordViewController::kIdentifier);
     ControllerManager::registerScreen<AttendSomeoneSignInRecordViewController>(
         AttendSomeoneSignInRecordViewController::kIdentifier);
+    ControllerManager::registerScreen<SignInSomeOneHistoryViewController>(SignInSomeOneHistoryViewController::kIdentifier);
     ControllerManager::registerScreen<ReportedPositionTableViewController>(
         ReportedPositionTableViewController::kIdentifier);
 }

@@ -63,11 +63,23 @@ QFont noteFont()
     return font;
 }
 
+QMutex &keptMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, double> &keptNotes()
+{
+    static QHash<QString, double> kept;
+    return kept;
+}
+
 double noteHeight(const SignInData &record)
 {
     // Scrolling back asks for the same rows again and again.
-    static QMutex mutex;
-    static QHash<QString, double> kept;
+    QMutex &mutex = keptMutex();
+    QHash<QString, double> &kept = keptNotes();
     const QString text = noteText(record);
     const QFont font = noteFont();
     const double width = noteWidth();
@@ -132,6 +144,12 @@ AttendSignInRecordCell::AttendSignInRecordCell(QWidget *parent)
 }
 
 AttendSignInRecordCell::~AttendSignInRecordCell() = default;
+
+void AttendSignInRecordCell::forgetNoteHeights()
+{
+    QMutexLocker lock(&signinrecord::keptMutex());
+    signinrecord::keptNotes().clear();
+}
 
 double AttendSignInRecordCell::noteFontSize()
 {

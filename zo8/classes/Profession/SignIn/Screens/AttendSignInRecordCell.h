@@ -30,6 +30,8 @@ public:
     void configuration(const std::shared_ptr<SignInData> &record);
     // The row height; kept per record text, photos, width and font size.
     static double calculate(const SignInData &record);
+    // Drops the kept note heights, so the next rows are measured cold.
+    static void forgetNoteHeights();
     // The note's font: 15 points scaled by the member's chosen text size.
     static double noteFontSize();
 

@@ -28,7 +28,11 @@ AttendSomeoneSignInRecordViewController::AttendSomeoneSignInRecordViewController
 {
 }
 
-AttendSomeoneSignInRecordViewController::~AttendSomeoneSignInRecordViewController() = default;
+AttendSomeoneSignInRecordViewController::~AttendSomeoneSignInRecordViewController()
+{
+    if (m_observer)
+        NotificationCenter::defaultCenter().removeObserver(m_observer);
+}
 
 QString AttendSomeoneSignInRecordViewController::company() const
 {
@@ -58,6 +62,13 @@ void AttendSomeoneSignInRecordViewController::viewDidLoad()
         empty->hide();
     }
     tableView()->registerCell(AttendSignInRecordCell::kIdentifier, [] { return new AttendSignInRecordCell(); });
+    // A record deleted on another list leaves this one too.
+    m_observer = SignInListSupport::observeDeleted(this, [this](const QString &siId) {
+        const auto before = m_dataArr.size();
+        m_dataArr.removeIf([&siId](const std::shared_ptr<SignInData> &r) { return r && r->siId == siId; });
+        if (m_dataArr.size() != before)
+            tableView()->reloadData();
+    });
     loadRecordWithPredata(nullptr);
 }
 
@@ -146,7 +157,7 @@ void AttendSomeoneSignInRecordViewController::deleteRecord(const std::shared_ptr
             ProgressHUD::hideAllHUDsForView(self);
             self->m_dataArr.removeAll(record);
             self->tableView()->reloadData();
-            NotificationCenter::defaultCenter().post(kUpdateNotification);
+            SignInListSupport::postDeleted(record->siId);
         },
         [self](const QVRResponsePtr &response) {
             if (!self)
@@ -159,8 +170,16 @@ void AttendSomeoneSignInRecordViewController::deleteRecord(const std::shared_ptr
 void AttendSomeoneSignInRecordViewController::tableViewCell(TableViewCell *, const QString &operationType,
                                                             const QVariant &object)
 {
-    if (operationType == QLatin1String("lookPlace"))
-        SignInListSupport::showPlace(this, object.value<std::shared_ptr<SignInData>>());
+    const auto record = object.value<std::shared_ptr<SignInData>>();
+    if (operationType == QLatin1String("lookPlace")) {
+        SignInListSupport::showPlace(this, record);
+    } else if (operationType == QLatin1String("lookSomeOne") && record && navigationController()
+               && ControllerManager::contains(kHistoryIdentifier)) {
+        ViewController *history = ControllerManager::instantiateViewControllerWithIdentifier(kHistoryIdentifier);
+        history->setProperty("mid", record->mid);
+        UIViewControllerPelmo::setCoId(history, UIViewControllerPelmo::coId(this));
+        navigationController()->pushViewController(history, true);
+    }
 }
 
 int AttendSomeoneSignInRecordViewController::numberOfRowsInSection(TableView *, int)
@@ -175,8 +194,8 @@ TableViewCell *AttendSomeoneSignInRecordViewController::cellForRow(TableView *ta
     auto *cell = static_cast<AttendSignInRecordCell *>(tableView->dequeueReusableCell(AttendSignInRecordCell::kIdentifier));
     cell->setDelegate(this);
     cell->setController(this);
-    // The member's own list: his name opens nothing more.
-    cell->setMemberTapEnabled(false);
+    // The member's name leads on to his whole history by day.
+    cell->setMemberTapEnabled(ControllerManager::contains(kHistoryIdentifier));
     cell->configuration(m_dataArr.value(indexPath.row));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     return cell;

@@ -20,6 +20,8 @@ class AttendSomeoneSignInRecordViewController : public QVRRefreshBaseViewControl
     Q_PROPERTY(QDateTime date MEMBER m_date)
 public:
     static inline const QString kIdentifier = QStringLiteral("AttendSomeoneSignInRecordViewController");
+    // One member's whole history grouped by day, opened by a tap on his name.
+    static inline const QString kHistoryIdentifier = QStringLiteral("SignInSomeOneHistoryViewController");
     static inline const QString kUpdateNotification = QStringLiteral("signInListUpdateNoti");
     static constexpr int kHistory = 1053;
     static constexpr int kDelete = 1054;
@@ -55,4 +57,5 @@ private:
     QDateTime m_date;
     QList<std::shared_ptr<SignInData>> m_dataArr;
     QHash<QString, int> m_heights;  // by siId
+    quint64 m_observer = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "AttendFilterTool.h"
 #include "AttendSignInRecordCell.h"
+#include "SignInDepartHeadCell.h"
 #include "SignInDraftTableViewCell.h"
 #include "SignInListSupport.h"
 #include "SignInNewRecordViewController.h"
@@ -9,7 +10,12 @@
 #include "Profession/SignIn/Model/SignInData.h"
 #include "Profession/SignIn/Model/SignInDraftData.h"
 
+#include "Profession/Contact/Picker/ContactPickerTools.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
+
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Contact/DepartmentData.h"
+#include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
@@ -19,6 +25,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "foundation/Dispatch.h"
+#include "foundation/NotificationCenter.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "ui/BarButtonItem.h"
 #include "ui/ImageView.h"
@@ -34,10 +41,14 @@
 SignInHistoryViewController::SignInHistoryViewController(QWidget *parent)
     : QVRRefreshBaseViewController(parent)
 {
+    // The department row is listed before the view has loaded.
+    tableView()->registerCell(SignInDepartHeadCell::kIdentifier, [] { return new SignInDepartHeadCell(); });
 }
 
 SignInHistoryViewController::~SignInHistoryViewController()
 {
+    if (m_observer)
+        NotificationCenter::defaultCenter().removeObserver(m_observer);
     // A panel not on screen has no parent to take it.
     if (m_filterTool && !m_filterTool->parent())
         delete m_filterTool;
@@ -93,6 +104,8 @@ void SignInHistoryViewController::viewDidLoad()
     items.append(search);
     navigationItem()->setRightBarButtonItems(items);
     loadDrafts();
+    loadSignInInfo();
+    m_observer = SignInListSupport::observeDeleted(this, [this](const QString &siId) { forgetRecord(siId); });
     // The cached list first, then the server's first page over it.
     loadDataFromDB(QVariant(), [self](const QVariant &) {
         if (self)
@@ -106,6 +119,93 @@ void SignInHistoryViewController::loadDrafts()
         m_drafts = drafts;
         reloadList();
     });
+}
+
+void SignInHistoryViewController::forgetRecord(const QString &siId)
+{
+    // Deleted on a member's list: gone from this list and its cache too.
+    m_datas.removeIf([&siId](const std::shared_ptr<SignInData> &r) { return r && r->siId == siId; });
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    if (QVRDBHelper *db = hub ? hub->dbModule() : nullptr)
+        db->deleteWithClass(QVRRecordClass::of<SignInData>(),
+                            QVRDBWhere(QStringLiteral("siId=? and userMid=?"), {siId, hub->mid()}));
+    reloadList();
+}
+
+void SignInHistoryViewController::loadSignInInfo()
+{
+    const auto network = PelmoMainModule::mainModule()->networkModule();
+    if (!network)
+        return;
+    auto param = ServiceParam::param(kSummary, company());
+    if (!m_deptId.isEmpty())
+        param->put(QStringLiteral("departmentId"), m_deptId);
+    QPointer<SignInHistoryViewController> self(this);
+    network->baseNetworkTask(
+        param,
+        [self](const QVRResponsePtr &response) {
+            const auto *answer = dynamic_cast<const PelmoResponseModel *>(response.get());
+            if (!self || !answer)
+                return;
+            const QVariantMap counts = answer->object.toMap();
+            self->m_summary = counts.contains(QStringLiteral("all"))
+                                  ? QStringLiteral("今日:外出%1人/共%2人")
+                                        .arg(counts.value(QStringLiteral("signin")).toString(),
+                                             counts.value(QStringLiteral("all")).toString())
+                                  : QString();
+            self->reloadList();
+        },
+        [self](const QVRResponsePtr &response) {
+            if (self)
+                ProgressHUD::showToast(self, response ? response->getErrorObject().toString() : QString());
+        });
+}
+
+void SignInHistoryViewController::chooseDepartment()
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto coInfo = hub->getCoInfoByCoId(company());
+    auto tool = std::make_shared<SelectMutiContactsTool>();
+    QPointer<SignInHistoryViewController> self(this);
+    tool->operate(
+        this,
+        [coInfo](SelectMutiContactsInitObject &options) {
+            options.title = QStringLiteral("选择部门");
+            options.scope = 6;
+            options.type = 42;
+            options.currentCoinfo = coInfo;
+            options.onlySelectDepart = true;
+            options.initFromDepart = true;
+            options.haveAll = true;
+        },
+        [self](const SelectMutiContactsTool::Result &result, NavContactViewController *picker) {
+            if (picker)
+                picker->dismissViewController(true);
+            if (!self || !result)
+                return;
+            if (result->all || (result->contacts && !result->contacts->isEmpty())) {
+                self->departmentChosen(true, 0, QString());
+                return;
+            }
+            if (result->departs && !result->departs->isEmpty() && result->departs->first()) {
+                const auto &first = result->departs->first();
+                self->departmentChosen(false, first->departmentId, first->departmentName);
+            }
+        });
+}
+
+void SignInHistoryViewController::departmentChosen(bool everyone, qint64 departmentId, const QString &departmentName)
+{
+    if (everyone) {
+        m_deptId.clear();
+        m_departCaption = QStringLiteral("全体员工");
+    } else {
+        m_deptId = QString::number(departmentId);
+        m_departCaption = departmentName;
+    }
+    reloadList();
+    loadSignInInfo();
+    loadDataFromService(QVariant(), nullptr);
 }
 
 int SignInHistoryViewController::firstPageSize() const
@@ -183,6 +283,8 @@ void SignInHistoryViewController::loadDataFromService(const QVariant &key, Compl
     param->setSize(size);
     if (!first)
         param->put(QStringLiteral("nextDate"), key.toString());
+    if (!m_searchMode && !m_deptId.isEmpty())
+        param->put(QStringLiteral("departmentId"), m_deptId);
     if (m_searchMode) {
         param->put(QStringLiteral("oid"), m_searchDic.value(QStringLiteral("mid")).toString());
         param->put(QStringLiteral("fromDate"), m_searchDic.value(QStringLiteral("from")).toString());
@@ -319,13 +421,15 @@ void SignInHistoryViewController::openDraft(const std::shared_ptr<SignInDraftDat
 
 int SignInHistoryViewController::numberOfSections(TableView *)
 {
-    return 2;
+    return 3;
 }
 
 int SignInHistoryViewController::numberOfRowsInSection(TableView *, int section)
 {
     // A search shows its records alone.
     if (section == 0)
+        return m_searchMode ? 0 : 1;
+    if (section == 1)
         return m_searchMode ? 0 : int(m_drafts.size());
     return int(m_datas.size());
 }
@@ -333,6 +437,11 @@ int SignInHistoryViewController::numberOfRowsInSection(TableView *, int section)
 TableViewCell *SignInHistoryViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
 {
     if (indexPath.section == 0) {
+        auto *cell = static_cast<SignInDepartHeadCell *>(tableView->dequeueReusableCell(SignInDepartHeadCell::kIdentifier));
+        cell->configuration(m_departCaption, m_summary);
+        return cell;
+    }
+    if (indexPath.section == 1) {
         auto *cell = static_cast<SignInDraftTableViewCell *>(
             tableView->dequeueReusableCell(SignInDraftTableViewCell::kIdentifier));
         cell->configuration(m_drafts.value(indexPath.row));
@@ -350,6 +459,8 @@ TableViewCell *SignInHistoryViewController::cellForRow(TableView *tableView, con
 int SignInHistoryViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.section == 0)
+        return SignInDepartHeadCell::kHeight;
+    if (indexPath.section == 1)
         return SignInDraftTableViewCell::calculate();
     const auto record = m_datas.value(indexPath.row);
     if (!record)
@@ -361,7 +472,9 @@ int SignInHistoryViewController::heightForRow(TableView *, const IndexPath &inde
 void SignInHistoryViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
-    if (indexPath.section == 0)
+    if (indexPath.section == 0 && !m_searchMode)
+        chooseDepartment();
+    else if (indexPath.section == 1)
         openDraft(m_drafts.value(indexPath.row));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// "外出记录": the member's drafts (newest first) above the company's field
-// sign-ins, paged by date (1053 with "nextDate"). The records are kept in the
+// "外出记录": the department row (the department listed and today's count of
+// members out, 1060), the member's drafts (newest first) and the company's
+// or the department's field sign-ins, paged by date (1053 with "nextDate").
+// The records are kept in the
 // local store per company, login user and list, so the list shows at once
 // and offline load-more reads on from the store. "签到" on the bar starts a
 // sign-in; a draft opens in the sign-in screen; a place opens on the map.
@@ -24,6 +26,7 @@ public:
     static inline const QString kIdentifier = QStringLiteral("SignInHistoryViewController");
     static inline const QString kSomeoneIdentifier = QStringLiteral("AttendSomeoneSignInRecordViewController");
     static constexpr int kRecords = 1053;
+    static constexpr int kSummary = 1060;
     static constexpr int kMorePage = 10;
     static constexpr int kMaxFirstPage = 40;
 
@@ -36,6 +39,18 @@ public:
     int firstPageSize() const;
 
     void loadDrafts();
+    // A record deleted elsewhere leaves the list and the cache.
+    void forgetRecord(const QString &siId);
+    // Today's count of members out in the listed department (1060).
+    void loadSignInInfo();
+    // The department row's tap: the department picker (normal mode only).
+    void chooseDepartment();
+    // A picker result: members or the whole company list everyone, else
+    // the first department; nothing chosen changes nothing.
+    void departmentChosen(bool everyone, qint64 departmentId, const QString &departmentName);
+    QString deptId() const { return m_deptId; }
+    QString departCaption() const { return m_departCaption; }
+    QString summary() const { return m_summary; }
     void newSignIn();
     // Shows or hides the filter panel; a confirmed choice switches the list
     // to that member and date range for good.
@@ -76,6 +91,10 @@ private:
     AttendFilterTool *m_filterTool = nullptr;
     bool m_searchMode = false;
     QVariantMap m_searchDic;
+    QString m_deptId;
+    QString m_departCaption = QStringLiteral("全体员工");
+    QString m_summary;
+    quint64 m_observer = 0;
     QList<std::shared_ptr<SignInDraftData>> m_drafts;
     QList<std::shared_ptr<SignInData>> m_datas;
     QHash<QString, int> m_heights;  // by siId

@@ -13,6 +13,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
 #include "foundation/Dispatch.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 
@@ -58,6 +59,23 @@ int keptHeight(QHash<QString, int> &kept, const std::shared_ptr<SignInData> &rec
     const int height = int(AttendSignInRecordCell::calculate(*record) + 0.5);
     kept.insert(record->siId, height);
     return height;
+}
+
+void postDeleted(const QString &siId)
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("signInListUpdateNoti"), QVariant(),
+                                             {{QStringLiteral("siId"), siId}});
+}
+
+quint64 observeDeleted(QObject *owner, std::function<void(const QString &siId)> deleted)
+{
+    QPointer<QObject> alive(owner);
+    return NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("signInListUpdateNoti"), [alive, deleted](const Notification &notification) {
+            const QString siId = notification.userInfo.value(QStringLiteral("siId")).toString();
+            if (alive && !siId.isEmpty())
+                deleted(siId);
+        });
 }
 
 void loadDrafts(QObject *owner, const QString &coId,

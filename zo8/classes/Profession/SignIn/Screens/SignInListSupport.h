@@ -25,6 +25,12 @@ QList<std::shared_ptr<SignInData>> recordsOf(const std::shared_ptr<QVRNetworkRes
 void showPlace(ViewController *host, const std::shared_ptr<SignInData> &record);
 // The record row's height, measured once per record (by siId).
 int keptHeight(QHash<QString, int> &kept, const std::shared_ptr<SignInData> &record);
+// "signInListUpdateNoti" after a sign-in was deleted; the deleted record's
+// siId rides in the user info, so that every list showing it drops it.
+void postDeleted(const QString &siId);
+// Calls `deleted` with the siId of every deletion posted while `owner`
+// lives; answers the token to remove.
+quint64 observeDeleted(QObject *owner, std::function<void(const QString &siId)> deleted);
 // The login user's drafts of `coId`, newest first, handed to `done` on the
 // main thread while `owner` lives.
 void loadDrafts(QObject *owner, const QString &coId,
