@@ -184,3 +184,39 @@ QString PelmoFileUploadModule::files(qint64 relateTransportId)
         array.append(QJsonObject::fromVariantMap(record->toDictionary()));
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
+
+QHash<qint64, QString> PelmoFileUploadModule::files(const QList<qint64> &relateTransportIds)
+{
+    QHash<qint64, QString> out;
+    QVRDBMapper *helper = TransferStorage::db();
+    if (!helper)
+        return out;
+    QHash<qint64, QJsonArray> attached;
+    constexpr qsizetype kBatch = 500;
+    for (qsizetype from = 0; from < relateTransportIds.size(); from += kBatch) {
+        QVariantList ids;
+        for (qsizetype i = from; i < relateTransportIds.size() && i < from + kBatch; ++i)
+            if (relateTransportIds.at(i) >= 1)
+                ids.append(QString::number(relateTransportIds.at(i)));
+        if (ids.isEmpty())
+            continue;
+        // Only placeholders go into the text; the ids are bound.
+        const QStringList marks(ids.size(), QStringLiteral("?"));
+        const auto records = helper->search<PelmoUploadFileModel>(
+            QVRDBWhere(QStringLiteral("relateTransportId in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), ids),
+            QStringLiteral("transportId+0 asc"), 0, int(100 * ids.size()));
+        for (const auto &record : records) {
+            QJsonArray &list = attached[qint64(record->relateTransportId)];
+            if (list.size() < 100)
+                list.append(QJsonObject::fromVariantMap(record->toDictionary()));
+        }
+    }
+    for (const qint64 id : relateTransportIds) {
+        if (id < 1)
+            continue;
+        const auto it = attached.constFind(id);
+        out.insert(id, it == attached.cend() ? QStringLiteral("[]")
+                                             : QString::fromUtf8(QJsonDocument(*it).toJson(QJsonDocument::Compact)));
+    }
+    return out;
+}

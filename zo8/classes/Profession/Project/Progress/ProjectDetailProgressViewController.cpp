@@ -288,7 +288,6 @@ ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController
         if (entry->root && record->msgType == msgType && idValue(record->belongId) == idValue(pjId)) {
             entry->local = true;
             entry->relateTransportId = quint64(record->transportId());
-            entry->files = PelmoFileUploadModule::files(record->transportId());
             entry->setCoId(coId);
             pending.append(entry);
         } else if (!entry->root && record->transportStatus() == 1 && record->coId() == coId) {
@@ -296,6 +295,13 @@ ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController
             replies[idValue(entry->prId)].append(entry);
         }
     }
+    // The pending entries' attachments in a few reads, not one per entry.
+    QList<qint64> transports;
+    for (const Entry &entry : std::as_const(pending))
+        transports.append(qint64(entry->relateTransportId));
+    const QHash<qint64, QString> attached = PelmoFileUploadModule::files(transports);
+    for (const Entry &entry : std::as_const(pending))
+        entry->files = attached.value(qint64(entry->relateTransportId));
     for (const Entry &root : std::as_const(roots)) {
         root->replys = replies.value(idValue(root->rpId));
         root->local = root->type == 1;

@@ -239,7 +239,6 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
         if (entry->root) {
             entry->local = true;
             entry->relateTransportId = quint64(record->transportId());
-            entry->files = PelmoFileUploadModule::files(record->transportId());
             entry->setCoId(coId);
             pending.append(entry);
         } else if (record->transportStatus() == 1) {
@@ -247,6 +246,13 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
             replies[idValue(entry->prId)].append(entry);
         }
     }
+    // The pending entries' attachments in a few reads, not one per entry.
+    QList<qint64> transports;
+    for (const Entry &entry : std::as_const(pending))
+        transports.append(qint64(entry->relateTransportId));
+    const QHash<qint64, QString> attached = PelmoFileUploadModule::files(transports);
+    for (const Entry &entry : std::as_const(pending))
+        entry->files = attached.value(qint64(entry->relateTransportId));
     for (const Entry &root : std::as_const(roots)) {
         root->replys = replies.value(idValue(root->rpId));
         root->local = root->type == 1;

@@ -7,6 +7,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
+#include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -182,30 +183,15 @@ QList<CRMRecordFeedViewController::Record> CRMRecordFeedViewController::pendingR
     const auto entries = db->search<PelmoMsgSenderModel>(
         QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus!=?"), {mid, coId, kRecordOutbox, 3}),
         QString(), 0, 10000, true);
-    // The entries' attachment rows in a few reads, not one per entry; as
-    // the upload module lists them: in upload order, at most 100 an entry.
-    QHash<qint64, QJsonArray> attached;
-    QVRDBMapper *uploads = TransferStorage::db();
-    for (qsizetype from = 0; uploads && from < entries.size(); from += 500) {
-        QVariantList ids;
-        for (qsizetype i = from; i < entries.size() && i < from + 500; ++i)
-            ids.append(QString::number(entries.at(i)->transportId()));
-        // Only placeholders go into the text; the ids are bound.
-        QStringList marks(ids.size(), QStringLiteral("?"));
-        const auto rows = uploads->search<PelmoUploadFileModel>(
-            QVRDBWhere(QStringLiteral("relateTransportId in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), ids),
-            QStringLiteral("transportId+0 asc"), 0, int(100 * ids.size()));
-        for (const auto &row : rows) {
-            QJsonArray &list = attached[qint64(row->relateTransportId)];
-            if (list.size() < 100)
-                list.append(QJsonObject::fromVariantMap(row->toDictionary()));
-        }
-    }
+    // The entries' attachment rows in a few reads, not one per entry.
+    QList<qint64> ids;
+    ids.reserve(entries.size());
+    for (const auto &entry : entries)
+        ids.append(entry->transportId());
+    const bool stored = TransferStorage::db() != nullptr;
+    const QHash<qint64, QString> attached = PelmoFileUploadModule::files(ids);
     for (const auto &entry : entries) {
-        const auto it = attached.constFind(entry->transportId());
-        const QString files = !uploads ? QString()
-            : it == attached.cend()  ? QStringLiteral("[]")
-            : QString::fromUtf8(QJsonDocument(*it).toJson(QJsonDocument::Compact));
+        const QString files = stored ? attached.value(entry->transportId(), QStringLiteral("[]")) : QString();
         auto record = CRMVisitData::localDataForSenderModel(*entry, files);
         if (!record)
             continue;
