@@ -10,6 +10,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableViewCell.h"
+#include "ui/UIStyle.h"
 
 namespace {
 const QString kPermissions = QStringLiteral("CRMPurviewManageViewController");
@@ -71,11 +72,13 @@ TableViewCell *CRMClientManageViewController::cellForRow(TableView *tableView, c
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->setAccessoryType(TableViewCell::AccessoryType::None);
         cell->setObjectName(QStringLiteral("spacer"));
-        // The grouped background shows through the gap.
-        cell->setStyleSheet(QStringLiteral("background: transparent;"));
+        // The gap takes the grouped background, without separators.
+        cell->setBackgroundColor(UIStyle::groupedBackgroundColor());
+        cell->setSeparator(false, 0, QColor(), false);
         return cell;
     }
-    cell->setStyleSheet(QString());
+    cell->setBackgroundColor(Qt::white);
+    cell->setSeparator(true, 15, QColor(), false);
     cell->setSelectionStyle(TableViewCell::SelectionStyle::Default);
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     QString caption = cell1Lab();
