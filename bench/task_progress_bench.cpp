@@ -16,6 +16,7 @@
 #include "Profession/Task/Model/TaskProgressData.h"
 #include "foundation/AppFolders.h"
 
+#include "BenchProgressRows.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -124,51 +125,9 @@ void BM_TabStoreLoad(benchmark::State &state)
 BENCHMARK(BM_TabStoreLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The plain program: rows as column texts, the same three reads.
-struct PlainRow {
-    std::vector<QString> columns;
-    qint64 rpId = 0;
-    qint64 prId = 0;
-    qint64 transport = 0;
-    std::vector<int> replies;
-};
-
-std::vector<PlainRow> readRows(sqlite3 *db, const char *sql, const QStringList &binds, int idColumn, int parentColumn)
-{
-    std::vector<PlainRow> out;
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    for (int i = 0; i < binds.size(); ++i) {
-        const QByteArray value = binds.at(i).toUtf8();
-        sqlite3_bind_text(stmt, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-    }
-    const int count = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        PlainRow row;
-        row.columns.reserve(count);
-        for (int c = 0; c < count; ++c)
-            row.columns.push_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
-        if (idColumn >= 0)
-            row.rpId = row.columns[idColumn].toLongLong();
-        if (parentColumn >= 0)
-            row.prId = row.columns[parentColumn].toLongLong();
-        out.push_back(std::move(row));
-    }
-    sqlite3_finalize(stmt);
-    return out;
-}
-
-int columnOf(sqlite3 *db, const char *table, const char *name)
-{
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, QStringLiteral("select * from %1 limit 0").arg(QLatin1String(table)).toUtf8().constData(), -1,
-                       &stmt, nullptr);
-    int at = -1;
-    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-        if (qstrcmp(sqlite3_column_name(stmt, c), name) == 0)
-            at = c;
-    sqlite3_finalize(stmt);
-    return at;
-}
+using BenchProgressRows::PlainRow;
+using BenchProgressRows::columnOf;
+using BenchProgressRows::readRows;
 
 void BM_PlainStoreLoad(benchmark::State &state)
 {
