@@ -10,6 +10,7 @@
 #include "GatewayAccount.h"
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
+#include "GatewayAttendanceCompanyReport.h"
 #include "GatewayAttendanceReports.h"
 #include "GatewayAttendRank.h"
 #include "GatewaySignIn.h"
@@ -202,6 +203,8 @@ int main(int argc, char **argv)
     attendanceAdmin.install();
     GatewayAttendanceReports attendanceReports(gateway, attendance, attendanceAdmin);
     attendanceReports.install();
+    GatewayAttendanceCompanyReport companyReport(gateway, attendance, attendanceAdmin, &signIn);
+    companyReport.install();
     GatewayAttendRank attendRank(gateway, attendance, messages);
     attendRank.install();
     GatewayLabels labels(gateway, contacts);
@@ -240,6 +243,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { attendance.restoreState(o); });
         state->add(QStringLiteral("attendanceAdmin"), [&] { return attendanceAdmin.saveState(); },
                    [&](const QJsonObject &o) { attendanceAdmin.restoreState(o); });
+        state->add(QStringLiteral("attendanceCompanyReport"), [&] { return companyReport.saveState(); },
+                   [&](const QJsonObject &o) { companyReport.restoreState(o); });
         state->add(QStringLiteral("attendRank"), [&] { return attendRank.saveState(); },
                    [&](const QJsonObject &o) { attendRank.restoreState(o); });
         state->add(QStringLiteral("signIn"), [&] { return signIn.saveState(); },

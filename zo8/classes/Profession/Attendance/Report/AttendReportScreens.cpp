@@ -1,6 +1,7 @@
 #include "AttendReportScreens.h"
 
 #include "AttendRecordViewController.h"
+#include "AttendReportViewController.h"
 #include "AttendReportDetailsViewController.h"
 #include "EquipmentDetailsViewController.h"
 #include "IndividualAttendReportViewController.h"
@@ -16,6 +17,7 @@ void registerScreens()
     ControllerManager::registerScreen<AttendReportDetailsViewController>(AttendReportDetailsViewController::kIdentifier);
     ControllerManager::registerScreen<AttendRecordViewController>(AttendRecordViewController::kIdentifier);
     ControllerManager::registerScreen<EquipmentDetailsViewController>(EquipmentDetailsViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendReportViewController>(AttendReportViewController::kIdentifier);
 }
 
 }  // namespace AttendReportScreens
