@@ -163,6 +163,9 @@ void GatewayAttendanceCompanyReport::install()
         const QJsonObject generate = world.value("generate").toObject();
         if (const int count = generate.value("companyMembers").toInt(0); count > 0) {
             for (const GeneratedPerson &p : WorldGenerator(quint64(generate.value("seed").toInteger(28))).people(count)) {
+                // Members who left or are hidden are not reported.
+                if (p.status != 1)
+                    continue;
                 c.order << p.mid;
                 c.departmentOf.insert(p.mid, QString::number(p.departmentId));
             }

@@ -162,6 +162,11 @@ void AttendReportViewController::layoutViews()
     m_dayTool->raise();
 }
 
+AttendFilterTool *AttendReportViewController::filterTool() const
+{
+    return m_filterTool;
+}
+
 Button *AttendReportViewController::tabButton(qint64 type) const
 {
     return m_tabButtons.value(int(type) - 1);

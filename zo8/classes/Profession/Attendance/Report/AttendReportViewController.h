@@ -69,7 +69,7 @@ public:
     AttendDepartHeadCell *departCell() const { return m_departCell; }
     VNMonthSelectTool *monthTool() const { return m_monthTool; }
     VNCanlendarView *dayTool() const { return m_dayTool; }
-    AttendFilterTool *filterTool() const { return m_filterTool; }
+    AttendFilterTool *filterTool() const;
     Button *tabButton(qint64 type) const;
 
     void wholeAction();
