@@ -13,7 +13,11 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QSet>
+
+#include <algorithm>
+#include <cmath>
 
 #include <mutex>
 
@@ -23,6 +27,7 @@ struct GatewayAttendanceCompanyReport::Store {
     QStringList order;                    // company members as listed
     QHash<QString, QString> departmentOf; // mid -> did
     QHash<QString, QString> dNames;       // did -> name
+    QHash<QString, QMap<qint64, QJsonArray>> trails;  // mid -> midnight -> seeded stays
 };
 
 namespace {
@@ -115,6 +120,65 @@ bool coNumber(const QString &text, qint64 *out, bool optional = true)
     return ok && *out >= 0;
 }
 
+double coMetres(double lat1, double lon1, double lat2, double lon2)
+{
+    constexpr double kRad = 3.141592653589793 / 180;
+    const double dLat = (lat2 - lat1) * kRad;
+    const double dLon = (lon2 - lon1) * kRad;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2)
+                     + std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * 6371000.0 * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+// The stays of a member's day, oldest first: seeded ones and the uploaded
+// positions joined while they stay within 150 metres.
+QList<QJsonObject> coStays(const QJsonArray &seeded, const QJsonArray &positions)
+{
+    QList<QJsonObject> stays;
+    for (const QJsonValue &v : seeded)
+        stays << v.toObject();
+    QJsonObject current;
+    for (const QJsonValue &v : positions) {
+        const QJsonObject p = v.toObject();
+        const double lat = coText(p.value("pointx")).toDouble();
+        const double lon = coText(p.value("pointy")).toDouble();
+        const QString time = coText(p.value("time"));
+        // A position inside a seeded stay belongs to it.
+        const bool seededThen = std::any_of(seeded.begin(), seeded.end(), [&time](const QJsonValue &stay) {
+            const QJsonObject o = stay.toObject();
+            return time.toLongLong() >= o.value("sTime").toString().toLongLong()
+                   && time.toLongLong() <= o.value("eTime").toString().toLongLong();
+        });
+        if (seededThen)
+            continue;
+        if (!current.isEmpty()
+            && coMetres(current.value("pointx").toString().toDouble(), current.value("pointy").toString().toDouble(), lat, lon) < 150) {
+            current.insert("eTime", time);
+            continue;
+        }
+        if (!current.isEmpty())
+            stays << current;
+        const QString where = QStringLiteral("%1, %2").arg(lat, 0, 'f', 4).arg(lon, 0, 'f', 4);
+        current = QJsonObject{{"sTime", time}, {"eTime", time}, {"pointx", QString::number(lat, 'f', 6)},
+                              {"pointy", QString::number(lon, 'f', 6)}, {"info", where}, {"adName", where}, {"addr", ""}};
+    }
+    if (!current.isEmpty())
+        stays << current;
+    std::sort(stays.begin(), stays.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("sTime").toString().toLongLong() < b.value("sTime").toString().toLongLong();
+    });
+    return stays;
+}
+
+qint64 coDistance(const QList<QJsonObject> &stays)
+{
+    double metres = 0;
+    for (qsizetype i = 1; i < stays.size(); ++i)
+        metres += coMetres(stays.at(i - 1).value("pointx").toString().toDouble(), stays.at(i - 1).value("pointy").toString().toDouble(),
+                           stays.at(i).value("pointx").toString().toDouble(), stays.at(i).value("pointy").toString().toDouble());
+    return qint64(metres);
+}
+
 }  // namespace
 
 GatewayAttendanceCompanyReport::GatewayAttendanceCompanyReport(FakeGateway &gateway, GatewayAttendance &attendance,
@@ -175,6 +239,28 @@ void GatewayAttendanceCompanyReport::install()
         const QJsonObject follows = section.value("follows").toObject();
         for (auto it = follows.constBegin(); it != follows.constEnd(); ++it)
             c.follows.insert(it.key(), GatewayValues::members(it.value()));
+        const QDate today = QDate::currentDate();
+        for (const QJsonValue &v : section.value("trails").toArray()) {
+            const QJsonObject seed = v.toObject();
+            const QDate day = today.addDays(-seed.value("back").toInt());
+            const qint64 midnight = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+            QJsonArray stays;
+            for (const QJsonValue &s : seed.value("stays").toArray()) {
+                const QJsonObject stay = s.toObject();
+                const QTime from = QTime::fromString(stay.value("from").toString(), QStringLiteral("HH:mm"));
+                const QTime to = QTime::fromString(stay.value("to").toString(), QStringLiteral("HH:mm"));
+                if (!from.isValid() || !to.isValid())
+                    continue;
+                stays.append(QJsonObject{{"sTime", QString::number(QDateTime(day, from).toMSecsSinceEpoch())},
+                                         {"eTime", QString::number(QDateTime(day, to).toMSecsSinceEpoch())},
+                                         {"info", stay.value("adName").toString() + QLatin1Char(' ') + stay.value("addr").toString()},
+                                         {"pointx", coText(stay.value("pointx"))},
+                                         {"pointy", coText(stay.value("pointy"))},
+                                         {"adName", stay.value("adName").toString()},
+                                         {"addr", stay.value("addr").toString()}});
+            }
+            c.trails[coText(seed.value("mid"))].insert(midnight, stays);
+        }
     }
 
     const std::shared_ptr<Store> store = m_store;
@@ -376,6 +462,83 @@ void GatewayAttendanceCompanyReport::install()
         for (qsizetype i = (page - 1) * size; i < counts.size() && list.size() < size; ++i)
             list.append(QJsonObject{{"mid", counts.at(i).first}, {"count", counts.at(i).second}});
         return GatewayResponse::json(coOk({{"list", list}}));
+    });
+
+    // A member's stays of the day of "trDate", or a refusal.
+    const auto trailOf = [rangeFor, store, signIns](const GatewayRequest &r, const QString &member,
+                                                    QList<QJsonObject> *stays) -> QString {
+        qint64 day = 0;
+        if (!coNumber(r.value("trDate"), &day, false))
+            return QStringLiteral("参数有误");
+        CoRange range;
+        const QString caller = r.value("mid");
+        const QString refused = rangeFor(r, &range);
+        if (refused == QLatin1String("你不是该企业的成员"))
+            return refused;
+        QJsonArray seeded;
+        {
+            std::lock_guard lock(store->mutex);
+            if (member != caller && (!refused.isEmpty() || !range.holds(store->departmentOf.value(member))))
+                return QStringLiteral("无权查看");
+            if (!store->departmentOf.contains(member))
+                return QStringLiteral("无权查看");
+            seeded = store->trails.value(member).value(coMidnight(day));
+        }
+        QJsonArray positions;
+        if (signIns) {
+            std::lock_guard lock(signIns->mutex);
+            positions = signIns->positions.value(member).value(coMidnight(day));
+        }
+        *stays = coStays(seeded, positions);
+        return {};
+    };
+    const auto paged = [](const GatewayRequest &r, const QList<QJsonObject> &rows, QJsonArray *out) {
+        qint64 page = 1, size = 14;
+        if (!coNumber(r.value("page"), &page) || !coNumber(r.value("size"), &size))
+            return false;
+        page = std::max<qint64>(1, page);
+        if (size <= 0 || size > 40)
+            size = 14;
+        for (qsizetype i = (page - 1) * size; i < rows.size() && out->size() < size; ++i)
+            out->append(rows.at(i));
+        return true;
+    };
+    m_gateway.on(kStays, [trailOf, paged](const GatewayRequest &r) {
+        QList<QJsonObject> stays;
+        if (const QString refused = trailOf(r, r.value("trMid"), &stays); !refused.isEmpty())
+            return GatewayValues::failure(refused);
+        QJsonArray tracks;
+        if (!paged(r, stays, &tracks))
+            return GatewayValues::failure(QStringLiteral("参数有误"));
+        return coOk({{"object", QJsonObject{{"distance", coDistance(stays)}, {"tracks", tracks}}}});
+    });
+    m_gateway.on(kDayStays, [trailOf](const GatewayRequest &r) {
+        QList<QJsonObject> stays;
+        if (const QString refused = trailOf(r, r.value("trMid"), &stays); !refused.isEmpty())
+            return GatewayValues::failure(refused);
+        QJsonArray tracks;
+        for (const QJsonObject &stay : stays)
+            tracks.append(stay);
+        return coOk({{"object", QJsonObject{{"distance", coDistance(stays)}, {"tracks", tracks}}}});
+    });
+    m_gateway.on(kReports, [trailOf, paged](const GatewayRequest &r) {
+        QList<QJsonObject> stays;
+        if (const QString refused = trailOf(r, r.value("memberId"), &stays); !refused.isEmpty())
+            return GatewayValues::failure(refused);
+        // A report every 20 minutes of a stay, newest first.
+        QList<QJsonObject> reports;
+        for (const QJsonObject &stay : stays) {
+            const qint64 from = stay.value("sTime").toString().toLongLong();
+            const qint64 to = stay.value("eTime").toString().toLongLong();
+            const QString addr = stay.value("addr").toString().isEmpty() ? stay.value("info").toString()
+                                                                          : stay.value("addr").toString();
+            for (qint64 at = from; at <= to; at += 20 * 60000)
+                reports.prepend(QJsonObject{{"model", "iPhone 8"}, {"addr", addr}, {"gmt_create", QString::number(at)}});
+        }
+        QJsonArray tracks;
+        if (!paged(r, reports, &tracks))
+            return GatewayValues::failure(QStringLiteral("参数有误"));
+        return coOk({{"object", QJsonObject{{"distance", coDistance(stays)}, {"tracks", tracks}}}});
     });
 
     m_gateway.on(kSignCounts, [rangeFor, membersIn, signCounts, attend](const GatewayRequest &r) {

@@ -24,10 +24,21 @@
 //         the day's sign-in counts within the range; without "sType" the
 //         sign-in gateway answers as before
 //   1060  today's outings: "signin" members with a sign-in today, "all"
+//   2300  a page of "trMid"'s stays of the day of "trDate" (ms) ("page",
+//         "size"): object {"distance" metres, "tracks": [{"sTime", "eTime",
+//         "info", "pointx", "pointy", "adName", "addr"}]}
+//   2302  the same day's stays all at once
+//   1938  a page of "memberId"'s position reports of the day of "trDate":
+//         {"distance", "tracks": [{"model", "addr", "gmt_create"}]}
+// A trail is the member's own or one of a member in the caller's range;
+// others are refused with "无权查看". Stays are the seeded ones and the
+// positions the member uploaded (1937), joined while within 150 metres.
 // Numbers that are no numbers and months outside 1 to 12 are refused.
 //
 // World section "attendance", key "companyReport":
-//   {"follows": {"<mid>": ["<followed mid>", ...]}}
+//   {"follows": {"<mid>": ["<followed mid>", ...]},
+//    "trails": [{"mid", "back": days before today, "stays": [{"from": "HH:mm",
+//                "to": "HH:mm", "adName", "addr", "pointx", "pointy"}]}]}
 // Install after GatewayAttendanceReports and GatewaySignIn.
 
 #include <QJsonObject>
@@ -48,6 +59,9 @@ public:
     static constexpr int kFocus = 1911;
     static constexpr int kSignList = 1058;
     static constexpr int kSignCounts = 1060;
+    static constexpr int kStays = 2300;
+    static constexpr int kDayStays = 2302;
+    static constexpr int kReports = 1938;
 
     struct Store;
 

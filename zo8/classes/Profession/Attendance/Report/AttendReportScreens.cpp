@@ -6,6 +6,9 @@
 #include "EquipmentDetailsViewController.h"
 #include "IndividualAttendReportViewController.h"
 
+#include "Profession/SignIn/Trail/TrailDetailViewController.h"
+#include "Profession/SignIn/Trail/TrailMapViewController.h"
+
 #include "Core/Screens/ControllerManager.h"
 
 namespace AttendReportScreens {
@@ -18,6 +21,9 @@ void registerScreens()
     ControllerManager::registerScreen<AttendRecordViewController>(AttendRecordViewController::kIdentifier);
     ControllerManager::registerScreen<EquipmentDetailsViewController>(EquipmentDetailsViewController::kIdentifier);
     ControllerManager::registerScreen<AttendReportViewController>(AttendReportViewController::kIdentifier);
+    // The trail screens read the same viewing range as the report.
+    ControllerManager::registerScreen<TrailMapViewController>(TrailMapViewController::kIdentifier);
+    ControllerManager::registerScreen<TrailDetailViewController>(TrailDetailViewController::kIdentifier);
 }
 
 }  // namespace AttendReportScreens
