@@ -8,6 +8,7 @@
 #include "GatewayResponse.h"
 #include "GatewaySignIn.h"
 #include "GatewayValues.h"
+#include "GatewayWorld.h"
 #include "WorldGenerator.h"
 
 #include <QDateTime>
@@ -327,7 +328,8 @@ void GatewayAttendanceCompanyReport::install()
         return coOk({{"object", QJsonObject{{"x", QString::number(late)}, {"all", QString::number(members.size())}}}});
     });
 
-    m_gateway.on(kList, [rangeFor, membersIn, followsOf, attend, store](const GatewayRequest &r) {
+    const QHash<QString, QString> names = GatewayWorld::companyPeople(world);
+    m_gateway.on(kList, [rangeFor, membersIn, followsOf, attend, store, names](const GatewayRequest &r) {
         CoRange range;
         if (const QString refused = rangeFor(r, &range); !refused.isEmpty())
             return GatewayValues::failure(refused);
@@ -357,6 +359,13 @@ void GatewayAttendanceCompanyReport::install()
                     members << mid;
         } else {
             members = membersIn(range, r.value("departmentId"));
+        }
+        if (const QString name = r.value("mName").trimmed(); !name.isEmpty()) {
+            QStringList named;
+            for (const QString &mid : std::as_const(members))
+                if (names.value(mid).contains(name, Qt::CaseInsensitive))
+                    named << mid;
+            members = named;
         }
         QHash<QString, QString> departmentOf, dNames;
         {

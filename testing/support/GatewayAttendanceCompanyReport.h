@@ -18,7 +18,8 @@
 //         day); "sType" 1 everyone (or "departmentId"), 2 the caller's
 //         follows; search: "memberId", "fromDate"/"toDate" (ms), "sStatus"
 //         (1 late, 2 early, 3 out of range, 4 new device, 5 no clock-in,
-//         6 overtime, 7 no clock-out)
+//         6 overtime, 7 no clock-out); "mName" keeps members whose name
+//         holds it
 //   1911  "memberId" followed ("status" "1") or unfollowed ("2")
 //   1058  with "sType" ("1" everyone or "departmentId", "2" the follows):
 //         the day's sign-in counts within the range; without "sType" the

@@ -8,6 +8,7 @@
 
 #include "Profession/Attendance/Model/AttendRecordData.h"
 #include "Profession/Attendance/Report/AttendDepartHeadCell.h"
+#include "Profession/Attendance/Report/AttendReportSearchViewController.h"
 #include "Profession/Attendance/Report/AttendReportTableViewCell.h"
 #include "Profession/Attendance/Report/AttendReportViewController.h"
 #include "Profession/Attendance/Report/AttendanceData.h"
@@ -25,6 +26,7 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
 namespace {
@@ -32,11 +34,6 @@ namespace {
 QString reportDefaultKey()
 {
     return UserDefaultsKeyManager::getDefaultPage(QStringLiteral("10001"), QStringLiteral("20001"));
-}
-
-QJsonObject reportRow(const QString &mid, const QString &all)
-{
-    return {{"mid", mid}, {"all", all}, {"abnormal", "1"}};
 }
 
 }  // namespace
@@ -390,4 +387,30 @@ TEST_F(CompanyReportTest, AManagersReportListsOnlyHisDepartments)
     for (const auto &row : screen->datas())
         EXPECT_NE(row->mid, kMember);
     EXPECT_TRUE(mids(screen->datas()).contains(kAdmin));
+}
+
+// ---- member search
+
+TEST_F(CompanyReportTest, TheMemberSearchFindsRowsByNameAndOpensTheMonth)
+{
+    host(new ViewController());
+    auto *screen = static_cast<AttendReportSearchViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(AttendReportSearchViewController::kIdentifier));
+    screen->setProperty("year", QString::number(QDate::currentDate().year()));
+    screen->setProperty("month", QString::number(QDate::currentDate().month()));
+    navigation->pushViewController(screen, false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(sent(AttendReportSearchViewController::kList), 0);
+
+    screen->search();
+    ASSERT_TRUE(waitUntil([&] { return sent(AttendReportSearchViewController::kList) == 1; }));
+    EXPECT_FALSE(gateway.requests(AttendReportSearchViewController::kList).first().pairs.contains("mName"));
+
+    screen->searchBar()->setText(QStringLiteral("李娜"));
+    screen->search();
+    ASSERT_TRUE(waitUntil([&] { return mids(screen->searchDatas()) == QStringList{kMember}; }));
+    EXPECT_EQ(gateway.requests(AttendReportSearchViewController::kList).last().value("mName"), QStringLiteral("李娜"));
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath{0, 0}));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != screen; }));
+    EXPECT_EQ(topScreen()->objectName(), QStringLiteral("IndividualAttendReportViewController"));
 }

@@ -1,6 +1,7 @@
 #include "AttendReportScreens.h"
 
 #include "AttendRecordViewController.h"
+#include "AttendReportSearchViewController.h"
 #include "AttendReportViewController.h"
 #include "AttendReportDetailsViewController.h"
 #include "EquipmentDetailsViewController.h"
@@ -21,6 +22,7 @@ void registerScreens()
     ControllerManager::registerScreen<AttendRecordViewController>(AttendRecordViewController::kIdentifier);
     ControllerManager::registerScreen<EquipmentDetailsViewController>(EquipmentDetailsViewController::kIdentifier);
     ControllerManager::registerScreen<AttendReportViewController>(AttendReportViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendReportSearchViewController>(AttendReportSearchViewController::kIdentifier);
     // The trail screens read the same viewing range as the report.
     ControllerManager::registerScreen<TrailMapViewController>(TrailMapViewController::kIdentifier);
     ControllerManager::registerScreen<TrailDetailViewController>(TrailDetailViewController::kIdentifier);
