@@ -498,7 +498,18 @@ void GatewayAttendanceCompanyReport::install()
             std::lock_guard lock(signIns->mutex);
             positions = signIns->positions.value(member).value(coMidnight(day));
         }
-        *stays = coStays(seeded, positions);
+        // Nothing of the trail lies ahead of the gateway's clock.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QJsonArray past;
+        for (const QJsonValue &v : seeded) {
+            QJsonObject stay = v.toObject();
+            if (stay.value("sTime").toString().toLongLong() > now)
+                continue;
+            if (stay.value("eTime").toString().toLongLong() > now)
+                stay.insert("eTime", QString::number(now));
+            past.append(stay);
+        }
+        *stays = coStays(past, positions);
         return {};
     };
     const auto paged = [](const GatewayRequest &r, const QList<QJsonObject> &rows, QJsonArray *out) {

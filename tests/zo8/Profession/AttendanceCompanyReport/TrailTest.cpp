@@ -142,21 +142,25 @@ protected:
 TEST_F(TrailScreenTest, ShowsTheOwnDayAsStaysAndDrawsItOnTheMap)
 {
     auto *screen = open();
-    ASSERT_TRUE(waitUntil([&] { return !screen->trailList().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return sent(TrailMapViewController::kStays) == 1; }));
     EXPECT_EQ(screen->mid(), kAdmin);
     const GatewayRequest ask = gateway.requests(TrailMapViewController::kStays).first();
     EXPECT_EQ(ask.value("trMid"), kAdmin);
     EXPECT_EQ(ask.value("page"), "1");
-    EXPECT_EQ(screen->trailList().size(), 4);
-    EXPECT_TRUE(screen->trailTimeAndDistance()->currentTitle().contains(QStringLiteral("轨迹总长")));
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 4);
+    // Yesterday's seeded day is whole: two stays.
+    screen->btnAction(103);
+    ASSERT_TRUE(waitUntil([&] { return screen->trailList().size() == 2; }));
+    EXPECT_EQ(gateway.requests(TrailMapViewController::kStays).last().value("trDate"),
+              QString::number(screen->localeDate().toSecsSinceEpoch() * 1000));
+    EXPECT_TRUE(screen->trailTimeAndDistance()->currentTitle().contains(QStringLiteral("轨迹总长1公里")));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
 
     screen->btnAction(102);
-    ASSERT_TRUE(waitUntil([&] { return screen->polylineMap().size() == 4; }));
-    EXPECT_EQ(screen->drawn().segments.size(), 3);
-    EXPECT_EQ(screen->drawn().markers.size(), 5);
-    EXPECT_EQ(screen->mapView()->polylines().size(), 3);
-    EXPECT_EQ(screen->mapView()->pinIds().size(), 5);
+    ASSERT_TRUE(waitUntil([&] { return screen->polylineMap().size() == 2; }));
+    EXPECT_EQ(screen->drawn().segments.size(), 1);
+    EXPECT_EQ(screen->drawn().markers.size(), 3);
+    EXPECT_EQ(screen->mapView()->polylines().size(), 1);
+    EXPECT_EQ(screen->mapView()->pinIds().size(), 3);
     EXPECT_EQ(screen->mapView()->zoomLevel(), 14);
     // Back to the list: nothing is asked again.
     const int asked = sent(TrailMapViewController::kStays);
@@ -168,12 +172,6 @@ TEST_F(TrailScreenTest, ShowsTheOwnDayAsStaysAndDrawsItOnTheMap)
     EXPECT_EQ(screen->mapView()->geometry(), screen->rect());
     screen->shrinkAction();
     EXPECT_EQ(screen->mapView()->geometry().left(), TrailMapViewController::kLeft);
-
-    // The next day asks for that day; yesterday has two stays.
-    screen->btnAction(103);
-    ASSERT_TRUE(waitUntil([&] { return screen->trailList().size() == 2; }));
-    EXPECT_EQ(gateway.requests(TrailMapViewController::kStays).last().value("trDate"),
-              QString::number(screen->localeDate().toSecsSinceEpoch() * 1000));
 }
 
 TEST_F(TrailScreenTest, AnAnswerForAnotherMemberOrDayIsDropped)
@@ -224,7 +222,7 @@ TEST_F(TrailScreenTest, TheDetailListsTheDaysReportsWithTheDistance)
     auto *screen = static_cast<TrailDetailViewController *>(
         ControllerManager::instantiateViewControllerWithIdentifier(TrailDetailViewController::kIdentifier));
     screen->setProperty("mid", kAdmin);
-    screen->setProperty("localeDate", QDateTime::currentDateTime());
+    screen->setProperty("localeDate", QDateTime::currentDateTime().addDays(-1));
     navigation->pushViewController(screen, false);
     ASSERT_TRUE(waitUntil([&] { return !screen->detailData().isEmpty(); }));
     EXPECT_EQ(screen->detailData().size(), AttendAdminRequests::pageSize());
