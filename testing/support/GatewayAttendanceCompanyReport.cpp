@@ -482,7 +482,7 @@ void GatewayAttendanceCompanyReport::install()
         CoRange range;
         const QString caller = r.value("mid");
         const QString refused = rangeFor(r, &range);
-        if (refused == QLatin1String("你不是该企业的成员"))
+        if (refused == QStringLiteral("你不是该企业的成员"))
             return refused;
         QJsonArray seeded;
         {

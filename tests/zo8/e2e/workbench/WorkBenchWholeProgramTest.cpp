@@ -76,8 +76,8 @@ TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication
             work->update();
         return work && indexOf(work, QStringLiteral("报销")) >= 0;
     }, 20000));
-    // Twelve seeded entries less the statistics entry: a grid of twelve.
-    EXPECT_EQ(work->plugs().size(), 11);
+    // Thirteen seeded entries less the statistics entry: a full grid of twelve.
+    EXPECT_EQ(work->plugs().size(), 12);
     EXPECT_EQ(work->collectionView()->numberOfSections(), 2);
     EXPECT_EQ(work->collectionView()->numberOfItemsInSection(0), 12);
     // An entry's logo names the gateway's own address.
@@ -113,7 +113,7 @@ TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication
     EXPECT_EQ(manage->hiddenPlugs().size(), 1);
     manage->navigationController()->popToRootViewController(false);
     ScreenTestHelpers::settle();
-    EXPECT_EQ(work->plugs().size(), 10);
+    EXPECT_EQ(work->plugs().size(), 11);
     EXPECT_EQ(indexOf(work, QStringLiteral("任务")), -1);
     save(window, QStringLiteral("workbench-after"));
 }

@@ -76,6 +76,8 @@ TrailDetailViewController::~TrailDetailViewController() = default;
 void TrailDetailViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();
+    // Opened without a company, the screen reads the current one.
+    AttendAdminRequests::adoptCompany(this);
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("轨迹明细"));
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
