@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -130,6 +131,18 @@ void MapView::removePin(int id)
     }
 }
 
+void MapView::addPolyline(const Polyline &polyline)
+{
+    m_polylines.append(polyline);
+    update();
+}
+
+void MapView::removeAllPolylines()
+{
+    m_polylines.clear();
+    update();
+}
+
 void MapView::removeAllPins()
 {
     for (const Entry &e : std::as_const(m_pins))
@@ -246,6 +259,15 @@ void MapView::paintEvent(QPaintEvent *)
     for (double y = std::floor(visible.top() / step) * step; y <= visible.bottom(); y += step) {
         const double wy = (y - visible.top()) * s;
         painter.drawLine(QPointF(0, wy), QPointF(width(), wy));
+    }
+
+    for (const Polyline &line : std::as_const(m_polylines)) {
+        QPolygonF points;
+        for (const QGeoCoordinate &c : line.coordinates)
+            points << convertCoordinateToPoint(c);
+        painter.setPen(QPen(line.strokeColor, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(points);
     }
 
     if (m_showsUser && m_user.isValid()) {

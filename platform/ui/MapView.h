@@ -9,7 +9,9 @@
 // Map points are world pixels at zoom level 20 (the world is 256 * 2^20
 // points wide), so map rectangles do not depend on the zoom shown.
 
+#include <QColor>
 #include <QGeoCoordinate>
+#include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QRectF>
@@ -30,6 +32,13 @@ public:
         QPointF centerOffset;   // of the image's centre from the point
         QPointer<QWidget> calloutView;  // owned by the map once added
         bool canShowCallout = true;
+    };
+
+    // A line through the coordinates, drawn under the pins.
+    struct Polyline {
+        QList<QGeoCoordinate> coordinates;
+        QColor strokeColor = QColor(0x54, 0x95, 0xF3);
+        qreal lineWidth = 3;
     };
 
     explicit MapView(QWidget *parent = nullptr);
@@ -62,6 +71,10 @@ public:
     // Opens the pin's callout (closing another); -1 closes.
     void selectPin(int id);
     int selectedPin() const { return m_selected; }
+
+    void addPolyline(const Polyline &polyline);
+    void removeAllPolylines();
+    QList<Polyline> polylines() const { return m_polylines; }
 
     // The user's position, drawn while shown.
     void setShowsUserLocation(bool shows);
@@ -98,6 +111,7 @@ private:
         Pin pin;
     };
     QList<Entry> m_pins;
+    QList<Polyline> m_polylines;
     int m_nextId = 1;
     int m_selected = -1;
     bool m_showsUser = false;

@@ -12,6 +12,7 @@
 #include "GatewayAttendanceAdmin.h"
 #include "GatewayAttendRules.h"
 #include "GatewayValues.h"
+#include "GatewayAttendanceCompanyReport.h"
 #include "GatewayAttendanceReports.h"
 #include "GatewayAttendRank.h"
 #include "GatewaySignIn.h"
@@ -221,6 +222,8 @@ int main(int argc, char **argv)
     signIn.use(contacts, attendanceAdmin);
     GatewayAttendanceReports attendanceReports(gateway, attendance, attendanceAdmin);
     attendanceReports.install();
+    GatewayAttendanceCompanyReport companyReport(gateway, attendance, attendanceAdmin, &signIn);
+    companyReport.install();
     GatewayAttendRank attendRank(gateway, attendance, messages);
     attendRank.install();
     GatewayLabels labels(gateway, contacts);
@@ -263,6 +266,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { attendanceAdmin.restoreState(o); });
         state->add(QStringLiteral("attendRules"), [&] { return attendRules.saveState(); },
                    [&](const QJsonObject &o) { attendRules.restoreState(o); });
+        state->add(QStringLiteral("attendanceCompanyReport"), [&] { return companyReport.saveState(); },
+                   [&](const QJsonObject &o) { companyReport.restoreState(o); });
         state->add(QStringLiteral("attendRank"), [&] { return attendRank.saveState(); },
                    [&](const QJsonObject &o) { attendRank.restoreState(o); });
         state->add(QStringLiteral("signIn"), [&] { return signIn.saveState(); },

@@ -226,6 +226,17 @@ GatewayAttendanceReports::GatewayAttendanceReports(FakeGateway &gateway, Gateway
 
 GatewayAttendanceReports::~GatewayAttendanceReports() = default;
 
+QList<QJsonObject> GatewayAttendanceReports::monthDays(const GatewayAttendance::Store &s, const QString &mid, int year,
+                                                       int month, qint64 from, qint64 to)
+{
+    return reportDays(s, mid, year, month, from, to);
+}
+
+QJsonObject GatewayAttendanceReports::monthTotals(const QList<QJsonObject> &days, qint64 todayMidnight)
+{
+    return reportTotals(days, todayMidnight);
+}
+
 void GatewayAttendanceReports::install()
 {
     const QJsonObject world = m_gateway.world();

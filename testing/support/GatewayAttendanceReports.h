@@ -32,6 +32,8 @@
 // was in time, files the approval id on it and lists it in "appList".
 // Install after GatewayAttendance::install() and GatewayAttendanceAdmin::install().
 
+#include "GatewayAttendance.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -54,6 +56,13 @@ public:
     ~GatewayAttendanceReports();
 
     void install();
+
+    // A member's days of a month up to today, newest first, limited to
+    // from/to (ms; 0 for none), and the totals a month answer carries. The
+    // caller holds the store's lock.
+    static QList<QJsonObject> monthDays(const GatewayAttendance::Store &s, const QString &mid, int year, int month,
+                                        qint64 from, qint64 to);
+    static QJsonObject monthTotals(const QList<QJsonObject> &days, qint64 todayMidnight);
 
 private:
     FakeGateway &m_gateway;
