@@ -351,3 +351,19 @@ TEST_F(AttendCustomWorkdayTest, CustomDaysFromTheWorkdayScreenAndTheHolidayListR
     // The table outlives the test: later ones start from an empty year.
     EXPECT_TRUE(AttendHolidayData::replaceYear(QDate::currentDate().year(), {}));
 }
+
+TEST_F(AttendCustomWorkdayTest, WeekdayTimesShowEveryRowFromTheStart)
+{
+    host(new ViewController());
+    auto *workdays = new AttendanceWorkdayViewController();
+    workdays->dateList = mondayToFriday();
+    navigation->pushViewController(workdays, false);
+    ScreenTestHelpers::settle();
+    workdays->clickTimeBtnWithIndex(1);
+    ScreenTestHelpers::settle();
+    auto *chooser = qobject_cast<AttendWorkdayChooseTimeViewController *>(navigation->topViewController());
+    ASSERT_NE(chooser, nullptr);
+    // The drawn rows, not only the model: the first row once came up blank.
+    EXPECT_TRUE(ScreenTestHelpers::cellText(chooser->tableView()->cellForRow(IndexPath{0, 0})).contains(QStringLiteral("09:00")));
+    EXPECT_TRUE(ScreenTestHelpers::cellText(chooser->tableView()->cellForRow(IndexPath{0, 1})).contains(QStringLiteral("18:00")));
+}
