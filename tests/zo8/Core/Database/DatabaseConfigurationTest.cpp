@@ -135,7 +135,11 @@ TEST_F(DatabaseConfigurationTest, FreshInstallCreatesEveryKnownTable)
                              "PelmoMsgReceivedModel", "CRMVisitData", "TalkData"})
         EXPECT_TRUE(tableExists(QString::fromLatin1(name))) << name;
     // Tables of classes this build does not have are not made up.
-    EXPECT_FALSE(tableExists(QStringLiteral("AttendHolidayData")));
+    // Which classes a test program links varies with the build, so the
+    // listed tables without a class are read from the registry.
+    for (const auto &table : DatabaseConfiguration::tableList())
+        if (!DatabaseConfiguration::recordClass(table.className))
+            EXPECT_FALSE(tableExists(table.className)) << table.className.toStdString();
 }
 
 TEST_F(DatabaseConfigurationTest, OldThreeInstallationIsResetButKeepsKeptTables)

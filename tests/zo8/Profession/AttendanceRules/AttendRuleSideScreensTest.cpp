@@ -196,6 +196,8 @@ TEST_F(AttendRuleSideScreensTest, HolidaysByYearAndRefreshReplacesTheYear)
     ASSERT_TRUE(waitUntil([&] { return screen->holidayDetialArr().size() == 1; }));
     EXPECT_EQ(AttendHolidayData::storedOfYear(year).size(), 1);
 
+    // A row opens the custom-day calendar.
     screen->didSelectRow(screen->tableView(), IndexPath{0, 0});
-    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("自定义工作日暂不可用"); }));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(navigation->topViewController()->objectName(), QStringLiteral("AttendCustomWorkdayViewController"));
 }

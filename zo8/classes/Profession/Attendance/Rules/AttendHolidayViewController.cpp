@@ -1,17 +1,20 @@
 #include "AttendHolidayViewController.h"
 
+#include "AttendCustomWorkdayViewController.h"
 #include "AttendHolidayData.h"
 
 #include "Profession/Attendance/Admin/AttendAdminRequests.h"
 
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "foundation/Log.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
@@ -185,7 +188,23 @@ int AttendHolidayViewController::heightForRow(TableView *, const IndexPath &)
 void AttendHolidayViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
-    // The custom work-day calendar is not in this build.
-    Log::info(QStringLiteral("attendance holidays: the custom work-day calendar is not available"));
-    AttendAdminRequests::toast(this, QStringLiteral("自定义工作日暂不可用"));
+    const AttendHolidayDataPtr holiday = m_holidays.value(indexPath.row);
+    auto *custom = qobject_cast<AttendCustomWorkdayViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(AttendCustomWorkdayViewController::kIdentifier));
+    if (!holiday || !custom || !navigationController()) {
+        delete custom;
+        return;
+    }
+    custom->workdayList = workdayList;
+    custom->dateList = dateList;
+    custom->data = holiday;
+    QPointer<AttendHolidayViewController> self(this);
+    custom->workdayListChanged = [self](const QVariantList &list) {
+        if (!self)
+            return;
+        self->workdayList = list;
+        if (self->workdayListChanged)
+            self->workdayListChanged(list);
+    };
+    navigationController()->pushViewController(custom, true);
 }

@@ -2,14 +2,15 @@
 
 // "国家法定节假日": the statutory holidays of a year, with a year bar to step
 // through the years. A year is shown from the table, asked for with 1920
-// when the table has none of it, and again with "刷新". The custom work-day
-// calendar the rows lead to is not part of this build: a tap says so.
+// when the table has none of it, and again with "刷新". A row opens the
+// custom work-day calendar on the holiday's first day.
 
 #include "Core/Screens/BaseViewController.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class AttendHolidayData;
@@ -29,6 +30,8 @@ public:
 
     QVariantList workdayList;
     QVariantList dateList;
+    // Custom days set from here reach the opener through this.
+    std::function<void(const QVariantList &)> workdayListChanged;
 
     qint64 yearSelected() const { return m_year; }
     QList<std::shared_ptr<AttendHolidayData>> holidayDetialArr() const { return m_holidays; }

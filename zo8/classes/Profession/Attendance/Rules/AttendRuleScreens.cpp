@@ -1,5 +1,6 @@
 #include "AttendRuleScreens.h"
 
+#include "AttendCustomWorkdayViewController.h"
 #include "AttendHolidayViewController.h"
 #include "AttendRuleSideScreens.h"
 #include "AttendanceEditRuleViewController.h"
@@ -17,6 +18,7 @@ void registerScreens()
     ControllerManager::registerScreen<AttendRuleLocusListViewController>(AttendRuleLocusListViewController::kIdentifier);
     ControllerManager::registerScreen<AttendMemberListViewController>(AttendMemberListViewController::kIdentifier);
     ControllerManager::registerScreen<AttendHolidayViewController>(AttendHolidayViewController::kIdentifier);
+    ControllerManager::registerScreen<AttendCustomWorkdayViewController>(AttendCustomWorkdayViewController::kIdentifier);
 }
 
 }  // namespace AttendRuleScreens

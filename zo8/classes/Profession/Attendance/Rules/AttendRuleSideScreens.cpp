@@ -1,5 +1,7 @@
 #include "AttendRuleSideScreens.h"
 
+#include "AttendCustomWorkdayViewController.h"
+#include "AttendHolidayViewController.h"
 #include "AttendRuleEditing.h"
 
 #include "Profession/Attendance/Admin/AttendAdminRequests.h"
@@ -212,8 +214,7 @@ void AttendanceWorkdayViewController::backAction()
     BaseTableViewController::backAction();
 }
 
-// The custom days are not offered here (yet): the weekdays, the holiday
-// switch and the holiday list.
+// The weekdays; the custom days and the holiday switch; the holiday list.
 int AttendanceWorkdayViewController::numberOfSections(TableView *)
 {
     return 3;
@@ -221,7 +222,7 @@ int AttendanceWorkdayViewController::numberOfSections(TableView *)
 
 int AttendanceWorkdayViewController::numberOfRowsInSection(TableView *, int section)
 {
-    return section == 0 ? 7 : 1;
+    return section == 0 ? 7 : section == 1 ? 2 : 1;
 }
 
 TableViewCell *AttendanceWorkdayViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
@@ -231,6 +232,14 @@ TableViewCell *AttendanceWorkdayViewController::cellForRow(TableView *tableView,
         if (!cell)
             cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("detialCell"));
         cell->textLabel()->setText(QStringLiteral("国家法定节假日"));
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return cell;
+    }
+    if (indexPath.section == 1 && indexPath.row == 0) {
+        TableViewCell *cell = tableView->dequeueReusableCell(QStringLiteral("customDayCell"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("customDayCell"));
+        cell->textLabel()->setText(QStringLiteral("自定义工作日"));
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
         return cell;
     }
@@ -295,16 +304,41 @@ void AttendanceWorkdayViewController::didSelectRow(TableView *tableView, const I
         toggleWeekday(indexPath.row + 1);
         return;
     }
-    if (indexPath.section != 2 || !navigationController())
+    if (indexPath.section == 1 && indexPath.row == 0)
+        openCustomDays(nullptr);
+    else if (indexPath.section == 2)
+        openCustomDays(qobject_cast<AttendHolidayViewController *>(ControllerManager::instantiateViewControllerWithIdentifier(
+            AttendHolidayViewController::kIdentifier)));
+}
+
+void AttendanceWorkdayViewController::openCustomDays(AttendHolidayViewController *holidays)
+{
+    QPointer<AttendanceWorkdayViewController> self(this);
+    const auto changed = [self](const QVariantList &list) {
+        if (self)
+            self->workdayList = list;
+    };
+    ViewController *screen = holidays;
+    if (holidays) {
+        holidays->workdayList = workdayList;
+        holidays->dateList = dateList;
+        holidays->workdayListChanged = changed;
+    } else {
+        auto *custom = qobject_cast<AttendCustomWorkdayViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(AttendCustomWorkdayViewController::kIdentifier));
+        if (custom) {
+            custom->workdayList = workdayList;
+            custom->dateList = dateList;
+            custom->workdayListChanged = changed;
+        }
+        screen = custom;
+    }
+    if (!screen || !navigationController()) {
+        delete screen;
         return;
-    ViewController *holidays =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("AttendHolidayViewController"));
-    if (!holidays)
-        return;
-    holidays->setProperty("workdayList", workdayList);
-    holidays->setProperty("dateList", dateList);
-    UIViewControllerPelmo::setCoId(holidays, UIViewControllerPelmo::coId(this));
-    navigationController()->pushViewController(holidays, true);
+    }
+    UIViewControllerPelmo::setCoId(screen, UIViewControllerPelmo::coId(this));
+    navigationController()->pushViewController(screen, true);
 }
 
 // --- allowed distance

@@ -4,7 +4,8 @@
 // and reports on leaving through its callbacks:
 // - "规则名称": the name, at most 15 characters while typed; "完成" hands it back.
 // - "工作日": the weekly work days (a tap toggles a weekday, its time button
-//   opens that weekday's own times) and the statutory-holiday switch; the
+//   opens that weekday's own times), the custom days, the statutory-holiday
+//   switch and the holiday list leading to the custom days as well; the
 //   back action hands back "dateList", "desc", "holidays", "workdayList".
 // - "允许偏差": one of 150, 300, 500, 800 and 1000 metres ("desc", "wucha").
 // - "考勤地点": up to five places picked on the map; "1" when changed.
@@ -16,6 +17,7 @@
 #include <QVariantList>
 #include <memory>
 
+class AttendHolidayViewController;
 class AttendanceRuleData;
 class TextField;
 
@@ -56,6 +58,8 @@ public:
     void setHolidays(bool on);
     // The time screen of a chosen weekday (1-7).
     void clickTimeBtnWithIndex(int index);
+    // The custom-day calendar, or the holiday list leading to it when given.
+    void openCustomDays(AttendHolidayViewController *holidays);
     void backAction() override;
 
     int numberOfSections(TableView *tableView) override;

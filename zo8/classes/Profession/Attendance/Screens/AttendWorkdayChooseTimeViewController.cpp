@@ -74,6 +74,8 @@ void AttendWorkdayChooseTimeViewController::viewDidLoad()
         }
     }
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("完成"), [this] { finishSet(); });
+    // The base set-up may already have drawn rows before the default times were in.
+    tableView()->reloadData();
 }
 
 void AttendWorkdayChooseTimeViewController::setNaviTitle()
