@@ -79,7 +79,8 @@ public:
     // JSON array text of a set's records (lowest 100 transport ids); null
     // for an id below 1.
     static QString files(qint64 relateTransportId);
-    // The same for many sets in a few reads: "[]" for a set without records.
+    // The same for many sets in a few reads: "[]" for a set without records;
+    // empty without a store.
     static QHash<qint64, QString> files(const QList<qint64> &relateTransportIds);
 
     void correctionLaunching() override;

@@ -173,16 +173,7 @@ QList<PelmoUploadFileModelPtr> PelmoFileUploadModule::uploadFilesRetryWithFileId
 
 QString PelmoFileUploadModule::files(qint64 relateTransportId)
 {
-    QVRDBMapper *helper = TransferStorage::db();
-    if (relateTransportId < 1 || !helper)
-        return QString();
-    const auto records = helper->search<PelmoUploadFileModel>(
-        QVRDBWhere(QStringLiteral("relateTransportId=?"), {QString::number(relateTransportId)}),
-        QStringLiteral("transportId+0 asc"), 0, 100);
-    QJsonArray array;
-    for (const auto &record : records)
-        array.append(QJsonObject::fromVariantMap(record->toDictionary()));
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return files(QList<qint64>{relateTransportId}).value(relateTransportId);
 }
 
 QHash<qint64, QString> PelmoFileUploadModule::files(const QList<qint64> &relateTransportIds)

@@ -906,14 +906,13 @@ void FileSystemViewController::forwardHere()
     list.type = kUploadListType;
     list.setDelegate(this);
     list.uploadFiles(items);
-    QSet<qint64> pending;
+    auto left = std::make_shared<QSet<qint64>>();
     for (const auto &record : list.uploadFiles())
         if (record)
-            pending.insert(record->transportId());
-    if (pending.isEmpty())
+            left->insert(record->transportId());
+    if (left->isEmpty())
         return;
     auto token = std::make_shared<NotificationCenter::Token>(0);
-    auto left = std::make_shared<QSet<qint64>>(pending);
     *token = NotificationCenter::defaultCenter().addObserver(
         PelmoViewControllerUpdate::transportStatusNotificationName(), [token, left](const Notification &note) {
             const auto record =

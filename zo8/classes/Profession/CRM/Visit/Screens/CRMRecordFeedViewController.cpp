@@ -6,7 +6,6 @@
 #include "../Model/CRMVisitData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
@@ -19,7 +18,6 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Network/QVRHttpRequest.h"
-#include "Core/Model/File/TransferStorage.h"
 #include "Profession/WorkCycle/Screens/WorkCycleReplyToolBar.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
@@ -30,9 +28,6 @@
 
 #include <QEvent>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -188,10 +183,9 @@ QList<CRMRecordFeedViewController::Record> CRMRecordFeedViewController::pendingR
     ids.reserve(entries.size());
     for (const auto &entry : entries)
         ids.append(entry->transportId());
-    const bool stored = TransferStorage::db() != nullptr;
     const QHash<qint64, QString> attached = PelmoFileUploadModule::files(ids);
     for (const auto &entry : entries) {
-        const QString files = stored ? attached.value(entry->transportId(), QStringLiteral("[]")) : QString();
+        const QString files = attached.value(entry->transportId());
         auto record = CRMVisitData::localDataForSenderModel(*entry, files);
         if (!record)
             continue;
