@@ -133,6 +133,21 @@ inline void waitForQuiet(const FakeGateway &gateway)
     ScreenTestHelpers::settle();
 }
 
+// The screen of that class once it is on top of the window; null when it is
+// not there within `ms`.
+template <class T>
+T *waitForTop(QWidget *window, int ms = 10000)
+{
+    T *screen = nullptr;
+    waitUntil(
+        [&] {
+            screen = qobject_cast<T *>(ScreenTestHelpers::topScreen(static_cast<Window *>(window)));
+            return screen != nullptr;
+        },
+        ms);
+    return screen;
+}
+
 // Saves the window into ZO_E2E_SCREENSHOT_DIR when that is set.
 inline void saveScreenshot(QWidget *window, const QString &name)
 {

@@ -63,17 +63,11 @@ void save(QWidget *window, const QString &name)
     E2eLaunch::saveScreenshot(window, name);
 }
 
+// Screens come within 20 s even on a loaded machine.
 template <class T>
-T *waitForTop(PelmoWindow *window, int ms = 20000)
+T *waitForTop(PelmoWindow *window)
 {
-    T *screen = nullptr;
-    waitUntil(
-        [&] {
-            screen = qobject_cast<T *>(ScreenTestHelpers::topScreen(window));
-            return screen != nullptr;
-        },
-        ms);
-    return screen;
+    return E2eLaunch::waitForTop<T>(window, 20000);
 }
 
 // Opens the work bench entry of that name.

@@ -47,6 +47,8 @@
 
 namespace {
 
+using E2eLaunch::waitForTop;
+
 void save(QWidget *window, const QString &name)
 {
     QTest::qWait(400);
@@ -60,19 +62,6 @@ QStringList titlesOf(const QList<ProjectDataPtr> &projects)
     for (const ProjectDataPtr &p : projects)
         out << p->title;
     return out;
-}
-
-template <class T>
-T *waitForTop(QWidget *window, int ms = 10000)
-{
-    T *screen = nullptr;
-    waitUntil(
-        [&] {
-            screen = qobject_cast<T *>(ScreenTestHelpers::topScreen(static_cast<Window *>(window)));
-            return screen != nullptr;
-        },
-        ms);
-    return screen;
 }
 
 }  // namespace

@@ -37,24 +37,13 @@
 
 namespace {
 
+using E2eLaunch::waitForTop;
+
 void save(QWidget *window, const QString &name)
 {
     QTest::qWait(400);
     ScreenTestHelpers::settle();
     E2eLaunch::saveScreenshot(window, name);
-}
-
-template <class T>
-T *waitForTop(QWidget *window, int ms = 10000)
-{
-    T *screen = nullptr;
-    waitUntil(
-        [&] {
-            screen = qobject_cast<T *>(ScreenTestHelpers::topScreen(static_cast<Window *>(window)));
-            return screen != nullptr;
-        },
-        ms);
-    return screen;
 }
 
 QStringList taskTitles(ProjectTaskListViewController *tab)
