@@ -280,6 +280,8 @@ TEST_F(PickerTest, DiscussionRowCancelledThenConfirmed)
     }, 3000));
     second->clickButton(1);
     ASSERT_TRUE(waitUntil([&] { return discussGateway->messages(kWeekly).size() == before + 1; }, 10000));
+    // The request is recorded once its answer is made, just after the message is stored.
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(906).has_value(); }, 10000));
     const auto sent = *gateway.lastRequest(906);
     const QVariantMap locus = QJsonDocument::fromJson(sent.value("locusContent").toUtf8()).object().toVariantMap();
     EXPECT_EQ(locus.value(QStringLiteral("adName")).toString(), QStringLiteral("西湖"));
