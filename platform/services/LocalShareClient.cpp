@@ -46,7 +46,8 @@ private:
 
 QString LocalShareClient::notInstalledText()
 {
-    return QStringLiteral("not installed");
+    // Shown to the user as the share's failure toast.
+    return QStringLiteral("未安装分享所需的应用");
 }
 
 void LocalShareClient::setLogEnabled(bool) {}
