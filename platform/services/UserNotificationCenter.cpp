@@ -188,7 +188,7 @@ int UserNotificationCenter::cancelMatching(const QVariantMap &values)
             ++it;
             continue;
         }
-        m_order.erase(Key(it->nextMs, it.key()));
+        m_order.erase(it->order);
         it = m_pending.erase(it);
         ++matched;
     }
@@ -238,8 +238,8 @@ void UserNotificationCenter::insert(const LocalNotification &notification, const
     // Working out an instant of a local date costs a time-zone look-up.
     const qint64 nextMs = next.toMSecsSinceEpoch();
     const qint64 fireMs = next == notification.fireDate ? nextMs : notification.fireDate.toMSecsSinceEpoch();
-    m_pending.insert(notification.identifier, Pending{notification, next, fireMs, nextMs});
-    m_order.emplace(nextMs, notification.identifier);
+    const auto order = m_order.emplace(nextMs, notification.identifier).first;
+    m_pending.insert(notification.identifier, Pending{notification, next, fireMs, nextMs, order});
 }
 
 void UserNotificationCenter::remove(const QString &identifier)
@@ -247,7 +247,7 @@ void UserNotificationCenter::remove(const QString &identifier)
     const auto it = m_pending.find(identifier);
     if (it == m_pending.end())
         return;
-    m_order.erase(Key(it->nextMs, identifier));
+    m_order.erase(it->order);
     m_pending.erase(it);
 }
 
