@@ -12,6 +12,9 @@
 #include "foundation/LocalTimeZone.h"
 #include "services/UserNotificationCenter.h"
 
+#include "Core/Network/PelmoResponseModel.h"
+#include "Foundation/QVRJSONDeserializingString.h"
+
 #include "BenchOfflineHub.h"
 #include "BenchRatio.h"
 #include "BenchRawInsert.h"
@@ -55,6 +58,8 @@ struct Fixture {
     PelmoMainModule &hub = *PelmoMainModule::mainModule();
     UserNotificationCenter center;
     QByteArray list = answerList();
+    // The whole answer as the gateway sends it.
+    QByteArray answer = "{\"ret\":0,\"list\":" + list + '}';
     QString rawPath;
     QStringList columns;
 
@@ -84,8 +89,12 @@ void BM_ReminderFullLoad2000(benchmark::State &state)
     Fixture &f = fixture();
     TaskLocalAlertHandle *handle = TaskLocalAlertHandle::shareIntances();
     for (auto _ : state) {
-        // The answer as the request road hands it over: the list parsed.
-        const QVariant list = QJsonDocument::fromJson(f.list).array().toVariantList();
+        // The answer as the request road hands it over: its text read by the
+        // road's parser into the response model, whose list is taken.
+        const QVariant json = QVRJSONDeserializingString::objectFromJSONString(QString::fromUtf8(f.answer));
+        const auto response = std::dynamic_pointer_cast<PelmoResponseModel>(
+            QVRJsonModel::objectFromDictionary(&PelmoResponseModel::staticMetaObject, json.toMap()));
+        const QVariant list = response ? response->list : QVariant();
         const auto loaded = TaskLocalAlertHandle::storeAll(kMe, list);
         handle->applyLoad(kMe, loaded);
         f.center.flush();

@@ -20,6 +20,7 @@
 #include <QUuid>
 
 #include <charconv>
+#include <cstring>
 
 namespace {
 const char kService[] = "org.freedesktop.Notifications";
@@ -93,11 +94,6 @@ QDateTime nextAfter(const QDateTime &anchor, Repeat repeat, const QDateTime &aft
 }
 
 const char *const kRepeatNames[] = {"", "day", "week", "month", "year"};
-
-QString repeatName(Repeat repeat)
-{
-    return QString::fromLatin1(kRepeatNames[int(repeat)]);
-}
 
 Repeat repeatFromName(const QString &name)
 {
@@ -179,22 +175,26 @@ void UserNotificationCenter::cancel(const QString &identifier)
 
 int UserNotificationCenter::cancelMatching(const QVariantMap &values)
 {
-    QStringList matched;
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+    // Removed during the walk: thousands may match.
+    int matched = 0;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
         const QVariantMap &info = it->notification.userInfo;
         bool all = true;
         for (auto v = values.cbegin(); v != values.cend() && all; ++v) {
             const auto found = info.constFind(v.key());
             all = found != info.cend() && sameValue(*found, v.value());
         }
-        if (all)
-            matched.append(it.key());
+        if (!all) {
+            ++it;
+            continue;
+        }
+        m_order.erase(it->order);
+        it = m_pending.erase(it);
+        ++matched;
     }
-    for (const QString &id : std::as_const(matched))
-        remove(id);
-    if (!matched.isEmpty())
+    if (matched != 0)
         changed();
-    return int(matched.size());
+    return matched;
 }
 
 void UserNotificationCenter::cancelAll()
@@ -238,8 +238,8 @@ void UserNotificationCenter::insert(const LocalNotification &notification, const
     // Working out an instant of a local date costs a time-zone look-up.
     const qint64 nextMs = next.toMSecsSinceEpoch();
     const qint64 fireMs = next == notification.fireDate ? nextMs : notification.fireDate.toMSecsSinceEpoch();
-    m_pending.insert(notification.identifier, Pending{notification, next, fireMs, nextMs});
-    m_order.emplace(nextMs, notification.identifier);
+    const auto order = m_order.emplace(nextMs, notification.identifier).first;
+    m_pending.insert(notification.identifier, Pending{notification, next, fireMs, nextMs, order});
 }
 
 void UserNotificationCenter::remove(const QString &identifier)
@@ -247,7 +247,7 @@ void UserNotificationCenter::remove(const QString &identifier)
     const auto it = m_pending.find(identifier);
     if (it == m_pending.end())
         return;
-    m_order.erase(Key(it->nextMs, identifier));
+    m_order.erase(it->order);
     m_pending.erase(it);
 }
 
@@ -374,88 +374,140 @@ void UserNotificationCenter::restore(const QString &storePath)
 
 namespace {
 // The pending list is written by hand: Qt's JSON objects cost more than the
-// rest of scheduling thousands of notifications.
-void appendNumber(QByteArray &out, qint64 value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, qsizetype(end - digits));
-}
+// rest of scheduling thousands of notifications. Each notification is
+// written through a pointer into room made once for all of it (six bytes at
+// most per UTF-16 unit of a text), as growing the buffer text by text cost
+// more than the writing.
+class JsonOut {
+public:
+    explicit JsonOut(QByteArray &out) : m_out(out) {}
 
-// UTF-8 straight into the buffer, JSON escapes on the way: written through a
-// pointer into room made once (six bytes at most per UTF-16 unit), as
-// appending byte by byte cost more than the rest of the list.
-void appendJsonString(QByteArray &out, const QString &text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + text.size() * 6 + 2);
-    char *o = out.data() + start;
-    *o++ = '"';
-    const QChar *c = text.constData();
-    const QChar *const end = c + text.size();
-    for (; c < end; ++c) {
-        char32_t u = c->unicode();
-        if (u < 0x80) {
-            if (u == '"' || u == '\\') {
-                *o++ = '\\';
-                *o++ = char(u);
-            } else if (u < 0x20) {
-                *o++ = '\\';
-                *o++ = 'u';
-                *o++ = '0';
-                *o++ = '0';
-                *o++ = "0123456789abcdef"[u >> 4];
-                *o++ = "0123456789abcdef"[u & 0xf];
-            } else {
-                *o++ = char(u);
+    // Room for `bytes` more at the cursor.
+    void room(qsizetype bytes)
+    {
+        const qsizetype used = m_at ? qsizetype(m_at - m_out.constData()) : m_out.size();
+        m_room = bytes;
+        if (m_out.size() < used + bytes)
+            m_out.resize(used + bytes);
+        m_at = m_out.data() + used;
+    }
+    // The buffer then holds exactly what was written.
+    void close()
+    {
+        if (m_at)
+            m_out.resize(qsizetype(m_at - m_out.constData()));
+        m_at = nullptr;
+    }
+
+    void raw(const char *text, size_t size)
+    {
+        std::memcpy(m_at, text, size);
+        m_at += size;
+    }
+    template <size_t N>
+    void literal(const char (&text)[N])
+    {
+        raw(text, N - 1);
+    }
+    // The marks and name before a member, then its text.
+    template <size_t N>
+    void member(const char (&name)[N], const QString &text)
+    {
+        literal(name);
+        string(text);
+    }
+    void number(qint64 value) { m_at = std::to_chars(m_at, m_at + kNumberRoom, value).ptr; }
+    // UTF-8, JSON escapes on the way.
+    void string(const QString &text)
+    {
+        char *o = m_at;
+        *o++ = '"';
+        const QChar *c = text.constData();
+        const QChar *const end = c + text.size();
+        for (; c < end; ++c) {
+            char32_t u = c->unicode();
+            if (u < 0x80) {
+                if (u == '"' || u == '\\') {
+                    *o++ = '\\';
+                    *o++ = char(u);
+                } else if (u < 0x20) {
+                    *o++ = '\\';
+                    *o++ = 'u';
+                    *o++ = '0';
+                    *o++ = '0';
+                    *o++ = "0123456789abcdef"[u >> 4];
+                    *o++ = "0123456789abcdef"[u & 0xf];
+                } else {
+                    *o++ = char(u);
+                }
+                continue;
             }
-            continue;
+            if (c->isHighSurrogate() && c + 1 < end && (c + 1)->isLowSurrogate()) {
+                u = QChar::surrogateToUcs4(*c, *(c + 1));
+                ++c;
+            } else if (c->isSurrogate()) {
+                u = 0xFFFD;  // a lone half of a pair
+            }
+            if (u < 0x800) {
+                *o++ = char(0xC0 | (u >> 6));
+            } else if (u < 0x10000) {
+                *o++ = char(0xE0 | (u >> 12));
+                *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            } else {
+                *o++ = char(0xF0 | (u >> 18));
+                *o++ = char(0x80 | ((u >> 12) & 0x3F));
+                *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            }
+            *o++ = char(0x80 | (u & 0x3F));
         }
-        if (c->isHighSurrogate() && c + 1 < end && (c + 1)->isLowSurrogate()) {
-            u = QChar::surrogateToUcs4(*c, *(c + 1));
-            ++c;
-        } else if (c->isSurrogate()) {
-            u = 0xFFFD;  // a lone half of a pair
-        }
-        if (u < 0x800) {
-            *o++ = char(0xC0 | (u >> 6));
-        } else if (u < 0x10000) {
-            *o++ = char(0xE0 | (u >> 12));
-            *o++ = char(0x80 | ((u >> 6) & 0x3F));
-        } else {
-            *o++ = char(0xF0 | (u >> 18));
-            *o++ = char(0x80 | ((u >> 12) & 0x3F));
-            *o++ = char(0x80 | ((u >> 6) & 0x3F));
-        }
-        *o++ = char(0x80 | (u & 0x3F));
+        *o++ = '"';
+        m_at = o;
     }
-    *o++ = '"';
-    out.resize(o - out.constData());
-}
+    void value(const QVariant &value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            string(value.toString());
+            return;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            number(value.toLongLong());
+            return;
+        case QMetaType::Bool:
+            if (value.toBool())
+                literal("true");
+            else
+                literal("false");
+            return;
+        default: {
+            // Anything else as Qt writes it, inside a one-element array, and
+            // the room asked for the notification made again behind it.
+            const QByteArray text = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+            const qsizetype rest = m_room;
+            close();
+            m_out += QByteArrayView(text).sliced(1, text.size() - 2);
+            room(rest);
+            return;
+        }
+        }
+    }
 
-void appendJsonValue(QByteArray &out, const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        appendJsonString(out, value.toString());
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        appendNumber(out, value.toLongLong());
-        return;
-    case QMetaType::Bool:
-        out += value.toBool() ? "true" : "false";
-        return;
-    default: {
-        // Anything else as Qt writes it, inside a one-element array.
-        const QByteArray text = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
-        out += text.mid(1, text.size() - 2);
-        return;
+    static constexpr qsizetype kNumberRoom = 24;
+    static qsizetype stringRoom(const QString &text) { return text.size() * 6 + 2; }
+    // What value() writes at the cursor (other kinds are appended apart).
+    static qsizetype valueRoom(const QVariant &value)
+    {
+        return value.typeId() == QMetaType::QString ? stringRoom(value.toString()) : kNumberRoom;
     }
-    }
-}
+
+private:
+    QByteArray &m_out;
+    char *m_at = nullptr;
+    qsizetype m_room = 0;
+};
+
 }  // namespace
 
 QByteArray UserNotificationCenter::serialized() const
@@ -463,38 +515,43 @@ QByteArray UserNotificationCenter::serialized() const
     QByteArray out;
     out.reserve(qsizetype(m_pending.size()) * 512 + 16);
     out += "{\"pending\":[";
+    JsonOut json(out);
     bool first = true;
     for (const Pending &p : std::as_const(m_pending)) {
         const LocalNotification &n = p.notification;
+        // The names, marks and numbers below fit in this.
+        qsizetype room = 160 + JsonOut::stringRoom(n.identifier) + JsonOut::stringRoom(n.title)
+            + JsonOut::stringRoom(n.body) + JsonOut::stringRoom(n.soundName);
+        for (auto it = n.userInfo.cbegin(); it != n.userInfo.cend(); ++it)
+            room += JsonOut::stringRoom(it.key()) + JsonOut::valueRoom(it.value()) + 2;
+        json.room(room);
         if (!first)
-            out += ',';
+            json.literal(",");
         first = false;
-        out += "{\"identifier\":";
-        appendJsonString(out, n.identifier);
-        out += ",\"title\":";
-        appendJsonString(out, n.title);
-        out += ",\"body\":";
-        appendJsonString(out, n.body);
-        out += ",\"sound\":";
-        appendJsonString(out, n.soundName);
-        out += ",\"fireDate\":";
-        appendNumber(out, p.fireMs);
-        out += ",\"next\":";
-        appendNumber(out, p.nextMs);
-        out += ",\"repeat\":";
-        appendJsonString(out, repeatName(n.repeat));
-        out += ",\"userInfo\":{";
+        json.member("{\"identifier\":", n.identifier);
+        json.member(",\"title\":", n.title);
+        json.member(",\"body\":", n.body);
+        json.member(",\"sound\":", n.soundName);
+        json.literal(",\"fireDate\":");
+        json.number(p.fireMs);
+        json.literal(",\"next\":");
+        json.number(p.nextMs);
+        json.literal(",\"repeat\":\"");
+        const char *repeat = kRepeatNames[int(n.repeat)];
+        json.raw(repeat, std::strlen(repeat));
+        json.literal("\",\"userInfo\":{");
         bool firstKey = true;
         for (auto it = n.userInfo.cbegin(); it != n.userInfo.cend(); ++it) {
             if (!firstKey)
-                out += ',';
+                json.literal(",");
             firstKey = false;
-            appendJsonString(out, it.key());
-            out += ':';
-            appendJsonValue(out, it.value());
+            json.string(it.key());
+            json.literal(":");
+            json.value(it.value());
         }
-        out += "}}";
+        json.literal("}}");
     }
+    json.close();
     out += "]}";
     return out;
 }

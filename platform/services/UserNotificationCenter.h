@@ -94,13 +94,16 @@ public:
     void fireDue();
 
 private:
+    // Fire time (ms since the epoch) and identifier, earliest first.
+    using Key = std::pair<qint64, QString>;
+    using Order = std::set<Key>;
     struct Pending {
         LocalNotification notification;
         QDateTime next;
         qint64 fireMs = 0;  // the two dates as instants, worked out once
         qint64 nextMs = 0;
+        Order::const_iterator order;  // its place in m_order, left without a search
     };
-    using Key = std::pair<qint64, QString>;
     QDateTime now() const;
     // Identifiers due by now, earliest first.
     QStringList dueIdentifiers() const;
@@ -118,8 +121,7 @@ private:
     void save(bool wait);
 
     QHash<QString, Pending> m_pending;
-    // Fire time (ms since the epoch) and identifier, earliest first.
-    std::set<Key> m_order;
+    Order m_order;
     QTimer *m_timer = nullptr;
     qint64 m_armedFor = -1;  // the fire time the timer waits for
     Handler m_handler;

@@ -22,6 +22,8 @@
 #include <QJsonObject>
 #include <QStringBuilder>
 
+#include <iterator>
+
 namespace {
 
 LocalNotification::Repeat repeatOf(int rmType)
@@ -46,6 +48,16 @@ QVariantMap remindObject(const QVariant &remind)
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(remind.toString().toUtf8());
     return document.isObject() ? document.object().toVariantMap() : QVariantMap();
+}
+
+// The type as the user info carries it; the usual ones shared, not made
+// for each of thousands of notifications.
+QString typeText(int rmType)
+{
+    static const QString texts[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                    QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                    QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
+    return rmType >= 0 && rmType < int(std::size(texts)) ? texts[rmType] : QString::number(rmType);
 }
 
 // An id as text with every digit (a number the JSON reader made a double).
@@ -129,9 +141,14 @@ void TaskLocalAlertHandle::loadAllTaskAlertFromServer()
 TaskLocalAlertHandle::Loaded TaskLocalAlertHandle::storeAll(const QString &mid, const QVariant &list)
 {
     Loaded out;
+    const QVariantList items = RecordJson::list(list);
     QVRDBMapper::Records rows;
-    for (const QVariant &item : RecordJson::list(list)) {
-        // Only what a reminder needs of its task: thousands may come.
+    rows.reserve(items.size());
+    out.alerts.reserve(items.size());
+    out.titles.reserve(items.size());
+    for (const QVariant &item : items) {
+        // Only what a reminder needs of its task (its id and title): thousands
+        // may come, and a whole task record each would cost more than the rest.
         const QVariantMap full = item.toMap();
         const QVariantMap object = remindObject(full.value(QStringLiteral("remind")));
         if (object.isEmpty())
@@ -140,15 +157,11 @@ TaskLocalAlertHandle::Loaded TaskLocalAlertHandle::storeAll(const QString &mid, 
             QVRJsonModel::objectFromDictionary(&TaskAlertData::staticMetaObject, object));
         if (!alert)
             continue;
-        auto task = std::make_shared<TaskData>();
-        task->tkId = idText(full.value(QStringLiteral("tkId")));
-        task->title = full.value(QStringLiteral("title")).toString();
         // The task that carries the reminder decides whose it is.
-        alert->tkId = task->tkId;
+        alert->tkId = idText(full.value(QStringLiteral("tkId")));
         alert->setUserMid(mid);
         alert->setPrimaryKey(QString());
-        task->setUserMid(mid);
-        out.tasks.append(task);
+        out.titles.append(full.value(QStringLiteral("title")).toString());
         out.alerts.append(alert);
         rows.append(alert);
     }
@@ -173,19 +186,23 @@ void TaskLocalAlertHandle::applyLoad(const QString &mid, const Loaded &loaded)
     if (TaskStore::me() != mid)
         return;
     // Everything was cancelled above: nothing to replace.
-    for (qsizetype i = 0; i < loaded.alerts.size(); ++i)
-        scheduleFor(*loaded.alerts.at(i), *loaded.tasks.at(i));
+    for (qsizetype i = 0; i < loaded.alerts.size(); ++i) {
+        const TaskAlertData &alert = *loaded.alerts.at(i);
+        scheduleFor(mid, alert, alert.tkId, loaded.titles.at(i));
+    }
 }
 
 void TaskLocalAlertHandle::schedulesAlert(const std::shared_ptr<TaskAlertData> &alert, const std::shared_ptr<TaskData> &task)
 {
     if (!alert || !task)
         return;
-    cancelTaskNotifications(task->tkId, TaskStore::me());
-    scheduleFor(*alert, *task);
+    const QString mid = TaskStore::me();
+    cancelTaskNotifications(task->tkId, mid);
+    scheduleFor(mid, *alert, task->tkId, task->title);
 }
 
-void TaskLocalAlertHandle::scheduleFor(const TaskAlertData &alert, const TaskData &task)
+void TaskLocalAlertHandle::scheduleFor(const QString &mid, const TaskAlertData &alert, const QString &tkId,
+                                       const QString &title)
 {
     if (alert.rmType == TaskAlertData::Never)
         return;
@@ -194,24 +211,20 @@ void TaskLocalAlertHandle::scheduleFor(const TaskAlertData &alert, const TaskDat
     if (alert.rmType == TaskAlertData::Once && seconds < nowSecs())
         return;
     const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds);
-    switch (alert.rmType) {
-    case TaskAlertData::Workdays: {
+    LocalNotification n = notificationFor(mid, tkId, title, alert.rmType);
+    if (alert.rmType == TaskAlertData::Workdays) {
         // Five notifications with one text and one user info.
-        LocalNotification n = notificationFor(task, alert.rmType);
-        const QString mid = n.userInfo.value(QStringLiteral("mid")).toString();
         const QList<QDateTime> dates = workdayDates(at);
         for (qsizetype i = 0; i < dates.size(); ++i) {
-            n.identifier = identifier(mid, task.tkId, int(i) + 1);
+            n.identifier = identifier(mid, tkId, int(i) + 1);
             n.fireDate = dates.at(i);
             center()->schedule(n);
         }
         return;
     }
-    default:
-        // Repeating ones (and unknown types) go in even when the date passed.
-        scheduleLocalNotification(task, alert.rmType, at);
-        return;
-    }
+    // Repeating ones (and unknown types) go in even when the date passed.
+    n.fireDate = at;
+    center()->schedule(n);
 }
 
 QList<QDateTime> TaskLocalAlertHandle::workdayDates(const QDateTime &at)
@@ -225,30 +238,34 @@ QList<QDateTime> TaskLocalAlertHandle::workdayDates(const QDateTime &at)
     return out;
 }
 
-LocalNotification TaskLocalAlertHandle::notificationFor(const TaskData &task, int rmType) const
+LocalNotification TaskLocalAlertHandle::notificationFor(const QString &mid, const QString &tkId, const QString &title,
+                                                        int rmType) const
 {
-    const QString mid = TaskStore::me();
     LocalNotification n;
-    n.identifier = identifier(mid, task.tkId, 0);
+    n.identifier = identifier(mid, tkId, 0);
     n.title = QStringLiteral("查看");
-    n.body = QStringLiteral("任务:") + task.title;
+    n.body = QStringLiteral("任务:") + title;
     n.soundName = QStringLiteral("default");
     n.repeat = repeatOf(rmType);
-    n.userInfo = QVariantMap{{QStringLiteral("type"), kType},
-                             {QStringLiteral("mid"), mid},
-                             {QStringLiteral("tkId"), task.tkId},
-                             {QStringLiteral("title"), task.title},
-                             {QStringLiteral("rmType"), QString::number(rmType)},
-                             {QStringLiteral("registerTime"), nowSecs()}};
+    // In the map's own key order, so that each goes in at the end without a
+    // search (thousands are made per load).
+    QVariantMap &info = n.userInfo;
+    info.insert(info.cend(), QStringLiteral("mid"), mid);
+    info.insert(info.cend(), QStringLiteral("registerTime"), nowSecs());
+    info.insert(info.cend(), QStringLiteral("rmType"), typeText(rmType));
+    info.insert(info.cend(), QStringLiteral("title"), title);
+    info.insert(info.cend(), QStringLiteral("tkId"), tkId);
+    info.insert(info.cend(), QStringLiteral("type"), kType);
     return n;
 }
 
 void TaskLocalAlertHandle::scheduleLocalNotification(const TaskData &task, int rmType, const QDateTime &date, int slot)
 {
-    LocalNotification n = notificationFor(task, rmType);
+    const QString mid = TaskStore::me();
+    LocalNotification n = notificationFor(mid, task.tkId, task.title, rmType);
     n.fireDate = date;
     if (slot != 0)
-        n.identifier = identifier(n.userInfo.value(QStringLiteral("mid")).toString(), task.tkId, slot);
+        n.identifier = identifier(mid, task.tkId, slot);
     center()->schedule(n);
 }
 

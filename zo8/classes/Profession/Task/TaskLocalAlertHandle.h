@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -67,8 +68,8 @@ public:
     // reminder cancelled and the loaded ones scheduled (main thread).
     struct Loaded {
         bool stored = false;
-        QList<std::shared_ptr<TaskAlertData>> alerts;
-        QList<std::shared_ptr<TaskData>> tasks;  // the carrying task of each
+        QList<std::shared_ptr<TaskAlertData>> alerts;  // tkId: the carrying task's
+        QStringList titles;  // the carrying task's title of each
     };
     static Loaded storeAll(const QString &mid, const QVariant &list);
     void applyLoad(const QString &mid, const Loaded &loaded);
@@ -94,10 +95,11 @@ private:
     void loadEnded(bool ok) const;
     static QString identifier(const QString &mid, const QString &tkId, int slot);
     void cancelTaskNotifications(const QString &tkId, const QString &mid);
-    // A notification of the task with everything but its date (slot 0).
-    LocalNotification notificationFor(const TaskData &task, int rmType) const;
+    // A notification of the task with everything but its date (slot 0),
+    // scheduled for member `mid`.
+    LocalNotification notificationFor(const QString &mid, const QString &tkId, const QString &title, int rmType) const;
     // What the record asks for, without replacing anything.
-    void scheduleFor(const TaskAlertData &alert, const TaskData &task);
+    void scheduleFor(const QString &mid, const TaskAlertData &alert, const QString &tkId, const QString &title);
 
     Clock m_clock;
     UserNotificationCenter *m_center = nullptr;
