@@ -9,6 +9,24 @@
 
 #include <QSet>
 
+namespace {
+// Task ids are compared by their integer values. They come as plain digits;
+// those are read here, anything else as QString reads numbers. Rows ask for
+// their task's clock one by one, and the general reading was most of that.
+qint64 reminderTaskId(const QString &id)
+{
+    if (id.size() > 18)
+        return id.toLongLong();
+    qint64 value = 0;
+    for (const QChar c : id) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return id.toLongLong();
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+}  // namespace
+
 void TaskListClocks::load(const QString &mid, const QStringList &tkIds)
 {
     m_alerts.clear();
@@ -20,7 +38,7 @@ void TaskListClocks::load(const QString &mid, const QStringList &tkIds)
     QSet<qint64> shown;
     shown.reserve(tkIds.size());
     for (const QString &id : tkIds)
-        if (const qint64 value = id.toLongLong())
+        if (const qint64 value = reminderTaskId(id))
             shown.insert(value);
     if (shown.isEmpty())
         return;
@@ -43,7 +61,7 @@ void TaskListClocks::load(const QString &mid, const QStringList &tkIds)
 
 std::shared_ptr<TaskAlertData> TaskListClocks::alertFor(const QString &tkId) const
 {
-    const qint64 id = tkId.toLongLong();
+    const qint64 id = reminderTaskId(tkId);
     const auto it = m_alerts.constFind(id);
     if (it == m_alerts.constEnd())
         return nullptr;
@@ -57,7 +75,7 @@ std::shared_ptr<TaskAlertData> TaskListClocks::alertFor(const QString &tkId) con
 
 bool TaskListClocks::showsClockFor(const QString &tkId, qint64 nowMs) const
 {
-    const auto it = m_alerts.constFind(tkId.toLongLong());
+    const auto it = m_alerts.constFind(reminderTaskId(tkId));
     return it != m_alerts.constEnd() && showsClock(it->rmType, it->rmDate, nowMs);
 }
 
