@@ -69,6 +69,9 @@ QColor Button::titleColorForState(State state) const
 
 void Button::setImage(const QPixmap &image, State state)
 {
+    const auto it = m_images.constFind(state);
+    if (it != m_images.constEnd() && it->cacheKey() == image.cacheKey())
+        return;
     m_images.insert(state, image);
     updateGeometry();
     update();

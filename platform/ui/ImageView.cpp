@@ -15,6 +15,9 @@ ImageView::ImageView(const QImage &image, QWidget *parent) : ImageView(parent)
 
 void ImageView::setImage(const QImage &image)
 {
+    // The same image data (the key changes with every change to the pixels).
+    if (image.cacheKey() == m_image.cacheKey())
+        return;
     m_image = image;
     updateGeometry();
     update();

@@ -40,6 +40,11 @@ Label::Label(const QString &text, QWidget *parent) : Label(parent)
 
 void Label::setText(const QString &text)
 {
+    // Eliding shapes the whole text; the same text at the same font and
+    // width shows the same (checked against what the label shows, in case
+    // QLabel's own setter was used).
+    if (!m_rich && text == m_text && textFormat() == Qt::PlainText && QLabel::text() == m_shown)
+        return;
     m_text = text;
     m_rich = false;
     setTextFormat(Qt::PlainText);
@@ -48,6 +53,8 @@ void Label::setText(const QString &text)
 
 void Label::setAttributedText(const QString &html)
 {
+    if (m_rich && html == m_text && textFormat() == Qt::RichText && QLabel::text() == m_text)
+        return;
     m_text = html;
     m_rich = true;
     setTextFormat(Qt::RichText);
@@ -62,7 +69,23 @@ void Label::setNumberOfLines(int lines)
 
 void Label::setTextColor(const QColor &color)
 {
-    QPalette p = palette();
+    // Setting a palette resolves it against the parents' and walks the
+    // children; skip it when this label already set this very colour. A
+    // colour only inherited, or changed by someone else, is set again.
+    const QPalette &current = palette();
+    const auto setHere = [&](QPalette::ColorRole role) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            if (!current.isBrushSet(group, role))
+                return false;
+            const QBrush &brush = current.brush(group, role);
+            if (brush.style() != Qt::SolidPattern || brush.color() != color)
+                return false;
+        }
+        return true;
+    };
+    if (setHere(QPalette::WindowText) && setHere(QPalette::Text))
+        return;
+    QPalette p = current;
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     setPalette(p);
@@ -75,8 +98,14 @@ QColor Label::textColor() const
 
 void Label::setTextFont(const QFont &font)
 {
+    // Setting a font resolves it against the parents' even when nothing
+    // changes; this label's own font, equal and with the same explicit
+    // attributes, is left as it is. Any other font that changes something
+    // arrives as a font change event.
+    const QFont &current = QWidget::font();
+    if (testAttribute(Qt::WA_SetFont) && current.resolveMask() == font.resolveMask() && current == font)
+        return;
     setFont(font);
-    refresh();
 }
 
 void Label::setLinkHandler(std::function<void(const QString &)> handler)
@@ -90,11 +119,13 @@ void Label::refresh()
 {
     setWordWrap(m_lines != 1);
     if (m_rich || m_lines != 1) {
+        m_shown = m_text;
         QLabel::setText(m_text);
     } else {
         const int w = contentsRect().width();
         const QString prefix = oneLinePrefix(m_text);
         const QString shown = w > 0 ? fontMetrics().elidedText(prefix, Qt::ElideRight, w) : prefix;
+        m_shown = shown;
         QLabel::setText(shown);
     }
     updateGeometry();
@@ -137,6 +168,15 @@ QSize Label::minimumSizeHint() const
     if (m_lines == 1 && !m_rich)
         return QSize(0, fontMetrics().height() + contentsMargins().top() + contentsMargins().bottom());
     return QLabel::minimumSizeHint();
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    // A one-line text is elided for its font: another font (its own or
+    // inherited) elides it again.
+    if (event->type() == QEvent::FontChange && m_lines == 1 && !m_rich)
+        refresh();
 }
 
 void Label::resizeEvent(QResizeEvent *event)

@@ -34,11 +34,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void refresh();
 
     QString m_text;
+    // What was last handed to QLabel.
+    QString m_shown;
     bool m_rich = false;
     int m_lines = 1;
     std::function<void(const QString &)> m_linkHandler;

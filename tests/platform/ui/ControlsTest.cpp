@@ -277,6 +277,70 @@ TEST_F(ControlsTest, AOneLineLabelLaysOutOnlyAPrefixOfAHugeText)
     EXPECT_LE(row->fontMetrics().horizontalAdvance(row->QLabel::text()), 200);
 }
 
+// Setters skip what changes nothing; what others changed in between is
+// still set again.
+TEST_F(ControlsTest, LabelSettersApplyWhatOthersChangedInBetween)
+{
+    auto *label = new Label(screen);
+    label->resize(80, 20);
+    label->show();
+    const QString longText = QStringLiteral("一段很长很长很长很长很长很长的文字");
+    label->setText(longText);
+    const QString elided = label->QLabel::text();
+    ASSERT_NE(elided, longText);
+
+    // The label's own setter bypassed: the same text is shown again.
+    label->QLabel::setText(QStringLiteral("other"));
+    label->setText(longText);
+    EXPECT_EQ(label->QLabel::text(), elided);
+
+    // A font set past setTextFont elides again for that font.
+    QFont small = UIStyle::font(8);
+    label->setFont(small);
+    EXPECT_EQ(label->QLabel::text(), label->fontMetrics().elidedText(longText, Qt::ElideRight, label->contentsRect().width()));
+    label->setTextFont(UIStyle::font(17));
+    EXPECT_EQ(label->QLabel::text(), elided);
+
+    // The same colour after someone else replaced the palette.
+    label->setTextColor(Qt::red);
+    QPalette other = label->palette();
+    other.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(other);
+    label->setTextColor(Qt::red);
+    EXPECT_EQ(label->textColor(), QColor(Qt::red));
+
+    // A colour only inherited is set on the label, so the parent's next
+    // change leaves it.
+    auto *parent = new QWidget(screen);
+    auto *child = new Label(parent);
+    QPalette green = parent->palette();
+    green.setColor(QPalette::WindowText, Qt::green);
+    parent->setPalette(green);
+    child->setTextColor(Qt::green);
+    green.setColor(QPalette::WindowText, Qt::yellow);
+    parent->setPalette(green);
+    EXPECT_EQ(child->textColor(), QColor(Qt::green));
+}
+
+TEST_F(ControlsTest, ImagesChangedInPlaceAreShownAgain)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ImageView view;
+    view.setImage(image);
+    image.fill(Qt::blue);
+    view.setImage(image);
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::blue));
+
+    QPixmap pixmap(4, 4);
+    pixmap.fill(Qt::red);
+    Button button;
+    button.setImage(pixmap);
+    pixmap.fill(Qt::blue);
+    button.setImage(pixmap);
+    EXPECT_EQ(button.imageForState(Button::Normal).toImage().pixelColor(0, 0), QColor(Qt::blue));
+}
+
 TEST_F(ControlsTest, NavigationTitleIsWholeWhenItFitsAndCutInTheMiddleOtherwise)
 {
     NavigationItem item;

@@ -39,12 +39,19 @@ void QVRCustomSeparatorCell::layoutSubviews()
             break;
         }
     }
-    static_cast<SeparatorLine *>(m_line)->colour = colour;
-    QPalette palette = m_line->palette();
-    palette.setColor(QPalette::Window, colour);
-    m_line->setPalette(palette);
-    m_line->update();
-    m_line->setGeometry(0, height() - 1, width(), 1);
-    m_line->show();
-    m_line->raise();
+    auto *line = static_cast<SeparatorLine *>(m_line);
+    // Every configuration lays the row out again; a palette set anew
+    // resolves against the parents' each time, so only a new colour is set.
+    const QBrush &window = line->palette().brush(QPalette::Window);
+    if (line->colour != colour || !line->palette().isBrushSet(QPalette::Active, QPalette::Window)
+        || window.style() != Qt::SolidPattern || window.color() != colour) {
+        line->colour = colour;
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Window, colour);
+        line->setPalette(palette);
+        line->update();
+    }
+    line->setGeometry(0, height() - 1, width(), 1);
+    line->show();
+    line->raise();
 }

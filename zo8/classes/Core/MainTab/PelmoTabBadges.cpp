@@ -143,7 +143,13 @@ quint64 PelmoTabBadges::getCurrentSelectFontSize() const
 {
     const QString mid = m_hub ? m_hub->mid() : QStringLiteral("0");
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    const QString key = UserDefaultsKeyManager::getFontSelect(mid, QString());
+    // The key is a digest of the member id, and list rows read the size
+    // once each: the last member's key is kept.
+    thread_local QString keyMid, key;
+    if (key.isNull() || keyMid != mid) {
+        keyMid = mid;
+        key = UserDefaultsKeyManager::getFontSelect(mid, QString());
+    }
     if (!defaults.contains(key))
         return kDefaultFontSize;
     const qint64 size = defaults.objectForKey(key).toString().toLongLong();

@@ -147,11 +147,28 @@ QVRTimeUtil::Fields QVRTimeUtil::fieldsForSeconds(qint64 seconds)
 QString QVRTimeUtil::attributedTextToHtml(const AttributedText &text)
 {
     QString html;
-    for (const TextPiece &piece : text) {
-        html += QStringLiteral("<span style=\"color:%1\">%2</span>")
-                    .arg(piece.color.name(QColor::HexRgb), piece.text.toHtmlEscaped());
-    }
+    appendAttributedTextHtml(html, text);
     return html;
+}
+
+void QVRTimeUtil::appendAttributedTextHtml(QString &html, const AttributedText &text)
+{
+    // Appended in place: list rows build one of these per row.
+    static constexpr char16_t kHex[] = u"0123456789abcdef";
+    html.reserve(html.size() + 40 * text.size());
+    for (const TextPiece &piece : text) {
+        // The colour as QColor::name gives it (lower-case #rrggbb).
+        const QRgb rgb = piece.color.rgb();
+        const char16_t colour[7] = {u'#',
+                                    kHex[qRed(rgb) >> 4],   kHex[qRed(rgb) & 15],
+                                    kHex[qGreen(rgb) >> 4], kHex[qGreen(rgb) & 15],
+                                    kHex[qBlue(rgb) >> 4],  kHex[qBlue(rgb) & 15]};
+        html.append(QStringView(u"<span style=\"color:"));
+        html.append(QStringView(colour, 7));
+        html.append(QStringView(u"\">"));
+        html.append(piece.text.toHtmlEscaped());
+        html.append(QStringView(u"</span>"));
+    }
 }
 
 QString QVRTimeUtil::attributedTextToPlain(const AttributedText &text)

@@ -50,6 +50,8 @@ public:
     using AttributedText = QList<TextPiece>;
     // The pieces joined, for a rich-text label; escapes the texts.
     static QString attributedTextToHtml(const AttributedText &text);
+    // The same HTML appended to `html`, for callers building a longer line.
+    static void appendAttributedTextHtml(QString &html, const AttributedText &text);
     static QString attributedTextToPlain(const AttributedText &text);
 
     // --- fixed formats; null for 0

@@ -137,18 +137,25 @@ TEST_F(TaskListCellsTest, ClockByReminderKindAndOwner)
     }
     EXPECT_FALSE(TaskListClocks::showsClock(nullptr, now));
 
-    // Another member's reminder stored on this device shows no clock.
-    for (const QString &owner : {kMid, QStringLiteral("10002")}) {
+    // Another member's reminder stored on this device shows no clock; the
+    // member's reminder of a task the list does not show is not held.
+    const struct {
+        QString owner, tkId;
+    } stored[] = {{kMid, QStringLiteral("7000000098")}, {QStringLiteral("10002"), QStringLiteral("7000000099")},
+                  {kMid, QStringLiteral("7000000097")}};
+    for (const auto &row : stored) {
         auto alert = std::make_shared<TaskAlertData>();
-        alert->tkId = owner == kMid ? QStringLiteral("7000000098") : QStringLiteral("7000000099");
+        alert->tkId = row.tkId;
         alert->rmType = 2;
-        alert->setUserMid(owner);
+        alert->setUserMid(row.owner);
         ASSERT_TRUE(db()->insertToDB(alert));
     }
     TaskListClocks clocks;
     clocks.load(kMid, {QStringLiteral("7000000098"), QStringLiteral("7000000099")});
     EXPECT_TRUE(clocks.alertFor(QStringLiteral("7000000098")));
     EXPECT_FALSE(clocks.alertFor(QStringLiteral("7000000099")));
+    EXPECT_EQ(clocks.size(), 1);
+    EXPECT_EQ(clocks.alertFor(QStringLiteral("7000000098"))->rmType, 2);
 
     TaskListFatherTableViewCell cell;
     cell.setClocks(&clocks);

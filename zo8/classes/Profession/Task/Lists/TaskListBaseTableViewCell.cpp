@@ -3,8 +3,6 @@
 #include "TaskListClocks.h"
 #include "TaskListRequests.h"
 
-#include "Profession/Task/Model/TaskAlertData.h"
-
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Network/ServiceParam.h"
@@ -39,7 +37,8 @@ QString taskStatusText(qint64 status)
     }
 }
 
-// Row pictures are drawn from their files once.
+// Row pictures are drawn from their files once; the check box takes the
+// same pixmap every time, so an unchanged box is not set again.
 const QImage &rowImage(const QString &name)
 {
     static QHash<QString, QImage> cache;
@@ -49,11 +48,121 @@ const QImage &rowImage(const QString &name)
     return *it;
 }
 
+const QPixmap &rowPixmap(const QString &name)
+{
+    static QHash<QString, QPixmap> cache;
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.insert(name, QPixmap::fromImage(rowImage(name)));
+    return *it;
+}
+
+// The system font, named rather than taken from the application font: the
+// row measures and draws the same whether or not a window set that yet.
 QFont taskRowFont(double size)
 {
-    QFont font;
-    font.setPixelSize(qMax(1, qRound(size)));
-    return font;
+    return UIStyle::font(size);
+}
+
+// The row's fonts at one font factor, made again only when it changes.
+struct RowFonts {
+    double factor = 0;
+    QFont title, line, status;
+};
+
+const RowFonts &rowFonts(double factor)
+{
+    static RowFonts fonts;
+    if (fonts.factor != factor) {
+        fonts.factor = factor;
+        fonts.title = taskRowFont(15 * factor);
+        fonts.line = taskRowFont(13 * factor);
+        fonts.status = taskRowFont(12 * factor);
+    }
+    return fonts;
+}
+
+// Measuring shapes the text; the pieces of the rows repeat (a few names,
+// four statuses, the titles of urgent tasks on every reload), so their
+// widths are kept per font. Bounded: emptied when full.
+class RowWidths {
+public:
+    int width(const QFont &font, const QString &text)
+    {
+        if (text.isEmpty())
+            return 0;
+        if (font != m_font) {
+            m_font = font;
+            m_widths.clear();
+        }
+        auto it = m_widths.constFind(text);
+        if (it != m_widths.constEnd())
+            return *it;
+        if (m_widths.size() >= kLimit)
+            m_widths.clear();
+        return *m_widths.insert(text, UIStyle::textWidth(font, text));
+    }
+
+private:
+    static constexpr qsizetype kLimit = 2048;
+    QFont m_font;
+    QHash<QString, int> m_widths;
+};
+
+// The time left as the principal line shows it, after a space, and its
+// width: the same few texts ("3天", "过期2小时") recur down a list, so their
+// HTML is built and measured once. Keyed by the plain text; a hit with other
+// colours is built again. Bounded like the widths.
+class TimeLeftTexts {
+public:
+    struct Shown {
+        QVRTimeUtil::AttributedText text;
+        QString html;
+        int width = 0;
+    };
+
+    const Shown &shown(const QFont &font, const QVRTimeUtil::AttributedText &left)
+    {
+        if (font != m_font) {
+            m_font = font;
+            m_shown.clear();
+        }
+        const QString plain = QVRTimeUtil::attributedTextToPlain(left);
+        auto it = m_shown.find(plain);
+        if (it == m_shown.end() || it->text != left) {
+            if (it == m_shown.end() && m_shown.size() >= kLimit)
+                m_shown.clear();
+            Shown shown{left, QStringLiteral("&nbsp;"), UIStyle::textWidth(font, QLatin1Char(' ') + plain)};
+            QVRTimeUtil::appendAttributedTextHtml(shown.html, left);
+            it = m_shown.insert(plain, shown);
+        }
+        return *it;
+    }
+
+private:
+    static constexpr qsizetype kLimit = 512;
+    QFont m_font;
+    QHash<QString, Shown> m_shown;
+};
+
+// The status as the principal line shows it: grey, a smaller font.
+const QString &statusHtml(qint64 status, double factor)
+{
+    static double cachedFactor = 0;
+    static QHash<qint64, QString> cache;
+    if (cachedFactor != factor) {
+        cachedFactor = factor;
+        cache.clear();
+    }
+    auto it = cache.constFind(status);
+    if (it == cache.constEnd()) {
+        const QString text = taskStatusText(status);
+        it = cache.insert(status, text.isEmpty() ? QString()
+                                                 : QStringLiteral("<span style=\"color:#AAAAAA; font-size:%1px\">%2</span>")
+                                                       .arg(qRound(12 * factor))
+                                                       .arg(text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
+    }
+    return *it;
 }
 }  // namespace
 
@@ -116,8 +225,10 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
     const double factor = fontFactor();
     m_factor = factor;
     const int screenWidth = QVRScreen::width();
-    const QFont titleFont = taskRowFont(15 * factor);
-    m_title->setTextFont(titleFont);
+    const RowFonts &fonts = rowFonts(factor);
+    static RowWidths titleWidths, lineWidths, statusWidths;
+    static TimeLeftTexts timeLeftTexts;
+    m_title->setTextFont(fonts.title);
     QString text = task->title;
     if (text.isEmpty())
         text = QStringLiteral("[语言] %1").arg(QVRTimeUtil::getMDStr(task->cDate.toLongLong()));
@@ -125,7 +236,7 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
         m_jinjiTask->setImage(rowImage(task->status == TaskData::kAccepted ? QStringLiteral("icon_jirenwu_hui")
                                                                            : QStringLiteral("icon_jirenwu")));
         m_jinjiTask->show();
-        m_titleWidth = UIStyle::textWidth(titleFont, text) + 5;
+        m_titleWidth = titleWidths.width(fonts.title, text) + 5;
     } else {
         m_jinjiTask->hide();
         m_titleWidth = screenWidth - 20;
@@ -134,37 +245,36 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
     m_buttonsStale = true;
     m_title->setTextColor(task->status == TaskData::kAccepted ? kTaskRowGrey : QColor(Qt::black));
 
-    QVRTimeUtil::AttributedText line;
+    // The name has no colour of its own: it takes the line's grey.
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     const auto contact = hub ? hub->contact(task->prinId, task->coId()) : std::nullopt;
-    line.append({contact ? contact->displayName : QString(), QColor()});
-    const QString status = taskStatusText(task->status);
-    QString html = QVRTimeUtil::attributedTextToHtml(line);
-    if (!status.isEmpty())
-        html += QStringLiteral("<span style=\"color:#AAAAAA; font-size:%1px\">%2</span>")
-                    .arg(qRound(12 * factor))
-                    .arg(status.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
-    QString plain = QVRTimeUtil::attributedTextToPlain(line) + status;
+    const QString name = contact ? contact->displayName : QString();
+    QString html;
+    html.reserve(192);
+    html += name.toHtmlEscaped();
+    html += statusHtml(task->status, factor);
+    // Measured piece by piece in the fonts they are drawn in.
+    int lineWidth = lineWidths.width(fonts.line, name) + statusWidths.width(fonts.status, taskStatusText(task->status));
     if (task->status != TaskData::kAccepted && !task->eDate.isEmpty() && task->eDate != QLatin1String("0")) {
-        const auto left = QVRTimeUtil::getTimeStrStyle3WithColor(task->eDate.toLongLong(), true);
-        html += QStringLiteral("&nbsp;") + QVRTimeUtil::attributedTextToHtml(left);
-        plain += QLatin1Char(' ') + QVRTimeUtil::attributedTextToPlain(left);
+        const auto &left =
+            timeLeftTexts.shown(fonts.line, QVRTimeUtil::getTimeStrStyle3WithColor(task->eDate.toLongLong(), true));
+        html += left.html;
+        lineWidth += left.width;
     }
-    m_principal->setTextFont(taskRowFont(13 * factor));
+    m_principal->setTextFont(fonts.line);
     m_principal->setAttributedText(html);
 
     const bool inProject = !task->pjId.isEmpty() && task->pjId.toLongLong() != 0 && !task->pjTitle.isEmpty();
     m_pjImage->setVisible(inProject);
     m_pjWidth = inProject ? 13 : 0;
     m_clockLeftPj = inProject ? 7 : 0;
-    m_prinWidth = qMin(UIStyle::textWidth(taskRowFont(13 * factor), plain), screenWidth - 62) + 10;
+    m_prinWidth = qMin(lineWidth, screenWidth - 62) + 10;
 
-    m_btnComplete->setImage(QPixmap::fromImage(
-        rowImage(task->status == TaskData::kToAccept ? QStringLiteral("btn_check_normal") : QStringLiteral("btn_uncheck_normal"))));
+    m_btnComplete->setImage(
+        rowPixmap(task->status == TaskData::kToAccept ? QStringLiteral("btn_check_normal") : QStringLiteral("btn_uncheck_normal")));
     m_btnComplete->setEnabled(task->couldEdit());
 
-    const auto alert = m_clocks ? m_clocks->alertFor(task->tkId) : nullptr;
-    m_imageClock->setVisible(TaskListClocks::showsClock(alert.get(), QDateTime::currentMSecsSinceEpoch()));
+    m_imageClock->setVisible(m_clocks && m_clocks->showsClockFor(task->tkId, QDateTime::currentMSecsSinceEpoch()));
     layoutSubviews();
 }
 

@@ -16,13 +16,24 @@ public:
     // Replaces what is held with the member's reminders of these tasks.
     void load(const QString &mid, const QStringList &tkIds);
     void clear() { m_alerts.clear(); }
+    // The held reminder of a task as a record; null for none.
     std::shared_ptr<TaskAlertData> alertFor(const QString &tkId) const;
     int size() const { return int(m_alerts.size()); }
+    // Whether the row of this task shows the clock at nowMs.
+    bool showsClockFor(const QString &tkId, qint64 nowMs) const;
 
     // Whether a row shows the clock: a one-time reminder still to come, or
     // any repeating one.
     static bool showsClock(const TaskAlertData *alert, qint64 nowMs);
 
 private:
-    QHash<qint64, std::shared_ptr<TaskAlertData>> m_alerts;
+    // What a clock needs of a reminder.
+    struct Reminder {
+        int rmType = 0;
+        qint64 rmDate = 0;
+    };
+    static bool showsClock(int rmType, qint64 rmDate, qint64 nowMs);
+
+    QString m_mid;
+    QHash<qint64, Reminder> m_alerts;
 };
