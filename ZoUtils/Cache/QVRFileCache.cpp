@@ -183,6 +183,18 @@ static QString stageWhole(const QString &folder, const QByteArray &data)
     return QString();
 }
 
+// A second name for a staged copy, for another key with the same bytes: the
+// data is on disk once and synced once, and each key still has a file of its
+// own name, so removing one key's file leaves the others. Empty when the
+// file system refuses links.
+static QString linkStaged(const QString &staged, int n)
+{
+    const QString name = QStringLiteral("%1-%2").arg(staged).arg(n);
+    if (::link(QFile::encodeName(staged).constData(), QFile::encodeName(name).constData()) == 0)
+        return name;
+    return QString();
+}
+
 static bool moveInto(const QString &staged, const QString &path)
 {
     return !path.isEmpty() && std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) == 0;
@@ -220,8 +232,16 @@ QList<std::shared_ptr<QVRFileCacheData>> QVRFileCache::storeFilesToDisk(const QL
     if (fresh.isEmpty())
         return rows;
     QHash<int, QString> staged;
-    for (int i : std::as_const(fresh)) {
-        const QString copy = stageWhole(m_folder, entries.at(i).first);
+    for (int k = 0; k < fresh.size(); ++k) {
+        const int i = fresh.at(k);
+        QString copy;
+        for (int e = 0; e < k && copy.isEmpty(); ++e) {
+            const int j = fresh.at(e);
+            if (staged.contains(j) && entries.at(j).first == entries.at(i).first)
+                copy = linkStaged(staged.value(j), k);
+        }
+        if (copy.isEmpty())
+            copy = stageWhole(m_folder, entries.at(i).first);
         if (!copy.isEmpty())
             staged.insert(i, copy);
     }

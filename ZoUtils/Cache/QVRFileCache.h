@@ -43,7 +43,9 @@ public:
     std::shared_ptr<QVRFileCacheData> storeFile(const QByteArray &data, const QString &key);
     std::shared_ptr<QVRFileCacheData> storeFileToDisk(const QByteArray &data, const QString &key);
     // Several (data, key) entries at once: the new index rows commit in one
-    // transaction. The rows in the entries' order, null where one failed.
+    // transaction; new entries with equal data are written and synced once,
+    // as links of one file. The rows in the entries' order, null where one
+    // failed.
     QList<std::shared_ptr<QVRFileCacheData>> storeFilesToDisk(const QList<QPair<QByteArray, QString>> &entries);
     // Stores data under a generated key "fileCache-<id>"; the key, or null.
     QString storeFile(const QByteArray &data);

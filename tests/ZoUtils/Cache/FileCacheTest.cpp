@@ -19,6 +19,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/stat.h>
+
 QVR_MODEL_DEFINE(CachedThing)
 
 namespace {
@@ -156,6 +158,36 @@ TEST_F(FileCacheTest, SeveralEntriesStoredAtOnce)
     EXPECT_EQ(rows(QStringLiteral("to-missing")), 0);
     EXPECT_EQ(rows(QStringLiteral("many-c")), 0);
     EXPECT_FALSE(QFileInfo::exists(removedPath));
+}
+
+TEST_F(FileCacheTest, EqualDataUnderSeveralKeysIsWrittenOnce)
+{
+    const QByteArray data(4096, 'p');
+    const QStringList keys{QStringLiteral("same-a"), QStringLiteral("same-b"), QStringLiteral("same-c"),
+                           QStringLiteral("same-d")};
+    const auto stored = cache.storeFilesToDisk(
+        {{data, keys[0]}, {data, keys[1]}, {QByteArray("other"), keys[2]}, {data, keys[3]}});
+    ASSERT_EQ(stored.size(), 4);
+    ASSERT_TRUE(stored[0] && stored[1] && stored[2] && stored[3]);
+    EXPECT_EQ(stagedLeft(), 0);
+    // Each key has a file of its own name; the equal ones are one file on disk.
+    const auto inode = [&](int i) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(cache.filePath(*stored[i])).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    EXPECT_NE(cache.filePath(*stored[0]), cache.filePath(*stored[1]));
+    EXPECT_NE(inode(0), 0u);
+    EXPECT_EQ(inode(0), inode(1));
+    EXPECT_EQ(inode(0), inode(3));
+    EXPECT_NE(inode(0), inode(2));
+    EXPECT_EQ(cache.getDataFromDisk(keys[2]), QByteArray("other"));
+
+    // Removing one key, or storing new bytes under it, leaves the others whole.
+    cache.unStoreDataForKey(keys[0]);
+    EXPECT_FALSE(cache.fileCached(keys[0]));
+    ASSERT_TRUE(cache.storeFileToDisk(QByteArray("new"), keys[1]));
+    EXPECT_EQ(cache.getDataFromDisk(keys[1]), QByteArray("new"));
+    EXPECT_EQ(cache.getDataFromDisk(keys[3]), data);
 }
 
 TEST_F(FileCacheTest, ReadsFollowIndexChangesMadeElsewhere)

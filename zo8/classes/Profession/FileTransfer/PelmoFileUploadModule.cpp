@@ -256,11 +256,13 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadImage(const QImage &image,
         const QImage thumbnail = limited.isNull() ? NSImageUtil::imageWithData(data) : limited;
         if (!thumbnail.isNull())
             cache.storeImageToMemory(QVariant::fromValue(thumbnail), small);
-        // The three entries' index rows commit together.
-        const auto rows = cache.storeFilesToDisk({{data, big}, {data, small}, {data, key}});
-        if (const auto row = rows.value(2))
+        // The three entries' index rows commit together; their bytes are
+        // equal, so they are one file on disk, written and synced once.
+        const auto row = cache.storeFilesToDisk({{data, big}, {data, small}, {data, key}}).value(2);
+        if (row)
             record->name = row->cacheFileName;
-        param->putFilePath(cache.filePathForKey(key), record->name, QString(), kPartName);
+        // The row just stored names the file; no need to read it back.
+        param->putFilePath(row ? cache.filePath(*row) : QString(), record->name, QString(), kPartName);
         const uint smallTag = smallCode(param);
         const uint bigTag = bigCode(param);
         send(param, record,
