@@ -1,7 +1,9 @@
 // The task list's rows: 500 rows (50 groups of ten) configured through the
-// row cell with reminder clocks and principal lines, against the same
-// widgets filled from texts and states prepared in memory. The reminders
-// are read once per list load; configuring rows reads no table (counted).
+// row cell with reminder clocks and principal lines (the principal's name
+// from the contact store, its colleague list loaded as after login), against
+// the same widgets filled from texts and states prepared in memory. The
+// reminders are read once per list load; configuring rows reads no table
+// (counted).
 
 #include "BenchOfflineHub.h"
 #include "BenchRatio.h"
@@ -11,6 +13,8 @@
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Profession/Contact/ContactModule.h"
 #include "Profession/Task/Lists/TaskListClocks.h"
 #include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
 #include "Profession/Task/Model/TaskAlertData.h"
@@ -29,11 +33,14 @@
 namespace {
 
 const QString kMe = QStringLiteral("10001");
+const QString kPrincipal = QStringLiteral("10002");
+const QString kCompany = QStringLiteral("20001");
 constexpr int kGroups = 50;
 constexpr int kPerGroup = 10;
 
 struct Fixture {
     std::unique_ptr<QVRDBHelper> helper;
+    std::shared_ptr<ContactModule> contacts;
     TaskArrayPtr list = TaskArray::newTaskArray(QString(), 0, 1);
     QStringList ids;
     // What the plain side shows, prepared once.
@@ -48,7 +55,25 @@ struct Fixture {
     {
         helper = std::make_unique<QVRDBHelper>(QStringLiteral("bench"));
         helper->createTableWithModelClass<TaskAlertData>();
-        useOfflineHub(*PelmoMainModule::mainModule(), helper.get(), kMe);
+        helper->createTableWithModelClass<CompanyContactData>();
+        PelmoMainModule &hub = *PelmoMainModule::mainModule();
+        useOfflineHub(hub, helper.get(), kMe);
+        QVRDBMapper::Records colleagues;
+        for (const auto &[mid, name] : {std::pair{kMe, QStringLiteral("张伟")}, std::pair{kPrincipal, QStringLiteral("李娜")}}) {
+            auto colleague = std::make_shared<CompanyContactData>();
+            colleague->setUserMid(kMe);
+            colleague->mid = mid;
+            colleague->setCoId(kCompany);
+            colleague->mName = name;
+            colleague->status = 1;
+            colleagues << colleague;
+        }
+        helper->insertArrayToDB(colleagues);
+        contacts = std::make_shared<ContactModule>([](const auto &) { return nullptr; });
+        hub.setContactModule(contacts);
+        // As after login: the company's colleague list is in the store's memory.
+        if (!hub.contact(kPrincipal, kCompany))
+            qFatal("principal not stored");
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         QVRDBMapper::Records alerts;
         for (int g = 0; g < kGroups; ++g) {
@@ -61,7 +86,8 @@ struct Fixture {
                 task->status = 1 + (i % 3);
                 task->tType = i % 4 == 0 ? 2 : 1;
                 task->cId = i % 2 ? kMe : QStringLiteral("10002");
-                task->prinId = QStringLiteral("10002");
+                task->prinId = kPrincipal;
+                task->setCoId(kCompany);
                 task->eDate = QString::number(now + 86400000LL * (i + 1));
                 task->isRootShow = i == 0;
                 group->addObject({nullptr, task});
@@ -113,6 +139,8 @@ void BM_ConfigureTaskRows(benchmark::State &state)
         state.SkipWithError("rows read the database while they were configured");
     if (clocks.size() != kGroups * kPerGroup / 2)
         state.SkipWithError("reminder clocks missing");
+    if (!cell.principal()->text().contains(QStringLiteral("李娜")))
+        state.SkipWithError("principal name missing");
 }
 BENCHMARK(BM_ConfigureTaskRows)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

@@ -241,7 +241,6 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
         m_jinjiTask->hide();
         m_titleWidth = screenWidth - 20;
     }
-    m_title->setText(text);
     m_buttonsStale = true;
     m_title->setTextColor(task->status == TaskData::kAccepted ? kTaskRowGrey : QColor(Qt::black));
 
@@ -275,7 +274,19 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
     m_btnComplete->setEnabled(task->couldEdit());
 
     m_imageClock->setVisible(m_clocks && m_clocks->showsClockFor(task->tkId, QDateTime::currentMSecsSinceEpoch()));
+    // The title is elided for its width: when the width changes, the old
+    // text goes first, so that only the new one is shaped, once, at the new
+    // width.
+    if (m_title->text() != text && m_title->width() != titleWidthInRow())
+        m_title->setText(QString());
     layoutSubviews();
+    m_title->setText(text);
+}
+
+int TaskListBaseTableViewCell::titleWidthInRow() const
+{
+    const int room = qMax(0, contentView()->width() - kTaskRowLeft - 10);
+    return qMax(0, qMin(m_titleWidth, m_jinjiTask->isVisible() ? room - 20 : room));
 }
 
 QStringList TaskListBaseTableViewCell::rightButtonTitles() const
@@ -406,8 +417,8 @@ void TaskListBaseTableViewCell::layoutSubviews()
     const int lineHeight = qRound(18 * m_factor);
     const int top = qMax(2, (h - titleHeight - lineHeight) / 2);
     const int room = qMax(0, w - kTaskRowLeft - 10);
-    const int titleWidth = qMin(m_titleWidth, m_jinjiTask->isVisible() ? room - 20 : room);
-    m_title->setGeometry(kTaskRowLeft, top, qMax(0, titleWidth), titleHeight);
+    const int titleWidth = titleWidthInRow();
+    m_title->setGeometry(kTaskRowLeft, top, titleWidth, titleHeight);
     m_jinjiTask->setGeometry(kTaskRowLeft + titleWidth, top + (titleHeight - 16) / 2, 16, 16);
     const int prinWidth = qMin(m_prinWidth, qMax(0, room - 40));
     m_principal->setGeometry(kTaskRowLeft, top + titleHeight, prinWidth, lineHeight);

@@ -87,6 +87,8 @@ public:
 
 protected:
     void layoutSubviews() override;
+    // The title's width as the row lays it out.
+    int titleWidthInRow() const;
     void report(const QString &operation);
 
     TaskDataPtr m_task;
