@@ -9,6 +9,8 @@
 #include "Database/datastorage/db/QVRResultSet.h"
 
 #include <QHash>
+#include <algorithm>
+#include <limits>
 #include <span>
 #include <vector>
 #include <atomic>
@@ -131,27 +133,21 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
             siblings.append(d);
     }
     // Positions in the list, not records: no reference counting per entry.
-    // One array grouped by department (the list's order kept inside each),
-    // counted first: a list per department grew by one append at a time.
-    QHash<qint64, std::pair<qsizetype, qsizetype>> ranges;  // department -> [begin, fill)
-    ranges.reserve(ids.size() + 1);
-    for (const Colleague &c : colleagues)
-        if (c)
-            ++ranges[c->departmentId].second;
-    qsizetype begin = 0;
-    for (auto &range : ranges) {
-        const qsizetype count = range.second;
-        range = {begin, begin};
-        begin += count;
-    }
-    std::vector<qsizetype> positions(static_cast<size_t>(begin));
+    // One array sorted by department (the list's order kept inside each) and
+    // searched by halving: a list per department in a hash grew by one
+    // append at a time.
+    using Member = std::pair<qint64, qsizetype>;  // (department, position)
+    std::vector<Member> byDepartment;
+    byDepartment.reserve(size_t(colleagues.size()));
     for (qsizetype i = 0; i < colleagues.size(); ++i)
         if (const Colleague &c = colleagues.at(i))
-            positions[size_t(ranges[c->departmentId].second++)] = i;
-    const auto membersOf = [&ranges, &positions](qint64 departmentId) {
-        const auto it = ranges.constFind(departmentId);
-        return it == ranges.cend() ? std::span<const qsizetype>()
-                                   : std::span<const qsizetype>(positions.data() + it->first, size_t(it->second - it->first));
+            byDepartment.emplace_back(c->departmentId, i);
+    std::sort(byDepartment.begin(), byDepartment.end());
+    const auto membersOf = [&byDepartment](qint64 departmentId) {
+        const auto from = std::lower_bound(byDepartment.cbegin(), byDepartment.cend(), Member(departmentId, 0));
+        const auto to = std::upper_bound(from, byDepartment.cend(),
+                                         Member(departmentId, std::numeric_limits<qsizetype>::max()));
+        return std::span<const Member>(from, to);
     };
     out.contactsInDepartment.reserve(colleagues.size());
     out.memberNodes.resize(colleagues.size());
@@ -161,9 +157,10 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
     // counts in each of them.
     std::vector<DepartmentData *> chain;
     const auto addMembers = [&](const Node &d, int level) {
-        const std::span<const qsizetype> members = membersOf(d->departmentId);
+        const auto members = membersOf(d->departmentId);
         d->sonNodes.reserve(d->sonNodes.size() + qsizetype(members.size()));
-        for (qsizetype i : members) {
+        for (const auto &member : members) {
+            const qsizetype i = member.second;
             const Colleague &c = colleagues.at(i);
             out.contactsInDepartment.append(c);
             for (DepartmentData *up : chain)
@@ -212,7 +209,8 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         unassigned->departmentId = 0;
         unassigned->departmentName = kUnassigned;
         prepare(unassigned, 1);
-        for (qsizetype i : membersOf(0)) {
+        for (const auto &member : membersOf(0)) {
+            const qsizetype i = member.second;
             if (colleagues.at(i)->status == 3)
                 continue;
             const Node node = memberNode(colleagues, i, 1, nullptr, previous);
