@@ -1,6 +1,8 @@
 #include "PelmoImage.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -32,12 +34,26 @@ QImage PelmoImage::imageNamed(const QString &name)
 {
     if (name.isEmpty())
         return {};
+    // A named picture is decoded once: list rows ask for the same
+    // placeholders again and again. Only pictures found in the resources
+    // are kept (a fixed set); the drawn ones are not, as a resource
+    // registered later still wins over them.
+    static QMutex lock;
+    static QHash<QString, QImage> decoded;
+    {
+        const QMutexLocker guard(&lock);
+        if (const auto it = decoded.constFind(name); it != decoded.cend())
+            return *it;
+    }
     const QString base = QStringLiteral(":/zo8/images/") + name;
     for (const QString &path : {base, base + QStringLiteral(".png")}) {
         if (QFile::exists(path)) {
             QImage image(path);
-            if (!image.isNull())
+            if (!image.isNull()) {
+                const QMutexLocker guard(&lock);
+                decoded.insert(name, image);
                 return image;
+            }
         }
     }
     return drawn(name);

@@ -9,6 +9,9 @@
 #include "Database/datastorage/db/QVRResultSet.h"
 
 #include <QHash>
+#include <algorithm>
+#include <limits>
+#include <span>
 #include <vector>
 #include <atomic>
 #include <functional>
@@ -65,6 +68,7 @@ QList<DepartmentTree::Node> DepartmentTree::readDepartments(const QString &coId,
     // departments is read at every load.
     QList<Node> out;
     const QString table = QVRRecordClass::of<DepartmentData>().tableName();
+    const QVariantList values{userMid.isEmpty() ? PelmoMainModuleProtocol::currentMid() : userMid, coId};
     db->readExecuteDB(
         [&](QVRDatabase *database) {
             if (!database)
@@ -74,11 +78,18 @@ QList<DepartmentTree::Node> DepartmentTree::readDepartments(const QString &coId,
                                "mid, modifyTime, code, firstChar, primaryKey from %1 "
                                "where userMid=? and coId=? and status=1 order by %2")
                     .arg(table, kOrderBy),
-                {userMid.isEmpty() ? PelmoMainModuleProtocol::currentMid() : userMid, coId});
+                values);
             // UTF-8 as stored; most of these columns are empty.
             const auto text = [&rs](int column) {
                 const QByteArrayView utf8 = rs->utf8TextForColumnIndex(column);
                 return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8);
+            };
+            // The owner and company columns hold what the query asked for:
+            // every row shares those texts instead of a copy of its own.
+            const QString owner = values.at(0).toString();
+            const QByteArray ownerUtf8 = owner.toUtf8(), coIdUtf8 = coId.toUtf8();
+            const auto shared = [&rs, &text](int column, const QString &asked, const QByteArray &askedUtf8) {
+                return rs->utf8TextForColumnIndex(column) == QByteArrayView(askedUtf8) ? asked : text(column);
             };
             while (rs && rs->next()) {
                 auto d = std::make_shared<DepartmentData>();
@@ -88,8 +99,8 @@ QList<DepartmentTree::Node> DepartmentTree::readDepartments(const QString &coId,
                 d->departmentName = text(3);
                 d->orderNum = rs->longLongIntForColumnIndex(4);
                 d->status = rs->intForColumnIndex(5);
-                d->setCoId(text(6));
-                d->setUserMid(text(7));
+                d->setCoId(shared(6, coId, coIdUtf8));
+                d->setUserMid(shared(7, owner, ownerUtf8));
                 d->mid = text(8);
                 d->modifyTime = text(9);
                 d->code = text(10);
@@ -122,11 +133,22 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
             siblings.append(d);
     }
     // Positions in the list, not records: no reference counting per entry.
-    QHash<qint64, QList<qsizetype>> byDepartment;
-    byDepartment.reserve(ids.size() + 1);
+    // One array sorted by department (the list's order kept inside each) and
+    // searched by halving: a list per department in a hash grew by one
+    // append at a time.
+    using Member = std::pair<qint64, qsizetype>;  // (department, position)
+    std::vector<Member> byDepartment;
+    byDepartment.reserve(size_t(colleagues.size()));
     for (qsizetype i = 0; i < colleagues.size(); ++i)
         if (const Colleague &c = colleagues.at(i))
-            byDepartment[c->departmentId].append(i);
+            byDepartment.emplace_back(c->departmentId, i);
+    std::sort(byDepartment.begin(), byDepartment.end());
+    const auto membersOf = [&byDepartment](qint64 departmentId) {
+        const auto from = std::lower_bound(byDepartment.cbegin(), byDepartment.cend(), Member(departmentId, 0));
+        const auto to = std::upper_bound(from, byDepartment.cend(),
+                                         Member(departmentId, std::numeric_limits<qsizetype>::max()));
+        return std::span<const Member>(from, to);
+    };
     out.contactsInDepartment.reserve(colleagues.size());
     out.memberNodes.resize(colleagues.size());
 
@@ -135,9 +157,10 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
     // counts in each of them.
     std::vector<DepartmentData *> chain;
     const auto addMembers = [&](const Node &d, int level) {
-        const QList<qsizetype> members = byDepartment.value(d->departmentId);
-        d->sonNodes.reserve(d->sonNodes.size() + members.size());
-        for (qsizetype i : members) {
+        const auto members = membersOf(d->departmentId);
+        d->sonNodes.reserve(d->sonNodes.size() + qsizetype(members.size()));
+        for (const auto &member : members) {
+            const qsizetype i = member.second;
             const Colleague &c = colleagues.at(i);
             out.contactsInDepartment.append(c);
             for (DepartmentData *up : chain)
@@ -186,7 +209,8 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         unassigned->departmentId = 0;
         unassigned->departmentName = kUnassigned;
         prepare(unassigned, 1);
-        for (qsizetype i : byDepartment.value(0)) {
+        for (const auto &member : membersOf(0)) {
+            const qsizetype i = member.second;
             if (colleagues.at(i)->status == 3)
                 continue;
             const Node node = memberNode(colleagues, i, 1, nullptr, previous);

@@ -75,10 +75,14 @@ int MyFriendContactsViewController::friendNoticeCount(const QString &mid)
     return db ? db->rowCount(QVRRecordClass::of<PelmoMsgReceivedModel>(), QVRDBWhere(kFriendNotices, {mid})) : 0;
 }
 
-int MyFriendContactsViewController::storedFriends(const QString &mid)
+bool MyFriendContactsViewController::hasStoredFriends(const QString &mid)
 {
+    // One row answers: counting thousands at every opening cost more than
+    // the rest of the screen's reads.
     QVRDBMapper *db = FriendRequests::database();
-    return db ? db->rowCount(QVRRecordClass::of<FriendContactData>(), QVRDBWhere(QStringLiteral("userMid=?"), {mid})) : 0;
+    return db
+        && !db->search(QVRRecordClass::of<FriendContactData>(), QVRDBWhere(QStringLiteral("userMid=?"), {mid}), QString(), 0, 1)
+                .isEmpty();
 }
 
 void MyFriendContactsViewController::viewDidLoad()
@@ -144,7 +148,7 @@ void MyFriendContactsViewController::viewWillDisappear(bool animated)
 void MyFriendContactsViewController::loadFriendContacts()
 {
     ContactModule *store = ContactModule::shared();
-    if (!store || storedFriends(memberId()) == 0) {
+    if (!store || !hasStoredFriends(memberId())) {
         // Nothing stored: an empty list, never the last one shown.
         applyList({}, {}, signs());
         return;
@@ -207,7 +211,7 @@ void MyFriendContactsViewController::refreshControlBeginLoad(QVRRefreshControlPr
             self->loadFriendContacts();
         });
     };
-    if (storedFriends(memberId()) == 0)
+    if (!hasStoredFriends(memberId()))
         store->loadFriendContactsFromServer(done, {});
     else
         store->updateFriendContactsFromServer(ContactModule::SuccessCallback(done));

@@ -69,7 +69,8 @@ public:
 
     // The unread friend notices (categories 20, 21, 22) of a member.
     static int friendNoticeCount(const QString &mid);
-    static int storedFriends(const QString &mid);
+    // Whether the member has a stored friend row.
+    static bool hasStoredFriends(const QString &mid);
 
 protected:
     void viewDidLoad() override;

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 // Outside any namespace: the resource's initialiser is a global function.
 static void initContactImages()
@@ -26,7 +27,7 @@ namespace ContactRowSupport {
 
 namespace {
 
-QPixmap tick(bool on)
+QPixmap drawTick(bool on)
 {
     QPixmap pixmap(44, 44);
     pixmap.setDevicePixelRatio(2);
@@ -51,6 +52,19 @@ QPixmap tick(bool on)
         p.setPen(QPen(QColor(0xC7, 0xC7, 0xCC), 1.2));
         p.setBrush(Qt::white);
         p.drawEllipse(box);
+    }
+    return pixmap;
+}
+
+// Every row makes a tick button: its two pictures are drawn once, not per
+// row (the drawing cost more than the rest of the row).
+QPixmap tick(bool on)
+{
+    const QString key = on ? QStringLiteral("ContactRowSupport.tick.on") : QStringLiteral("ContactRowSupport.tick.off");
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = drawTick(on);
+        QPixmapCache::insert(key, pixmap);
     }
     return pixmap;
 }

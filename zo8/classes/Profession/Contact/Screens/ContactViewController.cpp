@@ -102,7 +102,7 @@ void ContactViewController::viewDidLoad()
     setTitle(n && !n->title().isEmpty() ? n->title() : (m_coInfo ? m_coInfo->coName : QString()));
     // A company with nothing stored is loaded in full by the update; its
     // list is then shown when that load ends.
-    const bool empty = storedColleagues(coId()) < 1;
+    const bool empty = !hasStoredColleagues(coId());
     if (ContactModule *store = ContactModule::shared())
         store->updateCompanyContactsFromServer(empty ? ContactModule::SuccessCallback([self](bool) {
                                                    dispatchMainAsync([self] {
@@ -130,7 +130,7 @@ void ContactViewController::viewWillAppear(bool animated)
 
 void ContactViewController::loadCompanyContacts()
 {
-    if (storedColleagues(coId()) < 1) {
+    if (!hasStoredColleagues(coId())) {
         // Also after a refresh that left nothing stored: the overlay goes.
         onMain([this] { removeLoadingHUD(); });
         return;
@@ -156,7 +156,7 @@ void ContactViewController::uploadCompanyContact()
             self->loadCompanyContacts();
         });
     };
-    if (storedColleagues(coId()) < 1) {
+    if (!hasStoredColleagues(coId())) {
         store->loadCompanyContactsFromServer(done, {}, coId());
         return;
     }

@@ -219,16 +219,16 @@ void FriendContactsViewController::loadFriendContacts()
         }
     }
     const QString coId = currentCoId();
-    const int stored = storedColleagues(coId);
+    const bool stored = hasStoredColleagues(coId);
     if (m_coInfos.isEmpty())
         m_coInfos = readCompanies(10000);
     if (status == 1 && ContactModule::shared()) {
-        loadList(coId, m_showType, m_searchCondition, stored >= 1);
+        loadList(coId, m_showType, m_searchCondition, stored);
         return;
     }
     onMain([this, stored] {
         removeLoadingHUD();
-        if (stored < 1)
+        if (!stored)
             clearList();
     });
 }
@@ -296,7 +296,7 @@ void FriendContactsViewController::refreshControlBeginLoad(QVRRefreshControlProt
             self->loadFriendContacts();
         });
     };
-    if (storedColleagues(coId) > 0) {
+    if (hasStoredColleagues(coId)) {
         showLoadingHUD();
         store->updateCompanyContactsFromServer(ContactModule::SuccessCallback(done), coId);
     } else {

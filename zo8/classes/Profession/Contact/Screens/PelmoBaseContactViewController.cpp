@@ -176,14 +176,15 @@ void PelmoBaseContactViewController::removeLoadingHUD()
     m_currentHUD = nullptr;
 }
 
-int PelmoBaseContactViewController::storedColleagues(const QString &coId)
+bool PelmoBaseContactViewController::hasStoredColleagues(const QString &coId)
 {
+    // One row answers: a count walks the whole company at every opening.
     const auto *hub = PelmoMainModuleProtocol::mainModule();
     QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
-    if (!db)
-        return 0;
-    return db->rowCount(QVRRecordClass::of<CompanyContactData>(),
-                        QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {hub->mid(), coId}));
+    return db
+        && !db->search(QVRRecordClass::of<CompanyContactData>(),
+                       QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {hub->mid(), coId}), QString(), 0, 1)
+                .isEmpty();
 }
 
 void PelmoBaseContactViewController::selectMid(const People &people, const NavContactViewController *nav)

@@ -79,8 +79,8 @@ public:
     ProgressHUD *currentHUD() const;
     void showLoadingHUD();
     void removeLoadingHUD();
-    // Stored colleague rows of the login member in a company.
-    static int storedColleagues(const QString &coId);
+    // Whether the login member has a stored colleague row in a company.
+    static bool hasStoredColleagues(const QString &coId);
     // Marks the people of the picker's selection (multiple choice only).
     static void selectMid(const People &people, const NavContactViewController *nav);
     // The picker's member filter: its condition, then the display bits
