@@ -10,12 +10,12 @@
 #include "component/control/attach/RadiusImageView.h"
 
 #include "foundation/AppFolders.h"
+#include "foundation/Dispatch.h"
 #include "foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -136,7 +136,8 @@ int main(int argc, char **argv)
                        "BM_GroupLogoBuiltFromMembers", 50.0);
     std::fflush(stdout);
     benchmark::Shutdown();
-    // Let the composite disk writes end before the data root goes.
-    QThreadPool::globalInstance()->waitForDone();
+    // Let the composite disk writes (blocks of the global queue) end before
+    // the data root and the statics go.
+    dispatchWaitForBackground(10000);
     return 0;
 }
