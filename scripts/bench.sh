@@ -16,8 +16,10 @@
 # fixed set of CPUs, by default the last two. With ZO_BENCH_SLOTS=N the runs
 # are shared out over N disjoint pairs of CPUs (the last 2N) that work side by
 # side, each pair taking whole runs; a program's two sides always run on the
-# same pair, so each ratio is measured under one set of conditions. Extra
-# arguments go to every benchmark program. Figures from a loaded machine are
+# same pair, so each ratio is measured under one set of conditions. Side by
+# side the programs share the memory bus and the last-level cache, which
+# raises the ratios of memory-bound paths: use it for a quick table and one
+# slot for figures. Extra arguments go to every benchmark program. Figures from a loaded machine are
 # noisy; run it on an otherwise idle one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
