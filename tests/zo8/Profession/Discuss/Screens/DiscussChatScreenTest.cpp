@@ -19,6 +19,8 @@
 #include "component/text/UIExpandingTextViewInternal.h"
 
 #include <QTest>
+
+#include <optional>
 #include <QWindow>
 
 namespace {
@@ -252,15 +254,23 @@ TEST_F(DiscussChatTest, HoldOrRightClickOnABubbleOpensItsMenu)
 {
     storeServerRows(kWeekly, 12, 15);
     auto *chat = open(kWeekly);
-    KDTalkTableViewCell *row = nullptr;
-    for (TableViewCell *cell : chat->tableView()->visibleCells())
-        if (auto *talkRow = qobject_cast<KDTalkTableViewCell *>(cell);
-            talkRow && talkRow->talkData() && talkRow->talkData()->contentType == PelmoIMModel::Text)
-            row = talkRow;
-    ASSERT_TRUE(row);
+    // A text bubble in view, found again before each press: a page that
+    // arrives in between moves the rows.
+    const auto bubble = [&]() -> std::optional<QPoint> {
+        KDTalkTableViewCell *row = nullptr;
+        for (TableViewCell *cell : chat->tableView()->visibleCells())
+            if (auto *talkRow = qobject_cast<KDTalkTableViewCell *>(cell);
+                talkRow && talkRow->talkData() && talkRow->talkData()->contentType == PelmoIMModel::Text)
+                row = talkRow;
+        if (!row)
+            return std::nullopt;
+        return row->backView()->mapTo(window.get(), row->backView()->rect().center());
+    };
+    std::optional<QPoint> found = bubble();
+    ASSERT_TRUE(found);
+    QPoint at = *found;
     QWindow *screen = window->windowHandle();
     ASSERT_TRUE(screen);
-    const QPoint at = row->backView()->mapTo(window.get(), row->backView()->rect().center());
     const auto sheetItems = [&] { return ScreenTestHelpers::sheetItemTitles(window.get()); };
 
     QTest::mouseClick(screen, Qt::RightButton, {}, at);
@@ -271,6 +281,9 @@ TEST_F(DiscussChatTest, HoldOrRightClickOnABubbleOpensItsMenu)
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleActionSheet(window.get()) == nullptr; }, 10000));
     ScreenTestHelpers::settle();
 
+    found = bubble();
+    ASSERT_TRUE(found);
+    at = *found;
     QTest::mousePress(screen, Qt::LeftButton, {}, at);
     EXPECT_TRUE(waitUntil([&] { return sheetItems().contains(QStringLiteral("转发")); }, 10000));
     QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
