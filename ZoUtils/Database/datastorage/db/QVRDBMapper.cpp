@@ -645,7 +645,24 @@ void QVRDBMapper::rowCountCallback(const QVRRecordClass &cls, const QVRDBWhere &
 
 bool QVRDBMapper::isExistsClass(const QVRRecordClass &cls, const QVRDBWhere &where)
 {
-    return rowCountBase(cls, where) > 0;
+    const QString table = cls.tableName();
+    if (table.isEmpty())
+        return false;
+    // One row answers: a count walks every match (thousands of colleagues
+    // at each opening of a list).
+    QString sql = QStringLiteral("select exists(select 1 from %1").arg(table);
+    const QVariantList values = extractQuery(sql, where);
+    sql += QLatin1Char(')');
+    bool found = false;
+    readExecuteDB(
+        [&](QVRDatabase *db) {
+            if (!db)
+                return;
+            auto rs = db->executeQuery(sql, values);
+            found = rs && rs->next() && rs->intForColumnIndex(0) != 0;
+        },
+        table);
+    return found;
 }
 
 bool QVRDBMapper::isExistsModel(const QVRRecordPtr &record)

@@ -77,12 +77,8 @@ int MyFriendContactsViewController::friendNoticeCount(const QString &mid)
 
 bool MyFriendContactsViewController::hasStoredFriends(const QString &mid)
 {
-    // One row answers: counting thousands at every opening cost more than
-    // the rest of the screen's reads.
     QVRDBMapper *db = FriendRequests::database();
-    return db
-        && !db->search(QVRRecordClass::of<FriendContactData>(), QVRDBWhere(QStringLiteral("userMid=?"), {mid}), QString(), 0, 1)
-                .isEmpty();
+    return db && db->isExistsClass(QVRRecordClass::of<FriendContactData>(), QVRDBWhere(QStringLiteral("userMid=?"), {mid}));
 }
 
 void MyFriendContactsViewController::viewDidLoad()

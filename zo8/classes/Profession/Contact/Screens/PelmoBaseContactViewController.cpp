@@ -178,13 +178,11 @@ void PelmoBaseContactViewController::removeLoadingHUD()
 
 bool PelmoBaseContactViewController::hasStoredColleagues(const QString &coId)
 {
-    // One row answers: a count walks the whole company at every opening.
     const auto *hub = PelmoMainModuleProtocol::mainModule();
     QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
     return db
-        && !db->search(QVRRecordClass::of<CompanyContactData>(),
-                       QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {hub->mid(), coId}), QString(), 0, 1)
-                .isEmpty();
+        && db->isExistsClass(QVRRecordClass::of<CompanyContactData>(),
+                             QVRDBWhere(QStringLiteral("userMid=? and coId=?"), {hub->mid(), coId}));
 }
 
 void PelmoBaseContactViewController::selectMid(const People &people, const NavContactViewController *nav)
