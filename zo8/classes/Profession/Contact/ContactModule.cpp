@@ -155,7 +155,16 @@ QString ContactModule::_cacheKey(const QString &mid, const QString &coId)
 {
     if (!contactNotEmpty(coId))
         return mid;
-    return QVRFoundationString::md5(QStringLiteral("mid=%1&coId=%2").arg(mid, coId));
+    // Rows look their people up one by one, and the digest was most of a
+    // cached look-up: the few member and company pairs of a screen are
+    // digested once per thread. Bounded: emptied when full.
+    thread_local QHash<std::pair<QString, QString>, QString> digests;
+    const std::pair<QString, QString> pair{mid, coId};
+    if (const auto it = digests.constFind(pair); it != digests.constEnd())
+        return *it;
+    if (digests.size() >= 1024)
+        digests.clear();
+    return *digests.insert(pair, QVRFoundationString::md5(QStringLiteral("mid=%1&coId=%2").arg(mid, coId)));
 }
 
 void ContactModule::cacheContact(const QString &key, const ContactPtr &contact)

@@ -121,6 +121,23 @@ TEST_F(TaskListCellsTest, PrincipalLineUrgencyProjectMarkAndTitleFallback)
     EXPECT_FALSE(cell.principal()->text().contains(QStringLiteral("天")));
 }
 
+// A reused row sets its title colour again for the new status, and a row
+// resized between configurations lays its pieces out for the new width.
+TEST_F(TaskListCellsTest, ReusedRowRecoloursTitleAndFollowsNewWidth)
+{
+    TaskListFatherTableViewCell cell;
+    cell.resize(375, 65);
+    cell.configuration(makeTask(7, kOther, QStringLiteral("10002")));
+    EXPECT_EQ(cell.titleLabel()->textColor(), QColor(0xAA, 0xAA, 0xAA));
+    const auto open = makeTask(2, kOther, QStringLiteral("10002"));
+    cell.configuration(open);
+    EXPECT_EQ(cell.titleLabel()->textColor(), QColor(Qt::black));
+    const int wide = cell.titleLabel()->width();
+    cell.resize(300, 65);
+    cell.configuration(open);
+    EXPECT_EQ(cell.titleLabel()->width(), wide - 75);
+}
+
 TEST_F(TaskListCellsTest, ClockByReminderKindAndOwner)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

@@ -21,6 +21,12 @@
 #include <QDateTime>
 #include <QPointer>
 
+// Found by QHash beside the piece type, so outside the unnamed namespace.
+static size_t qHash(const QVRTimeUtil::TextPiece &piece, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, piece.text, piece.color.rgba());
+}
+
 namespace {
 const QColor kTaskRowGrey(0xAA, 0xAA, 0xAA);
 constexpr int kTaskCheckSize = 28;
@@ -48,13 +54,18 @@ const QImage &rowImage(const QString &name)
     return *it;
 }
 
-const QPixmap &rowPixmap(const QString &name)
+const QPixmap &checkBoxPixmap(bool checked)
 {
-    static QHash<QString, QPixmap> cache;
-    auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.insert(name, QPixmap::fromImage(rowImage(name)));
-    return *it;
+    static const QPixmap box = QPixmap::fromImage(rowImage(QStringLiteral("btn_uncheck_normal")));
+    static const QPixmap checkedBox = QPixmap::fromImage(rowImage(QStringLiteral("btn_check_normal")));
+    return checked ? checkedBox : box;
+}
+
+const QImage &urgencyImage(bool accepted)
+{
+    static const QImage mark = rowImage(QStringLiteral("icon_jirenwu"));
+    static const QImage greyMark = rowImage(QStringLiteral("icon_jirenwu_hui"));
+    return accepted ? greyMark : mark;
 }
 
 // The system font, named rather than taken from the application font: the
@@ -83,86 +94,81 @@ const RowFonts &rowFonts(double factor)
 }
 
 // Measuring shapes the text; the pieces of the rows repeat (a few names,
-// four statuses, the titles of urgent tasks on every reload), so their
-// widths are kept per font. Bounded: emptied when full.
-class RowWidths {
+// four statuses, the same times left, the titles of urgent tasks on every
+// reload), so what is drawn of each is made once per font, keyed by what it
+// is made from. Bounded: emptied when full.
+template <typename Key, typename Value, qsizetype Limit>
+class PerFont {
 public:
-    int width(const QFont &font, const QString &text)
-    {
-        if (text.isEmpty())
-            return 0;
-        if (font != m_font) {
-            m_font = font;
-            m_widths.clear();
-        }
-        auto it = m_widths.constFind(text);
-        if (it != m_widths.constEnd())
-            return *it;
-        if (m_widths.size() >= kLimit)
-            m_widths.clear();
-        return *m_widths.insert(text, UIStyle::textWidth(font, text));
-    }
-
-private:
-    static constexpr qsizetype kLimit = 2048;
-    QFont m_font;
-    QHash<QString, int> m_widths;
-};
-
-// The time left as the principal line shows it, after a space, and its
-// width: the same few texts ("3天", "过期2小时") recur down a list, so their
-// HTML is built and measured once. Keyed by the plain text; a hit with other
-// colours is built again. Bounded like the widths.
-class TimeLeftTexts {
-public:
-    struct Shown {
-        QVRTimeUtil::AttributedText text;
-        QString html;
-        int width = 0;
-    };
-
-    const Shown &shown(const QFont &font, const QVRTimeUtil::AttributedText &left)
+    template <typename Make>
+    const Value &get(const QFont &font, const Key &key, Make make)
     {
         if (font != m_font) {
             m_font = font;
-            m_shown.clear();
+            m_values.clear();
         }
-        const QString plain = QVRTimeUtil::attributedTextToPlain(left);
-        auto it = m_shown.find(plain);
-        if (it == m_shown.end() || it->text != left) {
-            if (it == m_shown.end() && m_shown.size() >= kLimit)
-                m_shown.clear();
-            Shown shown{left, QStringLiteral("&nbsp;"), UIStyle::textWidth(font, QLatin1Char(' ') + plain)};
-            QVRTimeUtil::appendAttributedTextHtml(shown.html, left);
-            it = m_shown.insert(plain, shown);
+        auto it = m_values.constFind(key);
+        if (it == m_values.constEnd()) {
+            if (m_values.size() >= Limit)
+                m_values.clear();
+            it = m_values.insert(key, make());
         }
         return *it;
     }
 
 private:
-    static constexpr qsizetype kLimit = 512;
     QFont m_font;
-    QHash<QString, Shown> m_shown;
+    QHash<Key, Value> m_values;
 };
 
-// The status as the principal line shows it: grey, a smaller font.
-const QString &statusHtml(qint64 status, double factor)
+// A piece of the principal line: its HTML and its width.
+struct LinePiece {
+    QString html;
+    int width = 0;
+};
+
+int urgentTitleWidth(const QFont &font, const QString &title)
 {
-    static double cachedFactor = 0;
-    static QHash<qint64, QString> cache;
-    if (cachedFactor != factor) {
-        cachedFactor = factor;
-        cache.clear();
-    }
-    auto it = cache.constFind(status);
-    if (it == cache.constEnd()) {
+    static PerFont<QString, int, 2048> widths;
+    return title.isEmpty() ? 0 : widths.get(font, title, [&] { return UIStyle::textWidth(font, title); });
+}
+
+// The principal's name, escaped. Keyed by the name itself, so a renamed
+// principal is made anew.
+const LinePiece &namePiece(const QFont &font, const QString &name)
+{
+    static PerFont<QString, LinePiece, 2048> pieces;
+    return pieces.get(font, name, [&] {
+        return LinePiece{name.toHtmlEscaped(), name.isEmpty() ? 0 : UIStyle::textWidth(font, name)};
+    });
+}
+
+// The time left after a space. Keyed by the coloured pieces themselves,
+// which are hashed without joining them.
+const LinePiece &timeLeftPiece(const QFont &font, const QVRTimeUtil::AttributedText &left)
+{
+    static PerFont<QVRTimeUtil::AttributedText, LinePiece, 512> pieces;
+    return pieces.get(font, left, [&] {
+        LinePiece piece{QStringLiteral("&nbsp;"),
+                        UIStyle::textWidth(font, QLatin1Char(' ') + QVRTimeUtil::attributedTextToPlain(left))};
+        QVRTimeUtil::appendAttributedTextHtml(piece.html, left);
+        return piece;
+    });
+}
+
+// The status, grey in a smaller font.
+const LinePiece &statusPiece(const QFont &font, qint64 status, double factor)
+{
+    static PerFont<qint64, LinePiece, 16> pieces;
+    return pieces.get(font, status, [&] {
         const QString text = taskStatusText(status);
-        it = cache.insert(status, text.isEmpty() ? QString()
-                                                 : QStringLiteral("<span style=\"color:#AAAAAA; font-size:%1px\">%2</span>")
-                                                       .arg(qRound(12 * factor))
-                                                       .arg(text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
-    }
-    return *it;
+        if (text.isEmpty())
+            return LinePiece();
+        return LinePiece{QStringLiteral("<span style=\"color:#AAAAAA; font-size:%1px\">%2</span>")
+                             .arg(qRound(12 * factor))
+                             .arg(text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))),
+                         UIStyle::textWidth(font, text)};
+    });
 }
 }  // namespace
 
@@ -226,37 +232,42 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
     m_factor = factor;
     const int screenWidth = QVRScreen::width();
     const RowFonts &fonts = rowFonts(factor);
-    static RowWidths titleWidths, lineWidths, statusWidths;
-    static TimeLeftTexts timeLeftTexts;
     m_title->setTextFont(fonts.title);
     QString text = task->title;
     if (text.isEmpty())
         text = QStringLiteral("[语言] %1").arg(QVRTimeUtil::getMDStr(task->cDate.toLongLong()));
+    const bool accepted = task->status == TaskData::kAccepted;
     if (task->tType == TaskData::kUrgent) {
-        m_jinjiTask->setImage(rowImage(task->status == TaskData::kAccepted ? QStringLiteral("icon_jirenwu_hui")
-                                                                           : QStringLiteral("icon_jirenwu")));
+        m_jinjiTask->setImage(urgencyImage(accepted));
         m_jinjiTask->show();
-        m_titleWidth = titleWidths.width(fonts.title, text) + 5;
+        m_titleWidth = urgentTitleWidth(fonts.title, text) + 5;
     } else {
         m_jinjiTask->hide();
         m_titleWidth = screenWidth - 20;
     }
     m_buttonsStale = true;
-    m_title->setTextColor(task->status == TaskData::kAccepted ? kTaskRowGrey : QColor(Qt::black));
+    // Setting a colour compares the label's whole palette; the colour this
+    // row set last stands while the palette is the one it left.
+    if (m_titleGrey != int(accepted) || m_title->palette().cacheKey() != m_titlePalette) {
+        m_title->setTextColor(accepted ? kTaskRowGrey : QColor(Qt::black));
+        m_titleGrey = int(accepted);
+        m_titlePalette = m_title->palette().cacheKey();
+    }
 
     // The name has no colour of its own: it takes the line's grey.
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     const auto contact = hub ? hub->contact(task->prinId, task->coId()) : std::nullopt;
-    const QString name = contact ? contact->displayName : QString();
+    const LinePiece &name = namePiece(fonts.line, contact ? contact->displayName : QString());
+    const LinePiece &status = statusPiece(fonts.status, task->status, factor);
     QString html;
     html.reserve(192);
-    html += name.toHtmlEscaped();
-    html += statusHtml(task->status, factor);
+    html += name.html;
+    html += status.html;
     // Measured piece by piece in the fonts they are drawn in.
-    int lineWidth = lineWidths.width(fonts.line, name) + statusWidths.width(fonts.status, taskStatusText(task->status));
-    if (task->status != TaskData::kAccepted && !task->eDate.isEmpty() && task->eDate != QLatin1String("0")) {
-        const auto &left =
-            timeLeftTexts.shown(fonts.line, QVRTimeUtil::getTimeStrStyle3WithColor(task->eDate.toLongLong(), true));
+    int lineWidth = name.width + status.width;
+    if (!accepted && !task->eDate.isEmpty() && task->eDate != QLatin1String("0")) {
+        const LinePiece &left =
+            timeLeftPiece(fonts.line, QVRTimeUtil::getTimeStrStyle3WithColor(task->eDate.toLongLong(), true));
         html += left.html;
         lineWidth += left.width;
     }
@@ -269,17 +280,23 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
     m_clockLeftPj = inProject ? 7 : 0;
     m_prinWidth = qMin(lineWidth, screenWidth - 62) + 10;
 
-    m_btnComplete->setImage(
-        rowPixmap(task->status == TaskData::kToAccept ? QStringLiteral("btn_check_normal") : QStringLiteral("btn_uncheck_normal")));
+    m_btnComplete->setImage(checkBoxPixmap(task->status == TaskData::kToAccept));
     m_btnComplete->setEnabled(task->couldEdit());
 
     m_imageClock->setVisible(m_clocks && m_clocks->showsClockFor(task->tkId, QDateTime::currentMSecsSinceEpoch()));
-    // The title is elided for its width: when the width changes, the old
-    // text goes first, so that only the new one is shaped, once, at the new
-    // width.
-    if (m_title->text() != text && m_title->width() != titleWidthInRow())
+    // The title is elided for its width, and a shown label elides again when
+    // resized: when the width changes, the old text goes first, so that only
+    // the new one is shaped, once, at the new width. A label not on screen
+    // takes its new size without eliding.
+    if (m_title->isVisible() && m_title->text() != text && m_title->width() != titleWidthInRow())
         m_title->setText(QString());
-    layoutSubviews();
+    // The cell's own frame (content view, separator) follows its size and
+    // parent, which a configuration leaves alone: only the row's pieces are
+    // placed again, unless the cell has not been laid out as it stands.
+    if (size() != m_laidOutSize || parentWidget() != m_laidOutParent)
+        layoutSubviews();
+    else
+        layoutRow();
     m_title->setText(text);
 }
 
@@ -410,20 +427,33 @@ void TaskListBaseTableViewCell::btnCompleteAction()
 void TaskListBaseTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
+    m_laidOutSize = size();
+    m_laidOutParent = parentWidget();
+    layoutRow();
+}
+
+void TaskListBaseTableViewCell::layoutRow()
+{
+    // Placing a widget where it already is still marks it for layout and
+    // repaint; most pieces keep their places from row to row.
+    const auto place = [](QWidget *widget, const QRect &frame) {
+        if (widget->geometry() != frame)
+            widget->setGeometry(frame);
+    };
     const int w = contentView()->width();
     const int h = contentView()->height();
-    m_btnComplete->setGeometry(8, (h - kTaskCheckSize) / 2, kTaskCheckSize, kTaskCheckSize);
+    place(m_btnComplete, QRect(8, (h - kTaskCheckSize) / 2, kTaskCheckSize, kTaskCheckSize));
     const int titleHeight = qRound(22 * m_factor);
     const int lineHeight = qRound(18 * m_factor);
     const int top = qMax(2, (h - titleHeight - lineHeight) / 2);
     const int room = qMax(0, w - kTaskRowLeft - 10);
     const int titleWidth = titleWidthInRow();
-    m_title->setGeometry(kTaskRowLeft, top, titleWidth, titleHeight);
-    m_jinjiTask->setGeometry(kTaskRowLeft + titleWidth, top + (titleHeight - 16) / 2, 16, 16);
+    place(m_title, QRect(kTaskRowLeft, top, titleWidth, titleHeight));
+    place(m_jinjiTask, QRect(kTaskRowLeft + titleWidth, top + (titleHeight - 16) / 2, 16, 16));
     const int prinWidth = qMin(m_prinWidth, qMax(0, room - 40));
-    m_principal->setGeometry(kTaskRowLeft, top + titleHeight, prinWidth, lineHeight);
+    place(m_principal, QRect(kTaskRowLeft, top + titleHeight, prinWidth, lineHeight));
     int x = kTaskRowLeft + prinWidth;
-    m_pjImage->setGeometry(x, top + titleHeight + (lineHeight - 13) / 2, m_pjWidth, 13);
+    place(m_pjImage, QRect(x, top + titleHeight + (lineHeight - 13) / 2, m_pjWidth, 13));
     x += m_pjWidth + m_clockLeftPj;
-    m_imageClock->setGeometry(x, top + titleHeight + (lineHeight - 13) / 2, 13, 13);
+    place(m_imageClock, QRect(x, top + titleHeight + (lineHeight - 13) / 2, 13, 13));
 }
