@@ -138,6 +138,23 @@ TEST_F(TaskListCellsTest, ReusedRowRecoloursTitleAndFollowsNewWidth)
     EXPECT_EQ(cell.titleLabel()->width(), wide - 75);
 }
 
+// A child row stays indented under its root however often it is reused,
+// whether its cell was laid out again or only its pieces were placed.
+TEST_F(TaskListCellsTest, ReusedChildRowKeepsItsIndent)
+{
+    TaskListFatherTableViewCell root;
+    TaskListChildTableViewCell child;
+    for (QVRCustomSeparatorCell *cell : {static_cast<QVRCustomSeparatorCell *>(&root), static_cast<QVRCustomSeparatorCell *>(&child)})
+        cell->resize(375, 65);
+    const auto task = makeTask(2, kOther, QStringLiteral("10002"));
+    root.configuration(task);
+    for (int round = 0; round < 3; ++round) {
+        child.configuration(round % 2 ? task : makeTask(7, kOther, QStringLiteral("10002")));
+        EXPECT_EQ(child.titleLabel()->x(), root.titleLabel()->x() + 20) << round;
+        EXPECT_EQ(child.principal()->x(), root.principal()->x() + 20) << round;
+    }
+}
+
 TEST_F(TaskListCellsTest, ClockByReminderKindAndOwner)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

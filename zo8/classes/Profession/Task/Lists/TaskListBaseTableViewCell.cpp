@@ -436,9 +436,11 @@ void TaskListBaseTableViewCell::layoutRow()
 {
     // Placing a widget where it already is still marks it for layout and
     // repaint; most pieces keep their places from row to row.
-    const auto place = [](QWidget *widget, const QRect &frame) {
-        if (widget->geometry() != frame)
-            widget->setGeometry(frame);
+    const int indent = rowIndent();
+    const auto place = [indent](QWidget *widget, const QRect &frame) {
+        const QRect shifted = frame.translated(indent, 0);
+        if (widget->geometry() != shifted)
+            widget->setGeometry(shifted);
     };
     const int w = contentView()->width();
     const int h = contentView()->height();

@@ -87,8 +87,10 @@ public:
 
 protected:
     void layoutSubviews() override;
-    // Places the row's own pieces inside the content view.
+    // Places the row's own pieces inside the content view, shifted right by
+    // the row's indent.
     void layoutRow();
+    virtual int rowIndent() const { return 0; }
     // The title's width as the row lays it out.
     int titleWidthInRow() const;
     void report(const QString &operation);

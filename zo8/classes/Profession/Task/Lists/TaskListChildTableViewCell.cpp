@@ -23,12 +23,3 @@ QStringList TaskListChildTableViewCell::childTitles(const TaskData &task)
         titles << QStringLiteral("移到");
     return titles;
 }
-
-void TaskListChildTableViewCell::layoutSubviews()
-{
-    TaskListBaseTableViewCell::layoutSubviews();
-    // Children sit indented under their root.
-    const int indent = 20;
-    for (QWidget *view : contentView()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        view->move(view->x() + indent, view->y());
-}

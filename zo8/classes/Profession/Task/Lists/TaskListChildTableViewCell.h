@@ -15,5 +15,6 @@ public:
     static QStringList childTitles(const TaskData &task);
 
 protected:
-    void layoutSubviews() override;
+    // Children sit indented under their root.
+    int rowIndent() const override { return 20; }
 };
