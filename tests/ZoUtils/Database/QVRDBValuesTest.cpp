@@ -78,6 +78,12 @@ TEST(DBValuesTest, ColoursGeometryAndMaps)
                   QString::number(serial));
         EXPECT_EQ(mapper.searchSingle<DbShapes>()->serial, serial);
     }
+    // Texts another writer left: what has no unsigned value reads as 0.
+    const std::pair<const char *, quint64> serialTexts[] = {{" 7 ", 7}, {"-1", 0}, {"", 0}, {"12ab", 0}};
+    for (const auto &[text, expected] : serialTexts) {
+        mapper.executeSQL(QStringLiteral("update DbShapes set serial=?"), {QString::fromLatin1(text)}, QString());
+        EXPECT_EQ(mapper.searchSingle<DbShapes>()->serial, expected) << text;
+    }
 
     // Malformed colour texts set no colour and raise nothing.
     for (const char *text : {"", "1,0,0"}) {

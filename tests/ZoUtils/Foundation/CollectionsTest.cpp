@@ -78,6 +78,27 @@ TEST(QVRFoundationArray, SortingMixesNumbersAndTexts)
               (QStringList{"c", "a", "b"}));
 }
 
+TEST(QVRFoundationMutableArray, SortByKeyMakesEachKeyOnceAndKeepsTies)
+{
+    QList<std::shared_ptr<TestRecord>> list = {record("b", QVariant(), 2), record("a", QVariant(), 1),
+                                                record("c", QVariant(), 2), record("d", QVariant(), 3)};
+    int made = 0;
+    QVRFoundationMutableArray::stableSortByKey(
+        list,
+        [&made](const std::shared_ptr<TestRecord> &r) {
+            ++made;
+            return r->count;
+        },
+        [](int a, int b) { return a > b; });
+    EXPECT_EQ(names(list), (QStringList{"d", "b", "c", "a"}));
+    EXPECT_EQ(made, 4);
+
+    QList<std::shared_ptr<TestRecord>> empty;
+    QVRFoundationMutableArray::stableSortByKey(
+        empty, [](const std::shared_ptr<TestRecord> &r) { return r->count; }, std::less<int>());
+    EXPECT_TRUE(empty.isEmpty());
+}
+
 TEST(QVRFoundationArray, JoinSkipsMissingValues)
 {
     const QList<std::shared_ptr<TestRecord>> list = {record("a", 1), record("b"), record("c", 3)};

@@ -52,55 +52,77 @@ bool textToBool(const Text &text, bool *ok)
 void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &binding, QVRResultSet &rs, int index)
 {
     const QVRDBProperty &column = *binding.column;
+    const QVRResultSet::Column cell = rs.column(index);
     if (binding.direct) {
-        const int storage = rs.columnTypeForIndex(index);
+        const int storage = cell.type();
         const bool number = storage == SQLITE_INTEGER || storage == SQLITE_NULL;
         switch (binding.targetType) {
         case QMetaType::QString:
             if (column.valueKind() == QVRDBProperty::KindText) {
-                column.writeDirect(gadget, rs.stringForColumnIndex(index));
+                column.writeDirect(gadget, cell.string());
                 return;
             }
             break;
         case QMetaType::Int:
             if (column.valueKind() == QVRDBProperty::KindInteger && number) {
-                column.writeDirect(gadget, int(rs.longLongIntForColumnIndex(index)));
+                column.writeDirect(gadget, int(cell.integer()));
                 return;
             }
             break;
         case QMetaType::Double:
             // Full double precision: the stored number, not its 15-digit text.
             if (column.valueKind() == QVRDBProperty::KindFloat && (number || storage == SQLITE_FLOAT)) {
-                column.writeDirect(gadget, rs.doubleForColumnIndex(index));
+                column.writeDirect(gadget, cell.real());
                 return;
             }
             break;
         case QMetaType::LongLong:
             if (column.valueKind() == QVRDBProperty::KindText) {
                 if (number) {
-                    column.writeDirect(gadget, qint64(rs.longLongIntForColumnIndex(index)));
+                    column.writeDirect(gadget, qint64(cell.integer()));
                     return;
                 }
                 // Stored text is parsed from its UTF-8 as it is: the same
                 // digits without a conversion to UTF-16 first.
                 bool ok = false;
-                const qint64 value = storage == SQLITE_TEXT ? rs.utf8TextForColumnIndex(index).toLongLong(&ok)
-                                                            : rs.stringForColumnIndex(index).toLongLong(&ok);
+                const qint64 value = storage == SQLITE_TEXT ? cell.utf8().toLongLong(&ok)
+                                                            : cell.string().toLongLong(&ok);
                 if (ok) {
                     column.writeDirect(gadget, value);
                     return;
                 }
             }
             break;
+        case QMetaType::ULongLong:
+            // Outbox states and transport ids: every record has them. A
+            // negative number has no unsigned text and takes the general
+            // conversion.
+            if (column.valueKind() == QVRDBProperty::KindText) {
+                if (number) {
+                    const qint64 value = cell.integer();
+                    if (value >= 0) {
+                        column.writeDirect(gadget, quint64(value));
+                        return;
+                    }
+                } else if (storage == SQLITE_TEXT) {
+                    bool ok = false;
+                    const quint64 value = cell.utf8().toULongLong(&ok);
+                    if (ok) {
+                        column.writeDirect(gadget, value);
+                        return;
+                    }
+                }
+            }
+            break;
         case QMetaType::Bool:
             if (column.valueKind() == QVRDBProperty::KindText) {
                 if (number) {
-                    column.writeDirect(gadget, rs.longLongIntForColumnIndex(index) != 0);
+                    column.writeDirect(gadget, cell.integer() != 0);
                     return;
                 }
                 bool ok = false;
-                const bool value = storage == SQLITE_TEXT ? textToBool(QLatin1String(rs.utf8TextForColumnIndex(index)), &ok)
-                                                          : textToBool(rs.stringForColumnIndex(index), &ok);
+                const bool value = storage == SQLITE_TEXT ? textToBool(QLatin1String(cell.utf8()), &ok)
+                                                          : textToBool(cell.string(), &ok);
                 if (ok) {
                     column.writeDirect(gadget, value);
                     return;
@@ -111,7 +133,7 @@ void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &bind
             break;
         }
     }
-    record.modelSetValue(column, rs.stringForColumnIndex(index));
+    record.modelSetValue(column, cell.string());
 }
 
 // The value bound for a column, handed to `sink` as a text, a number or,

@@ -59,21 +59,63 @@ bool QVRResultSet::columnIndexIsNull(int index) const
 
 QString QVRResultSet::stringForColumnIndex(int index) const
 {
-    if (!stmt_ || sqlite3_column_type(stmt_, index) == SQLITE_NULL)
+    return stmt_ ? column(index).string() : QString();
+}
+
+QByteArrayView QVRResultSet::utf8TextForColumnIndex(int index) const
+{
+    return stmt_ ? column(index).utf8() : QByteArrayView();
+}
+
+QVRResultSet::Column QVRResultSet::column(int index) const
+{
+    return Column(sqlite3_column_value(stmt_, index));
+}
+
+// The value of the current row as the statement holds it, read without the
+// connection's lock: a connection serves one thread at a time (the queue
+// lends each one whole), and one call per column instead of three.
+int QVRResultSet::Column::type() const
+{
+    return sqlite3_value_type(value_);
+}
+
+QString QVRResultSet::Column::string() const
+{
+    const int storage = type();
+    if (storage == SQLITE_NULL)
         return QString();
-    const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(stmt_, index));
-    const int bytes = sqlite3_column_bytes16(stmt_, index);
+    // The file keeps UTF-8: Qt's decoder is far cheaper than SQLite's
+    // conversion to UTF-16 and the buffer it allocates per value.
+    if (storage != SQLITE_BLOB) {
+        const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(value_));
+        if (!utf8)
+            return QString(QLatin1String(""));
+        return QString::fromUtf8(utf8, sqlite3_value_bytes(value_));
+    }
+    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(value_));
+    const int bytes = sqlite3_value_bytes16(value_);
     if (!text)
         return QString(QLatin1String(""));
     return QString(reinterpret_cast<const QChar *>(text), bytes / int(sizeof(char16_t)));
 }
 
-QByteArrayView QVRResultSet::utf8TextForColumnIndex(int index) const
+QByteArrayView QVRResultSet::Column::utf8() const
 {
-    if (!stmt_ || sqlite3_column_type(stmt_, index) != SQLITE_TEXT)
+    if (type() != SQLITE_TEXT)
         return {};
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, index));
-    return QByteArrayView(text, text ? sqlite3_column_bytes(stmt_, index) : 0);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value_));
+    return QByteArrayView(text, text ? sqlite3_value_bytes(value_) : 0);
+}
+
+qint64 QVRResultSet::Column::integer() const
+{
+    return sqlite3_value_int64(value_);
+}
+
+double QVRResultSet::Column::real() const
+{
+    return sqlite3_value_double(value_);
 }
 
 qint64 QVRResultSet::longLongIntForColumnIndex(int index) const

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 class QVRDatabase;
 
 class QVRResultSet {
@@ -36,6 +37,23 @@ public:
     double doubleForColumnIndex(int index) const;
     QByteArray dataForColumnIndex(int index) const;
     QVariant objectForColumnIndex(int index) const;
+
+    // One column of the row next() stepped to, looked up once for several
+    // reads (its storage class, then its value); valid until the next step.
+    class Column {
+    public:
+        int type() const;
+        QString string() const;        // as stringForColumnIndex
+        QByteArrayView utf8() const;   // as utf8TextForColumnIndex
+        qint64 integer() const;
+        double real() const;
+
+    private:
+        friend class QVRResultSet;
+        explicit Column(sqlite3_value *value) : value_(value) {}
+        sqlite3_value *value_;
+    };
+    Column column(int index) const;
 
 private:
     QVRDatabase *db_;

@@ -34,6 +34,7 @@
 #include "UIKit/QVRRefreshIndicatorView.h"
 #include "UIKit/QVRScreen.h"
 
+#include "Foundation/QVRFoundationMutableArray.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
@@ -43,8 +44,6 @@
 #include "ui/TableView.h"
 
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 #include <QtMath>
@@ -68,10 +67,9 @@ QVariantList asRecords(const ProjectDetailProgressViewController::Entries &entri
 
 ProjectDetailProgressViewController::Entry entryFromOutbox(const PelmoMsgSenderModel &record)
 {
-    const QJsonDocument json = QJsonDocument::fromJson(record.entity.toUtf8());
-    if (!json.isObject())
-        return nullptr;
-    return RecordJson::decode<ProjectProgressData>(json.object().toVariantMap());
+    // Read from the text straight into the entry; null unless it is one
+    // JSON object.
+    return RecordJson::decode<ProjectProgressData>(QVariant(record.entity));
 }
 
 }  // namespace
@@ -242,15 +240,16 @@ std::optional<ProjectDetailProgressViewController::Entries> ProjectDetailProgres
 void ProjectDetailProgressViewController::sortEntries(Entries &entries, bool byTransportFirst)
 {
     const auto compare = [](qint64 a, qint64 b) { return a > b ? 1 : a < b ? -1 : 0; };
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        const qint64 ta = qint64(a->relateTransportId), tb = qint64(b->relateTransportId);
-        const qint64 ra = idValue(a->rpId), rb = idValue(b->rpId);
-        // A key missing on either side lets the next one decide.
-        const int byTransport = ta && tb ? compare(ta, tb) : 0;
-        const int byId = ra && rb ? compare(ra, rb) : 0;
-        const int first = byTransportFirst ? byTransport : byId;
-        return (first ? first : byTransportFirst ? byId : byTransport) > 0;
-    });
+    using Keys = std::pair<qint64, qint64>;  // transport, id
+    QVRFoundationMutableArray::stableSortByKey(
+        entries, [](const Entry &e) { return Keys(qint64(e->relateTransportId), idValue(e->rpId)); },
+        [&](const Keys &a, const Keys &b) {
+            // A key missing on either side lets the next one decide.
+            const int byTransport = a.first && b.first ? compare(a.first, b.first) : 0;
+            const int byId = a.second && b.second ? compare(a.second, b.second) : 0;
+            const int first = byTransportFirst ? byTransport : byId;
+            return (first ? first : byTransportFirst ? byId : byTransport) > 0;
+        });
 }
 
 void ProjectDetailProgressViewController::setEntries(Entries entries, bool byTransportFirst)

@@ -34,6 +34,7 @@
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRScreen.h"
 
+#include "Foundation/QVRFoundationMutableArray.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
@@ -43,8 +44,6 @@
 #include "ui/TableView.h"
 
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QtMath>
 #include <algorithm>
@@ -66,10 +65,9 @@ QVariantList asRecords(const TaskDetailPorgressViewController::Entries &entries)
 
 TaskDetailPorgressViewController::Entry entryFromOutbox(const PelmoMsgSenderModel &record)
 {
-    const QJsonDocument json = QJsonDocument::fromJson(record.entity.toUtf8());
-    if (!json.isObject())
-        return nullptr;
-    return RecordJson::decode<TaskProgressData>(json.object().toVariantMap());
+    // Read from the text straight into the entry; null unless it is one
+    // JSON object.
+    return RecordJson::decode<TaskProgressData>(QVariant(record.entity));
 }
 
 }  // namespace
@@ -197,11 +195,10 @@ std::optional<TaskDetailPorgressViewController::Entries> TaskDetailPorgressViewC
 
 void TaskDetailPorgressViewController::sortEntries(Entries &entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        if (a->relateTransportId != b->relateTransportId)
-            return a->relateTransportId > b->relateTransportId;
-        return idValue(a->rpId) > idValue(b->rpId);
-    });
+    using Keys = std::pair<quint64, qint64>;  // transport, id
+    QVRFoundationMutableArray::stableSortByKey(
+        entries, [](const Entry &e) { return Keys(e->relateTransportId, idValue(e->rpId)); },
+        [](const Keys &a, const Keys &b) { return a > b; });
 }
 
 void TaskDetailPorgressViewController::setEntries(Entries entries)
