@@ -111,7 +111,8 @@ void BM_ThumbnailScaledDecode(benchmark::State &state)
             benchmark::DoNotOptimize(MediaLibrary::thumbnail(path, kThumbnail));
     state.SetItemsProcessed(state.iterations() * kPhotos);
 }
-BENCHMARK(BM_ThumbnailScaledDecode)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Several passes per repetition, so that one slowed pass does not set the ratio.
+BENCHMARK(BM_ThumbnailScaledDecode)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ThumbnailFullDecodeAndScale(benchmark::State &state)
 {
@@ -129,7 +130,7 @@ void BM_ThumbnailFullDecodeAndScale(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kPhotos);
 }
-BENCHMARK(BM_ThumbnailFullDecodeAndScale)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailFullDecodeAndScale)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Kilobytes of a /proc/self/status line ("VmHWM", "VmRSS"); -1 when absent.
 qint64 statusKB(const char *field)

@@ -141,6 +141,9 @@ void clearCaches()
     QVRCoreLabelString::shareHegihtCache().removeAllObjects();
 }
 
+// The cold pass and its reference are a few tenths of a second each: a
+// warm-up outside the timing takes the first pass's font loading, and
+// several passes per repetition keep one slowed pass from setting the ratio.
 void BM_ChatRowHeightsCold(benchmark::State &state)
 {
     rows();
@@ -151,7 +154,7 @@ void BM_ChatRowHeightsCold(benchmark::State &state)
         benchmark::DoNotOptimize(heights());
     }
 }
-BENCHMARK(BM_ChatRowHeightsCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatRowHeightsCold)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0);
 
 void BM_ChatRowHeightsWarm(benchmark::State &state)
 {
@@ -172,7 +175,7 @@ void BM_ChatRowTextsPlainQTextLayout(benchmark::State &state)
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_ChatRowTextsPlainQTextLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatRowTextsPlainQTextLayout)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(2.0);
 
 } // namespace
 

@@ -65,6 +65,8 @@ void clearCaches()
     QVRCoreLabelString::shareHegihtCache().removeAllObjects();
 }
 
+// A warm-up outside the timing and a second of passes per repetition, for
+// a steady ratio on a busy machine.
 void BM_RichTextCold(benchmark::State &state)
 {
     BenchDelegate delegate;
@@ -79,7 +81,7 @@ void BM_RichTextCold(benchmark::State &state)
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_RichTextCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichTextCold)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(1.0);
 
 void BM_RichTextWarm(benchmark::State &state)
 {
@@ -107,7 +109,7 @@ void BM_PlainQTextLayout(benchmark::State &state)
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_PlainQTextLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainQTextLayout)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(1.0);
 
 } // namespace
 

@@ -3,10 +3,12 @@
 #include "FfmpegTool.h"
 #include "foundation/AppFolders.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
@@ -111,7 +113,20 @@ QImage MediaLibrary::thumbnail(const QString &path, int side)
         return centreSquare(videoFirstFrame(path), side);
     // Scaled decoding: JPEG readers decode straight at the smaller size, and
     // a low quality lets them take the fast transform a thumbnail can afford.
-    QImageReader reader(path);
+    // The file is read from memory: the JPEG reader then hands its decoder
+    // the whole file at once, not in small blocks, so it keeps to its fast
+    // entropy decoding, which is most of a scaled decode.
+    QFile file(path);
+    const qint64 length = file.open(QIODevice::ReadOnly) ? file.size() : 0;
+    uchar *mapped = length > 0 ? file.map(0, length) : nullptr;
+    QByteArray bytes;
+    if (mapped)
+        bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), length);
+    else if (file.isOpen())
+        bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoTransform(true);
     reader.setQuality(40);
     QSize size = reader.size();

@@ -34,8 +34,10 @@ QRegularExpression compiled(const QString &pattern)
 
 // A character the layout draws in place of an emoji placeholder; it is
 // transparent and stretched to the picture's width. A space would hang
-// past the line's end instead of wrapping.
-constexpr QChar kImageGlyph = QLatin1Char('M');
+// past the line's end instead of wrapping. It belongs to no script, so it
+// joins the run of text around it (CJK or Latin) instead of splitting it
+// into three runs to shape.
+constexpr QChar kImageGlyph = QLatin1Char('#');
 
 bool isParagraphBreak(QChar c)
 {
@@ -80,6 +82,24 @@ bool hasDigitRun(const QString &text, int run, bool asciiOnly)
         }
         count = digit ? count + 1 : 0;
         if (count >= run)
+            return true;
+    }
+    return false;
+}
+
+// Whether the text holds a digit outside ASCII (as the patterns' \d sees
+// digits).
+bool hasNonAsciiDigit(const QString &text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80)
+            continue;
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i].unicode());
+        if (QChar::isDigit(code))
             return true;
     }
     return false;
@@ -234,7 +254,10 @@ void MatchParser::matchUrls()
 
 void MatchParser::matchPhones()
 {
-    if (!hasDigitRun(m_matchString, 7, false))
+    // Every phone match holds seven digits in a row. One of ASCII digits
+    // only holds four, which ends the step without a link, so a text whose
+    // digits are all ASCII gets no phone link.
+    if (!hasDigitRun(m_matchString, 7, false) || !hasNonAsciiDigit(m_matchString))
         return;
     auto it = regularForPhone().globalMatch(m_matchString);
     while (it.hasNext()) {
