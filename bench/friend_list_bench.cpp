@@ -58,6 +58,10 @@ struct Fixture {
             f->status = 1;
             rows.append(f);
         }
+        // The names come from the source tree: a copy of the program run
+        // elsewhere finds none and would wait forever for a list.
+        if (rows.isEmpty())
+            qFatal("friend_list_bench: no friends generated; run it from the source tree");
         db->insertToDB(rows);
         store = std::make_shared<ContactModule>([](const auto &) { return nullptr; });
         hub.setContactModule(store);
