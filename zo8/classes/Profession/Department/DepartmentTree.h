@@ -55,12 +55,13 @@ public:
     // id is in `chosen` start marked, top-level nodes unmarked. A member
     // node of `previous` (the last build's memberNodes) that stands for the
     // same colleague is taken up again, set as a new one would be, so a
-    // reload of a large company does not make and free every member node.
+    // reload of a large company does not make and free every member node
+    // (hand the last list over with std::move: its nodes are moved out).
     static Built build(const QString &coId, const QList<Node> &stored, const QList<Colleague> &colleagues,
-                       const QSet<qint64> &chosen, const QList<Node> &previous = {});
+                       const QSet<qint64> &chosen, QList<Node> previous = {});
     // readDepartments, then build.
     static Built load(const QString &coId, const QList<Colleague> &colleagues, const QSet<qint64> &chosen,
-                      const QList<Node> &previous = {});
+                      QList<Node> previous = {});
 
     // The shown rows of freshly built or partly open top-level nodes (two
     // levels of open children at most).
