@@ -159,8 +159,18 @@ bool UserNotificationCenter::schedule(const LocalNotification &notification)
 {
     if (notification.identifier.isEmpty())
         return false;
-    remove(notification.identifier);
-    insert(notification, notification.fireDate);
+    // One pending for the same time (a reload scheduling what it scheduled
+    // before) is replaced where it stands: its place in the order and its
+    // instant hold, and no local time is converted again.
+    const auto it = m_pending.find(notification.identifier);
+    if (it != m_pending.end() && it->next == notification.fireDate) {
+        it->notification = notification;
+        it->next = notification.fireDate;
+        it->fireMs = it->nextMs;
+    } else {
+        remove(notification.identifier);
+        insert(notification, notification.fireDate);
+    }
     changed();
     return true;
 }
@@ -173,13 +183,13 @@ void UserNotificationCenter::cancel(const QString &identifier)
     changed();
 }
 
-int UserNotificationCenter::cancelMatching(const QVariantMap &values)
+int UserNotificationCenter::cancelMatching(const QVariantMap &values, const QSet<QString> &keep)
 {
     // Removed during the walk: thousands may match.
     int matched = 0;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         const QVariantMap &info = it->notification.userInfo;
-        bool all = true;
+        bool all = keep.isEmpty() || !keep.contains(it.key());
         for (auto v = values.cbegin(); v != values.cend() && all; ++v) {
             const auto found = info.constFind(v.key());
             all = found != info.cend() && sameValue(*found, v.value());
