@@ -114,7 +114,7 @@ QList<DepartmentTree::Node> DepartmentTree::readDepartments(const QString &coId,
 
 DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Node> &stored,
                                             const QList<Colleague> &colleagues, const QSet<qint64> &chosen,
-                                            QList<Node> previous)
+                                            Built previous)
 {
     Built out;
     if (coId.isEmpty())
@@ -165,7 +165,9 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         return std::span<const qsizetype>(byDepartment.data() + start[size_t(b)],
                                           size_t(start[size_t(b) + 1] - start[size_t(b)]));
     };
-    out.contactsInDepartment.reserve(colleagues.size());
+    // The placed colleagues by position, in the walk's order.
+    std::vector<qsizetype> placed;
+    placed.reserve(size_t(colleagues.size()));
     out.memberNodes.resize(colleagues.size());
 
     QSet<qint64> seen;
@@ -176,10 +178,10 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         const auto members = membersOf(d->departmentId);
         d->sonNodes.reserve(d->sonNodes.size() + qsizetype(members.size()));
         for (const qsizetype i : members) {
-            out.contactsInDepartment.append(colleagues.at(i));
+            placed.push_back(i);
             for (DepartmentData *up : chain)
                 ++up->count;
-            Node node = memberNode(colleagues, i, level, d, previous);
+            Node node = memberNode(colleagues, i, level, d, previous.memberNodes);
             out.memberNodes[i] = node;
             d->sonNodes.append(std::move(node));
         }
@@ -217,6 +219,19 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         if (d && d->parentId != 0 && !bucketOf.contains(d->parentId) && !seen.contains(d->departmentId))
             addTop(d);
 
+    // The last list again when it holds the same colleagues in this order.
+    const QList<Colleague> &before = previous.contactsInDepartment;
+    bool same = before.size() == qsizetype(placed.size());
+    for (size_t k = 0; same && k < placed.size(); ++k)
+        same = before.at(qsizetype(k)).get() == colleagues.at(placed[k]).get();
+    if (same) {
+        out.contactsInDepartment = std::move(previous.contactsInDepartment);
+    } else {
+        out.contactsInDepartment.reserve(qsizetype(placed.size()));
+        for (const qsizetype i : placed)
+            out.contactsInDepartment.append(colleagues.at(i));
+    }
+
     if (out.contactsInDepartment.size() < colleagues.size()) {
         auto unassigned = std::make_shared<DepartmentData>();
         unassigned->setCoId(coId);
@@ -226,7 +241,7 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         for (const qsizetype i : membersOf(0)) {
             if (colleagues.at(i)->status == 3)
                 continue;
-            Node node = memberNode(colleagues, i, 1, nullptr, previous);
+            Node node = memberNode(colleagues, i, 1, nullptr, previous.memberNodes);
             out.memberNodes[i] = node;
             unassigned->sonNodes.append(std::move(node));
             ++unassigned->count;
@@ -237,7 +252,7 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
 }
 
 DepartmentTree::Built DepartmentTree::load(const QString &coId, const QList<Colleague> &colleagues,
-                                           const QSet<qint64> &chosen, QList<Node> previous)
+                                           const QSet<qint64> &chosen, Built previous)
 {
     if (coId.isEmpty())
         return {};
