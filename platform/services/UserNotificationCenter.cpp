@@ -477,7 +477,7 @@ public:
     {
         switch (value.typeId()) {
         case QMetaType::QString:
-            string(value.toString());
+            string(textOf(value));
             return;
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -509,7 +509,13 @@ public:
     // What value() writes at the cursor (other kinds are appended apart).
     static qsizetype valueRoom(const QVariant &value)
     {
-        return value.typeId() == QMetaType::QString ? stringRoom(value.toString()) : kNumberRoom;
+        return value.typeId() == QMetaType::QString ? stringRoom(textOf(value)) : kNumberRoom;
+    }
+    // The text a text value holds, read in place (no copy made and dropped
+    // for each of thousands of values).
+    static const QString &textOf(const QVariant &value)
+    {
+        return *static_cast<const QString *>(value.constData());
     }
 
 private:
