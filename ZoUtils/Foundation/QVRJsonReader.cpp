@@ -196,13 +196,28 @@ private:
     // The members are sorted once with a plain comparison of their names and
     // handed to the map in its own order, each placed at its end without a
     // search down the tree; the last of a repeated name counts.
+    static constexpr qsizetype kInPlaceSort = 24;
     static QVariantMap mapOf(Members &members)
     {
         const auto view = [](const QString &name) {
             return std::u16string_view(reinterpret_cast<const char16_t *>(name.constData()), size_t(name.size()));
         };
-        std::stable_sort(members.begin(), members.end(),
-                         [&view](const auto &a, const auto &b) { return view(a.first) < view(b.first); });
+        const auto less = [&view](const auto &a, const auto &b) { return view(a.first) < view(b.first); };
+        // An object of a dozen members is sorted in place: the general sort
+        // asked for a buffer of its own for every object of the answer.
+        if (members.size() <= kInPlaceSort) {
+            for (qsizetype i = 1; i < members.size(); ++i) {
+                if (!less(members[i], members[i - 1]))
+                    continue;
+                auto item = std::move(members[i]);
+                qsizetype j = i;
+                for (; j > 0 && less(item, members[j - 1]); --j)
+                    members[j] = std::move(members[j - 1]);
+                members[j] = std::move(item);
+            }
+        } else {
+            std::stable_sort(members.begin(), members.end(), less);
+        }
         std::map<QString, QVariant> map;
         for (qsizetype i = 0; i < members.size(); ++i) {
             if (i + 1 < members.size() && view(members[i].first) == view(members[i + 1].first))
@@ -478,6 +493,18 @@ private:
             }
             while (peek() >= u'0' && peek() <= u'9')
                 ++m_pos;
+        }
+        // A whole number that fits for certain (ids, flags, counts: most of
+        // an answer's numbers) is read off the text without a copy.
+        if (integral && m_pos - start <= 18) {
+            qsizetype at = start;
+            const bool negative = m_text[at] == u'-';
+            if (negative)
+                ++at;
+            qint64 value = 0;
+            for (; at < m_pos; ++at)
+                value = value * 10 + (m_text[at].unicode() - u'0');
+            return QVariant(qlonglong(negative ? -value : value));
         }
         const QByteArray digits = m_text.mid(start, m_pos - start).toLatin1();
         const char *begin = digits.constData();

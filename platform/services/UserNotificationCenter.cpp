@@ -159,8 +159,18 @@ bool UserNotificationCenter::schedule(const LocalNotification &notification)
 {
     if (notification.identifier.isEmpty())
         return false;
-    remove(notification.identifier);
-    insert(notification, notification.fireDate);
+    // One pending for the same time (a reload scheduling what it scheduled
+    // before) is replaced where it stands: its place in the order and its
+    // instant hold, and no local time is converted again.
+    const auto it = m_pending.find(notification.identifier);
+    if (it != m_pending.end() && it->next == notification.fireDate) {
+        it->notification = notification;
+        it->next = notification.fireDate;
+        it->fireMs = it->nextMs;
+    } else {
+        remove(notification.identifier);
+        insert(notification, notification.fireDate);
+    }
     changed();
     return true;
 }
@@ -173,13 +183,13 @@ void UserNotificationCenter::cancel(const QString &identifier)
     changed();
 }
 
-int UserNotificationCenter::cancelMatching(const QVariantMap &values)
+int UserNotificationCenter::cancelMatching(const QVariantMap &values, const QSet<QString> &keep)
 {
     // Removed during the walk: thousands may match.
     int matched = 0;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         const QVariantMap &info = it->notification.userInfo;
-        bool all = true;
+        bool all = keep.isEmpty() || !keep.contains(it.key());
         for (auto v = values.cbegin(); v != values.cend() && all; ++v) {
             const auto found = info.constFind(v.key());
             all = found != info.cend() && sameValue(*found, v.value());
@@ -467,7 +477,7 @@ public:
     {
         switch (value.typeId()) {
         case QMetaType::QString:
-            string(value.toString());
+            string(textOf(value));
             return;
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -499,7 +509,13 @@ public:
     // What value() writes at the cursor (other kinds are appended apart).
     static qsizetype valueRoom(const QVariant &value)
     {
-        return value.typeId() == QMetaType::QString ? stringRoom(value.toString()) : kNumberRoom;
+        return value.typeId() == QMetaType::QString ? stringRoom(textOf(value)) : kNumberRoom;
+    }
+    // The text a text value holds, read in place (no copy made and dropped
+    // for each of thousands of values).
+    static const QString &textOf(const QVariant &value)
+    {
+        return *static_cast<const QString *>(value.constData());
     }
 
 private:

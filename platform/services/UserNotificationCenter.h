@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,8 +56,9 @@ public:
     bool schedule(const LocalNotification &notification);
     void cancel(const QString &identifier);
     // Cancels every pending notification whose user info holds all these
-    // values (numbers and their text compare as numbers); returns how many.
-    int cancelMatching(const QVariantMap &values);
+    // values (numbers and their text compare as numbers), except those
+    // named in `keep`; returns how many.
+    int cancelMatching(const QVariantMap &values, const QSet<QString> &keep = {});
     void cancelAll();
     QList<LocalNotification> pendingNotifications() const;
     // When the next pending notification fires (null when none is pending).

@@ -129,8 +129,60 @@ TEST(UserNotificationCenterClockTest, CancelsByUserInfoValues)
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("no info"), QStringLiteral("other member"),
                                  QStringLiteral("other task"), QStringLiteral("other type")}));
-    EXPECT_EQ(f.center.cancelMatching({{QStringLiteral("type"), QStringLiteral("taskAlert")}}), 2);
+    // Those named to keep stay, whatever they hold.
+    EXPECT_EQ(f.center.cancelMatching({{QStringLiteral("type"), QStringLiteral("taskAlert")}},
+                                      {QStringLiteral("other task"), QStringLiteral("no info")}),
+              1);
+    EXPECT_EQ(f.center.pendingNotifications().size(), 3);
+    EXPECT_EQ(f.center.cancelMatching({{QStringLiteral("type"), QStringLiteral("taskAlert")}}), 1);
     EXPECT_EQ(f.center.pendingNotifications().size(), 2);
+}
+
+TEST(UserNotificationCenterClockTest, SchedulingAnIdentifierAgainReplacesItAtItsNewTime)
+{
+    FakeClockCenter f(at(2027, 1, 1));
+    f.center.schedule(note(QStringLiteral("a"), at(2027, 1, 2)));
+    f.center.schedule(note(QStringLiteral("b"), at(2027, 1, 3)));
+    // The same time with new content (as a reload does), then a daily one
+    // taken again after it moved on, then one moved behind the other.
+    LocalNotification again = note(QStringLiteral("a"), at(2027, 1, 2));
+    again.body = QStringLiteral("new text");
+    f.center.schedule(again);
+    ASSERT_EQ(f.center.pendingNotifications().size(), 2);
+    EXPECT_EQ(f.center.nextFireDate(), at(2027, 1, 2));
+    f.center.schedule(note(QStringLiteral("a"), at(2027, 1, 4)));
+    EXPECT_EQ(f.center.nextFireDate(), at(2027, 1, 3));
+    f.center.schedule(note(QStringLiteral("d"), at(2027, 1, 1, 12), Repeat::Day));
+    f.time = at(2027, 1, 1, 13);
+    f.center.fireDue();
+    EXPECT_EQ(f.center.nextFireDate(), at(2027, 1, 2, 12));
+    f.center.schedule(note(QStringLiteral("d"), at(2027, 1, 2, 12)));
+
+    f.time = at(2027, 1, 5);
+    f.center.fireDue();
+    EXPECT_EQ(f.handled, (QStringList{QStringLiteral("d"), QStringLiteral("d"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_TRUE(f.center.pendingNotifications().isEmpty());
+}
+
+TEST(UserNotificationCenterClockTest, ReplacedContentIsWhatFiresAndIsKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pending.json"));
+    {
+        FakeClockCenter f(at(2027, 1, 1));
+        f.center.restore(path);
+        f.center.schedule(note(QStringLiteral("a"), at(2027, 1, 2), Repeat::Week));
+        LocalNotification again = note(QStringLiteral("a"), at(2027, 1, 2), Repeat::Day);
+        again.body = QStringLiteral("new text");
+        f.center.schedule(again);
+        f.center.flush();
+    }
+    FakeClockCenter f(at(2027, 1, 1));
+    f.center.restore(path);
+    ASSERT_EQ(f.center.pendingNotifications().size(), 1);
+    EXPECT_EQ(f.center.pendingNotifications().first().body, QStringLiteral("new text"));
+    EXPECT_EQ(f.center.pendingNotifications().first().repeat, Repeat::Day);
+    EXPECT_EQ(f.center.nextFireDate(), at(2027, 1, 2));
 }
 
 QJsonArray storedList(const QString &path)

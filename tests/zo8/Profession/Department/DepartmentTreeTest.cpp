@@ -222,8 +222,9 @@ TEST_F(DepartmentTreeTest, AReloadTakesUpTheMemberNodesOfTheSameColleaguesSetAsN
     ASSERT_EQ(DepartmentTree::colleagueOf(*m1)->mid, QStringLiteral("m1"));
     m1->selected = true;
     m1->isExpanded = true;
-    const auto second = DepartmentTree::load(kCompany, people, {}, first.memberNodes);
+    const auto second = DepartmentTree::load(kCompany, people, {}, first);
     EXPECT_EQ(flatten(second.departments), flatten(first.departments));
+    EXPECT_EQ(second.contactsInDepartment, first.contactsInDepartment);
     const Node again = second.departments.at(2)->sonNodes.last();
     EXPECT_EQ(again, m1);
     EXPECT_FALSE(again->selected);
@@ -231,9 +232,17 @@ TEST_F(DepartmentTreeTest, AReloadTakesUpTheMemberNodesOfTheSameColleaguesSetAsN
     EXPECT_EQ(again->parentDepartmentData.lock(), second.departments.at(2));
     // Another list in another order: every node still shows its own colleague.
     std::reverse(people.begin(), people.end());
-    const auto third = DepartmentTree::load(kCompany, people, {}, second.memberNodes);
+    const auto third = DepartmentTree::load(kCompany, people, {}, second);
     for (qsizetype i = 0; i < people.size(); ++i)
         if (const Node &n = third.memberNodes.at(i))
             EXPECT_EQ(DepartmentTree::colleagueOf(*n), people.at(i));
     EXPECT_EQ(flatten(third.departments).size(), flatten(first.departments).size());
+    // The placed colleagues follow the new list, not the last build's.
+    const auto fresh = DepartmentTree::load(kCompany, people, {});
+    EXPECT_EQ(third.contactsInDepartment, fresh.contactsInDepartment);
+    EXPECT_NE(third.contactsInDepartment, second.contactsInDepartment);
+    // One colleague fewer: the list is made again.
+    people.removeLast();
+    EXPECT_EQ(DepartmentTree::load(kCompany, people, {}, third).contactsInDepartment,
+              DepartmentTree::load(kCompany, people, {}).contactsInDepartment);
 }

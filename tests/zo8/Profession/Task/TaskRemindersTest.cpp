@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace {
 
 using Repeat = LocalNotification::Repeat;
@@ -252,6 +254,36 @@ TEST_F(TaskRemindersTest, FullLoadTakesTheCarryingTaskAndSkipsWhatItCannotRead)
     EXPECT_EQ(pendingOf("31").size(), 1);
     EXPECT_EQ(pendingOf("32").first().body, QStringLiteral("任务:乙"));
     EXPECT_TRUE(pendingOf("999").isEmpty());
+}
+
+TEST_F(TaskRemindersTest, ASecondFullLoadLeavesExactlyWhatItAnswers)
+{
+    // The second answer drops one task, moves one and renames one; the
+    // member's notifications then are those it asks for, as after the first.
+    const auto answer = [](const QList<std::tuple<QString, QString, int, QDateTime>> &tasks) {
+        QJsonArray list;
+        for (const auto &[tkId, title, type, when] : tasks)
+            list.append(QJsonObject{{"tkId", tkId}, {"title", title},
+                                    {"remind", QJsonObject{{"rmType", type}, {"rmDate", ms(when)}}}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    };
+    const QDateTime a = clock.addDays(1), b = clock.addDays(2), c = clock.addDays(3);
+    gateway.on(712, [&](const GatewayRequest &) {
+        return answer({{"61", "甲", 2, a}, {"62", "乙", 3, b}, {"63", "丙", 1, c}});
+    });
+    ASSERT_TRUE(load());
+    EXPECT_EQ(center->pendingNotifications().size(), 1 + 5 + 1);
+    gateway.on(712, [&](const GatewayRequest &) { return answer({{"61", "甲改", 2, a}, {"63", "丙", 1, b}}); });
+    clock = clock.addSecs(60);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(center->pendingNotifications().size(), 2);
+    EXPECT_TRUE(pendingOf("62").isEmpty());
+    ASSERT_EQ(pendingOf("61").size(), 1);
+    EXPECT_EQ(pendingOf("61").first().body, QStringLiteral("任务:甲改"));
+    EXPECT_EQ(pendingOf("61").first().userInfo.value("registerTime").toLongLong(), clock.toSecsSinceEpoch());
+    ASSERT_EQ(pendingOf("63").size(), 1);
+    EXPECT_EQ(pendingOf("63").first().fireDate, b);
+    EXPECT_EQ(center->nextFireDate(), a);
 }
 
 TEST_F(TaskRemindersTest, FailedOrEmptyFullLoad)

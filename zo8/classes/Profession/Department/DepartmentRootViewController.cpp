@@ -144,10 +144,13 @@ void DepartmentRootViewController::loadData()
         for (const Node &d : picker->selectDepartment())
             if (d)
                 chosen.insert(d->departmentId);
-    DepartmentTree::Built built = DepartmentTree::load(coId, people, chosen, m_memberNodes);
-    m_departments = built.departments;
-    m_contactsInDepartment = built.contactsInDepartment;
-    m_memberNodes = built.memberNodes;
+    DepartmentTree::Built last;
+    last.contactsInDepartment = std::move(m_contactsInDepartment);
+    last.memberNodes = std::move(m_memberNodes);
+    DepartmentTree::Built built = DepartmentTree::load(coId, people, chosen, std::move(last));
+    m_departments = std::move(built.departments);
+    m_contactsInDepartment = std::move(built.contactsInDepartment);
+    m_memberNodes = std::move(built.memberNodes);
     if (!coId.isEmpty())
         readChoiceBack(people);
     reloadDataForDisplayArray();

@@ -9,8 +9,6 @@
 #include "Database/datastorage/db/QVRResultSet.h"
 
 #include <QHash>
-#include <algorithm>
-#include <limits>
 #include <span>
 #include <vector>
 #include <atomic>
@@ -33,12 +31,13 @@ void prepare(const DepartmentTree::Node &node, int level)
 }
 
 // A member node for the colleague at `position`: the previous build's
-// when it stands for the same colleague, else a new one; set as new.
+// (taken out of it, not copied) when it stands for the same colleague, else
+// a new one; set as new.
 DepartmentTree::Node memberNode(const QList<DepartmentTree::Colleague> &colleagues, qsizetype position, int level,
-                                const DepartmentTree::Node &department, const QList<DepartmentTree::Node> &previous)
+                                const DepartmentTree::Node &department, QList<DepartmentTree::Node> &previous)
 {
     const DepartmentTree::Colleague &colleague = colleagues.at(position);
-    DepartmentTree::Node node = position < previous.size() ? previous.at(position) : nullptr;
+    DepartmentTree::Node node = position < previous.size() ? std::move(previous[position]) : nullptr;
     const bool holdsColleague =
         node && node->nodeData.metaType() == QMetaType::fromType<DepartmentTree::Colleague>()
         && static_cast<const DepartmentTree::Colleague *>(node->nodeData.constData())->get() == colleague.get();
@@ -115,7 +114,7 @@ QList<DepartmentTree::Node> DepartmentTree::readDepartments(const QString &coId,
 
 DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Node> &stored,
                                             const QList<Colleague> &colleagues, const QSet<qint64> &chosen,
-                                            const QList<Node> &previous)
+                                            Built previous)
 {
     Built out;
     if (coId.isEmpty())
@@ -123,33 +122,52 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
     // One index of each: departments by parent (the stored order kept), the
     // list's colleagues by department.
     QHash<qint64, QList<Node>> byParent;
-    QSet<qint64> ids;
+    // Each stored department's bucket of members (0 holds those without one).
+    QHash<qint64, qsizetype> bucketOf;
+    bucketOf.reserve(stored.size());
     for (const Node &d : stored) {
-        if (!d || d->departmentId == 0 || ids.contains(d->departmentId))
+        if (!d || d->departmentId == 0 || bucketOf.contains(d->departmentId))
             continue;
-        ids.insert(d->departmentId);
+        bucketOf.insert(d->departmentId, bucketOf.size() + 1);
         QList<Node> &siblings = byParent[d->parentId];
         if (siblings.size() < kLimit)
             siblings.append(d);
     }
+    const auto bucket = [&bucketOf](qint64 departmentId) {
+        return departmentId == 0 ? 0 : bucketOf.value(departmentId, -1);
+    };
     // Positions in the list, not records: no reference counting per entry.
-    // One array sorted by department (the list's order kept inside each) and
-    // searched by halving: a list per department in a hash grew by one
-    // append at a time.
-    using Member = std::pair<qint64, qsizetype>;  // (department, position)
-    std::vector<Member> byDepartment;
-    byDepartment.reserve(size_t(colleagues.size()));
+    // Counted into their buckets in two passes (the list's order kept inside
+    // each): sorting thousands of colleagues cost more than the rest of the
+    // indexing.
+    std::vector<qsizetype> memberBucket(size_t(colleagues.size()), -1);
+    // Bucket b's members at [start[b], start[b + 1]).
+    std::vector<qsizetype> start(size_t(bucketOf.size()) + 2, 0);
     for (qsizetype i = 0; i < colleagues.size(); ++i)
         if (const Colleague &c = colleagues.at(i))
-            byDepartment.emplace_back(c->departmentId, i);
-    std::sort(byDepartment.begin(), byDepartment.end());
-    const auto membersOf = [&byDepartment](qint64 departmentId) {
-        const auto from = std::lower_bound(byDepartment.cbegin(), byDepartment.cend(), Member(departmentId, 0));
-        const auto to = std::upper_bound(from, byDepartment.cend(),
-                                         Member(departmentId, std::numeric_limits<qsizetype>::max()));
-        return std::span<const Member>(from, to);
+            if (const qsizetype b = bucket(c->departmentId); b >= 0) {
+                memberBucket[size_t(i)] = b;
+                ++start[size_t(b) + 1];
+            }
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<qsizetype> byDepartment(size_t(start.back()));
+    {
+        std::vector<qsizetype> next(start.begin(), start.end() - 1);
+        for (qsizetype i = 0; i < colleagues.size(); ++i)
+            if (const qsizetype b = memberBucket[size_t(i)]; b >= 0)
+                byDepartment[size_t(next[size_t(b)]++)] = i;
+    }
+    const auto membersOf = [&](qint64 departmentId) {
+        const qsizetype b = bucket(departmentId);
+        if (b < 0)
+            return std::span<const qsizetype>();
+        return std::span<const qsizetype>(byDepartment.data() + start[size_t(b)],
+                                          size_t(start[size_t(b) + 1] - start[size_t(b)]));
     };
-    out.contactsInDepartment.reserve(colleagues.size());
+    // The placed colleagues by position, in the walk's order.
+    std::vector<qsizetype> placed;
+    placed.reserve(size_t(colleagues.size()));
     out.memberNodes.resize(colleagues.size());
 
     QSet<qint64> seen;
@@ -159,15 +177,13 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
     const auto addMembers = [&](const Node &d, int level) {
         const auto members = membersOf(d->departmentId);
         d->sonNodes.reserve(d->sonNodes.size() + qsizetype(members.size()));
-        for (const auto &member : members) {
-            const qsizetype i = member.second;
-            const Colleague &c = colleagues.at(i);
-            out.contactsInDepartment.append(c);
+        for (const qsizetype i : members) {
+            placed.push_back(i);
             for (DepartmentData *up : chain)
                 ++up->count;
-            const Node node = memberNode(colleagues, i, level, d, previous);
+            Node node = memberNode(colleagues, i, level, d, previous.memberNodes);
             out.memberNodes[i] = node;
-            d->sonNodes.append(node);
+            d->sonNodes.append(std::move(node));
         }
     };
     const std::function<void(const Node &, int)> addDepartment = [&](const Node &d, int level) {
@@ -200,8 +216,21 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
     // A department whose parent is not stored and active: at the top, after
     // the others, so its members are not lost.
     for (const Node &d : stored)
-        if (d && d->parentId != 0 && !ids.contains(d->parentId) && !seen.contains(d->departmentId))
+        if (d && d->parentId != 0 && !bucketOf.contains(d->parentId) && !seen.contains(d->departmentId))
             addTop(d);
+
+    // The last list again when it holds the same colleagues in this order.
+    const QList<Colleague> &before = previous.contactsInDepartment;
+    bool same = before.size() == qsizetype(placed.size());
+    for (size_t k = 0; same && k < placed.size(); ++k)
+        same = before.at(qsizetype(k)).get() == colleagues.at(placed[k]).get();
+    if (same) {
+        out.contactsInDepartment = std::move(previous.contactsInDepartment);
+    } else {
+        out.contactsInDepartment.reserve(qsizetype(placed.size()));
+        for (const qsizetype i : placed)
+            out.contactsInDepartment.append(colleagues.at(i));
+    }
 
     if (out.contactsInDepartment.size() < colleagues.size()) {
         auto unassigned = std::make_shared<DepartmentData>();
@@ -209,13 +238,12 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
         unassigned->departmentId = 0;
         unassigned->departmentName = kUnassigned;
         prepare(unassigned, 1);
-        for (const auto &member : membersOf(0)) {
-            const qsizetype i = member.second;
+        for (const qsizetype i : membersOf(0)) {
             if (colleagues.at(i)->status == 3)
                 continue;
-            const Node node = memberNode(colleagues, i, 1, nullptr, previous);
+            Node node = memberNode(colleagues, i, 1, nullptr, previous.memberNodes);
             out.memberNodes[i] = node;
-            unassigned->sonNodes.append(node);
+            unassigned->sonNodes.append(std::move(node));
             ++unassigned->count;
         }
         out.departments.append(unassigned);
@@ -224,11 +252,11 @@ DepartmentTree::Built DepartmentTree::build(const QString &coId, const QList<Nod
 }
 
 DepartmentTree::Built DepartmentTree::load(const QString &coId, const QList<Colleague> &colleagues,
-                                           const QSet<qint64> &chosen, const QList<Node> &previous)
+                                           const QSet<qint64> &chosen, Built previous)
 {
     if (coId.isEmpty())
         return {};
-    return build(coId, readDepartments(coId), colleagues, chosen, previous);
+    return build(coId, readDepartments(coId), colleagues, chosen, std::move(previous));
 }
 
 QList<DepartmentTree::Node> DepartmentTree::rows(const QList<Node> &departments)

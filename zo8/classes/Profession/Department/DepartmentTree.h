@@ -52,15 +52,18 @@ public:
     // when read off the main thread), ordered.
     static QList<Node> readDepartments(const QString &coId, const QString &userMid = QString());
     // The tree over these departments and colleagues; sub-departments whose
-    // id is in `chosen` start marked, top-level nodes unmarked. A member
-    // node of `previous` (the last build's memberNodes) that stands for the
-    // same colleague is taken up again, set as a new one would be, so a
-    // reload of a large company does not make and free every member node.
+    // id is in `chosen` start marked, top-level nodes unmarked. `previous`
+    // is the last build (hand it over with std::move): a member node of its
+    // memberNodes that stands for the same colleague is taken up again, set
+    // as a new one would be, and its contactsInDepartment is kept when the
+    // same colleagues are placed in the same order, so a reload of a large
+    // company neither makes and frees every member node nor counts every
+    // colleague's reference up and down.
     static Built build(const QString &coId, const QList<Node> &stored, const QList<Colleague> &colleagues,
-                       const QSet<qint64> &chosen, const QList<Node> &previous = {});
+                       const QSet<qint64> &chosen, Built previous = {});
     // readDepartments, then build.
     static Built load(const QString &coId, const QList<Colleague> &colleagues, const QSet<qint64> &chosen,
-                      const QList<Node> &previous = {});
+                      Built previous = {});
 
     // The shown rows of freshly built or partly open top-level nodes (two
     // levels of open children at most).

@@ -23,6 +23,7 @@
 #include <QStringBuilder>
 
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -181,15 +182,25 @@ TaskLocalAlertHandle::Loaded TaskLocalAlertHandle::storeAll(const QString &mid, 
 
 void TaskLocalAlertHandle::applyLoad(const QString &mid, const Loaded &loaded)
 {
-    cancelAlerts();
     // Another member signed in meanwhile: his own load schedules his.
-    if (TaskStore::me() != mid)
+    if (TaskStore::me() != mid) {
+        cancelAlerts();
         return;
-    // Everything was cancelled above: nothing to replace.
+    }
+    // The loaded ones first, each replacing its own pending one (mostly the
+    // same as the last load's, kept in place), then every other task
+    // reminder cancelled: the same outcome as cancelling all first, without
+    // taking thousands out and putting them back.
+    QSet<QString> scheduled;
+    scheduled.reserve(loaded.alerts.size() + loaded.alerts.size() / 2);
     for (qsizetype i = 0; i < loaded.alerts.size(); ++i) {
         const TaskAlertData &alert = *loaded.alerts.at(i);
-        scheduleFor(mid, alert, alert.tkId, loaded.titles.at(i));
+        scheduleFor(mid, alert, alert.tkId, loaded.titles.at(i), &scheduled);
     }
+    if (scheduled.isEmpty())
+        cancelAlerts();
+    else
+        center()->cancelMatching(QVariantMap{{QStringLiteral("type"), kType}}, scheduled);
 }
 
 void TaskLocalAlertHandle::schedulesAlert(const std::shared_ptr<TaskAlertData> &alert, const std::shared_ptr<TaskData> &task)
@@ -202,7 +213,7 @@ void TaskLocalAlertHandle::schedulesAlert(const std::shared_ptr<TaskAlertData> &
 }
 
 void TaskLocalAlertHandle::scheduleFor(const QString &mid, const TaskAlertData &alert, const QString &tkId,
-                                       const QString &title)
+                                       const QString &title, QSet<QString> *scheduled)
 {
     if (alert.rmType == TaskAlertData::Never)
         return;
@@ -218,13 +229,15 @@ void TaskLocalAlertHandle::scheduleFor(const QString &mid, const TaskAlertData &
         for (qsizetype i = 0; i < dates.size(); ++i) {
             n.identifier = identifier(mid, tkId, int(i) + 1);
             n.fireDate = dates.at(i);
-            center()->schedule(n);
+            if (center()->schedule(n) && scheduled)
+                scheduled->insert(n.identifier);
         }
         return;
     }
     // Repeating ones (and unknown types) go in even when the date passed.
     n.fireDate = at;
-    center()->schedule(n);
+    if (center()->schedule(n) && scheduled)
+        scheduled->insert(n.identifier);
 }
 
 QList<QDateTime> TaskLocalAlertHandle::workdayDates(const QDateTime &at)
@@ -248,14 +261,17 @@ LocalNotification TaskLocalAlertHandle::notificationFor(const QString &mid, cons
     n.soundName = QStringLiteral("default");
     n.repeat = repeatOf(rmType);
     // In the map's own key order, so that each goes in at the end without a
-    // search (thousands are made per load).
-    QVariantMap &info = n.userInfo;
-    info.insert(info.cend(), QStringLiteral("mid"), mid);
-    info.insert(info.cend(), QStringLiteral("registerTime"), nowSecs());
-    info.insert(info.cend(), QStringLiteral("rmType"), typeText(rmType));
-    info.insert(info.cend(), QStringLiteral("title"), title);
-    info.insert(info.cend(), QStringLiteral("tkId"), tkId);
-    info.insert(info.cend(), QStringLiteral("type"), kType);
+    // search, and into the underlying map directly: the map's own insert
+    // walks from the front to the hint each time (thousands are made per
+    // load).
+    std::map<QString, QVariant> info;
+    info.emplace_hint(info.cend(), QStringLiteral("mid"), mid);
+    info.emplace_hint(info.cend(), QStringLiteral("registerTime"), nowSecs());
+    info.emplace_hint(info.cend(), QStringLiteral("rmType"), typeText(rmType));
+    info.emplace_hint(info.cend(), QStringLiteral("title"), title);
+    info.emplace_hint(info.cend(), QStringLiteral("tkId"), tkId);
+    info.emplace_hint(info.cend(), QStringLiteral("type"), kType);
+    n.userInfo = QVariantMap(std::move(info));
     return n;
 }
 

@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QtCore/qcontainerfwd.h>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -98,8 +99,10 @@ private:
     // A notification of the task with everything but its date (slot 0),
     // scheduled for member `mid`.
     LocalNotification notificationFor(const QString &mid, const QString &tkId, const QString &title, int rmType) const;
-    // What the record asks for, without replacing anything.
-    void scheduleFor(const QString &mid, const TaskAlertData &alert, const QString &tkId, const QString &title);
+    // What the record asks for, without replacing anything; the identifiers
+    // scheduled go into `scheduled` when given.
+    void scheduleFor(const QString &mid, const TaskAlertData &alert, const QString &tkId, const QString &title,
+                     QSet<QString> *scheduled = nullptr);
 
     Clock m_clock;
     UserNotificationCenter *m_center = nullptr;
