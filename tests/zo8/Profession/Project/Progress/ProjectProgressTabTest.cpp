@@ -195,7 +195,12 @@ TEST_F(ProjectProgressTabTest, PublishedEntriesShowAtOnceAndOnlyOnce)
 TEST_F(ProjectProgressTabTest, DeletesGoToTheServerWholeAndARefusalBringsTheEntryBack)
 {
     auto *tab = openTab();
-    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && tab->progressDatas()->size() == 3; }));
+    // The server's first page shown, not only the stored feed: a page
+    // arriving after a delete lists what the server had before it.
+    ASSERT_TRUE(waitUntil([&] {
+        return tab->progressDatas() && tab->progressDatas()->size() == 3
+               && UIViewControllerPelmo::dataSource(tab) == UIViewControllerPelmo::kDataSourceServer;
+    }));
 
     // Refused: the entry comes back from the store, with the server's words.
     const FakeGateway::RawHandler deleting = gateway.rawHandler(812);
