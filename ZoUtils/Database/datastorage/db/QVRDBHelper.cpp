@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 
 #include <QHash>
+#include <vector>
 
 #include <algorithm>
 #include <limits>
@@ -349,13 +350,8 @@ QString QVRDBHelper::identityKeyOfRow(QVRResultSet &rs, const QVRRecordClass &cl
     const QString keyColumn = cls.hooks().getPrimaryKey();
     if (keyColumn.isEmpty())
         return QString();
-    for (int i = 0; i < rs.columnCount(); ++i) {
-        if (rs.columnNameForIndex(i).compare(keyColumn, Qt::CaseInsensitive) == 0) {
-            QString key = rs.stringForColumnIndex(i);
-            return key.isNull() ? QString() : key;
-        }
-    }
-    return QString();
+    const int at = rs.columnIndexForName(keyColumn);
+    return at >= 0 ? rs.stringForColumnIndex(at) : QString();
 }
 
 QVRRecordPtr QVRDBHelper::bindingModel(QVRResultSet &rs, const QVRRecordClass &cls, const QString &className,
@@ -402,11 +398,37 @@ QVRDBMapper::Records QVRDBHelper::searchBasePropertys(const QVRRecordClass &cls,
             auto rs = db->executeQuery(sql, values);
             if (!rs)
                 return;
-            QHash<QString, int> indexes;
+            // Each asked property's column and model field, worked out on the
+            // first row (a reused statement names its columns once it ran).
+            struct Wanted {
+                int at = -1;
+                QVRModelInfos::PropertyPtr column;  // null or calculated: the user's setter
+                QVRDBProperty unknown{QVRDBProperty::UserCalculate, QString(), QStringLiteral("text"), QString(),
+                                      QString()};
+            };
+            std::vector<Wanted> wanted;
+            bool firstRow = true;
             while (rs->next()) {
-                if (indexes.isEmpty()) {
+                if (firstRow) {
+                    firstRow = false;
+                    QHash<QString, int> indexes;
                     for (int i = 0; i < rs->columnCount(); ++i)
                         indexes.insert(rs->columnNameForIndex(i).toLower(), i);
+                    for (const QString &name : propertys) {
+                        if (!cls.hooks().couldInsertToDb(name))
+                            continue;
+                        Wanted w;
+                        w.at = indexes.value(name.toLower(), -1);
+                        auto column = infos->objectWithSqlColumeNameNoCase(name);
+                        if (column && !column->isUserCalculate())
+                            w.column = column;
+                        else if (column)
+                            w.unknown = *column;
+                        else
+                            w.unknown = QVRDBProperty(QVRDBProperty::UserCalculate, name, QStringLiteral("text"),
+                                                      QString(), QString());
+                        wanted.push_back(std::move(w));
+                    }
                 }
                 bool fill = true;
                 QVRRecordPtr record = userCache ? bindingModel(*rs, cls, className, &fill) : cls.create();
@@ -414,20 +436,12 @@ QVRDBMapper::Records QVRDBHelper::searchBasePropertys(const QVRRecordClass &cls,
                     continue;
                 record->setRowid(int(rs->longLongIntForColumnIndex(0)));
                 if (fill) {
-                    for (const QString &name : propertys) {
-                        if (!cls.hooks().couldInsertToDb(name))
-                            continue;
-                        const int at = indexes.value(name.toLower(), -1);
-                        const QString text = at >= 0 ? rs->stringForColumnIndex(at) : QString();
-                        auto column = infos->objectWithSqlColumeNameNoCase(name);
-                        if (column && !column->isUserCalculate())
-                            record->modelSetValue(*column, text);
+                    for (const Wanted &w : wanted) {
+                        const QString text = w.at >= 0 ? rs->stringForColumnIndex(w.at) : QString();
+                        if (w.column)
+                            record->modelSetValue(*w.column, text);
                         else
-                            record->userSetValueForModel(
-                                column ? *column
-                                       : QVRDBProperty(QVRDBProperty::UserCalculate, name, QStringLiteral("text"),
-                                                       QString(), QString()),
-                                text);
+                            record->userSetValueForModel(w.unknown, text);
                     }
                 }
                 if (userCache)

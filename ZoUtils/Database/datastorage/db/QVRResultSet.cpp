@@ -47,6 +47,22 @@ QString QVRResultSet::columnNameForIndex(int index) const
     return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, index)) : QString();
 }
 
+int QVRResultSet::columnIndexForName(const QString &name) const
+{
+    if (!stmt_ || name.isEmpty())
+        return -1;
+    if (name == lastName_)
+        return lastIndex_;
+    int found = -1;
+    const int count = columnCount();
+    for (int i = 0; i < count && found < 0; ++i)
+        if (columnNameForIndex(i).compare(name, Qt::CaseInsensitive) == 0)
+            found = i;
+    lastName_ = name;
+    lastIndex_ = found;
+    return found;
+}
+
 int QVRResultSet::columnTypeForIndex(int index) const
 {
     return stmt_ ? sqlite3_column_type(stmt_, index) : SQLITE_NULL;

@@ -25,6 +25,9 @@ public:
 
     int columnCount() const;
     QString columnNameForIndex(int index) const;
+    // The index of the column of that name, any case (-1 when none). The
+    // last name asked is remembered: row readers ask the same one per row.
+    int columnIndexForName(const QString &name) const;
     int columnTypeForIndex(int index) const;
     bool columnIndexIsNull(int index) const;
     // Null QString for a NULL column.
@@ -59,4 +62,6 @@ private:
     QVRDatabase *db_;
     sqlite3_stmt *stmt_;
     bool cached_;
+    mutable QString lastName_;
+    mutable int lastIndex_ = -1;
 };
