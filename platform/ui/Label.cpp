@@ -72,6 +72,11 @@ void Label::setTextColor(const QColor &color)
     // Setting a palette resolves it against the parents' and walks the
     // children; skip it when this label already set this very colour. A
     // colour only inherited, or changed by someone else, is set again.
+    // The colour set last stands while the palette is the one left then:
+    // comparing every group's brushes costs more than a list row's other
+    // writes.
+    if (color == m_setColor && palette().cacheKey() == m_setPalette)
+        return;
     const QPalette &current = palette();
     const auto setHere = [&](QPalette::ColorRole role) {
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -83,12 +88,14 @@ void Label::setTextColor(const QColor &color)
         }
         return true;
     };
-    if (setHere(QPalette::WindowText) && setHere(QPalette::Text))
-        return;
-    QPalette p = current;
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    if (!setHere(QPalette::WindowText) || !setHere(QPalette::Text)) {
+        QPalette p = current;
+        p.setColor(QPalette::WindowText, color);
+        p.setColor(QPalette::Text, color);
+        setPalette(p);
+    }
+    m_setColor = color;
+    m_setPalette = palette().cacheKey();
 }
 
 QColor Label::textColor() const

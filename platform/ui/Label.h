@@ -40,6 +40,9 @@ private:
     void refresh();
 
     QString m_text;
+    // The colour this label set last and the palette it left then.
+    QColor m_setColor;
+    qint64 m_setPalette = 0;
     // What was last handed to QLabel.
     QString m_shown;
     bool m_rich = false;

@@ -246,13 +246,7 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
         m_titleWidth = screenWidth - 20;
     }
     m_buttonsStale = true;
-    // Setting a colour compares the label's whole palette; the colour this
-    // row set last stands while the palette is the one it left.
-    if (m_titleGrey != int(accepted) || m_title->palette().cacheKey() != m_titlePalette) {
-        m_title->setTextColor(accepted ? kTaskRowGrey : QColor(Qt::black));
-        m_titleGrey = int(accepted);
-        m_titlePalette = m_title->palette().cacheKey();
-    }
+    m_title->setTextColor(accepted ? kTaskRowGrey : QColor(Qt::black));
 
     // The name has no colour of its own: it takes the line's grey.
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();

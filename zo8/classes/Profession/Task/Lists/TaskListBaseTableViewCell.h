@@ -115,10 +115,6 @@ private:
     int m_prinWidth = 0;
     int m_pjWidth = 0;
     int m_clockLeftPj = 0;
-    // The title colour this row set last (-1 none, 0 black, 1 grey) and the
-    // title's palette it left.
-    int m_titleGrey = -1;
-    qint64 m_titlePalette = 0;
     // What the whole cell was last laid out for.
     QSize m_laidOutSize;
     QWidget *m_laidOutParent = nullptr;
