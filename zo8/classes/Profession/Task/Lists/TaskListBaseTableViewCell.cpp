@@ -43,39 +43,25 @@ QString taskStatusText(qint64 status)
     }
 }
 
-// Row pictures are drawn from their files once; the check box takes the
-// same pixmap every time, so an unchanged box is not set again.
-const QImage &rowImage(const QString &name)
-{
-    static QHash<QString, QImage> cache;
-    auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.insert(name, PelmoImage::imageNamed(name));
-    return *it;
-}
-
+// Row pictures are made once; the check box takes the same pixmap every
+// time, so an unchanged box is not set again.
 const QPixmap &checkBoxPixmap(bool checked)
 {
-    static const QPixmap box = QPixmap::fromImage(rowImage(QStringLiteral("btn_uncheck_normal")));
-    static const QPixmap checkedBox = QPixmap::fromImage(rowImage(QStringLiteral("btn_check_normal")));
+    static const QPixmap box = QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("btn_uncheck_normal")));
+    static const QPixmap checkedBox = QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("btn_check_normal")));
     return checked ? checkedBox : box;
 }
 
 const QImage &urgencyImage(bool accepted)
 {
-    static const QImage mark = rowImage(QStringLiteral("icon_jirenwu"));
-    static const QImage greyMark = rowImage(QStringLiteral("icon_jirenwu_hui"));
+    static const QImage mark = PelmoImage::imageNamed(QStringLiteral("icon_jirenwu"));
+    static const QImage greyMark = PelmoImage::imageNamed(QStringLiteral("icon_jirenwu_hui"));
     return accepted ? greyMark : mark;
 }
 
-// The system font, named rather than taken from the application font: the
-// row measures and draws the same whether or not a window set that yet.
-QFont taskRowFont(double size)
-{
-    return UIStyle::font(size);
-}
-
-// The row's fonts at one font factor, made again only when it changes.
+// The row's fonts at one font factor, made again only when it changes. The
+// system font is named rather than taken from the application font: the row
+// measures and draws the same whether or not a window set that yet.
 struct RowFonts {
     double factor = 0;
     QFont title, line, status;
@@ -86,9 +72,9 @@ const RowFonts &rowFonts(double factor)
     static RowFonts fonts;
     if (fonts.factor != factor) {
         fonts.factor = factor;
-        fonts.title = taskRowFont(15 * factor);
-        fonts.line = taskRowFont(13 * factor);
-        fonts.status = taskRowFont(12 * factor);
+        fonts.title = UIStyle::font(15 * factor);
+        fonts.line = UIStyle::font(13 * factor);
+        fonts.status = UIStyle::font(12 * factor);
     }
     return fonts;
 }
