@@ -64,22 +64,28 @@ bool onlyPaints(const QTextCharFormat &format)
     return paint == format.propertyCount();
 }
 
+// Whether the character at `i`, outside ASCII, is a digit as the patterns'
+// \d sees digits; `i` moves past the low half of a surrogate pair.
+bool isNonAsciiDigitAt(const QString &text, qsizetype &i)
+{
+    const char16_t c = text[i].unicode();
+    char32_t code = c;
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        code = QChar::surrogateToUcs4(c, text[++i].unicode());
+    return QChar::isDigit(code);
+}
+
 // Whether the text holds `run` digits in a row: every number pattern needs
 // such a run, so a text without one skips the pattern. Unicode digits count
 // as the patterns' \d does; asciiOnly for their [0-9].
 bool hasDigitRun(const QString &text, int run, bool asciiOnly)
 {
     int count = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         bool digit = c >= u'0' && c <= u'9';
-        if (!digit && !asciiOnly && c >= 0x80) {
-            char32_t code = c;
-            if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
-                code = QChar::surrogateToUcs4(c, text[++i].unicode());
-            digit = QChar::isDigit(code);
-        }
+        if (!digit && !asciiOnly && c >= 0x80)
+            digit = isNonAsciiDigitAt(text, i);
         count = digit ? count + 1 : 0;
         if (count >= run)
             return true;
@@ -87,21 +93,12 @@ bool hasDigitRun(const QString &text, int run, bool asciiOnly)
     return false;
 }
 
-// Whether the text holds a digit outside ASCII (as the patterns' \d sees
-// digits).
+// Whether the text holds a digit outside ASCII.
 bool hasNonAsciiDigit(const QString &text)
 {
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80)
-            continue;
-        char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
-            code = QChar::surrogateToUcs4(c, text[++i].unicode());
-        if (QChar::isDigit(code))
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() >= 0x80 && isNonAsciiDigitAt(text, i))
             return true;
-    }
     return false;
 }
 

@@ -6,10 +6,10 @@
 #include "foundation/Log.h"
 
 #include <QHash>
-#include <vector>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
