@@ -199,9 +199,13 @@ void ContactModule::loadFriendContactsFromCached(const GroupedCallback &callback
 void ContactModule::_loadFriendContacts(const GroupedCallback &callback, quint64 showType,
                                         const ListCondition &condition)
 {
-    ContactList list = asContacts(friendContacts());
-    removeStatus<FriendContactData>(list, FriendContactData::Blacklisted);
-    removeStatus<FriendContactData>(list, FriendContactData::Deleted);
+    // Blacklisted and deleted friends are never listed: left out in one pass.
+    const FriendList friends = friendContacts();
+    ContactList list;
+    list.reserve(friends.size());
+    for (const FriendPtr &person : friends)
+        if (!person || (person->status != FriendContactData::Blacklisted && person->status != FriendContactData::Deleted))
+            list.append(person);
     if (condition)
         list = condition(list);
     if (showType & 2)
