@@ -2,7 +2,11 @@
 
 #include "UIStyle.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QTextDocument>
+
+#include <utility>
 
 namespace {
 
@@ -17,6 +21,24 @@ QString oneLinePrefix(const QString &text)
         return text;
     const qsizetype end = text.at(kOneLineChars - 1).isHighSurrogate() ? kOneLineChars - 1 : kOneLineChars;
     return text.left(end) + QChar(0x2026);
+}
+
+// The same one-line texts come back in every list (names, dates,
+// captions): their widths are kept per font, so a text that fits is not
+// shaped a second time only to learn that it needs no eliding. Per thread,
+// bounded.
+qreal oneLineAdvance(const QFont &font, const QString &text)
+{
+    constexpr qsizetype kKept = 2048;
+    thread_local QHash<std::pair<QFont, QString>, qreal> kept;
+    std::pair<QFont, QString> key(font, text);
+    if (const auto it = kept.constFind(key); it != kept.cend())
+        return it.value();
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (kept.size() >= kKept)
+        kept.clear();
+    kept.insert(std::move(key), advance);
+    return advance;
 }
 
 }  // namespace
@@ -131,7 +153,10 @@ void Label::refresh()
     } else {
         const int w = contentsRect().width();
         const QString prefix = oneLinePrefix(m_text);
-        const QString shown = w > 0 ? fontMetrics().elidedText(prefix, Qt::ElideRight, w) : prefix;
+        // Eliding keeps a text that fits; a text with length variants is
+        // left to the elider, which picks among them.
+        const bool fits = w <= 0 || (!prefix.contains(QChar(0x9C)) && oneLineAdvance(font(), prefix) <= w);
+        const QString shown = fits ? prefix : fontMetrics().elidedText(prefix, Qt::ElideRight, w);
         m_shown = shown;
         QLabel::setText(shown);
     }

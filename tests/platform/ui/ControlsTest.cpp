@@ -24,9 +24,11 @@
 #include "ui/TextView.h"
 #include "ui/WebView.h"
 
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QtMath>
 
 #include "TestSupport.h"
 
@@ -275,6 +277,29 @@ TEST_F(ControlsTest, AOneLineLabelLaysOutOnlyAPrefixOfAHugeText)
     row->setText(huge);
     EXPECT_TRUE(row->QLabel::text().endsWith(QChar(0x2026)));
     EXPECT_LE(row->fontMetrics().horizontalAdvance(row->QLabel::text()), 200);
+}
+
+// Widths kept from earlier labels never change what a label shows: above,
+// at, just below and well below the text's own width, for two fonts, each
+// twice.
+TEST_F(ControlsTest, AOneLineLabelShowsWhatTheEliderGivesAtEveryWidth)
+{
+    const QString text = QStringLiteral("王小明 Wang Xiaoming");
+    for (const int size : {15, 17}) {
+        const QFont font = UIStyle::font(size);
+        const int own = qCeil(QFontMetricsF(font).horizontalAdvance(text));
+        for (const int width : {own + 5, own, own - 1, own / 2}) {
+            for (int pass = 0; pass < 2; ++pass) {
+                Label label(screen);
+                label.setTextFont(font);
+                label.resize(width, 20);
+                label.setText(text);
+                EXPECT_EQ(label.QLabel::text(),
+                          label.fontMetrics().elidedText(text, Qt::ElideRight, label.contentsRect().width()))
+                    << size << " " << width;
+            }
+        }
+    }
 }
 
 // Setters skip what changes nothing; what others changed in between is
