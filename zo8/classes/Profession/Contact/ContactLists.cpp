@@ -27,6 +27,19 @@ ContactModule::ContactList asContacts(const QList<std::shared_ptr<T>> &list)
     return out;
 }
 
+// The typed list as contacts without the records of these statuses (null
+// entries kept), in one pass and with no cast per record.
+template <class T>
+ContactModule::ContactList listedWithout(const QList<std::shared_ptr<T>> &list, std::initializer_list<quint64> statuses)
+{
+    ContactModule::ContactList out;
+    out.reserve(list.size());
+    for (const auto &record : list)
+        if (!record || std::find(statuses.begin(), statuses.end(), record->status) == statuses.end())
+            out.append(record);
+    return out;
+}
+
 template <class T>
 void removeStatus(ContactModule::ContactList &list, quint64 status)
 {
@@ -88,14 +101,14 @@ void ContactModule::_loadCompanyContacts(const GroupedCallback &callback, quint6
                                          const ListCondition &condition, const QString &coId)
 {
     DispatchQueue::globalQueue()->async([this, callback, showType, condition, coId] {
-        ContactList list;
+        ColleagueList colleagues;
         const quint64 display = companyContactDisplayType(coId);
         if (display == 0)
-            list = asContacts(cachedCompanyContacts(coId).value_or(ColleagueList()));
+            colleagues = cachedCompanyContacts(coId).value_or(ColleagueList());
         else if (display == 1)
-            list = asContacts(_contactsInMyDepart(coId).value_or(ColleagueList()));
-        removeStatus<CompanyContactData>(list, 2);
-        removeStatus<CompanyContactData>(list, 4);
+            colleagues = _contactsInMyDepart(coId).value_or(ColleagueList());
+        // Leavers (2, 4) are never listed.
+        ContactList list = listedWithout(colleagues, {2, 4});
         if (condition)
             list = condition(list);
         if (showType & 2)
@@ -199,13 +212,8 @@ void ContactModule::loadFriendContactsFromCached(const GroupedCallback &callback
 void ContactModule::_loadFriendContacts(const GroupedCallback &callback, quint64 showType,
                                         const ListCondition &condition)
 {
-    // Blacklisted and deleted friends are never listed: left out in one pass.
-    const FriendList friends = friendContacts();
-    ContactList list;
-    list.reserve(friends.size());
-    for (const FriendPtr &person : friends)
-        if (!person || (person->status != FriendContactData::Blacklisted && person->status != FriendContactData::Deleted))
-            list.append(person);
+    // Blacklisted and deleted friends are never listed.
+    ContactList list = listedWithout(friendContacts(), {FriendContactData::Blacklisted, FriendContactData::Deleted});
     if (condition)
         list = condition(list);
     if (showType & 2)
