@@ -215,6 +215,27 @@ TEST_F(CompanyScreensTest, SettingsAreLockedByRoleJoinStatusAndNumberCount)
     }
 }
 
+// The company's own answer arrives after the member renamed it: the new
+// name stays pending and is what leaving sends.
+TEST_F(CompanyScreensTest, AnEditMadeBeforeTheCompanyAnswersIsKept)
+{
+    auto held = shownCompany(QStringLiteral("20001"), 1);
+    held->coName = QStringLiteral("旧名称");
+    held->inserToStorage();
+    roles[QStringLiteral("20001")] = 3;
+    auto *info = qobject_cast<CompanyInfoViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(CompanyInfoViewController::kIdentifier));
+    info->setCoIf(stored(QStringLiteral("20001")));
+    nav->pushViewController(info, false);
+    // No event has run: the answer is still on its way.
+    info->setMName(QStringLiteral("示例科技集团"));
+    ASSERT_TRUE(waitUntil([&] { return info->coIf()->coName != QStringLiteral("旧名称"); }, 5000));
+    EXPECT_EQ(info->changedFields().value(QStringLiteral("coName")).toString(), QStringLiteral("示例科技集团"));
+    info->backAction();
+    ASSERT_TRUE(requested(GatewayCompanies::kSave));
+    EXPECT_EQ(gateway.lastRequest(GatewayCompanies::kSave)->value("coName"), QStringLiteral("示例科技集团"));
+}
+
 TEST_F(CompanyScreensTest, LeavingSavesOnlyWhatChangedAndOnlyForAdministrators)
 {
     shownCompany(QStringLiteral("20001"), 1)->inserToStorage();

@@ -115,11 +115,26 @@ void CompanyInfoViewController::viewDidLoad()
             auto fresh = std::dynamic_pointer_cast<CoInfoData>(response->getSingleObject(&CoInfoData::staticMetaObject));
             if (!self || !fresh || !self->m_coIf)
                 return;
+            // What the member changed before the answer came stays pending:
+            // the answer refills only what he left as it was.
+            const QVariantMap edits = self->changedFields();
+            const QString name = self->m_nameText, number = self->m_numberText, city = self->m_cityText,
+                          logo = self->m_logo, fullName = self->m_fullName;
             self->m_coIf->coLogo = fresh->coLogo;
             self->m_coIf->coName = fresh->coName;
             self->m_coIf->coNo = fresh->coNo;
             self->m_coIf->updateToStorage();
             self->setCoView(fresh);
+            if (edits.contains(QStringLiteral("coName")))
+                self->m_nameText = name;
+            if (edits.contains(QStringLiteral("coNo")))
+                self->m_numberText = number;
+            if (edits.contains(QStringLiteral("cityId")))
+                self->m_cityText = city;
+            if (edits.contains(QStringLiteral("coLogo")))
+                self->m_logo = logo;
+            if (edits.contains(QStringLiteral("fullName")))
+                self->m_fullName = fullName;
             self->update();
         },
         [self](const QVRResponsePtr &error) {
