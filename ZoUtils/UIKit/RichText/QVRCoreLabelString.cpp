@@ -2,12 +2,15 @@
 
 #include "Cache/QVRMemoryCache.h"
 #include "Foundation/QVRFoundationData.h"
-#include "Foundation/QVRFoundationString.h"
 #include "QVRMatchParserDelegate.h"
 #include "../SettingColor.h"
 #include "foundation/Log.h"
 
+#include <QHash>
 #include <QStringEncoder>
+
+#include <array>
+#include <bit>
 
 #include <cstring>
 
@@ -53,6 +56,119 @@ QStringView decimal(int number, char16_t (&digits)[12])
     } while (number > 0);
     return QStringView(at, end);
 }
+
+// MD5 of the layout key text: "content=…&width=…&lineLimit=…&delegate=…
+// &fontName=…&fontSize=…&inTalk=…". The text is written as UTF-8 straight
+// into one buffer of the thread and digested from there, with no key text
+// and no converted copy. A NUL (where the digest stops) and a half pair
+// (which the encoder writes otherwise than the text's own conversion) take
+// the general road.
+std::array<char, 16> layoutDigest(const QString &string, double width, int numberOfLines,
+                                  const QString &delegateKey, const QString &family, double size, bool inTalk)
+{
+    struct Scratch {
+        NumberText width;
+        NumberText size;
+        QByteArray bytes;
+        QStringEncoder utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    };
+    thread_local Scratch scratch;
+    char16_t lineDigits[12];
+    const QStringView pieces[] = {u"content=",    string,
+                                  u"&width=",     scratch.width(width),
+                                  u"&lineLimit=", decimal(qMax(0, numberOfLines), lineDigits),
+                                  u"&delegate=",  delegateKey,
+                                  u"&fontName=",  family,
+                                  u"&fontSize=",  scratch.size(size),
+                                  inTalk ? u"&inTalk=1" : u"&inTalk=0"};
+    qsizetype most = 0;
+    for (QStringView piece : pieces)
+        most += 3 * piece.size();
+    if (scratch.bytes.size() < most)
+        scratch.bytes.resize(most);
+    char *const begin = scratch.bytes.data();
+    char *out = begin;
+    for (QStringView piece : pieces)
+        out = scratch.utf8.appendToBuffer(out, piece);
+    QByteArray general;
+    QByteArrayView bytes(begin, out - begin);
+    if (scratch.utf8.hasError() || std::memchr(begin, 0, size_t(out - begin))) {
+        scratch.utf8.resetState();
+        QString layoutKey;
+        for (QStringView piece : pieces)
+            layoutKey += piece;
+        // As the text's own digest: up to a NUL.
+        const qsizetype zero = layoutKey.indexOf(QChar(0));
+        general = (zero < 0 ? QStringView(layoutKey) : QStringView(layoutKey).first(zero)).toUtf8();
+        bytes = general;
+    }
+    return QVRFoundationData::md5Bytes(bytes);
+}
+
+QString hexText(const std::array<char, 16> &digest)
+{
+    return QVRFoundationData::hexText(QByteArrayView(digest.data(), qsizetype(digest.size())));
+}
+
+// What a layout key is made of.
+struct LayoutInput {
+    QString text;
+    QString delegateKey;
+    QString family;
+    quint64 width;
+    quint64 size;
+    int lines;
+    bool inTalk;
+    bool operator==(const LayoutInput &) const = default;
+};
+
+size_t qHash(const LayoutInput &input, size_t seed = 0)
+{
+    return qHashMulti(seed, input.text, input.delegateKey, input.family, input.width, input.size, input.lines,
+                      input.inTalk);
+}
+
+// The digests of recent layouts, in two generations: when the newer one is
+// full it becomes the older and the oldest goes, and a digest found in the
+// older is carried over, so what is in use stays. Equal inputs give equal
+// digests forever, so nothing here is ever stale. Numbers compare by their
+// bits, so that a NaN finds its own entry.
+class DigestMemo {
+public:
+    using Digest = std::array<char, 16>;
+    using Input = LayoutInput;
+
+    const Digest *find(const Input &input)
+    {
+        if (const auto it = m_newer.constFind(input); it != m_newer.cend())
+            return &it.value();
+        const auto old = m_older.constFind(input);
+        if (old == m_older.cend())
+            return nullptr;
+        const Digest digest = old.value();
+        return &keep(input, digest);
+    }
+
+    const Digest &keep(const Input &input, const Digest &digest)
+    {
+        if (m_newer.size() >= kEntries || m_newerChars >= kChars) {
+            m_older = std::move(m_newer);
+            m_newer = {};
+            m_newerChars = 0;
+        }
+        m_newerChars += input.text.size();
+        return m_newer.insert(input, digest).value();
+    }
+
+private:
+    // Two generations of at most this many layouts, and of at most this many
+    // characters of the texts they keep alive.
+    static constexpr qsizetype kEntries = 1 << 15;
+    static constexpr qsizetype kChars = 1 << 20;
+    QHash<Input, Digest> m_newer;
+    QHash<Input, Digest> m_older;
+    qsizetype m_newerChars = 0;
+};
 
 std::shared_ptr<MatchParser> buildParser(const QString &string, const QFont &font, double width, int numberOfLines,
                                          QVRMatchParserDelegate *delegate, const QVariant &context, bool inTalk)
@@ -124,44 +240,23 @@ QString QVRCoreLabelString::cacheKey(const QString &string, const QFont &font, d
 {
     const QString delegateKey = delegate ? delegate->primaryKey(context) : QStringLiteral("(null)");
     const QString family = font.family();
-    // What a key is put together with, kept per thread (one look-up).
-    struct Scratch {
-        NumberText width;
-        NumberText size;
-        QByteArray bytes;
-        QStringEncoder utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
-    };
-    thread_local Scratch scratch;
-    char16_t lineDigits[12];
-    const QStringView pieces[] = {u"content=",    string,
-                                  u"&width=",     scratch.width(width),
-                                  u"&lineLimit=", decimal(qMax(0, numberOfLines), lineDigits),
-                                  u"&delegate=",  delegateKey,
-                                  u"&fontName=",  family,
-                                  u"&fontSize=",  scratch.size(fontSize(font)),
-                                  inTalk ? u"&inTalk=1" : u"&inTalk=0"};
-    // Every row height asks for a key, warm or cold: the layout key is
-    // written as UTF-8 straight into one buffer of the thread and digested
-    // from there, with no key text and no converted copy. A NUL (where the
-    // digest stops) and a half pair (which the encoder writes otherwise than
-    // the text's own conversion) take the general road.
-    qsizetype most = 0;
-    for (QStringView piece : pieces)
-        most += 3 * piece.size();
-    if (scratch.bytes.size() < most)
-        scratch.bytes.resize(most);
-    char *const begin = scratch.bytes.data();
-    char *out = begin;
-    for (QStringView piece : pieces)
-        out = scratch.utf8.appendToBuffer(out, piece);
-    const bool general = scratch.utf8.hasError() || std::memchr(begin, 0, size_t(out - begin));
-    if (!general)
-        return QVRFoundationData::md5(QByteArray::fromRawData(begin, out - begin));
-    scratch.utf8.resetState();
-    QString layoutKey;
-    for (QStringView piece : pieces)
-        layoutKey += piece;
-    return QVRFoundationString::md5(layoutKey);
+    // Every row height asks for its key, warm or cold, and the digest costs
+    // more than the cache look-up it leads to: the digests of the layouts
+    // asked for lately are kept per thread.
+    thread_local DigestMemo memo;
+    const DigestMemo::Input input{string,
+                                  delegateKey,
+                                  family,
+                                  std::bit_cast<quint64>(width),
+                                  std::bit_cast<quint64>(fontSize(font)),
+                                  numberOfLines,
+                                  inTalk};
+    if (const DigestMemo::Digest *digest = memo.find(input))
+        return hexText(*digest);
+    const DigestMemo::Digest digest = layoutDigest(string, width, numberOfLines, delegateKey, family, fontSize(font),
+                                                   inTalk);
+    memo.keep(input, digest);
+    return hexText(digest);
 }
 
 std::shared_ptr<MatchParser> QVRCoreLabelString::calculate(const QString &string, const QFont &font, double width,

@@ -115,6 +115,50 @@ TEST_F(LayoutTest, CacheKeyIsTheDigestOfTheLayoutText)
     }
 }
 
+TEST_F(LayoutTest, KeptDigestsAnswerOnlyTheirOwnLayout)
+{
+    // Keys asked again come from the digests kept per thread: each one must
+    // still be the digest of its own layout text, also for inputs that
+    // differ in one part only.
+    struct Layout {
+        QString text;
+        QFont font;
+        double width;
+        int lines;
+        QString key;
+        bool inTalk;
+    };
+    QFont large = font;
+    large.setPixelSize(15);
+    QFont other = font;
+    other.setFamily(QStringLiteral("Serif Other"));
+    const QString text = QStringLiteral("同一段 [微笑]");
+    const Layout layouts[] = {{text, font, 200, 0, QStringLiteral("K"), false},
+                              {text + QLatin1Char(' '), font, 200, 0, QStringLiteral("K"), false},
+                              {text, large, 200, 0, QStringLiteral("K"), false},
+                              {text, other, 200, 0, QStringLiteral("K"), false},
+                              {text, font, 200.25, 0, QStringLiteral("K"), false},
+                              {text, font, 0.0, 0, QStringLiteral("K"), false},
+                              {text, font, 200, 2, QStringLiteral("K"), false},
+                              {text, font, 200, 0, QStringLiteral("L"), false},
+                              {text, font, 200, 0, QStringLiteral("K"), true}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Layout &l : layouts) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " width " << l.width << " lines " << l.lines);
+            delegate.key = l.key;
+            const QString size = QString::number(l.font.pixelSize() > 0 ? double(l.font.pixelSize()) : l.font.pointSizeF(),
+                                                 'f', 6);
+            const QString layoutText = QStringLiteral("content=") + l.text + QStringLiteral("&width=")
+                                       + QString::number(l.width, 'f', 6) + QStringLiteral("&lineLimit=")
+                                       + QString::number(l.lines) + QStringLiteral("&delegate=") + l.key
+                                       + QStringLiteral("&fontName=") + l.font.family() + QStringLiteral("&fontSize=")
+                                       + size + (l.inTalk ? QStringLiteral("&inTalk=1") : QStringLiteral("&inTalk=0"));
+            EXPECT_EQ(QVRCoreLabelString::cacheKey(l.text, l.font, l.width, l.lines, &delegate, {}, l.inTalk),
+                      QVRFoundationString::md5(layoutText));
+        }
+    }
+}
+
 TEST_F(LayoutTest, ChatAndPlainLayoutsAreCachedApart)
 {
     const QString text = QStringLiteral("聊天 #话题#");
