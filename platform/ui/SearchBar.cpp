@@ -11,6 +11,12 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
 {
     UIStyle::ensureInstalled();
     setAttribute(Qt::WA_StyledBackground);
+    // The grey bar as a palette, not a sheet of its own: screens give a bar
+    // their own sheet (a border), which would replace it.
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xC9, 0xC9, 0xCE));
+    setPalette(grey);
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
@@ -18,6 +24,7 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     auto *box = new QWidget(this);
     box->setObjectName(QStringLiteral("searchBox"));
     box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#searchBox { background: #FFFFFF; border-radius: 5px; }"));
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(8, 0, 4, 0);
     boxRow->setSpacing(6);
@@ -34,6 +41,12 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setFocusPolicy(Qt::NoFocus);
     m_cancel->setFont(UIStyle::font(16));
+    // A blue title without a frame, again not a sheet of its own: screens
+    // recolour the button with theirs.
+    m_cancel->setFlat(true);
+    QPalette blue = m_cancel->palette();
+    blue.setColor(QPalette::ButtonText, UIStyle::tintColor());
+    m_cancel->setPalette(blue);
     m_cancel->hide();
     row->addWidget(m_cancel);
 

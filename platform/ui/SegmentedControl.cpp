@@ -9,6 +9,10 @@
 SegmentedControl::SegmentedControl(const QStringList &titles, QWidget *parent) : QWidget(parent)
 {
     UIStyle::ensureInstalled();
+    setStyleSheet(QStringLiteral(
+        "SegmentedControl QPushButton { border: 1px solid palette(highlight); background: transparent; "
+        "color: palette(highlight); font-size: 13px; padding: 0 8px; min-height: 27px; max-height: 27px; }"
+        "SegmentedControl QPushButton:checked { background: palette(highlight); color: #FFFFFF; }"));
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
     auto *row = new QHBoxLayout(this);

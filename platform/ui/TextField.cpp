@@ -8,6 +8,7 @@ TextField::TextField(QWidget *parent) : QLineEdit(parent)
     UIStyle::ensureInstalled();
     setFont(UIStyle::font(16));
     setFrame(false);
+    UIStyle::applyTextInputLook(this, Qt::transparent);
     m_clearButton = new Button(this);
     m_clearButton->setObjectName(QStringLiteral("clearButton"));
     m_clearButton->setImage(UIStyle::iconPixmap(QStringLiteral("clear"), QSize(16, 16)));

@@ -7,6 +7,7 @@ TextView::TextView(QWidget *parent) : QPlainTextEdit(parent)
     UIStyle::ensureInstalled();
     setFont(UIStyle::font(16));
     setFrameShape(QFrame::NoFrame);
+    UIStyle::applyTextInputLook(this, Qt::white);
     setTabChangesFocus(true);
     document()->setDocumentMargin(6);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {

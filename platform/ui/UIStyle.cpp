@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionSlider>
 #include <QSvgRenderer>
 #include <QtMath>
 
@@ -13,6 +15,91 @@ static void initUiResources()
     Q_INIT_RESOURCE(zo_ui);
 }
 
+namespace {
+
+// Thin scroll bars as on a phone: a rounded grey handle over the content's
+// edge, no arrows and no track. Drawn by a style rather than an
+// application-wide style sheet: such a sheet makes every widget of every
+// screen match rules as it is polished, which cost a fifth of opening a
+// list.
+class PhoneStyle : public QProxyStyle {
+public:
+    static constexpr int kThickness = 4;
+    static constexpr int kMinimumLength = 24;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_ScrollBarExtent)
+            return kThickness + 1;
+        if (metric == PM_ScrollBarSliderMin)
+            return kMinimumLength;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const bool vertical = bar->orientation == Qt::Vertical;
+        // The handle keeps 2 points from the ends and 1 from the outer edge.
+        const QRect groove = vertical ? bar->rect.adjusted(0, 2, -1, -2) : bar->rect.adjusted(2, 0, -2, -1);
+        const int length = vertical ? groove.height() : groove.width();
+        if (length <= 0)
+            return QRect();
+        const qint64 range = qint64(bar->maximum) - bar->minimum;
+        int handle = length;
+        if (range > 0)
+            handle = int(qBound(qint64(qMin(kMinimumLength, length)),
+                                qint64(bar->pageStep) * length / (range + bar->pageStep), qint64(length)));
+        const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - handle,
+                                                  bar->upsideDown);
+        auto span = [&](int from, int size) {
+            return vertical ? QRect(groove.left(), groove.top() + from, groove.width(), size)
+                            : QRect(groove.left() + from, groove.top(), size, groove.height());
+        };
+        QRect r;
+        switch (part) {
+        case SC_ScrollBarGroove:
+            r = groove;
+            break;
+        case SC_ScrollBarSlider:
+            r = span(start, handle);
+            break;
+        case SC_ScrollBarSubPage:
+            r = span(0, start);
+            break;
+        case SC_ScrollBarAddPage:
+            r = span(start + handle, length - start - handle);
+            break;
+        default:
+            return QRect();
+        }
+        return visualRect(bar->direction, bar->rect, r);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        if (control != CC_ScrollBar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        if (handle.isEmpty())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 0, 71));
+        painter->drawRoundedRect(QRectF(handle), 1, 1);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
 void UIStyle::ensureInstalled()
 {
     static bool installed = false;
@@ -21,12 +108,8 @@ void UIStyle::ensureInstalled()
     installed = true;
     initUiResources();
     QApplication::setFont(font(15));
-    QFile sheet(QStringLiteral(":/zo/ui/style.qss"));
-    if (sheet.open(QIODevice::ReadOnly)) {
-        const QString ownSheet = QString::fromUtf8(sheet.readAll());
-        if (auto *app = qobject_cast<QApplication *>(qApp))
-            app->setStyleSheet(ownSheet + QLatin1Char('\n') + app->styleSheet());
-    }
+    if (qobject_cast<QApplication *>(qApp))
+        QApplication::setStyle(new PhoneStyle());
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Highlight, tintColor());
     palette.setColor(QPalette::Window, Qt::white);
@@ -35,6 +118,16 @@ void UIStyle::ensureInstalled()
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::PlaceholderText, QColor(0xC7, 0xC7, 0xCD));
     QApplication::setPalette(palette);
+}
+
+void UIStyle::applyTextInputLook(QWidget *input, const QColor &background)
+{
+    QPalette palette = input->palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0xB3, 0xD7, 0xFF));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    input->setPalette(palette);
 }
 
 QColor UIStyle::tintColor() { return QColor(0x00, 0x7A, 0xFF); }

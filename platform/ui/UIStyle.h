@@ -1,7 +1,8 @@
 #pragma once
 
-// The shared look of the screen layer: colours, fonts, icons and the one
-// style sheet. Everything is in points, which are device-independent pixels.
+// The shared look of the screen layer: colours, fonts, icons and the style
+// that draws the thin scroll bars. Everything is in points, which are
+// device-independent pixels.
 
 #include <QColor>
 #include <QFont>
@@ -9,11 +10,16 @@
 #include <QPixmap>
 #include <QString>
 
+class QWidget;
+
 class UIStyle {
 public:
-    // Registers the resources, the fonts and the style sheet once; every
-    // entry point of the layer (Window, first screen) calls it.
+    // Registers the resources, the fonts, the palette and the style once;
+    // every entry point of the layer (Window, first screen) calls it.
     static void ensureInstalled();
+    // A text field's or text view's look: black text on the background,
+    // a light blue selection.
+    static void applyTextInputLook(QWidget *input, const QColor &background);
 
     // Palette.
     static QColor tintColor();            // system blue: buttons, checkmarks

@@ -28,6 +28,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QtMath>
 
 #include "TestSupport.h"
@@ -246,6 +248,44 @@ TEST_F(ControlsTest, TextViewSearchBarSwitchAndSegments)
     ScreenTestHelpers::click(segments->segmentButton(1));
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+}
+
+TEST_F(ControlsTest, ScrollBarsAreThinHandlesThatFollowAndDrag)
+{
+    // No arrows and no track: the handle keeps 2 points from the ends and
+    // grows with the share of the content in view; dragging it scrolls.
+    auto *bar = new QScrollBar(Qt::Vertical, screen);
+    bar->setGeometry(0, 0, bar->sizeHint().width(), 402);
+    bar->setRange(0, 1200);
+    bar->setPageStep(400);
+    bar->show();
+    EXPECT_EQ(bar->width(), 5);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    auto rectOf = [&](QStyle::SubControl part) {
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.orientation = Qt::Vertical;
+        option.rect = bar->rect();
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+    };
+    EXPECT_TRUE(rectOf(QStyle::SC_ScrollBarAddLine).isEmpty());
+    EXPECT_TRUE(rectOf(QStyle::SC_ScrollBarSubLine).isEmpty());
+    const QRect top = rectOf(QStyle::SC_ScrollBarSlider);
+    EXPECT_EQ(top, QRect(0, 2, 4, 99));  // a quarter of the 398-point groove
+    bar->setValue(1200);
+    EXPECT_EQ(rectOf(QStyle::SC_ScrollBarSlider).bottom(), 399);
+
+    bar->setValue(0);
+    ScreenTestHelpers::drag(bar, top.center(), top.center() + QPoint(0, 150));
+    EXPECT_GT(bar->value(), 500);
+    EXPECT_LT(bar->value(), 700);
+
+    bar->setRange(0, 100000);
+    EXPECT_EQ(rectOf(QStyle::SC_ScrollBarSlider).height(), 24);
 }
 
 TEST_F(ControlsTest, LabelElidesButKeepsItsText)
