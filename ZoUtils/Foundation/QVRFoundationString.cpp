@@ -9,10 +9,16 @@
 #include <limits>
 
 // The digest of the UTF-8 text up to its first NUL.
-QString QVRFoundationString::md5(const QString &text)
+std::array<char, 16> QVRFoundationString::md5Bytes(const QString &text)
 {
     const qsizetype zero = text.indexOf(QChar(0));
-    return QVRFoundationData::md5(zero < 0 ? text.toUtf8() : QStringView(text).first(zero).toUtf8());
+    return QVRFoundationData::md5Bytes(zero < 0 ? text.toUtf8() : QStringView(text).first(zero).toUtf8());
+}
+
+QString QVRFoundationString::md5(const QString &text)
+{
+    const std::array<char, 16> digest = md5Bytes(text);
+    return QVRFoundationData::hexText(QByteArrayView(digest.data(), qsizetype(digest.size())));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <memory>
 
 class QVRJsonModel;
@@ -16,6 +17,8 @@ public:
     // MD5 of the UTF-8 bytes up to the first zero byte, as 32 lower-case
     // hexadecimal digits.
     static QString md5(const QString &text);
+    // The 16 bytes of that digest.
+    static std::array<char, 16> md5Bytes(const QString &text);
 
     // Numeric readings of text: leading white space is skipped, then an
     // optional sign and the longest number that follows; anything else

@@ -2,6 +2,7 @@
 
 #include "Cache/QVRMemoryCache.h"
 #include "Foundation/QVRFoundationData.h"
+#include "Foundation/QVRFoundationString.h"
 #include "QVRMatchParserDelegate.h"
 #include "../SettingColor.h"
 #include "foundation/Log.h"
@@ -90,19 +91,14 @@ std::array<char, 16> layoutDigest(const QString &string, double width, int numbe
     char *out = begin;
     for (QStringView piece : pieces)
         out = scratch.utf8.appendToBuffer(out, piece);
-    QByteArray general;
-    QByteArrayView bytes(begin, out - begin);
-    if (scratch.utf8.hasError() || std::memchr(begin, 0, size_t(out - begin))) {
-        scratch.utf8.resetState();
-        QString layoutKey;
-        for (QStringView piece : pieces)
-            layoutKey += piece;
-        // As the text's own digest: up to a NUL.
-        const qsizetype zero = layoutKey.indexOf(QChar(0));
-        general = (zero < 0 ? QStringView(layoutKey) : QStringView(layoutKey).first(zero)).toUtf8();
-        bytes = general;
-    }
-    return QVRFoundationData::md5Bytes(bytes);
+    const bool general = scratch.utf8.hasError() || std::memchr(begin, 0, size_t(out - begin));
+    if (!general)
+        return QVRFoundationData::md5Bytes(QByteArrayView(begin, out - begin));
+    scratch.utf8.resetState();
+    QString layoutKey;
+    for (QStringView piece : pieces)
+        layoutKey += piece;
+    return QVRFoundationString::md5Bytes(layoutKey);
 }
 
 QString hexText(const std::array<char, 16> &digest)
@@ -244,17 +240,17 @@ QString QVRCoreLabelString::cacheKey(const QString &string, const QFont &font, d
     // more than the cache look-up it leads to: the digests of the layouts
     // asked for lately are kept per thread.
     thread_local DigestMemo memo;
+    const double size = fontSize(font);
     const DigestMemo::Input input{string,
                                   delegateKey,
                                   family,
                                   std::bit_cast<quint64>(width),
-                                  std::bit_cast<quint64>(fontSize(font)),
+                                  std::bit_cast<quint64>(size),
                                   numberOfLines,
                                   inTalk};
     if (const DigestMemo::Digest *digest = memo.find(input))
         return hexText(*digest);
-    const DigestMemo::Digest digest = layoutDigest(string, width, numberOfLines, delegateKey, family, fontSize(font),
-                                                   inTalk);
+    const DigestMemo::Digest digest = layoutDigest(string, width, numberOfLines, delegateKey, family, size, inTalk);
     memo.keep(input, digest);
     return hexText(digest);
 }

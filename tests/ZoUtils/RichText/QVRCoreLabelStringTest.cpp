@@ -159,6 +159,29 @@ TEST_F(LayoutTest, KeptDigestsAnswerOnlyTheirOwnLayout)
     }
 }
 
+TEST_F(LayoutTest, KeptDigestsStayRightPastTheirBound)
+{
+    // More layouts than one generation keeps: the oldest are dropped and
+    // those asked again are carried over, and every answer stays the digest
+    // of its own layout text.
+    auto expected = [&](const QString &text) {
+        return QVRFoundationString::md5(QStringLiteral("content=") + text
+                                        + QStringLiteral("&width=200.000000&lineLimit=0&delegate=K&fontName=")
+                                        + font.family() + QStringLiteral("&fontSize=14.000000&inTalk=0"));
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40000; ++i) {
+            const QString text = QString::number(i);
+            const QString key = QVRCoreLabelString::cacheKey(text, font, 200, 0, &delegate, {}, false);
+            if (i < 100 || i % 997 == 0)
+                ASSERT_EQ(key, expected(text)) << "round " << round << " text " << i;
+        }
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(QVRCoreLabelString::cacheKey(QString::number(i), font, 200, 0, &delegate, {}, false),
+                      expected(QString::number(i)));
+    }
+}
+
 TEST_F(LayoutTest, ChatAndPlainLayoutsAreCachedApart)
 {
     const QString text = QStringLiteral("聊天 #话题#");
