@@ -216,6 +216,20 @@ TEST_F(HelperTest, UpdateRefreshesTheLiveInstanceAndDeleteForgetsIt)
     auto p = std::dynamic_pointer_cast<DbEntity>(partial.first());
     EXPECT_EQ(p->name, QStringLiteral("3"));
     EXPECT_TRUE(p->primaryKey.isEmpty());
+
+    // A listed name that is no stored column reads every column, and so does
+    // a table that lacks a listed column: the columns there still arrive.
+    const auto withUnknown = helper->searchBasePropertys(QVRRecordClass::of<DbEntity>(),
+                                                         QVRDBWhere(QStringLiteral("primaryKey='b2'")), QString(), 0, 0,
+                                                         {QStringLiteral("value"), QStringLiteral("nothing")}, false);
+    ASSERT_EQ(withUnknown.size(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DbEntity>(withUnknown.first())->name.isEmpty());
+    ASSERT_TRUE(helper->executeSQL(QStringLiteral("alter table DbEntity drop column value"), {}, QStringLiteral("DbEntity")));
+    const auto short_ = helper->searchBasePropertys(QVRRecordClass::of<DbEntity>(),
+                                                    QVRDBWhere(QStringLiteral("primaryKey='b3'")), QString(), 0, 0,
+                                                    {QStringLiteral("name"), QStringLiteral("value")}, false);
+    ASSERT_EQ(short_.size(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<DbEntity>(short_.first())->name, QStringLiteral("3"));
 }
 
 TEST(ObjectContextTest, EdgeCases)

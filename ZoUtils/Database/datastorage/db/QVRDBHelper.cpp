@@ -1,6 +1,7 @@
 #include "QVRDBHelper.h"
 
 #include "NewIdData.h"
+#include "QVRColumnFill.h"
 #include "QVRDatabase.h"
 #include "QVRResultSet.h"
 #include "foundation/Log.h"
@@ -386,29 +387,50 @@ QVRDBMapper::Records QVRDBHelper::searchBasePropertys(const QVRRecordClass &cls,
     const QString table = cls.tableName();
     if (table.isEmpty())
         return records;
-    QString sql = QStringLiteral("select rowid,* from %1").arg(table);
-    const QVariantList values = extractQuery(sql, where);
-    sqlString(sql, orderBy, offset, count);
     auto infos = cls.getModelInfos();
+    // Only the asked columns and the key are read when each asked name is a
+    // stored column: SQLite then skips the others of every row.
+    QStringList columns{QStringLiteral("rowid")};
+    if (const QString key = cls.hooks().getPrimaryKey(); !key.isEmpty())
+        columns.append(key);
+    for (const QString &name : propertys) {
+        if (!cls.hooks().couldInsertToDb(name))
+            continue;
+        const auto column = infos->objectWithSqlColumeNameNoCase(name);
+        if (!column || column->isUserCalculate()) {
+            columns = QStringList{QStringLiteral("rowid"), QStringLiteral("*")};
+            break;
+        }
+        if (!columns.contains(column->sqlColumeName(), Qt::CaseInsensitive))
+            columns.append(column->sqlColumeName());
+    }
+    QString tail;
+    const QVariantList values = extractQuery(tail, where);
+    sqlString(tail, orderBy, offset, count);
+    const QString sql = QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), table) + tail;
     const QString className = cls.className();
     readExecuteDB(
         [&](QVRDatabase *db) {
             if (!db)
                 return;
             auto rs = db->executeQuery(sql, values);
+            bool more = rs && rs->next();
+            // A table not yet upgraded may lack an asked column.
+            if (!more && (!rs || rs->failed()) && !columns.contains(QStringLiteral("*"))) {
+                rs = db->executeQuery(QStringLiteral("select rowid,* from %1").arg(table) + tail, values);
+                more = rs && rs->next();
+            }
             if (!rs)
                 return;
             // Each asked property's column and model field, worked out on the
             // first row (a reused statement names its columns once it ran).
             struct Wanted {
                 int at = -1;
-                QVRModelInfos::PropertyPtr column;  // null or calculated: the user's setter
-                QVRDBProperty unknown{QVRDBProperty::UserCalculate, QString(), QStringLiteral("text"), QString(),
-                                      QString()};
+                QVRColumnFill::Binding binding;
             };
             std::vector<Wanted> wanted;
             bool firstRow = true;
-            while (rs->next()) {
+            for (; more; more = rs->next()) {
                 if (firstRow) {
                     firstRow = false;
                     QHash<QString, int> indexes;
@@ -419,14 +441,7 @@ QVRDBMapper::Records QVRDBHelper::searchBasePropertys(const QVRRecordClass &cls,
                             continue;
                         Wanted w;
                         w.at = indexes.value(name.toLower(), -1);
-                        auto column = infos->objectWithSqlColumeNameNoCase(name);
-                        if (column && !column->isUserCalculate())
-                            w.column = column;
-                        else if (column)
-                            w.unknown = *column;
-                        else
-                            w.unknown = QVRDBProperty(QVRDBProperty::UserCalculate, name, QStringLiteral("text"),
-                                                      QString(), QString());
+                        w.binding = QVRColumnFill::bind(*infos, name);
                         wanted.push_back(std::move(w));
                     }
                 }
@@ -436,12 +451,15 @@ QVRDBMapper::Records QVRDBHelper::searchBasePropertys(const QVRRecordClass &cls,
                     continue;
                 record->setRowid(int(rs->longLongIntForColumnIndex(0)));
                 if (fill) {
+                    void *gadget = record->gadget();
                     for (const Wanted &w : wanted) {
-                        const QString text = w.at >= 0 ? rs->stringForColumnIndex(w.at) : QString();
-                        if (w.column)
-                            record->modelSetValue(*w.column, text);
+                        if (w.binding.column && w.at >= 0)
+                            QVRColumnFill::set(*record, gadget, w.binding, *rs, w.at);
+                        else if (w.binding.column)
+                            record->modelSetValue(*w.binding.column, QString());
                         else
-                            record->userSetValueForModel(w.unknown, text);
+                            record->userSetValueForModel(w.binding.unknown,
+                                                         w.at >= 0 ? rs->stringForColumnIndex(w.at) : QString());
                     }
                 }
                 if (userCache)

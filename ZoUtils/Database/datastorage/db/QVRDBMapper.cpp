@@ -1,5 +1,6 @@
 #include "QVRDBMapper.h"
 
+#include "QVRColumnFill.h"
 #include "QVRDBUtils.h"
 #include "QVRDatabase.h"
 #include "QVRResultSet.h"
@@ -25,14 +26,6 @@ const QStringList &reservedPropertyNames()
     return names;
 }
 
-// How one result column reaches the record, worked out once per query.
-struct ColumnBinding {
-    QVRModelInfos::PropertyPtr column;  // null: handed to userSetValueForModel
-    QVRDBProperty unknown{QVRDBProperty::UserCalculate, QString(), QStringLiteral("text"), QString(), QString()};
-    bool direct = false;  // a writable, non-reserved property of a plain kind
-    int targetType = QMetaType::UnknownType;
-};
-
 // Either text form: the converted string, or the stored UTF-8 read as
 // Latin-1 (its bytes above ASCII never match the ASCII words).
 template <class Text>
@@ -47,94 +40,6 @@ bool textToBool(const Text &text, bool *ok)
     return false;
 }
 
-// Fast paths for the common property types; anything else goes through the
-// general conversion of the record (modelSetValue).
-void setColumnValue(QVRDBRecord &record, void *gadget, const ColumnBinding &binding, QVRResultSet &rs, int index)
-{
-    const QVRDBProperty &column = *binding.column;
-    const QVRResultSet::Column cell = rs.column(index);
-    if (binding.direct) {
-        const int storage = cell.type();
-        const bool number = storage == SQLITE_INTEGER || storage == SQLITE_NULL;
-        switch (binding.targetType) {
-        case QMetaType::QString:
-            if (column.valueKind() == QVRDBProperty::KindText) {
-                column.writeDirect(gadget, cell.string());
-                return;
-            }
-            break;
-        case QMetaType::Int:
-            if (column.valueKind() == QVRDBProperty::KindInteger && number) {
-                column.writeDirect(gadget, int(cell.integer()));
-                return;
-            }
-            break;
-        case QMetaType::Double:
-            // Full double precision: the stored number, not its 15-digit text.
-            if (column.valueKind() == QVRDBProperty::KindFloat && (number || storage == SQLITE_FLOAT)) {
-                column.writeDirect(gadget, cell.real());
-                return;
-            }
-            break;
-        case QMetaType::LongLong:
-            if (column.valueKind() == QVRDBProperty::KindText) {
-                if (number) {
-                    column.writeDirect(gadget, qint64(cell.integer()));
-                    return;
-                }
-                // Stored text is parsed from its UTF-8 as it is: the same
-                // digits without a conversion to UTF-16 first.
-                bool ok = false;
-                const qint64 value = storage == SQLITE_TEXT ? cell.utf8().toLongLong(&ok)
-                                                            : cell.string().toLongLong(&ok);
-                if (ok) {
-                    column.writeDirect(gadget, value);
-                    return;
-                }
-            }
-            break;
-        case QMetaType::ULongLong:
-            // Outbox states and transport ids: every record has them. A
-            // negative number has no unsigned text and takes the general
-            // conversion.
-            if (column.valueKind() == QVRDBProperty::KindText) {
-                if (number) {
-                    const qint64 value = cell.integer();
-                    if (value >= 0) {
-                        column.writeDirect(gadget, quint64(value));
-                        return;
-                    }
-                } else if (storage == SQLITE_TEXT) {
-                    bool ok = false;
-                    const quint64 value = cell.utf8().toULongLong(&ok);
-                    if (ok) {
-                        column.writeDirect(gadget, value);
-                        return;
-                    }
-                }
-            }
-            break;
-        case QMetaType::Bool:
-            if (column.valueKind() == QVRDBProperty::KindText) {
-                if (number) {
-                    column.writeDirect(gadget, cell.integer() != 0);
-                    return;
-                }
-                bool ok = false;
-                const bool value = storage == SQLITE_TEXT ? textToBool(QLatin1String(cell.utf8()), &ok)
-                                                          : textToBool(cell.string(), &ok);
-                if (ok) {
-                    column.writeDirect(gadget, value);
-                    return;
-                }
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    record.modelSetValue(column, cell.string());
-}
 
 // The value bound for a column, handed to `sink` as a text, a number or,
 // for the other kinds, the record's variant. Numbers are bound as numbers:
@@ -237,6 +142,115 @@ QString buildColumnDefinitions(const QVRRecordClass &cls, const QVRModelInfos &i
 }
 
 } // namespace
+
+QVRColumnFill::Binding QVRColumnFill::bind(const QVRModelInfos &infos, const QString &columnName)
+{
+    Binding binding;
+    auto column = infos.objectWithSqlColumeName(columnName);
+    if (!column)
+        column = infos.objectWithSqlColumeNameNoCase(columnName);
+    if (column && !column->isUserCalculate()) {
+        binding.column = column;
+        const QMetaProperty &property = column->metaProperty;
+        binding.direct = column->hasDirectAccess() && property.isWritable()
+                         && !reservedPropertyNames().contains(column->propertyName());
+        binding.targetType = property.isValid() ? property.metaType().id() : int(QMetaType::UnknownType);
+    } else {
+        binding.unknown = column ? *column
+                                 : QVRDBProperty(QVRDBProperty::UserCalculate, columnName, QStringLiteral("text"),
+                                                 QString(), QString());
+    }
+    return binding;
+}
+
+// Fast paths for the common property types; anything else goes through the
+// general conversion of the record (modelSetValue).
+void QVRColumnFill::set(QVRDBRecord &record, void *gadget, const Binding &binding, QVRResultSet &rs, int index)
+{
+    const QVRDBProperty &column = *binding.column;
+    const QVRResultSet::Column cell = rs.column(index);
+    if (binding.direct) {
+        const int storage = cell.type();
+        const bool number = storage == SQLITE_INTEGER || storage == SQLITE_NULL;
+        switch (binding.targetType) {
+        case QMetaType::QString:
+            if (column.valueKind() == QVRDBProperty::KindText) {
+                column.writeDirect(gadget, cell.string());
+                return;
+            }
+            break;
+        case QMetaType::Int:
+            if (column.valueKind() == QVRDBProperty::KindInteger && number) {
+                column.writeDirect(gadget, int(cell.integer()));
+                return;
+            }
+            break;
+        case QMetaType::Double:
+            // Full double precision: the stored number, not its 15-digit text.
+            if (column.valueKind() == QVRDBProperty::KindFloat && (number || storage == SQLITE_FLOAT)) {
+                column.writeDirect(gadget, cell.real());
+                return;
+            }
+            break;
+        case QMetaType::LongLong:
+            if (column.valueKind() == QVRDBProperty::KindText) {
+                if (number) {
+                    column.writeDirect(gadget, qint64(cell.integer()));
+                    return;
+                }
+                // Stored text is parsed from its UTF-8 as it is: the same
+                // digits without a conversion to UTF-16 first.
+                bool ok = false;
+                const qint64 value = storage == SQLITE_TEXT ? cell.utf8().toLongLong(&ok)
+                                                            : cell.string().toLongLong(&ok);
+                if (ok) {
+                    column.writeDirect(gadget, value);
+                    return;
+                }
+            }
+            break;
+        case QMetaType::ULongLong:
+            // Outbox states and transport ids: every record has them. A
+            // negative number has no unsigned text and takes the general
+            // conversion.
+            if (column.valueKind() == QVRDBProperty::KindText) {
+                if (number) {
+                    const qint64 value = cell.integer();
+                    if (value >= 0) {
+                        column.writeDirect(gadget, quint64(value));
+                        return;
+                    }
+                } else if (storage == SQLITE_TEXT) {
+                    bool ok = false;
+                    const quint64 value = cell.utf8().toULongLong(&ok);
+                    if (ok) {
+                        column.writeDirect(gadget, value);
+                        return;
+                    }
+                }
+            }
+            break;
+        case QMetaType::Bool:
+            if (column.valueKind() == QVRDBProperty::KindText) {
+                if (number) {
+                    column.writeDirect(gadget, cell.integer() != 0);
+                    return;
+                }
+                bool ok = false;
+                const bool value = storage == SQLITE_TEXT ? textToBool(QLatin1String(cell.utf8()), &ok)
+                                                          : textToBool(cell.string(), &ok);
+                if (ok) {
+                    column.writeDirect(gadget, value);
+                    return;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    record.modelSetValue(column, cell.string());
+}
 
 // What an insert of one class needs, worked out once per class and batch.
 struct QVRDBMapper::InsertPlan {
@@ -720,7 +734,7 @@ QVRDBMapper::Records QVRDBMapper::executeResult(QVRResultSet &rs, const QVRRecor
     Records records;
     auto infos = cls.getModelInfos();
     int columnCount = 0;
-    std::vector<ColumnBinding> bindings;
+    std::vector<QVRColumnFill::Binding> bindings;
     const QString className = cls.className();
     bool firstRow = true;
     while (rs.next()) {
@@ -730,24 +744,8 @@ QVRDBMapper::Records QVRDBMapper::executeResult(QVRResultSet &rs, const QVRRecor
             firstRow = false;
             columnCount = rs.columnCount();
             bindings.resize(std::max(columnCount, 1));
-            for (int i = 1; i < columnCount; ++i) {
-                ColumnBinding &binding = bindings[i];
-                const QString name = rs.columnNameForIndex(i);
-                auto column = infos->objectWithSqlColumeName(name);
-                if (!column)
-                    column = infos->objectWithSqlColumeNameNoCase(name);
-                if (column && !column->isUserCalculate()) {
-                    binding.column = column;
-                    const QMetaProperty &property = column->metaProperty;
-                    binding.direct = column->hasDirectAccess() && property.isWritable()
-                                     && !reservedPropertyNames().contains(column->propertyName());
-                    binding.targetType = property.isValid() ? property.metaType().id() : int(QMetaType::UnknownType);
-                } else {
-                    binding.unknown = column ? *column
-                                             : QVRDBProperty(QVRDBProperty::UserCalculate, name,
-                                                             QStringLiteral("text"), QString(), QString());
-                }
-            }
+            for (int i = 1; i < columnCount; ++i)
+                bindings[i] = QVRColumnFill::bind(*infos, rs.columnNameForIndex(i));
         }
         bool fill = true;
         bool fresh = true;
@@ -764,9 +762,9 @@ QVRDBMapper::Records QVRDBMapper::executeResult(QVRResultSet &rs, const QVRRecor
         if (fill && columnCount > 1) {
             void *gadget = record->gadget();
             for (int i = 1; i < columnCount; ++i) {
-                const ColumnBinding &binding = bindings[i];
+                const QVRColumnFill::Binding &binding = bindings[i];
                 if (binding.column)
-                    setColumnValue(*record, gadget, binding, rs, i);
+                    QVRColumnFill::set(*record, gadget, binding, rs, i);
                 else
                     record->userSetValueForModel(binding.unknown, rs.stringForColumnIndex(i));
             }

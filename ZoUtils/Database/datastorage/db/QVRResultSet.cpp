@@ -32,8 +32,10 @@ bool QVRResultSet::next()
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        failed_ = true;
         db_->recordError(QString::fromUtf8(sqlite3_sql(stmt_)));
+    }
     return false;
 }
 

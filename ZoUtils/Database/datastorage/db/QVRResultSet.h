@@ -21,6 +21,8 @@ public:
     QVRResultSet &operator=(const QVRResultSet &) = delete;
 
     bool next();
+    // A step ended in an error rather than at the last row.
+    bool failed() const { return failed_; }
     void close();
 
     int columnCount() const;
@@ -62,6 +64,7 @@ private:
     QVRDatabase *db_;
     sqlite3_stmt *stmt_;
     bool cached_;
+    bool failed_ = false;
     mutable QString lastName_;
     mutable int lastIndex_ = -1;
 };

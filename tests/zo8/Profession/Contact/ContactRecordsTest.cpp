@@ -39,6 +39,48 @@ TEST_F(ContactTest, LightColleagueLoadsItsRowOnceOnFirstDetailRead)
     EXPECT_EQ(queries(), before + 1);
 }
 
+// Completing a list in bulk finds rows by the rowid of the light read; a row
+// written again since has another rowid, and a freed rowid can hold another
+// member's row.
+TEST_F(ContactTest, BulkCompletionTakesOnlyEachRecordsOwnRow)
+{
+    for (const auto &[mid, name] : {std::pair{"m1", "张三"}, {"m2", "李四"}, {"m3", "王五"}}) {
+        auto stored = colleague(QLatin1String(mid), QString::fromUtf8(name));
+        stored->mobile = QStringLiteral("1380000000") + QLatin1String(mid).right(1);
+        ASSERT_TRUE(stored->inserToStorage());
+    }
+    auto list = module->readLightCompanyContacts(QLatin1String(kCompany));
+    ASSERT_EQ(list.size(), 3);
+    QHash<QString, std::shared_ptr<CompanyContactData>> byMid;
+    for (const auto &light : list)
+        byMid.insert(light->mid, light);
+
+    // m3's rowid is the highest: once its row is gone, m4's row takes it.
+    const int freed = byMid.value(QStringLiteral("m3"))->rowid();
+    db()->executeSQL(QStringLiteral("delete from CompanyContactData where mid='m3'"), {},
+                     QStringLiteral("CompanyContactData"));
+    auto other = colleague(QStringLiteral("m4"), QStringLiteral("赵六"));
+    other->mobile = QStringLiteral("13900000004");
+    ASSERT_TRUE(other->inserToStorage());
+    const auto reread = db()->search<CompanyContactData>(QVRDBWhere(QStringLiteral("mid='m4'")), QString(), 0, 1, false);
+    ASSERT_EQ(reread.size(), 1);
+    ASSERT_EQ(reread.first()->rowid(), freed);
+    // m1 is written again: its row moves to a new rowid.
+    auto again = colleague(QStringLiteral("m1"), QStringLiteral("张三"));
+    again->mobile = QStringLiteral("13811111111");
+    ASSERT_TRUE(again->inserToStorage());
+
+    ContactData::getDetails(ContactModule::ContactList(list.begin(), list.end()));
+    const qint64 before = queries();
+    EXPECT_EQ(byMid.value(QStringLiteral("m1"))->mobileValue(), QStringLiteral("13811111111"));
+    EXPECT_EQ(byMid.value(QStringLiteral("m2"))->mobileValue(), QStringLiteral("13800000002"));
+    const auto gone = byMid.value(QStringLiteral("m3"));
+    EXPECT_TRUE(gone->mobileValue().isEmpty());
+    EXPECT_EQ(gone->mName, QStringLiteral("王五"));
+    EXPECT_EQ(gone->mid, QStringLiteral("m3"));
+    EXPECT_EQ(queries(), before);
+}
+
 TEST_F(ContactTest, LightRecordWhoseRowWentStaysLightForGood)
 {
     auto stored = friendRecord(QStringLiteral("f1"), QStringLiteral("李四"));

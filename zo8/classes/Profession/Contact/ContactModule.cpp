@@ -532,6 +532,9 @@ ContactModule::ContactList ContactModule::sortContacts(const ContactList &record
     const bool colleagues = dynamic_cast<const CompanyContactData *>(records.last().get()) != nullptr;
     struct Keyed {
         QVariant order;
+        // A colleague's own order number, compared without the variant.
+        bool plainOrder = false;
+        int orderNum = 0;
         // The reading split after the surname: the run-together readings
         // put 林超欧 ("linchaoou") before 李鹏 ("lipeng"); by surname first,
         // "li" comes before "lin".
@@ -554,16 +557,26 @@ ContactModule::ContactList ContactModule::sortContacts(const ContactList &record
                 k.surname = QVariant(pinyin);
                 k.given = QVariant(QString());
             }
-            if (colleagues)
-                k.order = record->valueForKey(QStringLiteral("orderNum"));
+            if (colleagues) {
+                if (const auto *colleague = dynamic_cast<const CompanyContactData *>(record.get())) {
+                    k.plainOrder = true;
+                    k.orderNum = colleague->orderNum;
+                    k.order = QVariant(colleague->orderNum);
+                } else {
+                    k.order = record->valueForKey(QStringLiteral("orderNum"));
+                }
+            }
         }
         keyed.push_back(std::move(k));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [colleagues](const Keyed &a, const Keyed &b) {
         if (colleagues) {
-            const int order = QVRFoundationArray::compareValues(b.order, a.order);
-            if (order != 0)
+            if (a.plainOrder && b.plainOrder) {
+                if (a.orderNum != b.orderNum)
+                    return a.orderNum > b.orderNum;
+            } else if (const int order = QVRFoundationArray::compareValues(b.order, a.order); order != 0) {
                 return order < 0;
+            }
         }
         if (const int surname = QVRFoundationArray::compareValues(a.surname, b.surname); surname != 0)
             return surname < 0;

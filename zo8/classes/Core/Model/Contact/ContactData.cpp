@@ -104,16 +104,30 @@ void ContactData::getDetails(const QList<std::shared_ptr<ContactData>> &records)
             continue;
         for (qsizetype from = 0; from < list.size(); from += kChunk) {
             const auto part = list.mid(from, kChunk);
+            QHash<QString, std::shared_ptr<QVRJsonModel>> rows;
+            const auto read = [&](const QString &column, const QVariantList &keys) {
+                if (keys.isEmpty())
+                    return;
+                QString marks = QStringLiteral("?");
+                marks += QStringLiteral(",?").repeated(keys.size() - 1);
+                for (const auto &row : db->searchBase(*it.key(), QVRDBWhere(QStringLiteral("%1 in (%2)").arg(column, marks), keys),
+                                                      QString(), 0, 0, QString(), false))
+                    if (auto model = std::dynamic_pointer_cast<ContactData>(row))
+                        rows.insert(model->primaryKeyValue(), model);
+            };
+            // A rowid is one seek where a key is two (its index, then the
+            // row). A row replaced since the light read has a new rowid, or
+            // its rowid now holds another key: those go by key.
+            QVariantList rowids;
+            for (const auto &record : part)
+                if (record->rowid() > 0)
+                    rowids.append(record->rowid());
+            read(QStringLiteral("rowid"), rowids);
             QVariantList keys;
             for (const auto &record : part)
-                keys.append(record->primaryKeyValue());
-            QString marks = QStringLiteral("?");
-            marks += QStringLiteral(",?").repeated(keys.size() - 1);
-            QHash<QString, std::shared_ptr<QVRJsonModel>> rows;
-            for (const auto &row : db->searchBase(*it.key(), QVRDBWhere(QStringLiteral("primaryKey in (%1)").arg(marks), keys),
-                                                  QString(), 0, 0, QString(), false))
-                if (auto model = std::dynamic_pointer_cast<ContactData>(row))
-                    rows.insert(model->primaryKeyValue(), model);
+                if (!rows.contains(record->primaryKeyValue()))
+                    keys.append(record->primaryKeyValue());
+            read(QStringLiteral("primaryKey"), keys);
             for (const auto &record : part) {
                 // A record completed meanwhile by its own reader is left alone.
                 if (record->m_isGetDetail.exchange(true))
