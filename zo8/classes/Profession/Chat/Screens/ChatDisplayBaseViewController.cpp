@@ -416,6 +416,12 @@ int ChatDisplayBaseViewController::heightForRow(TableView *tableView, const Inde
     Q_UNUSED(tableView)
     if (indexPath.row < 0 || indexPath.row >= chatArray.size())
         return 0;
+    // A layout asks the rows in order, and each kept height lives in a
+    // message of its own far from the others: fetch a later row's message
+    // ahead, so that its height is in cache when asked.
+    constexpr int kAhead = 8;
+    if (indexPath.row + kAhead < chatArray.size())
+        __builtin_prefetch(&chatArray.at(indexPath.row + kAhead)->height);
     return rowHeight(*chatArray.at(indexPath.row), talkType);
 }
 
