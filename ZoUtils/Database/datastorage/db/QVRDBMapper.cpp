@@ -163,9 +163,13 @@ QVRColumnFill::Binding QVRColumnFill::bind(const QVRModelInfos &infos, const QSt
     return binding;
 }
 
+namespace {
+
 // Fast paths for the common property types; anything else goes through the
-// general conversion of the record (modelSetValue).
-void QVRColumnFill::set(QVRDBRecord &record, void *gadget, const Binding &binding, QVRResultSet &rs, int index)
+// general conversion of the record (modelSetValue). Kept local, so that the
+// row loop of a full read can inline it.
+void setColumnValue(QVRDBRecord &record, void *gadget, const QVRColumnFill::Binding &binding, QVRResultSet &rs,
+                    int index)
 {
     const QVRDBProperty &column = *binding.column;
     const QVRResultSet::Column cell = rs.column(index);
@@ -250,6 +254,13 @@ void QVRColumnFill::set(QVRDBRecord &record, void *gadget, const Binding &bindin
         }
     }
     record.modelSetValue(column, cell.string());
+}
+
+}  // namespace
+
+void QVRColumnFill::set(QVRDBRecord &record, void *gadget, const Binding &binding, QVRResultSet &rs, int index)
+{
+    setColumnValue(record, gadget, binding, rs, index);
 }
 
 // What an insert of one class needs, worked out once per class and batch.
@@ -764,7 +775,7 @@ QVRDBMapper::Records QVRDBMapper::executeResult(QVRResultSet &rs, const QVRRecor
             for (int i = 1; i < columnCount; ++i) {
                 const QVRColumnFill::Binding &binding = bindings[i];
                 if (binding.column)
-                    QVRColumnFill::set(*record, gadget, binding, rs, i);
+                    setColumnValue(*record, gadget, binding, rs, i);
                 else
                     record->userSetValueForModel(binding.unknown, rs.stringForColumnIndex(i));
             }

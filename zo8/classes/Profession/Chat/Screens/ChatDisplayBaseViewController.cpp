@@ -421,7 +421,8 @@ int ChatDisplayBaseViewController::heightForRow(TableView *tableView, const Inde
     // ahead, so that its height is in cache when asked.
     constexpr int kAhead = 8;
     if (indexPath.row + kAhead < chatArray.size())
-        __builtin_prefetch(&chatArray.at(indexPath.row + kAhead)->height);
+        if (const Message &ahead = chatArray.at(indexPath.row + kAhead))
+            __builtin_prefetch(&ahead->height);
     return rowHeight(*chatArray.at(indexPath.row), talkType);
 }
 
