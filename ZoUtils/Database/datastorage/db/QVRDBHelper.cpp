@@ -388,26 +388,37 @@ QVRDBMapper::Records QVRDBHelper::searchBasePropertys(const QVRRecordClass &cls,
     if (table.isEmpty())
         return records;
     auto infos = cls.getModelInfos();
+    // Each asked property's model field, and the index of its column worked
+    // out on the first row (a reused statement names its columns once it
+    // ran).
+    struct Wanted {
+        QString name;
+        int at = -1;
+        QVRColumnFill::Binding binding;
+    };
+    std::vector<Wanted> wanted;
     // Only the asked columns and the key are read when each asked name is a
     // stored column: SQLite then skips the others of every row.
+    bool everyColumn = false;
     QStringList columns{QStringLiteral("rowid")};
     if (const QString key = cls.hooks().getPrimaryKey(); !key.isEmpty())
         columns.append(key);
     for (const QString &name : propertys) {
         if (!cls.hooks().couldInsertToDb(name))
             continue;
-        const auto column = infos->objectWithSqlColumeNameNoCase(name);
-        if (!column || column->isUserCalculate()) {
-            columns = QStringList{QStringLiteral("rowid"), QStringLiteral("*")};
-            break;
-        }
-        if (!columns.contains(column->sqlColumeName(), Qt::CaseInsensitive))
-            columns.append(column->sqlColumeName());
+        Wanted w{name, -1, QVRColumnFill::bind(*infos, name)};
+        if (!w.binding.column)
+            everyColumn = true;
+        else if (!columns.contains(w.binding.column->sqlColumeName(), Qt::CaseInsensitive))
+            columns.append(w.binding.column->sqlColumeName());
+        wanted.push_back(std::move(w));
     }
+    const QString allColumns = QStringLiteral("select rowid,* from %1").arg(table);
     QString tail;
     const QVariantList values = extractQuery(tail, where);
     sqlString(tail, orderBy, offset, count);
-    const QString sql = QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), table) + tail;
+    const QString sql =
+        (everyColumn ? allColumns : QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), table)) + tail;
     const QString className = cls.className();
     readExecuteDB(
         [&](QVRDatabase *db) {
@@ -416,19 +427,12 @@ QVRDBMapper::Records QVRDBHelper::searchBasePropertys(const QVRRecordClass &cls,
             auto rs = db->executeQuery(sql, values);
             bool more = rs && rs->next();
             // A table not yet upgraded may lack an asked column.
-            if (!more && (!rs || rs->failed()) && !columns.contains(QStringLiteral("*"))) {
-                rs = db->executeQuery(QStringLiteral("select rowid,* from %1").arg(table) + tail, values);
+            if (!more && (!rs || rs->failed()) && !everyColumn) {
+                rs = db->executeQuery(allColumns + tail, values);
                 more = rs && rs->next();
             }
             if (!rs)
                 return;
-            // Each asked property's column and model field, worked out on the
-            // first row (a reused statement names its columns once it ran).
-            struct Wanted {
-                int at = -1;
-                QVRColumnFill::Binding binding;
-            };
-            std::vector<Wanted> wanted;
             bool firstRow = true;
             for (; more; more = rs->next()) {
                 if (firstRow) {
@@ -436,14 +440,8 @@ QVRDBMapper::Records QVRDBHelper::searchBasePropertys(const QVRRecordClass &cls,
                     QHash<QString, int> indexes;
                     for (int i = 0; i < rs->columnCount(); ++i)
                         indexes.insert(rs->columnNameForIndex(i).toLower(), i);
-                    for (const QString &name : propertys) {
-                        if (!cls.hooks().couldInsertToDb(name))
-                            continue;
-                        Wanted w;
-                        w.at = indexes.value(name.toLower(), -1);
-                        w.binding = QVRColumnFill::bind(*infos, name);
-                        wanted.push_back(std::move(w));
-                    }
+                    for (Wanted &w : wanted)
+                        w.at = indexes.value(w.name.toLower(), -1);
                 }
                 bool fill = true;
                 QVRRecordPtr record = userCache ? bindingModel(*rs, cls, className, &fill) : cls.create();
