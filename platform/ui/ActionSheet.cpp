@@ -56,11 +56,7 @@ void ActionSheet::build()
 {
     // The sheet's own look, kept on the sheet so that no other widget
     // matches these rules.
-    setStyleSheet(QStringLiteral(
-        "ActionSheet QPushButton { border: none; background: transparent; font-size: 20px; color: #007AFF; }"
-        "ActionSheet QPushButton:pressed { background: #E0E0E0; }"
-        "ActionSheet QPushButton[role=\"cancel\"] { font-weight: bold; }"
-        "ActionSheet QPushButton[role=\"destructive\"] { color: #FF3B30; }"
+    setStyleSheet(UIStyle::dialogButtonRules(QStringLiteral("ActionSheet"), 20) + QStringLiteral(
         "ActionSheet #sheetGroup, ActionSheet #cancelGroup { background: rgba(248,248,248,0.98); border-radius: 12px; }"
         "ActionSheet #sheetTitle { color: #8F8E94; font-size: 13px; }"));
     m_panel = new QWidget(this);

@@ -80,11 +80,7 @@ void AlertView::build()
         "AlertView #alertTitle { font-size: 17px; font-weight: bold; color: #000000; }"
         "AlertView #alertMessage { font-size: 13px; color: #000000; }"
         "AlertView QLineEdit { background: #FFFFFF; border: 1px solid #C8C7CC; border-radius: 4px; padding: 4px 6px; "
-        "font-size: 14px; }"
-        "AlertView QPushButton { border: none; background: transparent; font-size: 17px; color: #007AFF; }"
-        "AlertView QPushButton:pressed { background: #E0E0E0; }"
-        "AlertView QPushButton[role=\"cancel\"] { font-weight: bold; }"
-        "AlertView QPushButton[role=\"destructive\"] { color: #FF3B30; }"));
+        "font-size: 14px; }") + UIStyle::dialogButtonRules(QStringLiteral("AlertView"), 17));
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("alertBox"));
     m_box->setAttribute(Qt::WA_StyledBackground);

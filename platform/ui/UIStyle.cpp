@@ -130,6 +130,16 @@ void UIStyle::applyTextInputLook(QWidget *input, const QColor &background)
     input->setPalette(palette);
 }
 
+QString UIStyle::dialogButtonRules(const QString &owner, int fontSize)
+{
+    return QStringLiteral("%1 QPushButton { border: none; background: transparent; font-size: %2px; color: #007AFF; }"
+                          "%1 QPushButton:pressed { background: #E0E0E0; }"
+                          "%1 QPushButton[role=\"cancel\"] { font-weight: bold; }"
+                          "%1 QPushButton[role=\"destructive\"] { color: #FF3B30; }")
+        .arg(owner)
+        .arg(fontSize);
+}
+
 QColor UIStyle::tintColor() { return QColor(0x00, 0x7A, 0xFF); }
 QColor UIStyle::navigationBarColor() { return QColor(0x2F, 0x84, 0xE4); }
 QColor UIStyle::groupedBackgroundColor() { return QColor(0xEF, 0xEF, 0xF4); }

@@ -20,6 +20,10 @@ public:
     // A text field's or text view's look: black text on the background,
     // a light blue selection.
     static void applyTextInputLook(QWidget *input, const QColor &background);
+    // Style sheet rules for the buttons inside `owner` (a class name): the
+    // alert's and the action sheet's blue titles without a frame, grey
+    // while pressed, bold to cancel and red to destroy.
+    static QString dialogButtonRules(const QString &owner, int fontSize);
 
     // Palette.
     static QColor tintColor();            // system blue: buttons, checkmarks
