@@ -4,8 +4,28 @@
 #include "UIStyle.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+// The white rounded field, painted: a style sheet here would send the field
+// and every child through the sheet engine each time a bar is made.
+class SearchBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()), 5, 5);
+    }
+};
+}  // namespace
 
 SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
 {
@@ -21,10 +41,8 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(6);
-    auto *box = new QWidget(this);
+    auto *box = new SearchBox(this);
     box->setObjectName(QStringLiteral("searchBox"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#searchBox { background: #FFFFFF; border-radius: 5px; }"));
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(8, 0, 4, 0);
     boxRow->setSpacing(6);

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 #include <QSvgRenderer>
+#include <QThread>
 #include <QtMath>
 
 static void initUiResources()
@@ -186,17 +188,29 @@ QIcon UIStyle::icon(const QString &name)
 QPixmap UIStyle::iconPixmap(const QString &name, const QSize &size, const QColor &color)
 {
     ensureInstalled();
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    // Screens ask for the same few icons every time they are made; parsing
+    // and rendering the drawing each time was a good part of opening a list.
+    // The pixmap cache belongs to the GUI thread.
+    const bool cached = qApp && QThread::currentThread() == qApp->thread();
+    const QString key = QStringLiteral("zo-icon:%1:%2x%3@%4:%5")
+                            .arg(name, QString::number(size.width()), QString::number(size.height()), QString::number(dpr),
+                                 color.isValid() ? QString::number(color.rgba(), 16) : QStringLiteral("-"));
+    if (QPixmap hit; cached && QPixmapCache::find(key, &hit))
+        return hit;
     QSvgRenderer renderer(QStringLiteral(":/zo/ui/icons/%1.svg").arg(name));
     if (!renderer.isValid())
         return QPixmap();
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(size * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     painter.end();
-    return color.isValid() ? tinted(pixmap, color) : pixmap;
+    const QPixmap out = color.isValid() ? tinted(pixmap, color) : pixmap;
+    if (cached)
+        QPixmapCache::insert(key, out);
+    return out;
 }
 
 QPixmap UIStyle::tinted(const QPixmap &pixmap, const QColor &color)

@@ -35,11 +35,12 @@ QImage PelmoImage::imageNamed(const QString &name)
     if (name.isEmpty())
         return {};
     // A named picture is decoded once: list rows ask for the same
-    // placeholders again and again. Only pictures found in the resources
-    // are kept (a fixed set); the drawn ones are not, as a resource
-    // registered later still wins over them.
+    // placeholders again and again. Drawn pictures are kept apart and only
+    // used when no resource has the name, so that a resource registered
+    // later still wins over them.
     static QMutex lock;
     static QHash<QString, QImage> decoded;
+    static QHash<QString, QImage> drawnOnes;
     {
         const QMutexLocker guard(&lock);
         if (const auto it = decoded.constFind(name); it != decoded.cend())
@@ -56,7 +57,17 @@ QImage PelmoImage::imageNamed(const QString &name)
             }
         }
     }
-    return drawn(name);
+    {
+        const QMutexLocker guard(&lock);
+        if (const auto it = drawnOnes.constFind(name); it != drawnOnes.cend())
+            return *it;
+    }
+    QImage image = drawn(name);
+    if (!image.isNull()) {
+        const QMutexLocker guard(&lock);
+        drawnOnes.insert(name, image);
+    }
+    return image;
 }
 
 QImage PelmoImage::drawn(const QString &rawName)

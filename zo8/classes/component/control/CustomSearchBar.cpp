@@ -37,9 +37,13 @@ void CustomSearchBar::layoutSubviews()
     QPushButton *cancel = cancelButton();
     if (!cancel)
         return;
-    if (!m_cancelText.isNull())
+    if (!m_cancelText.isNull() && cancel->text() != m_cancelText)
         setCancelButtonTitle(m_cancelText);
-    cancel->setStyleSheet(QStringLiteral("color: #1685FE;"));
+    // Setting a sheet polishes the button again, even the same sheet; this
+    // runs on every resize and show.
+    const QString sheet = QStringLiteral("color: #1685FE;");
+    if (cancel->styleSheet() != sheet)
+        cancel->setStyleSheet(sheet);
 }
 
 bool CustomSearchBar::event(QEvent *event)
