@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -121,10 +122,30 @@ void BM_StoreGroupingOfTheFriends(benchmark::State &state)
         benchmark::DoNotOptimize(ContactModule::_group(list));
 }
 
+// The same grouping after a walk through more memory than the caches hold,
+// as it runs inside the screen after its widgets were made: a figure for the
+// reader beside the goal, which compares against the warm grouping.
+void BM_StoreGroupingAfterEmptiedCaches(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const auto friends = f.store->friendContacts();
+    const ContactModule::ContactList list(friends.begin(), friends.end());
+    std::vector<char> other(size_t(64) << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < other.size(); i += 64)
+            other[i] = char(other[i] + 1);
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ContactModule::_group(list));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_OpenMyFriends)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_StoreGroupingOfTheFriends)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_StoreGroupingAfterEmptiedCaches)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
@@ -142,6 +163,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.goal("my friends: opened with 3,000 stored friends / the store's grouping of the list", "BM_OpenMyFriends",
                   "BM_StoreGroupingOfTheFriends", 2.0);
+    reporter.note("my friends: opened / the store's grouping after a 64 MB walk emptied the caches", "BM_OpenMyFriends",
+                   "BM_StoreGroupingAfterEmptiedCaches");
     std::fflush(stdout);
     g_fixture.reset();
     benchmark::Shutdown();

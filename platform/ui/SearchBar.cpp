@@ -4,8 +4,8 @@
 #include "UIStyle.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {

@@ -406,6 +406,36 @@ TEST_F(ControlsTest, ImagesChangedInPlaceAreShownAgain)
     EXPECT_EQ(button.imageForState(Button::Normal).toImage().pixelColor(0, 0), QColor(Qt::blue));
 }
 
+// Icons are made once per name, size and tint; a caller that paints on the
+// one it got must not change what the next caller gets.
+TEST_F(ControlsTest, IconsAreKeptPerNameSizeAndTint)
+{
+    const QSize size(14, 14);
+    const QPixmap plain = UIStyle::iconPixmap(QStringLiteral("search"), size);
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(UIStyle::iconPixmap(QStringLiteral("search"), size).cacheKey(), plain.cacheKey());
+
+    const QImage red = UIStyle::iconPixmap(QStringLiteral("search"), size, Qt::red).toImage();
+    const QImage blue = UIStyle::iconPixmap(QStringLiteral("search"), size, Qt::blue).toImage();
+    QPoint inked(-1, -1);
+    for (int y = 0; y < red.height() && inked.x() < 0; ++y)
+        for (int x = 0; x < red.width(); ++x)
+            if (red.pixelColor(x, y).alpha() == 255) {
+                inked = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(inked.x(), 0);
+    EXPECT_EQ(red.pixelColor(inked).rgb(), QColor(Qt::red).rgb());
+    EXPECT_EQ(blue.pixelColor(inked).rgb(), QColor(Qt::blue).rgb());
+    EXPECT_EQ(UIStyle::iconPixmap(QStringLiteral("search"), QSize(28, 28)).deviceIndependentSize(), QSizeF(28, 28));
+
+    QPixmap painted = UIStyle::iconPixmap(QStringLiteral("search"), size, Qt::red);
+    painted.fill(Qt::green);
+    EXPECT_EQ(UIStyle::iconPixmap(QStringLiteral("search"), size, Qt::red).toImage().pixelColor(inked).rgb(),
+              QColor(Qt::red).rgb());
+    EXPECT_TRUE(UIStyle::iconPixmap(QStringLiteral("no-such-icon"), size).isNull());
+}
+
 TEST_F(ControlsTest, NavigationTitleIsWholeWhenItFitsAndCutInTheMiddleOtherwise)
 {
     NavigationItem item;
