@@ -235,8 +235,9 @@ TEST_F(FriendAddingTest, NewFriendsAgreeAddAndShowRequestsThatArriveMeanwhile)
     ASSERT_TRUE(waitUntil([&] { return readEntry("n1")->entryStatus == 2; }, 20000));
     ASSERT_EQ(chat->lines.size(), 1);
     EXPECT_EQ(chat->lines.first(), qMakePair(QStringLiteral("n1"), QStringLiteral("你已添加了新1，现在可以开始聊天了。")));
-    if (row->model() == asked)
+    if (row->model() == asked) {
         EXPECT_EQ(row->status()->text(), QStringLiteral("已添加"));
+    }
 
     screen->add(nullptr, screen->datas().first());
     requestSucceeds();
@@ -282,6 +283,9 @@ TEST_F(FriendAddingTest, PhoneBookAddsAgreesAndInvitesByText)
     answer(1303);
     auto *screen = open<FriendPhoneContactsViewController>(QStringLiteral("FriendPhoneContactsViewController"));
     ASSERT_TRUE(waitUntil([&] { return screen->phoneContacts().size() == 1; }, 20000));
+    // The shown row asks for the entry's member state; its answer (not a
+    // member) would undo the state set below if it came later.
+    ASSERT_TRUE(waitUntil([&] { return !screen->phoneContacts().first()->updateTime.isEmpty(); }, 20000));
     EXPECT_EQ(screen->sectionIndexTitles(screen->tableView()), QStringList{QStringLiteral("Z")});
     EXPECT_EQ(screen->titleForHeaderInSection(screen->tableView(), 25), QStringLiteral("Z"));
     EXPECT_TRUE(screen->titleForHeaderInSection(screen->tableView(), 0).isEmpty());

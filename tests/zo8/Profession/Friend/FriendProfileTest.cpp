@@ -73,8 +73,9 @@ TEST_F(FriendScreensTest, ProfileOffersWhatTheRelationAllows)
         EXPECT_EQ(!screen->btnSendMsg()->isHidden(), c.send);
         EXPECT_EQ(!screen->btnAddFriend()->isHidden(), c.add);
         EXPECT_EQ(screen->hasMenuButton(), !c.menu.isEmpty());
-        if (!c.menu.isEmpty())
+        if (!c.menu.isEmpty()) {
             EXPECT_EQ(menuTitles(screen), c.menu);
+        }
         EXPECT_EQ(screen->name()->text(), QStringLiteral("周杰"));
     }
 }
