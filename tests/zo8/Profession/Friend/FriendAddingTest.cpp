@@ -22,8 +22,12 @@
 #include "ui/TextField.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -312,6 +316,46 @@ TEST_F(FriendAddingTest, PhoneBookAddsAgreesAndInvitesByText)
     screen->tableViewCell(nullptr, QStringLiteral("applyFriend"), QVariant::fromValue(e));
     ScreenTestHelpers::settle();
     EXPECT_EQ(composer->opened.size(), 1);
+}
+
+// A member look-up asked before the member agreed answers the old state; it
+// must not turn the new friend back into a stranger.
+TEST_F(FriendAddingTest, AgreeingWhileTheRowsLookUpRunsKeepsTheNewState)
+{
+    const auto agreed = std::make_shared<std::atomic<bool>>(false);
+    const auto released = std::make_shared<std::atomic<bool>>(false);
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    gateway.on(1303, [agreed](const GatewayRequest &) {
+        agreed->store(true);
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
+    });
+    gateway.on(1306, [this, agreed, released, asked](const GatewayRequest &) {
+        asked->fetch_add(1);
+        QJsonArray list;
+        if (agreed->load()) {
+            list.append(QJsonObject{{QStringLiteral("mobile"), QStringLiteral("13900000101")},
+                                    {QStringLiteral("fStatus"), int(LocalPhoneContactData::IsFriend)},
+                                    {QStringLiteral("mobileMid"), kPal}});
+        } else {
+            gateway.waitFor(20000, [released] { return released->load(); });
+        }
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("list"), list}};
+    });
+    auto *screen = open<FriendPhoneContactsViewController>(QStringLiteral("FriendPhoneContactsViewController"));
+    ASSERT_TRUE(waitUntil([&] { return screen->phoneContacts().size() == 1; }, 20000));
+    // The store's look-up of the new number and the shown row's own, both held.
+    ASSERT_TRUE(waitUntil([&] { return asked->load() == 2; }, 20000));
+    auto e = screen->phoneContacts().first();
+    e->mobileMid = kPal;
+    e->fStatus = LocalPhoneContactData::WaitsForMe;
+
+    screen->tableViewCell(nullptr, QStringLiteral("checkFriend"), QVariant::fromValue(e));
+    ASSERT_TRUE(waitUntil([&] { return e->fStatus == LocalPhoneContactData::IsFriend; }, 20000));
+    released->store(true);
+    gateway.notifyWaiters();
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(e->fStatus, quint64(LocalPhoneContactData::IsFriend));
+    EXPECT_EQ(e->mobileMid, kPal);
 }
 
 TEST_F(FriendAddingTest, RefusedConsentShowsNoPhoneBookAndAsksNothing)

@@ -175,6 +175,8 @@ void FriendPhoneContactsViewController::addFriend(const Entry &entry)
     QPointer<FriendPhoneContactsViewController> self(this);
     if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen))
         comm->setFinishActionCallback([self, entry](const QVariant &) {
+            // A member look-up asked before the request would answer the old state.
+            entry->stopUpdateStatus();
             entry->fStatus = LocalPhoneContactData::Pending;
             entry->updateToStorage();
             if (self)
@@ -199,6 +201,7 @@ void FriendPhoneContactsViewController::checkFriend(const Entry &entry)
         [self, entry](const QVRResponsePtr &) {
             if (self)
                 ProgressHUD::hideAllHUDsForView(self, true);
+            entry->stopUpdateStatus();
             entry->fStatus = LocalPhoneContactData::IsFriend;
             entry->updateToStorage();
             if (self)
