@@ -105,9 +105,10 @@ TEST_F(CompanyReportTest, OpensOnTheStoredTabOrTheWholeMonth)
         EXPECT_EQ(sent(AttendReportViewController::kRange), 1);
         EXPECT_EQ(screen->monthTool()->isVisible(), c.tab <= 2);
         EXPECT_EQ(screen->dayTool()->isVisible(), c.tab >= 3);
-        if (c.tab == 3)
+        if (c.tab == 3) {
             EXPECT_EQ(gateway.requests(AttendReportViewController::kSignList).first().value("statsDate"),
                       QString::number(screen->currentDate().toSecsSinceEpoch() * 1000));
+        }
         navigation->popViewController(false);
     }
 }

@@ -177,13 +177,20 @@ TEST_F(TrailScreenTest, ShowsTheOwnDayAsStaysAndDrawsItOnTheMap)
 TEST_F(TrailScreenTest, AnAnswerForAnotherMemberOrDayIsDropped)
 {
     auto *screen = open();
-    ASSERT_TRUE(waitUntil([&] { return !screen->trailList().isEmpty(); }));
-    screen->loadDataFromServiceWithPage(1, {});
-    screen->btnAction(104);
-    ASSERT_TRUE(waitUntil([&] { return screen->droppedAnswers() >= 1; }));
-    ASSERT_TRUE(waitUntil([&] { return sent(TrailMapViewController::kStays) == 3; }));
+    // Yesterday's seeded day has stays at any hour; today's start later in
+    // the morning.
+    screen->btnAction(103);
+    ASSERT_TRUE(waitUntil([&] { return screen->trailList().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return sent(TrailMapViewController::kStays) == 2; }));
     ScreenTestHelpers::settle();
-    EXPECT_TRUE(waitUntil([&] { return screen->trailList().isEmpty() && screen->droppedAnswers() == 1; }));
+    // Today's first answer is dropped too when it came after the switch.
+    const int dropped = screen->droppedAnswers();
+    screen->loadDataFromServiceWithPage(1, {});
+    screen->btnAction(103);
+    ASSERT_TRUE(waitUntil([&] { return screen->droppedAnswers() >= dropped + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return sent(TrailMapViewController::kStays) == 4; }));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(waitUntil([&] { return screen->trailList().isEmpty() && screen->droppedAnswers() == dropped + 1; }));
 }
 
 TEST_F(TrailScreenTest, AMemberWithoutRangeListsHimselfAndIsToldAtTheDepartmentButton)
@@ -191,7 +198,10 @@ TEST_F(TrailScreenTest, AMemberWithoutRangeListsHimselfAndIsToldAtTheDepartmentB
     loginAs(kMember, 1);
     auto *screen = open();
     ASSERT_TRUE(waitUntil([&] { return sent(TrailMapViewController::kRange) == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return !screen->trailList().isEmpty(); }));
+    // His own day is asked (its stays depend on the hour).
+    ASSERT_TRUE(waitUntil([&] { return sent(TrailMapViewController::kStays) == 1; }));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(gateway.requests(TrailMapViewController::kStays).first().value("trMid"), kMember);
     EXPECT_EQ(screen->mid(), kMember);
     EXPECT_TRUE(screen->manageDeparts().isEmpty());
     EXPECT_FALSE(screen->manageWhole());
