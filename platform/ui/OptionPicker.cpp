@@ -338,9 +338,10 @@ void OptionPicker::setOptions(int column, const QStringList &options)
 {
     if (column < 0 || column >= m_columns.size())
         return;
-    const bool widthChanges = options.size() != m_columns.at(column)->options().size();
+    // Other values may need other widths.
+    const bool changed = options != m_columns.at(column)->options();
     m_columns.at(column)->setOptions(options);
-    if (widthChanges)
+    if (changed)
         layoutColumns();
 }
 
