@@ -12,6 +12,7 @@
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
+#include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Contact/Screens/ContactEmployeeInfoViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
@@ -95,6 +96,8 @@ void ContactRegistration::installRoleLookup()
 
 void ContactRegistration::registerScreens()
 {
+    // Entities of the friend category, found by name.
+    QVRRecordClass::of<FriendWaitCheckData>();
     ControllerManager::registerScreen<FriendContactsViewController>(FriendContactsViewController::kIdentifier);
     ControllerManager::registerScreen<ContactViewController>(ContactViewController::kIdentifier);
     ControllerManager::registerScreen<ContactMutiSelectViewController>(ContactMutiSelectViewController::kIdentifier);
