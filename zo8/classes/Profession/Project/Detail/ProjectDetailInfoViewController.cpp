@@ -489,6 +489,8 @@ void ProjectDetailInfoViewController::sendStatus(bool restart)
                                             self->tableView()->reloadData();
                                             if (ProjectDetailViewController *detail = self->container())
                                                 detail->update();
+                                            // The list the member goes back to shows it too.
+                                            self->UpDataAction();
                                         },
                                         [self](const QVRResponsePtr &error) {
                                             if (self)
