@@ -75,6 +75,7 @@ struct GatewayColleagueCircle::State {
     }
     QList<QJsonObject> schedule;
     bool scheduleStarted = false;
+    int scheduleDone = 0;                // entries acted on in this world, kept across restarts
     qint64 nextMsgId = kFirstMsgId;
     qint64 nextReplyId = kFirstReplyId;
     qint64 nextSetId = 1;
@@ -404,10 +405,10 @@ struct GatewayColleagueCircle::State {
     // this class's end cuts it short.
     void startSchedule(const std::shared_ptr<State> &self)
     {
-        if (scheduleStarted || schedule.isEmpty())
+        if (scheduleStarted || scheduleDone >= schedule.size())
             return;
         scheduleStarted = true;
-        const QList<QJsonObject> entries = schedule;
+        const QList<QJsonObject> entries = schedule.mid(scheduleDone);
         std::thread([self, entries] {
             const qint64 start = circleNow();
             for (const QJsonObject &entry : entries) {
@@ -425,6 +426,7 @@ struct GatewayColleagueCircle::State {
                 if (!self->messages)
                     return;
                 self->actLocked(entry, out);
+                ++self->scheduleDone;
                 for (const auto &[to, message] : std::as_const(out))
                     self->messages->queue(to, message);
             }
@@ -529,14 +531,20 @@ void GatewayColleagueCircle::install()
             state->covers.insert(mid, QJsonObject{{"setId", QString::number(state->nextSetId++)}, {"mid", mid},
                                                   {"coId", state->worldCoId}, {"photo", c.value("file").toString()}});
         }
-        for (const QJsonValue &v : section.value("schedule").toArray())
-            state->schedule.append(v.toObject());
         // Every seeded member follows the other seeded members.
         for (const QString &mid : std::as_const(state->seeded))
             for (const QString &other : std::as_const(state->seeded))
                 if (other != mid)
                     state->follows[mid].insert(state->nextAttentId++, other);
         state->seed(section);
+        // A scheduled answer names a seeded post: "latestOf:<mid>" is fixed
+        // now, before the member's own posts could take its place.
+        for (const QJsonValue &v : section.value("schedule").toArray()) {
+            QJsonObject entry = v.toObject();
+            if (circleText(entry.value("msgId")).startsWith(QLatin1String("latestOf:")))
+                entry.insert("msgId", QString::number(state->postIdOf(entry.value("msgId"))));
+            state->schedule.append(entry);
+        }
     }
 
     // The schedule starts with the first pull of a seeded member.
@@ -789,7 +797,8 @@ QJsonObject GatewayColleagueCircle::saveState() const
                        {"nextAttentId", QString::number(m_state->nextAttentId)},
                        {"nextMsgId", QString::number(m_state->nextMsgId)},
                        {"nextReplyId", QString::number(m_state->nextReplyId)},
-                       {"nextSetId", QString::number(m_state->nextSetId)}};
+                       {"nextSetId", QString::number(m_state->nextSetId)},
+                       {"scheduleDone", m_state->scheduleDone}};
 }
 
 void GatewayColleagueCircle::restoreState(const QJsonObject &saved)
@@ -822,6 +831,7 @@ void GatewayColleagueCircle::restoreState(const QJsonObject &saved)
     m_state->nextMsgId = qMax(circleIdOf(saved.value("nextMsgId").toString()), kFirstMsgId);
     m_state->nextReplyId = qMax(circleIdOf(saved.value("nextReplyId").toString()), kFirstReplyId);
     m_state->nextSetId = qMax(circleIdOf(saved.value("nextSetId").toString()), qint64(1));
+    m_state->scheduleDone = qMax(saved.value("scheduleDone").toInt(), m_state->scheduleDone);
 }
 
 QJsonObject GatewayColleagueCircle::publish(const GatewayRequest &r)
