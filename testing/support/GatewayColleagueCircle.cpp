@@ -3,6 +3,7 @@
 #include "GatewayOutbox.h"
 
 #include "FakeGateway.h"
+#include "GatewayMentions.h"
 #include "GatewayMessages.h"
 #include "GatewayWorld.h"
 
@@ -73,6 +74,7 @@ struct GatewayColleagueCircle::State {
         const auto it = follows.constFind(mid);
         return it != follows.cend() && std::find(it->cbegin(), it->cend(), other) != it->cend();
     }
+    std::unique_ptr<GatewayMentions> mentions;
     QList<QJsonObject> schedule;
     bool scheduleStarted = false;
     int scheduleDone = 0;                // entries acted on in this world, kept across restarts
@@ -87,15 +89,24 @@ struct GatewayColleagueCircle::State {
         return coId == worldCoId && names.contains(mid);
     }
 
-    QJsonArray mentioned(const QString &content) const
+    // The people a text names: its tokens' members, and seeded members
+    // written as "@name" (the world's own texts).
+    QJsonArray mentioned(const GatewayMentions::Resolved &text) const
     {
-        QJsonArray out;
+        QStringList mids = text.mids;
         for (const QString &mid : seeded) {
             const QString name = names.value(mid);
-            if (!name.isEmpty() && content.contains(QLatin1Char('@') + name))
-                out.append(QJsonObject{{"mid", mid}, {"name", name}});
+            if (!name.isEmpty() && !mids.contains(mid) && text.text.contains(QLatin1Char('@') + name))
+                mids.append(mid);
         }
+        QJsonArray out;
+        for (const QString &mid : std::as_const(mids))
+            out.append(QJsonObject{{"mid", mid}, {"name", names.value(mid)}});
         return out;
+    }
+    GatewayMentions::Resolved resolved(const QString &content) const
+    {
+        return mentions ? mentions->resolve(content) : GatewayMentions::Resolved{content, {}};
     }
 
     QJsonObject person(const QString &mid) const
@@ -116,7 +127,8 @@ struct GatewayColleagueCircle::State {
     QJsonObject newPost(const QString &from, const QJsonObject &event, qint64 when)
     {
         const qint64 id = nextMsgId++;
-        const QString content = event.value("content").toString();
+        const GatewayMentions::Resolved text = resolved(event.value("content").toString());
+        const QString content = text.text;
         QJsonObject post{{"msgId", QString::number(id)},
                          {"id", QString::number(id)},
                          {"mid", from},
@@ -130,7 +142,7 @@ struct GatewayColleagueCircle::State {
                          {"replyCnt", "0"},
                          {"replyList", QJsonArray()},
                          {"praiseList", QJsonArray()},
-                         {"tMans", mentioned(content)}};
+                         {"tMans", mentioned(text)}};
         const QString clId = circleText(event.value("clId"));
         post.insert("clId", clId.isEmpty() ? circleText(categories.value(0).value("clId")) : clId);
         QJsonArray attached;
@@ -288,7 +300,8 @@ struct GatewayColleagueCircle::State {
         QJsonObject &post = posts[id];
         const QString author = circleText(post.value("mid"));
         if (action == QLatin1String("reply")) {
-            const QString content = event.value("content").toString();
+            const GatewayMentions::Resolved text = resolved(event.value("content").toString());
+            const QString content = text.text;
             if (content.trimmed().isEmpty())
                 return circleFailure(QStringLiteral("评论内容不能为空"));
             if (content.size() > 1000)
@@ -303,7 +316,7 @@ struct GatewayColleagueCircle::State {
             }
             const QJsonObject reply = newReply(post, from, content, circleText(event.value("upReplyId")), circleNow());
             QStringList to{author, circleText(reply.value("up_mid"))};
-            for (const QJsonValue &m : mentioned(content))
+            for (const QJsonValue &m : mentioned(text))
                 to.append(circleText(m.toObject().value("mid")));
             to.removeDuplicates();
             for (const QString &mid : std::as_const(to)) {
@@ -490,6 +503,7 @@ void GatewayColleagueCircle::install()
     {
         std::lock_guard lock(state->mutex);
         state->worldCoId = circleText(world.value("company").toObject().value("coId"));
+        state->mentions = std::make_unique<GatewayMentions>(world);
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it)
             state->names.insert(it.key(), it.value());
