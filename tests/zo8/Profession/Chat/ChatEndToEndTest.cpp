@@ -33,3 +33,26 @@ TEST_F(ChatTest, TwoMembersTalkAndTheReadReportComesBackAsAReceipt)
     EXPECT_EQ(storedTalk(text->talkId)->reachStatu, 2);
     EXPECT_EQ(storedTalk(image->talkId)->reachStatu, 2);
 }
+
+// A file already on the server (a company file) goes out on the first try,
+// a picture or a document alike.
+TEST_F(ChatTest, AFileAlreadyOnTheServerIsSentAtOnce)
+{
+    const struct {
+        const char *name;
+        const char *mime;
+    } cases[] = {{"合同.pdf", "application/pdf"}, {"现场.jpg", "image/jpeg"}};
+    int sent = 0;
+    for (const auto &c : cases) {
+        auto file = std::make_shared<PelmoFileModel>();
+        file->name = QString::fromUtf8(c.name);
+        file->mime = QString::fromLatin1(c.mime);
+        file->url = QStringLiteral("fs/%1").arg(++sent);
+        const auto message = module->createIMModel(kFriend, PelmoIMModel::File);
+        module->sendMessage(message, QVariant::fromValue(QVRJsonModelPtr(file)), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return message->dataStatu != PelmoIMModel::StatuSending; }, 30000)) << c.name;
+        EXPECT_EQ(message->dataStatu, 0) << c.name;
+        EXPECT_EQ(gateway.requests(601).size(), sent) << c.name;
+    }
+    EXPECT_EQ(inbox->inbox(kFriend).size(), 2);
+}

@@ -7,7 +7,7 @@
 #include "Core/MainTab/PelmoTabBadges.h"
 #include "Profession/SignIn/Model/SignInData.h"
 #include "Profession/SignIn/Model/SignInDraftData.h"
-#include "Profession/SignIn/Screens/AttendFilterTool.h"
+#include "Profession/Attendance/Screens/AttendFilterTool.h"
 #include "Profession/SignIn/Screens/AttendSignInRecordCell.h"
 #include "component/control/VNDatePicker.h"
 #include "ui/Button.h"

@@ -1,7 +1,7 @@
 #include "PelmoIMModule.h"
 
-#include "Model/PelmoIMModel.h"
-#include "Model/TalkData.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -13,9 +13,11 @@
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "UIKit/DialogUtil.h"
+#include "foundation/Log.h"
 #include "ui/Window.h"
 
 #include <QJsonDocument>
+#include <optional>
 #include <QJsonObject>
 
 namespace {
@@ -92,28 +94,45 @@ void PelmoIMModule::sendMessage(const std::shared_ptr<PelmoIMModel> &message, co
         if (fileParam)
             fileParam->put(QStringLiteral("fileType"), fileTypeFor(message->contentType));
         const quint64 source = dynamic_cast<TalkData *>(message.get()) ? 1 : 5;
-        const auto holder = std::make_shared<PelmoUploadFileModelPtr>();
+        // A file already on the server is reported before uploadUnknownFile
+        // returns its record: that report waits until the record is kept.
+        struct Upload {
+            PelmoUploadFileModelPtr record;
+            std::optional<std::pair<bool, QVRResponsePtr>> early;
+        };
+        const auto upload = std::make_shared<Upload>();
         const std::weak_ptr<bool> alive = m_alive;
         const auto record = uploads ? uploads->uploadUnknownFile(
                                           file, fileParam, source,
-                                          [this, alive, holder, message, msgParam, fileUploadComplete, complete,
-                                           failed](bool ok, const PelmoFileModelPtr &server, const QVRResponsePtr &r) {
+                                          [this, alive, upload, message, msgParam, fileUploadComplete, complete,
+                                           failed](bool ok, const PelmoFileModelPtr &, const QVRResponsePtr &r) {
                                               if (!alive.lock())
                                                   return;
-                                              afterUpload(ok, message, msgParam, *holder, r, fileUploadComplete,
+                                              if (!upload->record) {
+                                                  upload->early = std::pair{ok, r};
+                                                  return;
+                                              }
+                                              afterUpload(ok, message, msgParam, upload->record, r, fileUploadComplete,
                                                           complete, failed);
-                                              (void)server;
                                           })
                                     : nullptr;
         if (!record) {
             // Refused by the upload module (or none): nothing is sent.
+            Log::info(QStringLiteral("chat: message %1 not sent: its file could not be taken for upload")
+                          .arg(message->talkId));
             fail(message, nullptr, failed);
             message->updateToStorage();
             return;
         }
-        *holder = record;
+        upload->record = record;
         message->relateTransportId = quint64(record->transportId());
         message->contentForUploadFile(*record);
+        if (upload->early) {
+            message->updateToStorage();
+            afterUpload(upload->early->first, message, msgParam, record, upload->early->second, fileUploadComplete,
+                        complete, failed);
+            return;
+        }
     } else {
         _sendMessage(message, msgParam, complete, failed);
     }
@@ -127,6 +146,9 @@ void PelmoIMModule::afterUpload(bool ok, const std::shared_ptr<PelmoIMModel> &me
                                 const Failed &failed)
 {
     if (!ok || !record) {
+        Log::info(QStringLiteral("chat: message %1 not sent: its file upload failed%2")
+                      .arg(message->talkId)
+                      .arg(response ? QStringLiteral(" (%1)").arg(response->getErrorObject().toString()) : QString()));
         fail(message, response, failed);
         return;
     }
@@ -165,6 +187,9 @@ void PelmoIMModule::_sendMessage(const std::shared_ptr<PelmoIMModel> &message,
     const auto network = PelmoMainModule::mainModule()->networkModule();
     const std::weak_ptr<bool> alive = m_alive;
     const auto onFailed = [this, alive, key, message, failed](const QVRResponsePtr &error) {
+        Log::info(QStringLiteral("chat: message %1 not sent: %2")
+                      .arg(message->talkId)
+                      .arg(error ? error->getErrorObject().toString() : QStringLiteral("no network module")));
         if (failed)
             failed(error);
         if (!alive.lock())

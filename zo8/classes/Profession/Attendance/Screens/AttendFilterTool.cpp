@@ -45,6 +45,8 @@ AttendFilterTool::AttendFilterTool(QWidget *parent) : QWidget(parent)
     build();
 }
 
+VNDatePicker *AttendFilterTool::picker() const { return m_picker; }
+
 AttendFilterTool::~AttendFilterTool()
 {
     delete m_picker;
