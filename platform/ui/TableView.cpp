@@ -17,9 +17,7 @@
 #include <utility>
 
 static constexpr int kIndexBarWidth = 16;
-// A press held this long without a drag or swipe is a press-and-hold; a
-// finger that wanders further than kHoldSlop first is not holding.
-static constexpr int kHoldMs = 500;
+// A finger that wanders further than this before the hold is not holding.
 static constexpr int kHoldSlop = 10;
 static constexpr int kSettleMs = 250;
 static const char *kFilterInstalled = "zoTableFilter";
@@ -46,7 +44,7 @@ TableView::TableView(Style style, QWidget *parent)
     m_pullSpace->setGeometry(0, 0, 0, 0);
     m_hold = new QTimer(this);
     m_hold->setSingleShot(true);
-    m_hold->setInterval(kHoldMs);
+    m_hold->setInterval(kPressHoldMs);
     connect(m_hold, &QTimer::timeout, this, [this] {
         TableViewCell *cell = m_pressedCell;
         if (!cell || m_dragging || m_swiping)
@@ -366,6 +364,9 @@ void TableView::recycle(TableViewCell *cell)
         return;
     if (m_swipedCell == cell)
         m_swipedCell = nullptr;
+    // A row reloaded under the finger is no longer the row held.
+    if (m_pressedCell == cell)
+        m_hold->stop();
     cell->hideSwipeActions();
     cell->hide();
     if (cell->reuseIdentifier().isEmpty()) {

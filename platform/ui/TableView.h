@@ -30,6 +30,8 @@ public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
     enum class ScrollPosition { None, Top, Middle, Bottom };
+    // How long a still press lasts before it is a press-and-hold.
+    static constexpr int kPressHoldMs = 500;
 
     explicit TableView(Style style = Style::Plain, QWidget *parent = nullptr);
     ~TableView() override;

@@ -72,8 +72,9 @@ TEST_F(ScrollingControls, AScrollViewFollowsDragsFromItsButtonsAndTheWheel)
         c.gesture(view);
         QTest::qWait(200);
         EXPECT_EQ(view->contentOffset(), c.offset) << c.name;
-        if (c.paged)
+        if (c.paged) {
             EXPECT_EQ(view->currentPage(), c.offset.x() / 375) << c.name;
+        }
         EXPECT_EQ(clicks, c.clicks) << c.name << ": a drag is no tap";
         delete view;
     }

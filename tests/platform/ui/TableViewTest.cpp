@@ -451,8 +451,9 @@ TEST_F(TableViewTest, AHandDragsPullsTurnsTheWheelSwipesAndHolds)
         const QPoint finger = c.gesture(viewport);
         if (c.offsetDuring != INT_MIN) {
             EXPECT_EQ(table->contentOffsetY(), c.offsetDuring) << c.name;
-            if (c.offsetDuring < 0)
+            if (c.offsetDuring < 0) {
                 EXPECT_EQ(table->cellForRow({0, 0})->geometry().top(), -c.offsetDuring) << c.name << ": rows follow";
+            }
         }
         EXPECT_EQ(source.holds(), c.holds) << c.name;
         TableViewCell *swipedRow = table->cellForRow({0, 3});

@@ -254,8 +254,9 @@ TEST_F(ScreenTestFixture, APullMovesTheRowsDownAndShowsTheIndicatorOnlyInTheRoom
             EXPECT_FALSE(seen.intersects(list->strip->geometry())) << c.pull << ": not over the strip";
             EXPECT_LE(seen.bottom(), table->geometry().top() + c.pull) << c.pull << ": not over the first row";
         }
-        if (c.pull >= 64)
+        if (c.pull >= 64) {
             EXPECT_FALSE(seen.isEmpty()) << c.pull << ": the indicator shows in the room";
+        }
 
         HandInput::release(viewport, from + QPoint(0, c.pull));
         EXPECT_EQ(list->headView()->loading(), c.refreshes) << c.pull;
