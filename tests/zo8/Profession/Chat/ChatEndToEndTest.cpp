@@ -56,3 +56,28 @@ TEST_F(ChatTest, AFileAlreadyOnTheServerIsSentAtOnce)
     }
     EXPECT_EQ(inbox->inbox(kFriend).size(), 2);
 }
+
+// Two pictures sent together reach the server in the order they were sent,
+// even when the second one is ready first; a text sent after them waits for
+// them.
+TEST_F(ChatTest, MessagesSentTogetherKeepTheirOrderWhateverTheUploadsTake)
+{
+    const auto first = module->createIMModel(kFriend, PelmoIMModel::Image);
+    // The large one takes longer to prepare than the small one after it.
+    module->sendMessage(first, picture(3000, 2000), nullptr);
+    const auto second = module->createIMModel(kFriend, PelmoIMModel::Image);
+    module->sendMessage(second, picture(16, 16), nullptr);
+    const auto text = module->createIMModel(kFriend, PelmoIMModel::Text);
+    text->content = QStringLiteral("两张图");
+    module->sendMessage(text, QVariant(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return first->dataStatu == 0 && second->dataStatu == 0 && text->dataStatu == 0; },
+                          30000));
+
+    loginAs(kFriend, kFriendKey);
+    pull(kFriend);
+    const auto got = talks(kFriend);
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0]->content, storedTalk(first->talkId)->content);
+    EXPECT_EQ(got[1]->content, storedTalk(second->talkId)->content);
+    EXPECT_EQ(got[2]->content, QStringLiteral("两张图"));
+}

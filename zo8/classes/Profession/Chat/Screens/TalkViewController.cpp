@@ -350,9 +350,13 @@ std::shared_ptr<PelmoBaseStorageKeyModel> TalkViewController::storageKey() const
 
 void TalkViewController::packagePlace(const std::shared_ptr<PelmoAddressModel> &place, const Message &message)
 {
-    const QVariantMap content{{QStringLiteral("addr"), place->adName},
-                              {QStringLiteral("lat"), place->pointx},
-                              {QStringLiteral("lon"), place->pointy}};
+    // The address and the place's name each in its own field, so that the
+    // receiver's map shows both; a place without an address sends its name.
+    QVariantMap content{{QStringLiteral("addr"), place->addr.isEmpty() ? place->adName : place->addr},
+                        {QStringLiteral("lat"), place->pointx},
+                        {QStringLiteral("lon"), place->pointy}};
+    if (!place->adName.isEmpty())
+        content.insert(QStringLiteral("adName"), place->adName);
     message->content = QVRJSONSerializingDictionary::QVRJSONString(content);
 }
 
