@@ -59,8 +59,15 @@ TEST_F(FileSystemTest, NewFolderThroughTheAddSheetAndTheEditor)
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->textField()->text().isEmpty());
     EXPECT_EQ(editor->title(), QStringLiteral("目录名称"));
-    editor->textField()->setText(QStringLiteral("合同"));
-    editor->finishAction();
+    // 完成 with nothing typed: refused, the editor stays for the name.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(topScreen(), editor);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), FileSystemViewController::kEmptyName);
+    EXPECT_TRUE(gateway.requests(1101).isEmpty());
+    ScreenTestHelpers::click(editor->textField());
+    ASSERT_TRUE(ScreenTestHelpers::typeText(editor->textField(), QStringLiteral("合同")));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
     ASSERT_TRUE(waitFor([&] { return names(screen).contains(QStringLiteral("合同")); }));
     const auto sent = gateway.requests(1101).last();
     EXPECT_FALSE(sent.pairs.contains("classifyPid"));
