@@ -125,7 +125,7 @@ void WeiboMainTableViewCell::layoutSubviews()
     // Beside the reply button, shown with it for posts the server holds.
     const QRect reply = btnReply()->geometry();
     m_btnShare->setGeometry(reply.x() - 40, reply.y(), 36, 22);
-    m_btnShare->setVisible(model() && !model()->isLocal() && btnReply()->isVisible() && btnReply()->isEnabled());
+    m_btnShare->setVisible(model() && !model()->isLocal() && !btnReply()->isHidden() && btnReply()->isEnabled());
 }
 
 void WeiboMainTableViewCell::customConfiguration(const Post &post)
