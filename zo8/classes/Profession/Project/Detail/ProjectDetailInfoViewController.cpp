@@ -4,7 +4,7 @@
 
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/Project/Lists/ProjectRowActions.h"
-#include "Profession/Project/Model/ProjectEnum.h"
+#include "Core/Model/Project/ProjectEnum.h"
 #include "Profession/Project/Model/ProjectMsgGroupData.h"
 #include "Profession/Project/ProjectModule.h"
 #include "Profession/Task/Lists/TaskListRequests.h"
