@@ -253,8 +253,10 @@ struct GatewayProjects::State {
                 return projectFailure(QStringLiteral("title is missing"));
             const QJsonObject project = newProject(event, from, projectNowMs());
             const QString warn = QStringLiteral("%1邀请你加入项目：%2").arg(nameOf(from), project.value("title").toString());
+            // The others did not start it: they hear that they were added,
+            // which their notices row shows, not the starter's own words.
             send(out, project, from, only,
-                 [&](const QString &to) { return message(806, projectFor(project, to), warn, project, from, to); });
+                 [&](const QString &to) { return message(815, projectFor(project, to), warn, project, from, to); });
             return QJsonObject{{"ret", 0}, {"pjId", project.value("pjId")}};
         }
         const qint64 id = projectIdOf(projectText(event.value("pjId")));
