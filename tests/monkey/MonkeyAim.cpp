@@ -131,9 +131,9 @@ QPointF pointIn(QWidget *widget, QWidget *top, double u, double v)
 
 bool isPressable(QWidget *widget)
 {
+    // Not the tab bar: a tap on the tab already shown rightly does nothing.
     return qobject_cast<QAbstractButton *>(widget) || qobject_cast<TableViewCell *>(widget)
-           || qobject_cast<CollectionViewCell *>(widget) || qobject_cast<TabBar *>(widget)
-           || qobject_cast<SegmentedControl *>(widget);
+           || qobject_cast<CollectionViewCell *>(widget) || qobject_cast<SegmentedControl *>(widget);
 }
 
 QString describe(QWidget *widget)

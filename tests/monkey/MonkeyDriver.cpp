@@ -16,6 +16,7 @@
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 #include "ui/TableViewCell.h"
+#include "ui/CollectionViewCell.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -228,8 +229,13 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
 QString MonkeyDriver::touchKey(QWidget *widget) const
 {
     ViewController *screen = ScreenTestHelpers::topScreen(m_window);
-    return QString::fromLatin1(screen ? screen->metaObject()->className() : "") + QLatin1Char('|')
-           + MonkeyAim::describe(widget);
+    const QString prefix = QString::fromLatin1(screen ? screen->metaObject()->className() : "") + QLatin1Char('|');
+    // The rows of a list of one kind lead to the same place: one of them is
+    // enough. Plain cells (settings rows) and buttons differ by their text.
+    const QMetaObject *meta = widget->metaObject();
+    const bool ownCell = (qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
+                         || (qobject_cast<CollectionViewCell *>(widget) && meta != &CollectionViewCell::staticMetaObject);
+    return prefix + (ownCell ? QString::fromLatin1(meta->className()) : MonkeyAim::describe(widget));
 }
 
 QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double fresh)
@@ -237,7 +243,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     // Mostly what this screen has not had a finger on yet, so that a run
     // goes deeper than the first rows; still by the seed.
     QList<QWidget *> untried;
-    if (fresh < 0.8) {
+    if (fresh < 0.9) {
         for (QWidget *widget : all)
             if (!m_tried.contains(touchKey(widget)))
                 untried.append(widget);

@@ -54,42 +54,42 @@ MonkeyEvent MonkeyEventSource::next()
     MonkeyEvent event;
     const double roll = unit() * 100.0;
     using Kind = MonkeyEvent::Kind;
-    if (roll < 50) {
+    if (roll < 60) {
         // Most fingers land on something that answers a touch.
         event.kind = Kind::Aim;
         event.from = anywhere();
         event.to = anywhere();
-    } else if (roll < 56) {
+    } else if (roll < 64) {
         event.kind = Kind::Tap;
         event.from = anywhere();
-    } else if (roll < 57) {
+    } else if (roll < 65) {
         event.kind = Kind::Hold;
         event.from = anywhere();
         event.durationMs = between(600, 1500);
-    } else if (roll < 64) {
+    } else if (roll < 71) {
         // A slow drag, mostly up or down as in a list.
         event.kind = Kind::Drag;
         event.from = anywhere();
         event.to = QPointF(qBound(0.0, event.from.x() + (unit() - 0.5) * 0.3, 0.999), unit());
         event.durationMs = between(100, 300);
-    } else if (roll < 70) {
+    } else if (roll < 76) {
         event.kind = Kind::Flick;
         event.from = QPointF(unit(), 0.3 + unit() * 0.5);
         const bool up = unit() < 0.6;
         event.to = QPointF(event.from.x(), qBound(0.0, event.from.y() + (up ? -0.4 : 0.4), 0.999));
         event.durationMs = between(40, 100);
-    } else if (roll < 76) {
+    } else if (roll < 80) {
         event.kind = Kind::Back;
-    } else if (roll < 79) {
+    } else if (roll < 82) {
         // Sideways over a row: its swipe actions, or a page.
         event.kind = Kind::Swipe;
         event.from = QPointF(0.2 + unit() * 0.75, 0.15 + unit() * 0.7);
         event.to = QPointF(qBound(0.0, event.from.x() + (unit() < 0.7 ? -0.5 : 0.5), 0.999), event.from.y());
         event.durationMs = between(60, 150);
-    } else if (roll < 82) {
+    } else if (roll < 84) {
         event.kind = Kind::Tab;
         event.index = between(0, 3);
-    } else if (roll < 88) {
+    } else if (roll < 89) {
         static const std::array<int, 10> keys = {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Tab,
                                                  Qt::Key_Escape, Qt::Key_Space,     Qt::Key_Up,        Qt::Key_Down,
                                                  Qt::Key_Left,   Qt::Key_Right};
