@@ -3,6 +3,7 @@
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayValues.h"
+#include "GatewayMentions.h"
 #include "GatewayWorld.h"
 
 #include <QDateTime>
@@ -184,6 +185,7 @@ struct GwApproval {
 struct GatewayApprovals::State {
     std::mutex mutex;
     QString worldCoId;
+    std::unique_ptr<GatewayMentions> mentions;  // tokens of texts read as "@name"
     QSet<QString> companies;    // of the seeded members
     QSet<QString> seeded;
     QSet<QString> colleagues;   // of the world's company
@@ -323,7 +325,7 @@ struct GatewayApprovals::State {
             return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
         }
         if (action == QLatin1String("reply")) {
-            const QString text = event.value("text").toString();
+            const QString text = mentions->resolve(event.value("text").toString()).text;
             if (text.isEmpty())
                 return GatewayValues::failure(QStringLiteral("text is missing"));
             if (text.size() > kMaxReply)
@@ -724,6 +726,7 @@ void GatewayApprovals::install()
             state->names.insert(GatewayValues::text(m.value("mid")), m.value("mName").toString());
             state->roles.insert(GatewayValues::text(m.value("mid")), m.value("roleId").toInt(1));
         }
+        state->mentions = std::make_unique<GatewayMentions>(world);
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it) {
             state->colleagues.insert(it.key());

@@ -16,11 +16,12 @@
 #include "ui/Window.h"
 
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QLocale>
 #include <QPointer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include "../../../platform/ui/WheelInput.h"
 
 namespace {
 
@@ -76,9 +77,10 @@ protected:
     // Turns one wheel of the date picker (0 year, 1 month, 2 day, 3 hour, 4 minute).
     void turn(int column, int row)
     {
-        const QList<QListWidget *> lists = cell->datePicker()->picker()->findChildren<QListWidget *>();
-        ASSERT_GT(lists.size(), column);
-        lists.at(column)->setCurrentRow(row);
+        OptionPicker *wheels = cell->datePicker()->picker();
+        ASSERT_GT(wheels->numberOfColumns(), column);
+        WheelInput::turnTo(wheels, column, row);
+        EXPECT_EQ(wheels->selectedRow(column), row);
     }
     bool press(const QString &title)
     {

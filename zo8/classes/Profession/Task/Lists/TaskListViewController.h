@@ -9,7 +9,7 @@
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
-#include "Profession/CRM/CRMHeadSearchBarView.h"
+#include "component/control/CRMHeadSearchBarView.h"
 #include "Profession/Task/Model/TaskArray.h"
 
 #include "TaskListClocks.h"
