@@ -1,7 +1,7 @@
 #include "PelmoIMModule.h"
 
-#include "Model/PelmoIMModel.h"
-#include "Model/TalkData.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"

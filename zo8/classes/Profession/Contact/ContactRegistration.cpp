@@ -13,6 +13,7 @@
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Account/UserInfoData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
+#include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Contact/Screens/ContactEmployeeInfoViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
@@ -113,6 +114,8 @@ void ContactRegistration::installRoleLookup()
 
 void ContactRegistration::registerScreens()
 {
+    // Entities of the friend category, found by name.
+    QVRRecordClass::of<FriendWaitCheckData>();
     ControllerManager::registerScreen<FriendContactsViewController>(FriendContactsViewController::kIdentifier);
     ControllerManager::registerScreen<ContactViewController>(ContactViewController::kIdentifier);
     ControllerManager::registerScreen<ContactMutiSelectViewController>(ContactMutiSelectViewController::kIdentifier);

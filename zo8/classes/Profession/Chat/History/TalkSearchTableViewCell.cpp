@@ -1,7 +1,7 @@
 #include "TalkSearchTableViewCell.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "UIKit/RichText/MatchParser.h"
 #include "UIKit/RichText/QVRCoreLabel.h"

@@ -9,7 +9,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Chat/ChatRegistration.h"
 #include "Profession/Chat/ChatModule.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
 #include "Profession/Contact/Picker/ContactsEditTableViewCell.h"
