@@ -296,8 +296,8 @@ TEST_F(ProfileTest, TheMeHeaderShowsTheNameAndAvatarTheServerAccepted)
     ASSERT_TRUE(waitUntil([&] { return profile->userInfo()->mLogo == key; }, 30000));
     ScreenTestHelpers::settle();
 
-    // Its own back button (a bar item of the screen).
-    ASSERT_TRUE(press(QStringLiteral("设置")));
+    // Its own back button names the screen it came from.
+    ASSERT_TRUE(press(QStringLiteral("我")));
     ASSERT_EQ(nav->topViewController(), me);
     EXPECT_TRUE(ScreenTestHelpers::tableRowTexts(me->tableView()).join(QLatin1Char('\n')).contains(QStringLiteral("张伟伟")));
     EXPECT_EQ(me->lastAvatarAddress(), key + QStringLiteral("&th=4"));
