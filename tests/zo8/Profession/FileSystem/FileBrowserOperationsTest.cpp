@@ -124,14 +124,16 @@ TEST_F(FileSystemTest, RenameGoesThroughTheEditorAndAnEmptyNameSendsNothing)
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->textField()->text(), QStringLiteral("plan.pdf"));
     EXPECT_EQ(editor->textField()->placeholderText(), QStringLiteral("文件名称"));
-    // A blank name is refused here and never sent.
+    // A blank name is refused on the editor, which stays, and never sent.
     editor->textField()->setText(QStringLiteral("  "));
     editor->finishAction();
     ScreenTestHelpers::settle();
-    EXPECT_EQ(topScreen(), screen);
+    EXPECT_EQ(topScreen(), editor);
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), FileSystemViewController::kEmptyName);
     EXPECT_TRUE(gateway.requests(1112).isEmpty());
     // A real name is sent and shown in place.
+    screen->navigationController()->popViewController(false);
+    ScreenTestHelpers::settle();
     screen->renamed(entry, QStringLiteral("年度计划.pdf"));
     ASSERT_TRUE(waitFor([&] { return entry->name == QStringLiteral("年度计划.pdf"); }));
     const auto sent = gateway.requests(1112).last();
