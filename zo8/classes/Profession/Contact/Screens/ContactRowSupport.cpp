@@ -173,7 +173,8 @@ void showPickerTick(Button *tick, const NavContactViewController *nav, const std
     const bool fixed = person && nav->isFixed(person->mid);
     tick->setEnabled(!fixed);
     setAlpha(tick, fixed ? 0.5 : 1.0);
-    tick->setSelected(!fixed && ticked);
+    // A fixed person is chosen and stays so.
+    tick->setSelected(fixed || ticked);
 }
 
 ViewController *pushScreen(ViewController *from, const QString &identifier,

@@ -88,10 +88,13 @@ QVariant CRMNewVisitAndFollowRegisterViewController::draftDataValue() const
 
 void CRMNewVisitAndFollowRegisterViewController::setDraftDataValue(const QVariant &value)
 {
+    // A draft handed over as itself, as a record or as a general model.
     if (value.canConvert<std::shared_ptr<CRMDraftData>>())
         m_draftData = value.value<std::shared_ptr<CRMDraftData>>();
-    else
+    else if (value.canConvert<std::shared_ptr<CRMVisitData>>())
         m_draftData = std::dynamic_pointer_cast<CRMDraftData>(value.value<std::shared_ptr<CRMVisitData>>());
+    else
+        m_draftData = std::dynamic_pointer_cast<CRMDraftData>(value.value<QVRJsonModelPtr>());
 }
 
 QString CRMNewVisitAndFollowRegisterViewController::company() const
