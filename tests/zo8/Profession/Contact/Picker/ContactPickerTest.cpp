@@ -410,6 +410,9 @@ TEST_F(ContactPickerTest, GivenListTicksAndGreysFixedPeople)
     auto *fixedRow = static_cast<FriendListTableViewCell *>(table->cellForRow({0, 1}));
     EXPECT_FALSE(fixedRow->btnSelect()->isEnabled());
     EXPECT_TRUE(fixedRow->btnSelect()->isSelected());
+    // Drawn with the tick, though disabled.
+    EXPECT_EQ(fixedRow->btnSelect()->imageForState(fixedRow->btnSelect()->currentState()).toImage(),
+              fixedRow->btnSelect()->imageForState(Button::Selected).toImage());
     EXPECT_TRUE(static_cast<FriendListTableViewCell *>(table->cellForRow({0, 0}))->btnSelect()->isSelected());
     EXPECT_FALSE(c->selected);
     EXPECT_EQ(nav->selectContactMIds(), (QStringList{QStringLiteral("p11"), QStringLiteral("p10")}));

@@ -86,6 +86,8 @@ Button *makeTickButton(QWidget *parent)
     button->setObjectName(QStringLiteral("btnSelect"));
     button->setImage(tick(false), Button::Normal);
     button->setImage(tick(true), Button::Selected);
+    // Disabled only for people fixed as chosen: drawn ticked.
+    button->setImage(tick(true), Button::Disabled);
     button->resize(30, 30);
     return button;
 }
