@@ -466,9 +466,21 @@ void GatewayAttendance::useApprovals(GatewayApprovals &approvals)
             }
         }
     }
-    for (const QJsonObject &h : std::as_const(seeded))
-        if (!attendText(h.value("lastMid")).isEmpty())
-            approvals.seedAttendanceHandling(h);
+    // Without a decider on record, an administrator of the world decided.
+    QStringList admins;
+    for (const QJsonValue &m : m_gateway.world().value("members").toArray())
+        if (m.toObject().value("roleId").toInt(1) >= 3)
+            admins.append(attendText(m.toObject().value("mid")));
+    for (QJsonObject h : std::as_const(seeded)) {
+        if (attendText(h.value("lastMid")).isEmpty()) {
+            QStringList others = admins;
+            others.removeAll(attendText(h.value("mid")));
+            if (others.isEmpty())
+                continue;
+            h.insert("lastMid", others.first());
+        }
+        approvals.seedAttendanceHandling(h);
+    }
     std::lock_guard lock(m_store->mutex);
     m_store->handlingsOf = [&approvals](const QString &mid) { return approvals.attendanceHandlings(mid); };
 }

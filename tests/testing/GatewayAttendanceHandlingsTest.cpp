@@ -49,9 +49,11 @@ protected:
         pairs += extra;
         return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kMe))).json();
     }
-    QJsonObject day(const QDate &date)
+    QJsonObject day(const QDate &date, const QString &member = QStringLiteral("10001"))
     {
-        return call(GatewayAttendanceReports::kDay, {{"rDate", date.toString(QStringLiteral("yyyy-M-d"))}}).value("object").toObject();
+        return call(GatewayAttendanceReports::kDay, {{"rDate", date.toString(QStringLiteral("yyyy-M-d"))}, {"memberId", member}})
+            .value("object")
+            .toObject();
     }
 
     const QString kMe = QStringLiteral("10001");
@@ -81,6 +83,12 @@ TEST_F(GatewayAttendanceHandlingsTest, EveryHandlingOfADayIsAnApprovalTheGateway
         }
     }
     EXPECT_GE(handlings, 3) << "the seeded handled days";
+    // lina's yesterday: the world's approved business trip, an approval she filed.
+    const QJsonArray hers = day(QDate::currentDate().addDays(-1), QStringLiteral("10002")).value("appList").toArray();
+    ASSERT_FALSE(hers.isEmpty());
+    const QJsonObject trip = approvals->approval(hers.first().toObject().value("aId").toString(), QStringLiteral("10002"));
+    ASSERT_FALSE(trip.isEmpty());
+    EXPECT_EQ(trip.value("aStatus").toInt(), 3);
 }
 
 TEST_F(GatewayAttendanceHandlingsTest, AFiledExceptionShowsOnItsDay)
