@@ -31,6 +31,7 @@
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "Profession/Profile/ProfileEditors.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableViewCell.h"
@@ -94,25 +95,10 @@ void CompanyInfoViewController::setMPelmo(const QString &value)
     tableView()->reloadData();
 }
 
-namespace {
-
-// The back button names the screen below on the stack; the settings when
-// there is none to name.
-QString companyInfoBackTitle(const ViewController *screen)
-{
-    const NavigationController *nav = screen->navigationController();
-    const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
-    const qsizetype at = stack.indexOf(const_cast<ViewController *>(screen));
-    const QString below = at > 0 && stack.at(at - 1) ? stack.at(at - 1)->title() : QString();
-    return below.isEmpty() ? QStringLiteral("设置") : below;
-}
-
-}  // namespace
-
 void CompanyInfoViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    UIViewControllerPelmo::setBackButton(this, companyInfoBackTitle(this));
+    UIViewControllerPelmo::setBackButton(this, ProfileScreenSupport::backTitle(this, QStringLiteral("设置")));
     setTitle(QStringLiteral("企业信息"));
     if (m_coIf && UIViewControllerPelmo::coId(this).isEmpty())
         UIViewControllerPelmo::setCoId(this, m_coIf->coId());

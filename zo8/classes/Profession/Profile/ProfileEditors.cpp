@@ -135,6 +135,15 @@ void ProfileScreenSupport::setLeftButton(ViewController *screen, const QString &
     screen->navigationItem()->setLeftBarButtonItem(item);
 }
 
+QString ProfileScreenSupport::backTitle(const ViewController *screen, const QString &fallback)
+{
+    const NavigationController *nav = screen ? screen->navigationController() : nullptr;
+    const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
+    const qsizetype at = stack.indexOf(const_cast<ViewController *>(screen));
+    const QString below = at > 0 && stack.at(at - 1) ? stack.at(at - 1)->title() : QString();
+    return below.isEmpty() ? fallback : below;
+}
+
 void ProfileScreenSupport::finishWithValue(BaseViewController *screen, const QString &value)
 {
     NavigationController *nav = screen->navigationController();

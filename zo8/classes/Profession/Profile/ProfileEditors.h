@@ -144,4 +144,7 @@ public:
     // (presented) is dismissed and reports afterwards; a pushed one reports
     // first and goes back.
     static void finishWithValue(BaseViewController *screen, const QString &value);
+    // The back title naming the screen below on the stack; `fallback` when
+    // there is none to name.
+    static QString backTitle(const ViewController *screen, const QString &fallback);
 };

@@ -124,28 +124,13 @@ QString UserInfoViewController::labelText(Row row) const
     return l ? l->text() : QString();
 }
 
-namespace {
-
-// The back button names the screen below on the stack; the settings when
-// there is none to name.
-QString profileBackTitle(const ViewController *screen)
-{
-    const NavigationController *nav = screen->navigationController();
-    const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
-    const qsizetype at = stack.indexOf(const_cast<ViewController *>(screen));
-    const QString below = at > 0 && stack.at(at - 1) ? stack.at(at - 1)->title() : QString();
-    return below.isEmpty() ? QStringLiteral("设置") : below;
-}
-
-}  // namespace
-
 void UserInfoViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
     setTitle(QStringLiteral("个人信息"));
     tableView()->setSeparatorColor(SettingColor::colorWithIntegerValue(ProfileScreenSupport::kSeparator));
     tableView()->setBackgroundColor(SettingColor::colorWithIntegerValue(ProfileScreenSupport::kBackground));
-    UIViewControllerPelmo::setBackButton(this, profileBackTitle(this));
+    UIViewControllerPelmo::setBackButton(this, ProfileScreenSupport::backTitle(this, QStringLiteral("设置")));
     buildCells();
     tableView()->reloadData();
 
