@@ -866,6 +866,22 @@ void WeiboViewControlle::endSearch()
     tableView()->reloadData();
 }
 
+void WeiboViewControlle::replyAdded(const QString &msgId, const std::shared_ptr<WeiboReplyData> &reply)
+{
+    if (!reply)
+        return;
+    for (const auto &post : std::as_const(m_datas)) {
+        if (post->msgId != msgId)
+            continue;
+        for (const auto &known : post->normalReplys())
+            if (known->replyId == reply->replyId)
+                return;
+        post->addReply(reply);
+        tableView()->reloadData();
+        return;
+    }
+}
+
 void WeiboViewControlle::openSearchResult(int row)
 {
     if (row < 0 || row >= m_searchData.size() || !navigationController())
