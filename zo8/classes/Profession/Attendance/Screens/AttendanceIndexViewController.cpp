@@ -132,6 +132,8 @@ AttendanceIndexViewController::AttendanceIndexViewController(QWidget *parent) : 
 AttendanceIndexViewController::~AttendanceIndexViewController()
 {
     deleteObserver();
+    // The slots only hold pointers to the row's widgets, which the view frees.
+    qDeleteAll(m_slots);
 }
 
 Button *AttendanceIndexViewController::slotButton(int n) const

@@ -63,7 +63,9 @@ public:
     // PelmoMsgSenderModuleProtocol.
     void correctionLaunching() override;
     // Once per member and process, and only when the network is reachable
-    // at that moment.
+    // at that moment. Also once per member and process, with or without
+    // network: the failed entries without automatic resend are offered to
+    // the member (PelmoOutboxFailures).
     void autoUploadMsg() override;
 
     // The final request of a send or resend.
@@ -91,10 +93,13 @@ private:
     static void quietFail(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QVRResponsePtr &error,
                           const Complete &complete);
 
+    void offerFailures(const QString &mid);
+
     UploadsProvider m_uploads;
     NetworkProvider m_network;
     std::mutex m_autoLock;
     QSet<QString> m_autoResentMembers;
+    QSet<QString> m_offeredMembers;
     std::mutex m_cancelLock;
     QHash<qint64, Taken> m_cancelled;
 };
