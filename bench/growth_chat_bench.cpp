@@ -145,22 +145,13 @@ void BM_Page50Back(benchmark::State &state)
     }
 }
 
-double medianOf(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The slowest page's median over the first page's median.
 double worstPageRatio(int *worstPage)
 {
-    const double first = medianOf(g_pageNanos[1]);
+    const double first = benchMedian(g_pageNanos[1]);
     double worst = 0;
     for (int page = 1; page <= kPages; ++page) {
-        const double m = medianOf(g_pageNanos[page]);
+        const double m = benchMedian(g_pageNanos[page]);
         if (m > worst) {
             worst = m;
             *worstPage = page;
@@ -258,8 +249,8 @@ int main(int argc, char **argv)
     int worstPage = 0;
     const double paging = worstPageRatio(&worstPage);
     if (paging > 0) {
-        std::printf("paging | first page %.2f ms, 50th %.2f ms, slowest page %d\n", medianOf(g_pageNanos[1]) / 1e6,
-                    medianOf(g_pageNanos[kPages]) / 1e6, worstPage);
+        std::printf("paging | first page %.2f ms, 50th %.2f ms, slowest page %d\n", benchMedian(g_pageNanos[1]) / 1e6,
+                    benchMedian(g_pageNanos[kPages]) / 1e6, worstPage);
         reporter.figureGoal("growth: chat of 20,000 paged 50 pages back, slowest page / the first", paging,
                             BenchRatioReporter::AtMost, 1.3, "x", "BM_Page50Back");
     }

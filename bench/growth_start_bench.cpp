@@ -2,9 +2,10 @@
 // start: from launching the program (a child process of this one) until
 // the conversation tab has drawn its rows, and its resident memory once
 // the start's own work is done. Two data roots, each logged in once as
-// 张伟 before the timing: the seeded world's, and the big account (the
-// gateway's world with its 50,000 colleagues, the rest written into the
-// store by the big-account generator). Goals, big account / seeded world:
+// 张伟 against the seeded world before the timing; the big account is then
+// written into the second one's store by the big-account generator (a
+// contact update after a full load asks only for changes, so the stored
+// colleagues stay). Goals, big account / seeded world:
 // start-up at most 1.5x, resident memory at most 1.5x. Each child reports
 // what its caches hold; the big account's are printed.
 
@@ -13,7 +14,6 @@
 #include "../tests/monkey/MonkeyGateway.h"
 
 #include "BigAccountGenerator.h"
-#include "SourceTree.h"
 #include "TestSupport.h"
 
 #include "Cache/QVRFileCache.h"
@@ -41,7 +41,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
 #include <QPixmapCache>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -214,7 +213,6 @@ Launch launch(const QString &root, const QString &server, bool logIn)
 
 struct Account {
     QTemporaryDir root{QDir::tempPath() + QStringLiteral("/zo-growth-XXXXXX")};
-    QTemporaryDir worldFolder;
     MonkeyGateway gateway;
     QString failure;
     std::vector<double> resident;
@@ -223,18 +221,7 @@ struct Account {
     // Logged in once; the big account's store filled after it.
     explicit Account(bool big)
     {
-        QString world;
-        if (big) {
-            QFile seeded(testingFile(QStringLiteral("world.json")));
-            seeded.open(QIODevice::ReadOnly);
-            const QJsonObject bigWorld =
-                BigAccountGenerator(kSeed).world(QJsonDocument::fromJson(seeded.readAll()).object());
-            world = worldFolder.filePath(QStringLiteral("world.json"));
-            QFile out(world);
-            out.open(QIODevice::WriteOnly);
-            out.write(QJsonDocument(bigWorld).toJson(QJsonDocument::Compact));
-        }
-        if (!gateway.start(0, &failure, world))
+        if (!gateway.start(0, &failure))
             return;
         const Launch first = launch(root.path(), gateway.baseUrl(), true);
         if (!first.failure.isEmpty()) {
@@ -291,15 +278,6 @@ void BM_StartBigAccount(benchmark::State &state)
     start(state, g_big, true);
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 }  // namespace
 
 BENCHMARK(BM_StartSeededWorld)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
@@ -325,8 +303,8 @@ int main(int argc, char **argv)
     reporter.goal("growth: start-up to the conversation tab drawn, big account / seeded world", "BM_StartBigAccount",
                   "BM_StartSeededWorld", 1.5);
     if (g_big && g_seeded) {
-        const double big = median(g_big->resident);
-        const double seeded = median(g_seeded->resident);
+        const double big = benchMedian(g_big->resident);
+        const double seeded = benchMedian(g_seeded->resident);
         std::printf("resident | seeded world %.1f MB | big account %.1f MB\n", seeded, big);
         for (const QString &held : std::as_const(g_big->held))
             std::printf("held at the big account | %s\n", qPrintable(held));

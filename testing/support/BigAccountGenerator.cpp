@@ -375,13 +375,3 @@ bool BigAccountGenerator::fill(const QString &path, const QString &mid, const QS
     }
     return ok;
 }
-
-QJsonObject BigAccountGenerator::world(const QJsonObject &seeded) const
-{
-    QJsonObject out = seeded;
-    QJsonObject generate = out.value(QStringLiteral("generate")).toObject();
-    generate.insert(QStringLiteral("seed"), qint64(m_seed));
-    generate.insert(QStringLiteral("companyMembers"), m_sizes.colleagues);
-    out.insert(QStringLiteral("generate"), generate);
-    return out;
-}

@@ -8,10 +8,8 @@
 //
 // `fill` writes it straight into the tables of a database file that the
 // client created (its own table and column names), in one transaction, so
-// that the client reads the rows as its own; `world` gives the fake
-// gateway's world for the same company.
+// that the client reads the rows as its own.
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,10 +57,6 @@ public:
     int discussionLength(int n) const;
     // The colleagues' member ids in the order of `WorldGenerator(seed)`.
     QStringList colleagueIds() const;
-
-    // `seeded` (the fake gateway's world) with this account's colleagues
-    // as the company's generated members, the same people `fill` stores.
-    QJsonObject world(const QJsonObject &seeded) const;
 
 private:
     int shortLength(int n, bool chat) const;
