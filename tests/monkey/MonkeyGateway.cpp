@@ -38,7 +38,7 @@ bool MonkeyGateway::isRunning() const
     return m_process->state() == QProcess::Running;
 }
 
-bool MonkeyGateway::start(int port, QString *error, const QString &world)
+bool MonkeyGateway::start(int port, QString *error)
 {
     const QString path = program();
     if (path.isEmpty()) {
@@ -50,7 +50,7 @@ bool MonkeyGateway::start(int port, QString *error, const QString &world)
     m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(path, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--world"),
-                            world.isEmpty() ? testingFile(QStringLiteral("world.json")) : world});
+                            testingFile(QStringLiteral("world.json"))});
     if (!m_process->waitForStarted(10000)) {
         *error = QStringLiteral("zo8-gateway did not start: ") + m_process->errorString();
         return false;

@@ -15,9 +15,8 @@ public:
     explicit MonkeyGateway(QObject *parent = nullptr);
     ~MonkeyGateway() override;
 
-    // Starts it on the port (0: any free one) and waits for its address;
-    // with the world file given, or the seeded one.
-    bool start(int port, QString *error, const QString &world = QString());
+    // Starts it on the port (0: any free one) and waits for its address.
+    bool start(int port, QString *error);
     // "http://127.0.0.1:<port>/"
     QString baseUrl() const { return m_baseUrl; }
     bool isRunning() const;
