@@ -12,7 +12,7 @@
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
 #include "Profession/Chat/Cells/KDTalkTableViewCell.h"
 #include "Profession/Public/PelmoURLModel.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "UIKit/QVRScreen.h"
 #include "ui/UIStyle.h"

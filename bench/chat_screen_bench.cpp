@@ -7,7 +7,7 @@
 
 #include "BenchRatio.h"
 
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Chat/Screens/ChatDisplayBaseViewController.h"
 #include "foundation/AppFolders.h"
 #include "ui/TableView.h"

@@ -8,7 +8,7 @@
 
 #include "BenchContactHub.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "Profession/Chat/Model/ChatRemindData.h"
+#include "Profession/Message/Model/ChatRemindData.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Home/PelmoViewLocalSearchDataSource.h"

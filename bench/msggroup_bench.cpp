@@ -10,7 +10,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRResultSet.h"
-#include "Profession/Chat/Model/ChatRemindData.h"
+#include "Profession/Message/Model/ChatRemindData.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "foundation/AppFolders.h"

@@ -12,7 +12,7 @@
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Project/Model/ProjectMsgGroupData.h"
 #include "Profession/Project/Model/ProjectProgressData.h"
 #include "Profession/Project/ProjectMessageHandle.h"

@@ -12,7 +12,7 @@
 
 #include "Cache/QVRMemoryCache.h"
 #include "Core/Model/WorkProgressData.h"
-#include "Profession/Public/WorkTalk/WorkTalkCell.h"
+#include "Profession/Chat/WorkTalk/WorkTalkCell.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "foundation/AppFolders.h"
 

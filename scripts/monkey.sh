@@ -37,9 +37,13 @@ while [ $(( $(date +%s) - start )) -lt "$SECONDS_LIMIT" ]; do
   echo "monkey run $runs: seed $seed, $EVENTS events (log: $log)"
   if ! "$BUILD/tests/monkey/zo8-monkey" --seed "$seed" --events "$EVENTS" --watchdog-ms "$WATCHDOG_MS" >"$log" 2>&1; then
     tail -n 60 "$log"
-    echo "monkey: run $runs FAILED with seed $seed; replay: $BUILD/tests/monkey/zo8-monkey --seed $seed --events <event> --watchdog-ms $WATCHDOG_MS"
+    # The run names the event it failed at.
+    event=$(sed -n 's/^monkey: replay with: zo8-monkey --seed [0-9]* --events \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    echo "monkey: run $runs FAILED with seed $seed; replay: $BUILD/tests/monkey/zo8-monkey --seed $seed --events ${event:-$EVENTS} --watchdog-ms $WATCHDOG_MS"
     exit 1
   fi
-  tail -n 1 "$log"
+  # The screens it opened, the dead taps and its summary.
+  sed -n '/^monkey: screens opened/,$p' "$log" | grep -v '^  [0-9]*x ' || tail -n 1 "$log"
+  grep -c '^  [0-9]*x ' "$log" | sed 's/^/monkey: places of dead taps: /' || true
 done
 echo "monkey: $runs runs passed in $(( $(date +%s) - start )) s"

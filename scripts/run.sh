@@ -43,9 +43,32 @@ fi
 # The gateway keeps its sessions and world changes under the data root, so a
 # second run goes on where the first stopped; its request lines go to
 # $DATA_ROOT/gateway/gateway.log.
-"$BUILD/testing/zo8-gateway" --port "$PORT" --world testing/world.json --data "$DATA_ROOT/gateway" &
-GATEWAY_PID=$!
-trap 'kill $GATEWAY_PID 2>/dev/null || true' EXIT
+# One gateway serves every member's client: a second run on another data
+# root with the same port uses the gateway already listening there.
+SERVER="http://127.0.0.1:$PORT"
+GATEWAY_PID=
+if (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
+  echo "Using the gateway already listening on port $PORT."
+else
+  "$BUILD/testing/zo8-gateway" --port "$PORT" --world testing/world.json --data "$DATA_ROOT/gateway" &
+  GATEWAY_PID=$!
+fi
+# Other clients of this gateway still running (another member's window).
+other_clients() { pgrep -f -- "--server $SERVER( |\$)" >/dev/null; }
+# The gateway this run started stops with its client unless other clients
+# still use it: then it keeps serving until the last of them closes.
+stop_gateway() {
+  [ -n "$GATEWAY_PID" ] || return 0
+  if other_clients; then
+    echo "Other clients still use the gateway on port $PORT: it keeps serving until the last one closes."
+    ( while other_clients && kill -0 "$GATEWAY_PID" 2>/dev/null; do sleep 2; done
+      kill "$GATEWAY_PID" 2>/dev/null || true ) >/dev/null 2>&1 &
+    disown
+  else
+    kill "$GATEWAY_PID" 2>/dev/null || true
+  fi
+}
+trap stop_gateway EXIT
 
 # The local push stand-in long-polls the gateway, which wakes it when a
 # message is queued, and the local map client gets its key (a services.ini of
@@ -65,4 +88,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
-"$BUILD/zo8/zo8" --data-root "$DATA_ROOT" --server "http://127.0.0.1:$PORT" --photo-album "$ALBUM" "$@"
+"$BUILD/zo8/zo8" --data-root "$DATA_ROOT" --server "$SERVER" --photo-album "$ALBUM" "$@"

@@ -6,6 +6,10 @@ widgets and screens) <- Profession (the features). A file may include its own
 floor and the floors below; a lower floor reaches a higher one only through an
 interface the higher one registers.
 
+The features are floors too, in the order of Profession/floors.txt (bottom
+first): a feature includes only itself and the features before it, and every
+feature folder is listed. A tree without that file has no feature order.
+
 Usage: check-floors.py [ROOT]   (ROOT defaults to zo8/classes of this tree)
 Prints one line per upward include and exits 1 when there is any.
 """
@@ -17,6 +21,7 @@ import sys
 from sourcetree import source_files
 
 FLOORS = ["Core", "utils", "component", "Profession"]
+FEATURE_LIST = "floors.txt"
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -42,8 +47,33 @@ def resolve(root, including_dir, target):
     return None
 
 
+def feature_order(root):
+    """The listed feature folders, bottom first, or None without a list."""
+    listing = os.path.join(root, "Profession", FEATURE_LIST)
+    if not os.path.isfile(listing):
+        return None
+    with open(listing, encoding="utf-8") as lines:
+        return [line.strip() for line in lines if line.strip() and not line.lstrip().startswith("#")]
+
+
+def feature_of(relative_path):
+    """The feature folder of a path under Profession, or None."""
+    parts = relative_path.replace(os.sep, "/").split("/")
+    return parts[1] if len(parts) > 2 and parts[0] == "Profession" else None
+
+
+def unlisted_features(root, order):
+    folder = os.path.join(root, "Profession")
+    if order is None or not os.path.isdir(folder):
+        return []
+    return sorted(name for name in os.listdir(folder)
+                  if os.path.isdir(os.path.join(folder, name)) and name not in order)
+
+
 def upward_includes(root):
     root = os.path.abspath(root)
+    order = feature_order(root)
+    rank = {name: index for index, name in enumerate(order or [])}
     found = []
     for path in source_files(root, SOURCE_SUFFIXES):
         own = floor_of(os.path.relpath(path, root))
@@ -58,6 +88,11 @@ def upward_includes(root):
                 other = floor_of(target) if target else None
                 if other is not None and other > own:
                     found.append((os.path.relpath(path, root), number, match.group(1), FLOORS[own], FLOORS[other]))
+                    continue
+                mine = feature_of(os.path.relpath(path, root))
+                theirs = feature_of(target) if target else None
+                if mine in rank and theirs in rank and rank[theirs] > rank[mine]:
+                    found.append((os.path.relpath(path, root), number, match.group(1), mine, theirs))
     return found
 
 
@@ -70,8 +105,13 @@ def main(argv):
     found = upward_includes(root)
     for path, number, target, own, other in found:
         print(f'{path}:{number}: includes "{target}" ({other} is above {own})')
+    unlisted = unlisted_features(root, feature_order(root))
+    for name in unlisted:
+        print(f"Profession/{name}: not in Profession/{FEATURE_LIST}")
     if found:
-        print(f"check-floors: {len(found)} upward include(s); floors from the bottom: {' <- '.join(FLOORS)}")
+        print(f"check-floors: {len(found)} upward include(s); floors from the bottom: {' <- '.join(FLOORS)}"
+              f", features in the order of Profession/{FEATURE_LIST}")
+    if found or unlisted:
         return 1
     print("check-floors: no upward include")
     return 0

@@ -5,6 +5,8 @@
 #include "QVRRefreshIndicatorView.h"
 #include "QVRScreen.h"
 
+#include <utility>
+
 QVRPullRefreshHeadControl::QVRPullRefreshHeadControl(QObject *parent)
     : QObject(parent)
     , m_indicatorView(QVRRefreshIndicatorView::sharedManagerWithFrame(QRect(QVRScreen::width() - 20, -15, 30, 30)))
@@ -41,16 +43,23 @@ bool QVRPullRefreshHeadControl::start()
     if (m_indicatorView)
         m_indicatorView->startAnimating();
     m_watchdog->start();
-    m_delegate->refreshControlBeginLoad(this);
+    QPointer<QVRPullRefreshHeadControl> guard(this);
+    emit loadingChanged(true);
+    if (!guard)
+        return false;
+    if (m_delegate)
+        m_delegate->refreshControlBeginLoad(this);
     return true;
 }
 
 void QVRPullRefreshHeadControl::loadFinish()
 {
-    m_loading = false;
+    const bool was = std::exchange(m_loading, false);
     m_watchdog->stop();
     if (m_indicatorView)
         m_indicatorView->stopAnimating();
+    if (was)
+        emit loadingChanged(false);
 }
 
 QVRRefreshIndicatorView *QVRPullRefreshHeadControl::view() const

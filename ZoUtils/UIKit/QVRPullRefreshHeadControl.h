@@ -15,6 +15,9 @@ class QVRRefreshIndicatorView;
 class QVRPullRefreshHeadControl : public QObject, public QVRRefreshControlProtocol {
     Q_OBJECT
 public:
+    // The room above the list the indicator rests in while a refresh runs.
+    static constexpr int kRestingSpace = 65;
+
     explicit QVRPullRefreshHeadControl(QObject *parent = nullptr);
 
     // The shared indicator, for the owner to add above its list.
@@ -32,6 +35,10 @@ public:
     QVRRefreshControlDelegate *delegate() const override { return m_delegate; }
     void setDelegate(QVRRefreshControlDelegate *delegate) override { m_delegate = delegate; }
     QVRLoadWatchdog *watchdog() const { return m_watchdog; }
+
+signals:
+    // A refresh started or ended, for the owner to hold its list open.
+    void loadingChanged(bool loading);
 
 private:
     bool start();

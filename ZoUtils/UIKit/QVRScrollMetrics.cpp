@@ -13,9 +13,11 @@ QVRScrollMetrics QVRScrollMetrics::from(const QAbstractScrollArea *scrollView)
     const QScrollBar *bar = scrollView->verticalScrollBar();
     metrics.contentOffsetY = bar->value();
     metrics.frameHeight = scrollView->viewport()->height();
-    if (const auto *table = qobject_cast<const TableView *>(scrollView))
+    if (const auto *table = qobject_cast<const TableView *>(scrollView)) {
+        metrics.contentOffsetY = table->contentOffsetY();
         metrics.contentHeight = table->contentHeight();
-    else
+    } else {
         metrics.contentHeight = bar->maximum() + metrics.frameHeight;
+    }
     return metrics;
 }

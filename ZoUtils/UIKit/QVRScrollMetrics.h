@@ -11,8 +11,7 @@ struct QVRScrollMetrics {
     double contentHeight = 0;
     double frameHeight = 0;
 
-    // The metrics of a Qt scroll area (a TableView gives its content height).
-    // Qt's scroll areas never scroll above their top: an owner that lets the
-    // user pull a list down passes the pulled distance as a negative offset.
+    // The metrics of a Qt scroll area; a TableView gives its content height
+    // and its offset while pulled down past its top.
     static QVRScrollMetrics from(const QAbstractScrollArea *scrollView);
 };

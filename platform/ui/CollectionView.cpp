@@ -401,13 +401,30 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
     if (!cell
         || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return QAbstractScrollArea::eventFilter(watched, event);
-    // Only mouse events get here.
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (type) {
+    return handleTouch(cell, static_cast<QMouseEvent *>(event));
+}
+
+bool CollectionView::viewportEvent(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)
+        && handleTouch(nullptr, static_cast<QMouseEvent *>(event)))
+        return true;
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
+{
+    switch (mouse->type()) {
     case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_touching = true;
         m_pressGlobal = mouse->globalPosition().toPoint();
         m_pressOffset = verticalScrollBar()->value();
         m_dragging = false;
+        if (!cell)
+            return true;
         cell->setHighlighted(true);
         if (m_reorderEnabled) {
             m_pressed = cell->indexPath();
@@ -427,6 +444,8 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     case QEvent::MouseMove: {
+        if (!m_touching || !(mouse->buttons() & Qt::LeftButton))
+            return false;
         const QPoint delta = mouse->globalPosition().toPoint() - m_pressGlobal;
         if (m_moving.section >= 0)
             return true;
@@ -434,14 +453,19 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
             if (m_longPress)
                 m_longPress->stop();
             m_dragging = true;
-            cell->setHighlighted(false);
+            if (cell)
+                cell->setHighlighted(false);
         }
         if (m_dragging)
             verticalScrollBar()->setValue(m_pressOffset - delta.y());
         return true;
     }
     case QEvent::MouseButtonRelease:
-        cell->setHighlighted(false);
+        if (!m_touching || mouse->button() != Qt::LeftButton)
+            return false;
+        m_touching = false;
+        if (cell)
+            cell->setHighlighted(false);
         if (m_longPress)
             m_longPress->stop();
         m_pressed = IndexPath{-1, -1};
@@ -449,12 +473,12 @@ bool CollectionView::eventFilter(QObject *watched, QEvent *event)
             dropMovingItem(indexPathForPoint(viewport()->mapFromGlobal(mouse->globalPosition().toPoint())));
             return true;
         }
-        if (!m_dragging && cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition().toPoint())))
+        if (!m_dragging && cell && cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition().toPoint())))
             tapItem(cell->indexPath());
         m_dragging = false;
         return true;
     default:
-        return QAbstractScrollArea::eventFilter(watched, event);
+        return false;
     }
 }
 

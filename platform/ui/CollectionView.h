@@ -81,8 +81,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A drag in the gaps between items scrolls as one on an item does.
+    bool viewportEvent(QEvent *event) override;
 
 private:
+    // A press, move or release on an item, or on the gaps (cell null).
+    bool handleTouch(CollectionViewCell *cell, QMouseEvent *mouse);
     struct SectionLayout {
         int top = 0;
         int count = 0;
@@ -125,6 +129,7 @@ private:
     QPoint m_pressGlobal;
     int m_pressOffset = 0;
     bool m_dragging = false;
+    bool m_touching = false;
     bool m_reorderEnabled = false;
     IndexPath m_pressed{-1, -1};
     IndexPath m_moving{-1, -1};

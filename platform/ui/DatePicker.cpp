@@ -109,7 +109,12 @@ void DatePicker::showDate()
     }
 }
 
-void DatePicker::userPicked(int, int)
+QDateTime DatePicker::date() const
+{
+    return m_picker->isTurning() ? clamp(dateOnWheels()) : m_date;
+}
+
+QDateTime DatePicker::dateOnWheels() const
 {
     int c = 0;
     QDate date = m_date.date();
@@ -118,15 +123,19 @@ void DatePicker::userPicked(int, int)
         const int year = firstYear() + m_picker->selectedRow(c++);
         const int month = m_picker->selectedRow(c++) + 1;
         const int day = m_picker->selectedRow(c++) + 1;
-        const QDate first(year, month, 1);
-        date = QDate(year, month, qMin(day, first.daysInMonth()));
+        date = QDate(year, month, qMin(day, QDate(year, month, 1).daysInMonth()));
     }
     if (m_mode != Mode::Date) {
         const int hour = m_picker->selectedRow(c++);
         const int minute = m_picker->selectedRow(c++);
         time = QTime(hour, minute);
     }
-    m_date = clamp(QDateTime(date, time, m_date.timeZone()));
+    return QDateTime(date, time, m_date.timeZone());
+}
+
+void DatePicker::userPicked(int, int)
+{
+    m_date = clamp(dateOnWheels());
     showDate();
     if (m_handler)
         m_handler(m_date);

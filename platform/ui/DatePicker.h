@@ -18,7 +18,8 @@ public:
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
-    QDateTime date() const { return m_date; }
+    // The date the wheels stop at (while one turns, the one it would stop at).
+    QDateTime date() const;
     // Clamped to the minimum and maximum.
     void setDate(const QDateTime &date);
     QDateTime minimumDate() const { return m_min; }
@@ -35,6 +36,7 @@ private:
     void rebuild();
     void showDate();
     void userPicked(int column, int row);
+    QDateTime dateOnWheels() const;
     QDateTime clamp(const QDateTime &date) const;
     int firstYear() const;
     int lastYear() const;

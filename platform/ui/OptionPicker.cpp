@@ -2,108 +2,451 @@
 
 #include "UIStyle.h"
 
-#include <QHBoxLayout>
-#include <QListWidget>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <QtMath>
 
-OptionPicker::OptionPicker(QWidget *parent) : QWidget(parent)
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kSpacing = 4;
+// Room a value keeps on each side inside its column.
+constexpr int kPadding = 6;
+constexpr int kFontSize = 20;
+// A turn of pixel scrolling (a touchpad) settles this long after its last step.
+constexpr int kWheelSettleMs = 150;
+constexpr int kSnapMs = 150;
+
+}  // namespace
+
+// One wheel. Its position is a row number with a fraction: the row drawn in
+// the band. Turning moves the position; stopping snaps it to a whole row,
+// which becomes the selection.
+class OptionPickerColumn : public QWidget {
+public:
+    OptionPickerColumn(OptionPicker *picker, int index) : QWidget(picker), m_picker(picker)
+    {
+        setObjectName(QStringLiteral("pickerColumn%1").arg(index));
+        setFocusPolicy(Qt::StrongFocus);
+        m_wheelSettle.setSingleShot(true);
+        m_wheelSettle.setInterval(kWheelSettleMs);
+        QObject::connect(&m_wheelSettle, &QTimer::timeout, this, [this] { settleAt(bandRow(), true); });
+        m_snap.setDuration(kSnapMs);
+        m_snap.setEasingCurve(QEasingCurve::OutCubic);
+        QObject::connect(&m_snap, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant &value) { setPosition(value.toReal()); });
+    }
+
+    const QStringList &options() const { return m_options; }
+    // A wheel in the hand (or still taking a spin) has the row in its band;
+    // one sliding to its stop has the row it stops at.
+    int row() const { return m_dragging || m_wheelSettle.isActive() ? bandRow() : m_row; }
+    bool turning() const
+    {
+        return m_dragging || m_wheelSettle.isActive() || m_snap.state() == QAbstractAnimation::Running;
+    }
+
+    // Keeps the selected row where the new options still have it.
+    void setOptions(const QStringList &options)
+    {
+        m_options = options;
+        if (options.isEmpty()) {
+            stopMotion();
+            m_row = -1;
+            m_position = 0;
+        } else {
+            showRow(qBound(0, m_row, int(options.size()) - 1));
+        }
+        update();
+    }
+
+    void showRow(int row)
+    {
+        if (row < 0 || row >= m_options.size())
+            return;
+        // The wheel the user is holding or turning follows the hand, not the code.
+        if (row == m_row && turning())
+            return;
+        stopMotion();
+        m_row = row;
+        setPosition(row);
+    }
+
+    QStringList shown() const
+    {
+        QStringList out;
+        const int first = qFloor(m_position + 0.5);
+        const int half = halfRowsInView();
+        for (int r = first - half; r <= first + half; ++r)
+            out.append(r >= 0 && r < m_options.size() ? m_options.at(r) : QString());
+        return out;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_options.isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setFont(m_picker->rowFont());
+        const int rowHeight = m_picker->rowHeight();
+        const qreal bandTop = (height() - rowHeight) / 2.0;
+        const int first = qMax(0, qFloor(m_position - bandTop / rowHeight) - 1);
+        const int last = qMin(int(m_options.size()) - 1, qCeil(m_position + bandTop / rowHeight) + 1);
+        const QColor dim(0x9A, 0x9A, 0x9F);
+        for (int r = first; r <= last; ++r) {
+            const QRectF box(0, bandTop + (r - m_position) * rowHeight, width(), rowHeight);
+            const bool inBand = qAbs(r - m_position) < 0.5;
+            painter.setPen(inBand ? (m_keyFocus ? UIStyle::tintColor() : QColor(Qt::black)) : dim);
+            painter.drawText(box, Qt::AlignCenter, m_options.at(r));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton || m_options.isEmpty()) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        event->accept();
+        m_pressed = true;
+        m_dragging = false;
+        m_pressY = event->position().y();
+        m_snap.stop();
+        stopWheel();
+        m_pressPosition = m_position;
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!m_pressed)
+            return;
+        event->accept();
+        const qreal moved = event->position().y() - m_pressY;
+        if (!m_dragging && qAbs(moved) < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        // The wheel moves with the hand: pulling down brings the rows above into the band.
+        setPosition(clampPosition(m_pressPosition - moved / m_picker->rowHeight()));
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!m_pressed)
+            return;
+        event->accept();
+        m_pressed = false;
+        if (m_dragging) {
+            m_dragging = false;
+            settleAt(bandRow(), true);
+            return;
+        }
+        // A tap on a neighbour turns it into the band.
+        const int rowHeight = m_picker->rowHeight();
+        const qreal fromBand = (event->position().y() - height() / 2.0) / rowHeight;
+        const int tapped = qFloor(m_position + fromBand + 0.5);
+        if (tapped >= 0 && tapped < m_options.size())
+            settleAt(tapped, true);
+        else
+            settleAt(bandRow(), true);
+    }
+
+    void wheelEvent(QWheelEvent *event) override
+    {
+        event->accept();
+        if (m_options.isEmpty() || m_pressed)
+            return;
+        m_snap.stop();
+        const QPoint pixels = event->pixelDelta();
+        if (!pixels.isNull()) {
+            setPosition(clampPosition(m_position - qreal(pixels.y()) / m_picker->rowHeight()));
+        } else {
+            // Each notch of a mouse wheel is one row; finer wheels add up to one.
+            m_wheelRest += event->angleDelta().y();
+            const int notches = m_wheelRest / 120;
+            m_wheelRest -= notches * 120;
+            if (notches == 0)
+                return;
+            setPosition(clampPosition(bandRow() - notches));
+        }
+        // The wheel stops when the turning pauses, or when the hand goes on
+        // to press something else.
+        if (!m_watching) {
+            m_watching = true;
+            qApp->installEventFilter(this);
+        }
+        m_wheelSettle.start();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin) &&
+            watched != this && m_wheelSettle.isActive())
+            settleAt(bandRow(), false);
+        return false;
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        QWidget::hideEvent(event);
+        if (m_wheelSettle.isActive())
+            settleAt(bandRow(), false);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int last = int(m_options.size()) - 1;
+        const int from = row();
+        int to = from;
+        switch (event->key()) {
+        case Qt::Key_Up: to = from - 1; break;
+        case Qt::Key_Down: to = from + 1; break;
+        case Qt::Key_PageUp: to = from - (OptionPicker::kVisibleRows - 1); break;
+        case Qt::Key_PageDown: to = from + (OptionPicker::kVisibleRows - 1); break;
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = last; break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            // The neighbouring wheel takes the keys.
+            const int step = event->key() == Qt::Key_Left ? -1 : 1;
+            if (QWidget *next = m_picker->columnWidget(int(m_picker->m_columns.indexOf(this)) + step)) {
+                next->setFocus(Qt::TabFocusReason);
+                event->accept();
+                return;
+            }
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        default: QWidget::keyPressEvent(event); return;
+        }
+        event->accept();
+        if (last < 0)
+            return;
+        settleAt(qBound(0, to, last), false);
+    }
+
+    // Only focus given by the keyboard marks the band: a click needs no mark.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        m_keyFocus = false;
+        update();
+    }
+
+private:
+    // Whole rows in view above (and below) the band.
+    int halfRowsInView() const
+    {
+        const int rowHeight = m_picker->rowHeight();
+        return qFloor((height() - rowHeight) / 2.0 / rowHeight + 0.01);
+    }
+    int bandRow() const
+    {
+        return m_options.isEmpty() ? -1 : qBound(0, qFloor(m_position + 0.5), int(m_options.size()) - 1);
+    }
+    qreal clampPosition(qreal position) const { return qBound(0.0, position, qMax(0.0, m_options.size() - 1.0)); }
+    void setPosition(qreal position)
+    {
+        m_position = position;
+        update();
+    }
+    void stopWheel()
+    {
+        if (m_watching) {
+            m_watching = false;
+            qApp->removeEventFilter(this);
+        }
+        m_wheelSettle.stop();
+    }
+    void stopMotion()
+    {
+        m_snap.stop();
+        stopWheel();
+        m_dragging = false;
+        m_pressed = false;
+    }
+
+    // The wheel stops on the row: it becomes the selection at once, and the
+    // wheel slides the rest of the way.
+    void settleAt(int row, bool animated)
+    {
+        m_snap.stop();
+        stopWheel();
+        const bool changed = row != m_row;
+        m_row = row;
+        if (animated && !qFuzzyCompare(m_position + 1.0, row + 1.0)) {
+            m_snap.setStartValue(m_position);
+            m_snap.setEndValue(qreal(row));
+            m_snap.start();
+        } else {
+            setPosition(row);
+        }
+        if (changed)
+            m_picker->userPicked(this, row);
+    }
+
+    OptionPicker *m_picker;
+    QStringList m_options;
+    int m_row = -1;
+    qreal m_position = 0;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    qreal m_pressY = 0;
+    qreal m_pressPosition = 0;
+    int m_wheelRest = 0;
+    bool m_keyFocus = false;
+    bool m_watching = false;
+    QTimer m_wheelSettle;
+    QVariantAnimation m_snap;
+};
+
+OptionPicker::OptionPicker(QWidget *parent) : QWidget(parent), m_font(UIStyle::font(kFontSize))
 {
     UIStyle::ensureInstalled();
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->setSpacing(4);
-    setMinimumHeight(kRowHeight * kVisibleRows);
+    setMinimumHeight(kMinimumRowHeight * kVisibleRows);
 }
 
-QListWidget *OptionPicker::makeColumn(int column)
-{
-    auto *list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("pickerColumn%1").arg(column));
-    list->setFrameShape(QFrame::NoFrame);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setFont(UIStyle::font(20));
-    // Padding above and below lets the first and last rows sit in the band.
-    list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; padding-top: %1px; padding-bottom: %1px; }"
-                                       "QListWidget::item { color: #9A9A9F; }"
-                                       "QListWidget::item:selected { color: #000000; background: transparent; }")
-                            .arg(kRowHeight * 2));
-    connect(list, &QListWidget::currentRowChanged, this, [this, list, column](int row) {
-        if (row >= 0)
-            list->scrollToItem(list->item(row), QAbstractItemView::PositionAtTop);
-        if (!m_settingUp && row >= 0 && m_handler)
-            m_handler(column, row);
-    });
-    layout()->addWidget(list);
-    return list;
-}
+OptionPicker::~OptionPicker() = default;
 
 void OptionPicker::setColumns(const QList<QStringList> &columns)
 {
-    qDeleteAll(m_lists);
-    m_lists.clear();
-    m_options.clear();
+    qDeleteAll(m_columns);
+    m_columns.clear();
     for (int c = 0; c < columns.size(); ++c) {
-        m_lists.append(makeColumn(c));
-        m_options.append(QStringList());
-        setOptions(c, columns.at(c));
+        auto *column = new OptionPickerColumn(this, c);
+        m_columns.append(column);
+        column->setOptions(columns.at(c));
+        column->show();
     }
+    layoutColumns();
 }
 
 void OptionPicker::setOptions(int column, const QStringList &options)
 {
-    if (column < 0 || column >= m_lists.size())
+    if (column < 0 || column >= m_columns.size())
         return;
-    QListWidget *list = m_lists.at(column);
-    const int previous = list->currentRow();
-    m_settingUp = true;
-    list->clear();
-    for (const QString &option : options) {
-        auto *item = new QListWidgetItem(option, list);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setSizeHint(QSize(10, kRowHeight));
-    }
-    m_options[column] = options;
-    if (!options.isEmpty())
-        list->setCurrentRow(qBound(0, previous, int(options.size()) - 1));
-    m_settingUp = false;
+    // Other values may need other widths.
+    const bool changed = options != m_columns.at(column)->options();
+    m_columns.at(column)->setOptions(options);
+    if (changed)
+        layoutColumns();
 }
 
 QStringList OptionPicker::options(int column) const
 {
-    return m_options.value(column);
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column)->options() : QStringList();
 }
 
 int OptionPicker::selectedRow(int column) const
 {
-    if (column < 0 || column >= m_lists.size())
-        return -1;
-    return m_lists.at(column)->currentRow();
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column)->row() : -1;
 }
 
 QString OptionPicker::selectedOption(int column) const
 {
     const int row = selectedRow(column);
-    return row >= 0 ? m_options.value(column).value(row) : QString();
+    return row >= 0 ? options(column).value(row) : QString();
 }
 
 void OptionPicker::selectRow(int row, int column)
 {
-    if (column < 0 || column >= m_lists.size() || row < 0 || row >= m_options.at(column).size())
+    if (column >= 0 && column < m_columns.size())
+        m_columns.at(column)->showRow(row);
+}
+
+bool OptionPicker::isTurning() const
+{
+    for (const OptionPickerColumn *column : m_columns) {
+        if (column->turning())
+            return true;
+    }
+    return false;
+}
+
+QStringList OptionPicker::shownOptions(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column)->shown() : QStringList();
+}
+
+QWidget *OptionPicker::columnWidget(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column) : nullptr;
+}
+
+int OptionPicker::rowHeight() const
+{
+    return qBound(kMinimumRowHeight, height() / kVisibleRows, kRowHeight);
+}
+
+void OptionPicker::userPicked(OptionPickerColumn *column, int row)
+{
+    const int index = int(m_columns.indexOf(column));
+    if (index >= 0 && m_handler)
+        m_handler(index, row);
+}
+
+void OptionPicker::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutColumns();
+}
+
+// Each column is as wide as its widest value and the room left is shared
+// out; when the values do not fit side by side, the font gets smaller.
+void OptionPicker::layoutColumns()
+{
+    if (m_columns.isEmpty())
         return;
-    m_settingUp = true;
-    m_lists.at(column)->setCurrentRow(row);
-    m_settingUp = false;
+    const int room = width() - 2 * kMargin - kSpacing * int(m_columns.size() - 1);
+    const int fontSize = qMin(kFontSize, rowHeight() - 8);
+    QList<int> widths;
+    for (int size = fontSize; size >= 10; --size) {
+        m_font = UIStyle::font(size);
+        widths.clear();
+        int total = 0;
+        for (const OptionPickerColumn *column : m_columns) {
+            int widest = 0;
+            for (const QString &option : column->options())
+                widest = qMax(widest, UIStyle::textWidth(m_font, option));
+            widths.append(widest + 2 * kPadding);
+            total += widths.last();
+        }
+        if (total <= room)
+            break;
+    }
+    int total = 0;
+    for (int w : widths)
+        total += w;
+    const int extra = qMax(0, room - total);
+    int x = kMargin;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const int share = extra / int(m_columns.size()) + (c < extra % m_columns.size() ? 1 : 0);
+        m_columns.at(c)->setGeometry(x, 0, widths.at(c) + share, height());
+        x += widths.at(c) + share + kSpacing;
+        m_columns.at(c)->update();
+    }
 }
 
 void OptionPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const int top = (height() - kRowHeight) / 2;
+    const int rowHeight = this->rowHeight();
+    const int top = (height() - rowHeight) / 2;
     painter.setPen(QPen(UIStyle::separatorColor(), 0));
     painter.drawLine(0, top, width(), top);
-    painter.drawLine(0, top + kRowHeight, width(), top + kRowHeight);
+    painter.drawLine(0, top + rowHeight, width(), top + rowHeight);
 }

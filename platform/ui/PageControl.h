@@ -1,7 +1,8 @@
 #pragma once
 
-// A row of dots for the pages of a paged scroll view; a tap at the left or
-// right half moves one page.
+// A row of dots for the pages of a paged scroll view: a tap on a dot shows
+// its page, a tap beside the dots moves one page towards that side, a
+// wheel notch moves one page.
 
 #include <QColor>
 #include <QWidget>
@@ -26,10 +27,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void updateVisibility();
+    // The left edge of the first dot.
+    int dotsLeft() const;
+    // The user chose a page: shown and told.
+    void choose(int page);
 
     int m_pages = 0;
     int m_current = 0;
@@ -37,4 +44,5 @@ private:
     QColor m_dot = QColor(0xC7, 0xC7, 0xCC);
     QColor m_currentDot = QColor(0x00, 0x7A, 0xFF);
     std::function<void(int)> m_handler;
+    int m_wheel = 0;
 };

@@ -53,6 +53,8 @@ ViewController *ScreenRegistry::instantiateViewControllerWithIdentifier(const QS
         return nullptr;
     }
     screen->setScreenIdentifier(identifier);
+    if (m_creationHook)
+        m_creationHook(identifier, screen);
     return screen;
 }
 

@@ -51,6 +51,11 @@ public:
     void setPrepareHook(PrepareHook hook) { m_prepareHook = std::move(hook); }
     void runPrepareHook(const Segue &segue, QObject *sender) const;
 
+    // Called with every screen made by identifier (a run that counts the
+    // screens it reached).
+    using CreationHook = std::function<void(const QString &identifier, ViewController *screen)>;
+    void setCreationHook(CreationHook hook) { m_creationHook = std::move(hook); }
+
     // Forgets every screen and transition (tests).
     void clear();
 
@@ -60,4 +65,5 @@ private:
     QHash<QString, Factory> m_factories;
     QHash<QString, SegueRoute> m_segues;  // key: source + '\n' + identifier
     PrepareHook m_prepareHook;
+    CreationHook m_creationHook;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
 // A scrolling area over a content view of a given content size; with paging
-// on, scrolling comes to rest on whole pages (the view's size).
+// on, scrolling comes to rest on whole pages (the view's size). A drag that
+// starts on a subview (a button) scrolls once it has moved a little and
+// takes the press from that subview; the wheel turns pages when paging, and
+// scrolls sideways a view that only scrolls sideways.
 
 #include <QPoint>
 #include <QScrollArea>
@@ -33,9 +36,17 @@ public:
 protected:
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    friend class ScrollViewTouches;
+    void touchBegan(const QPoint &global);
+    // Whether the touch drags the content (it has moved far enough).
+    bool touchMoved(const QPoint &global);
+    // Whether the touch that ends dragged the content.
+    bool touchEnded();
     void snapToPage();
+    void showPage(int page);
     bool horizontalPaging() const;
 
     QWidget *m_content;
@@ -43,7 +54,10 @@ private:
     QTimer *m_settle;
     QPoint m_pressPos;
     QPoint m_pressOffset;
+    int m_pressPage = 0;
     bool m_pressed = false;
+    bool m_dragging = false;
+    int m_wheel = 0;
     std::function<void(const QPoint &)> m_didScroll;
     std::function<void(const QPoint &)> m_didEnd;
 };

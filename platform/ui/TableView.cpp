@@ -8,12 +8,18 @@
 #include "UIStyle.h"
 #include "foundation/Log.h"
 
+#include <QEasingCurve>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
+#include <QVariantAnimation>
 #include <algorithm>
 #include <utility>
 
 static constexpr int kIndexBarWidth = 16;
+// A finger that wanders further than this before the hold is not holding.
+static constexpr int kHoldSlop = 10;
+static constexpr int kSettleMs = 250;
 static const char *kFilterInstalled = "zoTableFilter";
 
 static int fixedViewHeight(QWidget *view)
@@ -32,6 +38,25 @@ TableView::TableView(Style style, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(20);
     setBackgroundColor(style == Style::Grouped ? UIStyle::groupedBackgroundColor() : QColor(Qt::white));
+    m_pullSpace = new QWidget(viewport());
+    m_pullSpace->setObjectName(QStringLiteral("pullSpace"));
+    m_pullSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pullSpace->setGeometry(0, 0, 0, 0);
+    m_hold = new QTimer(this);
+    m_hold->setSingleShot(true);
+    m_hold->setInterval(kPressHoldMs);
+    connect(m_hold, &QTimer::timeout, this, [this] {
+        TableViewCell *cell = m_pressedCell;
+        if (!cell || m_dragging || m_swiping)
+            return;
+        QPointer<TableView> guard(this);
+        const bool taken = cell->pressHeld(cell->mapFromGlobal(m_pressGlobal));
+        if (!guard || !taken)
+            return;
+        m_held = true;
+        if (m_pressedCell)
+            m_pressedCell->setHighlighted(false);
+    });
     m_indexBar = new TableSectionIndexBar(viewport());
     m_indexBar->hide();
     m_indexBar->setHandler([this](int index, const QString &title) {
@@ -253,17 +278,84 @@ void TableView::updateScrollRange()
 {
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
-    bar->setRange(0, qMax(0, m_contentHeight - viewport()->height()));
+    bar->setRange(-m_insetTop, qMax(0, m_contentHeight - viewport()->height()));
 }
 
 int TableView::contentOffsetY() const
 {
-    return verticalScrollBar()->value();
+    return verticalScrollBar()->value() - m_pull;
 }
 
 void TableView::setContentOffsetY(int y)
 {
+    if (m_settle)
+        m_settle->stop();
+    if (!m_dragging)
+        setPull(0);
     verticalScrollBar()->setValue(y);
+}
+
+void TableView::setPull(int pull)
+{
+    pull = qMax(0, pull);
+    if (pull == m_pull)
+        return;
+    m_pull = pull;
+    if (m_layoutHolds > 0) {
+        m_scrolledWhileHeld = true;
+        return;
+    }
+    updateVisible();
+    reportScroll();
+}
+
+void TableView::applyOffset(int y)
+{
+    QScrollBar *bar = verticalScrollBar();
+    y = qMin(y, bar->maximum());
+    // Above the range's top the rows follow the finger all the same.
+    if (y >= bar->minimum()) {
+        setPull(0);
+        bar->setValue(y);
+    } else {
+        bar->setValue(bar->minimum());
+        setPull(bar->minimum() - y);
+    }
+}
+
+void TableView::settle()
+{
+    const int from = contentOffsetY();
+    const int to = from <= 0 ? -m_insetTop : qMin(from, verticalScrollBar()->maximum());
+    if (m_settle)
+        m_settle->stop();
+    if (from == to)
+        return;
+    if (!m_settle) {
+        m_settle = new QVariantAnimation(this);
+        m_settle->setDuration(kSettleMs);
+        m_settle->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_settle, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant &value) { applyOffset(value.toInt()); });
+    }
+    m_settle->setStartValue(from);
+    m_settle->setEndValue(to);
+    m_settle->start();
+}
+
+void TableView::setContentInsetTop(int inset)
+{
+    inset = qMax(0, inset);
+    if (inset == m_insetTop)
+        return;
+    // The list stays where it is while the range changes; settling moves it.
+    const int offset = contentOffsetY();
+    m_insetTop = inset;
+    m_pull = qMax(0, -inset - offset);
+    updateScrollRange();
+    applyOffset(offset);
+    if (!m_dragging)
+        settle();
 }
 
 void TableView::recycle(TableViewCell *cell)
@@ -272,6 +364,9 @@ void TableView::recycle(TableViewCell *cell)
         return;
     if (m_swipedCell == cell)
         m_swipedCell = nullptr;
+    // A row reloaded under the finger is no longer the row held.
+    if (m_pressedCell == cell)
+        m_hold->stop();
     cell->hideSwipeActions();
     cell->hide();
     if (cell->reuseIdentifier().isEmpty()) {
@@ -373,7 +468,7 @@ void TableView::layOutVisible()
     const int offset = contentOffsetY();
     const int top = offset;
     const int bottom = offset + viewport()->height();
-    const int width = viewport()->width() - (m_indexBar->isVisible() ? kIndexBarWidth : 0);
+    const int width = viewport()->width() - (m_indexBar->isHidden() ? 0 : kIndexBarWidth);
 
     QList<IndexPath> wanted;
     QSet<int> wantedHeaders;
@@ -492,7 +587,11 @@ void TableView::placeFixedViews()
         m_tableHeader->setGeometry(0, -offset, width, tableHeaderHeight());
     if (m_tableFooter)
         m_tableFooter->setGeometry(0, m_footerTop - offset, width, fixedViewHeight(m_tableFooter));
-    if (m_indexBar->isVisible()) {
+    m_pullSpace->setGeometry(0, 0, width, qMax(0, -offset));
+    m_pullSpace->raise();
+    // Hidden only while the table is not shown yet: rows made since lie
+    // above it until it is raised again.
+    if (!m_indexBar->isHidden()) {
         m_indexBar->setGeometry(viewport()->width() - kIndexBarWidth, 0, kIndexBarWidth, viewport()->height());
         m_indexBar->raise();
     }
@@ -826,44 +925,63 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton)
             return false;
+        if (m_settle)
+            m_settle->stop();
         m_pressedCell = cell;
         m_pressGlobal = global;
         m_pressOffset = contentOffsetY();
         m_dragging = false;
         m_swiping = false;
+        m_held = false;
         if (cell && !m_swipedCell && m_allowsSelection)
             cell->setHighlighted(true);
+        if (cell && !m_swipedCell)
+            m_hold->start();
         return true;
     case QEvent::MouseMove: {
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;
+        // A held press belongs to the hold: it neither scrolls nor swipes.
+        if (m_held)
+            return true;
         const QPoint delta = global - m_pressGlobal;
+        if (delta.manhattanLength() > kHoldSlop)
+            cancelHold();
         if (!m_dragging && !m_swiping) {
             if (m_pressedCell && delta.x() < -12 && qAbs(delta.x()) > qAbs(delta.y())) {
                 m_swiping = true;
+                cancelHold();
                 m_pressedCell->setHighlighted(false);
                 revealSwipeActions(indexPathForCell(m_pressedCell));
             } else if (qAbs(delta.y()) > 6) {
                 m_dragging = true;
+                cancelHold();
                 if (m_pressedCell)
                     m_pressedCell->setHighlighted(false);
             }
         }
         if (m_dragging)
-            setContentOffsetY(m_pressOffset - delta.y());
+            applyOffset(m_pressOffset - delta.y());
         return true;
     }
     case QEvent::MouseButtonRelease: {
         if (mouse->button() != Qt::LeftButton)
             return false;
+        m_hold->stop();
         QPointer<TableViewCell> pressed = m_pressedCell;
         m_pressedCell = nullptr;
         if (pressed)
             pressed->setHighlighted(false);
-        if (m_dragging) {
+        if (std::exchange(m_held, false)) {
+            // The end of a press-and-hold is no tap.
+        } else if (m_dragging) {
             m_dragging = false;
+            QPointer<TableView> guard(this);
             if (m_delegate)
                 m_delegate->scrollViewDidEndDragging(this, false);
+            if (!guard)
+                return true;
+            settle();
         } else if (!m_swiping) {
             if (pressed && pressed == cell && cell->rect().contains(cell->mapFromGlobal(global)))
                 handleTap(cell);
@@ -876,6 +994,11 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
     default:
         return false;
     }
+}
+
+void TableView::cancelHold()
+{
+    m_hold->stop();
 }
 
 bool TableView::eventFilter(QObject *watched, QEvent *event)

@@ -17,6 +17,8 @@
 #include <QVector>
 #include <functional>
 
+class QTimer;
+class QVariantAnimation;
 class TableSectionIndexBar;
 class TableViewCell;
 class TableViewDataSource;
@@ -28,6 +30,8 @@ public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
     enum class ScrollPosition { None, Top, Middle, Bottom };
+    // How long a still press lasts before it is a press-and-hold.
+    static constexpr int kPressHoldMs = 500;
 
     explicit TableView(Style style = Style::Plain, QWidget *parent = nullptr);
     ~TableView() override;
@@ -106,8 +110,17 @@ public:
 
     void scrollToRow(const IndexPath &indexPath, ScrollPosition position = ScrollPosition::None, bool animated = false);
     int contentHeight() const { return m_contentHeight; }
+    // Negative while the list is pulled down past its top (the rows follow
+    // the finger; they slide back when it lets go) or rests on a top inset.
     int contentOffsetY() const;
     void setContentOffsetY(int y);
+    // Space held open above the first row: a list at its top rests at
+    // -inset; changing it slides the list there.
+    int contentInsetTop() const { return m_insetTop; }
+    void setContentInsetTop(int inset);
+    // The space above the first row while the list is pulled down or rests
+    // on its inset; what is put into it shows only there, clipped to it.
+    QWidget *pullSpace() const { return m_pullSpace; }
 
     bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows);
@@ -167,6 +180,13 @@ private:
     void updateIndexBar();
     void handleTap(TableViewCell *cell);
     bool handleTouch(TableViewCell *cell, QEvent *event);
+    // Cancels the press-and-hold of the pressed cell (a drag or swipe began).
+    void cancelHold();
+    // Shows the offset: past the scroll range's top it is taken up by the pull.
+    void applyOffset(int y);
+    void setPull(int pull);
+    // Slides the list to where it rests (its top inset when above its top).
+    void settle();
     void shiftSelection(const std::function<IndexPath(const IndexPath &)> &map);
     int headerTop(int section) const { return m_sections.at(section).top; }
     int rowsTop(int section) const { return m_sections.at(section).top + m_sections.at(section).headerHeight; }
@@ -198,6 +218,10 @@ private:
     int m_quiet = 0;
     bool m_scrolledWhileHeld = false;
     TableSectionIndexBar *m_indexBar;
+    QWidget *m_pullSpace;
+    int m_pull = 0;
+    int m_insetTop = 0;
+    QVariantAnimation *m_settle = nullptr;
     QPointer<TableViewCell> m_swipedCell;
     // Touch tracking on cells.
     QPointer<TableViewCell> m_pressedCell;
@@ -205,4 +229,6 @@ private:
     int m_pressOffset = 0;
     bool m_dragging = false;
     bool m_swiping = false;
+    QTimer *m_hold;
+    bool m_held = false;
 };

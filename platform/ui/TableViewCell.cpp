@@ -94,6 +94,12 @@ void TableViewCell::setHighlighted(bool highlighted)
     update();
 }
 
+bool TableViewCell::pressHeld(const QPoint &pos)
+{
+    Q_UNUSED(pos)
+    return false;
+}
+
 void TableViewCell::prepareForReuse()
 {
     hideSwipeActions();
@@ -128,11 +134,12 @@ void TableViewCell::layoutSubviews()
 {
     const int accessory = accessoryWidth();
     const int shift = m_actionsWidth;
-    m_contentView->setGeometry(-shift, 0, width() - accessory, height());
+    // Slid aside, the icon and the start of the text would leave the row.
+    m_contentView->setGeometry(0, 0, qMax(0, width() - (shift > 0 ? shift : accessory)), height());
     QWidget *accessoryWidget = m_accessoryView ? m_accessoryView.data() : m_accessoryWidget;
     if (accessoryWidget) {
         const QSize s = m_accessoryView ? m_accessoryView->sizeHint() : accessoryWidget->sizeHint();
-        accessoryWidget->setGeometry(width() - kMargin - s.width() - shift, (height() - s.height()) / 2, s.width(), s.height());
+        accessoryWidget->setGeometry(width() - kMargin - s.width(), (height() - s.height()) / 2, s.width(), s.height());
         accessoryWidget->setVisible(shift == 0);
     }
 

@@ -59,7 +59,8 @@ public:
     void setIndexPath(const IndexPath &path) { m_indexPath = path; }
     void setSeparator(bool visible, int leftInset, const QColor &color, bool topLine);
 
-    // Swipe actions: shown at the right, the content slid aside.
+    // Swipe actions: shown at the right; the content keeps the room left of
+    // them, laid out again in it.
     void showSwipeActions(const QList<TableViewRowAction> &actions);
     void hideSwipeActions();
     bool isShowingSwipeActions() const { return !m_actionButtons.isEmpty(); }
@@ -69,6 +70,11 @@ signals:
     void accessoryButtonTapped();
 
 protected:
+    // A press held still on the row for half a second, no drag or swipe
+    // having begun; pos in the cell's coordinates. Answering true takes the
+    // press (its release is no tap, later moves neither scroll nor swipe);
+    // the default takes none.
+    virtual bool pressHeld(const QPoint &pos);
     // Lays out the default labels and image inside contentView; custom cells
     // may override (call the base first) or use a layout on contentView.
     virtual void layoutSubviews();

@@ -205,6 +205,10 @@ int main(int argc, char **argv)
     fileSystem.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
+    // A member's own profile shows in the lists others read.
+    account.setProfileListener([&contacts](const QString &mid, const QJsonObject &fields, bool now) {
+        contacts.changeProfile(mid, fields, now);
+    });
     GatewayAttendance attendance(gateway);
     attendance.install();
     GatewaySignIn signIn(gateway, attendance, messages);
@@ -226,6 +230,9 @@ int main(int argc, char **argv)
     companyReport.install();
     GatewayAttendRank attendRank(gateway, attendance, messages);
     attendRank.install();
+    // A day's handlings are the attendance exceptions the approvals hold,
+    // those seeded above included.
+    attendance.useApprovals(approvals);
     GatewayLabels labels(gateway, contacts);
     labels.install();
     GatewayWorkCircle workCircle(gateway, contacts, messages);
@@ -250,6 +257,12 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { discussion.restoreState(o); });
         state->add(QStringLiteral("contacts"), [&] { return contacts.saveState(); },
                    [&](const QJsonObject &o) { contacts.restoreState(o); });
+        state->add(QStringLiteral("accounts"), [&] { return account.saveState(); },
+                   [&](const QJsonObject &o) { account.restoreState(o); });
+        state->add(QStringLiteral("friends"), [&] { return friends.saveState(); },
+                   [&](const QJsonObject &o) { friends.restoreState(o); });
+        state->add(QStringLiteral("friendRequests"), [&] { return contactMessages.saveState(); },
+                   [&](const QJsonObject &o) { contactMessages.restoreState(o); });
         state->add(QStringLiteral("labels"), [&] { return labels.saveState(); },
                    [&](const QJsonObject &o) { labels.restoreState(o); });
         state->add(QStringLiteral("joinApplications"), [&] { return joinApplications.saveState(); },

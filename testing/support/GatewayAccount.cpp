@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 
 
@@ -86,10 +87,63 @@ void GatewayAccount::changeMember(const QString &mid, const QJsonObject &fields)
 
 void GatewayAccount::changeIn(State &state, const QString &mid, const QJsonObject &fields)
 {
-    std::lock_guard lock(state.mutex);
-    QJsonObject &changes = state.changed[mid];
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        changes.insert(it.key(), it.value());
+    ProfileListener listener;
+    {
+        std::lock_guard lock(state.mutex);
+        QJsonObject &changes = state.changed[mid];
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            changes.insert(it.key(), it.value());
+        listener = state.profileListener;
+    }
+    if (listener)
+        listener(mid, fields, true);
+}
+
+void GatewayAccount::setProfileListener(ProfileListener listener)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->profileListener = std::move(listener);
+}
+
+QJsonObject GatewayAccount::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonObject changed;
+    for (auto it = m_state->changed.cbegin(); it != m_state->changed.cend(); ++it)
+        changed.insert(it.key(), it.value());
+    QJsonArray registered;
+    for (const QJsonObject &member : std::as_const(m_state->registered))
+        registered.append(member);
+    return QJsonObject{{QStringLiteral("changed"), changed},
+                       {QStringLiteral("registered"), registered},
+                       {QStringLiteral("nextMid"), m_state->nextMid}};
+}
+
+void GatewayAccount::restoreState(const QJsonObject &saved)
+{
+    ProfileListener listener;
+    QHash<QString, QJsonObject> changed;
+    {
+        std::lock_guard lock(m_state->mutex);
+        for (const QJsonValue &value : saved.value(QStringLiteral("registered")).toArray()) {
+            const QJsonObject member = value.toObject();
+            // Kept under the number it registered with (its "mNo" then).
+            const QString phone = member.value(QStringLiteral("mNo")).toString();
+            if (!phone.isEmpty() && !member.value(QStringLiteral("mid")).toString().isEmpty())
+                m_state->registered.insert(phone, member);
+        }
+        // Members registered after the restart never take a kept id.
+        m_state->nextMid = std::max(m_state->nextMid, saved.value(QStringLiteral("nextMid")).toInt());
+        const QJsonObject kept = saved.value(QStringLiteral("changed")).toObject();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it.value().isObject())
+                m_state->changed.insert(it.key(), it.value().toObject());
+        changed = m_state->changed;
+        listener = m_state->profileListener;
+    }
+    if (listener)
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            listener(it.key(), it.value(), false);
 }
 
 QString GatewayAccount::memberWith(const QString &field, const QString &value, const QString &exceptMid) const
@@ -135,16 +189,30 @@ void GatewayAccount::install()
         state->world = world;
     }
 
-    // A session answer as `member`; its key signs that member's requests.
-    auto session = [gw, world, state](const QJsonObject &member, const GatewayRequest &r) {
-        QString mid;
-        QString key;
-        const QJsonObject out = world->sessionAnswer(member, r, &mid, &key);
+    // A session answer whose key signs the member's requests; its record
+    // shows his profile as changed since.
+    auto started = [gw, state](QJsonObject out, const QString &mid, const QString &key) {
         gw->setSessionKey(mid, key);
         std::lock_guard lock(state->mutex);
         state->kicked.remove(mid);
+        QJsonObject record = out.value(QStringLiteral("object")).toObject();
+        const QJsonObject changes = state->changed.value(mid);
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            record.insert(it.key(), it.value());
+        out.insert(QStringLiteral("object"), record);
         return out;
     };
+    auto session = [world, started](const QJsonObject &member, const GatewayRequest &r) {
+        QString mid;
+        QString key;
+        return started(world->sessionAnswer(member, r, &mid, &key), mid, key);
+    };
+    gw->on(202, [world, started](const GatewayRequest &r) {
+        QString mid;
+        QString key;
+        const QJsonObject out = world->login(r, &mid, &key);
+        return mid.isEmpty() ? out : started(out, mid, key);
+    });
     auto kicked = [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         return state->kicked.contains(r.value(QStringLiteral("mid")));

@@ -1,6 +1,7 @@
 #pragma once
 
-// Account answers of the fake gateway, from its seeded world: the QQ and
+// Account answers of the fake gateway, from its seeded world: the password
+// login (202, whose record shows the profile as changed since), the QQ and
 // WeChat logins (203, 220) by bound open id, the SMS-code login (222) and
 // SMS registration (223), registration (108), the own profile (301) and
 // its change (302), the company switch (205), logout (313) and the friend
@@ -52,6 +53,15 @@ public:
     // The member, other than `exceptMid`, whose field holds the value; empty
     // when none.
     QString memberWith(const QString &field, const QString &value, const QString &exceptMid) const;
+    // Told of every accepted profile or binding change (the changed fields
+    // only), so that the lists others read show it; `now` is false when a
+    // change comes back from the state file.
+    using ProfileListener = std::function<void(const QString &mid, const QJsonObject &fields, bool now)>;
+    void setProfileListener(ProfileListener listener);
+
+    // Profile changes and registered members, for the state file.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &saved);
 
 private:
     struct State;

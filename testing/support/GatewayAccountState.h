@@ -24,5 +24,6 @@ struct GatewayAccount::State {
     QSet<QString> phoneUnbindAsked;         // mids that asked for an unbind code
     QHash<QString, QString> emailCodeTo;    // mid -> "optype:address" a code went to
     int nextMid = 20001;
+    ProfileListener profileListener;
 };
 

@@ -3,6 +3,7 @@
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayValues.h"
+#include "GatewayMentions.h"
 #include "GatewayWorld.h"
 
 #include <QDateTime>
@@ -184,6 +185,7 @@ struct GwApproval {
 struct GatewayApprovals::State {
     std::mutex mutex;
     QString worldCoId;
+    std::unique_ptr<GatewayMentions> mentions;  // tokens of texts read as "@name"
     QSet<QString> companies;    // of the seeded members
     QSet<QString> seeded;
     QSet<QString> colleagues;   // of the world's company
@@ -323,7 +325,7 @@ struct GatewayApprovals::State {
             return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
         }
         if (action == QLatin1String("reply")) {
-            const QString text = event.value("text").toString();
+            const QString text = mentions->resolve(event.value("text").toString()).text;
             if (text.isEmpty())
                 return GatewayValues::failure(QStringLiteral("text is missing"));
             if (text.size() > kMaxReply)
@@ -705,6 +707,51 @@ QStringList GatewayApprovals::approvalIds() const
     return out;
 }
 
+QList<QJsonObject> GatewayApprovals::attendanceHandlings(const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    QList<QJsonObject> out;
+    for (const GwApproval &a : std::as_const(m_state->approvals)) {
+        if (a.aType != 3 || a.cId != mid || a.aStatus == 8)
+            continue;
+        const QJsonObject attendance = a.extra.value("attendance").toObject();
+        QString last;
+        for (const ApprovalStep &step : a.steps)
+            if (step.status != 11)
+                last = step.mid;
+        out.append(QJsonObject{{"aId", QString::number(a.aId)},
+                               {"rDate", GatewayValues::text(attendance.value("rDate"))},
+                               {"aTypes", GatewayValues::text(attendance.value("aTypes"))},
+                               {"aStatus", QString::number(a.aStatus)},
+                               {"reason", GatewayValues::text(attendance.value("reason"))},
+                               {"duration", GatewayValues::text(attendance.value("duration"))},
+                               {"lastMid", last}});
+    }
+    return out;
+}
+
+QString GatewayApprovals::seedAttendanceHandling(const QJsonObject &handling)
+{
+    std::lock_guard lock(m_state->mutex);
+    const QString mid = GatewayValues::text(handling.value("mid"));
+    const QString approver = GatewayValues::text(handling.value("lastMid"));
+    const qint64 rDate = GatewayValues::text(handling.value("rDate")).toLongLong();
+    const QJsonObject attendance{{"reason", GatewayValues::text(handling.value("reason")).toInt()},
+                                 {"duration", GatewayValues::text(handling.value("duration")).toDouble()},
+                                 {"rDate", QString::number(rDate)},
+                                 {"aTypes", GatewayValues::text(handling.value("aTypes"))}};
+    GwApproval &a = m_state->create(QJsonObject{{"aType", 3},
+                                                {"title", QStringLiteral("考勤异常说明")},
+                                                {"content", QStringLiteral("考勤异常处理")},
+                                                {"approvers", QJsonArray{approver}},
+                                                {"attendance", attendance}},
+                                    mid, rDate + 20 * 3600 * 1000);
+    const int status = GatewayValues::text(handling.value("aStatus")).toInt();
+    if (status == 3 || status == 4)
+        m_state->decide(a, approver, status == 3 ? 13 : 14, QString(), a.created + 3600 * 1000);
+    return QString::number(a.aId);
+}
+
 void GatewayApprovals::install()
 {
     const auto state = m_state;
@@ -724,6 +771,7 @@ void GatewayApprovals::install()
             state->names.insert(GatewayValues::text(m.value("mid")), m.value("mName").toString());
             state->roles.insert(GatewayValues::text(m.value("mid")), m.value("roleId").toInt(1));
         }
+        state->mentions = std::make_unique<GatewayMentions>(world);
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it) {
             state->colleagues.insert(it.key());

@@ -3,6 +3,7 @@
 #include "GatewayOutbox.h"
 
 #include "FakeGateway.h"
+#include "GatewayMentions.h"
 #include "GatewayMessages.h"
 #include "GatewayWorld.h"
 
@@ -73,8 +74,10 @@ struct GatewayColleagueCircle::State {
         const auto it = follows.constFind(mid);
         return it != follows.cend() && std::find(it->cbegin(), it->cend(), other) != it->cend();
     }
+    std::unique_ptr<GatewayMentions> mentions;
     QList<QJsonObject> schedule;
     bool scheduleStarted = false;
+    int scheduleDone = 0;                // entries acted on in this world, kept across restarts
     qint64 nextMsgId = kFirstMsgId;
     qint64 nextReplyId = kFirstReplyId;
     qint64 nextSetId = 1;
@@ -86,15 +89,24 @@ struct GatewayColleagueCircle::State {
         return coId == worldCoId && names.contains(mid);
     }
 
-    QJsonArray mentioned(const QString &content) const
+    // The people a text names: its tokens' members, and seeded members
+    // written as "@name" (the world's own texts).
+    QJsonArray mentioned(const GatewayMentions::Resolved &text) const
     {
-        QJsonArray out;
+        QStringList mids = text.mids;
         for (const QString &mid : seeded) {
             const QString name = names.value(mid);
-            if (!name.isEmpty() && content.contains(QLatin1Char('@') + name))
-                out.append(QJsonObject{{"mid", mid}, {"name", name}});
+            if (!name.isEmpty() && !mids.contains(mid) && text.text.contains(QLatin1Char('@') + name))
+                mids.append(mid);
         }
+        QJsonArray out;
+        for (const QString &mid : std::as_const(mids))
+            out.append(QJsonObject{{"mid", mid}, {"name", names.value(mid)}});
         return out;
+    }
+    GatewayMentions::Resolved resolved(const QString &content) const
+    {
+        return mentions ? mentions->resolve(content) : GatewayMentions::Resolved{content, {}};
     }
 
     QJsonObject person(const QString &mid) const
@@ -115,7 +127,8 @@ struct GatewayColleagueCircle::State {
     QJsonObject newPost(const QString &from, const QJsonObject &event, qint64 when)
     {
         const qint64 id = nextMsgId++;
-        const QString content = event.value("content").toString();
+        const GatewayMentions::Resolved text = resolved(event.value("content").toString());
+        const QString content = text.text;
         QJsonObject post{{"msgId", QString::number(id)},
                          {"id", QString::number(id)},
                          {"mid", from},
@@ -129,7 +142,7 @@ struct GatewayColleagueCircle::State {
                          {"replyCnt", "0"},
                          {"replyList", QJsonArray()},
                          {"praiseList", QJsonArray()},
-                         {"tMans", mentioned(content)}};
+                         {"tMans", mentioned(text)}};
         const QString clId = circleText(event.value("clId"));
         post.insert("clId", clId.isEmpty() ? circleText(categories.value(0).value("clId")) : clId);
         QJsonArray attached;
@@ -287,7 +300,8 @@ struct GatewayColleagueCircle::State {
         QJsonObject &post = posts[id];
         const QString author = circleText(post.value("mid"));
         if (action == QLatin1String("reply")) {
-            const QString content = event.value("content").toString();
+            const GatewayMentions::Resolved text = resolved(event.value("content").toString());
+            const QString content = text.text;
             if (content.trimmed().isEmpty())
                 return circleFailure(QStringLiteral("评论内容不能为空"));
             if (content.size() > 1000)
@@ -302,7 +316,7 @@ struct GatewayColleagueCircle::State {
             }
             const QJsonObject reply = newReply(post, from, content, circleText(event.value("upReplyId")), circleNow());
             QStringList to{author, circleText(reply.value("up_mid"))};
-            for (const QJsonValue &m : mentioned(content))
+            for (const QJsonValue &m : mentioned(text))
                 to.append(circleText(m.toObject().value("mid")));
             to.removeDuplicates();
             for (const QString &mid : std::as_const(to)) {
@@ -404,10 +418,10 @@ struct GatewayColleagueCircle::State {
     // this class's end cuts it short.
     void startSchedule(const std::shared_ptr<State> &self)
     {
-        if (scheduleStarted || schedule.isEmpty())
+        if (scheduleStarted || scheduleDone >= schedule.size())
             return;
         scheduleStarted = true;
-        const QList<QJsonObject> entries = schedule;
+        const QList<QJsonObject> entries = schedule.mid(scheduleDone);
         std::thread([self, entries] {
             const qint64 start = circleNow();
             for (const QJsonObject &entry : entries) {
@@ -425,6 +439,7 @@ struct GatewayColleagueCircle::State {
                 if (!self->messages)
                     return;
                 self->actLocked(entry, out);
+                ++self->scheduleDone;
                 for (const auto &[to, message] : std::as_const(out))
                     self->messages->queue(to, message);
             }
@@ -488,6 +503,7 @@ void GatewayColleagueCircle::install()
     {
         std::lock_guard lock(state->mutex);
         state->worldCoId = circleText(world.value("company").toObject().value("coId"));
+        state->mentions = std::make_unique<GatewayMentions>(world);
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it)
             state->names.insert(it.key(), it.value());
@@ -529,14 +545,20 @@ void GatewayColleagueCircle::install()
             state->covers.insert(mid, QJsonObject{{"setId", QString::number(state->nextSetId++)}, {"mid", mid},
                                                   {"coId", state->worldCoId}, {"photo", c.value("file").toString()}});
         }
-        for (const QJsonValue &v : section.value("schedule").toArray())
-            state->schedule.append(v.toObject());
         // Every seeded member follows the other seeded members.
         for (const QString &mid : std::as_const(state->seeded))
             for (const QString &other : std::as_const(state->seeded))
                 if (other != mid)
                     state->follows[mid].insert(state->nextAttentId++, other);
         state->seed(section);
+        // A scheduled answer names a seeded post: "latestOf:<mid>" is fixed
+        // now, before the member's own posts could take its place.
+        for (const QJsonValue &v : section.value("schedule").toArray()) {
+            QJsonObject entry = v.toObject();
+            if (circleText(entry.value("msgId")).startsWith(QLatin1String("latestOf:")))
+                entry.insert("msgId", QString::number(state->postIdOf(entry.value("msgId"))));
+            state->schedule.append(entry);
+        }
     }
 
     // The schedule starts with the first pull of a seeded member.
@@ -789,7 +811,8 @@ QJsonObject GatewayColleagueCircle::saveState() const
                        {"nextAttentId", QString::number(m_state->nextAttentId)},
                        {"nextMsgId", QString::number(m_state->nextMsgId)},
                        {"nextReplyId", QString::number(m_state->nextReplyId)},
-                       {"nextSetId", QString::number(m_state->nextSetId)}};
+                       {"nextSetId", QString::number(m_state->nextSetId)},
+                       {"scheduleDone", m_state->scheduleDone}};
 }
 
 void GatewayColleagueCircle::restoreState(const QJsonObject &saved)
@@ -822,6 +845,7 @@ void GatewayColleagueCircle::restoreState(const QJsonObject &saved)
     m_state->nextMsgId = qMax(circleIdOf(saved.value("nextMsgId").toString()), kFirstMsgId);
     m_state->nextReplyId = qMax(circleIdOf(saved.value("nextReplyId").toString()), kFirstReplyId);
     m_state->nextSetId = qMax(circleIdOf(saved.value("nextSetId").toString()), qint64(1));
+    m_state->scheduleDone = qMax(saved.value("scheduleDone").toInt(), m_state->scheduleDone);
 }
 
 QJsonObject GatewayColleagueCircle::publish(const GatewayRequest &r)

@@ -35,9 +35,10 @@
 // N posts over the last D days by generated colleagues (every seventh by a
 // seeded member), with pictures, a video, links, places, praise and
 // replies. "from": "generated:<n>" names the n-th generated colleague (by
-// member id). The schedule runs once, some seconds after the first message
-// pull of a seeded member; "msgId": "latestOf:<mid>" names that member's
-// newest post.
+// member id). The schedule runs once per world (kept across restarts), some
+// seconds after the first message pull of a seeded member; in it "msgId":
+// "latestOf:<mid>" names that member's newest seeded post (in the control,
+// his newest post).
 //
 // Loopback control: POST /local/colleague_circle {"from", "action": "post"
 // ("content", "clId", "files": [keys], "place": index, "link": index) |

@@ -186,6 +186,25 @@ qint64 GatewayContactMessages::send(const QJsonObject &entry, QString *error)
     return m_messages.queue(contactMessagesText(message, "to"), message);
 }
 
+QJsonObject GatewayContactMessages::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray pending;
+    for (const auto &[asker, asked] : std::as_const(m_state->pending))
+        pending.append(QJsonArray{asker, asked});
+    return QJsonObject{{QStringLiteral("pendingFriends"), pending}};
+}
+
+void GatewayContactMessages::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    for (const QJsonValue &value : saved.value(QStringLiteral("pendingFriends")).toArray()) {
+        const QJsonArray pair = value.toArray();
+        if (pair.size() == 2)
+            m_state->pending.insert({pair.at(0).toString(), pair.at(1).toString()});
+    }
+}
+
 void GatewayContactMessages::setApplicationRecorder(ApplicationRecorder recorder)
 {
     std::lock_guard lock(m_state->mutex);

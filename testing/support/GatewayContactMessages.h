@@ -54,6 +54,10 @@ public:
     using ApplicationRecorder = std::function<QJsonObject(const QJsonObject &content)>;
     void setApplicationRecorder(ApplicationRecorder recorder);
 
+    // The friend requests that wait for an answer, for the state file.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &saved);
+
 private:
     struct State;
     FakeGateway &m_gateway;

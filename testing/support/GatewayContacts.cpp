@@ -368,6 +368,33 @@ QJsonObject GatewayContacts::member(const QString &mid) const
     return m_state->byId.value(mid);
 }
 
+void GatewayContacts::changeProfile(const QString &mid, const QJsonObject &fields, bool stamp)
+{
+    const QJsonObject shown = publicProfile(fields);
+    if (mid.isEmpty() || shown.isEmpty())
+        return;
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    const auto apply = [&shown](QJsonObject &row) {
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            row.insert(it.key(), it.value());
+    };
+    const QString time = stamp ? s.nextTimeLocked() : QString();
+    const auto applyRow = [&](QJsonObject &row) {
+        apply(row);
+        if (stamp)
+            row.insert(QStringLiteral("modifyTime"), time);
+    };
+    if (const auto it = s.byId.find(mid); it != s.byId.end())
+        apply(*it);
+    for (QJsonObject &row : s.seededColleagues)
+        if (row.value(QStringLiteral("mid")).toString() == mid)
+            applyRow(row);
+    for (auto &rows : s.madeFriends)
+        if (const auto it = rows.find(mid); it != rows.end())
+            applyRow(*it);
+}
+
 bool GatewayContacts::addFriendship(const QString &a, const QString &b)
 {
     std::lock_guard lock(m_state->mutex);
@@ -647,10 +674,23 @@ QJsonObject GatewayContacts::saveState() const
     QJsonObject roles;
     for (auto it = s.roles.cbegin(); it != s.roles.cend(); ++it)
         roles.insert(it.key(), it.value());
+    QJsonObject madeFriends;
+    for (auto it = s.madeFriends.cbegin(); it != s.madeFriends.cend(); ++it) {
+        QJsonArray rows;
+        for (const QJsonObject &row : it.value())
+            rows.append(row);
+        if (!rows.isEmpty())
+            madeFriends.insert(it.key(), rows);
+    }
+    QJsonArray ended;
+    for (const auto &[owner, other] : s.ended)
+        ended.append(QJsonArray{owner, other});
     return QJsonObject{{QStringLiteral("departments"), departments},
                        {QStringLiteral("colleagues"), colleagues},
                        {QStringLiteral("seeded"), seeded},
                        {QStringLiteral("roles"), roles},
+                       {QStringLiteral("madeFriends"), madeFriends},
+                       {QStringLiteral("endedFriends"), ended},
                        {QStringLiteral("clock"), s.clock}};
 }
 
@@ -688,6 +728,23 @@ void GatewayContacts::restoreState(const QJsonObject &saved)
         const QJsonObject roles = saved.value(QStringLiteral("roles")).toObject();
         for (auto it = roles.begin(); it != roles.end(); ++it)
             s.roles.insert(it.key(), it.value().toInt(1));
+    }
+    // Friendships of people this world still knows.
+    const QJsonObject madeFriends = saved.value(QStringLiteral("madeFriends")).toObject();
+    for (auto it = madeFriends.begin(); it != madeFriends.end(); ++it) {
+        if (!s.byId.contains(it.key()))
+            continue;
+        for (const QJsonValue &value : it.value().toArray()) {
+            const QJsonObject row = value.toObject();
+            const QString other = row.value(QStringLiteral("fmid")).toString();
+            if (s.byId.contains(other))
+                s.madeFriends[it.key()].insert(other, row);
+        }
+    }
+    for (const QJsonValue &value : saved.value(QStringLiteral("endedFriends")).toArray()) {
+        const QJsonArray pair = value.toArray();
+        if (pair.size() == 2)
+            s.ended.insert({pair.at(0).toString(), pair.at(1).toString()});
     }
     // Times handed out after the restart come after the kept ones.
     s.clock = std::max(s.clock, saved.value(QStringLiteral("clock")).toInt());

@@ -71,6 +71,10 @@ public:
     bool changeColleague(const QString &mid, const QString &name, int status = 0);
     // The member object the look-up answers for an id; empty when unknown.
     QJsonObject member(const QString &mid) const;
+    // A member's own profile change (name, avatar, signature, numbers):
+    // shown by the look-up, and by his colleague and friend rows with a new
+    // modification time when `stamp` (else a kept change being restored).
+    void changeProfile(const QString &mid, const QJsonObject &fields, bool stamp = true);
     // Makes two known people friends of each other (both friend lists, with
     // a new modification time); false when either is unknown.
     bool addFriendship(const QString &a, const QString &b);
@@ -124,8 +128,8 @@ public:
     bool joinColleague(const QJsonObject &person);
 
     // What a restart keeps (GatewayStateFile): the departments and
-    // colleague rows changed while running, the roles and the clock of
-    // modification times.
+    // colleague rows changed while running, the friendships made and ended,
+    // the roles and the clock of modification times.
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &saved);
 

@@ -181,7 +181,12 @@ GatewayCrmAdmin::GatewayCrmAdmin(FakeGateway &gateway, GatewayCrm &crm, GatewayC
 {
 }
 
-GatewayCrmAdmin::~GatewayCrmAdmin() = default;
+GatewayCrmAdmin::~GatewayCrmAdmin()
+{
+    // The saves hold the state they change: the circle ends here.
+    std::lock_guard lock(m_state->mutex);
+    m_state->saves.clear();
+}
 
 void GatewayCrmAdmin::setRecords(Records records)
 {

@@ -546,7 +546,8 @@ QJsonObject GatewayCrmVisits::saveState() const
         records.append(record);
     return QJsonObject{{"records", records},
                        {"nextId", QString::number(m_state->nextId)},
-                       {"nextReplyId", QString::number(m_state->nextReplyId)}};
+                       {"nextReplyId", QString::number(m_state->nextReplyId)},
+                       {"schedule", GatewayValues::scheduleProgress(m_state->pulled, m_state->due)}};
 }
 
 void GatewayCrmVisits::restoreState(const QJsonObject &state)
@@ -563,6 +564,8 @@ void GatewayCrmVisits::restoreState(const QJsonObject &state)
     }
     m_state->nextId = std::max(m_state->nextId, GatewayValues::text(state.value("nextId")).toLongLong());
     m_state->nextReplyId = std::max(m_state->nextReplyId, GatewayValues::text(state.value("nextReplyId")).toLongLong());
+    GatewayValues::restoreScheduleProgress(state.value("schedule").toObject(), m_state->pulled, m_state->due);
+    m_state->wake.notify_all();
 }
 
 void GatewayCrmVisits::installFeeds()

@@ -69,7 +69,8 @@ public:
     // followers. Empty when the client is unknown or the member may not see it.
     QJsonObject addRecord(const QString &from, QJsonObject record);
     // What a restart keeps (GatewayStateFile): the records with their
-    // likes and replies, and the id counters.
+    // likes and replies, the id counters, and the schedule's progress: it
+    // acts once per member and world.
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
 

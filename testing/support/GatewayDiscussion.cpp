@@ -253,6 +253,7 @@ void GatewayDiscussion::install()
             for (const QJsonValue &m : o.value("members").toArray())
                 d.members.append(discussionText(m));
             state->discussions.insert(d.dId, d);
+            state->nextDId = std::max(state->nextDId, d.dId.toLongLong() + 1);
             // Seeded messages are the server's record only: nothing is queued.
             qint64 when = start;
             for (const QJsonValue &mv : o.value("messages").toArray()) {
@@ -508,6 +509,8 @@ void GatewayDiscussion::add(Fields fields)
         fields.cDate = QString::number(nowMs());
     if (fields.mdId.isEmpty())
         fields.mdId = fields.cId;
+    // A discussion made later never takes the id of one given here.
+    m_state->nextDId = std::max(m_state->nextDId, fields.dId.toLongLong() + 1);
     m_state->discussions.insert(fields.dId, fields);
 }
 

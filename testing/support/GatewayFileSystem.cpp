@@ -21,6 +21,13 @@
 
 namespace {
 
+// Sizes in KB with two decimals, as the upload endpoint answers them, so a
+// file reads the same in every list.
+QString fileSizeKb(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1024.0, 'f', 2);
+}
+
 QString fileSystemText(const QJsonValue &value)
 {
     if (value.isDouble())
@@ -696,7 +703,7 @@ struct GatewayFileSystem::State {
             e.order = nextOrder++;
             e.cdate = QDateTime::currentMSecsSinceEpoch();
             e.file = QJsonObject{{"id", key}, {"url", key}, {"name", name}, {"mime", mime},
-                                 {"fileSize", QString::number(std::max<qint64>(1, (gateway.file(key).size() + 1023) / 1024))},
+                                 {"fileSize", fileSizeKb(gateway.file(key).size())},
                                  {"type", mime.startsWith(QLatin1String("image/")) ? "1" : "4"}};
             entries.insert(e.id, e);
         }
@@ -865,7 +872,7 @@ void GatewayFileSystem::install()
                                                  {"url", key},
                                                  {"name", QFileInfo(key).fileName()},
                                                  {"mime", mime},
-                                                 {"fileSize", QString::number(std::max<qint64>(1, (bytes + 1023) / 1024))},
+                                                 {"fileSize", fileSizeKb(bytes)},
                                                  {"type", mime.startsWith(QLatin1String("image/")) ? "1" : "4"}});
         }
         const qint64 now = QDateTime::currentMSecsSinceEpoch();

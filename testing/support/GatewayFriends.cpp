@@ -63,6 +63,44 @@ QString GatewayFriends::remark(const QString &owner, const QString &mid) const
     return m_state->relations.value({owner, mid}).summary;
 }
 
+QJsonObject GatewayFriends::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray relations;
+    for (auto it = m_state->relations.cbegin(); it != m_state->relations.cend(); ++it)
+        relations.append(QJsonObject{{QStringLiteral("owner"), it.key().first},
+                                     {QStringLiteral("fmid"), it.key().second},
+                                     {QStringLiteral("status"), it->status},
+                                     {QStringLiteral("summary"), it->summary},
+                                     {QStringLiteral("modifyTime"), it->modifyTime}});
+    QJsonArray ended;
+    for (auto it = m_state->ended.cbegin(); it != m_state->ended.cend(); ++it)
+        ended.append(QJsonObject{{QStringLiteral("owner"), it.key().first}, {QStringLiteral("row"), it.value()}});
+    return QJsonObject{{QStringLiteral("relations"), relations}, {QStringLiteral("ended"), ended}};
+}
+
+void GatewayFriends::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (saved.value(QStringLiteral("relations")).isArray()) {
+        m_state->relations.clear();
+        for (const QJsonValue &value : saved.value(QStringLiteral("relations")).toArray()) {
+            const QJsonObject kept = value.toObject();
+            State::Relation relation;
+            relation.status = kept.value(QStringLiteral("status")).toInt(1);
+            relation.summary = kept.value(QStringLiteral("summary")).toString();
+            relation.modifyTime = kept.value(QStringLiteral("modifyTime")).toString();
+            m_state->relations.insert({kept.value(QStringLiteral("owner")).toString(), kept.value(QStringLiteral("fmid")).toString()},
+                                      relation);
+        }
+    }
+    for (const QJsonValue &value : saved.value(QStringLiteral("ended")).toArray()) {
+        const QJsonObject kept = value.toObject();
+        const QJsonObject row = kept.value(QStringLiteral("row")).toObject();
+        m_state->ended.insert({kept.value(QStringLiteral("owner")).toString(), row.value(QStringLiteral("fmid")).toString()}, row);
+    }
+}
+
 void GatewayFriends::install()
 {
     const QJsonObject section = m_gateway.world().value(QStringLiteral("friends")).toObject();

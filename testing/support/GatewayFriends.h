@@ -44,6 +44,11 @@ public:
     int relation(const QString &owner, const QString &mid) const;
     QString remark(const QString &owner, const QString &mid) const;
 
+    // The relations (remarks, blacklist, ended friendships) for the state
+    // file; the friendships themselves are GatewayContacts'.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &saved);
+
 private:
     struct State;
     FakeGateway &m_gateway;

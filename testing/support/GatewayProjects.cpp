@@ -2,6 +2,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
+#include "GatewayMentions.h"
 #include "GatewayWorld.h"
 
 #include <QDateTime>
@@ -79,6 +80,7 @@ int projectCategoryOf(int btype)
 struct GatewayProjects::State {
     std::mutex mutex;
     QString worldCoId;
+    std::unique_ptr<GatewayMentions> mentions;  // tokens of texts read as "@name"
     QString worldCoName;
     QHash<QString, QString> names;
     QHash<QString, int> roles;  // in the world's company
@@ -251,8 +253,10 @@ struct GatewayProjects::State {
                 return projectFailure(QStringLiteral("title is missing"));
             const QJsonObject project = newProject(event, from, projectNowMs());
             const QString warn = QStringLiteral("%1邀请你加入项目：%2").arg(nameOf(from), project.value("title").toString());
+            // The others did not start it: they hear that they were added,
+            // which their notices row shows, not the starter's own words.
             send(out, project, from, only,
-                 [&](const QString &to) { return message(806, projectFor(project, to), warn, project, from, to); });
+                 [&](const QString &to) { return message(815, projectFor(project, to), warn, project, from, to); });
             return QJsonObject{{"ret", 0}, {"pjId", project.value("pjId")}};
         }
         const qint64 id = projectIdOf(projectText(event.value("pjId")));
@@ -266,8 +270,13 @@ struct GatewayProjects::State {
             const int btype = event.value("btype").toInt(806);
             const QString text = event.value("text").toString();
             const QString warn = text.isEmpty() ? QStringLiteral("%1邀请你加入项目：%2").arg(nameOf(from), title) : text;
-            send(out, project, from, only,
-                 [&](const QString &to) { return message(btype, projectFor(project, to), warn, project, from, to); });
+            // A new project reaches its creator as such; the others hear
+            // they were added (see create).
+            const QString creator = projectText(project.value("cId"));
+            send(out, project, from, only, [&](const QString &to) {
+                const int kind = btype == 806 && to != creator ? 815 : btype;
+                return message(kind, projectFor(project, to), warn, project, from, to);
+            });
             return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
         }
         if (action == QLatin1String("change")) {
@@ -456,6 +465,7 @@ void GatewayProjects::install()
             state->roles.insert(mid, m.value("roleId").toInt(1));
             state->seeded.insert(mid);
         }
+        state->mentions = std::make_unique<GatewayMentions>(world);
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it) {
             state->colleagues.insert(it.key());
@@ -1138,7 +1148,7 @@ void GatewayProjects::installProgress()
             const QJsonObject project = state->projects.value(id);
             if (!state->membersOf(project).contains(me))
                 return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
-            const QString text = r.value("content");
+            const QString text = state->mentions->resolve(r.value("content")).text;
             if (text.trimmed().isEmpty() && attached.isEmpty() && r.value("addr").isEmpty())
                 return projectFailure(QStringLiteral("内容不能为空"));
             const QString coId = projectText(project.value("coId"));

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -86,6 +87,29 @@ inline QJsonObject controlBody(const GatewayRequest &r, std::initializer_list<co
 inline QJsonObject firstMessageTo(const QString &to, const QList<QPair<QString, QJsonObject>> &sent)
 {
     return sent.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : sent.first().second;
+}
+
+// A schedule's progress as a restart keeps it: the members it was armed
+// for (it acts once per member and world) and the events still to come,
+// each with "at", its due time in ms since the epoch.
+template <typename DueList>
+QJsonObject scheduleProgress(const QSet<QString> &armed, const DueList &due)
+{
+    QJsonArray pending;
+    for (const auto &d : due)
+        pending.append(QJsonObject{{"at", QString::number(d.at)}, {"event", d.event}});
+    QStringList members(armed.cbegin(), armed.cend());
+    members.sort();
+    return QJsonObject{{"armed", QJsonArray::fromStringList(members)}, {"due", pending}};
+}
+
+template <typename DueList>
+void restoreScheduleProgress(const QJsonObject &saved, QSet<QString> &armed, DueList &due)
+{
+    for (const QJsonValue &mid : saved.value("armed").toArray())
+        armed.insert(mid.toString());
+    for (const QJsonValue &v : saved.value("due").toArray())
+        due.append({v.toObject().value("at").toString().toLongLong(), v.toObject().value("event").toObject()});
 }
 
 }  // namespace GatewayValues

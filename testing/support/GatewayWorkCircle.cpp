@@ -5,6 +5,7 @@
 #include "GatewayMessages.h"
 #include "GatewayOutbox.h"
 #include "GatewayResponse.h"
+#include "GatewayValues.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -470,7 +471,8 @@ QJsonObject GatewayWorkCircle::saveState() const
     return QJsonObject{{"posts", posts},
                        {"covers", covers},
                        {"nextId", QString::number(m_state->nextId)},
-                       {"nextReplyId", QString::number(m_state->nextReplyId)}};
+                       {"nextReplyId", QString::number(m_state->nextReplyId)},
+                       {"schedule", GatewayValues::scheduleProgress(m_state->pulled, m_state->due)}};
 }
 
 void GatewayWorkCircle::restoreState(const QJsonObject &saved)
@@ -496,6 +498,8 @@ void GatewayWorkCircle::restoreState(const QJsonObject &saved)
         m_state->covers.insert(it.key(), it.value().toString());
     m_state->nextId = std::max(m_state->nextId, cycleIdOf(saved.value("nextId").toString()));
     m_state->nextReplyId = std::max<qint64>(m_state->nextReplyId, saved.value("nextReplyId").toString().toLongLong());
+    GatewayValues::restoreScheduleProgress(saved.value("schedule").toObject(), m_state->pulled, m_state->due);
+    m_state->wake.notify_all();
 }
 
 void GatewayWorkCircle::install()
@@ -594,18 +598,24 @@ void GatewayWorkCircle::install()
                     list.append(state->json(m_contacts, *it, withReplies));
                 }
             }
-            if (!state->pulled.contains(asker)) {
+            if (!state->pulled.contains(asker) && !state->schedule.isEmpty()) {
                 state->pulled.insert(asker);
                 first = true;
-                const qint64 now = QDateTime::currentMSecsSinceEpoch();
-                for (QJsonObject event : std::as_const(state->schedule)) {
-                    event.insert("member", asker);
-                    state->due.append(State::Due{now + qint64(event.value("afterSeconds").toDouble(5) * 1000), event});
-                }
             }
         }
-        if (first)
+        if (first) {
+            // Who acts and on which post is fixed now, so that what the
+            // member posts meanwhile does not take the named post's place.
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            QList<State::Due> armed;
+            for (QJsonObject event : std::as_const(state->schedule)) {
+                event.insert("member", asker);
+                armed.append(State::Due{now + qint64(event.value("afterSeconds").toDouble(5) * 1000), scheduled(event)});
+            }
+            std::lock_guard lock(state->mutex);
+            state->due.append(armed);
             state->wake.notify_all();
+        }
         return QJsonObject{{"ret", 0}, {"list", list}};
     });
     m_gateway.on(1407, [this](const GatewayRequest &r) { return publish(r); });
@@ -672,19 +682,20 @@ void GatewayWorkCircle::install()
             if (ready.isEmpty())
                 continue;
             lock.unlock();
-            for (const QJsonObject &event : ready)
-                runScheduled(event);
+            for (const QJsonObject &action : ready)
+                if (!action.isEmpty())
+                    act(action);
             lock.lock();
         }
     });
 }
 
-void GatewayWorkCircle::runScheduled(const QJsonObject &event)
+QJsonObject GatewayWorkCircle::scheduled(const QJsonObject &event)
 {
     const QString member = event.value("member").toString();
     const QList<GeneratedPerson> friends = m_contacts.friendsOf(member);
     if (friends.isEmpty())
-        return;
+        return {};
     // "from": a friend's id, else a position in the member's friend list.
     QString from = event.value("from").isString() ? event.value("from").toString() : QString();
     if (from.isEmpty() || !m_contacts.isFriend(member, from))
@@ -706,10 +717,10 @@ void GatewayWorkCircle::runScheduled(const QJsonObject &event)
             }
         }
         if (msgId.isEmpty())
-            return;
+            return {};
         action.insert("msgId", msgId);
     } else {
         action.insert("warnMans", QJsonArray{member});
     }
-    act(action);
+    return action;
 }

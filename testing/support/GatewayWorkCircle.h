@@ -38,9 +38,9 @@
 //                "content", "target": "own" | "friend"}]}
 // N posts are made from the templates in turn over the last D days, by the
 // seeded members and their generated friends in turn, ids from kFirstId.
-// The schedule runs for a member some seconds after his first 1408: "from"
-// is one of his friends by position; "own" targets the member's newest own
-// post.
+// The schedule runs once per member and world (kept across restarts), some
+// seconds after his first 1408: "from" is one of his friends by position;
+// "own" targets the member's newest own post at that first page.
 // Loopback control: POST /local/work_circle {"from", "action": "post" |
 // "reply" | "praise" | "unpraise" | "delete", "msgId", "content", "upId",
 // "replyId", "authority", "labelIds"}; answers {"ret": 0, "msgId"} or a
@@ -76,13 +76,15 @@ public:
     // The newest post ids, newest first.
     QStringList postIds() const;
     // What a restart keeps (GatewayStateFile): posts with their replies and
-    // praisers, covers, the next ids; members who pulled before run their
-    // schedule again after their next first page.
+    // praisers, covers, the next ids, and the schedule's progress: it acts
+    // once per member and world.
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
 
 private:
-    void runScheduled(const QJsonObject &event);
+    // The action a schedule entry armed for "member" takes: who, and on
+    // which post; empty when he has no such friend or post.
+    QJsonObject scheduled(const QJsonObject &event);
 
     struct State;
     FakeGateway &m_gateway;

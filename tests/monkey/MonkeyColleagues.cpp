@@ -1,5 +1,6 @@
 #include "MonkeyColleagues.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 MonkeyColleagues::MonkeyColleagues(const QString &gatewayBaseUrl, const QString &memberId, std::uint64_t seed,
                                    QObject *parent)
@@ -23,13 +25,43 @@ void MonkeyColleagues::start()
     m_timer->start(1000);
 }
 
-void MonkeyColleagues::act()
+void MonkeyColleagues::stop()
+{
+    m_timer->stop();
+    // Nothing stays held or refused for the run's final steps.
+    for (int code : std::as_const(m_faulted))
+        control(QStringLiteral("local/outbox"), QJsonObject{{"itype", QString::number(code)}, {"mode", "release"}});
+    m_faulted.clear();
+}
+
+void MonkeyColleagues::post(const QString &route, const QJsonObject &body)
+{
+    QNetworkRequest request(QUrl(m_base + route));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(5000);
+    QNetworkReply *reply = m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+void MonkeyColleagues::control(const QString &route, const QJsonObject &form)
+{
+    // The control routes read form values.
+    QUrlQuery query;
+    for (auto it = form.begin(); it != form.end(); ++it)
+        query.addQueryItem(it.key(), it.value().toString());
+    QNetworkRequest request(QUrl(m_base + route));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(5000);
+    QNetworkReply *reply = m_network->post(request, query.toString(QUrl::FullyEncoded).toUtf8());
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+void MonkeyColleagues::chat(quint64 roll)
 {
     static const QStringList texts = {QStringLiteral("下午的会议改到三点"), QStringLiteral("报表我看过了，没问题"),
                                       QStringLiteral("周报的图表我补好了[微笑][强]"), QStringLiteral("收到"),
                                       QStringLiteral("明天见 http://127.0.0.1/web/notice.html"),
                                       QStringLiteral("@张伟 看一下 13800000003")};
-    const quint64 roll = m_random();
     const QString text = texts.at(int(roll % quint64(texts.size())));
     QJsonObject message;
     message.insert(QStringLiteral("to"), m_member);
@@ -57,11 +89,130 @@ void MonkeyColleagues::act()
                                                               {QStringLiteral("time"), QString()},
                                                               {QStringLiteral("vs"), 0}});
     }
-    QNetworkRequest request(QUrl(m_base + QStringLiteral("local/queue")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(5000);
-    QNetworkReply *reply = m_network->post(request, QJsonDocument(message).toJson(QJsonDocument::Compact));
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    post(QStringLiteral("local/queue"), message);
     ++m_sent;
+}
+
+// A colleague acts in a feature; the gateway queues the message the member
+// would get (a task given to him, a project he joins, an approval to
+// decide, a notice, posts of both circles, a CRM record, a cost project, a
+// praise of his clock-in).
+void MonkeyColleagues::feature(quint64 roll)
+{
+    const QString n = QString::number(++m_actions);
+    const QString lina = QStringLiteral("10002");
+    QString route;
+    QJsonObject body;
+    switch (roll % 9) {
+    case 0:
+        route = QStringLiteral("local/task");
+        body = {{"action", "create"}, {"from", lina}, {"title", QStringLiteral("整理客户资料 ") + n},
+                {"prinId", m_member}, {"tMans", m_member}};
+        break;
+    case 1:
+        route = QStringLiteral("local/project");
+        body = {{"action", "create"}, {"from", lina}, {"title", QStringLiteral("新品发布 ") + n},
+                {"members", QJsonArray{lina, m_member}}};
+        break;
+    case 2:
+        route = QStringLiteral("local/approval");
+        body = {{"action", "file"}, {"from", lina}, {"title", QStringLiteral("差旅报销 ") + n}, {"aType", 1},
+                {"content", QStringLiteral("上周去上海的车票")}, {"approvers", QJsonArray{m_member}}};
+        break;
+    case 3:
+        route = QStringLiteral("local/notice");
+        body = {{"from", QStringLiteral("10003")}, {"title", QStringLiteral("放假通知 ") + n},
+                {"content", QStringLiteral("元旦放假三天")}};
+        break;
+    case 4:
+        route = QStringLiteral("local/colleague_circle");
+        body = {{"action", "post"}, {"from", lina}, {"content", QStringLiteral("今天的团建真开心 ") + n}};
+        break;
+    case 5:
+        route = QStringLiteral("local/work_circle");
+        body = {{"action", "post"}, {"from", lina}, {"content", QStringLiteral("本周工作小结 ") + n}};
+        break;
+    case 6:
+        route = QStringLiteral("local/crm");
+        body = {{"action", "record"}, {"from", lina}, {"customerId", QStringLiteral("9300001")},
+                {"content", QStringLiteral("电话回访，客户有意向 ") + n}, {"type", 1}};
+        break;
+    case 7:
+        route = QStringLiteral("local/cost_project");
+        body = {{"action", "create"}, {"from", lina}, {"title", QStringLiteral("咨询项目 ") + n},
+                {"prinId", lina}, {"members", QJsonArray{lina, m_member}}};
+        break;
+    default:
+        route = QStringLiteral("local/signin");
+        body = {{"action", "praise"}, {"from", lina}, {"to", m_member}};
+        break;
+    }
+    post(route, body);
+}
+
+// A feature's message as a broken server would send it: a wrong type, a
+// missing or garbled body.
+void MonkeyColleagues::malformed(quint64 roll)
+{
+    static const int btypes[] = {704, 806, 1014, 404, 502, 1407, 1508, 2131, 601, 3001};
+    const int btype = btypes[roll % (sizeof btypes / sizeof *btypes)];
+    QJsonObject message{{"to", m_member}, {"btype", btype}, {"warn_type", 1}, {"voiceType", 0},
+                        {"belongId", QStringLiteral("10002")}, {"warn_content", QStringLiteral("李娜：?")}};
+    switch ((roll >> 8) % 4) {
+    case 0:
+        break;  // no body at all
+    case 1:
+        message.insert(QStringLiteral("content"), QStringLiteral("{\"tkId\":"));
+        break;
+    case 2:
+        message.insert(QStringLiteral("content"), QJsonArray{1, QStringLiteral("x"), QJsonValue()});
+        break;
+    default:
+        message.insert(QStringLiteral("content"),
+                       QJsonObject{{"tkId", QJsonArray{}}, {"pjId", -1}, {"title", 42}, {"id", QJsonObject{}},
+                                   {"msgId", QString(30, QLatin1Char('9'))}, {"coId", true}});
+        break;
+    }
+    post(QStringLiteral("local/queue"), message);
+    ++m_sent;
+}
+
+// The gateway holds the answers of one outbox code for a while (the client
+// times out), or refuses them.
+void MonkeyColleagues::fault(quint64 roll)
+{
+    static const int codes[] = {502, 1407, 1508, 1534, 1110, 1111};
+    const int code = codes[roll % (sizeof codes / sizeof *codes)];
+    if (m_faulted.contains(code))
+        return;
+    const bool hold = (roll >> 8) % 2 == 0;
+    const QString itype = QString::number(code);
+    if (hold)
+        control(QStringLiteral("local/outbox"), QJsonObject{{"itype", itype}, {"mode", "hold"}});
+    else
+        control(QStringLiteral("local/outbox"), QJsonObject{{"itype", itype}, {"mode", "refuse"}, {"ret", "-1"},
+                                                            {"msg", QStringLiteral("服务器繁忙")}});
+    m_faulted.insert(code);
+    ++m_faults;
+    const int forMs = 3000 + int((roll >> 16) % 20000);
+    QTimer::singleShot(forMs, this, [this, code, itype, hold] {
+        if (!m_faulted.remove(code))
+            return;
+        control(QStringLiteral("local/outbox"), QJsonObject{{"itype", itype}, {"mode", hold ? "release" : "publish"}});
+    });
+}
+
+void MonkeyColleagues::act()
+{
+    const quint64 roll = m_random();
+    const int what = int((roll >> 40) % 100);
+    if (what < 50)
+        chat(roll);
+    else if (what < 85)
+        feature(roll);
+    else if (what < 93)
+        malformed(roll);
+    else
+        fault(roll);
     m_timer->start(1000 + int((roll >> 24) % 3000));
 }

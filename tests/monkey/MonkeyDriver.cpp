@@ -1,5 +1,6 @@
 #include "MonkeyDriver.h"
 
+#include "MonkeyAim.h"
 #include "MonkeyJournal.h"
 
 #include "Profession/Account/Screens/LoginViewController.h"
@@ -11,9 +12,12 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/UIStyle.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
 #include "ui/TableViewCell.h"
+#include "ui/CollectionViewCell.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -27,6 +31,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -36,6 +41,12 @@ const QString kMonkeyLogout = QStringLiteral("退出登录");
 constexpr int kMonkeyStuckTries = 6;
 constexpr int kMonkeyLeaveTries = 40;
 constexpr int kMonkeyLeaveStepMs = 400;
+// How long after a tap something must have followed, in checks of 100 ms.
+constexpr int kMonkeyWatchChecks = 10;
+// The tabs a stretch starts from, by entry root: the work bench, the "+"
+// menu of the messages tab, "me", the contacts.
+const QString kMonkeyEntryTabs[] = {QStringLiteral("工作"), QStringLiteral("消息"), QStringLiteral("我"),
+                                    QStringLiteral("通讯录")};
 
 QPointF monkeyCentreIn(QWidget *widget, QWidget *top)
 {
@@ -48,6 +59,12 @@ bool monkeyShown(QWidget *widget)
 }
 
 }  // namespace
+
+struct MonkeyDriver::Watch {
+    QPointer<QWidget> target;
+    QString where;
+    std::optional<MonkeyAim::Look> before;
+};
 
 MonkeyDriver::MonkeyDriver(Window *window, std::uint64_t seed, int events, Login login, bool verbose,
                            QObject *parent)
@@ -112,7 +129,17 @@ void MonkeyDriver::planNext()
     if (m_played > 0 && m_played % kLeaveEvery == 0 && m_leaveAt != m_played) {
         m_leaveAt = m_played;
         MonkeyJournal::shared().note(QStringLiteral("back to the main tabs"));
+        m_enterNext = true;
         planLeave(0, QString(), 0);
+        return;
+    }
+    if (m_enterNext && atMainTabs()) {
+        m_enterNext = false;
+        const MonkeyEvent entry = m_source.entry();
+        MonkeyJournal::shared().note(entry.describe());
+        if (m_verbose)
+            std::fprintf(stderr, "monkey %s\n", qPrintable(entry.describe()));
+        planEntry(entry);
         return;
     }
     const MonkeyEvent event = m_source.next();
@@ -191,7 +218,180 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
     case Kind::Pause:
         push(event.durationMs, [] {});
         break;
+    case Kind::Aim:
+        planAim(event.from.x(), event.to, 20);
+        break;
+    case Kind::Entry:
+        planEntry(event);
+        break;
     }
+}
+
+QString MonkeyDriver::touchKey(QWidget *widget) const
+{
+    ViewController *screen = ScreenTestHelpers::topScreen(m_window);
+    const QString prefix = QString::fromLatin1(screen ? screen->metaObject()->className() : "") + QLatin1Char('|');
+    // The rows of a list of one kind lead to the same place: one of them is
+    // enough. Plain cells (settings rows) and buttons differ by their text.
+    const QMetaObject *meta = widget->metaObject();
+    const bool ownCell = (qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
+                         || (qobject_cast<CollectionViewCell *>(widget) && meta != &CollectionViewCell::staticMetaObject);
+    return prefix + (ownCell ? QString::fromLatin1(meta->className()) : MonkeyAim::describe(widget));
+}
+
+QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double fresh)
+{
+    // Mostly what this screen has not had a finger on yet, so that a run
+    // goes deeper than the first rows; still by the seed.
+    QList<QWidget *> untried;
+    if (fresh < 0.9) {
+        for (QWidget *widget : all)
+            if (!m_tried.contains(touchKey(widget)))
+                untried.append(widget);
+    }
+    const QList<QWidget *> &from = untried.isEmpty() ? all : untried;
+    QWidget *widget = from.at(qMin(int(pick * from.size()), int(from.size()) - 1));
+    m_tried.insert(touchKey(widget));
+    return widget;
+}
+
+void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std::shared_ptr<Watch> &watch)
+{
+    ++m_aimed;
+    if (MonkeyAim::isPressable(widget)) {
+        watch->target = widget;
+        watch->where = topScreenName().section(QStringLiteral(" (stack"), 0, 0) + QStringLiteral(": ")
+                       + MonkeyAim::describe(widget);
+        watch->before = MonkeyAim::look(m_window, stateSignature(), m_requestCount ? m_requestCount() : 0, widget);
+    }
+    pressOn([top, at](QWidget *on) { return on == top ? at : QPointF(-1, -1); });
+    if (!m_pressTop)
+        watch->before.reset();
+}
+
+void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
+{
+    auto watch = std::make_shared<Watch>();
+    push(holdMs, [this, pick, within, watch] {
+        QWidget *top = targetTop();
+        if (!top)
+            return;
+        const QList<QWidget *> all = MonkeyAim::touchables(top);
+        if (all.isEmpty()) {
+            pressOn([this, within](QWidget *on) { return toLocal(on, within); });
+            return;
+        }
+        QWidget *widget = choose(all, pick, within.y());
+        tapAimed(top, widget, MonkeyAim::pointIn(widget, top, within.x(), within.y()), watch);
+    });
+    planRelease();
+    planWatch(watch);
+}
+
+MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, int check)
+{
+    return Step{100, [this, watch, check] {
+        if (!watch->before)
+            return;
+        const MonkeyAim::Look now =
+            MonkeyAim::look(m_window, stateSignature(), m_requestCount ? m_requestCount() : 0, watch->target);
+        if (!(now == *watch->before))
+            return;
+        // Not yet: checked again before anything else is played.
+        if (check + 1 < kMonkeyWatchChecks) {
+            m_steps.push_front(watchStep(watch, check + 1));
+            return;
+        }
+        ++m_deadTaps[watch->where];
+        MonkeyJournal::shared().note(QStringLiteral("nothing followed a tap on ") + watch->where);
+    }};
+}
+
+void MonkeyDriver::planWatch(const std::shared_ptr<Watch> &watch)
+{
+    m_steps.push_back(watchStep(watch, 0));
+}
+
+void MonkeyDriver::planEntry(const MonkeyEvent &event)
+{
+    const int root = event.index & 3;
+    const double pick = event.from.x();
+    push(700, [this, root] {
+        auto *tabs = m_window ? qobject_cast<TabBarController *>(m_window->rootViewController()) : nullptr;
+        if (!tabs || !monkeyShown(tabs->tabBar()))
+            return;
+        const QList<TabBarItem *> items = tabs->tabBar()->items();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items.at(i)->title() == kMonkeyEntryTabs[root]) {
+                const QPointF at(tabs->tabBar()->mapTo(m_window, tabs->tabBar()->tabRect(i).center()));
+                mouse(m_window, QEvent::MouseButtonPress, at, Qt::LeftButton);
+                mouse(m_window, QEvent::MouseButtonRelease, at, Qt::NoButton);
+                return;
+            }
+        }
+    });
+    if (root == 1) {
+        // The "+" at the right of the bar.
+        push(700, [this] {
+            ViewController *screen = ScreenTestHelpers::topScreen(m_window);
+            NavigationController *nav = screen ? screen->navigationController() : nullptr;
+            if (!nav || !monkeyShown(nav->navigationBar()))
+                return;
+            const QList<QWidget *> right = nav->navigationBar()->rightItemWidgets();
+            for (auto it = right.crbegin(); it != right.crend(); ++it) {
+                if (monkeyShown(*it)) {
+                    const QPointF at = monkeyCentreIn(*it, m_window);
+                    mouse(m_window, QEvent::MouseButtonPress, at, Qt::LeftButton);
+                    mouse(m_window, QEvent::MouseButtonRelease, at, Qt::NoButton);
+                    return;
+                }
+            }
+        });
+    }
+    planEntryPick(root, pick, 0);
+}
+
+void MonkeyDriver::planEntryPick(int root, double pick, int tries)
+{
+    auto watch = std::make_shared<Watch>();
+    push(30, [this, root, pick, tries, watch] {
+        if (!m_window || targetTop() != m_window)
+            return;
+        QWidget *within = nullptr;
+        QList<QWidget *> excluded;
+        if (root == 1) {
+            for (QWidget *widget : m_window->findChildren<QWidget *>()) {
+                if (widget->inherits("QVRShortcutsPupopViewController") && widget->isVisible()) {
+                    within = widget;
+                    break;
+                }
+            }
+        } else {
+            within = ScreenTestHelpers::topScreen(m_window);
+            if (NavigationController *nav = within ? static_cast<ViewController *>(within)->navigationController() : nullptr)
+                excluded << nav->navigationBar();
+            if (auto *tabs = qobject_cast<TabBarController *>(m_window->rootViewController()))
+                excluded << tabs->tabBar();
+        }
+        const QList<QWidget *> all = within ? MonkeyAim::touchables(m_window, within, excluded) : QList<QWidget *>();
+        if (all.isEmpty()) {
+            // Still loading, or the menu still fading in: again before
+            // anything else.
+            if (tries < 8) {
+                std::deque<Step> rest;
+                rest.swap(m_steps);
+                push(400, [] {});
+                planEntryPick(root, pick, tries + 1);
+                for (Step &step : rest)
+                    m_steps.push_back(std::move(step));
+            }
+            return;
+        }
+        QWidget *widget = choose(all, pick, 0.0);
+        tapAimed(m_window, widget, MonkeyAim::pointIn(widget, m_window, 0.5, 0.5), watch);
+    });
+    planRelease();
+    planWatch(watch);
 }
 
 QWidget *MonkeyDriver::targetTop() const
@@ -357,6 +557,8 @@ bool MonkeyDriver::atMainTabs() const
 
 void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
 {
+    if (attempt == 0)
+        m_cancelledOn.clear();
     push(kMonkeyLeaveStepMs, [this, attempt, before, unchanged] {
         if (onLoginScreen() || atMainTabs())
             return;
@@ -422,8 +624,20 @@ void MonkeyDriver::leaveOnce()
     }
     if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window)) {
         const int cancel = alert->cancelButtonIndex();
-        const QString title = alert->buttonTitleAtIndex(cancel >= 0 ? cancel : 0);
-        if (QAbstractButton *button = ScreenTestHelpers::findButton(alert, title))
+        int index = cancel >= 0 ? cancel : 0;
+        // A screen that asks again after its cancel kept it there ("leave
+        // this edit?"): its other answer leaves.
+        const QString screen = QString::number(quintptr(ScreenTestHelpers::topScreen(m_window)), 16);
+        if (cancel >= 0 && m_cancelledOn == screen) {
+            for (int i = 0; i < alert->buttonTitles().size(); ++i) {
+                if (i != cancel && !alert->buttonTitleAtIndex(i).contains(kMonkeyLogout)) {
+                    index = i;
+                    break;
+                }
+            }
+        }
+        m_cancelledOn = index == cancel ? screen : QString();
+        if (QAbstractButton *button = ScreenTestHelpers::findButton(alert, alert->buttonTitleAtIndex(index)))
             tap(button);
         return;
     }
@@ -490,6 +704,9 @@ void MonkeyDriver::planLogin()
 {
     ++m_logins;
     MonkeyJournal::shared().note(QStringLiteral("the login screen: logging in again"));
+    // The login screen has just come: the window takes no keys while its
+    // screen change lasts, and a hand waits for it too.
+    push(UIStyle::screenChangeDuration() + 100, [] {});
     push(200, [this] {
         QWidget *login = ScreenTestHelpers::topScreen(m_window);
         // A remembered account is already in its field.

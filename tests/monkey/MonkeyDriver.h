@@ -19,9 +19,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QMap>
 #include <QPointer>
+#include <QSet>
 
 #include <deque>
+#include <memory>
 #include <functional>
 
 class QTimer;
@@ -31,7 +34,7 @@ class Window;
 class MonkeyDriver : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kLeaveEvery = 150;
+    static constexpr int kLeaveEvery = 60;
 
     struct Login {
         QString account;
@@ -41,9 +44,18 @@ public:
     MonkeyDriver(Window *window, std::uint64_t seed, int events, Login login, bool verbose,
                  QObject *parent = nullptr);
 
+    // The requests the gateway answered so far: a tap that sent one did
+    // something.
+    void setRequestCount(std::function<int()> count) { m_requestCount = std::move(count); }
     void start();
     int skipped() const { return m_skipped; }
     int logins() const { return m_logins; }
+    // Taps on a button, cell or bar item after which nothing followed within
+    // a second, by screen and widget, with how often.
+    QMap<QString, int> deadTaps() const { return m_deadTaps; }
+    int aimedTaps() const { return m_aimed; }
+    // The screen on top, its stack and its layers.
+    QString topScreenName() const;
 
 signals:
     void finished();
@@ -61,6 +73,17 @@ private:
     void push(int delayAfterMs, std::function<void()> run);
     void planNext();
     void planEvent(const MonkeyEvent &event);
+    // A tap on a button, cell or bar item, and what the window looked like
+    // before it.
+    struct Watch;
+    void planAim(double pick, QPointF within, int holdMs);
+    QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
+    QString touchKey(QWidget *widget) const;
+    void tapAimed(QWidget *top, QWidget *widget, QPointF at, const std::shared_ptr<Watch> &watch);
+    void planEntry(const MonkeyEvent &event);
+    void planEntryPick(int root, double pick, int tries);
+    void planWatch(const std::shared_ptr<Watch> &watch);
+    Step watchStep(const std::shared_ptr<Watch> &watch, int check);
 
     // Input on the window the user would be touching.
     QWidget *targetTop() const;
@@ -76,7 +99,6 @@ private:
 
     // The way back to the main tabs.
     QString stateSignature() const;
-    QString topScreenName() const;
     void planLeave(int attempt, const QString &before, int unchanged);
     void leaveOnce();
     bool atMainTabs() const;
@@ -102,4 +124,12 @@ private:
     mutable int m_skipped = 0;
     int m_logins = 0;
     bool m_done = false;
+    // The next stretch starts from a seeded entry.
+    bool m_enterNext = true;
+    // A "leave?" question whose cancel kept the screen: confirm it next time.
+    QString m_cancelledOn;
+    std::function<int()> m_requestCount;
+    QMap<QString, int> m_deadTaps;
+    int m_aimed = 0;
+    QSet<QString> m_tried;
 };

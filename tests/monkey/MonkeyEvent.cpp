@@ -33,6 +33,12 @@ QString MonkeyEvent::describe() const
         return QStringLiteral("width %1").arg(index);
     case Kind::Pause:
         return QStringLiteral("pause %1 ms").arg(durationMs);
+    case Kind::Aim:
+        return QStringLiteral("aim %1 at ").arg(from.x(), 0, 'f', 3) + monkeyPoint(to);
+    case Kind::Entry: {
+        static const char *const roots[] = {"work bench", "+ menu", "me", "contacts"};
+        return QStringLiteral("entry %1 %2").arg(QLatin1String(roots[index & 3])).arg(from.x(), 0, 'f', 3);
+    }
     }
     return QString();
 }

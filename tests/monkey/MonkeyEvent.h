@@ -8,7 +8,12 @@
 #include <QString>
 
 struct MonkeyEvent {
-    enum class Kind { Tap, Hold, Drag, Flick, Back, Swipe, Tab, Key, Text, Rotate, Pause };
+    // Aim: a tap on the touchable widget at fraction from.x() of the list of
+    // them, at point `to` of it when it draws several parts. Entry: the start
+    // of a stretch, from root `index` (0 the work bench, 1 the "+" menu, 2
+    // the "me" tab, 3 the contacts tab) through its entry at fraction
+    // from.x().
+    enum class Kind { Tap, Hold, Drag, Flick, Back, Swipe, Tab, Key, Text, Rotate, Pause, Aim, Entry };
 
     Kind kind = Kind::Tap;
     QPointF from;

@@ -40,57 +40,68 @@ QString MonkeyEventSource::someText()
     return text;
 }
 
+MonkeyEvent MonkeyEventSource::entry()
+{
+    MonkeyEvent event;
+    event.kind = MonkeyEvent::Kind::Entry;
+    event.index = between(0, 3);
+    event.from = anywhere();
+    return event;
+}
+
 MonkeyEvent MonkeyEventSource::next()
 {
     MonkeyEvent event;
     const double roll = unit() * 100.0;
     using Kind = MonkeyEvent::Kind;
-    if (roll < 40) {
+    if (roll < 60) {
+        // Most fingers land on something that answers a touch.
+        event.kind = Kind::Aim;
+        event.from = anywhere();
+        event.to = anywhere();
+    } else if (roll < 64) {
         event.kind = Kind::Tap;
         event.from = anywhere();
-    } else if (roll < 41) {
+    } else if (roll < 65) {
         event.kind = Kind::Hold;
         event.from = anywhere();
         event.durationMs = between(600, 1500);
-    } else if (roll < 52) {
+    } else if (roll < 71) {
         // A slow drag, mostly up or down as in a list.
         event.kind = Kind::Drag;
         event.from = anywhere();
         event.to = QPointF(qBound(0.0, event.from.x() + (unit() - 0.5) * 0.3, 0.999), unit());
         event.durationMs = between(100, 300);
-    } else if (roll < 60) {
+    } else if (roll < 76) {
         event.kind = Kind::Flick;
         event.from = QPointF(unit(), 0.3 + unit() * 0.5);
         const bool up = unit() < 0.6;
         event.to = QPointF(event.from.x(), qBound(0.0, event.from.y() + (up ? -0.4 : 0.4), 0.999));
         event.durationMs = between(40, 100);
-    } else if (roll < 68) {
+    } else if (roll < 80) {
         event.kind = Kind::Back;
-    } else if (roll < 71) {
+    } else if (roll < 82) {
         // Sideways over a row: its swipe actions, or a page.
         event.kind = Kind::Swipe;
         event.from = QPointF(0.2 + unit() * 0.75, 0.15 + unit() * 0.7);
         event.to = QPointF(qBound(0.0, event.from.x() + (unit() < 0.7 ? -0.5 : 0.5), 0.999), event.from.y());
         event.durationMs = between(60, 150);
-    } else if (roll < 77) {
+    } else if (roll < 84) {
         event.kind = Kind::Tab;
         event.index = between(0, 3);
-    } else if (roll < 85) {
+    } else if (roll < 89) {
         static const std::array<int, 10> keys = {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Tab,
                                                  Qt::Key_Escape, Qt::Key_Space,     Qt::Key_Up,        Qt::Key_Down,
                                                  Qt::Key_Left,   Qt::Key_Right};
         event.kind = Kind::Key;
         event.key = keys.at(size_t(between(0, int(keys.size()) - 1)));
-    } else if (roll < 93) {
+    } else if (roll < 95) {
         event.kind = Kind::Text;
         event.text = someText();
-    } else if (roll < 94) {
+    } else if (roll < 96) {
         static const std::array<int, 3> widths = {320, 375, 414};
         event.kind = Kind::Rotate;
         event.index = widths.at(size_t(between(0, 2)));
-    } else if (roll < 97) {
-        event.kind = Kind::Tap;
-        event.from = anywhere();
     } else {
         event.kind = Kind::Pause;
         event.durationMs = between(100, 300);

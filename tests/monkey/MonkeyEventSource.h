@@ -14,6 +14,8 @@ public:
     explicit MonkeyEventSource(std::uint64_t seed);
 
     MonkeyEvent next();
+    // Where the next stretch starts.
+    MonkeyEvent entry();
 
 private:
     double unit();

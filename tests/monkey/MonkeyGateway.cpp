@@ -15,11 +15,22 @@ MonkeyGateway::MonkeyGateway(QObject *parent) : QObject(parent), m_process(new Q
 
 MonkeyGateway::~MonkeyGateway()
 {
-    if (isRunning()) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000))
-            m_process->kill();
+    stop();
+}
+
+int MonkeyGateway::stop()
+{
+    if (m_process->state() == QProcess::NotRunning)
+        return 0;
+    // It writes its state at the stop; the sanitizers (their leak check at
+    // its exit) make that slow.
+    m_process->terminate();
+    if (!m_process->waitForFinished(60000)) {
+        m_process->kill();
+        m_process->waitForFinished(-1);
+        return -1;
     }
+    return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
 }
 
 QString MonkeyGateway::program()
@@ -69,7 +80,14 @@ bool MonkeyGateway::start(int port, QString *error)
     }
     if (!m_baseUrl.endsWith(QLatin1Char('/')))
         m_baseUrl.append(QLatin1Char('/'));
-    // Its request lines are not needed; reading them keeps its pipe open.
-    connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { m_process->readAllStandardOutput(); });
+    // Its request lines ("POST /gateWay.do itype=…"): the client's requests
+    // are counted, its own control routes are not.
+    connect(m_process, &QProcess::readyReadStandardOutput, this, [this] {
+        while (m_process->canReadLine()) {
+            const QByteArray line = m_process->readLine();
+            if (line.contains(" itype=") && !line.contains(" /local/"))
+                ++m_requests;
+        }
+    });
     return true;
 }

@@ -20,10 +20,16 @@ public:
     // "http://127.0.0.1:<port>/"
     QString baseUrl() const { return m_baseUrl; }
     bool isRunning() const;
+    // Ends it and waits until it has ended: its exit status, -1 when it
+    // had to be killed or crashed.
+    int stop();
+    // Requests it answered so far (its request lines).
+    int requests() const { return m_requests; }
 
 private:
     static QString program();
 
     QProcess *m_process;
     QString m_baseUrl;
+    int m_requests = 0;
 };

@@ -1,6 +1,12 @@
 #include "MonkeyJournal.h"
 
+#include "foundation/Log.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QThread>
+#include <QFile>
+#include <QRegularExpression>
 #include <QMutex>
 #include <QStringList>
 #include <QtGlobal>
@@ -109,14 +115,18 @@ void monkeyOnSanitizerDeath()
 }
 #endif
 
-// Qt's own warnings of a use after delete or of an event without receiver.
-bool monkeyIsLifetimeWarning(const QString &message)
+// Warnings known to be harmless, from tests/monkey/known-warnings.txt: each
+// pattern line (a regular expression) under its reason.
+QList<QRegularExpression> &monkeyKnownWarnings()
 {
-    static const QStringList marks = {QStringLiteral("null receiver"), QStringLiteral("nullptr parameter"),
-                                      QStringLiteral("null parameter"), QStringLiteral("deleted"),
-                                      QStringLiteral("destroyed while")};
-    for (const QString &mark : marks)
-        if (message.contains(mark, Qt::CaseInsensitive))
+    static QList<QRegularExpression> patterns;
+    return patterns;
+}
+
+bool monkeyIsKnownWarning(const QString &line)
+{
+    for (const QRegularExpression &pattern : std::as_const(monkeyKnownWarnings()))
+        if (pattern.match(line).hasMatch())
             return true;
     return false;
 }
@@ -125,8 +135,26 @@ void monkeyOnMessage(QtMsgType type, const QMessageLogContext &context, const QS
 {
     if (g_monkeyPreviousHandler)
         g_monkeyPreviousHandler(type, context, message);
-    if ((type == QtWarningMsg || type == QtCriticalMsg) && monkeyIsLifetimeWarning(message))
-        MonkeyJournal::shared().fail(QStringLiteral("Qt warning: ") + message);
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    // Matched as Qt prints it: "category: text" outside the default category.
+    const QString category = QString::fromLatin1(context.category ? context.category : "default");
+    const QString line = category == QLatin1String("default") ? message : category + QStringLiteral(": ") + message;
+    if (!monkeyIsKnownWarning(line))
+        MonkeyJournal::shared().fail(QStringLiteral("Qt warning: ") + line);
+}
+
+// The client's own log: its lines still reach stderr; a warning or an error
+// fails the run.
+void monkeyOnLogLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    const bool bad = line.startsWith(QLatin1String("Warning: ")) || line.startsWith(QLatin1String("Error: "));
+    if (bad && !monkeyIsKnownWarning(line))
+        MonkeyJournal::shared().fail(QStringLiteral("client log: ") + line);
 }
 
 }  // namespace
@@ -160,10 +188,19 @@ int MonkeyJournal::eventNumber() const
     return g_monkeyEvent.load();
 }
 
+void MonkeyJournal::setPlace(std::function<QString()> place)
+{
+    m_place = std::move(place);
+}
+
 void MonkeyJournal::fail(const QString &reason)
 {
+    QString where;
+    // The screens may only be read on the thread that owns them.
+    if (m_place && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        where = QStringLiteral("\nmonkey: on ") + m_place();
     if (!g_monkeyReported.exchange(true))
-        monkeyWriteReport(reason.toUtf8().constData());
+        monkeyWriteReport((reason + where).toUtf8().constData());
     // No exit handlers: the client's objects may be what failed.
     std::_Exit(1);
 }
@@ -179,7 +216,40 @@ void MonkeyJournal::installCrashReport()
 #endif
 }
 
+bool MonkeyJournal::loadKnownWarnings(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read ") + path;
+        return false;
+    }
+    bool reasoned = false;
+    int number = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        ++number;
+        if (line.isEmpty()) {
+            reasoned = false;
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('#'))) {
+            reasoned = true;
+            continue;
+        }
+        const QRegularExpression pattern(line);
+        if (!reasoned || !pattern.isValid()) {
+            *error = QStringLiteral("%1:%2: %3").arg(path).arg(number)
+                         .arg(reasoned ? QStringLiteral("not a regular expression")
+                                       : QStringLiteral("a pattern without a reason above it"));
+            return false;
+        }
+        monkeyKnownWarnings().append(pattern);
+    }
+    return true;
+}
+
 void MonkeyJournal::installMessageCheck()
 {
     g_monkeyPreviousHandler = qInstallMessageHandler(&monkeyOnMessage);
+    Log::setSink(&monkeyOnLogLine);
 }

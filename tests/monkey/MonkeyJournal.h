@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class MonkeyJournal {
 public:
@@ -25,12 +26,21 @@ public:
     // Prints the report and ends the process with status 1. Safe from any
     // thread; the first caller reports.
     [[noreturn]] void fail(const QString &reason);
+    // What the report names as the place of a failure (the screen on top).
+    void setPlace(std::function<QString()> place);
 
     // Crash signals (or the sanitizers' death callback) print the report.
     void installCrashReport();
-    // Qt warnings about a deleted object or a null receiver fail the run.
+    // Every Qt warning and every warning or error line of the client's log
+    // fails the run, except the known ones.
     void installMessageCheck();
+    // Blocks of "# reason" lines, then regular expressions of the lines
+    // they excuse; false (and why) when the file is unreadable or a pattern
+    // has no reason.
+    bool loadKnownWarnings(const QString &path, QString *error);
 
 private:
     MonkeyJournal() = default;
+
+    std::function<QString()> m_place;
 };

@@ -19,6 +19,7 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoAppSettings.h"
 #include "Core/App/PelmoWindow.h"
+#include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/FeatureRegistration.h"
 
@@ -31,14 +32,17 @@
 #include "foundation/Keychain.h"
 #include "foundation/UserDefaults.h"
 #include "services/LocationManager.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TabBarController.h"
+#include "ui/ViewController.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,8 +51,57 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace {
+
+// Screens shown, by class: some are made directly rather than by
+// identifier, and an identifier is usually its screen's class name.
+class MonkeyShownScreens : public QObject {
+public:
+    explicit MonkeyShownScreens(QSet<QString> *opened) : m_opened(opened) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<ViewController *>(watched))
+            m_opened->insert(QString::fromLatin1(watched->metaObject()->className()));
+        return false;
+    }
+
+private:
+    QSet<QString> *m_opened;
+};
+
+// The screens the run opened, by the feature folder that registered them.
+void printScreens(const QSet<QString> &opened)
+{
+    const QHash<QString, QString> folders = ControllerManager::screenFolders();
+    std::map<QString, std::pair<int, int>> byFolder;
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
+        auto &[seen, registered] = byFolder[it.value()];
+        ++registered;
+        if (opened.contains(it.key()))
+            ++seen;
+    }
+    int seen = 0;
+    int registered = 0;
+    std::fprintf(stderr, "monkey: screens opened / registered, by feature folder:\n");
+    for (const auto &[folder, counts] : byFolder) {
+        std::fprintf(stderr, "  %-14s %3d / %3d\n", qPrintable(folder), counts.first, counts.second);
+        seen += counts.first;
+        registered += counts.second;
+    }
+    std::fprintf(stderr, "  %-14s %3d / %3d\n", "all", seen, registered);
+}
+
+void printDeadTaps(const QMap<QString, int> &dead, int aimed)
+{
+    std::fprintf(stderr, "monkey: %d aimed taps; taps after which nothing followed within a second (%d places):\n",
+                 aimed, int(dead.size()));
+    for (auto it = dead.cbegin(); it != dead.cend(); ++it)
+        std::fprintf(stderr, "  %dx %s\n", it.value(), qPrintable(it.key()));
+}
 
 struct MonkeyOptions {
     std::uint64_t seed = 0;
@@ -181,9 +234,18 @@ int main(int argc, char **argv)
     // The offscreen platform reports no network; the gateway is on loopback.
     NetworkUtil::setStatusOverride([] { return true; });
     FeatureRegistration::registerAll();
+    QSet<QString> opened;
+    ScreenRegistry::shared().setCreationHook(
+        [&opened](const QString &identifier, ViewController *) { opened.insert(identifier); });
+    MonkeyShownScreens shown(&opened);
+    app.installEventFilter(&shown);
     MonkeyUrlSink links;
 
     startMonkeyWebEngine();
+    if (!journal.loadKnownWarnings(sourceFile(QStringLiteral("tests/monkey/known-warnings.txt")), &error)) {
+        std::fprintf(stderr, "monkey: %s\n", qPrintable(error));
+        return 1;
+    }
     journal.installMessageCheck();
     PelmoAppDelegate delegate;
     if (!delegate.didFinishLaunching() || !delegate.window()) {
@@ -194,6 +256,8 @@ int main(int argc, char **argv)
     window->activateWindow();
     const MonkeyDriver::Login login{QStringLiteral("zhangwei"), QStringLiteral("zhang123")};
     MonkeyDriver driver(window, options.seed, options.events, login, options.verbose);
+    driver.setRequestCount([&gateway] { return gateway.requests(); });
+    journal.setPlace([&driver] { return driver.topScreenName(); });
     // The driver answers the login screen the client starts on.
     MonkeyWatchdog watchdog(options.watchdogMs);
     MonkeyColleagues colleagues(gateway.baseUrl(), QStringLiteral("10001"), options.seed ^ 0x9e3779b97f4a7c15ULL);
@@ -213,12 +277,21 @@ int main(int argc, char **argv)
 
     if (!gateway.isRunning())
         journal.fail(QStringLiteral("the gateway ended during the run"));
+    watchdog.stop();
+    colleagues.stop();
+    printScreens(opened);
+    printDeadTaps(driver.deadTaps(), driver.aimedTaps());
     std::fprintf(stderr,
-                 "monkey: passed: seed %llu, %d events in %lld s; %d messages from the other members, %d logins, "
-                 "%d presses on 退出登录 skipped\n",
+                 "monkey: passed: seed %llu, %d events in %lld s; %d messages and %d actions from the other members, "
+                 "%d gateway faults, %d logins, %d presses on 退出登录 skipped\n",
                  (unsigned long long)options.seed, options.events, clock.elapsed() / 1000, colleagues.sent(),
-                 driver.logins(), driver.skipped());
+                 colleagues.actions(), colleagues.faults(), driver.logins(), driver.skipped());
     // Background work still running would meet the statics being destroyed.
     dispatchWaitForBackground(5000);
+    ScreenRegistry::shared().setCreationHook(nullptr);
+    app.removeEventFilter(&shown);
+    // A gateway that ends badly (a sanitizer report of its own) fails too.
+    if (const int status = gateway.stop(); status != 0)
+        journal.fail(QStringLiteral("the gateway ended with status %1").arg(status));
     return 0;
 }

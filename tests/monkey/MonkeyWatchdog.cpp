@@ -34,6 +34,11 @@ MonkeyWatchdog::MonkeyWatchdog(int limitMs, QObject *parent)
 
 MonkeyWatchdog::~MonkeyWatchdog()
 {
+    stop();
+}
+
+void MonkeyWatchdog::stop()
+{
     m_stop.store(true);
     if (m_thread.joinable())
         m_thread.join();

@@ -23,6 +23,8 @@ public:
     ~MonkeyWatchdog() override;
 
     void start();
+    // The run's end waits for the gateway and background work: not timed.
+    void stop();
 
 private:
     static qint64 nowMs();

@@ -5,6 +5,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayAccount.h"
 #include "GatewayContactMessages.h"
 #include "GatewayContacts.h"
 #include "GatewayFriends.h"
@@ -166,4 +167,102 @@ TEST_F(GatewayFriendsTest, RequestsAcceptancesAndLabelsAreChecked)
     EXPECT_EQ(ret(call(1260, {{"fmid", pal}, {"labels", "1"}})), 0);
     EXPECT_EQ(ret(call(1260, {{"fmid", contacts->colleagues().first().mid}, {"labels", "1"}})), 0);
     EXPECT_NE(ret(call(1260, {{"fmid", "40003"}, {"labels", "1"}})), 0);
+}
+
+namespace {
+
+// One run of the program's friend and account parts, restored from what the
+// run before kept.
+struct FriendsRun {
+    FakeGateway gateway;
+    HttpProbe http;
+    GatewayMessages messages{gateway};
+    GatewayContacts contacts{gateway};
+    GatewayContactMessages contactMessages{gateway, contacts, messages};
+    GatewayAccount account{gateway};
+    GatewayFriends friends{gateway, contacts};
+
+    explicit FriendsRun(const QJsonObject &kept = {})
+    {
+        gateway.loadWorld(testingFile(QStringLiteral("world.json")));
+        gateway.start();
+        account.install();
+        messages.install();
+        contacts.install();
+        contactMessages.install();
+        friends.install();
+        account.setProfileListener([this](const QString &mid, const QJsonObject &fields, bool now) {
+            contacts.changeProfile(mid, fields, now);
+        });
+        contacts.restoreState(kept.value("contacts").toObject());
+        account.restoreState(kept.value("accounts").toObject());
+        friends.restoreState(kept.value("friends").toObject());
+        contactMessages.restoreState(kept.value("friendRequests").toObject());
+    }
+    QJsonObject kept() const
+    {
+        return {{"contacts", contacts.saveState()},
+                {"accounts", account.saveState()},
+                {"friends", friends.saveState()},
+                {"friendRequests", contactMessages.saveState()}};
+    }
+    QJsonObject call(int itype, const Pairs &extra, const QString &mid)
+    {
+        Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    }
+    QString nameIn(int itype, const QString &who, const QString &caller)
+    {
+        for (const QJsonValue &v : call(itype, {{"page", "1"}, {"size", "1000"}}, caller).value("list").toArray())
+            if (v.toObject().value("fmid").toString() == who || v.toObject().value("mid").toString() == who)
+                return v.toObject().value("mName").toString();
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST(GatewayFriendsRestartTest, ARestartKeepsRequestsFriendshipsRemarksAndProfileChanges)
+{
+    const QString me = QStringLiteral("10001");
+    const QString lina = QStringLiteral("10002");
+    const QString asker = QStringLiteral("10003");
+    QJsonObject kept;
+    {
+        FriendsRun run;
+        ASSERT_EQ(run.call(1301, {{"friendMemberId", me}}, lina).value("ret").toInt(), 0);
+        ASSERT_EQ(run.call(1301, {{"friendMemberId", me}}, asker).value("ret").toInt(), 0);
+        ASSERT_EQ(run.call(302, {{"mName", "张伟伟"}, {"mSign", "新的签名"}}, me).value("ret").toInt(), 0);
+        kept = run.kept();
+    }
+    {
+        // The request made before the restart can still be accepted.
+        FriendsRun run(kept);
+        ASSERT_EQ(run.call(1303, {{"friendMemberId", lina}, {"status", "2"}}, me).value("ret").toInt(), 0);
+        ASSERT_EQ(run.call(1258, {{"fmid", lina}, {"summary", "李经理"}}, me).value("ret").toInt(), 0);
+        kept = run.kept();
+    }
+    FriendsRun run(kept);
+    EXPECT_TRUE(run.contacts.isFriend(me, lina));
+    EXPECT_TRUE(run.contacts.isFriend(lina, me));
+    EXPECT_EQ(run.nameIn(1250, lina, me), QStringLiteral("李娜"));
+    EXPECT_EQ(run.friends.remark(me, lina), QStringLiteral("李经理"));
+    EXPECT_EQ(run.call(1303, {{"friendMemberId", asker}, {"status", "2"}}, me).value("ret").toInt(), 0);
+
+    // The changed profile: for the member himself, at login, and for others.
+    const QJsonObject profile = run.call(301, {}, me).value("object").toObject();
+    EXPECT_EQ(profile.value("mName").toString(), QStringLiteral("张伟伟"));
+    EXPECT_EQ(profile.value("mSign").toString(), QStringLiteral("新的签名"));
+    const QJsonObject seeded = run.gateway.world().value("members").toArray().at(0).toObject();
+    const QJsonObject login = run.http
+                                  .post(run.gateway.baseUrl() + "gateWay.do",
+                                        body({{"itype", "202"}, {"loginNo", seeded.value("mNo").toString()},
+                                              {"pwd", seeded.value("pwd").toString()}, {"s", "2"}, {"version", "5.32"}},
+                                             QString()))
+                                  .json();
+    EXPECT_EQ(login.value("object").toObject().value("mName").toString(), QStringLiteral("张伟伟"));
+    EXPECT_EQ(run.nameIn(1250, me, lina), QStringLiteral("张伟伟"));
+    EXPECT_EQ(run.nameIn(801, me, lina), QStringLiteral("张伟伟"));
+    EXPECT_EQ(run.contacts.member(me).value("mName").toString(), QStringLiteral("张伟伟"));
 }

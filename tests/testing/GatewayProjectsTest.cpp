@@ -125,6 +125,11 @@ TEST_F(GatewayProjectsTest, MembersHearOfProgressWithTheirOwnSoundSwitch)
     EXPECT_LT(projects->apply(QJsonObject{{"action", "progress"}, {"from", colleague}, {"pjId", kMeeting},
                                           {"text", "x"}}).value("ret").toInt(), 0);
 
+    // A member's progress names a colleague by token: readers see "@name".
+    const QJsonObject named = call("10001", 820, {{"pjId", kMobile}, {"content", "@[李娜:lina] 请看"}});
+    ASSERT_EQ(named.value("ret").toInt(), 0) << named.value("msg").toString().toStdString();
+    EXPECT_EQ(named.value("object").toObject().value("content").toString(), QStringLiteral("@李娜 请看"));
+
     // What a restart keeps.
     const QJsonObject saved = projects->saveState();
     GatewayProjects restored(gateway, *messages);

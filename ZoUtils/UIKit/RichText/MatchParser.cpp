@@ -610,26 +610,30 @@ bool plainlyMeasurable(const QString &text, const QList<int> &pictures)
 // What the plain measure asks of the picture glyph in one font: its advance,
 // and whether it is shaped alone beside a neighbour (a kerning pair would
 // change the plain layout's widths where the formatted layout shapes the
-// picture as a run of its own). Kept for the last font, per thread.
+// picture as a run of its own). Kept for the last font, per thread, by the
+// font's key: no font is held, so the cache can go with its thread (after the
+// application, for the main thread) without freeing font data late.
 class PictureGlyph {
 public:
+    // The font must outlive the use of the returned glyph.
     static PictureGlyph &of(const QFont &font)
     {
-        // Never freed: fonts must not outlive the application.
-        static thread_local PictureGlyph *last = new PictureGlyph;
-        if (!(last->m_font == font)) {
-            last->m_font = font;
-            last->m_advance.reset();
-            last->m_before.clear();
-            last->m_after.clear();
+        static thread_local PictureGlyph last;
+        const QString key = font.key();
+        if (last.m_key != key) {
+            last.m_key = key;
+            last.m_advance.reset();
+            last.m_before.clear();
+            last.m_after.clear();
         }
-        return *last;
+        last.m_font = &font;
+        return last;
     }
 
     qreal advance()
     {
         if (!m_advance)
-            m_advance = QFontMetricsF(m_font).horizontalAdvance(kImageGlyph);
+            m_advance = QFontMetricsF(*m_font).horizontalAdvance(kImageGlyph);
         return *m_advance;
     }
 
@@ -650,7 +654,7 @@ private:
         const auto it = memo.constFind(neighbour.unicode());
         if (it != memo.constEnd())
             return *it;
-        const QFontMetricsF metrics(m_font);
+        const QFontMetricsF metrics(*m_font);
         const QChar chars[2] = {neighbourFirst ? neighbour : kImageGlyph, neighbourFirst ? kImageGlyph : neighbour};
         const bool result = metrics.horizontalAdvance(QString(chars, 2))
                             == metrics.horizontalAdvance(QString(neighbour))
@@ -659,7 +663,8 @@ private:
         return result;
     }
 
-    QFont m_font;
+    QString m_key;
+    const QFont *m_font = nullptr;
     std::optional<qreal> m_advance;
     QHash<char16_t, bool> m_before;
     QHash<char16_t, bool> m_after;

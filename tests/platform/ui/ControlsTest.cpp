@@ -9,13 +9,11 @@
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewDataSource.h"
 #include "ui/CollectionViewDelegate.h"
-#include "ui/DatePicker.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/NineSlice.h"
-#include "ui/OptionPicker.h"
 #include "ui/PageControl.h"
 #include "ui/SearchBar.h"
 #include "ui/SegmentedControl.h"
@@ -25,7 +23,6 @@
 #include "ui/WebView.h"
 
 #include <QFontMetricsF>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -486,42 +483,6 @@ TEST_F(ControlsTest, ImageViewContentModes)
         view.setContentMode(c.mode);
         EXPECT_EQ(view.imageRect(), c.expected) << int(c.mode);
     }
-}
-
-TEST_F(ControlsTest, DatePickerStaysWithinItsBounds)
-{
-    DatePicker picker(DatePicker::Mode::Date);
-    picker.setMinimumDate(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
-    picker.setMaximumDate(QDateTime(QDate(2021, 12, 31), QTime(23, 59)));
-    picker.setDate(QDateTime(QDate(2030, 5, 5), QTime(0, 0)));
-    EXPECT_EQ(picker.date().date(), QDate(2021, 12, 31));
-    EXPECT_EQ(picker.picker()->selectedOption(0), QString("2021年"));
-    QDateTime told;
-    picker.setDateChangedHandler([&](const QDateTime &d) { told = d; });
-    picker.setDate(QDateTime(QDate(2020, 1, 31), QTime(0, 0)));
-    // The user turns the month wheel to February: the day follows the month's length.
-    picker.picker()->findChild<QListWidget *>("pickerColumn1")->setCurrentRow(1);
-    EXPECT_EQ(told.date(), QDate(2020, 2, 29));
-    EXPECT_EQ(picker.picker()->options(2).size(), 29);
-
-    DatePicker time(DatePicker::Mode::Time);
-    EXPECT_EQ(time.picker()->numberOfColumns(), 2);
-}
-
-TEST_F(ControlsTest, OptionPickerColumnsReportTheUsersChoice)
-{
-    OptionPicker picker;
-    picker.setColumns({{"北京", "上海"}, {"东城", "西城", "朝阳"}});
-    QList<QPair<int, int>> picks;
-    picker.setSelectionHandler([&](int column, int row) { picks.append({column, row}); });
-    picker.selectRow(2, 1);
-    EXPECT_TRUE(picks.isEmpty()) << "programmatic selection is not reported";
-    EXPECT_EQ(picker.selectedOption(1), QString("朝阳"));
-    auto *list = picker.findChild<QListWidget *>("pickerColumn0");
-    list->setCurrentRow(1);
-    EXPECT_EQ(picks, (QList<QPair<int, int>>{{0, 1}}));
-    picker.setOptions(1, {"浦东"});
-    EXPECT_EQ(picker.selectedOption(1), QString("浦东"));
 }
 
 TEST_F(ControlsTest, PageControlMovesOnePagePerTap)

@@ -1,6 +1,7 @@
 // Tables: filling from a data source, reuse, selection, updates, swipe
 // actions and the section index, driven through taps and drags.
 
+#include "HandInput.h"
 #include "ScreenTestFixture.h"
 
 #include "ui/Button.h"
@@ -371,4 +372,151 @@ TEST_F(TableViewTest, ClearedOrDestroyedDataSourceAndDelegateAreNeverCalledAgain
     shortLived->setDelegate(survivor.get());
     delete shortLived;
     survivor.reset();
+}
+
+namespace {
+
+// A row that takes a press-and-hold, as the file and sign-in rows do.
+class HoldingCell : public TableViewCell {
+public:
+    using TableViewCell::TableViewCell;
+    int holds = 0;
+
+protected:
+    bool pressHeld(const QPoint &) override
+    {
+        ++holds;
+        return true;
+    }
+};
+
+class HoldingNames : public Names {
+public:
+    int holds() const
+    {
+        int total = 0;
+        for (const auto &cell : made)
+            total += cell ? cell->holds : 0;
+        return total;
+    }
+    TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+    {
+        auto *cell = new HoldingCell(TableViewCell::CellStyle::Subtitle, QString(), table);
+        cell->textLabel()->setText(sections[path.section][path.row]);
+        cell->detailTextLabel()->setText(QStringLiteral("12 KB 张三"));
+        made.append(cell);
+        return cell;
+    }
+    QList<QPointer<HoldingCell>> made;
+};
+
+}  // namespace
+
+TEST_F(TableViewTest, AHandDragsPullsTurnsTheWheelSwipesAndHolds)
+{
+    // Rows of 44 points; what the user sees after each gesture on a fresh list.
+    struct Case {
+        const char *name;
+        // Where the finger still rests when it has not let go (null: lifted).
+        std::function<QPoint(QWidget *viewport)> gesture;
+        int offsetDuring;  // the list's offset before the finger lets go (INT_MIN: not checked)
+        int offsetAfter;   // once the list has come to rest
+        int holds;
+        int selected;
+        bool swiped;
+    };
+    const QPoint row3(150, 3 * 44 + 20);
+    const auto dragTo = [](QPoint from, QPoint to, int steps, int pauseMs) {
+        return [=](QWidget *v) {
+            HandInput::drag(v, from, to, steps, pauseMs, false);
+            return to;
+        };
+    };
+    const Case cases[] = {
+        {"drag up", dragTo(QPoint(150, 400), QPoint(150, 200), 6, 0), 200, 200, 0, 0, false},
+        {"pull down at the top", dragTo(QPoint(150, 100), QPoint(150, 190), 6, 0), -90, 0, 0, 0, false},
+        {"wheel down a notch", [](QWidget *v) { HandInput::wheel(v, QPoint(150, 300), -120); return QPoint(); }, INT_MIN, 60, 0, 0, false},
+        {"wheel up at the top", [](QWidget *v) { HandInput::wheel(v, QPoint(150, 300), 120); return QPoint(); }, INT_MIN, 0, 0, 0, false},
+        {"tap", [row3](QWidget *v) { HandInput::tap(v, row3); return QPoint(); }, INT_MIN, 0, 0, 1, false},
+        {"hold still", [row3](QWidget *v) { HandInput::press(v, row3); QTest::qWait(700); return row3; }, INT_MIN, 0, 1, 0, false},
+        {"slow swipe left", dragTo(row3, row3 - QPoint(120, 0), 8, 100), 0, 0, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        HoldingNames source;
+        source.sections = {numbered(100)};
+        table->setContentOffsetY(0);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        QWidget *viewport = table->viewport();
+        const QPoint finger = c.gesture(viewport);
+        if (c.offsetDuring != INT_MIN) {
+            EXPECT_EQ(table->contentOffsetY(), c.offsetDuring) << c.name;
+            if (c.offsetDuring < 0) {
+                EXPECT_EQ(table->cellForRow({0, 0})->geometry().top(), -c.offsetDuring) << c.name << ": rows follow";
+            }
+        }
+        EXPECT_EQ(source.holds(), c.holds) << c.name;
+        TableViewCell *swipedRow = table->cellForRow({0, 3});
+        EXPECT_EQ(swipedRow && swipedRow->isShowingSwipeActions(), c.swiped) << c.name;
+        if (c.swiped && swipedRow) {
+            // The row still shows its name and detail, left of the buttons.
+            const int buttonsLeft = swipedRow->swipeActionButtons().last()->geometry().left();
+            for (Label *label : {swipedRow->textLabel(), swipedRow->detailTextLabel()}) {
+                const QRect seen = HandInput::seenIn(label, swipedRow);
+                EXPECT_FALSE(seen.isEmpty()) << c.name << " " << qPrintable(label->text());
+                EXPECT_LE(seen.right(), buttonsLeft) << c.name << " " << qPrintable(label->text());
+                EXPECT_GE(seen.left(), 0) << c.name;
+            }
+        }
+        if (!finger.isNull())
+            HandInput::release(viewport, finger);
+        QTest::qWait(350);
+        EXPECT_EQ(table->contentOffsetY(), c.offsetAfter) << c.name;
+        EXPECT_EQ(source.holds(), c.holds) << c.name << ": after letting go";
+        EXPECT_EQ(source.selected.size(), c.selected) << c.name << ": a hold, a drag or a swipe is no tap";
+        table->hideSwipeActions();
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+}
+
+TEST_F(TableViewTest, IndexLettersLieAboveTheRowsOfAListFilledBeforeItShows)
+{
+    // Filled before the window shows (a second company's contacts), after,
+    // and filled then scrolled: the letters are what a tap at the edge hits.
+    for (const bool fillFirst : {true, false}) {
+        auto page = std::make_unique<QWidget>();
+        page->resize(375, 667);
+        auto *list = new TableView(TableView::Style::Plain, page.get());
+        list->setGeometry(page->rect());
+        Names source;
+        for (int s = 0; s < 6; ++s)
+            source.sections.append(numbered(6));
+        source.headers = {"A", "C", "D", "J", "L", "W"};
+        source.index = source.headers;
+        if (fillFirst) {
+            list->setDataSource(&source);
+            list->setDelegate(&source);
+        }
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        if (!fillFirst) {
+            list->setDataSource(&source);
+            list->setDelegate(&source);
+        }
+        TableSectionIndexBar *bar = list->sectionIndexBar();
+        QWidget *viewport = list->viewport();
+        ASSERT_TRUE(bar->isVisible()) << fillFirst;
+        EXPECT_EQ(bar->geometry(), QRect(viewport->width() - 16, 0, 16, viewport->height())) << fillFirst;
+        for (int i = 0; i < 6; ++i) {
+            // The middle of each letter's line, and of a section header row.
+            const QPoint letter(viewport->width() - 8, viewport->height() / 2 - 3 * 14 + i * 14 + 7);
+            EXPECT_EQ(viewport->childAt(letter), bar) << fillFirst << " letter " << i;
+        }
+        EXPECT_EQ(viewport->childAt(QPoint(viewport->width() - 8, 14)), bar) << fillFirst << " over a header";
+        HandInput::tap(viewport, QPoint(viewport->width() - 8, viewport->height() / 2 + 7));
+        EXPECT_EQ(list->contentOffsetY(), list->rectForHeaderInSection(3).top()) << fillFirst << ": J was tapped";
+        list->setDataSource(nullptr);
+        list->setDelegate(nullptr);
+    }
 }

@@ -88,6 +88,7 @@ public:
 
 class FakeChat : public ChatModuleProtocol {
 public:
+    void readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &) override {}
     void correctionLaunching() override {}
     void simulateChatMsg(const QString &text, const QString &friendId) override { messages.append(friendId + ':' + text); }
     QStringList messages;

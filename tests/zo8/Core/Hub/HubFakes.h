@@ -54,6 +54,13 @@ class FakeSender : public PelmoMsgSenderModuleProtocol {
 public:
     void correctionLaunching() override { ++corrections; }
     void autoUploadMsg() override { ++resends; }
+    std::shared_ptr<PelmoMsgSenderModel> sendMsg(const std::shared_ptr<ServiceParam> &, const std::shared_ptr<BaseData> &,
+                                                 const Setup &, const std::shared_ptr<FileUploadRequest> &,
+                                                 Complete) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<PelmoMsgSenderModel> sendMsgRetry(qint64, Complete) override { return nullptr; }
     int corrections = 0;
     int resends = 0;
 };
@@ -63,6 +70,7 @@ class FakeCorrected : public ChatModuleProtocol,
                       public PelmoFileUploadModuleProtocol,
                       public PelmoFileDownloadModuleProtocol {
 public:
+    void readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &) override {}
     void correctionLaunching() override { ++corrections; }
     void simulateChatMsg(const QString &, const QString &) override {}
     int corrections = 0;

@@ -1,13 +1,19 @@
 // The paged list base: who is asked for which page, and when load-more stops.
 
+#include "../../../platform/ui/HandInput.h"
 #include "../../../platform/ui/ScreenTestFixture.h"
 
+#include "Core/Screens/QVRHeadPageRefreshBaseViewController.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 
 #include "Network/NetworkUtil.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRRefreshIndicatorView.h"
+
+#include "ui/Label.h"
+#include "ui/TableViewCell.h"
 
 #include <QVariantList>
 
@@ -99,7 +105,7 @@ TEST_F(RefreshList, ControlsAreMadeIdleWithTheSharedIndicatorInTheScreen)
     EXPECT_FALSE(list->headView()->loading());
     EXPECT_TRUE(list->footView()->hasMore());
     EXPECT_EQ(list->tableView()->tableFooterView(), list->footView());
-    EXPECT_EQ(list->headView()->view()->parentWidget(), list);
+    EXPECT_EQ(list->headView()->view()->parentWidget(), list->tableView()->pullSpace());
 }
 
 TEST_F(RefreshList, AsksItsOwnerForPagesAndStopsWhenAPageIsShort)
@@ -195,4 +201,117 @@ TEST_F(RefreshList, APullWithTheMouseOnTheTableRefreshes)
     ScreenTestHelpers::settle();
     ASSERT_EQ(list->asks.size(), 1);
     EXPECT_EQ(list->asks.at(0).from, QStringLiteral("service"));
+}
+
+namespace {
+
+// A list below a strip of tabs, as the task and sign-in lists are.
+class StripList : public PagedList {
+public:
+    QWidget *strip = new QWidget(this);
+    int numberOfRowsInSection(TableView *, int) override { return 20; }
+    TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+    {
+        auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QString(), table);
+        cell->textLabel()->setText(QStringLiteral("row %1").arg(path.row));
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return cell;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        PagedList::resizeEvent(event);
+        strip->setGeometry(0, 0, width(), 44);
+        tableView()->setGeometry(0, 44, width(), height() - 44);
+    }
+};
+
+}  // namespace
+
+TEST_F(ScreenTestFixture, APullMovesTheRowsDownAndShowsTheIndicatorOnlyInTheRoomItOpens)
+{
+    auto *list = new StripList();
+    host(list);
+    ScreenTestHelpers::settle();
+    TableView *table = list->tableView();
+    QWidget *viewport = table->viewport();
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    ASSERT_GT(table->geometry().top(), 0) << "the list lies below the strip";
+    QWidget *indicator = list->headView()->view();
+    const struct {
+        int pull;
+        bool refreshes;
+    } cases[] = {{40, false}, {64, false}, {120, true}};
+    for (const auto &c : cases) {
+        const QPoint from(150, 60);
+        HandInput::drag(viewport, from, from + QPoint(0, c.pull), 6, 0, false);
+        EXPECT_EQ(table->contentOffsetY(), -c.pull) << c.pull;
+        const TableViewCell *first = table->cellForRow({0, 0});
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->geometry().top(), c.pull) << c.pull << ": the rows follow the pull";
+        const QRect seen = HandInput::seenIn(indicator, list);
+        if (!seen.isEmpty()) {
+            EXPECT_TRUE(table->geometry().contains(seen)) << c.pull << ": inside the list";
+            EXPECT_FALSE(seen.intersects(list->strip->geometry())) << c.pull << ": not over the strip";
+            EXPECT_LE(seen.bottom(), table->geometry().top() + c.pull) << c.pull << ": not over the first row";
+        }
+        if (c.pull >= 64) {
+            EXPECT_FALSE(seen.isEmpty()) << c.pull << ": the indicator shows in the room";
+        }
+
+        HandInput::release(viewport, from + QPoint(0, c.pull));
+        EXPECT_EQ(list->headView()->loading(), c.refreshes) << c.pull;
+        QTest::qWait(600);
+        const int rest = c.refreshes ? -QVRPullRefreshHeadControl::kRestingSpace : 0;
+        EXPECT_EQ(table->contentOffsetY(), rest) << c.pull << ": the list comes to rest";
+        if (c.refreshes) {
+            const QRect resting = HandInput::seenIn(indicator, list);
+            EXPECT_FALSE(resting.isEmpty());
+            EXPECT_TRUE(table->geometry().contains(resting));
+            EXPECT_LE(resting.bottom(), table->geometry().top() - rest) << "spinning above the first row";
+            list->answer(page(3));
+            QTest::qWait(600);
+            EXPECT_EQ(table->contentOffsetY(), 0);
+            EXPECT_TRUE(HandInput::seenIn(indicator, list).isEmpty()) << "gone with the room";
+        }
+    }
+}
+
+namespace {
+
+// A list growing upwards (a chat) with rows enough to scroll.
+class EarlierPages : public QVRHeadPageRefreshBaseViewController {
+public:
+    int numberOfRowsInSection(TableView *, int) override { return 30; }
+    TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+    {
+        auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QString(), table);
+        cell->textLabel()->setText(QStringLiteral("message %1").arg(path.row));
+        return cell;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScreenTestFixture, TheLoadEarlierSpinnerSitsAboveTheFirstRowInTheRoomAPullOpens)
+{
+    auto *list = new EarlierPages();
+    host(list);
+    ScreenTestHelpers::settle();
+    TableView *table = list->tableView();
+    QWidget *head = list->headView();
+    ASSERT_NE(head, nullptr);
+    for (const int pull : {20, 60}) {
+        const QPoint from(150, 200);
+        HandInput::drag(table->viewport(), from, from + QPoint(0, pull), 6, 0, false);
+        EXPECT_EQ(table->contentOffsetY(), -pull);
+        const QRect seen = HandInput::seenIn(head, table->viewport());
+        EXPECT_FALSE(seen.isEmpty()) << pull;
+        EXPECT_GE(seen.top(), 0) << pull;
+        EXPECT_EQ(seen.bottom() + 1, pull) << pull << ": just above the first row";
+        HandInput::release(table->viewport(), from + QPoint(0, pull));
+        QTest::qWait(350);
+        EXPECT_TRUE(HandInput::seenIn(head, table->viewport()).isEmpty()) << pull << ": gone with the room";
+    }
 }

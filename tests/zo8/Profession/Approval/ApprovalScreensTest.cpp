@@ -322,3 +322,46 @@ TEST_F(ApprovalScreensTest, TheNotificationListAddsMarksAndOpensRows)
     NotificationCenter::defaultCenter().post(ApprovalMsgGroupData::kDeleteNotification, kLeave);
     EXPECT_EQ(screen->datas().size(), 1);
 }
+
+TEST_F(ApprovalScreensTest, TheRowsFollowWhatChangedWhileTheMemberWasOnTheDetail)
+{
+    auto *screen = open<ApprovalListViewController>(ApprovalListViewController::kIdentifier, kCoId);
+    waitForLists(2);
+    const auto statusOf = [&](const QString &title) {
+        const int row = int(titles(screen->tableView()).indexOf(title));
+        auto *cell = row < 0 ? nullptr : dynamic_cast<ApprovalListCell *>(screen->tableView()->cellForRow({0, row}));
+        return cell ? cell->status()->text() : QString();
+    };
+    const QString leave = QStringLiteral("申请调休一天");
+    ASSERT_EQ(statusOf(leave), QStringLiteral("审批中"));
+    const auto openAndBack = [&](const QString &title) {
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), {0, int(titles(screen->tableView()).indexOf(title))}));
+        ScreenTestHelpers::settle();
+        ViewController *detail = ScreenTestHelpers::topScreen(window.get());
+        ASSERT_NE(detail, screen);
+        waitUntil([] { return false; }, 300);
+        ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(detail));
+        ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == screen; }));
+    };
+    // lina agrees to the member's leave while he reads it.
+    ASSERT_EQ(approvalsGateway->apply({{"action", "decide"}, {"from", "10002"}, {"aId", kLeave}, {"decision", 13}}).value("ret").toInt(), 0);
+    openAndBack(leave);
+    EXPECT_TRUE(waitUntil([&] { return statusOf(leave) == QStringLiteral("已通过"); })) << qPrintable(statusOf(leave));
+
+    // The member decides on the detail: the to-approve row follows.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(screen, QStringLiteral("待我审批")));
+    waitUntil([] { return false; }, 300);
+    const QString supplies = titles(screen->tableView()).value(0);
+    ASSERT_EQ(statusOf(supplies), QStringLiteral("待审批"));
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), {0, 0}));
+    ScreenTestHelpers::settle();
+    ViewController *detail = ScreenTestHelpers::topScreen(window.get());
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::findButton(detail, QStringLiteral("同意")); }));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(detail, QStringLiteral("同意")));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(1822).isEmpty(); }));
+    waitUntil([] { return false; }, 300);
+    ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(detail));
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == screen && statusOf(supplies) != QStringLiteral("待审批"); }));
+}

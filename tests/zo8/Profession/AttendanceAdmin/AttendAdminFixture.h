@@ -11,6 +11,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Attendance/Admin/AttendAdminRequests.h"
+#include "Profession/SignIn/SignInRegistration.h"
 
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
@@ -29,6 +30,8 @@ protected:
         AttendanceTest::SetUpTestSuite();
         static bool once = [] {
             AttendanceRegistration::registerScreens();
+            // The report opens the sign-in trail screens.
+            SignInRegistration::registerScreens();
             return true;
         }();
         Q_UNUSED(once)

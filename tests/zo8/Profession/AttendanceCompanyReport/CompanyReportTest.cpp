@@ -14,7 +14,7 @@
 #include "Profession/Attendance/Report/AttendanceData.h"
 #include "Profession/Attendance/Report/VNMonthSelectTool.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
-#include "Profession/SignIn/Model/SingInListData.h"
+#include "Profession/Attendance/Model/SingInListData.h"
 #include "component/control/VNCanlendarView.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"

@@ -1,5 +1,5 @@
-#include "Profession/Chat/Model/ChatRemindData.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/ChatRemindData.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "foundation/UserDefaults.h"
 

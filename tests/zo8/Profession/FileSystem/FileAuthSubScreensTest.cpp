@@ -9,7 +9,7 @@
 #include "Profession/CRM/Model/CRMPurviewData.h"
 #include "Profession/Discuss/Screens/DiscussMemberListTableViewCell.h"
 #include "Profession/FileSystem/Cells/FileAuthCells.h"
-#include "Profession/FileSystem/Cells/FileAuthMemberListCell.h"
+#include "Profession/Contact/Screens/FileAuthMemberListCell.h"
 #include "Profession/FileSystem/Screens/FileAuthMemberListViewController.h"
 #include "Profession/FileSystem/Screens/FileEditHistoryViewController.h"
 #include "Profession/FileSystem/Screens/FileManagersViewController.h"

@@ -7,7 +7,7 @@
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
 #include "Profession/Discuss/Screens/DiscussMembersEditTableViewCell.h"
 #include "Profession/FileSystem/Cells/FileAuthCells.h"
-#include "Profession/FileSystem/Cells/FileAuthMemberListCell.h"
+#include "Profession/Contact/Screens/FileAuthMemberListCell.h"
 #include "Profession/FileSystem/Screens/FileAuthMemberListViewController.h"
 
 #include "ui/AlertView.h"

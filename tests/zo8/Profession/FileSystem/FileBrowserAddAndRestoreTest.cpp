@@ -3,6 +3,11 @@
 #include "Profession/FileSystem/Screens/DeletedFileScreens.h"
 #include "Profession/FileSystem/Screens/FileSystemDocumentNameEdit.h"
 #include "Profession/FileTransfer/Screens/FileUpLoadViewController.h"
+#include "Profession/FileTransfer/Screens/FileuploadTableViewCell.h"
+#include "UIKit/QVRImageSelectResult.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -59,8 +64,15 @@ TEST_F(FileSystemTest, NewFolderThroughTheAddSheetAndTheEditor)
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->textField()->text().isEmpty());
     EXPECT_EQ(editor->title(), QStringLiteral("目录名称"));
-    editor->textField()->setText(QStringLiteral("合同"));
-    editor->finishAction();
+    // 完成 with nothing typed: refused, the editor stays for the name.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(topScreen(), editor);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), FileSystemViewController::kEmptyName);
+    EXPECT_TRUE(gateway.requests(1101).isEmpty());
+    ScreenTestHelpers::click(editor->textField());
+    ASSERT_TRUE(ScreenTestHelpers::typeText(editor->textField(), QStringLiteral("合同")));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
     ASSERT_TRUE(waitFor([&] { return names(screen).contains(QStringLiteral("合同")); }));
     const auto sent = gateway.requests(1101).last();
     EXPECT_FALSE(sent.pairs.contains("classifyPid"));
@@ -185,4 +197,36 @@ TEST_F(FileSystemTest, ForwardingPlacesTheFileInTheFolderShownAndGoesBackToTheFi
         window.reset();
         ScreenTestHelpers::settle();
     }
+}
+
+TEST_F(FileSystemTest, APictureUploadedIntoAFolderShowsItsOwnNameAndOneSize)
+{
+    colleagueRecord(3);
+    auto *root = open();
+    ASSERT_TRUE(shown(1));
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(root->tableView(), {0, rowOf(root, QStringLiteral("项目资料"))}));
+    auto *folder = shown(2);
+    ASSERT_TRUE(folder);
+    QImage picture(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
+    auto picked = std::make_shared<QVRImageSelectResult>();
+    picked->setImage(picture);
+    picked->setFilename(QStringLiteral("IMG_0001.jpg"));
+    folder->addFile(QVariant::fromValue(QList<QVRImageSelectResultPtr>{picked}));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<FileUpLoadViewController *>(topScreen()); }));
+    auto *list = qobject_cast<FileUpLoadViewController *>(topScreen());
+    ASSERT_TRUE(waitFor([&] { return !gateway.requests(1111).isEmpty(); }, 20000));
+    ScreenTestHelpers::settle();
+    auto *row = qobject_cast<FileuploadTableViewCell *>(list->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->nameLabel()->text(), QStringLiteral("IMG_0001.jpg"));
+    const QString listed = row->detailLabel()->text().section(QLatin1Char(' '), 0, 0);
+    ASSERT_TRUE(listed.endsWith(QStringLiteral("KB"))) << qPrintable(listed);
+    // Back in the folder: the same name and the same size.
+    ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(list));
+    ASSERT_TRUE(waitFor([&] { return rowOf(folder, QStringLiteral("IMG_0001.jpg")) >= 0; }));
+    const auto entry = folder->files().at(rowOf(folder, QStringLiteral("IMG_0001.jpg")));
+    EXPECT_EQ(entry->fileSizeDescription(), listed);
 }

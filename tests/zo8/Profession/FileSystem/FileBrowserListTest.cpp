@@ -1,7 +1,7 @@
 #include "FileSystemFixture.h"
 
 #include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
-#include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
+#include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "component/control/CustomSearchBar.h"

@@ -1,4 +1,5 @@
 #include "FileSystemFixture.h"
+#include "../../../platform/ui/HandInput.h"
 
 #include "Profession/FileSystem/Screens/FileSystemDocumentNameEdit.h"
 
@@ -8,9 +9,16 @@
 
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 
 #include <QJsonArray>
+
+#include <functional>
 
 namespace {
 
@@ -116,14 +124,16 @@ TEST_F(FileSystemTest, RenameGoesThroughTheEditorAndAnEmptyNameSendsNothing)
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->textField()->text(), QStringLiteral("plan.pdf"));
     EXPECT_EQ(editor->textField()->placeholderText(), QStringLiteral("文件名称"));
-    // A blank name is refused here and never sent.
+    // A blank name is refused on the editor, which stays, and never sent.
     editor->textField()->setText(QStringLiteral("  "));
     editor->finishAction();
     ScreenTestHelpers::settle();
-    EXPECT_EQ(topScreen(), screen);
+    EXPECT_EQ(topScreen(), editor);
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), FileSystemViewController::kEmptyName);
     EXPECT_TRUE(gateway.requests(1112).isEmpty());
     // A real name is sent and shown in place.
+    screen->navigationController()->popViewController(false);
+    ScreenTestHelpers::settle();
     screen->renamed(entry, QStringLiteral("年度计划.pdf"));
     ASSERT_TRUE(waitFor([&] { return entry->name == QStringLiteral("年度计划.pdf"); }));
     const auto sent = gateway.requests(1112).last();
@@ -218,4 +228,59 @@ TEST_F(FileSystemTest, DeleteAndMoveChangeTheListOnlyWhenTheServerAgrees)
     ASSERT_TRUE(waitFor([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }));
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("没有操作权限"));
     EXPECT_EQ(screen->files().last(), logo);
+}
+
+TEST_F(FileSystemTest, AHoldOpensTheSheetAndASlowSwipeOnlyTheButtonsWithTheRowStillShown)
+{
+    colleagueRecord(1);
+    roles->role = 2;
+    auto *screen = open();
+    ASSERT_TRUE(shown(1));
+    TableView *table = screen->tableView();
+    QWidget *viewport = table->viewport();
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    struct Case {
+        const char *name;
+        std::function<void(QPoint row)> gesture;
+        bool sheet;
+        bool swiped;
+    };
+    const Case cases[] = {
+        {"hold still", [viewport](QPoint row) { HandInput::press(viewport, row); QTest::qWait(700); HandInput::release(viewport, row); }, true, false},
+        {"slow swipe left", [viewport](QPoint row) { HandInput::drag(viewport, row, row - QPoint(150, 0), 10, 90); }, false, true},
+        {"slow drag up", [viewport](QPoint row) { HandInput::drag(viewport, row + QPoint(0, 40), row - QPoint(0, 20), 10, 90); }, false, false},
+    };
+    for (const Case &c : cases) {
+        TableViewCell *cell = table->cellForRow({0, 0});
+        ASSERT_NE(cell, nullptr) << c.name;
+        const QPoint row = cell->geometry().center();
+        c.gesture(row);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(ScreenTestHelpers::visibleActionSheet(window.get()) != nullptr, c.sheet) << c.name;
+        EXPECT_EQ(cell->isShowingSwipeActions(), c.swiped) << c.name;
+        if (c.swiped) {
+            // The folder's icon and name stay on screen, left of the buttons.
+            const int buttons = cell->swipeActionButtons().last()->geometry().left();
+            auto *name = cell->findChild<Label *>(QStringLiteral("name"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(name->text().isEmpty());
+            ImageView *icon = nullptr;  // the shown picture at the row's left
+            for (ImageView *image : cell->contentView()->findChildren<ImageView *>())
+                if (!image->isHidden() && (!icon || image->x() < icon->x()))
+                    icon = image;
+            const QList<QWidget *> content = {name, icon};
+            for (QWidget *part : content) {
+                ASSERT_NE(part, nullptr);
+                const QRect seen = HandInput::seenIn(part, cell);
+                EXPECT_FALSE(seen.isEmpty()) << c.name << " " << qPrintable(part->metaObject()->className());
+                EXPECT_GE(seen.left(), 0) << c.name;
+                EXPECT_LE(seen.right(), buttons) << c.name;
+            }
+        }
+        if (c.sheet)
+            ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get());
+        table->hideSwipeActions();
+        table->setContentOffsetY(0);
+        ScreenTestHelpers::settle();
+    }
 }

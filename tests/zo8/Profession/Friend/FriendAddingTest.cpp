@@ -449,3 +449,34 @@ TEST_F(FriendAddingTest, ScrollingTwoThousandEntriesAsksEachShownOnceAndNoneWith
     for (const QString &mobile : again)
         EXPECT_FALSE(answered.contains(mobile)) << mobile.toStdString();
 }
+
+// A request accepted in the new friends list leaves the phone book's entry
+// of that person as a friend, not as a request still to accept.
+TEST_F(FriendAddingTest, AgreeingInNewFriendsShowsThePhoneBookEntryAsAFriend)
+{
+    answer(1303);
+    auto *book = open<FriendPhoneContactsViewController>(QStringLiteral("FriendPhoneContactsViewController"));
+    ASSERT_TRUE(waitUntil([&] { return book->phoneContacts().size() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !book->phoneContacts().first()->updateTime.isEmpty(); }, 20000));
+    const auto phone = book->phoneContacts().first();
+    // His request arrived: the phone book waits for my check.
+    phone->fStatus = LocalPhoneContactData::WaitsForMe;
+    phone->mobileMid = kPal;
+    phone->updateToStorage();
+    auto asked = entry(1, 1, 2);
+    asked->mid = kPal;
+    asked->mobile = phone->mobile;
+    asked->updateToStorage();
+
+    auto *news = open<FriendNewsViewController>(QStringLiteral("FriendNewsViewController"));
+    ASSERT_EQ(news->datas().size(), 1);
+    auto *row = qobject_cast<NewFriendTableViewCell *>(news->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(row, nullptr);
+    ScreenTestHelpers::click(row->btnAgree());
+    ASSERT_TRUE(sent(1303));
+    ASSERT_TRUE(waitUntil([&] { return readEntry(kPal) && readEntry(kPal)->entryStatus == 2; }, 20000));
+    const auto stored = hub.dbModule()->searchSingle<LocalPhoneContactData>(
+        QVRDBWhere(QStringLiteral("mobile=?"), {phone->mobile}));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->fStatus, quint64(LocalPhoneContactData::IsFriend));
+}

@@ -17,6 +17,7 @@
 
 class RecordingChat : public ChatModuleProtocol {
 public:
+    void readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &) override {}
     void correctionLaunching() override {}
     void simulateChatMsg(const QString &text, const QString &friendId) override { lines.append({friendId, text}); }
     QList<QPair<QString, QString>> lines;

@@ -5,7 +5,7 @@
 
 #include "InviteScreensFixture.h"
 
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Invite/AskContactTableViewController.h"
 #include "Profession/Invite/AskContactViewController.h"
 #include "Profession/Invite/FaceAskViewController.h"

@@ -6,14 +6,18 @@
 
 #include "../../component/control/media/MediaFakes.h"
 
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Profile/ProfileEditors.h"
 #include "Profession/Profile/RegionPickers.h"
 #include "Profession/Public/PublicImages.h"
+#include "Profession/Setting/SettingViewController.h"
 
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TextView.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -257,4 +261,44 @@ TEST_F(ProfileTest, RefusedAvatarChangeKeepsTheOldAvatar)
     ASSERT_TRUE(waitForRequests(302));
     ASSERT_TRUE(waitForToast(QStringLiteral("头像太大")));
     EXPECT_EQ(profile->imgHead()->image(), shown);
+}
+
+TEST_F(ProfileTest, TheMeHeaderShowsTheNameAndAvatarTheServerAccepted)
+{
+    ContactRegistration::installProfileHooks();
+    auto contacts = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
+    PelmoMainModule::mainModule()->setContactModule(contacts);
+    const auto noContacts = qScopeGuard([] { PelmoMainModule::mainModule()->setContactModule(nullptr); });
+    MediaFakesScope media;
+    auto *me = new SettingViewController();
+    nav->pushViewController(me, false);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(me->tableView(), IndexPath{0, 0}));
+    ScreenTestHelpers::settle();
+    profile = top<UserInfoViewController>();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return profile && profile->userInfo() != nullptr; }, 30000));
+
+    ASSERT_TRUE(tapRow(Row::Name));
+    ASSERT_NE(top<ChangeViewController>(), nullptr);
+    top<ChangeViewController>()->fieldstring()->clear();
+    ASSERT_TRUE(type(QStringLiteral("fieldstring"), QStringLiteral("张伟伟")));
+    ASSERT_TRUE(press(QStringLiteral("rightBtn")));
+    // The reload after the change brings it back.
+    ASSERT_TRUE(waitUntil([&] { return profile->userInfo()->mName == QStringLiteral("张伟伟"); }, 30000));
+    profile->userInfo()->mLogo.clear();
+    ASSERT_TRUE(tapRow(Row::Avatar));
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("相册中选取"), window.get()));
+    ScreenTestHelpers::settle();
+    media.picker->answerImage(solidPicture(300, 300, QColor(20, 80, 200)), solidPicture(200, 200, QColor(20, 80, 200)));
+    ASSERT_TRUE(waitForRequests(302, 2));
+    const QString key = lastValue(302, QStringLiteral("mLogo"));
+    ASSERT_TRUE(waitUntil([&] { return profile->userInfo()->mLogo == key; }, 30000));
+    ScreenTestHelpers::settle();
+
+    // Its own back button (a bar item of the screen).
+    ASSERT_TRUE(press(QStringLiteral("设置")));
+    ASSERT_EQ(nav->topViewController(), me);
+    EXPECT_TRUE(ScreenTestHelpers::tableRowTexts(me->tableView()).join(QLatin1Char('\n')).contains(QStringLiteral("张伟伟")));
+    EXPECT_EQ(me->lastAvatarAddress(), key + QStringLiteral("&th=4"));
 }

@@ -6,7 +6,7 @@
 
 #include "../Discuss/DiscussFixture.h"
 
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Project/Model/ProjectMsgGroupData.h"
 #include "Profession/Project/Model/ProjectProgressData.h"
 #include "Profession/Project/ProjectMessageHandle.h"

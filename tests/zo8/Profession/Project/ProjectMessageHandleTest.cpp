@@ -214,3 +214,18 @@ TEST_F(ProjectTest, APulledGroupIsWrittenInOneTransactionAndSeesItsOwnRows)
     EXPECT_EQ(storedText("select lastMessage from ProjectMsgGroupData where pjId='1202'"), QStringLiteral("旁存的进展"));
     EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(ProjectMsgGroupData::unreadWhere(QStringLiteral("1201"))), 4);
 }
+
+TEST_F(ProjectTest, AMemberAddedToAColleaguesNewProjectReadsTheInvitationNotTheStartersWords)
+{
+    pull(kMid);  // what the world holds for him at start
+    // lina starts a project with zhangwei among its members.
+    const QJsonObject made = projectsGateway->apply(
+        {{"action", "create"}, {"from", "10002"}, {"title", QStringLiteral("展会筹备")}, {"members", QJsonArray{kMid}}});
+    ASSERT_EQ(made.value("ret").toInt(), 0);
+    pull(kMid);
+    const auto listed = row(made.value("pjId").toString());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->title, QStringLiteral("展会筹备"));
+    EXPECT_EQ(listed->lastMessage, QStringLiteral("李娜邀请你加入项目：展会筹备"));
+    EXPECT_EQ(projectEntry()->lastMessage, listed->lastMessage);
+}

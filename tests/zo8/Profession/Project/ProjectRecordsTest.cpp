@@ -1,7 +1,7 @@
 #include "ProjectFixture.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
-#include "Profession/Project/Model/ProjectEnum.h"
+#include "Core/Model/Project/ProjectEnum.h"
 
 TEST_F(ProjectTest, ProjectKeysVisibilityAndCopies)
 {

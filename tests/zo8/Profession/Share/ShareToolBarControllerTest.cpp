@@ -9,7 +9,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Contact/ContactData.h"
-#include "Profession/Share/ShareToolContainerView.h"
+#include "Profession/Chat/InputBar/ShareToolContainerView.h"
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/emoji/KDEmojiPageView.h"
 

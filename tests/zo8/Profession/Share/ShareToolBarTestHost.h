@@ -8,8 +8,8 @@
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
-#include "Profession/Share/ShareToolBarController.h"
-#include "Profession/Share/ShareToolBarControllerDelegate.h"
+#include "Profession/Chat/InputBar/ShareToolBarController.h"
+#include "Profession/Chat/InputBar/ShareToolBarControllerDelegate.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 
 #include "UIKit/QVRTextView.h"

@@ -7,7 +7,9 @@
 #include "Core/MainTab/PelmoTabBadges.h"
 #include "Profession/SignIn/Model/SignInData.h"
 #include "Profession/SignIn/Model/SignInDraftData.h"
-#include "Profession/SignIn/Screens/AttendFilterTool.h"
+#include "Profession/Attendance/Screens/AttendFilterTool.h"
+#include "ui/SearchBar.h"
+#include "ui/TextField.h"
 #include "Profession/SignIn/Screens/AttendSignInRecordCell.h"
 #include "component/control/VNDatePicker.h"
 #include "ui/Button.h"
@@ -30,8 +32,12 @@
 #include "ui/ImageView.h"
 #include "ui/ScreenTestHelpers.h"
 
+#include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QRegularExpression>
+
+#include "../../../platform/ui/WheelInput.h"
 
 namespace {
 
@@ -242,6 +248,19 @@ TEST_F(SignInHistoryTest, FilterPanelChoosesRangeAndMemberForTheSearch)
     AttendFilterTool *panel = screen->filterTool();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), screen);
+    {
+        // One field with the magnifier inside it: the panel's border for its
+        // search bar frames neither the magnifier nor the field.
+        ScreenTestHelpers::settle();
+        auto *bar = panel->findChild<SearchBar *>();
+        ASSERT_NE(bar, nullptr);
+        const QImage shot = bar->grab().toImage();
+        QWidget *field = bar->textField();
+        auto *icon = field->parentWidget()->findChild<QLabel *>();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(shot.pixelColor(field->mapTo(bar, QPoint(0, field->height() / 2))), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(icon->mapTo(bar, QPoint(0, 2))), QColor(Qt::white));
+    }
     EXPECT_TRUE(panel->statusButton(1)->isHidden());
 
     // Status buttons: one at most, a second tap clears.
@@ -281,6 +300,60 @@ TEST_F(SignInHistoryTest, FilterPanelChoosesRangeAndMemberForTheSearch)
     EXPECT_TRUE(last().value("nextDate").isEmpty());
     // A search lists records only: no drafts.
     EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 0);
+}
+
+TEST_F(SignInHistoryTest, FilterDaysTurnedOnTheWheelAndARangeThatEndsBeforeItBegins)
+{
+    seed(2);
+    auto *screen = open();
+    screen->searchAction();
+    AttendFilterTool *panel = screen->filterTool();
+    ASSERT_NE(panel, nullptr);
+    const QDate today = QDate::currentDate();
+    const auto midnight = [](const QDate &day) { return QString::number(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()); };
+    const auto title = [](const QDate &day) { return QString::asprintf("%d-%d-%d", day.year(), day.month(), day.day()); };
+    // The user taps a day button, turns the pop-up's wheels and confirms it.
+    const auto choose = [&](Button *day, int column, int notches) {
+        ScreenTestHelpers::click(day);
+        VNDatePicker *popup = panel->picker();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->isVisible());
+        WheelInput::turn(popup->datePicker()->picker(), column, notches);
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(popup, QStringLiteral("确定")));
+    };
+    struct Case {
+        const char *name;
+        Button *day;
+        int column;
+        int notches;
+        QDate from;
+        QDate to;
+        bool searches;
+    };
+    // The pop-up's wheels start on today and keep the last day chosen.
+    const QList<Case> cases{
+        {"a first day a year after the last", panel->datePicker1(), 0, 1, today.addYears(1), today, false},
+        {"the last day a year after that", panel->datePicker2(), 0, 1, today.addYears(1), today.addYears(2), true},
+    };
+    for (const Case &c : cases) {
+        choose(c.day, c.column, c.notches);
+        EXPECT_EQ(panel->fromDate(), midnight(c.from)) << c.name;
+        EXPECT_EQ(panel->toDate(), midnight(c.to)) << c.name;
+        EXPECT_EQ(panel->datePicker1()->titleForState(Button::Normal), title(c.from)) << c.name;
+        const int requests = sent();
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(panel, QStringLiteral("确定"))) << c.name;
+        if (c.searches) {
+            EXPECT_EQ(panel->parentWidget(), nullptr) << c.name;
+            ASSERT_TRUE(waitUntil([&] { return sent() > requests; })) << c.name;
+            EXPECT_EQ(last().value("fromDate"), midnight(c.from)) << c.name;
+            EXPECT_EQ(last().value("toDate"), midnight(c.to)) << c.name;
+        } else {
+            EXPECT_EQ(ScreenTestHelpers::visibleToastText(screen->window()), QStringLiteral("开始日期不能晚于结束日期"))
+                << c.name;
+            EXPECT_EQ(panel->parentWidget(), screen) << c.name << ": the panel stays";
+            EXPECT_EQ(sent(), requests) << c.name;
+        }
+    }
 }
 
 TEST_F(SignInHistoryTest, CachedRecordsKeepTheirPhotoHeights)

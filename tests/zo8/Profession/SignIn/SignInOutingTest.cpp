@@ -6,8 +6,8 @@
 #include "SignInFixture.h"
 
 #include "Profession/SignIn/Model/SignInData.h"
-#include "Profession/SignIn/Model/SingInListData.h"
-#include "Profession/SignIn/Screens/AttendSignInListCell.h"
+#include "Profession/Attendance/Model/SingInListData.h"
+#include "Profession/Attendance/Screens/AttendSignInListCell.h"
 #include "Profession/SignIn/Screens/AttendSingInRecordViewController.h"
 #include "Profession/SignIn/Screens/AttendSomeoneSignInRecordViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"

@@ -5,6 +5,9 @@
 #include "Profession/SignIn/Model/SignInDraftData.h"
 #include "Profession/SignIn/Screens/SignInHistoryViewController.h"
 #include "Profession/SignIn/Screens/SignInNewRecordViewController.h"
+#include "Profession/CRM/Periphery/CRMMapOrientationViewController.h"
+#include "Profession/CRM/Periphery/CRMPeripheryRegistration.h"
+#include "ui/TableView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 #include "UIKit/QVRImageSelectResult.h"
 
@@ -324,4 +327,25 @@ TEST_F(SignInScreenTest, LeavingAlwaysAsks)
     ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"));
     ScreenTestHelpers::settle();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+TEST_F(SignInScreenTest, TheAdjustScreenListsThePlacesFoundHereWithoutLocatingAgain)
+{
+    CRMPeripheryRegistration::registerScreens();
+    auto *screen = open();
+    ASSERT_FALSE(screen->pois().isEmpty());
+    const int fixes = fakes.source->starts;
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath{0, 1}));
+        ScreenTestHelpers::settle();
+        auto *adjust = qobject_cast<CRMMapOrientationViewController *>(navigation->topViewController());
+        ASSERT_TRUE(adjust) << visit;
+        // The list is there at once, the place marked, and no new fix was asked for.
+        EXPECT_EQ(adjust->tableView()->numberOfRowsInSection(0), int(screen->pois().size()) + 1) << visit;
+        EXPECT_GE(adjust->selectRow(), 1) << visit;
+        EXPECT_EQ(fakes.source->starts, fixes) << visit;
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("返回")));
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(navigation->topViewController(), screen) << visit;
+    }
 }

@@ -5,6 +5,9 @@
 #include "Profession/Task/Screens/ZTAlterVeiw.h"
 #include "Profession/Task/Screens/ZTScoreAlterView.h"
 #include "Profession/Chat/History/TalkRemoteHistoryViewController.h"
+#include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
+#include "Profession/Message/MessageRegistration.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "component/control/ControlScreens.h"
 #include "component/control/SelectTimeViewController.h"
 #include "ui/NavigationItem.h"
@@ -451,4 +454,70 @@ TEST_F(TaskDetailTest, TheSourceRowOpensTheChatOrRefusesAStrangersDiscussion)
     ASSERT_TRUE(loaded(discuss));
     discuss->turnToSource();
     EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("你不是会议参与人!"); }, 20000));
+}
+
+TEST_F(TaskDetailTest, TheMessagesButtonListsTheTasksMessagesNewestFirstAndReadsThem)
+{
+    static const bool registered = [] {
+        MessageRegistration::registerScreens();
+        return true;
+    }();
+    Q_UNUSED(registered)
+    // Two messages of the sales task (a task and a progress one) and one of
+    // another task.
+    const struct {
+        QString tkId;
+        int category;
+        QString at;
+    } kept[] = {{kSales, 3, "1000"}, {kSales, 4, "3000"}, {kMeeting, 3, "2000"}};
+    for (const auto &k : kept) {
+        auto m = taskMessage(704, serverTask(k.tkId), k.category);
+        m->belongId = k.tkId;
+        m->gmtCreate = k.at;
+        keep(m);
+    }
+    ASSERT_EQ(db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(kSales)), 2);
+    auto *screen = open(kSales);
+    ASSERT_TRUE(loaded(screen));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("btnMsg")));
+    ScreenTestHelpers::settle();
+    auto *list = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->datas().size(), 2);
+    EXPECT_EQ(list->datas().at(0)->gmtCreate, QStringLiteral("3000"));
+    EXPECT_EQ(list->datas().at(1)->gmtCreate, QStringLiteral("1000"));
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(kSales)), 0);
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(kMeeting)), 1);
+}
+
+TEST_F(TaskDetailTest, TheHeaderAndTheReminderRowFollowWhatChanged)
+{
+    // lina's urgent budget task, accepted; zhangwei is its principal.
+    auto *budget = open(QStringLiteral("7000000005"));
+    ASSERT_TRUE(loaded(budget));
+    ASSERT_EQ(budget->timeLabel()->text(), QStringLiteral("已验收"));
+    ScreenTestHelpers::click(budget->stateButton(2));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ASSERT_TRUE(waitUntil([&] { return budget->stateLabel(2)->text() == QStringLiteral("完成"); }, 20000));
+    EXPECT_NE(budget->timeLabel()->text(), QStringLiteral("已验收"));
+
+    // A reminder chosen from the information tab shows in its row.
+    ASSERT_TRUE(waitUntil([&] { return budget->bottomHeight() > 0; }, 20000));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(budget, QStringLiteral("信息")));
+    ScreenTestHelpers::settle();
+    auto *value = budget->findChild<Label *>(QStringLiteral("cellAlertValue"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), QStringLiteral("无提醒"));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(budget, QStringLiteral("cellAlertCover")));
+    ScreenTestHelpers::settle();
+    ViewController *setting = ScreenTestHelpers::topScreen(window.get());
+    ASSERT_EQ(setting->objectName(), QStringLiteral("alertSettingPage"));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(setting, QStringLiteral("30分钟后")));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto *shown = budget->findChild<Label *>(QStringLiteral("cellAlertValue"));
+            return shown && shown->text() != QStringLiteral("无提醒") && !shown->text().isEmpty();
+        },
+        20000));
 }

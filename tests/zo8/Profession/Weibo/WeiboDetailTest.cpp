@@ -395,13 +395,16 @@ TEST_F(WeiboSearchTest, EachKeystrokeAsksAndOnlyTheNewestTextFillsTheResults)
 TEST_F(WeiboSearchTest, ResultsPageAndOpenThePostsDetail)
 {
     for (int i = 0; i < 20; ++i)
-        circle->act({{"from", "10002"}, {"action", "post"}, {"content", QStringLiteral("周报 第%1期").arg(i)}});
+        circle->act({{"from", "10002"}, {"action", "post"},
+                     {"content", QStringLiteral("周报 第%1期[微笑] 本周完成了客户回访、需求评审和版本发布的全部准备工作").arg(i)}});
     auto type = std::make_shared<WeiboTypeData>();
     type->clId = circle->post(circle->postIds().last()).value("clId").toString();
     type->name = QStringLiteral("分类");
     auto *screen = openFeed(type);
     screen->search();
-    screen->searchBar()->setText(QStringLiteral("周报"));
+    ASSERT_TRUE(screen->searchBar()->isVisible());
+    ASSERT_TRUE(ScreenTestHelpers::typeText(ScreenTestHelpers::findTextInput(screen->searchBar(), QStringLiteral("搜索")),
+                                            QStringLiteral("周报")));
     ASSERT_TRUE(waitUntil([&] { return screen->searchData().size() == 14; }, kWait));
     GatewayRequest first = gateway.requests(503).last();
     EXPECT_EQ(first.value("size"), QStringLiteral("14"));
@@ -420,11 +423,30 @@ TEST_F(WeiboSearchTest, ResultsPageAndOpenThePostsDetail)
     EXPECT_TRUE(copies(screen->searchData().last()->msgId).isEmpty()) << "results are never stored";
     saveShot(window.get(), QStringLiteral("weibo_search.png"));
 
-    // A tap opens the post's detail.
+    // A tap on a row opens the post's detail, shown over the search.
     const QString tapped = screen->searchData().at(2)->msgId;
-    screen->openSearchResult(2);
-    auto *detail = qobject_cast<WeiboDetailViewController *>(screen->navigationController()->topViewController());
+    results->scrollToRow(IndexPath{1, 2});
+    ScreenTestHelpers::settle();
+    TableViewCell *row = results->cellForRow(IndexPath{1, 2});
+    ASSERT_TRUE(row);
+    // On the text, where a finger lands.
+    auto *text = row->findChild<QWidget *>(QStringLiteral("content"));
+    ASSERT_TRUE(text && text->isVisible());
+    // Faces show as pictures, the text keeps off the row's right edge.
+    const QString shown = static_cast<Label *>(text)->attributedText();
+    EXPECT_FALSE(shown.contains(QStringLiteral("[微笑]"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("<img"))) << shown.toStdString();
+    EXPECT_LE(text->mapTo(window.get(), QPoint(text->width(), 0)).x(), window->width() - 10);
+    // The press lands on whatever the window has under the finger there.
+    const QPoint at = text->mapTo(window.get(), text->rect().center());
+    QWidget *under = window->childAt(at);
+    ASSERT_TRUE(under);
+    ScreenTestHelpers::click(under, under->mapFrom(window.get(), at));
+    ScreenTestHelpers::settle();
+    auto *detail = qobject_cast<WeiboDetailViewController *>(ScreenTestHelpers::topScreen(window.get()));
     ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_FALSE(results->isVisible());
     EXPECT_EQ(detail->msgId(), tapped);
     ASSERT_TRUE(waitUntil([&] { return detail->weibo() != nullptr; }, kWait));
 }

@@ -1,6 +1,8 @@
 #include "WeiboFixture.h"
 
 #include "Profession/Weibo/Screens/WeiboMainTableViewCell.h"
+#include "Profession/Public/ShareUtil.h"
+#include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Profession/Weibo/Screens/WeiboMainViewController.h"
 #include "Profession/Weibo/Screens/WeiboPublishViewController.h"
 #include "Profession/Weibo/Screens/WeiboTypeViewController.h"
@@ -367,4 +369,85 @@ TEST_F(WeiboFeedTest, DeletingASendingPostWithdrawsItFromTheOutbox)
         gateway.onRaw(502, realPublish);
         gateway.onUploadRaw(realUpload);
     }
+}
+
+namespace {
+struct CapturingShareUtil : ShareUtil {
+    int calls = 0;
+    QString text, title;
+    QUrl url;
+    QImage image;
+    void shareToExtra(const QString &t, const QImage &i, const QUrl &u, const QString &ti, int, ViewController *) override
+    {
+        ++calls;
+        text = t;
+        image = i;
+        url = u;
+        title = ti;
+    }
+};
+}  // namespace
+
+TEST_F(WeiboFeedTest, TheShareAddressNamesThePostInEscapedBase64)
+{
+    struct Case {
+        const char *base, *msgId, *address;
+    };
+    const Case cases[] = {
+        {"http://zo.example:8080", "123", "http://zo.example:8080/share/shareInfo.htm?id=MTIzJnR5cGU9MQ%3D%3D"},
+        {"https://zo.example", "123", "http://zo.example/share/shareInfo.htm?id=MTIzJnR5cGU9MQ%3D%3D"},
+        // "?" in the text gives "/" and "+" in its Base64.
+        {"http://h", "??>", "http://h/share/shareInfo.htm?id=Pz8%2BJnR5cGU9MQ%3D%3D"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WeiboMainTableViewCell::shareAddress(QString::fromLatin1(c.base), QString::fromLatin1(c.msgId)).toStdString(),
+                  std::string(c.address));
+}
+
+TEST_F(WeiboFeedTest, TheShareButtonHandsThePostOrItsLinkToTheShareMenu)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    CapturingShareUtil util;
+    ShareUtil *before = ShareUtil::instance();
+    ShareUtil::setInstance(&util);
+    // The newest post: a bare link, no title or description.
+    const QString linkId = circle->act({{"from", "10002"}, {"action", "post"}, {"content", ""},
+                                        {"linkText", R"({"url":"http://example.com/a"})"}})
+                               .value("msgId").toString();
+    ASSERT_FALSE(linkId.isEmpty());
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() >= 5; }));
+    ScreenTestHelpers::settle();
+    const auto cellOf = [&](const QString &msgId) -> WeiboMainTableViewCell * {
+        for (TableViewCell *cell : screen->tableView()->visibleCells())
+            if (auto *row = qobject_cast<WeiboMainTableViewCell *>(cell))
+                if (auto post = std::dynamic_pointer_cast<WeiboData>(row->model()); post && post->msgId == msgId)
+                    return row;
+        return nullptr;
+    };
+    WeiboMainTableViewCell *link = cellOf(linkId);
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->btnShare()->isVisible());
+    ScreenTestHelpers::click(link->btnShare());
+    ASSERT_EQ(util.calls, 1);
+    EXPECT_EQ(util.title, QStringLiteral("Hi,给你一条分享!"));
+    EXPECT_EQ(util.text, QStringLiteral("分享链接"));
+    EXPECT_EQ(util.url, QUrl(QStringLiteral("http://example.com/a")));
+    EXPECT_FALSE(util.image.isNull());
+
+    // A plain post: its text, no title, and the circle's page for its id.
+    const auto plain = screen->datas().at(1);
+    ASSERT_NE(plain->type, 2);
+    WeiboMainTableViewCell *row = cellOf(plain->msgId);
+    ASSERT_TRUE(row);
+    ScreenTestHelpers::click(row->btnShare());
+    ASSERT_EQ(util.calls, 2);
+    EXPECT_TRUE(util.title.isEmpty());
+    EXPECT_EQ(util.text, plain->content);
+    const QString address = util.url.toString(QUrl::FullyEncoded);
+    const QString page = PelmoBaseRequestConfiguration::baseURL() + QStringLiteral("/share/shareInfo.htm?id=");
+    ASSERT_TRUE(address.startsWith(page)) << address.toStdString();
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromPercentEncoding(address.mid(page.size()).toLatin1())),
+              (plain->msgId + QStringLiteral("&type=1")).toUtf8());
+    ShareUtil::setInstance(before);
 }

@@ -19,6 +19,12 @@
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 
+#include "SourceTree.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace {
 
 TEST(WorkBenchLayoutTest, SectionsItemsAndEntriesByNumberOfEntries)
@@ -93,6 +99,25 @@ TEST(WorkBenchCellsTest, BadgesAndReuse)
     EXPECT_EQ(grid.badge->badgeValue(), 0);
     EXPECT_EQ(grid.logoY, 10);
     EXPECT_EQ(grid.nameTop, 5);
+}
+
+// The demo world offers on the bench only entries that open something.
+TEST(WorkPlugOpenerTest, EverySeededBuiltInEntryOpensAScreen)
+{
+    QFile file(testingFile(QStringLiteral("world.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray plugs = QJsonDocument::fromJson(file.readAll()).object().value("workbench").toObject().value("plugs").toArray();
+    ASSERT_FALSE(plugs.isEmpty());
+    for (const QJsonValue &v : plugs) {
+        const QJsonObject o = v.toObject();
+        PelmoModulePlugData plug;
+        plug.plugType = o.value("plugType").toInt();
+        plug.plugSource = o.value("plugSource").toInt();
+        plug.setPlugNo(o.value("plugNo").toString());
+        if (plug.plugType != PelmoModulePlugData::kTypeScreen || plug.plugSource != PelmoModulePlugData::kSourceBuiltIn)
+            continue;
+        EXPECT_FALSE(WorkPlugOpener::targetFor(plug.moduleType()).identifier.isEmpty()) << qPrintable(plug.plugName);
+    }
 }
 
 TEST(WorkPlugOpenerTest, FeatureScreensAndWebAddresses)

@@ -11,16 +11,18 @@
 #include "ui/OptionPicker.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QLocale>
 #include <QPointer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include "../../../platform/ui/WheelInput.h"
 
 namespace {
 
@@ -76,9 +78,10 @@ protected:
     // Turns one wheel of the date picker (0 year, 1 month, 2 day, 3 hour, 4 minute).
     void turn(int column, int row)
     {
-        const QList<QListWidget *> lists = cell->datePicker()->picker()->findChildren<QListWidget *>();
-        ASSERT_GT(lists.size(), column);
-        lists.at(column)->setCurrentRow(row);
+        OptionPicker *wheels = cell->datePicker()->picker();
+        ASSERT_GT(wheels->numberOfColumns(), column);
+        WheelInput::turnTo(wheels, column, row);
+        EXPECT_EQ(wheels->selectedRow(column), row);
     }
     bool press(const QString &title)
     {
@@ -147,6 +150,9 @@ TEST_F(DateInputTableViewCellTest, EmptyRowStartsAtNowAndCancelLeavesItEmpty)
     ASSERT_TRUE(press(QStringLiteral("完成")));
     EXPECT_EQ(cell->dateValue().date(), QDate(2024, 3, 1));
     EXPECT_EQ(shown(), cell->dateValue().toString("yyyy-MM-dd HH:mm"));
+    // The row laid out empty makes room for the date it now holds.
+    EXPECT_TRUE(cell->detailLabel()->isVisible());
+    EXPECT_GE(cell->detailLabel()->width(), UIStyle::textWidth(cell->detailLabel()->font(), shown()));
 }
 
 TEST_F(DateInputTableViewCellTest, ToolbarAndTapAway)

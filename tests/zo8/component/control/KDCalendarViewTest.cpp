@@ -9,10 +9,11 @@
 #include "ui/OptionPicker.h"
 #include "ui/ScreenTestHelpers.h"
 
-#include <QListWidget>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <memory>
+
+#include "../../../platform/ui/WheelInput.h"
 
 namespace {
 
@@ -65,10 +66,8 @@ protected:
     }
     static void turnWheel(OptionPicker *wheel, int row)
     {
-        // As a tap on a row of the wheel's column does.
-        auto *list = wheel->findChild<QListWidget *>();
-        ASSERT_NE(list, nullptr);
-        list->setCurrentRow(row);
+        WheelInput::turnTo(wheel, 0, row);
+        ASSERT_EQ(wheel->selectedRow(0), row);
     }
 };
 

@@ -20,10 +20,11 @@
 
 #include "TestSupport.h"
 
-#include <QListWidget>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <optional>
+
+#include "../../../platform/ui/WheelInput.h"
 
 namespace {
 
@@ -123,8 +124,8 @@ TEST_F(SelectTimeViewControllerTest, ChosenDayAndTimeAfterPaging)
     }
     ASSERT_NE(day, nullptr);
     ScreenTestHelpers::click(day);
-    calendar->hourWheel()->findChild<QListWidget *>()->setCurrentRow(8);
-    calendar->minuteWheel()->findChild<QListWidget *>()->setCurrentRow(0);
+    WheelInput::turnTo(calendar->hourWheel(), 0, 8);
+    WheelInput::turnTo(calendar->minuteWheel(), 0, 0);
     // The user looks at the next month before confirming.
     ScreenTestHelpers::click(calendar->nextMonthButton());
     confirm(screen);

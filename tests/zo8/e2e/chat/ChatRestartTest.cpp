@@ -12,7 +12,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainViewController.h"
 #include "Profession/Account/Screens/LoginViewController.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"

@@ -7,7 +7,7 @@
 #include "Core/App/PelmoWindow.h"
 #include "Core/Company/PelmoModulePlugData.h"
 #include "Core/MainTab/MainViewController.h"
-#include "Profession/CRM/CRMHeadSearchBarView.h"
+#include "component/control/CRMHeadSearchBarView.h"
 #include "Profession/CRM/Model/CRMClientData.h"
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"

@@ -11,7 +11,7 @@
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Contact/ContactMessageHandle.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Core/Model/Contact/CompanyContactData.h"

@@ -9,7 +9,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Share/Picker/ExteriorShareRootViewController.h"
 
 #include "FakeGateway.h"

@@ -7,7 +7,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Profession/Account/UserModule.h"
 #include "Profession/Chat/ChatModule.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "GatewayAccount.h"
 #include "GatewayChat.h"

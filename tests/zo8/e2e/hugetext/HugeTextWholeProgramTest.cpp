@@ -9,7 +9,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainViewController.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"

@@ -18,7 +18,7 @@
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Project/Detail/ProjectDetailViewController.h"
 #include "Profession/Project/Lists/ProjectListViewController.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Project/Model/ProjectProgressData.h"
 #include "Profession/Project/Progress/ProjectDetailProgressViewController.h"
 #include "Profession/Project/Progress/ProjectReplyProgressViewController.h"

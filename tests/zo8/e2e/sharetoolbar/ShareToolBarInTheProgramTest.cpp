@@ -8,7 +8,7 @@
 #include "Core/App/PelmoWindow.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Public/Place/GetPlaceMapViewController.h"
-#include "Profession/Share/ShareToolContainerView.h"
+#include "Profession/Chat/InputBar/ShareToolContainerView.h"
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/emoji/KDEmojiPageView.h"
 

@@ -5,7 +5,7 @@
 #include "../E2eLaunch.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Home/PelmoViewController.h"

@@ -7,7 +7,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Chat/History/TalkRemoteHistoryViewController.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"

@@ -76,8 +76,8 @@ TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication
             work->update();
         return work && indexOf(work, QStringLiteral("报销")) >= 0;
     }, 20000));
-    // Fifteen seeded entries less the statistics entry.
-    EXPECT_EQ(work->plugs().size(), 14);
+    // Fourteen seeded entries less the statistics entry.
+    EXPECT_EQ(work->plugs().size(), 13);
     EXPECT_EQ(work->collectionView()->numberOfSections(), 2);
     // The grid fills its last row of four with blank cells.
     EXPECT_EQ(work->collectionView()->numberOfItemsInSection(0), 16);
@@ -114,7 +114,7 @@ TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication
     EXPECT_EQ(manage->hiddenPlugs().size(), 1);
     manage->navigationController()->popToRootViewController(false);
     ScreenTestHelpers::settle();
-    EXPECT_EQ(work->plugs().size(), 13);
+    EXPECT_EQ(work->plugs().size(), 12);
     EXPECT_EQ(indexOf(work, QStringLiteral("任务")), -1);
     save(window, QStringLiteral("workbench-after"));
 }

@@ -19,6 +19,10 @@ QVRShortcutsPupopViewController::QVRShortcutsPupopViewController(QWidget *owner)
     m_opacity->setOpacity(1.0);
     setGraphicsEffect(m_opacity);
     QWidget::hide();
+    // While shown the menu lies on a host that outlives its screen: it goes
+    // when the screen goes, wherever it lies then.
+    if (owner)
+        connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
 }
 
 QVRShortcutsPupopViewController::~QVRShortcutsPupopViewController()
@@ -123,6 +127,10 @@ void QVRShortcutsPupopViewController::hide()
         if (m_show)
             return;
         QWidget::hide();
+        if (!m_owner) {
+            deleteLater();
+            return;
+        }
         setParent(m_owner);
     });
 }

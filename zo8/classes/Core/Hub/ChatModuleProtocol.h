@@ -2,7 +2,11 @@
 
 // What the hub and the application core use of the chat module.
 
+#include <QList>
 #include <QString>
+#include <memory>
+
+class PelmoMsgReceivedModel;
 
 class ChatModuleProtocol {
 public:
@@ -19,4 +23,8 @@ public:
         (void)talkId;
         (void)isDownload;
     }
+    // The conversation list read these received chat messages (already
+    // marked read): their stored chat messages are read too and each is
+    // reported to its sender.
+    virtual void readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages) = 0;
 };

@@ -12,6 +12,7 @@
 
 class BaseData;
 class ServiceParam;
+class UserInfoData;
 
 class UserModuleProtocol {
 public:
@@ -24,4 +25,6 @@ public:
     // `company` is a company-information record; null: no company.
     virtual void setCurrentCompany(const std::shared_ptr<BaseData> &company) = 0;
     virtual qint64 userRoleId(const QString &coId) const = 0;
+    // The member's own profile: the one held at once, else the stored one and then the server's.
+    virtual void loadUserInfo(std::function<void(const std::shared_ptr<UserInfoData> &profile)> callback) = 0;
 };

@@ -9,7 +9,10 @@
 
 #include "ui/ScreenRegistry.h"
 
+#include <QHash>
 #include <QString>
+
+#include <source_location>
 
 class ViewController;
 
@@ -20,21 +23,29 @@ public:
     static ViewController *instantiateViewControllerWithIdentifier(const QString &identifier);
 
     // A later registration of the same identifier replaces the earlier one.
-    static void registerScreen(const QString &identifier, ScreenRegistry::Factory factory);
+    // The registering file's feature folder is kept for the coverage count.
+    static void registerScreen(const QString &identifier, ScreenRegistry::Factory factory,
+                               std::source_location where = std::source_location::current());
     template <typename T>
-    static void registerScreen(const QString &identifier)
+    static void registerScreen(const QString &identifier, std::source_location where = std::source_location::current())
     {
-        registerScreen(identifier, [] { return new T(); });
+        registerScreen(identifier, [] { return new T(); }, where);
     }
     // A navigation container of class T whose root is the screen registered
-    // under rootIdentifier.
+    // under rootIdentifier (a container, not counted as a screen).
     template <typename T>
     static void registerNavigationScreen(const QString &identifier, const QString &rootIdentifier)
     {
-        registerScreen(identifier, [rootIdentifier]() -> ViewController * {
+        ScreenRegistry::shared().registerScreen(identifier, [rootIdentifier]() -> ViewController * {
             ViewController *root = instantiateViewControllerWithIdentifier(rootIdentifier);
             return root ? new T(root) : nullptr;
         });
     }
     static bool contains(const QString &identifier);
+
+    // Identifier -> feature folder ("Task", "CRM"; "Core" or "component"
+    // outside the feature folders) of every registered screen.
+    static QHash<QString, QString> screenFolders();
+    // The feature folder of a source file's path.
+    static QString folderOfSource(const char *path);
 };

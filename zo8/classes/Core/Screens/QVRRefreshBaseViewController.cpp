@@ -8,8 +8,6 @@
 
 #include "ui/TableViewCell.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPointer>
 
 QVRRefreshBaseViewController::QVRRefreshBaseViewController(QWidget *parent)
@@ -18,14 +16,12 @@ QVRRefreshBaseViewController::QVRRefreshBaseViewController(QWidget *parent)
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    qApp->installEventFilter(this);
 }
 
 QVRRefreshBaseViewController::~QVRRefreshBaseViewController()
 {
-    qApp->removeEventFilter(this);
     // The indicator is shared by every list screen: it must outlive this one.
-    if (m_headView && m_headView->view() && m_headView->view()->parent() == this) {
+    if (m_headView && m_headView->view() && m_headView->view()->parent() == m_tableView->pullSpace()) {
         m_headView->view()->hide();
         m_headView->view()->setParent(nullptr);
     }
@@ -46,6 +42,10 @@ void QVRRefreshBaseViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     m_headView = new QVRPullRefreshHeadControl(this);
+    // While a refresh runs the list keeps the indicator's room open.
+    connect(m_headView, &QVRPullRefreshHeadControl::loadingChanged, this, [this](bool loading) {
+        m_tableView->setContentInsetTop(loading ? QVRPullRefreshHeadControl::kRestingSpace : 0);
+    });
     adoptIndicator();
     m_headView->setDelegate(this);
     m_headView->loadFinish();
@@ -71,8 +71,9 @@ void QVRRefreshBaseViewController::adoptIndicator()
     QWidget *indicator = m_headView ? m_headView->view() : nullptr;
     if (!indicator)
         return;
-    if (indicator->parent() != this)
-        indicator->setParent(this);
+    QWidget *space = m_tableView->pullSpace();
+    if (indicator->parent() != space)
+        indicator->setParent(space);
     indicator->show();
     indicator->raise();
 }
@@ -154,10 +155,7 @@ void QVRRefreshBaseViewController::refreshControlBeginLoad(QVRRefreshControlProt
 
 QVRScrollMetrics QVRRefreshBaseViewController::metrics() const
 {
-    QVRScrollMetrics m = QVRScrollMetrics::from(m_tableView);
-    if (m_pull > 0)
-        m.contentOffsetY = -m_pull;
-    return m;
+    return QVRScrollMetrics::from(m_tableView);
 }
 
 void QVRRefreshBaseViewController::scrollViewDidScroll(const QVRScrollMetrics &metrics)
@@ -191,52 +189,6 @@ void QVRRefreshBaseViewController::scrollViewDidEndDragging(TableView *tableView
 {
     Q_UNUSED(tableView)
     scrollViewDidEndDragging(metrics(), willDecelerate);
-}
-
-bool QVRRefreshBaseViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || !m_tableView->isVisible() || !m_tableView->viewport()->isAncestorOf(widget)) {
-        if (widget != m_tableView->viewport())
-            return false;
-    }
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    const int y = qRound(mouse->globalPosition().y());
-    switch (type) {
-    case QEvent::MouseButtonPress:
-        m_pressed = mouse->button() == Qt::LeftButton;
-        m_pressY = y;
-        m_pull = 0;
-        break;
-    case QEvent::MouseMove:
-        // The table scrolls to its top first; what the drag goes beyond it
-        // is the pull.
-        if (m_pressed && m_tableView->contentOffsetY() <= 0) {
-            if (m_pull == 0)
-                m_pressY = qMin(m_pressY, y);
-            const int pull = qMax(0, y - m_pressY);
-            if (pull != m_pull) {
-                m_pull = pull;
-                if (m_pull > 0)
-                    scrollViewDidScroll(metrics());
-            }
-        }
-        break;
-    default:
-        if (m_pressed && mouse->button() == Qt::LeftButton) {
-            m_pressed = false;
-            if (m_pull > 0) {
-                const QVRScrollMetrics released = metrics();
-                m_pull = 0;
-                scrollViewDidEndDragging(released, false);
-            }
-        }
-        break;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- table

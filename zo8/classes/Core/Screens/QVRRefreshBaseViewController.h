@@ -13,9 +13,9 @@
 // an empty list, null or anything that is not a list means "no more", and
 // the footer stops asking until a pull-to-refresh brings records again.
 //
-// The table never scrolls above its top, so the base measures a pull itself:
-// the distance the list is dragged down while it sits at its top counts as
-// a negative content offset for the controls.
+// The shared indicator lives in the table's pull space, so it shows only in
+// the room the pull opens; while a refresh runs the list rests below that
+// room, and goes back up when the refresh ends.
 
 #include "BaseViewController.h"
 
@@ -26,7 +26,6 @@
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
 
-#include <QPoint>
 #include <QPointer>
 #include <QVariant>
 #include <functional>
@@ -88,7 +87,6 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void adoptIndicator();
@@ -98,8 +96,4 @@ private:
     bool m_loading = false;
     QPointer<QVRAutoRefreshFootControl> m_footView;
     QVRPullRefreshHeadControl *m_headView = nullptr;
-    // Pull measurement.
-    bool m_pressed = false;
-    int m_pressY = 0;
-    int m_pull = 0;
 };

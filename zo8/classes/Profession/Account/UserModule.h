@@ -85,7 +85,7 @@ public:
     // Registration (108): completes YES only when the answer carries a
     // session record; nothing is stored.
     void registerMobile(const QString &name, const QString &mobile, const QString &password, BoolCompletion complete);
-    void loadUserInfo(ProfileCallback callback);
+    void loadUserInfo(ProfileCallback callback) override;
     void _loadUserInfo(ProfileResponseCallback callback);
     void updateUserInfo(Completion callback);
     void changeUserInfo(ParamBlock paramBlock, Completion complete) override;

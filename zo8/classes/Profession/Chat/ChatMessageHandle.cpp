@@ -1,7 +1,7 @@
 #include "ChatMessageHandle.h"
 
 #include "ChatModule.h"
-#include "Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBHelper.h"

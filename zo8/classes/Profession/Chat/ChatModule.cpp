@@ -1,7 +1,7 @@
 #include "ChatModule.h"
 
-#include "Model/ChatRemindData.h"
-#include "Model/TalkData.h"
+#include "Profession/Message/Model/ChatRemindData.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -321,31 +321,18 @@ void ChatModule::readTalk(const std::shared_ptr<TalkData> &message)
 
 void ChatModule::updatePelmoList(const std::shared_ptr<TalkData> &message)
 {
-    QVRDBHelper *d = db();
-    if (!message || !d)
-        return;
-    auto row = d->searchSingle<PelmoMsgGroupData>(
-        QVRDBWhere(QStringLiteral("userMid=? and friendId=? and dataType=?"),
-                   {mid(), message->friendId, PelmoMsgGroupData::kTypeChat}),
-        QString(), true);
-    const QString when = QString::number(message->time.toLongLong());
-    if (row) {
-        row->dataType = PelmoMsgGroupData::kTypeChat;
-        row->lastMessage = message->contentDescription();
-        row->currentTime = when;
-        row->shouldCalculateAgain = true;
-        row->updateToStorage();
-        return;
+    PelmoMsgGroupData::updateChatRow(message);
+}
+
+void ChatModule::readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages)
+{
+    for (const auto &message : messages) {
+        const auto talk = ChatMessageHandle::talkOf(message);
+        if (!talk)
+            continue;
+        talk->updateToStorage();
+        readTalk(talk);
     }
-    row = std::make_shared<PelmoMsgGroupData>();
-    row->friendId = message->friendId;
-    row->mid = mid();
-    row->currentTime = when;
-    row->setCoId(message->coId());
-    row->dataType = PelmoMsgGroupData::kTypeChat;
-    row->lastMessage = message->contentDescription();
-    row->shouldCalculateAgain = true;
-    row->inserToStorage();
 }
 
 void ChatModule::changeChatRemind(qint64 remind, const QString &member, const QString &friendId)

@@ -49,6 +49,7 @@ public:
     void correctionLaunching() override;
     void simulateChatMsg(const QString &text, const QString &friendId) override;
     void setFileDownloadMark(qint64 talkId, const QString &isDownload) override;
+    void readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages) override;
 
     // Ten messages from the offset (newest first in the table), delivered
     // oldest first on the main thread; unread received ones are reported.

@@ -4,8 +4,8 @@
 #include "ChatModule.h"
 #include "History/TalkRemoteHistoryViewController.h"
 #include "Link/ChatLinkViewController.h"
-#include "Model/ChatRemindData.h"
-#include "Model/TalkData.h"
+#include "Profession/Message/Model/ChatRemindData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Screens/TalkBackgroundModeViewController.h"
 #include "Screens/TalkViewController.h"
 

@@ -1,7 +1,7 @@
 #include "PelmoIMModule.h"
 
-#include "Model/PelmoIMModel.h"
-#include "Model/TalkData.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -13,9 +13,11 @@
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "UIKit/DialogUtil.h"
+#include "foundation/Log.h"
 #include "ui/Window.h"
 
 #include <QJsonDocument>
+#include <optional>
 #include <QJsonObject>
 
 namespace {
@@ -74,6 +76,34 @@ void PelmoIMModule::showText(const QString &text) const
         m_showText(text);
 }
 
+struct PelmoIMModule::Waiting {
+    QString conversation;
+    std::function<void()> send;  // set once the message may go
+    bool dropped = false;        // its upload failed: nothing to send
+};
+
+namespace {
+
+QString conversationOf(const PelmoIMModel &message)
+{
+    return message.friendId + QLatin1Char('|') + message.valueForKey(QStringLiteral("dId")).toString();
+}
+
+}  // namespace
+
+void PelmoIMModule::release(const QString &conversation)
+{
+    auto it = m_waiting.find(conversation);
+    while (it != m_waiting.end() && !it->isEmpty() && (it->first()->dropped || it->first()->send)) {
+        const std::shared_ptr<Waiting> next = it->takeFirst();
+        if (next->send)
+            next->send();
+        it = m_waiting.find(conversation);
+    }
+    if (it != m_waiting.end() && it->isEmpty())
+        m_waiting.erase(it);
+}
+
 std::shared_ptr<PelmoIMModel> PelmoIMModule::uploadData(qint64 talkId) const
 {
     return m_uploadDatas.value(talkKey(talkId));
@@ -92,28 +122,53 @@ void PelmoIMModule::sendMessage(const std::shared_ptr<PelmoIMModel> &message, co
         if (fileParam)
             fileParam->put(QStringLiteral("fileType"), fileTypeFor(message->contentType));
         const quint64 source = dynamic_cast<TalkData *>(message.get()) ? 1 : 5;
-        const auto holder = std::make_shared<PelmoUploadFileModelPtr>();
+        // A file already on the server is reported before uploadUnknownFile
+        // returns its record: that report waits until the record is kept.
+        struct Upload {
+            PelmoUploadFileModelPtr record;
+            std::optional<std::pair<bool, QVRResponsePtr>> early;
+        };
+        const auto upload = std::make_shared<Upload>();
+        const auto waiting = std::make_shared<Waiting>();
+        waiting->conversation = conversationOf(*message);
         const std::weak_ptr<bool> alive = m_alive;
         const auto record = uploads ? uploads->uploadUnknownFile(
                                           file, fileParam, source,
-                                          [this, alive, holder, message, msgParam, fileUploadComplete, complete,
-                                           failed](bool ok, const PelmoFileModelPtr &server, const QVRResponsePtr &r) {
+                                          [this, alive, upload, waiting, message, msgParam, fileUploadComplete,
+                                           complete, failed](bool ok, const PelmoFileModelPtr &, const QVRResponsePtr &r) {
                                               if (!alive.lock())
                                                   return;
-                                              afterUpload(ok, message, msgParam, *holder, r, fileUploadComplete,
-                                                          complete, failed);
-                                              (void)server;
+                                              if (!upload->record) {
+                                                  upload->early = std::pair{ok, r};
+                                                  return;
+                                              }
+                                              afterUpload(ok, message, msgParam, upload->record, r, fileUploadComplete,
+                                                          complete, failed, waiting);
                                           })
                                     : nullptr;
         if (!record) {
             // Refused by the upload module (or none): nothing is sent.
+            Log::info(QStringLiteral("chat: message %1 not sent: its file could not be taken for upload")
+                          .arg(message->talkId));
             fail(message, nullptr, failed);
             message->updateToStorage();
             return;
         }
-        *holder = record;
+        upload->record = record;
+        m_waiting[waiting->conversation].append(waiting);
         message->relateTransportId = quint64(record->transportId());
         message->contentForUploadFile(*record);
+        if (upload->early) {
+            message->updateToStorage();
+            afterUpload(upload->early->first, message, msgParam, record, upload->early->second, fileUploadComplete,
+                        complete, failed, waiting);
+            return;
+        }
+    } else if (const QString conversation = conversationOf(*message); m_waiting.contains(conversation)) {
+        auto waiting = std::make_shared<Waiting>();
+        waiting->conversation = conversation;
+        waiting->send = [this, message, msgParam, complete, failed] { _sendMessage(message, msgParam, complete, failed); };
+        m_waiting[conversation].append(waiting);
     } else {
         _sendMessage(message, msgParam, complete, failed);
     }
@@ -124,10 +179,17 @@ void PelmoIMModule::afterUpload(bool ok, const std::shared_ptr<PelmoIMModel> &me
                                 const std::shared_ptr<ServiceParam> &msgParam,
                                 const std::shared_ptr<PelmoUploadFileModel> &record, const QVRResponsePtr &response,
                                 const FileUploadComplete &fileUploadComplete, const Complete &complete,
-                                const Failed &failed)
+                                const Failed &failed, const std::shared_ptr<Waiting> &waiting)
 {
     if (!ok || !record) {
+        Log::info(QStringLiteral("chat: message %1 not sent: its file upload failed%2")
+                      .arg(message->talkId)
+                      .arg(response ? QStringLiteral(" (%1)").arg(response->getErrorObject().toString()) : QString()));
         fail(message, response, failed);
+        if (waiting) {
+            waiting->dropped = true;
+            release(waiting->conversation);
+        }
         return;
     }
     // The upload module fills the record's server fields after its report.
@@ -146,7 +208,12 @@ void PelmoIMModule::afterUpload(bool ok, const std::shared_ptr<PelmoIMModel> &me
     }
     if (fileUploadComplete)
         fileUploadComplete(msgParam, *record);
-    _sendMessage(message, msgParam, complete, failed);
+    if (!waiting) {
+        _sendMessage(message, msgParam, complete, failed);
+        return;
+    }
+    waiting->send = [this, message, msgParam, complete, failed] { _sendMessage(message, msgParam, complete, failed); };
+    release(waiting->conversation);
 }
 
 void PelmoIMModule::fail(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &error,
@@ -165,6 +232,9 @@ void PelmoIMModule::_sendMessage(const std::shared_ptr<PelmoIMModel> &message,
     const auto network = PelmoMainModule::mainModule()->networkModule();
     const std::weak_ptr<bool> alive = m_alive;
     const auto onFailed = [this, alive, key, message, failed](const QVRResponsePtr &error) {
+        Log::info(QStringLiteral("chat: message %1 not sent: %2")
+                      .arg(message->talkId)
+                      .arg(error ? error->getErrorObject().toString() : QStringLiteral("no network module")));
         if (failed)
             failed(error);
         if (!alive.lock())

@@ -12,6 +12,7 @@
 #include "Network/QVRNetworkResponseParserProtocol.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -64,12 +65,19 @@ protected:
     std::weak_ptr<bool> aliveToken() const { return m_alive; }
 
 private:
+    // A send held until the attachments of the messages sent before it in
+    // its conversation are up, so that the messages go out in the order
+    // they were sent (one upload may end before an earlier one).
+    struct Waiting;
+    void release(const QString &conversation);
     void fail(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &error, const Failed &failed);
     void afterUpload(bool ok, const std::shared_ptr<PelmoIMModel> &message, const std::shared_ptr<ServiceParam> &msgParam,
                      const std::shared_ptr<PelmoUploadFileModel> &record, const QVRResponsePtr &response,
-                     const FileUploadComplete &fileUploadComplete, const Complete &complete, const Failed &failed);
+                     const FileUploadComplete &fileUploadComplete, const Complete &complete, const Failed &failed,
+                     const std::shared_ptr<Waiting> &waiting = nullptr);
 
     QHash<QString, std::shared_ptr<PelmoIMModel>> m_uploadDatas;
+    QHash<QString, QList<std::shared_ptr<Waiting>>> m_waiting;  // by conversation, in send order
     ShowText m_showText;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

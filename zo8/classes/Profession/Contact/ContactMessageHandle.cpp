@@ -11,7 +11,7 @@
 #include "Foundation/QVRFoundationString.h"
 #include "Foundation/QVRJsonReader.h"
 #include "Profession/Account/UserModule.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/ContactData.h"

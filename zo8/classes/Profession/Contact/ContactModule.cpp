@@ -241,6 +241,29 @@ void ContactModule::removeContact(const QString &mid, const QString &coId)
     m_cachedContacts->removeObjectForKey(_cacheKey(mid, coId));
 }
 
+void ContactModule::updateOwnFriendRecord(const QString &name, const QString &logo)
+{
+    const QString owner = me();
+    QVRDBMapper *db = contactDatabase();
+    if (!contactNotEmpty(owner) || !db)
+        return;
+    FriendPtr record = friendContact(owner);
+    if (!record) {
+        record = std::make_shared<FriendContactData>();
+        record->setFriendMid(owner);
+        record->fmid = owner;
+    }
+    record->setUserMid(owner);
+    record->mName = name;
+    record->mLogo = logo;
+    const QVRDBWhere own(QStringLiteral("userMid=? and mid=?"), {owner, owner});
+    if (db->isExistsClass(QVRRecordClass::of<FriendContactData>(), own))
+        db->updateToDB(record, own);
+    else
+        db->insertToDB(record);
+    removeContact(owner, QString());
+}
+
 ContactModule::ContactPtr ContactModule::contactWithName(const QString &name, const QString &coId)
 {
     if (!contactNotEmpty(name))

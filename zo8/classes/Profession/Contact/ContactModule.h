@@ -79,6 +79,10 @@ public:
     FriendPtr friendContact(const QString &mid);
     ContactPtr coinfo(const QString &mid, const QString &coId);
     void removeContact(const QString &mid, const QString &coId);
+    // After the member changed his profile: his own friend row (owner and
+    // member both him) takes the new name and avatar, so that what reads
+    // his contact record shows them; the cached copy is dropped.
+    void updateOwnFriendRecord(const QString &name, const QString &logo);
     ContactPtr contactWithName(const QString &name, const QString &coId);
     // Fetches the members in one request 320 into CachedContactData and the
     // contact cache. Ids a successful answer leaves out are remembered for

@@ -11,7 +11,9 @@
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Core/Model/Account/LoginUserData.h"
+#include "Core/Model/Account/UserInfoData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
+#include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Contact/Screens/ContactEmployeeInfoViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
@@ -36,7 +38,24 @@ void ContactRegistration::registerWithHub()
     AddressBook::setShared(std::make_shared<VCardAddressBook>(
         [] { return PelmoAppSettings::value(QLatin1String(PelmoAppSettings::kAddressBookFile)); }));
     installRoleLookup();
+    installProfileHooks();
     installPeoplePicker();
+}
+
+void ContactRegistration::installProfileHooks()
+{
+    AccountHooks &hooks = AccountHooks::shared();
+    hooks.updateOwnFriendRecord = [](const std::shared_ptr<UserInfoData> &profile) {
+        if (ContactModule *module = ContactModule::shared(); module && profile)
+            module->updateOwnFriendRecord(profile->mName, profile->mLogo);
+    };
+    hooks.refreshContacts = [] {
+        ContactModule *module = ContactModule::shared();
+        if (!module)
+            return;
+        module->updateFriendContactsFromServer(ContactModule::SuccessCallback());
+        module->updateCompanyContactsFromServer(ContactModule::SuccessCallback(), QString());
+    };
 }
 
 void ContactRegistration::installPeoplePicker()
@@ -95,6 +114,8 @@ void ContactRegistration::installRoleLookup()
 
 void ContactRegistration::registerScreens()
 {
+    // Entities of the friend category, found by name.
+    QVRRecordClass::of<FriendWaitCheckData>();
     ControllerManager::registerScreen<FriendContactsViewController>(FriendContactsViewController::kIdentifier);
     ControllerManager::registerScreen<ContactViewController>(ContactViewController::kIdentifier);
     ControllerManager::registerScreen<ContactMutiSelectViewController>(ContactMutiSelectViewController::kIdentifier);

@@ -15,6 +15,9 @@ public:
     static void registerScreens();
     // The account module's look-up of the member's role in a company.
     static void installRoleLookup();
+    // The account module's steps after a profile change: the own friend
+    // record and the contact refresh.
+    static void installProfileHooks();
     // The people picker of the main screen's "+" menu.
     static void installPeoplePicker();
 };

@@ -241,7 +241,7 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadImage(const QImage &image,
     record->type = QStringLiteral("1");
     record->setPicRadio(size.height() > 0 ? float(size.width()) / float(size.height()) : 0);
     record->uploadType = 0;
-    record->setFileSize(QString::number(data.size() / 1024));
+    record->setFileSize(QString::asprintf("%f", double(data.size()) / 1024.0));
     record->setTotalSize(data.size());
     insertWithNewTransportId(record, [&record] { record->url = pictureKey(record->transportId()); });
     const QString key = record->url;
@@ -300,6 +300,10 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadImageWithResult(
         if (const auto row = cache.storeFileToDisk(data, record->url))
             record->name = row->cacheFileName;
     }
+    // The list shows the picture under its own name, the one the server
+    // gets, not the cache file's.
+    if (!result->filename().isEmpty())
+        record->name = result->filename();
     record->type = QStringLiteral("1");
     const QImage big = result->bigImage();
     record->setPicRadio(big.height() > 0 ? float(big.width()) / float(big.height()) : 0);

@@ -1,5 +1,7 @@
 #include "FriendNewsViewController.h"
 
+#include "Profession/Contact/Model/LocalPhoneContactData.h"
+
 #include "FriendRequests.h"
 #include "FriendSearchDataSource.h"
 #include "NewFriendTableViewCell.h"
@@ -13,6 +15,7 @@
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Model/FriendContactData.h"
+#include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Contact/Screens/PelmoBaseContactViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
@@ -199,6 +202,14 @@ void FriendNewsViewController::agree(NewFriendTableViewCell *cell, const Entry &
             // Stored first: the chat line below refreshes this list from the store.
             entry->entryStatus = 2;
             entry->updateToStorage();
+            // The phone book shows the person as a friend now, not as a
+            // request to accept.
+            if (const auto phone = entry->localPhoneContact()) {
+                phone->stopUpdateStatus();
+                phone->fStatus = LocalPhoneContactData::IsFriend;
+                phone->updateTime = QString::number(QDateTime::currentMSecsSinceEpoch());
+                phone->updateToStorage();
+            }
             if (self)
                 self->entryChanged(row, entry);
             PelmoMainModule *h = ContactRowSupport::hub();

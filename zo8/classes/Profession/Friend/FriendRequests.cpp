@@ -8,7 +8,7 @@
 
 #include "Core/Model/Account/UserInfoData.h"
 #include "Profession/Account/UserModule.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "component/control/MessageComposer.h"
 

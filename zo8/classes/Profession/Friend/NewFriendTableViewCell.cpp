@@ -14,9 +14,7 @@
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
-#include <QEvent>
 #include <QFontMetrics>
-#include <QTimer>
 #include <algorithm>
 
 NewFriendTableViewCell::NewFriendTableViewCell(QWidget *parent)
@@ -49,11 +47,6 @@ NewFriendTableViewCell::NewFriendTableViewCell(QWidget *parent)
     m_btnAgree->setAction([this] { btnAgreeAction(); });
     m_btnAdd = makeButton(QStringLiteral("添加"), QStringLiteral("btnAdd"));
     m_btnAdd->setAction([this] { btnAddAction(); });
-    m_press = new QTimer(this);
-    m_press->setSingleShot(true);
-    m_press->setInterval(kLongPressMs);
-    connect(m_press, &QTimer::timeout, this, [this] { longPressBegan(); });
-    contentView()->installEventFilter(this);
 }
 
 void NewFriendTableViewCell::layoutSubviews()
@@ -135,18 +128,11 @@ void NewFriendTableViewCell::longPressBegan()
         m_container->askDelete(m_model);
 }
 
-bool NewFriendTableViewCell::eventFilter(QObject *watched, QEvent *event)
+bool NewFriendTableViewCell::pressHeld(const QPoint &pos)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_press->start();
-        break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::Leave:
-        m_press->stop();
-        break;
-    default:
-        break;
-    }
-    return QVRGroupTableViewCell::eventFilter(watched, event);
+    Q_UNUSED(pos)
+    if (!m_container || !m_model)
+        return false;
+    longPressBegan();
+    return true;
 }

@@ -14,14 +14,12 @@ class Button;
 class ImageView;
 class Label;
 class NewFriendData;
-class QTimer;
 class FriendNewsViewController;
 
 class NewFriendTableViewCell : public QVRGroupTableViewCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("NewFriendTableViewCell");
-    static constexpr int kLongPressMs = 500;
 
     explicit NewFriendTableViewCell(QWidget *parent = nullptr);
 
@@ -44,7 +42,7 @@ public:
 
 protected:
     void layoutSubviews() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool pressHeld(const QPoint &pos) override;
 
 private:
     Label *m_name;
@@ -53,7 +51,6 @@ private:
     ImageView *m_mlogo;
     Button *m_btnAgree;
     Button *m_btnAdd;
-    QTimer *m_press;
     std::shared_ptr<NewFriendData> m_model;
     QPointer<FriendNewsViewController> m_container;
 };

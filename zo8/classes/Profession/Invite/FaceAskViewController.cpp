@@ -4,7 +4,7 @@
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Public/PelmoQRCodeTool.h"
 #include "Profession/Public/PublicImages.h"

@@ -4,7 +4,6 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Model/Contact/ContactData.h"
-#include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Message/Exterior/ExteriorMessageHandle.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -30,8 +29,8 @@ void MessageRegistration::registerWithHub()
 
 void MessageRegistration::registerScreens()
 {
-    // Entities of the friend and colleague categories, found by name.
+    // Entities of the colleague category, found by name (the friend one's
+    // is the contact feature's).
     QVRRecordClass::of<ContactData>();
-    QVRRecordClass::of<FriendWaitCheckData>();
     ControllerManager::registerScreen<PelmoMessageViewController>(QStringLiteral("PelmoMessageViewController"));
 }

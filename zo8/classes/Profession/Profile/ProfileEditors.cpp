@@ -97,7 +97,14 @@ QString ProfileFieldRules::check(const QString &text, const QString &pattern, co
         rule = matches(QStringLiteral("[0-9]*"), text) ? QStringLiteral("^([0-9]{4,10})$")
                                                        : QStringLiteral("^([\\d_]{0,1})\\w{4,50}$");
     }
-    return matches(rule, text) ? QString() : errorText;
+    if (matches(rule, text))
+        return QString();
+    if (errorText == UserInfoViewController::kNameError) {
+        const qsizetype characters = text.toUcs4().size();
+        if (characters >= 2 && characters <= 20)
+            return kNameCharactersError;
+    }
+    return errorText;
 }
 
 QString ProfileFieldRules::cutSignature(const QString &text)

@@ -2,7 +2,7 @@
 
 #include "ProjectModule.h"
 #include "Model/ProjectBatch.h"
-#include "Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Model/ProjectProgressData.h"
 
 #include "Core/Hub/PelmoMainModule.h"

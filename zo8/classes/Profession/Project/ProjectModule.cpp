@@ -1,7 +1,7 @@
 #include "ProjectModule.h"
 
 #include "Model/ProjectBatch.h"
-#include "Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Model/ProjectMsgGroupData.h"
 #include "Model/ProjectProgressData.h"
 

@@ -2,7 +2,7 @@
 
 #include "ProjectMessageHandle.h"
 #include "ProjectModule.h"
-#include "Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Model/ProjectMsgGroupData.h"
 #include "Model/ProjectProgressData.h"
 #include "Screens/ProjectNewMsgGroupViewController.h"

@@ -14,7 +14,8 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Image/CacheImageView.h"
 #include "Core/Model/Account/UserInfoData.h"
-#include "Profession/Account/UserModule.h"
+#include "Core/Hub/UserModuleProtocol.h"
+#include "Core/Model/Account/UserInfoData.h"
 #include "Core/Model/Company/CoInfoData.h"
 
 #include "foundation/Log.h"
@@ -125,7 +126,7 @@ void QRCodeViewController::viewDidLoad()
         navigationItem()->setTitle(QStringLiteral("二维码名片"));
         m_codeLab->setText(QStringLiteral("扫一扫上面的二维码图案，加我%1").arg(QStringLiteral("佩莫")));
         loadPeopleFaceAsk();
-        if (const auto users = hub->userModule()) {
+        if (const auto users = hub->userModuleProtocol()) {
             QPointer<QRCodeViewController> self(this);
             users->loadUserInfo([self](const UserInfoDataPtr &profile) {
                 if (!self || !profile)

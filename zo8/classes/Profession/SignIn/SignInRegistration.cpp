@@ -10,6 +10,8 @@
 #include "Screens/SignInHistoryViewController.h"
 #include "Screens/SignInNewRecordViewController.h"
 #include "Screens/SignInSomeOneHistoryViewController.h"
+#include "Trail/TrailDetailViewController.h"
+#include "Trail/TrailMapViewController.h"
 
 #include "Core/App/PelmoPositionReport.h"
 #include "Core/Database/DatabaseConfiguration.h"
@@ -29,6 +31,9 @@ void SignInRegistration::registerWithHub()
 
 void SignInRegistration::registerScreens()
 {
+    // The trail screens read the same viewing range as the attendance report.
+    ControllerManager::registerScreen<TrailMapViewController>(TrailMapViewController::kIdentifier);
+    ControllerManager::registerScreen<TrailDetailViewController>(TrailDetailViewController::kIdentifier);
     ControllerManager::registerScreen<SignInNewRecordViewController>(SignInNewRecordViewController::kIdentifier);
     ControllerManager::registerScreen<SignInHistoryViewController>(SignInHistoryViewController::kIdentifier);
     ControllerManager::registerScreen<AttendSingInRecordViewController>(AttendSingInRecordViewController::kIdentifier);

@@ -9,6 +9,9 @@
 #include "Profession/CRM/Visit/Screens/CRMFollowRecordViewController.h"
 #include "Profession/CRM/Visit/Screens/CRMVisitDetailViewController.h"
 #include "Profession/CRM/Visit/Screens/CRMVisitRegisterViewController.h"
+#include "Profession/CRM/Visit/Editor/CRMNewVisitAndFollowRegisterViewController.h"
+#include "Profession/CRM/Visit/Editor/CRMRecordEditorRegistration.h"
+#include "Profession/CRM/Visit/Model/CRMDraftData.h"
 #include "Profession/WorkCycle/Screens/WorkCycleReplyToolBar.h"
 
 #include "Core/Model/File/PelmoUploadFileModel.h"
@@ -19,6 +22,7 @@
 #include "foundation/NotificationCenter.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRTextView.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
@@ -438,4 +442,30 @@ TEST_F(CRMRecordFeedScreenTest, PendingRecordsCarryTheirAttachmentsAsTheUploadMo
         EXPECT_EQ(QJsonDocument::fromJson(record->files.toUtf8()).array().size(), id == withFiles->transportId() ? 2 : 0);
         EXPECT_EQ(record->uploadFailed(), id == without->transportId());
     }
+}
+
+TEST_F(CRMRecordFeedScreenTest, TappingADraftRowOpensTheEditorWithTheDraftsContent)
+{
+    const QString client = visits->record(serverIds().first()).value("customerId").toString();
+    auto d = std::make_shared<CRMDraftData>();
+    d->setUserMid(kMid);
+    d->setCoId(kCoId);
+    d->draftId = QStringLiteral("7");
+    d->customerId = client;
+    d->customerName = QStringLiteral("草稿客户");
+    d->content = QStringLiteral("拜访草稿的内容");
+    d->type = QStringLiteral("1");
+    d->recordDate = QStringLiteral("7");
+    ASSERT_TRUE(d->inserToStorage());
+    CRMRecordEditorRegistration::registerScreens();
+    auto *timeline = open<CRMFollowRecordViewController>(CRMFollowRecordViewController::kIdentifier,
+                                                         {{"customerId", client}, {"customerName", "草稿客户"}});
+    ASSERT_EQ(timeline->draftData().size(), 1);
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(timeline->tableView(), IndexPath{timeline->draftSection(), 0}));
+    ScreenTestHelpers::settle();
+    auto *editor = dynamic_cast<CRMNewVisitAndFollowRegisterViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->textView()->text(), QStringLiteral("拜访草稿的内容"));
+    EXPECT_EQ(editor->textName()->text(), QStringLiteral("草稿客户"));
+    EXPECT_EQ(editor->depositAndDeleteDraftButton()->titleForState(Button::Normal), QStringLiteral("删除草稿"));
 }

@@ -6,7 +6,7 @@
 // in for the discussion record: its link and place lie in their own fields.
 
 #include "Profession/Chat/Cells/KDTalkTableCellDelegate.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 

@@ -108,8 +108,10 @@ TEST_F(ChatLinkTest, FailedPageKeepsTheScreenAndSendsNothing)
 
 TEST_F(ChatLinkTest, ReadPageGoesToTheDiscussionAndOnlyTheLatestSendCounts)
 {
-    screen->discussData = std::make_shared<DiscussProgressData>();
-    screen->discussData->dId = QStringLiteral("d-7");
+    // Set by key, as the discussion's chat does.
+    auto discussion = std::make_shared<DiscussProgressData>();
+    discussion->dId = QStringLiteral("d-7");
+    screen->setProperty("discussData", QVariant::fromValue(discussion));
     screen->textView()->setPlainText(QStringLiteral("https://example.com/a"));
     screen->sendAction();
     // Return sends as well, and breaks no line.

@@ -5,6 +5,7 @@
 #include "ChatScreenFixture.h"
 #include "../../Voice/VoiceFakes.h"
 
+#include "Core/Model/Place/PelmoAddressModel.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "Profession/Voice/RecordAudio.h"
 
@@ -169,3 +170,36 @@ TEST_F(ChatInputTest, TheListStaysAboveTheBar)
 }
 
 }  // namespace
+
+// A place goes out with its address and its name each in its own field, and
+// the receiver reads both back.
+TEST_F(ChatInputTest, APlaceIsSentWithItsAddressAndItsName)
+{
+    TalkViewController *talk = open();
+    const struct {
+        const char *name;
+        const char *address;
+        const char *sentAddress;
+    } cases[] = {
+        {"听涛社区医院", "听涛路18号", "听涛路18号"},
+        {"西湖", "", "西湖"},  // no address: the name stands for it
+    };
+    int sent = 0;
+    for (const auto &c : cases) {
+        auto place = std::make_shared<PelmoAddressModel>();
+        place->adName = QString::fromUtf8(c.name);
+        place->addr = QString::fromUtf8(c.address);
+        place->pointx = QStringLiteral("30.25");
+        place->pointy = QStringLiteral("120.15");
+        talk->sendPlaceMessage(place);
+        ASSERT_TRUE(waitUntil([&] { return gateway.requests(601).size() > sent; }, 10000)) << c.name;
+        const QJsonObject content = QJsonDocument::fromJson(
+            contentOf(gateway.requests(601).at(sent++)).value("content").toString().toUtf8()).object();
+        EXPECT_EQ(content.value("addr").toString(), QString::fromUtf8(c.sentAddress)) << c.name;
+        EXPECT_EQ(content.value("adName").toString(), QString::fromUtf8(c.name)) << c.name;
+        const auto received = std::make_shared<TalkData>();
+        received->content = QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(received->address()->adName, QString::fromUtf8(c.name)) << c.name;
+        EXPECT_EQ(received->address()->addr, QString::fromUtf8(c.sentAddress)) << c.name;
+    }
+}

@@ -11,7 +11,7 @@
 #include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Account/UserModule.h"
 #include "Profession/Chat/ChatRegistration.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Profession/Contact/ContactMessageHandle.h"
 #include "Profession/Contact/ContactRegistration.h"

@@ -8,6 +8,7 @@
 #include "Core/Storage/PelmoObjectMemoryModel.h"
 #include "Core/Model/Contact/FriendLabelData.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
+#include "component/text/MentionText.h"
 #include "Profession/Contact/Picker/ContactMutiSelectViewController.h"
 #include "UIKit/QVRTextView.h"
 #include "component/text/TextDraftStorage.h"
@@ -141,7 +142,7 @@ TEST(AtContactToolTest, ReceivedTokensReadAsShownText)
         {"nested bracket", "@[a[@[王强:1]]", "@[a[@王强]"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(AtContactTool::shownText(c.content), c.shown) << c.name;
+        EXPECT_EQ(MentionText::shownText(c.content), c.shown) << c.name;
 
     // What the tool sends reads back as what the sender typed.
     QTextEdit input;
@@ -151,7 +152,7 @@ TEST(AtContactToolTest, ReceivedTokensReadAsShownText)
     tool._addText(&input, tool.addArtLabel(tag(3, "Drivers")));
     tool._addText(&input, tool.addArtContact(somebody("m3", "Gamma", "", "", "g@example.com")));
     tool._addText(&input, QStringLiteral("see @[x] [微笑]"));
-    EXPECT_EQ(AtContactTool::shownText(tool.getAtStringWithTextView(&input)), input.toPlainText());
+    EXPECT_EQ(MentionText::shownText(tool.getAtStringWithTextView(&input)), input.toPlainText());
 }
 
 TEST(AtContactToolTest, EditsDropEveryBrokenMentionAtOnce)

@@ -11,6 +11,8 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 
 #include "ui/AlertView.h"
+#include <QLineEdit>
+#include <QTest>
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -231,4 +233,41 @@ TEST_F(CostProjectFormTest, ThePickersAnswerNamesAndUnits)
     unit->saveAction();
     EXPECT_EQ(answer.toMap(), (QVariantMap{{"name", QStringLiteral("华东建工集团")}}));
     EXPECT_NE(home->topViewController(), unit);
+}
+
+TEST_F(CostProjectFormTest, AFigureThatIsNoNumberIsRefusedBeforeSending)
+{
+    Form *form = open();
+    window->resize(375, 667);
+    ScreenTestHelpers::settle();
+    const auto typeInto = [&](int row, const QString &text) {
+        form->tableView()->scrollToRow(IndexPath{0, row});
+        ScreenTestHelpers::settle();
+        QWidget *field = cell(form, 0, row)->findChild<TextField *>();
+        if (!field)
+            field = cell(form, 0, row)->findChild<TextView *>();
+        ASSERT_TRUE(field);
+        ScreenTestHelpers::click(field);
+        ASSERT_TRUE(ScreenTestHelpers::typeText(field, text));
+    };
+    typeInto(Form::RowName, QStringLiteral("数字校验"));
+    typeInto(8, QStringLiteral("abc"));  // 总投资
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("发布")));
+    ScreenTestHelpers::settle();
+    AlertView *alert = ScreenTestHelpers::visibleAlert(window.get());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), QStringLiteral("总投资请填写数字"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    EXPECT_EQ(outboxEntries(Form::kNewMsgType), 0);
+
+    // A number goes out as typed.
+    auto *field = cell(form, 0, 8)->findChild<QLineEdit *>();
+    ASSERT_TRUE(field);
+    ScreenTestHelpers::click(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(ScreenTestHelpers::typeText(field, QStringLiteral("1200.5")));
+    ASSERT_EQ(Form::getText(cell(form, 0, 8)), QStringLiteral("1200.5"));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("发布")));
+    ASSERT_TRUE(waitForRequests(Form::kNewRequest, 1));
+    EXPECT_EQ(gateway.requests(Form::kNewRequest).last().value("inve"), QStringLiteral("1200.5"));
 }

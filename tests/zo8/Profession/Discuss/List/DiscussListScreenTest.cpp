@@ -423,7 +423,7 @@ TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyT
         const QPoint at = under->rect().center();
         QMouseEvent press(QEvent::MouseButtonPress, at, under->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(under, &press);
-        waitUntil([] { return ScreenTestHelpers::visibleActionSheet() != nullptr; }, DiscussCell::kLongPressMs + 2000);
+        waitUntil([] { return ScreenTestHelpers::visibleActionSheet() != nullptr; }, TableView::kPressHoldMs + 2000);
         QMouseEvent release(QEvent::MouseButtonRelease, at, under->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
         if (held == qobject_cast<DiscussCell *>(list->tableView()->cellForRow(IndexPath{0, 0})))
             QApplication::sendEvent(under, &release);

@@ -2,7 +2,7 @@
 
 #include "Cache/QVRFileCache.h"
 #include "Profession/Discuss/Screens/DiscussFilesViewController.h"
-#include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
+#include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"

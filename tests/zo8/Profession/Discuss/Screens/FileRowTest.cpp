@@ -2,8 +2,8 @@
 #include "NoticeScreenFixture.h"
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
-#include "Profession/FileSystem/Cells/FileEditDelegate.h"
-#include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
+#include "Profession/FileTransfer/Cells/FileEditDelegate.h"
+#include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 #include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Label.h"

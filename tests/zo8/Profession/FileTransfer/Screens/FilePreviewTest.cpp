@@ -1,6 +1,6 @@
 #include "FileScreenFixture.h"
 
-#include "Profession/FileSystem/FileAuthManager.h"
+#include "Profession/FileTransfer/FileAuthManager.h"
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "Profession/Public/BrowseViewController.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"

@@ -49,6 +49,7 @@ struct MarkLog {
 
 class FakeChatMarks : public ChatModuleProtocol {
 public:
+    void readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &) override {}
     explicit FakeChatMarks(MarkLog &log) : m_log(log) {}
     void correctionLaunching() override {}
     void simulateChatMsg(const QString &, const QString &) override {}

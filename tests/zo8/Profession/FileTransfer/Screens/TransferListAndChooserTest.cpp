@@ -1,6 +1,6 @@
 #include "FileScreenFixture.h"
 
-#include "Profession/FileSystem/FileAuthManager.h"
+#include "Profession/FileTransfer/FileAuthManager.h"
 #include "Profession/FileTransfer/Screens/DownLoadViewController.h"
 #include "Profession/FileTransfer/Screens/FileSystemFileManagerViewController.h"
 #include "Profession/FileTransfer/Screens/FileUpLoadViewController.h"

@@ -1,7 +1,8 @@
 // A process killed while its publication waits for the server: the next
-// launch reads the entry as failed and, since it is flagged, resends it once.
-// The parent test runs this program again as the child (OutboxKillChild)
-// with its own data root.
+// launch reads the entry as failed and, when it is flagged, resends it once;
+// a new task (not flagged) is offered to the member instead, who sends it
+// again once. The parent test runs this program again as the child
+// (OutboxKillChild) with its own data root.
 
 #include "Core/App/PelmoAppSettings.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -14,6 +15,10 @@
 #include "Profession/Message/MessageRegistration.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+
+#include "ui/AlertView.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/Window.h"
 
 #include "FakeGateway.h"
 #include "GatewayOutbox.h"
@@ -78,15 +83,39 @@ TEST(OutboxKillChild, Step)
     const QString step = qEnvironmentVariable("ZO_OUTBOX_CHILD_STEP");
     if (step.isEmpty())
         GTEST_SKIP() << "runs as the child of OutboxKill only";
+    // The launch offers what failed over the key window.
+    Window window;
+    window.resize(Window::kPhoneWidth, Window::kPhoneHeight);
+    window.makeKeyAndVisible();
     const auto module = launchChild(step != QLatin1String("offline"));
     ASSERT_TRUE(module);
-    if (step == QLatin1String("publish")) {
+    if (step == QLatin1String("publish") || step == QLatin1String("publish-task")) {
+        const bool task = step == QLatin1String("publish-task");
         auto param = ServiceParam::param(kCode);
         param->put(QStringLiteral("title"), QStringLiteral("Survives"));
         const auto entry = module->sendMsg(
-            param, nullptr, [](const PelmoMsgSenderModelPtr &e) { e->failedAutoRetry = true; }, nullptr, {});
+            param, nullptr,
+            [task](const PelmoMsgSenderModelPtr &e) {
+                // A new task is not resent by itself.
+                e->msgType = task ? 4 : 0;
+                e->failedAutoRetry = !task;
+            },
+            nullptr, {});
         report("published", entry);
         QTest::qWait(120000);  // killed long before
+    } else if (step == QLatin1String("task-offer")) {
+        ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(&window) != nullptr; }, 20000));
+        AlertView *alert = ScreenTestHelpers::visibleAlert(&window);
+        EXPECT_EQ(alert->message(), QStringLiteral("新任务“Survives”没有发送成功"));
+        QTest::qWait(1000);  // nothing resends it meanwhile
+        report("offered", onlyEntry());
+        ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("重新发送"), &window));
+        ASSERT_TRUE(waitUntil([] {
+            const auto entry = onlyEntry();
+            return entry && entry->transportStatus() == 3;
+        }, 20000));
+        report("resent", onlyEntry());
+        EXPECT_FALSE(ScreenTestHelpers::visibleAlert(&window));
     } else if (step == QLatin1String("offline")) {
         report("relaunched", onlyEntry());
     } else {
@@ -98,17 +127,20 @@ TEST(OutboxKillChild, Step)
     }
 }
 
-TEST(OutboxKill, AKilledPublicationReadsFailedAndIsResentOnce)
-{
-    FakeGateway gateway;
-    ASSERT_TRUE(gateway.start());
-    gateway.setSessionKey(kMid, kKey);
-    GatewayOutbox outbox(gateway);
-    outbox.hold(kCode);
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
+// The gateway holds the code; a child publishes and is killed while its
+// request waits; the cut-off request is then answered to nobody.
+class OutboxKill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gateway.start());
+        gateway.setSessionKey(kMid, kKey);
+        outbox.hold(kCode);
+        ASSERT_TRUE(root.isValid());
+    }
 
-    const auto child = [&](const QString &step, QProcess &process) {
+    bool child(const QString &step, QProcess &process)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZO_OUTBOX_CHILD_STEP"), step);
         env.insert(QStringLiteral("ZO_OUTBOX_CHILD_ROOT"), root.path());
@@ -117,32 +149,60 @@ TEST(OutboxKill, AKilledPublicationReadsFailedAndIsResentOnce)
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OutboxKillChild.Step")});
         return process.waitForStarted(30000);
-    };
-    const auto run = [&](const QString &step) {
+    }
+
+    QString run(const QString &step)
+    {
         QProcess process;
         EXPECT_TRUE(child(step, process));
         EXPECT_TRUE(process.waitForFinished(60000));
         return QString::fromUtf8(process.readAll());
-    };
+    }
 
-    QProcess publisher;
-    ASSERT_TRUE(child(QStringLiteral("publish"), publisher));
-    QByteArray out;
-    ASSERT_TRUE(waitUntil([&] {
-        out += publisher.readAll();
-        return out.contains("outbox-published status=1") && outbox.heldCount(kCode) == 1;
-    }, 30000)) << out.toStdString();
-    publisher.kill();  // SIGKILL
-    ASSERT_TRUE(publisher.waitForFinished(30000));
-    EXPECT_EQ(publisher.exitStatus(), QProcess::CrashExit);
-    outbox.release(kCode);  // the cut-off request is answered to nobody
+    void publishAndKill(const QString &step)
+    {
+        QProcess publisher;
+        ASSERT_TRUE(child(step, publisher));
+        QByteArray out;
+        ASSERT_TRUE(waitUntil([&] {
+            out += publisher.readAll();
+            return out.contains("outbox-published status=1") && outbox.heldCount(kCode) == 1;
+        }, 30000)) << out.toStdString();
+        publisher.kill();  // SIGKILL
+        ASSERT_TRUE(publisher.waitForFinished(30000));
+        EXPECT_EQ(publisher.exitStatus(), QProcess::CrashExit);
+        outbox.release(kCode);
+    }
 
+    // The first try and one resend, nothing more.
+    void expectSentTwice()
+    {
+        ASSERT_TRUE(waitUntil([&] { return gateway.requests(kCode).size() >= 2; }, 10000));
+        QTest::qWait(300);
+        EXPECT_EQ(gateway.requests(kCode).size(), 2);
+        EXPECT_EQ(gateway.lastRequest(kCode)->value(QStringLiteral("title")), QStringLiteral("Survives"));
+    }
+
+    FakeGateway gateway;
+    GatewayOutbox outbox{gateway};
+    QTemporaryDir root;
+};
+
+TEST_F(OutboxKill, AKilledPublicationReadsFailedAndIsResentOnce)
+{
+    publishAndKill(QStringLiteral("publish"));
     const QString offline = run(QStringLiteral("offline"));
     EXPECT_TRUE(offline.contains(QStringLiteral("outbox-relaunched status=2"))) << offline.toStdString();
     const QString resent = run(QStringLiteral("online"));
     EXPECT_TRUE(resent.contains(QStringLiteral("outbox-resent status=3"))) << resent.toStdString();
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests(kCode).size() >= 2; }, 10000));
-    QTest::qWait(300);
-    EXPECT_EQ(gateway.requests(kCode).size(), 2);  // the first try and one resend
-    EXPECT_EQ(gateway.lastRequest(kCode)->value(QStringLiteral("title")), QStringLiteral("Survives"));
+    expectSentTwice();
+}
+
+TEST_F(OutboxKill, AKilledNewTaskIsOfferedAtTheNextLaunchAndSentOnce)
+{
+    publishAndKill(QStringLiteral("publish-task"));
+    const QString offered = run(QStringLiteral("task-offer"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("outbox-offered status=2"))) << offered.toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("outbox-resent status=3"))) << offered.toStdString();
+    expectSentTwice();
 }

@@ -19,7 +19,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
-#include "Profession/Share/ShareToolBarController.h"
+#include "Profession/Chat/InputBar/ShareToolBarController.h"
 #include "Profession/Voice/RecordAudio.h"
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/attach/QVRAddFileSubView.h"

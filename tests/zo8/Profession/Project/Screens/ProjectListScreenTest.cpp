@@ -5,6 +5,7 @@
 
 #include "ProjectScreensFixture.h"
 
+#include "Profession/Project/Detail/ProjectDetailInfoViewController.h"
 #include "Profession/Project/Detail/ProjectDetailViewController.h"
 #include "Profession/Project/Form/ProjectNewOrEditViewController.h"
 #include "Profession/Project/Lists/ProjectAllListViewController.h"
@@ -19,6 +20,7 @@
 #include "UIKit/QVRRefreshIndicatorView.h"
 
 #include "foundation/NotificationCenter.h"
+#include "Core/Screens/PelmoImage.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
 
@@ -254,4 +256,34 @@ TEST_F(ProjectListScreenTest, ANewProjectFromTheOutboxShowsOnceAndAFailureReload
     post(2);
     waitForRequests(805, 2);
     EXPECT_EQ(screen->datas().size(), before) << "the failed project left with the reload";
+}
+
+TEST_F(ProjectListScreenTest, CompletedOnTheDetailTheRowShowsItAfterBack)
+{
+    ProjectListViewController *screen = open();
+    const int row = rowOf(screen, "新办公区装修");
+    ASSERT_GE(row, 0);
+    ASSERT_NE(screen->datas().value(row)->status, ProjectData::kCompleted);
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath{0, row}));
+    auto *detail = qobject_cast<ProjectDetailViewController *>(home->topViewController());
+    ASSERT_TRUE(detail);
+    waitForRequests(807, 1);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(detail, QStringLiteral("信息")));
+    ScreenTestHelpers::settle();
+    auto *info = qobject_cast<ProjectDetailInfoViewController *>(detail->tab(ProjectDetailViewController::Info));
+    ASSERT_TRUE(info);
+    // The action rows are the table's last section.
+    const int last = info->numberOfSections(info->tableView()) - 1;
+    info->tableView()->scrollToRow(IndexPath{last, 0});
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(info, QStringLiteral("完成项目")));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    waitForRequests(813, 1);
+    ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(detail));
+    // The row's check shows the project done.
+    const QImage done = PelmoImage::imageNamed(QStringLiteral("btn_check_normal"));
+    ASSERT_TRUE(waitFor([&] {
+        ProjectListTableViewCell *cell = home->topViewController() == screen ? cellAt(screen, rowOf(screen, "新办公区装修")) : nullptr;
+        return cell && cell->btnComplete()->imageForState(Button::Normal).toImage() == done;
+    }));
 }

@@ -8,7 +8,7 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/WorkProgressData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
-#include "Profession/Public/WorkTalk/WorkTalkLeftCell.h"
+#include "Profession/Chat/WorkTalk/WorkTalkLeftCell.h"
 #include "Profession/Share/Feed/CellUnreadMsg.h"
 #include "Profession/Share/Feed/PelmoBaseShareSingleHeadTableViewCell.h"
 #include "Profession/Share/Feed/PelmoShareFeedMetrics.h"

@@ -15,7 +15,7 @@
 #include "Profession/Contact/ContactRegistration.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Share/Forward/ForwardTool.h"
-#include "Profession/Share/Link/UrlShareViewController.h"
+#include "Profession/Chat/Link/UrlShareViewController.h"
 #include "Profession/Share/Picker/ExteriorShareRootViewController.h"
 
 #include "ui/AlertView.h"

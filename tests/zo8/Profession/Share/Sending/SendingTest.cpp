@@ -6,7 +6,7 @@
 #include "Core/Storage/ShareInbox.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Core/Model/File/PelmoFileModel.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "Profession/Share/Outside/PlatformShareUtil.h"
 #include "Profession/Share/Picker/ExteriorShareRootViewController.h"

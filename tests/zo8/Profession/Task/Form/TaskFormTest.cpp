@@ -32,6 +32,7 @@
 #include "component/control/DateInputTableViewCell.h"
 
 #include "ui/Button.h"
+#include "ui/DatePicker.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -42,8 +43,11 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
+
+#include "../../../../platform/ui/WheelInput.h"
 
 class TaskFormTest : public TaskTest {
 protected:
@@ -410,6 +414,33 @@ TEST_F(TaskFormTest, OptionButtonsShowTheRecord)
     }
 }
 
+TEST_F(TaskFormTest, TheCaptionOfAnOptionTakesItsTapAsTheIconDoes)
+{
+    struct Case {
+        const char *name;
+        std::function<Label *(TaskNewOrEditViewController *)> caption;
+        std::function<bool(TaskNewOrEditViewController *)> answered;
+    };
+    const Case cases[] = {
+        {"人员", [](TaskNewOrEditViewController *f) { return f->personnelLab(); },
+         [this](TaskNewOrEditViewController *) {
+             return qobject_cast<TaskPersonnelListViewController *>(ScreenTestHelpers::topScreen(window.get())) != nullptr;
+         }},
+        {"普通任务", [](TaskNewOrEditViewController *f) { return f->degreeLab(); },
+         [](TaskNewOrEditViewController *f) { return f->degreeLab()->text() != QStringLiteral("普通任务"); }},
+    };
+    for (const Case &c : cases) {
+        TaskNewOrEditViewController *form = openForm();
+        Label *caption = c.caption(form);
+        ASSERT_EQ(caption->text(), QString::fromUtf8(c.name));
+        QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+        ScreenTestHelpers::settle();
+        EXPECT_TRUE(c.answered(form)) << c.name;
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
 TEST_F(TaskFormTest, TheTimeScreenRefusesAnEndBeforeTheBegin)
 {
     auto task = std::make_shared<TaskData>();
@@ -432,6 +463,58 @@ TEST_F(TaskFormTest, TheTimeScreenRefusesAnEndBeforeTheBegin)
     times->cellEndTime()->setDateValue(begin);
     EXPECT_TRUE(times->achieveAction()) << "an end equal to the begin is accepted";
     EXPECT_EQ(task->eDate, task->bDate);
+    EXPECT_TRUE(handed.isValid());
+}
+
+TEST_F(TaskFormTest, TheDeadlineRowTakesTheDayAndHourTurnedOnItsWheels)
+{
+    auto task = std::make_shared<TaskData>();
+    task->eDate = QString::number(QDateTime(QDate(2026, 12, 30), QTime(18, 14)).toMSecsSinceEpoch());
+    QVariant handed;
+    auto *times = open<TaskTimeListViewController>(TaskTimeListViewController::kIdentifier, [&](TaskTimeListViewController *s) {
+        s->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
+        s->setFinishActionCallback([&](const QVariant &v) { handed = v; });
+    });
+    DateInputTableViewCell *deadline = times->cellEndTime();
+    EXPECT_EQ(deadline->detailLabel()->text(), QStringLiteral("2026-12-30 18:14"));
+    // Each row holds its wheels' value; how the wheels were turned does not matter.
+    struct Turn {
+        const char *name;
+        std::function<void(OptionPicker *)> turn;
+        QString shown;
+    };
+    const QList<Turn> turns{
+        {"the mouse wheel over the day and the hour",
+         [](OptionPicker *w) {
+             WheelInput::turn(w, 2, 1);
+             WheelInput::turn(w, 3, 2);
+         },
+         QStringLiteral("2026-12-31 20:14")},
+        {"a drag up of the minutes and back down on the hour",
+         [](OptionPicker *w) {
+             WheelInput::drag(w, 4, -3 * w->rowHeight());
+             WheelInput::drag(w, 3, 35);
+         },
+         QStringLiteral("2026-12-31 19:17")},
+    };
+    for (const Turn &t : turns) {
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(times->tableView(), IndexPath{0, 1})) << t.name;
+        OptionPicker *wheels = deadline->datePicker()->picker();
+        ASSERT_TRUE(wheels->isVisible()) << t.name;
+        t.turn(wheels);
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(deadline->inputAccessoryView(), QStringLiteral("完成"))) << t.name;
+        EXPECT_EQ(deadline->detailLabel()->text(), t.shown) << t.name;
+        // Opened again, the wheels stand on the value the row shows.
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(times->tableView(), IndexPath{0, 1})) << t.name;
+        const QStringList parts = t.shown.split(QRegularExpression("[- :]"));
+        EXPECT_EQ(wheels->shownOptions(2).value(2), parts.at(2) + QStringLiteral("日")) << t.name;
+        EXPECT_EQ(wheels->shownOptions(3).value(2), parts.at(3)) << t.name;
+        EXPECT_EQ(wheels->shownOptions(4).value(2), parts.at(4)) << t.name;
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(deadline->inputAccessoryView(), QStringLiteral("取消"))) << t.name;
+    }
+    // The bar's "完成" hands the times back.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
+    EXPECT_EQ(task->eDate, QString::number(QDateTime(QDate(2026, 12, 31), QTime(19, 17)).toMSecsSinceEpoch()));
     EXPECT_TRUE(handed.isValid());
 }
 

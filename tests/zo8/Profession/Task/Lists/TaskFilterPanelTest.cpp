@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 
 #include "Profession/Contact/ContactModule.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
 #include "Profession/Task/Lists/ZTTaskScreenView.h"
 

@@ -9,6 +9,9 @@
 #include "Profession/Task/Lists/TaskListViewController.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "GatewayOutbox.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
@@ -21,6 +24,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/Window.h"
 
+#include <QLabel>
 #include <QTest>
 
 class TaskListScreenTest : public TaskListsTest {
@@ -224,4 +228,54 @@ TEST_F(TaskListScreenTest, TheStatisticsStackHoldsTheList)
     ASSERT_EQ(nav->viewControllers().size(), 1);
     EXPECT_TRUE(qobject_cast<TaskListViewController *>(nav->viewControllers().first()));
     delete nav;
+}
+
+// A new task whose send failed shows on top of the list with "重新发送" and
+// "删除"; a tap on "重新发送" sends it once and the row goes.
+TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
+{
+    constexpr int kCode = 5103;
+    GatewayOutbox answers(gateway);
+    answers.refuse(kCode, -1, QStringLiteral("busy"));
+    auto outbox = std::make_shared<PelmoMsgSenderModule>();
+    PelmoMainModule::mainModule()->setMsgSenderMoudle(outbox);
+    const auto publish = [&](const QString &title) {
+        auto param = ServiceParam::param(kCode);
+        param->put(QStringLiteral("title"), title);
+        auto task = std::make_shared<TaskData>();
+        task->title = title;
+        outbox->sendMsg(param, task, [](const PelmoMsgSenderModelPtr &e) { e->msgType = 4; }, nullptr, {});
+    };
+    publish(QStringLiteral("季度复盘"));
+    publish(QStringLiteral("采购清单"));
+    waitForRequests(kCode, 2);
+    answers.publish(kCode);
+
+    TaskListViewController *screen = open();
+    const auto rows = [&] {
+        QStringList out;
+        for (QWidget *row : screen->findChildren<QWidget *>(QStringLiteral("failedTask")))
+            if (row->isVisible())
+                for (QLabel *label : row->findChildren<QLabel *>())
+                    out << label->text();
+        return out;
+    };
+    ASSERT_EQ(rows(), (QStringList{QStringLiteral("采购清单"), QStringLiteral("发送失败"), QStringLiteral("季度复盘"),
+                                   QStringLiteral("发送失败")}));
+    QWidget *first = screen->findChildren<QWidget *>(QStringLiteral("failedTask")).value(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(first, QStringLiteral("重新发送")));
+    waitForRequests(kCode, 3);
+    QTest::qWait(300);
+    EXPECT_EQ(gateway.requests(kCode).size(), 3);
+    EXPECT_EQ(gateway.lastRequest(kCode)->value(QStringLiteral("title")), QStringLiteral("采购清单"));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("季度复盘"), QStringLiteral("发送失败")}));
+
+    // 删除 takes the other one away for good, without a request.
+    first = screen->findChildren<QWidget *>(QStringLiteral("failedTask")).value(0);
+    ASSERT_TRUE(first && ScreenTestHelpers::pressButton(first, QStringLiteral("删除")));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(rows(), QStringList());
+    EXPECT_EQ(gateway.requests(kCode).size(), 3);
+    PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
 }

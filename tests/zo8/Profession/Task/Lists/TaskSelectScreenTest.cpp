@@ -4,7 +4,7 @@
 
 #include "TaskListsFixture.h"
 
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Task/Lists/TaskSelectViewController.h"
 
 #include "Core/Screens/ControllerManager.h"

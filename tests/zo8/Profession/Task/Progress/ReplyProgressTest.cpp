@@ -22,7 +22,7 @@
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
 #include "Profession/Public/Place/QVRMapPlaceShowView.h"
-#include "Profession/Share/ShareToolBarController.h"
+#include "Profession/Chat/InputBar/ShareToolBarController.h"
 #include "Profession/Voice/RecordAudio.h"
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/attach/QVRAddFileSubView.h"

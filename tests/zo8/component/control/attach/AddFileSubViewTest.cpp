@@ -258,3 +258,29 @@ TEST_F(AddFileSubViewTest, SaveWithCompletionRunsOffTheMainThread)
     editor->saveToStorageForKey(nullptr, [&] { called = true; });
     EXPECT_FALSE(called);
 }
+
+namespace {
+QStringList g_attachWarnings;
+void collectAttachWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        g_attachWarnings.append(message);
+}
+}  // namespace
+
+// The editor's memo of stored pictures goes with the editor: the connection
+// that drops it is one Qt takes, made once per editor.
+TEST_F(AddFileSubViewTest, AnEditorsDraftMemoGoesWithIt)
+{
+    g_attachWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&collectAttachWarning);
+    editor->addFile(QVariantList{picture(Qt::red)});
+    editor->saveToStorageForKey(&key);
+    editor->saveToStorageForKey(&key);
+    {
+        QVRAddFileSubView other(screen);
+        other.saveToStorageForKey(&key);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_attachWarnings, QStringList());
+}

@@ -8,10 +8,14 @@
 #include "ui/ScrollView.h"
 
 #include "TestSupport.h"
+#include "../../../../platform/ui/HandInput.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -123,3 +127,52 @@ TEST(KDEmojiPageViewTest, ShowAndHideWithinTheOwnersView)
 }
 
 }  // namespace
+
+TEST(KDEmojiPageViewTest, PagesTurnByADragOverTheFacesByTheWheelAndByTheDots)
+{
+    // The board at the foot of a phone-sized window, three pages of faces;
+    // a gesture from the first page, then the page the user sees.
+    struct Case {
+        const char *name;
+        std::function<void(KDEmojiPageView *)> gesture;
+        int page;
+        QStringList calls;
+    };
+    const QPoint face(120, 60);  // face 10: third column of the second row
+    const auto dot = [](KDEmojiPageView *board, int i) {
+        PageControl *dots = board->pageControl();
+        const int left = (dots->width() - (3 * 7 + 2 * 9)) / 2;
+        return dots->mapTo(board, QPoint(left + i * 16 + 3, dots->height() / 2));
+    };
+    const Case cases[] = {
+        {"tap a face", [face](KDEmojiPageView *b) { HandInput::tap(b, face); }, 0, {"icon:[面10]"}},
+        {"drag left from a face", [face](KDEmojiPageView *b) { HandInput::drag(b, face + QPoint(200, 0), face); }, 1, {}},
+        {"two drags left", [face](KDEmojiPageView *b) {
+             HandInput::drag(b, face + QPoint(200, 0), face);
+             HandInput::drag(b, face + QPoint(200, 0), face);
+         }, 2, {}},
+        {"short drag left", [face](KDEmojiPageView *b) { HandInput::drag(b, face + QPoint(30, 0), face); }, 0, {}},
+        {"wheel down a notch", [face](KDEmojiPageView *b) { HandInput::wheel(b, face, -120); }, 1, {}},
+        {"wheel down two notches", [face](KDEmojiPageView *b) { HandInput::wheel(b, face, -120); HandInput::wheel(b, face, -120); }, 2, {}},
+        {"wheel up on the first page", [face](KDEmojiPageView *b) { HandInput::wheel(b, face, 120); }, 0, {}},
+        {"tap the third dot", [dot](KDEmojiPageView *b) { HandInput::tap(b, dot(b, 2)); }, 2, {}},
+        {"tap the second dot", [dot](KDEmojiPageView *b) { HandInput::tap(b, dot(b, 1)); }, 1, {}},
+    };
+    for (const Case &c : cases) {
+        QWidget window;
+        window.resize(375, 667);
+        const QVRFaceMap map = faces(60);
+        auto *board = new KDEmojiPageView(QRect(0, 667 - KDEmojiPageView::kHeight, 375, KDEmojiPageView::kHeight), &window,
+                                          375, &map);
+        Recorder recorder;
+        board->setDelegate(&recorder);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_EQ(board->numberOfPages(), 3);
+        c.gesture(board);
+        QTest::qWait(200);  // a paged scroll comes to rest
+        EXPECT_EQ(board->scrollView()->contentOffset(), QPoint(375 * c.page, 0)) << c.name;
+        EXPECT_EQ(board->currentPage(), c.page) << c.name << ": the dots show the page";
+        EXPECT_EQ(recorder.calls, c.calls) << c.name << ": a drag over the faces picks none";
+    }
+}

@@ -188,6 +188,11 @@ void ApprovalListViewController::viewWillAppear(bool animated)
 {
     QVRRefreshBaseViewController::viewWillAppear(animated);
     calculationCount();
+    // Back from a detail: a decision, a withdrawal or a colleague's answer
+    // meanwhile shows in the rows.
+    if (m_appeared)
+        update1();
+    m_appeared = true;
 }
 
 void ApprovalListViewController::resizeEvent(QResizeEvent *event)

@@ -96,5 +96,6 @@ private:
     std::shared_ptr<ApprovalArray> m_myshenpiApprovals;
     std::shared_ptr<ApprovalArray> m_mynotiApprovals;
     NotificationCenter::Token m_updateToken{};
+    bool m_appeared = false;
     bool m_observing = false;
 };

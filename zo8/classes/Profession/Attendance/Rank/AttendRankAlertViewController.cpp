@@ -137,7 +137,8 @@ int AttendRankAlertViewController::numberOfSections(TableView *)
 
 int AttendRankAlertViewController::numberOfRowsInSection(TableView *, int)
 {
-    return 1;
+    // The table may ask while the base set-up runs, before the rows exist.
+    return m_rankRow ? 1 : 0;
 }
 
 TableViewCell *AttendRankAlertViewController::cellForRow(TableView *, const IndexPath &indexPath)

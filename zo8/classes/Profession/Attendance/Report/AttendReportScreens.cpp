@@ -7,8 +7,6 @@
 #include "EquipmentDetailsViewController.h"
 #include "IndividualAttendReportViewController.h"
 
-#include "Profession/SignIn/Trail/TrailDetailViewController.h"
-#include "Profession/SignIn/Trail/TrailMapViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
 
@@ -23,9 +21,6 @@ void registerScreens()
     ControllerManager::registerScreen<EquipmentDetailsViewController>(EquipmentDetailsViewController::kIdentifier);
     ControllerManager::registerScreen<AttendReportViewController>(AttendReportViewController::kIdentifier);
     ControllerManager::registerScreen<AttendReportSearchViewController>(AttendReportSearchViewController::kIdentifier);
-    // The trail screens read the same viewing range as the report.
-    ControllerManager::registerScreen<TrailMapViewController>(TrailMapViewController::kIdentifier);
-    ControllerManager::registerScreen<TrailDetailViewController>(TrailDetailViewController::kIdentifier);
 }
 
 }  // namespace AttendReportScreens

@@ -9,9 +9,9 @@
 #include "Profession/Attendance/Model/ManageResultData.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
-#include "Profession/SignIn/Model/SingInListData.h"
-#include "Profession/SignIn/Screens/AttendFilterTool.h"
-#include "Profession/SignIn/Screens/AttendSignInListCell.h"
+#include "Profession/Attendance/Model/SingInListData.h"
+#include "Profession/Attendance/Screens/AttendFilterTool.h"
+#include "Profession/Attendance/Screens/AttendSignInListCell.h"
 #include "component/control/VNDatePicker.h"
 
 #include "Core/Hub/PelmoMainModule.h"

@@ -9,7 +9,7 @@
 #include "Profession/Attendance/Model/AttendanceRuleData.h"
 #include "Profession/Attendance/Screens/AttendWorkdayChooseTimeViewController.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
-#include "Profession/FileSystem/Cells/FileAuthMemberListCell.h"
+#include "Profession/Contact/Screens/FileAuthMemberListCell.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 
 #include "Core/Hub/PelmoMainModule.h"

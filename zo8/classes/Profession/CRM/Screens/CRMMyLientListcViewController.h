@@ -8,7 +8,7 @@
 // row, a search result or a new client goes back to the opener through
 // finishActionCallback.
 
-#include "Profession/CRM/CRMHeadSearchBarView.h"
+#include "component/control/CRMHeadSearchBarView.h"
 #include "Profession/CRM/Screens/CRMClientScreeningDelete.h"
 
 #include "Core/Screens/QVRRefreshBaseViewController.h"

@@ -1,8 +1,8 @@
 #include "ChatMessageActions.h"
 
 #include "Profession/Chat/ChatModule.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"

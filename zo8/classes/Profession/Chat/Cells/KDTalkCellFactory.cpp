@@ -12,7 +12,7 @@
 #include "PelmoRedEvnOpenTableViewCell.h"
 #include "PelmoSystemMsgTableViewCell.h"
 
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 
 #include "ui/TableView.h"
 

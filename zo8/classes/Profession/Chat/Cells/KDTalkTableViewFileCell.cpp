@@ -3,7 +3,7 @@
 #include "KDTalkBubbleView.h"
 #include "KDTalkTableCellDelegate.h"
 
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Model/File/PelmoTransportNotification.h"

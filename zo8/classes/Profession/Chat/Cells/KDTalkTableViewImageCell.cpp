@@ -7,7 +7,7 @@
 #include "Cache/QVRFileCache.h"
 #include "Image/NSImageUtil.h"
 #include "Image/QVRImageDownloader.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "UIKit/QVRScreen.h"

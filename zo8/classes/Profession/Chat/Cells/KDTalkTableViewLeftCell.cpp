@@ -4,7 +4,7 @@
 #include "KDTalkTableCellDelegate.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "component/control/attach/AvatarImageView.h"
 
 #include "ui/ImageView.h"

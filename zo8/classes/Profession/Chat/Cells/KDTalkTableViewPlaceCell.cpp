@@ -5,7 +5,7 @@
 #include "KDTalkTableCellDelegate.h"
 
 #include "Core/Screens/PelmoImage.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 
 #include "ui/ImageView.h"

@@ -6,7 +6,7 @@
 
 #include "Core/Screens/PelmoImage.h"
 #include "Foundation/NSStrUtil.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "UIKit/QVRScreen.h"
 
 #include "ui/ImageView.h"

@@ -5,7 +5,7 @@
 #include "KDTalkTableCellDelegate.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "UIKit/QVRScreen.h"
 
 #include "ui/ActionSheet.h"

@@ -5,7 +5,7 @@
 #include "KDTalkTableCellDelegate.h"
 
 #include "Core/Screens/PelmoImage.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "UIKit/QVRScreen.h"
 #include "component/control/KDActivityIndicatorView.h"
 

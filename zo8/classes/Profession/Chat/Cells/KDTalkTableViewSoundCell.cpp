@@ -5,8 +5,8 @@
 #include "KDTalkTableCellDelegate.h"
 
 #include "Core/Screens/PelmoImage.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Voice/PlayAudio.h"
 #include "Profession/Voice/VoiceImages.h"
 #include "UIKit/QVRScreen.h"

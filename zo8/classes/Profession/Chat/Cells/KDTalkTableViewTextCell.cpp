@@ -2,7 +2,7 @@
 
 #include "KDTalkBubbleView.h"
 
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "component/text/BaseTextParserHandle.h"

@@ -7,7 +7,7 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"

@@ -6,7 +6,7 @@
 
 #include "Core/Screens/PelmoImage.h"
 #include "Image/CacheImageView.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Model/File/PelmoTransportNotification.h"

@@ -2,7 +2,7 @@
 
 #include "Core/App/PelmoWalletData.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "UIKit/DialogUtil.h"
 #include "component/control/QVRTapAction.h"
 

@@ -3,7 +3,6 @@
 #include "ChatLinkReceiver.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "Profession/Public/PelmoURLFetchTool.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRScreen.h"
@@ -160,7 +159,7 @@ void ChatLinkViewController::fetchDone(quint64 generation, bool ok, const PelmoU
     auto *receiver = dynamic_cast<ChatLinkReceiver *>(m_controller.data());
     if (receiver) {
         if (discussData)
-            receiver->setLinkDiscussionId(discussData->dId);
+            receiver->setLinkDiscussionId(discussData->valueForKey(QStringLiteral("dId")).toString());
         receiver->sendURLMessage(link);
     }
     dismissViewController(true);

@@ -6,14 +6,16 @@
 // http(s) address found in the text is loaded, never the whole text.
 
 #include "Core/Screens/BaseViewController.h"
+#include "Foundation/QVRJsonModel.h"
 #include "Profession/Public/PelmoURLModel.h"
+
+#include <QVariant>
 
 #include <QPointer>
 #include <functional>
 #include <memory>
 
 class ChatLinkReceiver;
-class DiscussProgressData;
 class PelmoURLFetchTool;
 class QVRTextView;
 
@@ -21,6 +23,8 @@ class ChatLinkViewController : public BaseViewController {
     Q_OBJECT
     Q_PROPERTY(QObject *controller READ controllerObject WRITE setControllerObject)
     Q_PROPERTY(QString mid MEMBER mid)
+    // A discussion's record (its "dId" is read), set by the discussion's chat.
+    Q_PROPERTY(QVariant discussData READ discussDataValue WRITE setDiscussDataValue)
 public:
     using Complete = std::function<void(bool ok, const PelmoURLModelPtr &link)>;
     // Loads an address and reads the page; the default is the preview tool.
@@ -36,7 +40,9 @@ public:
 
     QObject *controllerObject() const { return m_controller; }
     void setControllerObject(QObject *controller) { m_controller = controller; }
-    std::shared_ptr<DiscussProgressData> discussData;
+    QVRJsonModelPtr discussData;
+    QVariant discussDataValue() const { return QVariant::fromValue(discussData); }
+    void setDiscussDataValue(const QVariant &value) { discussData = QVRJsonModel::modelFromValue(value); }
     QString mid;
 
     QVRTextView *textView() const { return m_textView; }

@@ -1,6 +1,6 @@
 #include "ChatBaseViewController.h"
 
-#include "Profession/Share/Link/UrlShareViewController.h"
+#include "Profession/Chat/Link/UrlShareViewController.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -11,8 +11,8 @@
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "Profession/Chat/InputBar/QVRVoiceRecordButton.h"
 #include "Profession/Chat/InputBar/QVRVoiceRecordProgressView.h"
-#include "Profession/Chat/Model/ChatRemindData.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/ChatRemindData.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "Profession/Chat/PelmoIMModule.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Database/datastorage/db/QVRDBWhere.h"

@@ -13,7 +13,7 @@
 #include "Profession/Chat/InputBar/FaceToolBarDelegate.h"
 #include "Profession/Chat/InputBar/QVRVoiceRecordButtonDelegate.h"
 #include "Profession/Chat/Link/ChatLinkReceiver.h"
-#include "Profession/Share/Link/URLShareViewDelegate.h"
+#include "Profession/Chat/Link/URLShareViewDelegate.h"
 #include "Profession/Voice/RecordAudioDelegate.h"
 
 #include <QPointer>

@@ -18,8 +18,8 @@
 #include "component/control/attach/QVRShowImageControl.h"
 #include "Profession/Chat/Cells/KDTalkTableViewCell.h"
 #include "Profession/Chat/Cells/PelmoSystemMsgTableViewCell.h"
-#include "Profession/Chat/Model/PelmoIMModel.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "component/control/attach/AvatarImageView.h"
 

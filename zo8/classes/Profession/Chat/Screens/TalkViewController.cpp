@@ -5,8 +5,8 @@
 #include "Profession/Chat/ChatMessageHandle.h"
 #include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/ChatRegistration.h"
-#include "Profession/Chat/Model/ChatRemindData.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/ChatRemindData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
@@ -350,9 +350,13 @@ std::shared_ptr<PelmoBaseStorageKeyModel> TalkViewController::storageKey() const
 
 void TalkViewController::packagePlace(const std::shared_ptr<PelmoAddressModel> &place, const Message &message)
 {
-    const QVariantMap content{{QStringLiteral("addr"), place->adName},
-                              {QStringLiteral("lat"), place->pointx},
-                              {QStringLiteral("lon"), place->pointy}};
+    // The address and the place's name each in its own field, so that the
+    // receiver's map shows both; a place without an address sends its name.
+    QVariantMap content{{QStringLiteral("addr"), place->addr.isEmpty() ? place->adName : place->addr},
+                        {QStringLiteral("lat"), place->pointx},
+                        {QStringLiteral("lon"), place->pointy}};
+    if (!place->adName.isEmpty())
+        content.insert(QStringLiteral("adName"), place->adName);
     message->content = QVRJSONSerializingDictionary::QVRJSONString(content);
 }
 

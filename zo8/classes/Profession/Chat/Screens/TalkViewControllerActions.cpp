@@ -7,7 +7,7 @@
 #include "Profession/Chat/Actions/ChatMessageActions.h"
 #include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/ChatRegistration.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "component/text/UIExpandingTextView.h"

@@ -8,7 +8,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "UIKit/DialogUtil.h"
 

@@ -7,6 +7,7 @@
 //   person      "@[name:number]"      (account number, else mobile, else e-mail)
 //   department  "@[name：id]"          (full-width colon)
 //   label       "@[标签：title：id]"    (full-width colons)
+// Reading them back is MentionText's.
 // Two people with one name keep their own tokens: the n-th occurrence of a
 // shown text takes the n-th mention made with it. Where one shown text
 // begins another ("@Li", "@Lily") the longer one wins at each place.
@@ -60,9 +61,6 @@ public:
     // The text to send: every intact mention replaced by its token.
     QString getAtStringWithTextView(QTextEdit *textView) const;
     QString getAtString(const QString &text) const;
-    // The other way, for reading: every token in a received text shown as
-    // "@name" ("@title" for a label); anything that is not a token stays.
-    static QString shownText(const QString &content);
     // The screen forwards every change of its input: mentions whose shown
     // text is no longer intact are forgotten, all of them at once.
     void textViewDidChange(QTextEdit *textView);

@@ -6,7 +6,7 @@
 #include "Profession/CostProject/Model/CostConsultProjectData.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
-#include "Profession/Project/Model/ProjectEnum.h"
+#include "Core/Model/Project/ProjectEnum.h"
 #include "Profession/Task/Lists/TaskListRequests.h"
 
 #include "Core/Hub/PelmoMainModule.h"

@@ -75,5 +75,22 @@ bool CostConsultProjectData::validation(QString *error) const
             *error = QStringLiteral("项目名称不能为空");
         return false;
     }
+    // The figures are amounts and counts: what is typed there must read as a
+    // number (left empty, they are not sent).
+    static const struct {
+        const char *field;
+        const char *caption;
+    } kFigures[] = {{"inve", "总投资"}, {"secu", "控制价"},   {"pjCnt", "项目数量"}, {"floo", "建筑面积"},
+                    {"ttCost", "总造价"}, {"smCost", "送审金额"}, {"arCost", "审定金额"}};
+    for (const auto &figure : kFigures) {
+        const QString text = valueForKey(QLatin1String(figure.field)).toString().trimmed();
+        bool number = false;
+        text.toDouble(&number);
+        if (!text.isEmpty() && !number) {
+            if (error)
+                *error = QStringLiteral("%1请填写数字").arg(QString::fromUtf8(figure.caption));
+            return false;
+        }
+    }
     return true;
 }

@@ -6,7 +6,7 @@
 //
 // Key as the project's: owner "+" project id "+" temp.
 
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 #include <QStringList>
 

@@ -10,18 +10,14 @@
 #include "ui/ActionSheet.h"
 #include "ui/Label.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 
 DiscussCell::DiscussCell(const QString &reuseIdentifier, QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent),
       m_title(new Label(contentView())),
       m_lastProgress(new Label(contentView())),
       m_time(new Label(contentView())),
-      m_logo(new QVRGrouplogoImageView(QSize(44, 44), contentView())),
-      m_pressTimer(new QTimer(this))
+      m_logo(new QVRGrouplogoImageView(QSize(44, 44), contentView()))
 {
     setBackgroundColor(Qt::white);
     m_title->setObjectName(QStringLiteral("lableTitle"));
@@ -39,15 +35,6 @@ DiscussCell::DiscussCell(const QString &reuseIdentifier, QWidget *parent)
     m_time->setTextFont(small);
     m_time->setTextColor(QColor(0x99, 0x99, 0x99));
     m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pressTimer->setSingleShot(true);
-    m_pressTimer->setInterval(kLongPressMs);
-    connect(m_pressTimer, &QTimer::timeout, this, [this] {
-        m_longPressed = true;
-        longPressAction();
-    });
-    installEventFilter(this);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
 }
 
 DiscussCell::~DiscussCell() = default;
@@ -82,13 +69,6 @@ void DiscussCell::configuration(const std::shared_ptr<DiscussData> &discuss)
     }
     m_lastProgress->setText(discuss->lastProgress);
     m_time->setText(QVRTimeUtil::getTimeStr1WithoutYear(discuss->cDate.toLongLong()));
-}
-
-bool DiscussCell::takeLongPress()
-{
-    const bool held = m_longPressed;
-    m_longPressed = false;
-    return held;
 }
 
 int DiscussCell::sheetTag(const DiscussData &discuss)
@@ -204,24 +184,10 @@ void DiscussCell::layoutSubviews()
     m_lastProgress->setGeometry(x, 32, qMax(0, w - x - 10), 20);
 }
 
-bool DiscussCell::eventFilter(QObject *watched, QEvent *event)
+bool DiscussCell::pressHeld(const QPoint &pos)
 {
-    Q_UNUSED(watched)
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            m_longPressed = false;
-            m_pressTimer->start();
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-    case QEvent::Leave:
-    case QEvent::Hide:
-        m_pressTimer->stop();
-        break;
-    default:
-        break;
-    }
-    return false;
+    Q_UNUSED(pos)
+    // The release that follows is no tap on the row, sheet or not.
+    longPressAction();
+    return true;
 }

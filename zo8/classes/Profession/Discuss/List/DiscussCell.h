@@ -17,7 +17,6 @@ class ActionSheet;
 class DiscussData;
 class Label;
 class PelmoTableViewCellDelegate;
-class QTimer;
 class QVRGrouplogoImageView;
 
 
@@ -26,7 +25,6 @@ class DiscussCell : public QVRCustomSeparatorCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("DiscussCell");
     static constexpr int kHeight = 60;
-    static constexpr int kLongPressMs = 500;
     static inline const QString kOperationDelete = QStringLiteral("DiscussCellOperationTypeDelete");
     static inline const QString kOperationComplete = QStringLiteral("DiscussCellOperationTypeComplete");
     static inline const QString kOperationRestart = QStringLiteral("DiscussCellOperationTypeRestart");
@@ -54,9 +52,6 @@ public:
     static int sheetTag(const DiscussData &discuss);
     // Builds and shows the sheet (the press began); null when none.
     ActionSheet *longPressAction();
-    // True once, for the release of a press that opened the sheet: that
-    // release is no tap on the row.
-    bool takeLongPress();
     // The answer of the sheet with that tag; the status is read again now.
     void actionSheetClicked(int tag, int buttonIndex);
 
@@ -75,7 +70,7 @@ protected:
     virtual QVariant operationObject() const;
     void report(const QString &operation);
     void layoutSubviews() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool pressHeld(const QPoint &pos) override;
 
 private:
     PelmoTableViewCellDelegate *m_delegate = nullptr;
@@ -86,6 +81,4 @@ private:
     Label *m_lastProgress;
     Label *m_time;
     QVRGrouplogoImageView *m_logo;
-    QTimer *m_pressTimer;
-    bool m_longPressed = false;
 };

@@ -465,9 +465,6 @@ int DiscussGroupViewController::heightForRow(TableView *tableView, const IndexPa
 void DiscussGroupViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
-    // The release of a held row: the sheet is open, nothing else.
-    if (auto *cell = dynamic_cast<DiscussCell *>(tableView->cellForRow(indexPath)); cell && cell->takeLongPress())
-        return;
     const int row = indexPath.row;
     Nodes &display = displayList(m_dcType);
     const Node node = display.value(row);

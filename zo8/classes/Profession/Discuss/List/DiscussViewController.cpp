@@ -499,9 +499,6 @@ int DiscussViewController::heightForRow(TableView *tableView, const IndexPath &i
 void DiscussViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
-    // The release of a held row: the sheet is open, the chat stays shut.
-    if (auto *cell = dynamic_cast<DiscussCell *>(tableView->cellForRow(indexPath)); cell && cell->takeLongPress())
-        return;
     const auto discussion = m_datas.value(indexPath.row);
     if (!discussion || discussion->local)
         return;

@@ -5,7 +5,7 @@
 // itself (type 1). JSON-valued fields (files, locusContent, link) are kept
 // as JSON text; decode server objects with DiscussJson::decode.
 
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 
 #include <QVariantList>
 

@@ -8,7 +8,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
-#include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
+#include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"

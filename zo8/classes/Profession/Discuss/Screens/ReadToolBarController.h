@@ -3,7 +3,7 @@
 // The read-notice composer's toolbar: the feed input toolbar at the screen's
 // width whose text changes only cap the content view's height.
 
-#include "Profession/Share/ShareToolBarController.h"
+#include "Profession/Chat/InputBar/ShareToolBarController.h"
 
 class ReadToolBarController : public ShareToolBarController {
     Q_OBJECT

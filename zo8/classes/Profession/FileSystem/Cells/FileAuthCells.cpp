@@ -1,6 +1,6 @@
 #include "FileAuthCells.h"
 
-#include "FileAuthMemberListCell.h"
+#include "Profession/Contact/Screens/FileAuthMemberListCell.h"
 
 #include "Profession/FileSystem/Model/FileSystemAuthData.h"
 

@@ -4,7 +4,7 @@
 // deleted) it, a disclosure arrow and a bottom line on the list's last row.
 //
 
-#include "FileBaseTableViewCell.h"
+#include "Profession/FileTransfer/Cells/FileBaseTableViewCell.h"
 
 #include <QPointer>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "RemoteFileSelectViewController.h"
 
 #include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
-#include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
+#include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileSystem/Model/FileSystemFileData.h"
 #include "Profession/FileSystem/Screens/FileSystemLists.h"
 #include "Profession/FileTransfer/Screens/FileScreenImages.h"

@@ -4,7 +4,7 @@
 #include "FileSystemViewController.h"
 
 #include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
-#include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
+#include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileSystem/Model/FileSystemFileData.h"
 
 #include "Core/Hub/PelmoMainModule.h"

@@ -8,7 +8,7 @@
 
 #include "Core/Screens/BaseTableViewController.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
-#include "Profession/FileSystem/Cells/FileEditDelegate.h"
+#include "Profession/FileTransfer/Cells/FileEditDelegate.h"
 
 #include <QList>
 #include <functional>

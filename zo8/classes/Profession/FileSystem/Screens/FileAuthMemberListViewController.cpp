@@ -1,7 +1,7 @@
 #include "FileAuthMemberListViewController.h"
 
 #include "Profession/Contact/Picker/ContactPickerTools.h"
-#include "Profession/FileSystem/Cells/FileAuthMemberListCell.h"
+#include "Profession/Contact/Screens/FileAuthMemberListCell.h"
 #include "Profession/FileSystem/Model/FileSystemAuthData.h"
 
 #include "Core/Hub/PelmoMainModule.h"

@@ -1,10 +1,12 @@
 #include "FileSystemDocumentNameEdit.h"
+#include "FileSystemViewController.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TextField.h"
 #include "ui/UIStyle.h"
 
@@ -49,6 +51,11 @@ void FileSystemDocumentNameEdit::resizeEvent(QResizeEvent *event)
 void FileSystemDocumentNameEdit::finishAction()
 {
     const QString text = m_textField ? m_textField->text() : m_name;
+    // A blank name is refused here, so the member can type one at once.
+    if (text.trimmed().isEmpty()) {
+        ProgressHUD::showToast(this, FileSystemViewController::kEmptyName);
+        return;
+    }
     const Callback callback = finishActionCallback();
     if (NavigationController *navigation = navigationController())
         navigation->popViewController(true);

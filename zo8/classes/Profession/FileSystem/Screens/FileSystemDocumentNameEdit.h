@@ -1,8 +1,9 @@
 #pragma once
 
 // The one-field editor of a folder or file name. "完成" leaves the screen and
-// hands the text as typed (empty included) to the finish callback; going
-// back hands nothing. Checking and sending the name is the opener's.
+// hands the text as typed to the finish callback; a blank name is refused
+// with a toast and the screen stays. Going back hands nothing. Sending the
+// name is the opener's.
 
 #include "Core/Screens/BaseViewController.h"
 

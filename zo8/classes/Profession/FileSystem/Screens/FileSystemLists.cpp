@@ -3,7 +3,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 
 #include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
-#include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
+#include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileSystem/Model/FileSystemFileData.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"

@@ -9,7 +9,7 @@
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
-#include "Profession/FileSystem/Cells/FileEditDelegate.h"
+#include "Profession/FileTransfer/Cells/FileEditDelegate.h"
 #include "Profession/FileTransfer/Screens/FileUpLoadViewControllerDelegate.h"
 
 #include "foundation/NotificationCenter.h"

@@ -3,7 +3,7 @@
 #include "FileScreenImages.h"
 #include "FileScreenSupport.h"
 
-#include "Profession/FileSystem/FileAuthManager.h"
+#include "Profession/FileTransfer/FileAuthManager.h"
 #include "Core/Controls/FileLogo.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"

@@ -8,7 +8,7 @@
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Core/Hub/PelmoMsgSenderModuleProtocol.h"
 #include "component/control/media/SelectSourceTools.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -33,9 +33,9 @@
 
 namespace {
 
-std::shared_ptr<PelmoMsgSenderModule> outbox()
+std::shared_ptr<PelmoMsgSenderModuleProtocol> outbox()
 {
-    return std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
+    return PelmoMainModule::mainModule()->msgSenderMoudle();
 }
 
 QVRDBHelper *db()

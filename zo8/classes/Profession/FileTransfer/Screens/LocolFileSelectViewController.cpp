@@ -2,7 +2,7 @@
 
 #include "FileScreenImages.h"
 
-#include "Profession/FileSystem/FileAuthManager.h"
+#include "Profession/FileTransfer/FileAuthManager.h"
 #include "Core/Controls/FileLogo.h"
 #include "Profession/FileTransfer/Model/PelmoDownloadFileModel.h"
 

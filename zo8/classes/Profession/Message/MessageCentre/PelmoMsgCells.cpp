@@ -7,7 +7,7 @@
 #include "Image/CacheImageView.h"
 #include "Core/Controls/FileLogo.h"
 #include "Core/Model/File/PelmoFileModel.h"
-#include "Profession/Contact/Picker/AtContactTool.h"
+#include "component/text/MentionText.h"
 #include "Profession/Message/Exterior/ExteriorMsgData.h"
 #include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -135,9 +135,9 @@ QString PelmoMsgTableViewCell::rowText(const PelmoMsgReceivedModel &message)
     // Progress texts carry mention tokens; the row shows the names.
     const QString alert = message.alert();
     if (!alert.isEmpty())
-        return AtContactTool::shownText(alert);
+        return MentionText::shownText(alert);
     const Shown shown = shownOf(message);
-    return shown.display ? AtContactTool::shownText(shown.display->displayContent()) : QString();
+    return shown.display ? MentionText::shownText(shown.display->displayContent()) : QString();
 }
 
 double PelmoMsgTableViewCell::textWidth()

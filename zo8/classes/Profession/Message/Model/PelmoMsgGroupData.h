@@ -19,6 +19,7 @@
 
 class ConversationDiscussion;
 class PelmoMsgRemindProtocol;
+class TalkData;
 
 class PelmoMsgGroupData : public BaseData, public PelmoMessageGroupDisplayProtocol {
     Q_GADGET
@@ -134,6 +135,9 @@ public:
     // Chat rows: marks the partner's unread chat messages read and reports
     // each to the partner.
     void readTalkData();
+    // The chat row of the message's partner takes the message as its last
+    // one (made when missing).
+    static void updateChatRow(const std::shared_ptr<TalkData> &message);
     // Whether the title, the preview or the partner's name holds the text,
     // ignoring case.
     bool isMatchForText(const QString &text) const;

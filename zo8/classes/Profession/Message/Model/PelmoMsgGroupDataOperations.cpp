@@ -13,10 +13,9 @@
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRResultSet.h"
-#include "Profession/Chat/ChatMessageHandle.h"
-#include "Profession/Chat/ChatModule.h"
-#include "Profession/Chat/Model/ChatRemindData.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Core/Hub/ChatModuleProtocol.h"
+#include "Profession/Message/Model/ChatRemindData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 
 #include "foundation/UserDefaults.h"
@@ -257,20 +256,42 @@ void PelmoMsgGroupData::readTalkData()
         QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"),
                    {PelmoMainModuleProtocol::currentMid(), PelmoMsgReceivedModel::kCategoryChat, friendId}),
         QString(), 0, 10000);
-    PelmoMainModule *h = hub();
-    const auto chat = h ? std::dynamic_pointer_cast<ChatModule>(h->chatModule()) : nullptr;
     for (const auto &message : found) {
         message->readed = 1;
         message->updateToStorage();
     }
-    for (const auto &message : found) {
-        const auto talk = ChatMessageHandle::talkOf(message);
-        if (!talk)
-            continue;
-        talk->updateToStorage();
-        if (chat)
-            chat->readTalk(talk);
+    PelmoMainModule *h = hub();
+    if (const auto chat = h ? h->chatModule() : nullptr)
+        chat->readTalks(found);
+}
+
+void PelmoMsgGroupData::updateChatRow(const std::shared_ptr<TalkData> &message)
+{
+    QVRDBMapper *d = db();
+    if (!message || !d)
+        return;
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    auto row = d->searchSingle<PelmoMsgGroupData>(
+        QVRDBWhere(QStringLiteral("userMid=? and friendId=? and dataType=?"), {me, message->friendId, kTypeChat}),
+        QString(), true);
+    const QString when = QString::number(message->time.toLongLong());
+    if (row) {
+        row->dataType = kTypeChat;
+        row->lastMessage = message->contentDescription();
+        row->currentTime = when;
+        row->shouldCalculateAgain = true;
+        row->updateToStorage();
+        return;
     }
+    row = std::make_shared<PelmoMsgGroupData>();
+    row->friendId = message->friendId;
+    row->mid = me;
+    row->currentTime = when;
+    row->setCoId(message->coId());
+    row->dataType = kTypeChat;
+    row->lastMessage = message->contentDescription();
+    row->shouldCalculateAgain = true;
+    row->inserToStorage();
 }
 
 // ---- deleting ----

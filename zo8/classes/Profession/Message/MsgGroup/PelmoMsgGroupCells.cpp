@@ -5,8 +5,8 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/QVRJsonModel.h"
-#include "Profession/Chat/Model/TalkData.h"
-#include "Profession/Contact/Picker/AtContactTool.h"
+#include "Profession/Message/Model/TalkData.h"
+#include "component/text/MentionText.h"
 #include "Profession/Message/Model/ConversationDiscussion.h"
 #include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
@@ -135,7 +135,7 @@ void PelmoBaseMsgGroupTableViewCell::configuration(const Model &model)
     m_unreadView->setBadgeType(model->badgeType());
     m_unreadView->setBadgeValue(model->unReadCountValue());
     // Mentions arrive as their tokens; the list reads them as the chat does.
-    m_content->setText(AtContactTool::shownText(model->lastMessageValue()));
+    m_content->setText(MentionText::shownText(model->lastMessageValue()));
     const QString when = model->currentTimeValue();
     m_time->setText(when.isEmpty() ? QString() : QVRTimeUtil::timeString(when.toLongLong()));
     m_title->setText(model->displayTitle());
@@ -270,7 +270,7 @@ void ChatMsgGroupTableViewCell::configuration(const Model &model)
                                                                        {friendId, member}),
                                                             QStringLiteral("talkId+0 desc"))
                                : nullptr;
-        const QString preview = newest ? AtContactTool::shownText(newest->contentDescription()) : QString();
+        const QString preview = newest ? MentionText::shownText(newest->contentDescription()) : QString();
         const bool ownFailed = newest && newest->fromSelf && newest->dataStatu == PelmoIMModel::StatuFailed;
         const qint64 time = newest ? newest->time.toLongLong() : 0;
         dispatchMainAsync([self, generation, preview, ownFailed, time] {
@@ -352,7 +352,7 @@ void DiscussMsgGroupTableViewCell::configuration(const Model &model)
     m_title->setText(discussion->getFullTitle());
     ConversationDiscussionSource *source = ConversationDiscussionSource::current();
     const auto newest = source ? source->newestEntry(discussion->dId()) : std::nullopt;
-    const QString preview = newest ? AtContactTool::shownText(newest->contentDescription) : QString();
+    const QString preview = newest ? MentionText::shownText(newest->contentDescription) : QString();
     m_contentFailed->setText(preview);
     // A stored message newer than the row's own copy is what the row shows.
     if (newest && newest->time > 0 && newest->time > model->currentTimeValue().toLongLong()) {

@@ -1,10 +1,10 @@
 #include "SearchMsgGroupCells.h"
 
-#include "Profession/Contact/Picker/AtContactTool.h"
+#include "component/text/MentionText.h"
 
 #include "PelmoMsgGroupCells.h"
 
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 #include "Profession/Message/Model/ConversationDiscussion.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Core/Controls/BadgeView.h"
@@ -40,7 +40,7 @@ void SearchPelmoBaseMsgGroupTableViewCell::configuration(const Model &model)
         return;
     m_unreadView->setBadgeType(model->badgeType());
     m_unreadView->setBadgeValue(model->unReadCountValue());
-    m_content->setAttributedText(ViewUtil::attributeStringWithContent(AtContactTool::shownText(model->lastMessageValue()), m_keyword));
+    m_content->setAttributedText(ViewUtil::attributeStringWithContent(MentionText::shownText(model->lastMessageValue()), m_keyword));
     m_content->show();
     const QString when = model->currentTimeValue();
     m_time->setText(when.isEmpty() ? QString() : QVRTimeUtil::timeString(when.toLongLong()));

@@ -1,4 +1,5 @@
 #include "PelmoMsgSenderModule.h"
+#include "PelmoOutboxFailures.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 
@@ -17,7 +18,11 @@
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 
+#include "ui/Window.h"
+
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QTimer>
 #include <QJsonObject>
 #include <cmath>
 
@@ -293,9 +298,10 @@ void PelmoMsgSenderModule::correctionLaunching()
 
 void PelmoMsgSenderModule::autoUploadMsg()
 {
+    const QString mid = PelmoMainModuleProtocol::currentMid();
+    offerFailures(mid);
     if (!NetworkUtil::getNetworkStatue())
         return;
-    const QString mid = PelmoMainModuleProtocol::currentMid();
     {
         // The hub's configuration pass runs at launch and at each login;
         // the resend belongs to the launch only.
@@ -315,5 +321,20 @@ void PelmoMsgSenderModule::autoUploadMsg()
             QString(), 0, 1000000);
         for (const auto &entry : entries)
             self->sendMsgRetry(entry->transportId(), nullptr);
+    });
+}
+
+void PelmoMsgSenderModule::offerFailures(const QString &mid)
+{
+    {
+        std::lock_guard lock(m_autoLock);
+        if (mid.isEmpty() || m_offeredMembers.contains(mid))
+            return;
+        m_offeredMembers.insert(mid);
+    }
+    // Once the launch's screens are up.
+    QTimer::singleShot(0, QCoreApplication::instance(), [mid] {
+        if (Window *window = Window::keyWindow())
+            PelmoOutboxFailures::offer(window, mid);
     });
 }

@@ -34,9 +34,8 @@ class ServiceParam;
 class PelmoMsgSenderModule : public PelmoMsgSenderModuleProtocol,
                              public std::enable_shared_from_this<PelmoMsgSenderModule> {
 public:
-    // (success, the server's answer on success, else the error or null).
-    using Complete = std::function<void(bool success, const QVRResponsePtr &result)>;
-    using Setup = std::function<void(const std::shared_ptr<PelmoMsgSenderModel> &entry)>;
+    using Complete = PelmoMsgSenderModuleProtocol::Complete;
+    using Setup = PelmoMsgSenderModuleProtocol::Setup;
     using UploadsProvider = std::function<std::shared_ptr<PelmoFileUploadModule>()>;
     using NetworkProvider = std::function<std::shared_ptr<QVRNetworkProtocol>()>;
     // The server's answer for a withdrawn entry the server took anyway.
@@ -47,14 +46,12 @@ public:
     PelmoMsgSenderModule(UploadsProvider uploads, NetworkProvider network);
     ~PelmoMsgSenderModule() override;
 
-    // Null (and nothing done) without a request. The setup callback sets
-    // msgType, belongId and failedAutoRetry on the new entry.
+    // PelmoMsgSenderModuleProtocol.
     std::shared_ptr<PelmoMsgSenderModel> sendMsg(const std::shared_ptr<ServiceParam> &param,
                                                  const std::shared_ptr<BaseData> &entity, const Setup &setup,
                                                  const std::shared_ptr<FileUploadRequest> &fileRequest,
-                                                 Complete complete);
-    // Sends a stored entry again; null (no completion) for an unknown id.
-    std::shared_ptr<PelmoMsgSenderModel> sendMsgRetry(qint64 transportId, Complete complete);
+                                                 Complete complete) override;
+    std::shared_ptr<PelmoMsgSenderModel> sendMsgRetry(qint64 transportId, Complete complete) override;
 
     // Withdraws one entry the member deleted: its stored row goes, a request
     // not yet sent is never sent, and the pending attempt's completion
@@ -66,7 +63,9 @@ public:
     // PelmoMsgSenderModuleProtocol.
     void correctionLaunching() override;
     // Once per member and process, and only when the network is reachable
-    // at that moment.
+    // at that moment. Also once per member and process, with or without
+    // network: the failed entries without automatic resend are offered to
+    // the member (PelmoOutboxFailures).
     void autoUploadMsg() override;
 
     // The final request of a send or resend.
@@ -94,10 +93,13 @@ private:
     static void quietFail(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QVRResponsePtr &error,
                           const Complete &complete);
 
+    void offerFailures(const QString &mid);
+
     UploadsProvider m_uploads;
     NetworkProvider m_network;
     std::mutex m_autoLock;
     QSet<QString> m_autoResentMembers;
+    QSet<QString> m_offeredMembers;
     std::mutex m_cancelLock;
     QHash<qint64, Taken> m_cancelled;
 };

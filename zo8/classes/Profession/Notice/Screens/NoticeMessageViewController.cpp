@@ -87,9 +87,6 @@ void NoticeMessageViewController::didSelectRow(TableView *, const IndexPath &ind
 {
     if (indexPath.row < 0 || indexPath.row >= m_datas.size())
         return;
-    // The release of a long press is no tap.
-    if (auto *cell = dynamic_cast<NoticeTableViewCell *>(tableView()->cellForRow(indexPath)); cell && cell->takeLongPress())
-        return;
     const auto notice = m_datas.at(indexPath.row);
     ViewController *detail = ControllerManager::instantiateViewControllerWithIdentifier(kDetailIdentifier);
     if (!detail) {

@@ -11,11 +11,7 @@
 #include "ui/UIStyle.h"
 #include "ui/Window.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QFontMetrics>
-#include <QMouseEvent>
-#include <QTimer>
 
 namespace {
 
@@ -36,7 +32,7 @@ int summaryHeight(const QString &summary, int width)
 }  // namespace
 
 NoticeTableViewCell::NoticeTableViewCell(QWidget *parent)
-    : TableViewCell(CellStyle::Default, kIdentifier, parent), m_pressTimer(new QTimer(this))
+    : TableViewCell(CellStyle::Default, kIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(QColor(0xF0, 0xF0, 0xF0));
@@ -63,16 +59,6 @@ NoticeTableViewCell::NoticeTableViewCell(QWidget *parent)
     m_abstract = new Label(m_backView);
     m_abstract->setTextFont(UIStyle::font(15, true));
     m_abstract->setNumberOfLines(0);
-    m_pressTimer->setSingleShot(true);
-    m_pressTimer->setInterval(kLongPressMs);
-    connect(m_pressTimer, &QTimer::timeout, this, [this] {
-        m_longPressed = true;
-        if (onLongPress)
-            onLongPress();
-    });
-    for (QWidget *view : {static_cast<QWidget *>(this), contentView(), static_cast<QWidget *>(m_backView),
-                          static_cast<QWidget *>(m_image), static_cast<QWidget *>(m_abstract)})
-        view->installEventFilter(this);
 }
 
 NoticeTableViewCell::~NoticeTableViewCell() = default;
@@ -144,23 +130,11 @@ void NoticeTableViewCell::layoutSubviews()
     m_abstract->setGeometry(10, 155, w - 38, h + 5);
 }
 
-bool NoticeTableViewCell::eventFilter(QObject *watched, QEvent *event)
+bool NoticeTableViewCell::pressHeld(const QPoint &pos)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_longPressed = false;
-        m_pressAt = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        m_pressTimer->start();
-        break;
-    case QEvent::MouseMove:
-        // A drag (scrolling, pulling) is no long press.
-        if ((static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_pressAt).manhattanLength() > 6)
-            m_pressTimer->stop();
-        break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::Leave:
-    case QEvent::Hide: m_pressTimer->stop(); break;
-    default: break;
-    }
-    return TableViewCell::eventFilter(watched, event);
+    Q_UNUSED(pos)
+    if (!onLongPress)
+        return false;
+    onLongPress();
+    return true;
 }

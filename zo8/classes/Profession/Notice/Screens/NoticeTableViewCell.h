@@ -15,7 +15,6 @@
 class ImageView;
 class Label;
 class NoticeData;
-class QTimer;
 class ViewController;
 
 class NoticeTableViewCell : public TableViewCell {
@@ -23,7 +22,6 @@ class NoticeTableViewCell : public TableViewCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("NoticeTableViewCell");
     static inline const QString kDefaultPicture = QStringLiteral("notice_default_bg.png");
-    static constexpr int kLongPressMs = 500;
 
     explicit NoticeTableViewCell(QWidget *parent = nullptr);
     ~NoticeTableViewCell() override;
@@ -39,10 +37,8 @@ public:
     void prepareForReuse() override;
 
     QPointer<ViewController> containerViewController;
+    // A press-and-hold on the card; its release is then no tap.
     std::function<void()> onLongPress;
-    // Whether the press that just ended was a long press (then its release
-    // is no tap); reading clears it.
-    bool takeLongPress() { return std::exchange(m_longPressed, false); }
 
     Label *dateLabel() const { return m_date; }
     Label *titleLabel() const { return m_title; }
@@ -53,7 +49,7 @@ public:
 
 protected:
     void layoutSubviews() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool pressHeld(const QPoint &pos) override;
 
 private:
     static QImage defaultPicture();
@@ -65,7 +61,4 @@ private:
     QWidget *m_shadow;
     Label *m_title;
     Label *m_abstract;
-    QTimer *m_pressTimer;
-    bool m_longPressed = false;
-    QPoint m_pressAt;
 };

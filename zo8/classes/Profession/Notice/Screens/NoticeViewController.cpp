@@ -415,9 +415,6 @@ void NoticeViewController::didSelectRow(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.section != 1 || indexPath.row < 0 || indexPath.row >= m_datas.size())
         return;
-    // The release of a long press is no tap.
-    if (auto *cell = dynamic_cast<NoticeTableViewCell *>(tableView()->cellForRow(indexPath)); cell && cell->takeLongPress())
-        return;
     const auto notice = m_datas.at(indexPath.row);
     if (notice->id < 1) {
         toast(kPendingText);

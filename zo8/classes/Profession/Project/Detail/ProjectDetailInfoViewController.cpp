@@ -4,7 +4,7 @@
 
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/Project/Lists/ProjectRowActions.h"
-#include "Profession/Project/Model/ProjectEnum.h"
+#include "Core/Model/Project/ProjectEnum.h"
 #include "Profession/Project/Model/ProjectMsgGroupData.h"
 #include "Profession/Project/ProjectModule.h"
 #include "Profession/Task/Lists/TaskListRequests.h"
@@ -489,6 +489,8 @@ void ProjectDetailInfoViewController::sendStatus(bool restart)
                                             self->tableView()->reloadData();
                                             if (ProjectDetailViewController *detail = self->container())
                                                 detail->update();
+                                            // The list the member goes back to shows it too.
+                                            self->UpDataAction();
                                         },
                                         [self](const QVRResponsePtr &error) {
                                             if (self)

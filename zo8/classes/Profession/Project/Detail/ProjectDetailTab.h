@@ -4,7 +4,7 @@
 // loaded record, or both, by deriving from the matching interface; the
 // container gives each value only to the tabs that take it.
 
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 class FileUpLoadViewControllerDelegate;
 

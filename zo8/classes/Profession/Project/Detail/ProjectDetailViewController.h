@@ -14,7 +14,7 @@
 
 #include "Core/Screens/BaseViewController.h"
 #include "Profession/FileTransfer/Screens/FileUpLoadViewControllerDelegate.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "ProjectVisibilitySelectViewController.h"
 
-#include "Profession/Project/Model/ProjectEnum.h"
+#include "Core/Model/Project/ProjectEnum.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 

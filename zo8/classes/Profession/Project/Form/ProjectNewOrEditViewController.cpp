@@ -1,7 +1,7 @@
 #include "ProjectNewOrEditViewController.h"
 
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
-#include "Profession/Project/Model/ProjectEnum.h"
+#include "Core/Model/Project/ProjectEnum.h"
 #include "Profession/Project/ProjectModule.h"
 #include "Profession/Task/Lists/TaskListRequests.h"
 

@@ -7,7 +7,7 @@
 // closes at once; the project module hears of the answer.
 
 #include "Core/Screens/BaseTableViewController.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 // the list of its old status. One red swipe button deletes it.
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 #include "ui/TableViewRowAction.h"
 

@@ -4,7 +4,7 @@
 // button "恢复" that reports the recovery.
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 #include "ui/TableViewRowAction.h"
 

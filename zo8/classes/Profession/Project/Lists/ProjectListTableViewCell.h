@@ -6,7 +6,7 @@
 // allow. The cell decides nothing: it reports the chosen operation.
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 #include "ui/TableViewRowAction.h"
 

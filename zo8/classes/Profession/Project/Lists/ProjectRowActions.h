@@ -4,7 +4,7 @@
 // complete, restart, copy, edit and delete a row's project. The owning
 // screen hears what changed through its host callbacks.
 
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 #include <QPointer>
 #include <functional>

@@ -7,7 +7,7 @@
 // the tab shows the changes when this screen is left.
 
 #include "Core/Screens/BaseTableViewController.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 #include <QList>
 #include <memory>

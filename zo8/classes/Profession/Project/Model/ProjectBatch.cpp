@@ -1,6 +1,6 @@
 #include "ProjectBatch.h"
 
-#include "ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "ProjectMsgGroupData.h"
 
 

@@ -5,7 +5,7 @@
 // id, temp). A row counts the login member's unread alerting project and
 // progress messages (categories 7 and 8) that belong to its project.
 
-#include "ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 
 #include "Database/datastorage/db/QVRDBWhere.h"
 #include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"

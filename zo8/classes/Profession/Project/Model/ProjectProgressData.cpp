@@ -1,6 +1,6 @@
 #include "ProjectProgressData.h"
 
-#include "Profession/Contact/Picker/AtContactTool.h"
+#include "component/text/MentionText.h"
 
 #include "Core/Model/Contact/ContactData.h"
 
@@ -97,7 +97,7 @@ QVariantList ProjectProgressData::displayFiles() const
 
 QString ProjectProgressData::contentValue() const
 {
-    return AtContactTool::shownText(content);
+    return MentionText::shownText(content);
 }
 
 QString ProjectProgressData::contentDescription() const

@@ -7,7 +7,7 @@
 // the project's tasks.
 
 #include "Core/Screens/QVRRefreshBaseViewController.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Task/Model/TaskData.h"
 
 class ProjectSelectViewController : public QVRRefreshBaseViewController {

@@ -3,7 +3,7 @@
 #include "ProjectProgressChildTableViewCell.h"
 #include "ProjectProgressRootTableViewCell.h"
 
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Project/Model/ProjectProgressData.h"
 
 #include "Core/Hub/PelmoMainModule.h"

@@ -1,6 +1,6 @@
 #include "ProjectReplyProgressViewController.h"
 
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Project/Model/ProjectProgressData.h"
 #include "Profession/Project/ProjectModule.h"
 
@@ -14,7 +14,7 @@
 #include "Foundation/NSStrUtil.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
-#include "Profession/Share/ShareToolBarController.h"
+#include "Profession/Chat/InputBar/ShareToolBarController.h"
 
 #include "UIKit/QVRTextView.h"
 #include "foundation/Dispatch.h"

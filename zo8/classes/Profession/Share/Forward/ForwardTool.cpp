@@ -5,7 +5,7 @@
 #include "Foundation/QVRJSONSerializingDictionary.h"
 #include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/ChatRegistration.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Discuss/DiscussModule.h"

@@ -13,7 +13,7 @@
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRJsonModel.h"
 #include "Profession/Chat/ChatModule.h"
-#include "Profession/Chat/Model/TalkData.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Discuss/Model/DiscussData.h"
@@ -23,7 +23,7 @@
 #include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Share/Forward/ForwardTool.h"
-#include "Profession/Share/Link/UrlShareViewController.h"
+#include "Profession/Chat/Link/UrlShareViewController.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRScreen.h"
 

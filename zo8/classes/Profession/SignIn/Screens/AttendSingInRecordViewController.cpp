@@ -1,13 +1,13 @@
 #include "AttendSingInRecordViewController.h"
 
-#include "AttendSignInListCell.h"
+#include "Profession/Attendance/Screens/AttendSignInListCell.h"
 #include "AttendSomeoneSignInRecordViewController.h"
 #include "SignInDraftTableViewCell.h"
 #include "SignInListSupport.h"
 #include "SignInNewRecordViewController.h"
 
 #include "Profession/SignIn/Model/SignInDraftData.h"
-#include "Profession/SignIn/Model/SingInListData.h"
+#include "Profession/Attendance/Model/SingInListData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"

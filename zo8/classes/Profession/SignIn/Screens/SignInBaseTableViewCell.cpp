@@ -20,10 +20,8 @@
 #include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
-#include <QEvent>
 #include <QHash>
 #include <QMutex>
-#include <QTimer>
 
 namespace signinbase {
 
@@ -73,15 +71,6 @@ SignInBaseTableViewCell::SignInBaseTableViewCell(const QString &reuseIdentifier,
     m_placeTap = new Button(root);
     m_placeTap->setObjectName(QStringLiteral("placeTap"));
     m_placeTap->setAction([this] { placeTapAction(); });
-
-    m_press = new QTimer(this);
-    m_press->setSingleShot(true);
-    m_press->setInterval(kLongPressMs);
-    connect(m_press, &QTimer::timeout, this, [this] {
-        m_pressReported = true;
-        longPressAction();
-    });
-    contentView()->installEventFilter(this);
 }
 
 SignInBaseTableViewCell::~SignInBaseTableViewCell() = default;
@@ -236,25 +225,9 @@ void SignInBaseTableViewCell::longPressAction()
     alert->show(m_controller ? static_cast<QWidget *>(m_controller.data()) : window());
 }
 
-bool SignInBaseTableViewCell::eventFilter(QObject *watched, QEvent *event)
+bool SignInBaseTableViewCell::pressHeld(const QPoint &pos)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_pressReported = false;
-        m_press->start();
-        break;
-    case QEvent::MouseButtonRelease:
-        m_press->stop();
-        if (m_pressReported) {
-            m_pressReported = false;
-            return true;
-        }
-        break;
-    case QEvent::Leave:
-        m_press->stop();
-        break;
-    default:
-        break;
-    }
-    return TableViewCell::eventFilter(watched, event);
+    Q_UNUSED(pos)
+    longPressAction();
+    return true;
 }

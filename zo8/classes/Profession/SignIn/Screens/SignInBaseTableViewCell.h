@@ -12,7 +12,6 @@
 
 class Label;
 class PelmoTableViewCellDelegate;
-class QTimer;
 class QVRCoreLabel;
 class QVRShowImageControl;
 class SignInData;
@@ -22,7 +21,6 @@ class Button;
 class SignInBaseTableViewCell : public TableViewCell {
     Q_OBJECT
 public:
-    static constexpr int kLongPressMs = 500;
 
     SignInBaseTableViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
     ~SignInBaseTableViewCell() override;
@@ -59,7 +57,7 @@ public:
 
 protected:
     void layoutSubviews() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool pressHeld(const QPoint &pos) override;
     void report(const QString &operation);
     // Where the concrete row puts its member: the body starts below it.
     virtual void layoutMember(int top) { Q_UNUSED(top) }
@@ -76,8 +74,6 @@ private:
     QVRShowImageControl *m_imageControl;
     Label *m_place;
     Button *m_placeTap;
-    QTimer *m_press;
-    bool m_pressReported = false;
     int m_topHeight = 12;
     int m_timeWidth = 0;
     double m_noteHeight = 0;

@@ -1,6 +1,6 @@
 #include "SignInHistoryViewController.h"
 
-#include "AttendFilterTool.h"
+#include "Profession/Attendance/Screens/AttendFilterTool.h"
 #include "AttendSignInRecordCell.h"
 #include "SignInDepartHeadCell.h"
 #include "SignInDraftTableViewCell.h"

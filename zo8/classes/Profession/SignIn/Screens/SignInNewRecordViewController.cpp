@@ -299,6 +299,8 @@ void SignInNewRecordViewController::didSelectRow(TableView *tableView, const Ind
         return;
     adjust->setProperty("address", QVariant::fromValue(m_address));
     adjust->setProperty("addr", m_addr);
+    // The places found here: the adjust screen shows them without locating again.
+    adjust->setProperty("pois", QVariant::fromValue(m_pois));
     QPointer<SignInNewRecordViewController> self(this);
     if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(adjust))
         comm->setFinishActionCallback([self](const QVariant &value) {
@@ -308,6 +310,8 @@ void SignInNewRecordViewController::didSelectRow(TableView *tableView, const Ind
             if (const auto place = chosen.value(QStringLiteral("address")).value<PelmoAddressModelPtr>())
                 self->m_address = place;
             self->m_addr = chosen.value(QStringLiteral("addr")).toString();
+            if (const QVariant pois = chosen.value(QStringLiteral("pois")); pois.canConvert<QList<PlacePoi>>())
+                self->m_pois = pois.value<QList<PlacePoi>>();
             self->setupTime(self->m_address);
             self->tableView()->reloadData();
         });

@@ -68,6 +68,7 @@ public:
     void setUpdateDraftCallback(Callback callback) { m_updateDraftCallback = std::move(callback); }
 
     std::shared_ptr<PelmoAddressModel> address() const { return m_address; }
+    const QList<PlacePoi> &pois() const { return m_pois; }
     bool hasPublish() const { return m_hasPublish; }
     bool isNewDeviceFlag() const { return m_isNewDevice; }
     // Views, for tests.

@@ -13,7 +13,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Profession/FileSystem/Cells/FileSingleTableViewCell.h"
+#include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/FileTransfer/Model/WorkFileData.h"
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"

@@ -12,7 +12,7 @@
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
-#include "Profession/FileSystem/Cells/FileEditDelegate.h"
+#include "Profession/FileTransfer/Cells/FileEditDelegate.h"
 
 #include <QList>
 #include <QVariant>

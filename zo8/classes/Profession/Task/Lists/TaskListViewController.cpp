@@ -1,4 +1,5 @@
 #include "TaskListViewController.h"
+#include "TaskFailedSendsView.h"
 
 #include "TaskListChildTableViewCell.h"
 #include "TaskListFatherTableViewCell.h"
@@ -106,7 +107,14 @@ void TaskListViewController::viewDidLoad()
     m_taskScreenData = std::make_shared<TaskData>();
     m_headSearchBarView = CRMHeadSearchBarView::newSearchBar(1);
     m_headSearchBarView->setDelegate(this);
-    tableView()->setTableHeaderView(m_headSearchBarView);
+    // New tasks that failed to send, above the search bar.
+    m_failedSends = new TaskFailedSendsView(m_headSearchBarView, tableView());
+    QPointer<TaskListViewController> list(this);
+    m_failedSends->setChanged([list] {
+        if (list)
+            list->tableView()->setTableHeaderView(list->m_failedSends);
+    });
+    tableView()->setTableHeaderView(m_failedSends);
     m_activity = new QVRActivityIndicatorView();
     m_activity->setObjectName(QStringLiteral("activity"));
     m_activity->resize(32, 32);
@@ -130,6 +138,7 @@ void TaskListViewController::viewDidLoad()
 void TaskListViewController::viewWillAppear(bool animated)
 {
     QVRRefreshBaseViewController::viewWillAppear(animated);
+    m_failedSends->reload();
     calculationCount();
 }
 
@@ -218,6 +227,11 @@ void TaskListViewController::update()
 {
     if (m_ownerType < 0 || m_ownerType >= kTabCount)
         return;
+    // Something changed: the other tabs load again when next shown, so a
+    // finished, restored or deleted task shows in each of them.
+    for (int i = 0; i < kTabCount; ++i)
+        if (i != m_ownerType)
+            m_cached[size_t(i)].reset();
     loadTab(m_ownerType, true);
 }
 
@@ -405,7 +419,7 @@ void TaskListViewController::filtrationClientButtonClicked(CRMHeadSearchBarView 
     if (m_taskScreen) {
         // Below the header, so that its filter button closes the panel again.
         tableView()->setContentOffsetY(0);
-        const int top = kTabHeight + (m_headSearchBarView ? m_headSearchBarView->height() : 0);
+        const int top = kTabHeight + m_failedSends->height();
         m_taskScreenView->setGeometry(0, top, width(), qMax(0, height() - top));
         m_taskScreenView->raise();
     }

@@ -9,7 +9,7 @@
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
-#include "Profession/CRM/CRMHeadSearchBarView.h"
+#include "component/control/CRMHeadSearchBarView.h"
 #include "Profession/Task/Model/TaskArray.h"
 
 #include "TaskListClocks.h"
@@ -22,6 +22,7 @@ class Button;
 class ImageView;
 class QVRActivityIndicatorView;
 class QVRShortcutsPupopViewController;
+class TaskFailedSendsView;
 class TaskRowOperations;
 class ZTTaskScreenView;
 
@@ -129,6 +130,7 @@ private:
     bool m_taskScreen = false;
     bool m_viewDidAppeard = false;
     CRMHeadSearchBarView *m_headSearchBarView = nullptr;
+    TaskFailedSendsView *m_failedSends = nullptr;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
     QPointer<QVRActivityIndicatorView> m_activity;
     BarButtonItem *m_activityItem = nullptr;

@@ -11,6 +11,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/QVRViewControllerCommProtocol.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "foundation/Log.h"
@@ -86,12 +87,15 @@ void TaskRowOperations::alertSettingAction(const TaskDataPtr &task)
     openAlertSetting(m_host.screen, QVariant::fromValue(QVRJsonModelPtr(task)));
 }
 
-void TaskRowOperations::openAlertSetting(ViewController *from, const QVariant &task)
+void TaskRowOperations::openAlertSetting(ViewController *from, const QVariant &task, std::function<void()> finished)
 {
     openScreen(from, QStringLiteral("AlertSettingViewController"),
-               [task](ViewController *s) {
+               [task, finished](ViewController *s) {
                    s->navigationItem()->setTitle(QStringLiteral("提醒设置"));
                    s->setProperty("task", task);
+                   auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(s);
+                   if (comm && finished)
+                       comm->setFinishActionCallback([finished](const QVariant &) { finished(); });
                },
                true);
 }

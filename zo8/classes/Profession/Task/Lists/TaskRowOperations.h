@@ -52,7 +52,8 @@ public:
     // Opens a screen by identifier, modally in a navigation stack or pushed;
     // an identifier nobody registered logs a line and opens nothing.
     // The member's own reminder of one task ("task" a QVRJsonModelPtr).
-    static void openAlertSetting(ViewController *from, const QVariant &task);
+    // `finished` runs once a reminder was saved.
+    static void openAlertSetting(ViewController *from, const QVariant &task, std::function<void()> finished = {});
     static void openScreen(ViewController *from, const QString &identifier,
                            const std::function<void(ViewController *)> &prepare, bool modal);
 

@@ -2,7 +2,7 @@
 
 #include "TaskListRequests.h"
 
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Task/Model/TaskArray.h"
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"

@@ -1,7 +1,7 @@
 #include "ZTTaskScreenView.h"
 
 #include "Profession/Contact/Picker/ContactPickerTools.h"
-#include "Profession/Project/Model/ProjectData.h"
+#include "Core/Model/Project/ProjectData.h"
 #include "Profession/Task/Model/TaskData.h"
 
 #include "Core/Hub/PelmoMainModule.h"

@@ -30,6 +30,12 @@ QVRDBWhere TaskMsgGroupData::unreadWhere(const QString &tkId)
                       {PelmoMainModuleProtocol::currentMid(), tkId});
 }
 
+QVRDBWhere TaskMsgGroupData::messagesWhere(const QString &tkId)
+{
+    return QVRDBWhere(QStringLiteral("userMid=? and warn_type=1 and msgType in (4,3) and belongId=?"),
+                      {PelmoMainModuleProtocol::currentMid(), tkId});
+}
+
 std::shared_ptr<TaskMsgGroupData> TaskMsgGroupData::rowOf(const QString &tkId)
 {
     QVRDBMapper *d = TaskStore::db();

@@ -36,6 +36,8 @@ public:
 
     // The unread alerting task messages of the login member for a task.
     static QVRDBWhere unreadWhere(const QString &tkId);
+    // All of them, read or not.
+    static QVRDBWhere messagesWhere(const QString &tkId);
     // The login member's row of a task, the live one when in use; null when none.
     static std::shared_ptr<TaskMsgGroupData> rowOf(const QString &tkId);
 

@@ -1,6 +1,6 @@
 #include "TaskProgressData.h"
 
-#include "Profession/Contact/Picker/AtContactTool.h"
+#include "component/text/MentionText.h"
 
 #include "TaskStore.h"
 
@@ -89,7 +89,7 @@ bool TaskProgressData::insertChildToDb(const std::shared_ptr<TaskProgressData> &
 
 QString TaskProgressData::contentValue() const
 {
-    return AtContactTool::shownText(content);
+    return MentionText::shownText(content);
 }
 
 QString TaskProgressData::contentDescription() const

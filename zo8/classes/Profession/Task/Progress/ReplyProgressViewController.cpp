@@ -14,7 +14,7 @@
 #include "Foundation/NSStrUtil.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
-#include "Profession/Share/ShareToolBarController.h"
+#include "Profession/Chat/InputBar/ShareToolBarController.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 
 #include "UIKit/QVRTextView.h"

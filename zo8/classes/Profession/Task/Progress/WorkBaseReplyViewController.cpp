@@ -10,7 +10,7 @@
 #include "Foundation/NSStrUtil.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
 #include "Profession/Public/Place/QVRMapPlaceShowView.h"
-#include "Profession/Share/ShareToolBarController.h"
+#include "Profession/Chat/InputBar/ShareToolBarController.h"
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 #include "component/text/StorageTextView.h"

@@ -11,7 +11,7 @@
 // keeps no drafts.
 
 #include "Core/Screens/BaseViewController.h"
-#include "Profession/Share/ShareToolBarControllerDelegate.h"
+#include "Profession/Chat/InputBar/ShareToolBarControllerDelegate.h"
 
 #include <memory>
 

@@ -247,5 +247,9 @@ void TaskDetailViewController::editAlert()
 {
     if (!m_task)
         return;
-    TaskRowOperations::openAlertSetting(this, taskValue());
+    QPointer<TaskDetailViewController> self(this);
+    TaskRowOperations::openAlertSetting(this, taskValue(), [self] {
+        if (self)
+            self->showInfo();
+    });
 }

@@ -1,10 +1,19 @@
 // The information tab's edits of the task detail: one field per request
-// (723), the urgency sheet and the mute switch (731).
+// (723), the urgency sheet and the mute switch (731); its complete, restart
+// and delete; the task's messages; the refresh of the screen beneath.
 
 #include "TaskDetailViewController.h"
 
 #include "Profession/Task/Model/TaskData.h"
 #include "Profession/Task/Model/TaskMsgGroupData.h"
+#include "Profession/Task/Model/TaskStore.h"
+#include "Profession/Task/Lists/TaskListRequests.h"
+#include "Profession/Task/TaskModule.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -13,11 +22,14 @@
 
 #include "foundation/NotificationCenter.h"
 #include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Switch.h"
 
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -30,6 +42,22 @@ void syncRow(const TaskData &task)
         row->updateToStorage();
     }
     NotificationCenter::defaultCenter().post(TaskMsgGroupData::kAlertUpdateNotification, QVariant());
+}
+
+PelmoMsgReceiveModule *detailReceiver()
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    return hub ? dynamic_cast<PelmoMsgReceiveModule *>(hub->msgReceiveModule().get()) : nullptr;
+}
+
+void ask(const QString &title, std::function<void()> onConfirm)
+{
+    auto *alert = new AlertView(title, QString(), QStringLiteral("取消"), {QStringLiteral("确定")},
+                                [onConfirm](int, const QString &chosen) {
+                                    if (chosen == QStringLiteral("确定"))
+                                        onConfirm();
+                                });
+    alert->show();
 }
 
 }  // namespace
@@ -59,6 +87,10 @@ void TaskDetailViewController::updateInfoToServer(const QString &key, const QStr
                 complete();
             self->showInfo();
             self->update();
+            QTimer::singleShot(1000, self, [self] {
+                if (self)
+                    self->UpDataAction();
+            });
         },
         [self](const QVRResponsePtr &error) {
             const QString text = failureText(error);
@@ -130,4 +162,104 @@ void TaskDetailViewController::messageAlert(bool on)
             if (!text.isEmpty())
                 ProgressHUD::showToast(self, text);
         });
+}
+
+void TaskDetailViewController::UpDataAction()
+{
+    NavigationController *nav = navigationController();
+    const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
+    const qsizetype at = stack.indexOf(this);
+    if (at > 0)
+        UIViewControllerPelmo::update(stack.at(at - 1));
+}
+
+void TaskDetailViewController::completeAction()
+{
+    QPointer<TaskDetailViewController> self(this);
+    ask(QStringLiteral("是否完成该任务"), [self] {
+        if (self)
+            self->sendInfoStatus(kCompleteRequest);
+    });
+}
+
+void TaskDetailViewController::restartAction()
+{
+    QPointer<TaskDetailViewController> self(this);
+    ask(QStringLiteral("是否重启该任务"), [self] {
+        if (self)
+            self->sendInfoStatus(kRestartRequest);
+    });
+}
+
+void TaskDetailViewController::sendInfoStatus(qint64 code)
+{
+    if (!m_task)
+        return;
+    auto param = ServiceParam::param(code);
+    param->put(QStringLiteral("tkId"), m_task->tkId);
+    QPointer<TaskDetailViewController> self(this);
+    TaskListRequests::send(
+        param, this,
+        [self, code](const QVRResponsePtr &) {
+            if (!self)
+                return;
+            TaskListRequests::showStatusNotice(self, code == kCompleteRequest);
+            self->showInfo();
+            self->afterStep();
+        },
+        [self](const QVRResponsePtr &error) {
+            if (self)
+                TaskListRequests::toast(self, failureText(error));
+        });
+}
+
+void TaskDetailViewController::deleteAction()
+{
+    QPointer<TaskDetailViewController> self(this);
+    ask(QStringLiteral("是否删除该任务"), [self] {
+        if (!self)
+            return;
+        const std::shared_ptr<TaskData> task = self->m_task;
+        if (!task || task->tkId.isEmpty()) {
+            TaskListRequests::toast(self, QStringLiteral("任务不存在或已删除"));
+            return;
+        }
+        PelmoMainModule *hub = PelmoMainModule::mainModule();
+        const auto module = hub ? hub->taskModule() : nullptr;
+        if (!module)
+            return;
+        module->deleteTask(task, [self, task](bool ok, const QVRResponsePtr &answer) {
+            if (!self)
+                return;
+            if (!ok) {
+                TaskListRequests::toast(self, failureText(answer));
+                return;
+            }
+            if (PelmoMsgReceiveModule *receive = detailReceiver())
+                receive->readMessagesForWhere(TaskMsgGroupData::unreadWhere(task->tkId));
+            // The list copies go too, so no list shows the task again.
+            TaskModule::deleteStoredTask(task->tkId);
+            self->UpDataAction();
+            UIViewControllerPelmo::backAction(self);
+        });
+    });
+}
+
+void TaskDetailViewController::btnMsgClick()
+{
+    QVRDBMapper *db = TaskStore::db();
+    NavigationController *nav = navigationController();
+    if (!m_task || !db || !nav)
+        return;
+    ViewController *list = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController"));
+    if (!list)
+        return;
+    const QVRDBWhere where = TaskMsgGroupData::messagesWhere(m_task->tkId);
+    QVariantList rows;
+    for (const auto &row : db->search<PelmoMsgReceivedModel>(where, QStringLiteral("gmtCreate desc"), 0, 1000))
+        rows.append(QVariant::fromValue(QVRJsonModelPtr(row)));
+    list->setProperty("datas", rows);
+    nav->pushViewController(list, true);
+    if (PelmoMsgReceiveModule *receive = detailReceiver())
+        receive->readMessagesForWhere(where);
 }

@@ -121,6 +121,7 @@ void TaskDetailViewController::afterStep()
 {
     loadDataFromServer();
     updatePorgrssView();
+    UpDataAction();
 }
 
 void TaskDetailViewController::dropListCopies()

@@ -395,24 +395,36 @@ void TaskDetailViewController::stateUpDate(const TaskData &task)
 void TaskDetailViewController::setRightBtn()
 {
     m_rightButtons.clear();
+    QPointer<TaskDetailViewController> self(this);
+    // 40 x 40 picture buttons the bar shows as they are.
+    const auto item = [this](const QString &name, const QString &picture, std::function<void()> act) {
+        auto *button = new Button();
+        button->setObjectName(name);
+        button->setFixedSize(40, 40);
+        button->setImage(QPixmap::fromImage(PelmoImage::imageNamed(picture)));
+        button->setAction(std::move(act));
+        return new BarButtonItem(button, this);
+    };
+    auto *messages = item(QStringLiteral("btnMsg"), QStringLiteral("icon_xxlb"), [self] {
+        if (self)
+            self->btnMsgClick();
+    });
     QList<BarButtonItem *> items;
-    auto *messages = new BarButtonItem(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("icon_xxlb")))),
-                                       [] { Log::info(QStringLiteral("the task's message list opens in a later build")); }, this);
     if (m_task && isMe(m_task->cId)) {
-        QPointer<TaskDetailViewController> self(this);
-        auto *urge = new BarButtonItem(QIcon(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("icon_cuiyicia")))),
-                                       [self] {
-                                           if (self)
-                                               self->rightBtnAction();
-                                       },
-                                       this);
+        auto *urge = item(QStringLiteral("btnUrge"), QStringLiteral("icon_cuiyicia"), [self] {
+            if (self)
+                self->rightBtnAction();
+        });
         items = {urge, messages};
         m_rightButtons = {QStringLiteral("urge"), QStringLiteral("messages")};
     } else {
         items = {messages};
         m_rightButtons = {QStringLiteral("messages")};
     }
+    const QList<BarButtonItem *> old = navigationItem()->rightBarButtonItems();
     navigationItem()->setRightBarButtonItems(items);
+    for (BarButtonItem *gone : old)
+        gone->deleteLater();
 }
 
 void TaskDetailViewController::loadDataFromServer()
@@ -449,10 +461,10 @@ void TaskDetailViewController::loadDataFromServer()
                 self->m_porgress = false;
                 self->initTabView();
             }
-            if (self->m_isInit) {
-                self->m_isInit = false;
-                self->initView();
-            }
+            // The header follows every load: a step or an edit may have
+            // changed the deadline line or the urgent mark.
+            self->m_isInit = false;
+            self->initView();
             self->showInfo();
             self->updateTabs();
         },
@@ -644,5 +656,32 @@ void TaskDetailViewController::showInfo()
     }
     add(QStringLiteral("cellCreateMan"), QString(),
         task.coName.isEmpty() ? QString() : QStringLiteral("所属企业:%1").arg(task.coName));
+    QPointer<TaskDetailViewController> self(this);
+    const auto wide = [&](const QString &name, const QString &title, const QColor &colour, void (TaskDetailViewController::*act)()) {
+        auto *button = new Button(title, m_info);
+        button->setObjectName(name);
+        button->setFixedHeight(40);
+        button->setBackgroundColor(colour);
+        button->setTitleColor(Qt::white);
+        button->setAction([self, act] {
+            if (self)
+                (self->*act)();
+        });
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(15, 5, 15, 5);
+        line->addWidget(button);
+        rows->addLayout(line);
+    };
+    // Below the rows: finishing or restarting, for those the strip lets do
+    // it, then deleting.
+    const bool creatorOrPrincipal = isMe(task.cId) || isMe(task.prinId);
+    const qint64 status = task.status;
+    rows->addSpacing(16);
+    if (creatorOrPrincipal && (status == 1 || status == 2 || status == 5 || status == 6))
+        wide(QStringLiteral("completeButton"), QStringLiteral("完成任务"), kAccent, &TaskDetailViewController::completeAction);
+    else if (creatorOrPrincipal && (status == TaskData::kToAccept || status == TaskData::kAccepted))
+        wide(QStringLiteral("restartButton"), QStringLiteral("重启任务"), kAccent, &TaskDetailViewController::restartAction);
+    if (task.couldDelete())
+        wide(QStringLiteral("deleteRow"), QStringLiteral("删除任务"), QColor(0xF2, 0x5E, 0x5E), &TaskDetailViewController::deleteAction);
     rows->addStretch(1);
 }

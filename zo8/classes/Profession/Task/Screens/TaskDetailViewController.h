@@ -89,6 +89,19 @@ public:
     void changeUrgency();
     void setUrgency(qint64 tType);
     Switch *muteSwitch() const;
+    // The information tab's own confirm-and-send actions
+    // (TaskDetailInfoEdits.cpp): complete (709) and restart (710) under a
+    // busy overlay, delete through the task module, then back.
+    static constexpr qint64 kCompleteRequest = 709;
+    void completeAction();
+    void restartAction();
+    void deleteAction();
+    // The screen beneath this one reloads: what changed here shows there
+    // when the member goes back.
+    void UpDataAction();
+    // The task's messages (categories 3 and 4), newest first, in the message
+    // centre; they are read once it opened.
+    void btnMsgClick();
     // The title, remark and visibility editors (TaskDetailFieldEditors.cpp).
     void editTitle();
     void editRemark();
@@ -142,6 +155,7 @@ private:
     // The server's words of a failed answer; empty when none.
     static QString failureText(const std::shared_ptr<QVRNetworkResponseParserProtocol> &error);
     void afterStep();
+    void sendInfoStatus(qint64 code);
     void dropListCopies();
     void sendStep(qint64 code, const QList<QPair<QString, QString>> &pairs, const QString &done, bool withCompany,
                   std::function<void()> succeeded = {});

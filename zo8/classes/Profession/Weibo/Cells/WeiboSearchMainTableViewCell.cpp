@@ -4,7 +4,10 @@
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Share/Feed/PelmoShareFeedMetrics.h"
+#include "UIKit/QVRFaceMap.h"
 #include "UIKit/QVRScreen.h"
+#include "UIKit/QVRUIKit.h"
+#include "UIKit/RichText/MatchParser.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "component/control/attach/ZTSearchShowCollectionView.h"
@@ -13,6 +16,8 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+#include <QRegularExpression>
+#include <QUrl>
 #include <QtMath>
 
 namespace {
@@ -36,6 +41,26 @@ double textHeight(const QString &content)
     const auto size = QVRCoreLabelString::calculateSize(content, contentFont(), WeiboSearchMainTableViewCell::contentWidth(),
                                                         2, BaseTextParserHandle::shareHandle(), QVariant());
     return size ? qCeil(size->height) : 0;
+}
+
+// The text with the keyword coloured and face codes ("[微笑]") as their
+// pictures, as the feed shows them.
+QString contentHtml(const QString &text, const QString &keyword)
+{
+    const QVRFaceMap &faces = QVRFaceMap::builtIn();
+    QString html;
+    qsizetype done = 0;
+    for (auto it = MatchParser::regularForExpression().globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString key = faces.keyForValue(m.captured(0));
+        const QString file = key.isNull() ? QString() : QVRUIKit::pathForResource(key, QStringLiteral("png"));
+        if (file.isEmpty())
+            continue;
+        html += ViewUtil::attributeStringWithContent(text.mid(done, m.capturedStart() - done), keyword);
+        html += QStringLiteral("<img src=\"%1\" width=\"18\" height=\"18\">").arg(file.toHtmlEscaped());
+        done = m.capturedEnd();
+    }
+    return html + ViewUtil::attributeStringWithContent(text.mid(done), keyword);
 }
 
 QString placeText(const PelmoShareDisplayModelProtocol &post)
@@ -62,6 +87,8 @@ WeiboSearchMainTableViewCell::WeiboSearchMainTableViewCell(QWidget *parent)
     m_content->setWordWrap(true);
     m_content->setNumberOfLines(2);
     m_content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The row has no buttons: a tap anywhere on it opens the post.
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     m_urlName = new Label(root);
     m_urlName->setObjectName(QStringLiteral("urlName"));
     m_urlImage = new ImageView(PelmoShareFeedImages::defaultLinks(), root);
@@ -71,7 +98,8 @@ WeiboSearchMainTableViewCell::WeiboSearchMainTableViewCell(QWidget *parent)
 
 double WeiboSearchMainTableViewCell::contentWidth()
 {
-    return 264 + (QVRScreen::width() - 320);
+    // Ten points short of the row's edge, where the scroll indicator runs.
+    return 254 + (QVRScreen::width() - 320);
 }
 
 float WeiboSearchMainTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post)
@@ -121,7 +149,7 @@ void WeiboSearchMainTableViewCell::configuration(const PelmoShareDisplayPtr &pos
     const QString text = post->contentValue();
     m_content->setVisible(!text.isEmpty());
     m_content->setTextFont(contentFont());
-    m_content->setAttributedText(text.isEmpty() ? QString() : ViewUtil::attributeStringWithContent(text, m_keyword));
+    m_content->setAttributedText(text.isEmpty() ? QString() : contentHtml(text, m_keyword));
     layoutSubviews();
 }
 

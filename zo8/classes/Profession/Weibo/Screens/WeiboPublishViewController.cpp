@@ -20,7 +20,7 @@
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/Public/PelmoURLFetchTool.h"
 #include "Profession/Public/PelmoURLModel.h"
-#include "Profession/Share/ShareToolBarController.h"
+#include "Profession/Chat/InputBar/ShareToolBarController.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 #include "component/text/StorageTextView.h"
 

@@ -11,7 +11,7 @@
 // drafts nor overwrites them when cancelled.
 
 #include "Core/Screens/BaseViewController.h"
-#include "Profession/Share/ShareToolBarControllerDelegate.h"
+#include "Profession/Chat/InputBar/ShareToolBarControllerDelegate.h"
 
 #include <memory>
 

@@ -153,9 +153,13 @@ void saveDraft(const QString &formatKey, const QString &text)
 KeyMemo &memoOf(QVRAddFileSubView *editor)
 {
     static QHash<QVRAddFileSubView *, KeyMemo> memos;
-    QObject::connect(editor, &QObject::destroyed, editor, [editor] { memos.remove(editor); },
-                     Qt::UniqueConnection);
-    return memos[editor];
+    auto it = memos.find(editor);
+    if (it == memos.end()) {
+        // Once per editor: its memo goes with it.
+        QObject::connect(editor, &QObject::destroyed, [editor] { memos.remove(editor); });
+        it = memos.insert(editor, KeyMemo());
+    }
+    return *it;
 }
 
 }  // namespace

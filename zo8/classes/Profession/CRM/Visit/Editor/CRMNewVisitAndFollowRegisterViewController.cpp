@@ -88,10 +88,13 @@ QVariant CRMNewVisitAndFollowRegisterViewController::draftDataValue() const
 
 void CRMNewVisitAndFollowRegisterViewController::setDraftDataValue(const QVariant &value)
 {
+    // A draft handed over as itself, as a record or as a general model.
     if (value.canConvert<std::shared_ptr<CRMDraftData>>())
         m_draftData = value.value<std::shared_ptr<CRMDraftData>>();
-    else
+    else if (value.canConvert<std::shared_ptr<CRMVisitData>>())
         m_draftData = std::dynamic_pointer_cast<CRMDraftData>(value.value<std::shared_ptr<CRMVisitData>>());
+    else
+        m_draftData = std::dynamic_pointer_cast<CRMDraftData>(value.value<QVRJsonModelPtr>());
 }
 
 QString CRMNewVisitAndFollowRegisterViewController::company() const
@@ -114,6 +117,9 @@ void CRMNewVisitAndFollowRegisterViewController::buildCells()
     m_textView = new QVRTextView(m_summaryCell->contentView());
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setFrameShape(QFrame::NoFrame);
+    // The summary box keeps its size while typing; its hint reads as a hint.
+    m_textView->setHeightFollowContent(false);
+    m_textView->placeholderLabel()->setStyleSheet(QStringLiteral("color: #C7C7CD; background: transparent;"));
     m_addFileSubview = new QVRAddFileSubView(m_summaryCell->contentView());
 
     m_addCell = cell("crmPlace");

@@ -493,7 +493,7 @@ void CRMRecordFeedViewController::didSelectRow(TableView *table, const IndexPath
     if (indexPath.section == draftSection()) {
         const Draft draft = m_draftData.value(indexPath.row);
         if (draft)
-            presentEditor(false, true, {{QStringLiteral("draftData"), QVariant::fromValue(QVRJsonModelPtr(draft))}});
+            presentEditor(false, true, {{QStringLiteral("draftData"), QVariant::fromValue(draft)}});
     }
 }
 

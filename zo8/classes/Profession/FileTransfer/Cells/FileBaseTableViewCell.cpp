@@ -4,20 +4,10 @@
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 
-#include <QEvent>
-#include <QTimer>
 
 FileBaseTableViewCell::FileBaseTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : QVRGroupTableViewCell(CellStyle::Default, reuseIdentifier, parent)
 {
-    m_press = new QTimer(this);
-    m_press->setSingleShot(true);
-    m_press->setInterval(500);
-    connect(m_press, &QTimer::timeout, this, [this] {
-        m_pressReported = true;
-        longPressBegan();
-    });
-    contentView()->installEventFilter(this);
 }
 
 void FileBaseTableViewCell::setEditDelegate(QObject *delegate)
@@ -47,26 +37,11 @@ void FileBaseTableViewCell::longPressBegan()
         delegate->tableViewCell(this, QStringLiteral("operator"), pressedObject());
 }
 
-bool FileBaseTableViewCell::eventFilter(QObject *watched, QEvent *event)
+bool FileBaseTableViewCell::pressHeld(const QPoint &pos)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_pressReported = false;
-        m_press->start();
-        break;
-    case QEvent::MouseButtonRelease:
-        m_press->stop();
-        // The end of a long press is no tap on the row.
-        if (m_pressReported) {
-            m_pressReported = false;
-            return true;
-        }
-        break;
-    case QEvent::Leave:
-        m_press->stop();
-        break;
-    default:
-        break;
-    }
-    return QVRGroupTableViewCell::eventFilter(watched, event);
+    Q_UNUSED(pos)
+    if (!dynamic_cast<PelmoTableViewCellDelegate *>(m_delegate.data()))
+        return false;
+    longPressBegan();
+    return true;
 }

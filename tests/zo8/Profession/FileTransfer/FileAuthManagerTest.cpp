@@ -1,4 +1,4 @@
-#include "Profession/FileSystem/FileAuthManager.h"
+#include "Profession/FileTransfer/FileAuthManager.h"
 
 #include <gtest/gtest.h>
 

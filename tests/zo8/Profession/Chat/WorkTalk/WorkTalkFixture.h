@@ -9,8 +9,8 @@
 
 #include "Core/Model/WorkProgressData.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
-#include "Profession/Public/WorkTalk/WorkTalkCell.h"
-#include "Profession/Public/WorkTalk/WorkTalkCellDelegate.h"
+#include "Profession/Chat/WorkTalk/WorkTalkCell.h"
+#include "Profession/Chat/WorkTalk/WorkTalkCellDelegate.h"
 
 #include "ui/ScreenTestHelpers.h"
 #include "ui/ViewController.h"

@@ -5,8 +5,8 @@
 #include "WorkTalkFixture.h"
 
 #include "Profession/Chat/Cells/KDTalkBubbleView.h"
-#include "Profession/Public/WorkTalk/WorkTalkLeftCell.h"
-#include "Profession/Public/WorkTalk/WorkTalkRightCell.h"
+#include "Profession/Chat/WorkTalk/WorkTalkLeftCell.h"
+#include "Profession/Chat/WorkTalk/WorkTalkRightCell.h"
 
 #include "ui/TableView.h"
 #include "ui/TableViewDataSource.h"

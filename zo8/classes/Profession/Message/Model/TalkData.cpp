@@ -6,7 +6,7 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Core/Network/PelmoResponseModel.h"
-#include "Profession/Chat/ChatModule.h"
+#include "PelmoMsgGroupData.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "foundation/UserDefaults.h"
@@ -213,7 +213,7 @@ void TalkData::uploadComplete(const std::shared_ptr<PelmoResponseModel> &answer,
     talk->setReachStatu(1);
     talk->setDataStatu(StatuDone);
     talk->updateToStorage();
-    ChatModule::updatePelmoList(talk);
+    PelmoMsgGroupData::updateChatRow(talk);
 }
 
 QVariantMap TalkData::contentObject() const

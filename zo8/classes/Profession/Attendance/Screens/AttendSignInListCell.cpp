@@ -1,6 +1,6 @@
 #include "AttendSignInListCell.h"
 
-#include "Profession/SignIn/Model/SingInListData.h"
+#include "Profession/Attendance/Model/SingInListData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Contact/ContactData.h"

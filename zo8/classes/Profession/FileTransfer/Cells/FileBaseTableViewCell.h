@@ -3,7 +3,7 @@
 // Base of the file-system rows: the right swipe buttons, taken from the edit
 // delegate when it is set and again when the list's owner type changes.
 // The list shows them through its own swipe actions (rightUtilityButtons).
-// A long press tells the row delegate once, when it begins.
+// A press-and-hold tells the row delegate once, when it begins.
 
 #include "component/control/QVRGroupTableViewCell.h"
 
@@ -13,8 +13,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
-
-class QTimer;
 
 class FileBaseTableViewCell : public QVRGroupTableViewCell {
     Q_OBJECT
@@ -35,20 +33,17 @@ public:
     // Told of long presses when it is a PelmoTableViewCellDelegate.
     QObject *delegate() const { return m_delegate; }
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
-    // The press recogniser's begin (public for the recogniser and tests).
     void longPressBegan();
 
 protected:
     // What a long press reports: the row's entry.
     virtual QVariant pressedObject() const = 0;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool pressHeld(const QPoint &pos) override;
 
 private:
     void installButtons();
 
     QPointer<QObject> m_delegate;
-    QTimer *m_press;
-    bool m_pressReported = false;
 
     QPointer<QObject> m_editDelegate;
     qint64 m_ownerType = 0;

@@ -51,7 +51,7 @@ public:
     QList<std::shared_ptr<ContactData>> resultArr() const { return m_resultArr; }
     TableView *resultTable() const { return m_resultTable; }
     SearchBar *searchBar() const { return m_searchBar; }
-    VNDatePicker *picker() const { return m_picker; }
+    VNDatePicker *picker() const;
     Button *statusButton(int code) const { return m_statusButtons.value(code - 1); }
     Button *datePicker1() const { return m_datePicker1; }
     Button *datePicker2() const { return m_datePicker2; }

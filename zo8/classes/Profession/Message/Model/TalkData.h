@@ -10,7 +10,7 @@
 // partner unless it is the login member (own message from another device,
 // partner me_id); history (610), me_id is the login member for own messages.
 
-#include "Profession/Chat/Model/PelmoIMModel.h"
+#include "Profession/Message/Model/PelmoIMModel.h"
 
 class PelmoResponseModel;
 

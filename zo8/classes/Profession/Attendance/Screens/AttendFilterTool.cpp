@@ -10,6 +10,7 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/ProgressHUD.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 #include "ui/UIStyle.h"
@@ -43,6 +44,8 @@ AttendFilterTool::AttendFilterTool(QWidget *parent) : QWidget(parent)
     setPalette(pal);
     build();
 }
+
+VNDatePicker *AttendFilterTool::picker() const { return m_picker; }
 
 AttendFilterTool::~AttendFilterTool()
 {
@@ -213,6 +216,12 @@ void AttendFilterTool::searchCancel()
 
 void AttendFilterTool::confirmAction()
 {
+    // A range that ends before it begins finds nothing; the panel stays for
+    // the user to mend it.
+    if (m_fromDate.toLongLong() > m_toDate.toLongLong()) {
+        ProgressHUD::showToast(this, QStringLiteral("开始日期不能晚于结束日期"));
+        return;
+    }
     QVariantMap filter;
     if (m_selectContact)
         filter.insert(QStringLiteral("mid"), m_selectContact->mid);

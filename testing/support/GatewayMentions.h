@@ -1,0 +1,27 @@
+#pragma once
+
+// Mentions in the texts members send: the client writes a person as
+// "@[name:account]" (account number, else mobile, else e-mail), a department
+// as "@[name：id]" and a label as "@[标签：title：id]" (full-width colons).
+// The server shows readers "@name" and tells the people mentioned.
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+class GatewayMentions {
+public:
+    // Everyone of the world's company, with the accounts a token may name.
+    explicit GatewayMentions(const QJsonObject &world);
+
+    struct Resolved {
+        QString text;       // every token as "@name"
+        QStringList mids;   // the people the tokens named, in text order, once each
+    };
+    Resolved resolve(const QString &content) const;
+
+private:
+    QHash<QString, QString> m_byAccount;  // mNo, mobile or e-mail -> member id
+    QHash<QString, QStringList> m_byName;  // name -> member ids
+};

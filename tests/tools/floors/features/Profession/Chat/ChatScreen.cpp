@@ -1,0 +1,2 @@
+#include "ChatScreen.h"
+#include "Profession/Task/TaskList.h"

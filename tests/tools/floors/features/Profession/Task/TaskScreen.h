@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Profession/Chat/ChatScreen.h"
+
+class TaskScreen {};

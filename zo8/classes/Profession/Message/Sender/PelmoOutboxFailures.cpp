@@ -1,0 +1,126 @@
+#include "PelmoOutboxFailures.h"
+
+#include "PelmoMsgSenderModule.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/TransferStorage.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+
+#include "ui/AlertView.h"
+#include "ui/Window.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace PelmoOutboxFailures {
+
+namespace {
+
+std::shared_ptr<PelmoMsgSenderModule> outbox()
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    return hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
+}
+
+QString kindName(qint64 kind)
+{
+    switch (kind) {
+    case 0: return QStringLiteral("同事圈");
+    case 1: return QStringLiteral("公告");
+    case 4: return QStringLiteral("新任务");
+    case 5: return QStringLiteral("任务修改");
+    case 6: return QStringLiteral("任务进展");
+    case 18: return QStringLiteral("工作圈");
+    case 21: return QStringLiteral("审批");
+    default: return QStringLiteral("内容");
+    }
+}
+
+QString firstText(const QJsonObject &object)
+{
+    for (const char *key : {"title", "content", "text", "name"}) {
+        const QString text = object.value(QLatin1String(key)).toVariant().toString().simplified();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
+void offerNext(QPointer<QWidget> host, QList<std::shared_ptr<PelmoMsgSenderModel>> left)
+{
+    if (!host || left.isEmpty())
+        return;
+    const auto entry = left.takeFirst();
+    auto *alert = new AlertView(QStringLiteral("发送失败"),
+                                QStringLiteral("%1“%2”没有发送成功").arg(kindName(entry->msgType), titleOf(entry)),
+                                QStringLiteral("取消"), {QStringLiteral("删除"), QStringLiteral("重新发送")},
+                                [host, entry, left](int, const QString &title) {
+                                    if (title == QStringLiteral("重新发送"))
+                                        resend(entry);
+                                    else if (title == QStringLiteral("删除"))
+                                        remove(entry);
+                                    offerNext(host, left);
+                                });
+    alert->show(host);
+}
+
+}  // namespace
+
+QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint64 kind)
+{
+    QVRDBMapper *db = TransferStorage::db();
+    if (member.isEmpty() || !db || !TransferStorage::hasTable(QStringLiteral("PelmoMsgSenderModel")))
+        return {};
+    QString clause = QStringLiteral("userMid=? and failedAutoRetry=? and transportStatus=?");
+    QVariantList values{member, 0, 2};
+    if (kind >= 0) {
+        clause += QStringLiteral(" and msgType=?");
+        values.append(kind);
+    }
+    return db->search<PelmoMsgSenderModel>(QVRDBWhere(clause, values), QStringLiteral("transportId desc"), 0, 1000);
+}
+
+QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry)
+{
+    if (!entry)
+        return QString();
+    QString text = firstText(QJsonDocument::fromJson(entry->entity.toUtf8()).object());
+    if (text.isEmpty())
+        text = firstText(QJsonDocument::fromJson(entry->param.toUtf8()).object());
+    if (text.isEmpty())
+        text = kindName(entry->msgType);
+    return text.size() > 30 ? text.left(30) + QStringLiteral("…") : text;
+}
+
+void resend(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool)> done)
+{
+    const auto module = outbox();
+    if (!entry || !module) {
+        if (done)
+            done(false);
+        return;
+    }
+    const auto sent = module->sendMsgRetry(entry->transportId(), [done](bool ok, const QVRResponsePtr &) {
+        if (done)
+            done(ok);
+    });
+    if (!sent && done)
+        done(false);
+}
+
+void remove(const std::shared_ptr<PelmoMsgSenderModel> &entry)
+{
+    if (const auto module = outbox(); entry && module)
+        module->cancelMsg(entry->transportId());
+}
+
+void offer(QWidget *host, const QString &member)
+{
+    if (!host)
+        return;
+    offerNext(host, entries(member));
+}
+
+}  // namespace PelmoOutboxFailures

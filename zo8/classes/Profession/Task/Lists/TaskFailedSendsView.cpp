@@ -1,0 +1,82 @@
+#include "TaskFailedSendsView.h"
+
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
+#include "Profession/Task/Form/TaskNewOrEditViewController.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+TaskFailedSendsView::TaskFailedSendsView(QWidget *head, QWidget *parent)
+    : QWidget(parent), m_column(new QVBoxLayout(this)), m_head(head)
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    if (m_head)
+        m_column->addWidget(m_head);
+    resize(parent ? parent->width() : 320, m_head ? m_head->height() : 0);
+}
+
+void TaskFailedSendsView::reload()
+{
+    // Rows above the head.
+    while (m_column->count() > (m_head ? 1 : 0)) {
+        QLayoutItem *item = m_column->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    const auto failed = PelmoOutboxFailures::entries(PelmoMainModuleProtocol::currentMid(),
+                                                     TaskNewOrEditViewController::kNewMsgType);
+    QPointer<TaskFailedSendsView> self(this);
+    int at = 0;
+    for (const auto &entry : failed) {
+        auto *row = new QWidget(this);
+        row->setObjectName(QStringLiteral("failedTask"));
+        row->setFixedHeight(kRowHeight);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(15, 0, 10, 0);
+        auto *title = new Label(PelmoOutboxFailures::titleOf(entry), row);
+        title->setTextFont(UIStyle::font(15));
+        auto *state = new Label(QStringLiteral("发送失败"), row);
+        state->setTextFont(UIStyle::font(13));
+        state->setTextColor(QColor(0xF0, 0x4B, 0x4B));
+        auto *again = new Button(QStringLiteral("重新发送"), row);
+        auto *drop = new Button(QStringLiteral("删除"), row);
+        for (Button *button : {again, drop}) {
+            button->setTitleFont(UIStyle::font(14));
+            button->setTitleColor(QColor(0x2A, 0x8D, 0xE6));
+            button->setFixedHeight(30);
+        }
+        line->addWidget(title, 1);
+        line->addWidget(state);
+        line->addSpacing(8);
+        line->addWidget(again);
+        line->addWidget(drop);
+        again->setAction([self, entry] {
+            PelmoOutboxFailures::resend(entry, [self](bool ok) {
+                if (self && !ok)
+                    self->reload();
+            });
+            if (self)
+                self->reload();
+        });
+        drop->setAction([self, entry] {
+            PelmoOutboxFailures::remove(entry);
+            if (self)
+                self->reload();
+        });
+        m_column->insertWidget(at++, row);
+    }
+    const int before = height();
+    m_rows = int(failed.size());
+    resize(width(), m_rows * kRowHeight + (m_head ? m_head->height() : 0));
+    if (height() != before && m_changed)
+        m_changed();
+}
