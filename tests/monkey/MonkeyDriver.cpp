@@ -576,8 +576,16 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
             // screens' chain covers what back would reach.
             QStringList layers;
             for (QObject *child : m_window->children())
-                if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->isVisible())
-                    layers << QString::fromLatin1(widget->metaObject()->className());
+                if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->isVisible()) {
+                    // A bare layer is known by its name, its place and what made it.
+                    QString layer = QString::fromLatin1(widget->metaObject()->className());
+                    if (!widget->objectName().isEmpty())
+                        layer += QLatin1Char(' ') + widget->objectName();
+                    if (widget != m_window->rootViewController())
+                        layer += QStringLiteral(" at %1,%2 %3x%4").arg(widget->x()).arg(widget->y())
+                                     .arg(widget->width()).arg(widget->height());
+                    layers << layer;
+                }
             MonkeyJournal::shared().note(QStringLiteral("the window's layers: ") + layers.join(QStringLiteral(", ")));
             {
                 ViewController *root = m_window->rootViewController();
