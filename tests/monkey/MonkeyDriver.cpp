@@ -613,12 +613,12 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
         if (attempt >= kMonkeyLeaveTries)
             MonkeyJournal::shared().fail(
                 QStringLiteral("back does not reach the main tabs; it stays at %1").arg(topScreenName()));
-        leaveOnce();
+        leaveOnce(same);
         planLeave(attempt + 1, now, same);
     });
 }
 
-void MonkeyDriver::leaveOnce()
+void MonkeyDriver::leaveOnce(int unchanged)
 {
     auto tap = [this](QWidget *widget) {
         const QPointF at = monkeyCentreIn(widget, m_window);
@@ -675,6 +675,17 @@ void MonkeyDriver::leaveOnce()
     }
     ViewController *screen = ScreenTestHelpers::topScreen(m_window);
     NavigationController *nav = screen ? screen->navigationController() : nullptr;
+    // Back that changed nothing twice: the swipe from the left edge, as a
+    // thumb goes back on the phone.
+    if (unchanged >= 2 && unchanged % 2 == 0 && nav && nav->viewControllers().size() > 1) {
+        const qreal y = m_window->height() * 0.6;
+        mouse(m_window, QEvent::MouseButtonPress, QPointF(3, y), Qt::LeftButton);
+        for (int x = 20; x <= 160; x += 35)
+            mouse(m_window, QEvent::MouseMove, QPointF(x, y), Qt::LeftButton);
+        mouse(m_window, QEvent::MouseButtonRelease, QPointF(160, y), Qt::NoButton);
+        MonkeyJournal::shared().note(QStringLiteral("back did nothing on %1: the edge swipe").arg(topScreenName()));
+        return;
+    }
     if (nav && monkeyShown(nav->navigationBar())) {
         if (nav->navigationBar()->isBackButtonShown()) {
             tap(nav->navigationBar()->backButton());
