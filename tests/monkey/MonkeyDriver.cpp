@@ -577,8 +577,16 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
             // screens' chain covers what back would reach.
             QStringList layers;
             for (QObject *child : m_window->children())
-                if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->isVisible())
-                    layers << QString::fromLatin1(widget->metaObject()->className());
+                if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->isVisible()) {
+                    // A bare layer is known by its name, its place and what made it.
+                    QString layer = QString::fromLatin1(widget->metaObject()->className());
+                    if (!widget->objectName().isEmpty())
+                        layer += QLatin1Char(' ') + widget->objectName();
+                    if (widget != m_window->rootViewController())
+                        layer += QStringLiteral(" at %1,%2 %3x%4").arg(widget->x()).arg(widget->y())
+                                     .arg(widget->width()).arg(widget->height());
+                    layers << layer;
+                }
             MonkeyJournal::shared().note(QStringLiteral("the window's layers: ") + layers.join(QStringLiteral(", ")));
             {
                 ViewController *root = m_window->rootViewController();
@@ -606,12 +614,12 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
         if (attempt >= kMonkeyLeaveTries)
             MonkeyJournal::shared().fail(
                 QStringLiteral("back does not reach the main tabs; it stays at %1").arg(topScreenName()));
-        leaveOnce();
+        leaveOnce(same);
         planLeave(attempt + 1, now, same);
     });
 }
 
-void MonkeyDriver::leaveOnce()
+void MonkeyDriver::leaveOnce(int unchanged)
 {
     auto tap = [this](QWidget *widget) {
         const QPointF at = monkeyCentreIn(widget, m_window);
@@ -668,6 +676,17 @@ void MonkeyDriver::leaveOnce()
     }
     ViewController *screen = ScreenTestHelpers::topScreen(m_window);
     NavigationController *nav = screen ? screen->navigationController() : nullptr;
+    // Back that changed nothing twice: the swipe from the left edge, as a
+    // thumb goes back on the phone.
+    if (unchanged >= 2 && unchanged % 2 == 0 && nav && nav->viewControllers().size() > 1) {
+        const qreal y = m_window->height() * 0.6;
+        mouse(m_window, QEvent::MouseButtonPress, QPointF(3, y), Qt::LeftButton);
+        for (int x = 20; x <= 160; x += 35)
+            mouse(m_window, QEvent::MouseMove, QPointF(x, y), Qt::LeftButton);
+        mouse(m_window, QEvent::MouseButtonRelease, QPointF(160, y), Qt::NoButton);
+        MonkeyJournal::shared().note(QStringLiteral("back did nothing on %1: the edge swipe").arg(topScreenName()));
+        return;
+    }
     if (nav && monkeyShown(nav->navigationBar())) {
         if (nav->navigationBar()->isBackButtonShown()) {
             tap(nav->navigationBar()->backButton());

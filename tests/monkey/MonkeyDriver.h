@@ -100,7 +100,8 @@ private:
     // The way back to the main tabs.
     QString stateSignature() const;
     void planLeave(int attempt, const QString &before, int unchanged);
-    void leaveOnce();
+    // unchanged: how many tries before changed nothing.
+    void leaveOnce(int unchanged);
     bool atMainTabs() const;
 
     bool onLoginScreen() const;
