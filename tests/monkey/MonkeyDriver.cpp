@@ -264,8 +264,11 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
                        + MonkeyAim::describe(widget);
         watch->before = MonkeyAim::look(m_window, stateSignature(), m_requestCount ? m_requestCount() : 0, widget);
     }
+    // A press while the window still changes screens is dropped, as a
+    // phone drops it: nothing is to follow it, so it is not watched.
+    const bool changing = m_window && m_window->isChangingScreens();
     pressOn([top, at](QWidget *on) { return on == top ? at : QPointF(-1, -1); });
-    if (!m_pressTop)
+    if (!m_pressTop || changing)
         watch->before.reset();
 }
 
