@@ -50,8 +50,16 @@ TableView::TableView(Style style, QWidget *parent)
         if (!cell || m_dragging || m_swiping)
             return;
         QPointer<TableView> guard(this);
-        const bool taken = cell->pressHeld(cell->mapFromGlobal(m_pressGlobal));
-        if (!guard || !taken)
+        bool taken = cell->pressHeld(cell->mapFromGlobal(m_pressGlobal));
+        if (!guard)
+            return;
+        if (!taken && m_delegate) {
+            const IndexPath path = indexPathForCell(cell);
+            taken = path.isValid() && m_delegate->pressHeldOnRow(this, path);
+            if (!guard)
+                return;
+        }
+        if (!taken)
             return;
         m_held = true;
         if (m_pressedCell)

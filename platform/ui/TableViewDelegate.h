@@ -59,6 +59,13 @@ public:
     {
         Q_UNUSED(tableView) Q_UNUSED(indexPath) return {};
     }
+    // A press held still on a row whose cell took no hold (pressHeld), no
+    // drag or swipe having begun; answering true takes the press (its
+    // release is no tap).
+    virtual bool pressHeldOnRow(TableView *tableView, const IndexPath &indexPath)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(indexPath) return false;
+    }
     // Scrolling, for refresh controls.
     virtual void scrollViewDidScroll(TableView *tableView) { Q_UNUSED(tableView) }
     virtual void scrollViewDidEndDragging(TableView *tableView, bool willDecelerate)

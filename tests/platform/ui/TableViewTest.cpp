@@ -480,6 +480,32 @@ TEST_F(TableViewTest, AHandDragsPullsTurnsTheWheelSwipesAndHolds)
     }
 }
 
+TEST_F(TableViewTest, AHeldRowWhoseCellTakesNoHoldGoesToTheDelegate)
+{
+    struct Holding : Names {
+        QList<IndexPath> held;
+        bool pressHeldOnRow(TableView *, const IndexPath &path) override
+        {
+            held.append(path);
+            return true;
+        }
+    } source;
+    source.sections = {numbered(10)};
+    table->setDataSource(&source);
+    table->setDelegate(&source);
+    const QPoint row2(150, 2 * 44 + 20);
+    HandInput::press(table->viewport(), row2);
+    QTest::qWait(TableView::kPressHoldMs + 200);
+    HandInput::release(table->viewport(), row2);
+    EXPECT_EQ(source.held, QList<IndexPath>({{0, 2}}));
+    EXPECT_TRUE(source.selected.isEmpty()) << "the held row is not tapped";
+    // A slow drag that began first is no hold.
+    HandInput::drag(table->viewport(), row2 + QPoint(0, 100), row2, 8, 90);
+    EXPECT_EQ(source.held.size(), 1);
+    table->setDataSource(nullptr);
+    table->setDelegate(nullptr);
+}
+
 TEST_F(TableViewTest, IndexLettersLieAboveTheRowsOfAListFilledBeforeItShows)
 {
     // Filled before the window shows (a second company's contacts), after,

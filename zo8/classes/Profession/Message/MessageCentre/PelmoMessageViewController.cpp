@@ -29,54 +29,10 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 
-#include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
-
-const char *kLongPressFilter = "zo_messageLongPress";
-
-// One recogniser per cell; it always acts on the message the cell shows now.
-class LongPressFilter : public QObject {
-public:
-    LongPressFilter(QWidget *cell, PelmoMessageViewController *screen) : QObject(cell), m_screen(screen)
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(PelmoMessageViewController::kLongPressMs);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_screen && m_message)
-                m_screen->longPressBegan(m_message);
-        });
-        cell->installEventFilter(this);
-        for (QWidget *child : cell->findChildren<QWidget *>())
-            child->installEventFilter(this);
-    }
-    void bind(const PelmoMessageViewController::Message &message) { m_message = message; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            m_timer.start();
-            break;
-        case QEvent::MouseButtonRelease:
-        case QEvent::Leave:
-            m_timer.stop();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QPointer<PelmoMessageViewController> m_screen;
-    PelmoMessageViewController::Message m_message;
-    QTimer m_timer;
-};
 
 PelmoMainModule *messageCentreHub()
 {
@@ -223,14 +179,13 @@ int PelmoMessageViewController::numberOfRowsInSection(TableView *, int)
     return int(m_datas.size());
 }
 
-void PelmoMessageViewController::bindLongPress(QWidget *cell, const Message &message)
+bool PelmoMessageViewController::pressHeldOnRow(TableView *, const IndexPath &indexPath)
 {
-    auto *filter = cell->property(kLongPressFilter).value<QObject *>();
-    if (!filter) {
-        filter = new LongPressFilter(cell, this);
-        cell->setProperty(kLongPressFilter, QVariant::fromValue<QObject *>(filter));
-    }
-    static_cast<LongPressFilter *>(filter)->bind(message);
+    const Message message = m_datas.value(indexPath.row);
+    if (!message)
+        return false;
+    longPressBegan(message);
+    return true;
 }
 
 template <class Cell>
@@ -239,7 +194,6 @@ Cell *PelmoMessageViewController::dequeueCell(TableView *table, const QString &i
     auto *cell = static_cast<Cell *>(table->dequeueReusableCell(identifier));
     cell->context = {this, table, this, m_player, m_playData};
     cell->configuration(message);
-    bindLongPress(cell, message);
     return cell;
 }
 

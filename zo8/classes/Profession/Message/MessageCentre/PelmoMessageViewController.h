@@ -29,7 +29,6 @@ class PelmoMessageViewController : public BaseTableViewController, public PlayAu
 public:
     using Message = std::shared_ptr<PelmoMsgReceivedModel>;
     static constexpr qint64 kTicketRequest = 364;
-    static constexpr int kLongPressMs = 500;
 
     explicit PelmoMessageViewController(QWidget *parent = nullptr);
     ~PelmoMessageViewController() override;
@@ -64,6 +63,8 @@ public:
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    // A held row asks what to do with its message.
+    bool pressHeldOnRow(TableView *tableView, const IndexPath &indexPath) override;
 
     // PlayAudioDelegate and ZTVoicePlayDelete.
     void PlayStatus(int status) override;
@@ -81,7 +82,6 @@ private:
     void openExternal(const Message &message);
     void push(ViewController *screen);
     void deleteMessage(const Message &message);
-    void bindLongPress(QWidget *cell, const Message &message);
     template <class Cell>
     Cell *dequeueCell(TableView *table, const QString &identifier, const Message &message);
 

@@ -14,67 +14,8 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 
-#include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QtMath>
-
-namespace {
-
-const char *kLongPressFilter = "zo_crmMessageLongPress";
-
-// One recogniser per cell; it acts on the message the cell shows now and
-// fires once per press.
-class LongPressFilter : public QObject {
-public:
-    LongPressFilter(QWidget *cell, CRMMsgGroupViewController *screen) : QObject(cell), m_screen(screen)
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(CRMMsgGroupViewController::kLongPressMs);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_screen && m_message)
-                m_screen->longPressBegan(m_message);
-        });
-        cell->installEventFilter(this);
-        for (QWidget *child : cell->findChildren<QWidget *>())
-            child->installEventFilter(this);
-    }
-    void bind(const CRMMsgGroupViewController::Message &message) { m_message = message; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            m_timer.start();
-            break;
-        case QEvent::MouseButtonRelease:
-        case QEvent::Leave:
-            m_timer.stop();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QPointer<CRMMsgGroupViewController> m_screen;
-    CRMMsgGroupViewController::Message m_message;
-    QTimer m_timer;
-};
-
-void bindLongPress(QWidget *cell, CRMMsgGroupViewController *screen, const CRMMsgGroupViewController::Message &message)
-{
-    auto *filter = cell->property(kLongPressFilter).value<QObject *>();
-    if (!filter) {
-        filter = new LongPressFilter(cell, screen);
-        cell->setProperty(kLongPressFilter, QVariant::fromValue<QObject *>(filter));
-    }
-    static_cast<LongPressFilter *>(filter)->bind(message);
-}
-
-}  // namespace
 
 CRMMsgGroupViewController::CRMMsgGroupViewController(QWidget *parent)
     : BaseTableViewController(TableView::Style::Plain, parent)
@@ -136,6 +77,15 @@ void CRMMsgGroupViewController::clearAction()
     alert->show();
 }
 
+bool CRMMsgGroupViewController::pressHeldOnRow(TableView *, const IndexPath &indexPath)
+{
+    const Message message = m_datas.value(indexPath.row);
+    if (!message)
+        return false;
+    longPressBegan(message);
+    return true;
+}
+
 void CRMMsgGroupViewController::longPressBegan(const Message &message)
 {
     QPointer<CRMMsgGroupViewController> self(this);
@@ -180,7 +130,6 @@ TableViewCell *CRMMsgGroupViewController::cellForRow(TableView *table, const Ind
         plain->context = {this, table, this, nullptr, nullptr};
         plain->configuration(message);
     }
-    bindLongPress(cell, this, message);
     return cell;
 }
 

@@ -21,7 +21,6 @@ public:
     using Message = std::shared_ptr<PelmoMsgReceivedModel>;
     static inline const char *kIdentifier = "CRMMsgGroupViewController";
     static inline const char *kDetailScreen = "CRMVisitDetailViewController";
-    static constexpr int kLongPressMs = 500;
 
     explicit CRMMsgGroupViewController(QWidget *parent = nullptr);
     ~CRMMsgGroupViewController() override;
@@ -41,6 +40,8 @@ public:
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    // A held row asks what to do with its message.
+    bool pressHeldOnRow(TableView *tableView, const IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;
