@@ -22,6 +22,16 @@
 #include <string>
 #include <vector>
 
+// The median of figures a program collected itself; 0 for none.
+inline double benchMedian(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 class BenchRatioReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that piped output stays plain text.

@@ -73,8 +73,9 @@ void DialogUtil::showDlgTextOnly(QWidget *view, const QString &text)
 {
     if (!view || text.isNull())
         return;
-    // Text mode, margin 10, centred, removes itself after hiding.
-    ProgressHUD::showToast(view, text, 1000);
+    // Text mode, margin 10, centred, removes itself after hiding; it stays
+    // long enough to be read.
+    ProgressHUD::showToast(view, text);
 }
 
 void DialogUtil::showDlgWithImageWithLabel(QWidget *view, const QString &imageName, const QString &text)

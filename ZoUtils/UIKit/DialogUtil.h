@@ -19,7 +19,8 @@ class DialogUtil : public QObject {
 public:
     static DialogUtil *sharedInstance();
 
-    // A text-only box (margin 10, centred) hidden 1.0 second after it shows.
+    // A text-only box (margin 10, centred) hidden once it can be read: about
+    // two seconds, longer for a long text.
     // A null text shows nothing; an empty text still shows an empty box.
     void showDlgTextOnly(QWidget *view, const QString &text);
     // The application image of that name with the text, hidden after 2.0 s.

@@ -111,8 +111,10 @@ QImage MediaLibrary::thumbnail(const QString &path, int side)
 {
     if (isVideo(path))
         return centreSquare(videoFirstFrame(path), side);
-    // Scaled decoding: JPEG readers decode straight at the smaller size, and
-    // a low quality lets them take the fast transform a thumbnail can afford.
+    // Scaled decoding: the JPEG decoder scales by 1/2, 1/4 or 1/8 while it
+    // decodes; asking for exactly the smallest of those sizes that still
+    // covers the cell leaves no second scaling to the reader, and a low
+    // quality lets it take the fast transform a thumbnail can afford.
     // The file is read from memory: the JPEG reader then hands its decoder
     // the whole file at once, not in small blocks, so it keeps to its fast
     // entropy decoding, which is most of a scaled decode.
@@ -126,19 +128,27 @@ QImage MediaLibrary::thumbnail(const QString &path, int side)
         bytes = file.readAll();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageReader reader(&buffer, format);
     reader.setAutoTransform(true);
     reader.setQuality(40);
-    QSize size = reader.size();
+    const QSize size = reader.size();  // as stored, before any turn
     if (size.isValid()) {
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            size.transpose();
-        if (size.width() > side * 2 && size.height() > side * 2) {
-            QSize scaled = size.scaled(side * 2, side * 2, Qt::KeepAspectRatioByExpanding);
-            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-                scaled.transpose();
-            reader.setScaledSize(scaled);
+        const bool jpeg = reader.format() == "jpeg" || reader.format() == "jpg";
+        int shrink = 1;
+        for (const int denominator : {8, 4, 2}) {
+            // libjpeg rounds a scaled side up.
+            const int w = (size.width() + denominator - 1) / denominator;
+            const int h = (size.height() + denominator - 1) / denominator;
+            if (std::min(w, h) >= side) {
+                shrink = denominator;
+                break;
+            }
         }
+        if (jpeg && shrink > 1)
+            reader.setScaledSize(QSize((size.width() + shrink - 1) / shrink, (size.height() + shrink - 1) / shrink));
+        else if (!jpeg && std::min(size.width(), size.height()) > side * 2)
+            reader.setScaledSize(size.scaled(side * 2, side * 2, Qt::KeepAspectRatioByExpanding));
     }
     return centreSquare(reader.read(), side);
 }

@@ -3,6 +3,7 @@
 #include "NineSlice.h"
 #include "UIStyle.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,6 +22,57 @@ Button::Button(QWidget *parent) : QAbstractButton(parent)
 Button::Button(const QString &title, QWidget *parent) : Button(parent)
 {
     setTitle(title);
+}
+
+void Button::addCaption(QWidget *caption)
+{
+    if (!caption || caption == this)
+        return;
+    for (const auto &known : std::as_const(m_captions))
+        if (known == caption)
+            return;
+    m_captions.append(caption);
+    caption->installEventFilter(this);
+}
+
+bool Button::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *caption = qobject_cast<QWidget *>(watched);
+    if (!caption || caption == this || !m_captions.contains(caption))
+        return QAbstractButton::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool inside = caption->rect().contains(mouse->position().toPoint());
+        const bool enabled = isEnabled() && isVisible();
+        if (event->type() == QEvent::MouseMove) {
+            if (m_captionPressed && (mouse->buttons() & Qt::LeftButton))
+                setDown(inside && enabled);
+            return m_captionPressed;
+        }
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const bool tapped = m_captionPressed && inside && enabled;
+            m_captionPressed = false;
+            setDown(false);
+            if (tapped)
+                click();
+            return true;
+        }
+        // Taken even when disabled: the row under the caption is not the
+        // entry that was meant.
+        m_captionPressed = enabled;
+        if (enabled)
+            setDown(true);
+        return true;
+    }
+    default:
+        return QAbstractButton::eventFilter(watched, event);
+    }
 }
 
 template <typename T>

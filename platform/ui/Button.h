@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMargins>
 #include <QPixmap>
+#include <QPointer>
 #include <functional>
 
 class Button : public QAbstractButton {
@@ -52,12 +53,17 @@ public:
     QString shownTitle() const;
 
     void setAction(std::function<void()> action) { m_action = std::move(action); }
+    // A widget beside the button that names it (its caption): a tap on it
+    // is a tap on the button, and a press on it shows the button pressed,
+    // so an entry answers on its text as on its icon.
+    void addCaption(QWidget *caption);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     template <typename T>
@@ -79,4 +85,6 @@ private:
     int m_spacing = 4;
     bool m_selected = false;
     std::function<void()> m_action;
+    QList<QPointer<QWidget>> m_captions;
+    bool m_captionPressed = false;
 };

@@ -15,12 +15,19 @@ namespace {
 // where a huge text (a 10 MB message as a list row's preview) took seconds.
 constexpr qsizetype kOneLineChars = 1000;
 
+// What one line shows of a text: a prefix, its line breaks as spaces (a
+// name typed with a Return would otherwise draw two lines in a row of one).
 QString oneLinePrefix(const QString &text)
 {
-    if (text.size() <= kOneLineChars)
-        return text;
-    const qsizetype end = text.at(kOneLineChars - 1).isHighSurrogate() ? kOneLineChars - 1 : kOneLineChars;
-    return text.left(end) + QChar(0x2026);
+    QString line = text;
+    if (line.size() > kOneLineChars) {
+        const qsizetype end = line.at(kOneLineChars - 1).isHighSurrogate() ? kOneLineChars - 1 : kOneLineChars;
+        line = line.left(end) + QChar(0x2026);
+    }
+    for (QChar &c : line)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x2028) || c == QChar(0x2029))
+            c = QLatin1Char(' ');
+    return line;
 }
 
 // The same one-line texts come back in every list (names, dates,
@@ -65,7 +72,8 @@ void Label::setText(const QString &text)
     // Eliding shapes the whole text; the same text at the same font and
     // width shows the same (checked against what the label shows, in case
     // QLabel's own setter was used).
-    if (!m_rich && text == m_text && textFormat() == Qt::PlainText && QLabel::text() == m_shown)
+    if (!m_rich && text == m_text && textFormat() == Qt::PlainText && QLabel::text() == m_shown
+        && wordWrap() == (m_lines != 1))
         return;
     m_text = text;
     m_rich = false;
@@ -81,6 +89,12 @@ void Label::setAttributedText(const QString &html)
     m_rich = true;
     setTextFormat(Qt::RichText);
     refresh();
+}
+
+void Label::setWordWrap(bool wrap)
+{
+    // One line stays one line: more lines are asked with setNumberOfLines.
+    QLabel::setWordWrap(wrap && m_lines != 1);
 }
 
 void Label::setNumberOfLines(int lines)
@@ -146,7 +160,7 @@ void Label::setLinkHandler(std::function<void(const QString &)> handler)
 
 void Label::refresh()
 {
-    setWordWrap(m_lines != 1);
+    QLabel::setWordWrap(m_lines != 1);
     if (m_rich || m_lines != 1) {
         m_shown = m_text;
         QLabel::setText(m_text);

@@ -1,7 +1,8 @@
 #pragma once
 
 // A text label: plain or rich (HTML subset) text, a number of lines (1
-// elides at the end, 0 means as many as needed), alignment, colour and font.
+// shows one line, elided at the end, line breaks as spaces; 0 means as many
+// as needed), alignment, colour and font.
 
 #include <QLabel>
 
@@ -21,6 +22,9 @@ public:
 
     int numberOfLines() const { return m_lines; }
     void setNumberOfLines(int lines);
+    // A one-line label never wraps (its text is cut with an ellipsis);
+    // wrapping applies to labels of more lines.
+    void setWordWrap(bool wrap);
     void setTextColor(const QColor &color);
     QColor textColor() const;
     void setTextFont(const QFont &font);

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "NavigationBar.h"
+#include "Window.h"
 
 #include <QResizeEvent>
 
@@ -84,6 +85,9 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     }
     if (from && from != to)
         from->hide();
+    if (live && from != to)
+        if (Window *window = Window::of(this))
+            window->beginScreenChange();
     updateBar();
     if (live && from && from != to)
         from->endAppearanceTransition();

@@ -62,8 +62,19 @@ ProgressHUD *ProgressHUD::showToast(QWidget *view, const QString &text, int dura
     hud->setLabelText(text);
     hud->setMargin(10);
     hud->show(true);
-    hud->hide(true, durationMs / 1000.0);
+    hud->hide(true, qMax(durationMs, toastDuration(text)) / 1000.0);
     return hud;
+}
+
+int ProgressHUD::toastDuration(const QString &text)
+{
+    // A second shown read as a dead tap; past a short line, a reader needs
+    // about a tenth of a second per character more.
+    constexpr int kShortText = 12;
+    constexpr int kBaseMs = 2000;
+    constexpr int kPerCharacterMs = 100;
+    constexpr int kLongestMs = 6000;
+    return qMin(kLongestMs, kBaseMs + qMax(0, int(text.size()) - kShortText) * kPerCharacterMs);
 }
 
 void ProgressHUD::onMain(std::function<void()> change)

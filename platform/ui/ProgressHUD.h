@@ -27,8 +27,12 @@ public:
     // Hides every overlay of the view; returns how many.
     static int hideAllHUDsForView(QWidget *view, bool animated = true);
     static QList<ProgressHUD *> allHUDsForView(QWidget *view);
-    // A text-only box (margin 10) hidden and removed after the duration.
-    static ProgressHUD *showToast(QWidget *view, const QString &text, int durationMs = 1000);
+    // A text-only box (margin 10) hidden and removed after the duration, but
+    // never before its text can be read (toastDuration).
+    static ProgressHUD *showToast(QWidget *view, const QString &text, int durationMs = 0);
+    // How long a toast of this text stays: about two seconds, longer for a
+    // long text.
+    static int toastDuration(const QString &text);
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);

@@ -3,12 +3,16 @@
 #include "TextField.h"
 #include "UIStyle.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOption>
 
 namespace {
+constexpr QColor kBarGrey(0xC9, 0xC9, 0xCE);
+
 // The white rounded field, painted: a style sheet here would send the field
 // and every child through the sheet engine each time a bar is made.
 class SearchBox : public QWidget {
@@ -35,7 +39,7 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     // their own sheet (a border), which would replace it.
     setAutoFillBackground(true);
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC9, 0xC9, 0xCE));
+    grey.setColor(QPalette::Window, kBarGrey);
     setPalette(grey);
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
@@ -52,6 +56,11 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     m_field = new TextField(box);
     m_field->setTextFont(UIStyle::font(14));
     m_field->setPlaceholder(QStringLiteral("搜索"));
+    // The bar draws the placeholder (eventFilter); the field's own stays unseen.
+    QPalette unseen = m_field->palette();
+    unseen.setColor(QPalette::PlaceholderText, Qt::transparent);
+    m_field->setPalette(unseen);
+    m_field->installEventFilter(this);
     m_field->setClearButtonMode(TextField::ViewMode::WhileEditing);
     boxRow->addWidget(m_field, 1);
     row->addWidget(box, 1);
@@ -87,10 +96,64 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     });
 }
 
+bool SearchBar::event(QEvent *event)
+{
+    // A screen's sheet without a selector ("border: ...") meant the bar; left
+    // so, it would frame the magnifier, the field and "取消" each. Scoped to
+    // the bar once it is polished: before, its children have already taken
+    // the rules of the sheet as set, and a new sheet would not reach them.
+    const bool polished = event->type() == QEvent::Polish
+                          || (event->type() == QEvent::StyleChange && testAttribute(Qt::WA_WState_Polished));
+    if (polished) {
+        const QString sheet = styleSheet();
+        if (!sheet.trimmed().isEmpty() && !sheet.contains(QLatin1Char('{')))
+            setStyleSheet(QStringLiteral("SearchBar { %1 }").arg(sheet));
+    }
+    return QWidget::event(event);
+}
+
+void SearchBar::paintEvent(QPaintEvent *)
+{
+    // The bar's colour (grey unless a screen gave another) whatever a
+    // screen's sheet says (under a sheet the palette is not filled in), then
+    // the sheet's own look (a border) over it.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
 QString SearchBar::text() const { return m_field->text(); }
 void SearchBar::setText(const QString &text) { m_field->setText(text); }
 QString SearchBar::placeholder() const { return m_field->placeholder(); }
-void SearchBar::setPlaceholder(const QString &placeholder) { m_field->setPlaceholder(placeholder); }
+void SearchBar::setPlaceholder(const QString &placeholder)
+{
+    m_field->setPlaceholder(placeholder);
+    m_field->update();
+}
+
+bool SearchBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_field || event->type() != QEvent::Paint)
+        return QWidget::eventFilter(watched, event);
+    // The field first, then its placeholder a little right of the caret: the
+    // field draws it where the caret stands, over its first character.
+    static_cast<QObject *>(m_field)->event(event);
+    const QString placeholder = m_field->placeholderText();
+    if (!m_field->text().isEmpty() || placeholder.isEmpty())
+        return true;
+    constexpr int kIndent = 4;
+    const QRect caret = m_field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QRect room = m_field->rect().marginsRemoved(m_field->textMargins());
+    room.setLeft(qMax(room.left(), caret.center().x() + kIndent));
+    QPainter painter(m_field);
+    painter.setFont(m_field->font());
+    painter.setPen(QApplication::palette().color(QPalette::PlaceholderText));
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                     m_field->fontMetrics().elidedText(placeholder, Qt::ElideRight, room.width()));
+    return true;
+}
 
 void SearchBar::setShowsCancelButton(bool shows)
 {

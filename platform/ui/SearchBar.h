@@ -36,6 +36,11 @@ public:
 
     QSize sizeHint() const override { return QSize(320, kHeight); }
 
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TextField *m_field;
     QPushButton *m_cancel;

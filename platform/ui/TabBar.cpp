@@ -70,6 +70,14 @@ QRect TabBar::tabRect(int index) const
     return QRect(x0, 0, x1 - x0, height());
 }
 
+QRect TabBar::titleRect(const QRect &cell) const
+{
+    // One line of the title font along the bottom edge: a larger font
+    // (the user's font size) takes a taller line, never cut by the bar.
+    const int line = QFontMetrics(m_titleFont).height();
+    return QRect(cell.left(), height() - 3 - line, cell.width(), line);
+}
+
 void TabBar::mouseReleaseEvent(QMouseEvent *event)
 {
     for (int i = 0; i < m_items.size(); ++i) {
@@ -107,11 +115,13 @@ void TabBar::paintEvent(QPaintEvent *)
             icon = UIStyle::iconPixmap(selected ? QStringLiteral("tab_placeholder_selected") : QStringLiteral("tab_placeholder"), iconSize);
         if (selected && item->selectedImage().isNull() && !item->image().isNull())
             icon = UIStyle::tinted(icon, color);
-        const QRect iconRect(cell.center().x() - iconSize.width() / 2, 5, iconSize.width(), iconSize.height());
+        const QRect titleRect = this->titleRect(cell);
+        const int iconTop = qBound(2, (titleRect.top() - iconSize.height()) / 2 + 2, 8);
+        const QRect iconRect(cell.center().x() - iconSize.width() / 2, iconTop, iconSize.width(), iconSize.height());
         painter.drawPixmap(iconRect, icon);
         painter.setFont(titleFont);
         painter.setPen(color);
-        painter.drawText(QRect(cell.left(), height() - 17, cell.width(), 14), Qt::AlignCenter, item->title());
+        painter.drawText(titleRect, Qt::AlignCenter, item->title());
 
         const QString badge = item->badgeValue();
         if (!badge.isEmpty()) {

@@ -26,6 +26,8 @@ public:
     void setTapHandler(std::function<void(int)> handler) { m_tapHandler = std::move(handler); }
     // The rectangle of a tab, for tests that tap it.
     QRect tabRect(int index) const;
+    // Where a tab's title is drawn inside its rectangle.
+    QRect titleRect(const QRect &tab) const;
 
     QSize sizeHint() const override { return QSize(320, m_barHeight); }
     // The bar's height (kHeight unless set) and the font of the tab titles.

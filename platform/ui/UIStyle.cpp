@@ -154,6 +154,11 @@ QColor UIStyle::tabBarColor() { return QColor(0xF7, 0xF7, 0xF7); }
 QColor UIStyle::tabBarTintColor() { return tintColor(); }
 QColor UIStyle::tabBarUnselectedColor() { return QColor(0x92, 0x92, 0x92); }
 
+static int s_screenChangeMs = 300;
+
+int UIStyle::screenChangeDuration() { return s_screenChangeMs; }
+void UIStyle::setScreenChangeDuration(int ms) { s_screenChangeMs = qMax(0, ms); }
+
 QFont UIStyle::font(qreal pointSize, bool bold)
 {
     QFont f;

@@ -38,6 +38,13 @@ public:
     static QColor tabBarTintColor();      // selected tab
     static QColor tabBarUnselectedColor();
 
+    // How long a screen change (push, pop, present, dismiss) lasts on a
+    // phone, in milliseconds; the window takes no presses meanwhile, so a tap
+    // meant for the screen that went away does not act on the one that came.
+    // Test programs set 0: their screens change at once.
+    static int screenChangeDuration();
+    static void setScreenChangeDuration(int ms);
+
     // A font of the given size in points, with the Chinese and emoji families
     // behind the Latin one.
     static QFont font(qreal pointSize, bool bold = false);

@@ -3,8 +3,11 @@
 #include "UIStyle.h"
 #include "ViewController.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QTimer>
 
 static QPointer<Window> s_keyWindow;
 
@@ -25,6 +28,83 @@ Window::~Window()
     // Children that ask for the key window while they go must not get this half-destroyed one.
     if (s_keyWindow == this)
         s_keyWindow = nullptr;
+    endScreenChange();
+}
+
+Window *Window::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *window = qobject_cast<Window *>(const_cast<QWidget *>(w)))
+            return window;
+    return nullptr;
+}
+
+void Window::beginScreenChange()
+{
+    const int ms = UIStyle::screenChangeDuration();
+    if (ms <= 0 || !isVisible())
+        return;
+    if (!m_changeEnd) {
+        m_changeEnd = new QTimer(this);
+        m_changeEnd->setSingleShot(true);
+        connect(m_changeEnd, &QTimer::timeout, this, &Window::endScreenChange);
+    }
+    // Presses go to the widget under the pointer, keys to the focused one:
+    // only the application sees them all before they arrive.
+    if (!isChangingScreens())
+        qApp->installEventFilter(this);
+    m_changeClock.start();
+    m_changeMs = ms;
+    m_changeEnd->start(ms);
+}
+
+bool Window::isChangingScreens() const
+{
+    return m_changeMs > 0 && m_changeClock.isValid() && m_changeClock.elapsed() < m_changeMs;
+}
+
+void Window::endScreenChange()
+{
+    if (m_changeMs == 0)
+        return;
+    m_changeMs = 0;
+    if (m_changeEnd)
+        m_changeEnd->stop();
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        break;
+    default:
+        return false;
+    }
+    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != window())
+        return false;
+    if (!isChangingScreens()) {
+        // The timer may be late under load; the clock decides.
+        endScreenChange();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // A button pressed before the change is let go without a tap, as a
+        // phone cancels the touches of a screen that leaves.
+        if (auto *button = qobject_cast<QAbstractButton *>(watched); button && button->isDown())
+            button->setDown(false);
+    }
+    // Accepted, a shortcut override keeps shortcuts from firing as well.
+    event->accept();
+    return true;
 }
 
 Window *Window::keyWindow()
@@ -81,6 +161,8 @@ void Window::setRootViewController(ViewController *root)
         old->hide();
     for (ViewController *p : oldChain)
         p->hide();
+    if (live && oldTop != topViewController())
+        beginScreenChange();
     if (live && oldTop)
         oldTop->endAppearanceTransition();
     if (live && root)
@@ -109,6 +191,7 @@ void Window::presentLayer(ViewController *presenter, ViewController *screen, boo
     screen->layoutIfNeeded();
     if (live) {
         presenter->hide();
+        beginScreenChange();
         presenter->endAppearanceTransition();
         screen->endAppearanceTransition();
     } else {
@@ -140,6 +223,7 @@ void Window::dismissAbove(ViewController *presenter, bool animated)
     for (ViewController *p : chain)
         p->hide();
     if (live) {
+        beginScreenChange();
         top->endAppearanceTransition();
         presenter->endAppearanceTransition();
     }

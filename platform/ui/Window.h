@@ -5,10 +5,12 @@
 // modally, each filling the window; sheets, alerts, toasts and busy overlays
 // are laid over all of them.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class QTimer;
 class ViewController;
 
 class Window : public QWidget {
@@ -38,7 +40,17 @@ public:
     // hiding them, and showing what lies below, is the caller's part.
     static void discardPresented(ViewController *presenter);
 
+    // A screen changed (push, pop, present, dismiss, new root): presses,
+    // releases, touches and key presses meant for this window are dropped
+    // for UIStyle::screenChangeDuration(), as a phone takes none while its
+    // screens move. The screen containers call it.
+    void beginScreenChange();
+    bool isChangingScreens() const;
+    // The window showing the widget, when it is a Window.
+    static Window *of(const QWidget *widget);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -47,5 +59,10 @@ private:
     void placeLayer(ViewController *layer);
     bool isLive() const { return isVisible(); }
 
+    void endScreenChange();
+
     QPointer<ViewController> m_root;
+    QElapsedTimer m_changeClock;
+    int m_changeMs = 0;
+    QTimer *m_changeEnd = nullptr;
 };

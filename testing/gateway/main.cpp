@@ -230,6 +230,9 @@ int main(int argc, char **argv)
     companyReport.install();
     GatewayAttendRank attendRank(gateway, attendance, messages);
     attendRank.install();
+    // A day's handlings are the attendance exceptions the approvals hold,
+    // those seeded above included.
+    attendance.useApprovals(approvals);
     GatewayLabels labels(gateway, contacts);
     labels.install();
     GatewayWorkCircle workCircle(gateway, contacts, messages);

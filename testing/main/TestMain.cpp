@@ -6,6 +6,7 @@
 #include "foundation/Dispatch.h"
 #include "foundation/Keychain.h"
 #include "foundation/UserDefaults.h"
+#include "ui/UIStyle.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -32,6 +33,9 @@ int main(int argc, char **argv)
     AppFolders::setDataRoot(dataRoot.path());
     UserDefaults::resetStandardUserDefaults();
     Keychain::setUseFileStoreOnly(true);
+    // Screens change at once here: tests tap right after a push. Tests of
+    // the pause itself set it back.
+    UIStyle::setScreenChangeDuration(0);
 
     const int result = RUN_ALL_TESTS();
     // Work a test started (a sync, a grouping) must not run into the exit.

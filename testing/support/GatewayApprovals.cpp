@@ -707,6 +707,51 @@ QStringList GatewayApprovals::approvalIds() const
     return out;
 }
 
+QList<QJsonObject> GatewayApprovals::attendanceHandlings(const QString &mid) const
+{
+    std::lock_guard lock(m_state->mutex);
+    QList<QJsonObject> out;
+    for (const GwApproval &a : std::as_const(m_state->approvals)) {
+        if (a.aType != 3 || a.cId != mid || a.aStatus == 8)
+            continue;
+        const QJsonObject attendance = a.extra.value("attendance").toObject();
+        QString last;
+        for (const ApprovalStep &step : a.steps)
+            if (step.status != 11)
+                last = step.mid;
+        out.append(QJsonObject{{"aId", QString::number(a.aId)},
+                               {"rDate", GatewayValues::text(attendance.value("rDate"))},
+                               {"aTypes", GatewayValues::text(attendance.value("aTypes"))},
+                               {"aStatus", QString::number(a.aStatus)},
+                               {"reason", GatewayValues::text(attendance.value("reason"))},
+                               {"duration", GatewayValues::text(attendance.value("duration"))},
+                               {"lastMid", last}});
+    }
+    return out;
+}
+
+QString GatewayApprovals::seedAttendanceHandling(const QJsonObject &handling)
+{
+    std::lock_guard lock(m_state->mutex);
+    const QString mid = GatewayValues::text(handling.value("mid"));
+    const QString approver = GatewayValues::text(handling.value("lastMid"));
+    const qint64 rDate = GatewayValues::text(handling.value("rDate")).toLongLong();
+    const QJsonObject attendance{{"reason", GatewayValues::text(handling.value("reason")).toInt()},
+                                 {"duration", GatewayValues::text(handling.value("duration")).toDouble()},
+                                 {"rDate", QString::number(rDate)},
+                                 {"aTypes", GatewayValues::text(handling.value("aTypes"))}};
+    GwApproval &a = m_state->create(QJsonObject{{"aType", 3},
+                                                {"title", QStringLiteral("考勤异常说明")},
+                                                {"content", QStringLiteral("考勤异常处理")},
+                                                {"approvers", QJsonArray{approver}},
+                                                {"attendance", attendance}},
+                                    mid, rDate + 20 * 3600 * 1000);
+    const int status = GatewayValues::text(handling.value("aStatus")).toInt();
+    if (status == 3 || status == 4)
+        m_state->decide(a, approver, status == 3 ? 13 : 14, QString(), a.created + 3600 * 1000);
+    return QString::number(a.aId);
+}
+
 void GatewayApprovals::install()
 {
     const auto state = m_state;

@@ -85,6 +85,14 @@ public:
     // The approval as member `mid` sees it; empty when there is none.
     QJsonObject approval(const QString &aId, const QString &mid) const;
     QStringList approvalIds() const;
+    // The attendance exceptions (type 3) of `mid` as a day of his report
+    // lists them: {"aId", "rDate" (ms), "aTypes" ("1,2"), "aStatus",
+    // "reason", "duration", "lastMid"}; withdrawn ones are left out.
+    QList<QJsonObject> attendanceHandlings(const QString &mid) const;
+    // Files an attendance exception of "mid" for "rDate" (ms) and "aTypes"
+    // as the world seeds it, decided by "lastMid" as "aStatus" says (1 in
+    // handling, 3 passed, 4 refused); its id.
+    QString seedAttendanceHandling(const QJsonObject &handling);
     // What a restart keeps (GatewayStateFile): the approvals and the next ids.
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);

@@ -1,5 +1,7 @@
 #include "GatewayAttendance.h"
 
+#include "GatewayApprovals.h"
+
 #include "FakeGateway.h"
 #include "GatewayWorld.h"
 
@@ -208,6 +210,25 @@ QJsonObject dayAnswer(const Store &s, const QString &mid, qint64 midnight)
         day.insert("attendType", rule.value("attendType").toString(QStringLiteral("1")));
         if (!day.contains("extra"))
             day.insert("extra", isWorkDay(rule, midnight) ? 1 : 2);
+    }
+    if (s.handlingsOf) {
+        // The approvals say which exceptions were filed for this day.
+        for (const int kind : {1, 2, 3, 4})
+            day.remove("approveId" + suffixOf(kind));
+        QJsonArray appList;
+        for (const QJsonObject &h : s.handlingsOf(mid)) {
+            const qint64 rDate = attendText(h.value("rDate")).toLongLong();
+            if (rDate < midnight || rDate >= midnight + kDayMs)
+                continue;
+            for (const QString &kind : attendText(h.value("aTypes")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (const QString suffix = suffixOf(kind.toInt()); !suffix.isEmpty())
+                    day.insert("approveId" + suffix, h.value("aId"));
+            QJsonObject entry = h;
+            entry.remove("rDate");
+            entry.remove("aTypes");
+            appList.append(entry);
+        }
+        day.insert("appList", appList);
     }
     if (!day.contains("appList"))
         day.insert("appList", QJsonArray());
@@ -420,6 +441,48 @@ QJsonObject GatewayAttendance::day(const QString &mid, qint64 midnightMs) const
 QJsonObject GatewayAttendance::dayAnswerOf(const Store &store, const QString &mid, qint64 midnightMs)
 {
     return dayAnswer(store, mid, midnightMs);
+}
+
+void GatewayAttendance::useApprovals(GatewayApprovals &approvals)
+{
+    QList<QJsonObject> seeded;
+    {
+        std::lock_guard lock(m_store->mutex);
+        const QJsonArray members = m_gateway.world().value("members").toArray();
+        for (const QJsonValue &m : members) {
+            const QString mid = attendText(m.toObject().value("mid"));
+            for (auto it = m_store->days.value(mid).cbegin(); it != m_store->days.value(mid).cend(); ++it) {
+                for (const QJsonValue &v : it->value("appList").toArray()) {
+                    QJsonObject h = v.toObject();
+                    QStringList kinds;
+                    for (const int kind : {1, 2, 3, 4})
+                        if (attendText(it->value("approveId" + suffixOf(kind))) == attendText(h.value("aId")))
+                            kinds.append(QString::number(kind));
+                    h.insert("mid", mid);
+                    h.insert("rDate", QString::number(it.key()));
+                    h.insert("aTypes", kinds.join(QLatin1Char(',')));
+                    seeded.append(h);
+                }
+            }
+        }
+    }
+    // Without a decider on record, an administrator of the world decided.
+    QStringList admins;
+    for (const QJsonValue &m : m_gateway.world().value("members").toArray())
+        if (m.toObject().value("roleId").toInt(1) >= 3)
+            admins.append(attendText(m.toObject().value("mid")));
+    for (QJsonObject h : std::as_const(seeded)) {
+        if (attendText(h.value("lastMid")).isEmpty()) {
+            QStringList others = admins;
+            others.removeAll(attendText(h.value("mid")));
+            if (others.isEmpty())
+                continue;
+            h.insert("lastMid", others.first());
+        }
+        approvals.seedAttendanceHandling(h);
+    }
+    std::lock_guard lock(m_store->mutex);
+    m_store->handlingsOf = [&approvals](const QString &mid) { return approvals.attendanceHandlings(mid); };
 }
 
 QJsonObject GatewayAttendance::saveState() const

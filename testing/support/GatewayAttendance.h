@@ -74,10 +74,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class FakeGateway;
+class GatewayApprovals;
 
 class GatewayAttendance {
 public:
@@ -114,6 +116,9 @@ public:
         QSet<QString> managers;                     // may manage rules (2139)
         QSet<QString> reportViewers;                // may view reports (2127)
         QHash<QString, QSet<QString>> photos;       // mid -> punch photo ids (1055)
+        // The member's attendance exceptions the approvals hold (see
+        // useApprovals); unset, the days keep the handlings stored on them.
+        std::function<QList<QJsonObject>(const QString &mid)> handlingsOf;
 
         qint64 nowMs() const;
     };
@@ -128,6 +133,11 @@ public:
     QJsonObject apply(const QJsonObject &action);
     // The gateway's clock.
     qint64 nowMs() const;
+    // From now on a day lists the handlings its member filed as approvals
+    // (the form's attendance exceptions), and only those: the handlings
+    // seeded on the seeded members' days become approvals there, the rest
+    // are dropped. Call after both are installed, before restoring state.
+    void useApprovals(GatewayApprovals &approvals);
     // The member's day record of that local midnight; empty when none.
     QJsonObject day(const QString &mid, qint64 midnightMs) const;
     // The day as 1909 answers it (the caller holds the store's lock).

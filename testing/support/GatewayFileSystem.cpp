@@ -678,7 +678,8 @@ struct GatewayFileSystem::State {
         e.order = nextOrder++;
         e.cdate = QDateTime::currentMSecsSinceEpoch();
         entries.insert(e.id, e);
-        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"classify_id", QString::number(e.id)}}}};
+        // The whole entry, so its row shows its date and creator at once.
+        return QJsonObject{{"ret", 0}, {"object", answerOf(e, asker)}};
     }
 
     // Files uploaded into a folder ("fiUrls": uploaded keys, comma

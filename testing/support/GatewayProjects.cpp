@@ -270,8 +270,13 @@ struct GatewayProjects::State {
             const int btype = event.value("btype").toInt(806);
             const QString text = event.value("text").toString();
             const QString warn = text.isEmpty() ? QStringLiteral("%1邀请你加入项目：%2").arg(nameOf(from), title) : text;
-            send(out, project, from, only,
-                 [&](const QString &to) { return message(btype, projectFor(project, to), warn, project, from, to); });
+            // A new project reaches its creator as such; the others hear
+            // they were added (see create).
+            const QString creator = projectText(project.value("cId"));
+            send(out, project, from, only, [&](const QString &to) {
+                const int kind = btype == 806 && to != creator ? 815 : btype;
+                return message(kind, projectFor(project, to), warn, project, from, to);
+            });
             return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
         }
         if (action == QLatin1String("change")) {

@@ -12,6 +12,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/UIStyle.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
@@ -722,6 +723,9 @@ void MonkeyDriver::planLogin()
 {
     ++m_logins;
     MonkeyJournal::shared().note(QStringLiteral("the login screen: logging in again"));
+    // The login screen has just come: the window takes no keys while its
+    // screen change lasts, and a hand waits for it too.
+    push(UIStyle::screenChangeDuration() + 100, [] {});
     push(200, [this] {
         QWidget *login = ScreenTestHelpers::topScreen(m_window);
         // A remembered account is already in its field.

@@ -5,6 +5,7 @@
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Window.h"
 
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,6 +32,9 @@ TEST_F(DialogUtilTest, ToastShowsItsTextThenGoesAway)
     EXPECT_EQ(shown.first()->labelText(), QStringLiteral("网络不给力"));
     EXPECT_EQ(shown.first()->mode(), ProgressHUD::Mode::Text);
     EXPECT_TRUE(shown.first()->isShowing());
+    // Long enough to be read: a second looked like a dead tap.
+    QTest::qWait(1500);
+    EXPECT_EQ(huds(), 1);
     EXPECT_TRUE(waitUntil([this] { return huds() == 0; }, 15000));
 }
 

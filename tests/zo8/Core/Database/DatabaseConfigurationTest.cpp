@@ -4,6 +4,8 @@
 #include "TableRecords.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRResultSet.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "foundation/UserDefaults.h"
 
@@ -140,6 +142,44 @@ TEST_F(DatabaseConfigurationTest, FreshInstallCreatesEveryKnownTable)
     for (const auto &table : DatabaseConfiguration::tableList())
         if (!DatabaseConfiguration::recordClass(table.className))
             EXPECT_FALSE(tableExists(table.className)) << table.className.toStdString();
+}
+
+TEST_F(DatabaseConfigurationTest, AStoredChatTableGainsTheIndexesOfItsPagesAndSendNumbers)
+{
+    // As a database stored before the indexes left it.
+    ASSERT_TRUE(db->createTableWithModelClass<ChatRow>());
+    for (const char *name : {"TalkData_conversation", "TalkData_talkId", "TalkData_sendNo"})
+        db->executeSQL(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)), {}, QStringLiteral("TalkData"));
+    ASSERT_TRUE(db->insertToDB(row<ChatRow>("m")));
+    const auto indexes = [this] {
+        return db->executeScalarWithSQL(
+            QStringLiteral("select group_concat(name) from sqlite_master where type='index' and tbl_name='TalkData'"), {},
+            QStringLiteral("TalkData"));
+    };
+    // A page of one conversation, newest first, as the chat pages.
+    const auto pagePlan = [this] {
+        QStringList steps;
+        db->readExecuteDB(
+            [&](QVRDatabase *d) {
+                auto rs = d->executeQuery(QStringLiteral("EXPLAIN QUERY PLAN select * from TalkData where friendId=? and "
+                                                         "userMid=? order by talkId+0 desc limit 10 offset 490"),
+                                          {QStringLiteral("f"), kMember});
+                while (rs && rs->next())
+                    steps << rs->stringForColumnIndex(3);
+            },
+            QStringLiteral("TalkData"));
+        return steps.join(QLatin1Char('|')).toStdString();
+    };
+    EXPECT_FALSE(indexes().contains(QLatin1String("TalkData_conversation")));
+
+    storeVersion(QLatin1Char('V') + QStringLiteral("5.32"));
+    DatabaseConfiguration::baseConfiguration(QStringLiteral("5.32"));
+
+    for (const char *name : {"TalkData_conversation", "TalkData_talkId", "TalkData_sendNo"})
+        EXPECT_TRUE(indexes().contains(QLatin1String(name))) << name;
+    EXPECT_NE(pagePlan().find("USING INDEX TalkData_conversation"), std::string::npos) << pagePlan();
+    EXPECT_EQ(pagePlan().find("TEMP B-TREE"), std::string::npos) << pagePlan();
+    EXPECT_EQ(rows<ChatRow>(), 1);
 }
 
 TEST_F(DatabaseConfigurationTest, OldThreeInstallationIsResetButKeepsKeptTables)

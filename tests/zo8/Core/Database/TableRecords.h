@@ -67,9 +67,16 @@ public:
     QString getTableName() const override { return QStringLiteral("CompanyContactData"); }
 };
 
+// With the columns of the chat's indexes.
 class ChatRow : public TableRow {
     Q_GADGET
     QVR_MODEL(ChatRow)
+    Q_PROPERTY(QString friendId MEMBER friendId)
+    Q_PROPERTY(qint64 talkId MEMBER talkId)
+    Q_PROPERTY(QString sendNo MEMBER sendNo)
 public:
+    QString friendId;
+    qint64 talkId = 0;
+    QString sendNo;
     QString getTableName() const override { return QStringLiteral("TalkData"); }
 };

@@ -3,10 +3,12 @@
 #include "../../../platform/ui/HandInput.h"
 #include "../../../platform/ui/ScreenTestFixture.h"
 
+#include "Core/Screens/QVRHeadPageRefreshBaseViewController.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 
 #include "Network/NetworkUtil.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRRefreshIndicatorView.h"
 
@@ -273,5 +275,43 @@ TEST_F(ScreenTestFixture, APullMovesTheRowsDownAndShowsTheIndicatorOnlyInTheRoom
             EXPECT_EQ(table->contentOffsetY(), 0);
             EXPECT_TRUE(HandInput::seenIn(indicator, list).isEmpty()) << "gone with the room";
         }
+    }
+}
+
+namespace {
+
+// A list growing upwards (a chat) with rows enough to scroll.
+class EarlierPages : public QVRHeadPageRefreshBaseViewController {
+public:
+    int numberOfRowsInSection(TableView *, int) override { return 30; }
+    TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+    {
+        auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QString(), table);
+        cell->textLabel()->setText(QStringLiteral("message %1").arg(path.row));
+        return cell;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScreenTestFixture, TheLoadEarlierSpinnerSitsAboveTheFirstRowInTheRoomAPullOpens)
+{
+    auto *list = new EarlierPages();
+    host(list);
+    ScreenTestHelpers::settle();
+    TableView *table = list->tableView();
+    QWidget *head = list->headView();
+    ASSERT_NE(head, nullptr);
+    for (const int pull : {20, 60}) {
+        const QPoint from(150, 200);
+        HandInput::drag(table->viewport(), from, from + QPoint(0, pull), 6, 0, false);
+        EXPECT_EQ(table->contentOffsetY(), -pull);
+        const QRect seen = HandInput::seenIn(head, table->viewport());
+        EXPECT_FALSE(seen.isEmpty()) << pull;
+        EXPECT_GE(seen.top(), 0) << pull;
+        EXPECT_EQ(seen.bottom() + 1, pull) << pull << ": just above the first row";
+        HandInput::release(table->viewport(), from + QPoint(0, pull));
+        QTest::qWait(350);
+        EXPECT_TRUE(HandInput::seenIn(head, table->viewport()).isEmpty()) << pull << ": gone with the room";
     }
 }

@@ -27,6 +27,9 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include <QApplication>
+#include <QTest>
+
 class ApprovalScreensTest : public ApprovalTest {
 protected:
     void TearDown() override
@@ -257,7 +260,12 @@ TEST_F(ApprovalScreensTest, TheSearchPagesWithTheKeywordOfTheLastSearch)
                                     {"aStatus", 1}, {"dStatus", 12}});
         return QJsonObject{{"ret", 0}, {"list", list}};
     });
-    search->searchBar()->setText(QStringLiteral("采购"));
+    // The field has the keys as soon as the screen shows.
+    window->activateWindow();
+    ScreenTestHelpers::settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_TRUE(ScreenTestHelpers::typeText(QApplication::focusWidget(), QStringLiteral("采购")));
+    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("采购"));
     search->searchBarSearchButtonClicked();
     ASSERT_TRUE(waitUntil([&] { return search->resultArray().size() == 1; }));
     EXPECT_FALSE(UIViewControllerPelmo::noDataView(search)->isVisibleTo(search));

@@ -525,3 +525,19 @@ TEST_F(AttendIndexScreenTest, YesterdaysShiftPastMidnightShowsTheSwitch)
     ASSERT_TRUE(waitUntil([&] { return UserDefaults::standardUserDefaults().stringForKey(crossKey) == QStringLiteral("NO"); }, 5000));
     EXPECT_FALSE(screen->crossDay());
 }
+
+TEST_F(AttendIndexScreenTest, ThePunchsToastOutlivesTheDeviceCheckThatFollows)
+{
+    AttendanceIndexViewController *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->slotTimeLabel(1)->text() == QStringLiteral("次日6:00"); }, 5000));
+    const qsizetype checks = gateway.requests(AttendanceIndexViewController::kNewDevice).size();
+    ScreenTestHelpers::click(screen->slotButton(1));
+    fakes.fix(kOffice.latitude(), kOffice.longitude());
+    fakes.search->answerAll();
+    ASSERT_TRUE(waitUntil([&] { return !punches.isEmpty(); }, 5000));
+    // The punch's answer brings a new device check; once it has answered
+    // the confirmation is still on screen.
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(AttendanceIndexViewController::kNewDevice).size() > checks; }, 5000));
+    QTest::qWait(150);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("打卡成功"));
+}

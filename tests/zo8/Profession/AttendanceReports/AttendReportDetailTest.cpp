@@ -176,6 +176,22 @@ TEST_F(AttendReportDetailTest, HandlingsHeadTheDayAndOnlyAPassedOneNamesItsPunch
     // Both punches carry an approval: nothing waits, no button.
     EXPECT_TRUE(screen->waitForHandleEexption().isEmpty());
     EXPECT_TRUE(rightTitle(screen).isEmpty());
+
+    // A finger on the passed punch's row, wherever it lands, opens its approval.
+    ControllerManager::registerScreen<ViewController>(AttendReportDetailsViewController::kApprovalDetail);
+    Label *words = nullptr;
+    for (Label *label : off->findChildren<Label *>())
+        if (label->isVisible() && label->attributedText().contains(QStringLiteral("出差")))
+            words = label;
+    ASSERT_TRUE(words);
+    const QPoint at = words->mapTo(window.get(), words->rect().center());
+    QWidget *under = window->childAt(at);
+    ASSERT_TRUE(under);
+    ScreenTestHelpers::click(under, under->mapFrom(window.get(), at));
+    ScreenTestHelpers::settle();
+    ViewController *top = ScreenTestHelpers::topScreen(window.get());
+    ASSERT_NE(top, screen);
+    EXPECT_EQ(top->property("aId").toString(), QStringLiteral("a2"));
 }
 
 TEST_F(AttendReportDetailTest, ChosenExceptionsReachTheApprovalFormInTheirOrder)

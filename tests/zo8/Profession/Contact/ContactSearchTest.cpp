@@ -277,6 +277,13 @@ TEST_F(ContactSearchIndexTest, GlobalSearchesAnswerRecordsAndHideTheUser)
             colleaguesFound += int(list.size());
     }, 1, QStringLiteral("a"));
     EXPECT_EQ(colleaguesFound, 5);
+
+    // A limit reads only the first ones found.
+    qsizetype limited = 0;
+    module->searchPelmoContacts([&](const auto &, const std::optional<ContactModule::ColleagueList> &colleagues) {
+        limited = colleagues ? colleagues->size() : 0;
+    }, 1, QStringLiteral("a"), 2);
+    EXPECT_EQ(limited, 2);
 }
 
 TEST(ContactSearchIndexRows, ReplacedAndRemovedRowsLeaveNoTraceAfterCompaction)

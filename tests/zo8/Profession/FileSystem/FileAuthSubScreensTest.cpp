@@ -12,6 +12,7 @@
 #include "Profession/Contact/Screens/FileAuthMemberListCell.h"
 #include "Profession/FileSystem/Screens/FileAuthMemberListViewController.h"
 #include "Profession/FileSystem/Screens/FileEditHistoryViewController.h"
+#include "ui/ImageView.h"
 #include "Profession/FileSystem/Screens/FileManagersViewController.h"
 
 #include "Core/Controls/QVRBasePupopItem.h"
@@ -226,4 +227,21 @@ TEST_F(FileAuthTest, TheChangeLogShowsEntriesAsSectionsAndPagesByEntryId)
     for (const auto &line : *lines)
         items.append(line->editType + QLatin1Char('=') + line->opDetail);
     EXPECT_EQ(items, (QStringList{"公开目录=是", "下载权限=未选择员工", "查看权限=未选择员工"}));
+}
+
+TEST_F(FileAuthTest, AnEmptyChangeLogSaysSo)
+{
+    auto *screen = openRights(QStringLiteral("行政资料"));
+    ASSERT_TRUE(screen->auth());
+    screen->btnDetialClick();
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(screen->pupopView());
+    screen->pupopView()->items().first()->selectAction();
+    ScreenTestHelpers::settle();
+    auto *log = qobject_cast<FileEditHistoryViewController *>(topScreen());
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(until([&] { return UIViewControllerPelmo::dataSource(log) == UIViewControllerPelmo::kDataSourceServer; }));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(log->datas().isEmpty());
+    EXPECT_TRUE(UIViewControllerPelmo::noDataView(log)->isVisibleTo(log));
 }

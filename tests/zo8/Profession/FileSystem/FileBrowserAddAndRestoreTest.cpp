@@ -78,6 +78,10 @@ TEST_F(FileSystemTest, NewFolderThroughTheAddSheetAndTheEditor)
     EXPECT_FALSE(sent.pairs.contains("classifyPid"));
     EXPECT_EQ(sent.value("classifyType"), QStringLiteral("2"));
     EXPECT_EQ(names(screen).indexOf(QStringLiteral("合同")), 3);  // after the three folders
+    // Its row has its date and creator like the others.
+    const auto made = screen->files().at(3);
+    EXPECT_FALSE(made->cdate.isEmpty());
+    EXPECT_EQ(made->mid, kMid);
     // The server keeps it: a reload lists it too.
     screen->update();
     ASSERT_TRUE(waitFor([&] { return gateway.requests(1115).size() == 2; }));

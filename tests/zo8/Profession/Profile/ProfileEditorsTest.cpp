@@ -50,9 +50,13 @@ TEST(ProfileFieldRulesTest, NamesAndMemberNumbers)
         {QStringLiteral("张"), kName, kNameError, kNameEmpty, kNameError},
         {QString(21, QLatin1Char('a')), kName, kNameError, kNameEmpty, kNameError},
         {QString(20, QChar(0x4e00)), kName, kNameError, kNameEmpty, QString()},
-        {QStringLiteral("张 伟"), kName, kNameError, kNameEmpty, kNameError},
-        {QStringLiteral("张伟\n"), kName, kNameError, kNameEmpty, kNameError},
-        {QStringLiteral("ㄅㄆ"), kName, kNameError, kNameEmpty, kNameError},  // outside the ideograph range
+        // The right length with a character a name may not hold: the alert says so.
+        {QStringLiteral("张 伟"), kName, kNameError, kNameEmpty, ProfileFieldRules::kNameCharactersError},
+        {QStringLiteral("张伟\n"), kName, kNameError, kNameEmpty, ProfileFieldRules::kNameCharactersError},
+        {QStringLiteral("ㄅㄆ"), kName, kNameError, kNameEmpty, ProfileFieldRules::kNameCharactersError},
+        {QStringLiteral("张伟伟😀"), kName, kNameError, kNameEmpty, ProfileFieldRules::kNameCharactersError},
+        {QStringLiteral("😀"), kName, kNameError, kNameEmpty, kNameError},
+        {QString(20, QChar(0x4e00)) + QStringLiteral("😀"), kName, kNameError, kNameEmpty, kNameError},
         {QString(), kName, kNameError, kNameEmpty, kNameEmpty},
         {QStringLiteral("1234"), kNo, kNoError, kNoEmpty, QString()},
         {QStringLiteral("1234567890"), kNo, kNoError, kNoEmpty, QString()},
@@ -97,10 +101,11 @@ TEST_F(ProfileTest, GenericEditorAlertsAndStaysOrReturnsTheText)
     nav->pushViewController(editor, false);
     ScreenTestHelpers::settle();
     EXPECT_EQ(editor->fieldstring()->text(), QStringLiteral("张伟"));
-    editor->fieldstring()->setText(QStringLiteral("张 伟"));
-    editor->saveAction();
+    // A face comes from the input method, not from key presses.
+    editor->fieldstring()->setText(QStringLiteral("张伟伟😀"));
+    ASSERT_TRUE(press(QStringLiteral("rightBtn")));
     ASSERT_TRUE(waitForAlert(QStringLiteral("提示")));
-    EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get())->message(), kNameError);
+    EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get())->message(), ProfileFieldRules::kNameCharactersError);
     ScreenTestHelpers::visibleAlert(window.get())->clickButton(0);
     EXPECT_EQ(nav->topViewController(), editor);
     EXPECT_TRUE(returned.isEmpty());

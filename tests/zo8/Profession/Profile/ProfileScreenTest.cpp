@@ -284,7 +284,8 @@ TEST_F(ProfileTest, TheMeHeaderShowsTheNameAndAvatarTheServerAccepted)
     top<ChangeViewController>()->fieldstring()->clear();
     ASSERT_TRUE(type(QStringLiteral("fieldstring"), QStringLiteral("张伟伟")));
     ASSERT_TRUE(press(QStringLiteral("rightBtn")));
-    ASSERT_TRUE(waitForRequests(301, 2));
+    // The reload after the change brings it back.
+    ASSERT_TRUE(waitUntil([&] { return profile->userInfo()->mName == QStringLiteral("张伟伟"); }, 30000));
     profile->userInfo()->mLogo.clear();
     ASSERT_TRUE(tapRow(Row::Avatar));
     ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("相册中选取"), window.get()));
@@ -292,11 +293,11 @@ TEST_F(ProfileTest, TheMeHeaderShowsTheNameAndAvatarTheServerAccepted)
     media.picker->answerImage(solidPicture(300, 300, QColor(20, 80, 200)), solidPicture(200, 200, QColor(20, 80, 200)));
     ASSERT_TRUE(waitForRequests(302, 2));
     const QString key = lastValue(302, QStringLiteral("mLogo"));
-    ASSERT_TRUE(waitForRequests(301, 3));
+    ASSERT_TRUE(waitUntil([&] { return profile->userInfo()->mLogo == key; }, 30000));
     ScreenTestHelpers::settle();
 
-    // Its own back button (a bar item of the screen).
-    ASSERT_TRUE(press(QStringLiteral("设置")));
+    // Its own back button names the screen it came from.
+    ASSERT_TRUE(press(QStringLiteral("我")));
     ASSERT_EQ(nav->topViewController(), me);
     EXPECT_TRUE(ScreenTestHelpers::tableRowTexts(me->tableView()).join(QLatin1Char('\n')).contains(QStringLiteral("张伟伟")));
     EXPECT_EQ(me->lastAvatarAddress(), key + QStringLiteral("&th=4"));

@@ -8,6 +8,8 @@
 #include "Profession/SignIn/Model/SignInData.h"
 #include "Profession/SignIn/Model/SignInDraftData.h"
 #include "Profession/Attendance/Screens/AttendFilterTool.h"
+#include "ui/SearchBar.h"
+#include "ui/TextField.h"
 #include "Profession/SignIn/Screens/AttendSignInRecordCell.h"
 #include "component/control/VNDatePicker.h"
 #include "ui/Button.h"
@@ -30,7 +32,9 @@
 #include "ui/ImageView.h"
 #include "ui/ScreenTestHelpers.h"
 
+#include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QRegularExpression>
 
 #include "../../../platform/ui/WheelInput.h"
@@ -244,6 +248,19 @@ TEST_F(SignInHistoryTest, FilterPanelChoosesRangeAndMemberForTheSearch)
     AttendFilterTool *panel = screen->filterTool();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), screen);
+    {
+        // One field with the magnifier inside it: the panel's border for its
+        // search bar frames neither the magnifier nor the field.
+        ScreenTestHelpers::settle();
+        auto *bar = panel->findChild<SearchBar *>();
+        ASSERT_NE(bar, nullptr);
+        const QImage shot = bar->grab().toImage();
+        QWidget *field = bar->textField();
+        auto *icon = field->parentWidget()->findChild<QLabel *>();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(shot.pixelColor(field->mapTo(bar, QPoint(0, field->height() / 2))), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(icon->mapTo(bar, QPoint(0, 2))), QColor(Qt::white));
+    }
     EXPECT_TRUE(panel->statusButton(1)->isHidden());
 
     // Status buttons: one at most, a second tap clears.

@@ -587,3 +587,28 @@ TEST_F(WeiboDetailTest, TheFollowListShowsTheStoredRowsThenTheServersAndFollowsA
     ASSERT_TRUE(again);
     EXPECT_EQ(again->btnAttention()->titleForState(Button::Normal), QStringLiteral("取消关注"));
 }
+
+TEST_F(WeiboSearchTest, AReplyMadeOnTheDetailShowsInTheFeedBelowAtOnce)
+{
+    auto *feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return !feed->datas().isEmpty(); }, kWait));
+    const auto post = feed->datas().first();
+    const qsizetype before = post->normalReplys().size();
+    auto *detail = qobject_cast<WeiboDetailViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(WeiboDetailViewController::kIdentifier));
+    ASSERT_TRUE(detail);
+    detail->setProperty("msgId", post->msgId);
+    UIViewControllerPelmo::setCoId(detail, kCoId);
+    feed->navigationController()->pushViewController(detail, false);
+    ASSERT_TRUE(waitUntil([&] { return detail->weibo() != nullptr; }, kWait));
+    detail->tableViewCell(nullptr, QStringLiteral("reply"), QVariant());
+    ASSERT_TRUE(ScreenTestHelpers::typeText(detail->toolBar()->internalTextView(), QStringLiteral("详情里回复")));
+    detail->toolBar()->send();
+    ASSERT_TRUE(waitUntil([&] { return circle->post(post->msgId).value("replyList").toArray().size() > before; }, kWait));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("返回")));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(feed->navigationController()->topViewController(), feed);
+    ASSERT_EQ(post->normalReplys().size(), before + 1);
+    EXPECT_EQ(post->normalReplys().last()->content, QStringLiteral("详情里回复"));
+}

@@ -26,7 +26,11 @@
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QWheelEvent>
+#include "Core/Screens/PelmoViewControllerUpdateNotification.h"
+#include "foundation/NotificationCenter.h"
 #include <atomic>
 
 class WeiboFeedTest : public WeiboTest {
@@ -450,4 +454,36 @@ TEST_F(WeiboFeedTest, TheShareButtonHandsThePostOrItsLinkToTheShareMenu)
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromPercentEncoding(address.mid(page.size()).toLatin1())),
               (plain->msgId + QStringLiteral("&type=1")).toUtf8());
     ShareUtil::setInstance(before);
+}
+
+TEST_F(WeiboFeedTest, NewPostsArrivingAboveLeaveAScrolledFeedWhereTheReaderIs)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() >= 5; }));
+    ScreenTestHelpers::settle();
+    TableView *table = screen->tableView();
+    // The reader scrolls down by hand.
+    QWheelEvent wheel(QPointF(187, 300), table->viewport()->mapToGlobal(QPointF(187, 300)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table->viewport(), &wheel);
+    ScreenTestHelpers::settle();
+    ASSERT_GT(table->contentOffsetY(), 0);
+    const IndexPath first = table->indexPathsForVisibleRows().value(1, table->indexPathsForVisibleRows().value(0));
+    ASSERT_EQ(first.section, 1);
+    const QString anchor = screen->datas().at(first.row)->msgId;
+    const int shownAt = table->rectForRow(first).top() - table->contentOffsetY();
+    // Two colleagues post; the feed hears of it.
+    for (const char *id : {"5999999998", "5999999999"})
+        storePost(postJson(QString::fromLatin1(id), "10003"), false);
+    NotificationCenter::defaultCenter().post(PelmoViewControllerUpdate::notificationName(),
+                                             qint64(PelmoViewControllerUpdate::ColleagueCircle));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(screen->datas().first()->msgId, QStringLiteral("5999999999"));
+    int row = -1;
+    for (int i = 0; i < screen->datas().size(); ++i)
+        if (screen->datas().at(i)->msgId == anchor)
+            row = i;
+    ASSERT_GE(row, 2);
+    EXPECT_EQ(table->rectForRow(IndexPath{1, row}).top() - table->contentOffsetY(), shownAt);
 }

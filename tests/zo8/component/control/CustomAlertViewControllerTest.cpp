@@ -3,11 +3,15 @@
 #include "component/control/CustomAlertDelegate.h"
 #include "component/control/CustomAlertViewController.h"
 
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
+#include <QImage>
+#include <functional>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -126,3 +130,50 @@ TEST_F(CustomAlertViewControllerTest, BoxSizeFollowsTheScreenWidth)
 }
 
 }  // namespace
+
+TEST_F(CustomAlertViewControllerTest, EveryDialogDimsTheScreenBehindIt)
+{
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> open;
+    };
+    const Case cases[] = {
+        {"input alert", [] {
+             auto *alert = new CustomAlertViewController(QStringLiteral("拒绝理由(可不填)"));
+             alert->showInWindow();
+             return static_cast<QWidget *>(alert);
+         }},
+        {"alert", [] {
+             auto *alert = new AlertView(QStringLiteral("提示"), QStringLiteral("是否退出此次编辑?"), QStringLiteral("取消"),
+                                         {QStringLiteral("确定")});
+             alert->show();
+             return static_cast<QWidget *>(alert);
+         }},
+        {"action sheet", [] {
+             auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), {}, {QStringLiteral("拍照")});
+             sheet->show();
+             return static_cast<QWidget *>(sheet);
+         }},
+    };
+    // The screen behind: one strong colour, so a dimmed pixel keeps its hue
+    // and a grey one does not.
+    ViewController *screen = window->rootViewController();
+    QPalette red = screen->palette();
+    red.setColor(QPalette::Window, QColor(220, 40, 40));
+    screen->setPalette(red);
+    ScreenTestHelpers::settle();
+    // Beside every dialog's box: the top left corner of the window.
+    const QPoint behind(5, 60);
+    const QColor bare = window->grab().toImage().pixelColor(behind);
+    ASSERT_EQ(bare, QColor(220, 40, 40));
+    for (const Case &c : cases) {
+        QPointer<QWidget> dialog = c.open();
+        ScreenTestHelpers::settle();
+        const QColor shown = window->grab().toImage().pixelColor(behind);
+        EXPECT_LT(shown.red(), bare.red()) << c.name << ": dimmed";
+        EXPECT_GT(shown.red(), shown.green() + 20) << c.name << ": the screen still shows through, not a grey sheet";
+        EXPECT_GT(shown.red(), shown.blue() + 20) << c.name;
+        delete dialog.data();
+        ScreenTestHelpers::settle();
+    }
+}

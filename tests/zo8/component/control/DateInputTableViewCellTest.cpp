@@ -11,6 +11,7 @@
 #include "ui/OptionPicker.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -149,6 +150,9 @@ TEST_F(DateInputTableViewCellTest, EmptyRowStartsAtNowAndCancelLeavesItEmpty)
     ASSERT_TRUE(press(QStringLiteral("完成")));
     EXPECT_EQ(cell->dateValue().date(), QDate(2024, 3, 1));
     EXPECT_EQ(shown(), cell->dateValue().toString("yyyy-MM-dd HH:mm"));
+    // The row laid out empty makes room for the date it now holds.
+    EXPECT_TRUE(cell->detailLabel()->isVisible());
+    EXPECT_GE(cell->detailLabel()->width(), UIStyle::textWidth(cell->detailLabel()->font(), shown()));
 }
 
 TEST_F(DateInputTableViewCellTest, ToolbarAndTapAway)

@@ -75,18 +75,19 @@ TEST(NewDiscussionWholeProgram, ThePlusMenuStartsADiscussionWithTheTickedColleag
     QTest::qWait(300);
     E2eLaunch::saveScreenshot(window, QStringLiteral("new-discussion-picker"));
 
-    // Two colleagues ticked on their rows.
-    for (int s = 0; s < table->numberOfSections() && picker->selectContacts().size() < 2; ++s)
-        for (int r = 0; r < table->numberOfRowsInSection(s) && picker->selectContacts().size() < 2; ++r) {
+    // The member himself stands chosen in the bar; two colleagues ticked on their rows.
+    ASSERT_EQ(picker->selectContactMIds(), QStringList{QStringLiteral("10001")});
+    for (int s = 0; s < table->numberOfSections() && picker->selectContacts().size() < 3; ++s)
+        for (int r = 0; r < table->numberOfRowsInSection(s) && picker->selectContacts().size() < 3; ++r) {
             const qsizetype before = picker->selectContacts().size();
             ScreenTestHelpers::tapRow(table, IndexPath{s, r});
             ScreenTestHelpers::settle();
             if (picker->selectContacts().size() == before && picker->topViewController() != first)
                 picker->popToViewController(first, false);  // an entry row, not a person
         }
-    ASSERT_EQ(picker->selectContacts().size(), 2);
+    ASSERT_EQ(picker->selectContacts().size(), 3);
     QStringList chosen;
-    for (const auto &person : picker->selectContacts())
+    for (const auto &person : picker->selectContacts().mid(1))
         chosen << person->mid;
 
     ASSERT_TRUE(ScreenTestHelpers::pressButton(picker->selectBar(), QStringLiteral("完成")));

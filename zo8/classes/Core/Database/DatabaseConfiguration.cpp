@@ -111,6 +111,27 @@ constexpr std::pair<const char *, const char *> kCounters[] = {
     {"DiscussProgressData", "talkId"},
 };
 
+// Indexes of the look-ups whose cost would grow with what is stored: a
+// conversation's pages (ordered as the pages ask, by the local key as a
+// number), the local key a new message takes (checked free before each
+// insert), a received message's copies by its send number, and the unread
+// messages the conversation rows count by conversation. Made with
+// the tables, so a database stored before an index gains it at its next
+// start.
+struct Index {
+    const char *table;
+    const char *name;
+    const char *columns;
+};
+constexpr Index kIndexes[] = {
+    {"TalkData", "TalkData_conversation", "userMid,friendId,talkId+0"},
+    {"TalkData", "TalkData_talkId", "talkId"},
+    {"TalkData", "TalkData_sendNo", "userMid,sendNo"},
+    {"DiscussProgressData", "DiscussProgressData_conversation", "userMid,dId,talkId+0"},
+    {"DiscussProgressData", "DiscussProgressData_talkId", "talkId"},
+    {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_unread", "userMid,msgType,readed,warn_type,belongId"},
+};
+
 struct Registry {
     std::mutex lock;
     QHash<QString, const QVRRecordClass *> classes;
@@ -280,8 +301,17 @@ void DatabaseConfiguration::createTables()
     QVRDBMapper *mapper = db();
     if (!mapper)
         return;
-    forEachTable([](const TableRule &) { return true; },
-                 [mapper](const QVRRecordClass &cls, const TableRule &) { mapper->createTableWithModelClass(cls); });
+    forEachTable([](const TableRule &) { return true; }, [mapper](const QVRRecordClass &cls, const TableRule &) {
+        // Also when an upgraded table answers false: its rows are kept.
+        mapper->createTableWithModelClass(cls);
+        for (const Index &index : kIndexes) {
+            const QString table = QString::fromLatin1(index.table);
+            if (table == cls.tableName())
+                mapper->executeSQL(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                                       .arg(QString::fromLatin1(index.name), table, QString::fromLatin1(index.columns)),
+                                   {}, table);
+        }
+    });
 }
 
 void DatabaseConfiguration::clearTables()

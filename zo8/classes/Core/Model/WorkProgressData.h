@@ -84,6 +84,9 @@ public:
     // The member a reply answers; empty for a plain entry. The task and
     // project entries keep it in their own fields.
     virtual QString upMid() const { return {}; }
+    // The title context of a reply's row (its author and the member replied
+    // to); invalid for a root entry and for an entry that keeps none.
+    virtual QVariant context() const { return {}; }
     // The place (adName, addr, px, py) when addr is set, else null.
     std::shared_ptr<PelmoAddressModel> address() const override;
     // The stored outbox record tied to the entry (relateTransportId); null

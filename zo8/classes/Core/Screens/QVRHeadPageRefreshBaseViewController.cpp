@@ -24,9 +24,14 @@ void QVRHeadPageRefreshBaseViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     const int width = QVRScreen::width();
-    // Just above the first row; it keeps the width it was given.
-    m_headView = new QVRAutoRefreshHeadControl(QRect(0, -30, width, 30), m_tableView->viewport());
+    // Just above the first row, in the room a pull opens there (so it shows
+    // only in that room); it keeps the width it was given.
+    m_headView = new QVRAutoRefreshHeadControl(QRect(0, -30, width, 30), m_tableView->pullSpace());
     m_headView->setDelegate(this);
+    m_headView->show();
+    connect(m_tableView, &TableView::didScroll, m_headView, [this] {
+        m_headView->move(0, -30 - m_tableView->contentOffsetY());
+    });
     auto *gap = new QWidget();
     gap->setAttribute(Qt::WA_TranslucentBackground);
     gap->setFixedSize(width, 8);

@@ -31,6 +31,7 @@
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "Profession/Profile/ProfileEditors.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableViewCell.h"
@@ -97,7 +98,7 @@ void CompanyInfoViewController::setMPelmo(const QString &value)
 void CompanyInfoViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    UIViewControllerPelmo::setBackButton(this, QStringLiteral("设置"));
+    UIViewControllerPelmo::setBackButton(this, ProfileScreenSupport::backTitle(this, QStringLiteral("设置")));
     setTitle(QStringLiteral("企业信息"));
     if (m_coIf && UIViewControllerPelmo::coId(this).isEmpty())
         UIViewControllerPelmo::setCoId(this, m_coIf->coId());

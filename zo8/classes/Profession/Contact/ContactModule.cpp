@@ -680,12 +680,12 @@ void ContactModule::searchContacts(const SearchCallback &callback, quint64 showT
 }
 
 void ContactModule::searchPelmoContacts(const PelmoSearchCallback &callback, quint64 showType,
-                                        const QString &searchText)
+                                        const QString &searchText, int limit)
 {
     if (!contactNotEmpty(searchText))
         return;
-    auto friends = loadByKeys<FriendContactData>(searchFriendKeys(searchText, {2, 3, 4}));
-    auto colleagues = loadByKeys<CompanyContactData>(searchColleagueKeys(searchText, {2, 3, 4}));
+    auto friends = loadByKeys<FriendContactData>(searchFriendKeys(searchText, {2, 3, 4}, limit));
+    auto colleagues = loadByKeys<CompanyContactData>(searchColleagueKeys(searchText, {2, 3, 4}, limit));
     if (showType == 2) {
         dropFirstOwn(friends, me());
         dropFirstOwn(colleagues, me());

@@ -118,7 +118,10 @@ public:
     static QVariantMap _group(const ContactList &records);
     static ContactList sortContacts(const ContactList &records);
     void searchContacts(const SearchCallback &callback, quint64 showType, const QString &searchText);
-    void searchPelmoContacts(const PelmoSearchCallback &callback, quint64 showType, const QString &searchText);
+    // With a limit, at most that many friends and that many colleagues,
+    // the first the index finds: only those are read from the store.
+    void searchPelmoContacts(const PelmoSearchCallback &callback, quint64 showType, const QString &searchText,
+                             int limit = 0);
 
     // ---- the search index ----
     // Row changes of the colleague and friend tables; the record classes

@@ -178,11 +178,29 @@ void PelmoViewLocalSearchDataSource::searchBarTextDidChange(const QString &text)
         if (TableView *results = resultsTable())
             results->reloadData();
     };
-    // An empty text leaves the results as they were.
-    if (ContactModule *store = ContactModule::shared())
-        store->searchPelmoContacts(answer, 1, text);
-    else if (!text.trimmed().isEmpty())
+    // An empty text leaves the results as they were. A keystroke shows a
+    // few people of each kind: only those are read, the whole list once
+    // "more" is chosen.
+    if (ContactModule *store = ContactModule::shared()) {
+        store->searchPelmoContacts(answer, 1, text, kGroupRows + 1);
+        m_contactsCut = true;
+    } else if (!text.trimmed().isEmpty()) {
         answer({}, std::nullopt);
+    }
+}
+
+void PelmoViewLocalSearchDataSource::loadEveryContact()
+{
+    ContactModule *store = ContactModule::shared();
+    if (!m_contactsCut || !store)
+        return;
+    m_contactsCut = false;
+    store->searchPelmoContacts(
+        [this](const ContactModule::FriendList &friends, const std::optional<ContactModule::ColleagueList> &colleagues) {
+            friendContacts = friends;
+            companyContacts = colleagues.value_or(ContactModule::ColleagueList());
+        },
+        1, searchText);
 }
 
 QList<std::shared_ptr<ContactData>> PelmoViewLocalSearchDataSource::contacts() const
@@ -331,6 +349,7 @@ void PelmoViewLocalSearchDataSource::didSelectRow(TableView *tableView, const In
     if (isMoreRow(indexPath)) {
         searchDetail = true;
         if (indexPath.section == kContactSection) {
+            loadEveryContact();
             datas.clear();
         } else {
             friendContacts.clear();

@@ -88,12 +88,15 @@ private:
     // The first member found, or none.
     void lookupAnswered(const QString &mid);
     static int groupRows(int found);
+    // The whole lists of people after a keystroke read only the first few.
+    void loadEveryContact();
     TableViewCell *contactCell(TableView *tableView, const std::shared_ptr<ContactData> &contact);
 
     QPointer<CustomSearchBar> m_searchBar;
     QPointer<CustomSearchDisplayController> m_displayController;
     QPointer<QWidget> m_searchBackView;
     QList<Row> m_searchData;
+    bool m_contactsCut = false;
     bool m_searchDataStale = true;
     QList<NotificationCenter::Token> m_tokens;
     std::shared_ptr<bool> m_alive;

@@ -97,7 +97,14 @@ QString ProfileFieldRules::check(const QString &text, const QString &pattern, co
         rule = matches(QStringLiteral("[0-9]*"), text) ? QStringLiteral("^([0-9]{4,10})$")
                                                        : QStringLiteral("^([\\d_]{0,1})\\w{4,50}$");
     }
-    return matches(rule, text) ? QString() : errorText;
+    if (matches(rule, text))
+        return QString();
+    if (errorText == UserInfoViewController::kNameError) {
+        const qsizetype characters = text.toUcs4().size();
+        if (characters >= 2 && characters <= 20)
+            return kNameCharactersError;
+    }
+    return errorText;
 }
 
 QString ProfileFieldRules::cutSignature(const QString &text)
@@ -126,6 +133,15 @@ void ProfileScreenSupport::setLeftButton(ViewController *screen, const QString &
     });
     item->setObjectName(QStringLiteral("leftBtn"));
     screen->navigationItem()->setLeftBarButtonItem(item);
+}
+
+QString ProfileScreenSupport::backTitle(const ViewController *screen, const QString &fallback)
+{
+    const NavigationController *nav = screen ? screen->navigationController() : nullptr;
+    const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
+    const qsizetype at = stack.indexOf(const_cast<ViewController *>(screen));
+    const QString below = at > 0 && stack.at(at - 1) ? stack.at(at - 1)->title() : QString();
+    return below.isEmpty() ? fallback : below;
 }
 
 void ProfileScreenSupport::finishWithValue(BaseViewController *screen, const QString &value)

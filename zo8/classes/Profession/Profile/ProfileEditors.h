@@ -25,6 +25,8 @@ class UserInfoViewController;
 class ProfileFieldRules {
 public:
     static inline const QString kPelmoNoError = QStringLiteral("佩莫号格式不正确，请重新输入");
+    // A name of the right length with a character the name may not hold.
+    static inline const QString kNameCharactersError = QStringLiteral("名字只能使用汉字、字母、数字、下划线、点和短横线");
     static constexpr int kSignLimit = 30;
 
     // Whole-text match of a pattern in QRegularExpression's syntax, with
@@ -32,7 +34,8 @@ public:
     static bool matches(const QString &pattern, const QString &text);
     // The alert the generic editor shows for the text; null when it passes.
     // The member-number editor (known by its error text) holds an all-digit
-    // text to 4-10 digits.
+    // text to 4-10 digits; the name editor's refusal of a name of 2-20
+    // characters names the characters instead of the length.
     static QString check(const QString &text, const QString &pattern, const QString &errorText,
                          const QString &emptyText);
     // At most kSignLimit units, never ending inside a surrogate pair.
@@ -141,4 +144,7 @@ public:
     // (presented) is dismissed and reports afterwards; a pushed one reports
     // first and goes back.
     static void finishWithValue(BaseViewController *screen, const QString &value);
+    // The back title naming the screen below on the stack; `fallback` when
+    // there is none to name.
+    static QString backTitle(const ViewController *screen, const QString &fallback);
 };

@@ -130,7 +130,7 @@ void UserInfoViewController::viewDidLoad()
     setTitle(QStringLiteral("个人信息"));
     tableView()->setSeparatorColor(SettingColor::colorWithIntegerValue(ProfileScreenSupport::kSeparator));
     tableView()->setBackgroundColor(SettingColor::colorWithIntegerValue(ProfileScreenSupport::kBackground));
-    UIViewControllerPelmo::setBackButton(this, QStringLiteral("设置"));
+    UIViewControllerPelmo::setBackButton(this, ProfileScreenSupport::backTitle(this, QStringLiteral("设置")));
     buildCells();
     tableView()->reloadData();
 

@@ -36,6 +36,9 @@ QWidget *hairline(QWidget *parent, const QRect &frame)
 CustomAlertViewController::CustomAlertViewController(const QString &title, QWidget *parent)
     : ViewController(parent), m_title(title)
 {
+    // Laid over the screen it asks about: only the shade covers that screen,
+    // which a screen's own filled background would hide.
+    setAutoFillBackground(false);
 }
 
 void CustomAlertViewController::viewDidLoad()

@@ -316,6 +316,8 @@ void DateInputTableViewCell::refreshLabel()
 {
     if (Label *label = detailLabel())
         label->setText(formattedDate(m_dateValue));
+    // The detail takes the room of its new text (an empty one was laid out as none).
+    layoutSubviews();
 }
 
 void DateInputTableViewCell::prepareForReuse()

@@ -570,3 +570,23 @@ TEST_F(CRMClientFormTest, TheAddressMapButtonShowsOnlyWithTheMapAndTakesAChosenP
     EXPECT_EQ(request->value(QStringLiteral("adName")), QStringLiteral("文三大厦"));
     EXPECT_EQ(customerOf(*request).value(QStringLiteral("addr")), QStringLiteral("手写地址"));
 }
+
+TEST_F(CRMClientFormTest, DeletingAClientReachedThroughItsTimelineReturnsToTheScreenBeforeIt)
+{
+    const QString id = crm->clients().first().value(QStringLiteral("customerId")).toString();
+    // The list the member came from, then the client's own timeline.
+    ASSERT_EQ(home->viewControllers().size(), 1);
+    auto *list = new ViewController();
+    home->pushViewController(list, false);
+    auto *timeline = new ViewController();
+    home->pushViewController(timeline, false);
+    auto *form = open(id);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(form->tableView(), IndexPath{5, 0}));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
+    ASSERT_TRUE(waitForRequests(1505, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->viewControllers().size() <= 2; }, 5000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(home->topViewController(), list);
+    EXPECT_FALSE(home->viewControllers().contains(timeline));
+}

@@ -13,7 +13,9 @@
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Chat/Settings/TalkBackgroundViewController.h"
 #include "Profession/Chat/Settings/TalkDetailViewController.h"
+#include "Profession/Chat/History/TalkSearchTableViewCell.h"
 #include "Profession/Chat/Settings/TalkSearchViewController.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
 #include "Profession/Chat/Screens/TalkBackgroundStore.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
@@ -417,3 +419,35 @@ TEST_F(ChatSideTest, BackgroundChoicePerConversationAndForAllChats)
 }
 
 }  // namespace
+
+// A hit shows its whole text when the row holds it, else as much as fits
+// on the line with "…" after it.
+TEST_F(ChatSideTest, SearchHitsShowTheirWholeTextOrCutWithAnEllipsis)
+{
+    const QString shortText = QStringLiteral("你好李娜，测试消息一");
+    const QString longText = QStringLiteral("测试").repeated(40);
+    for (const QString &text : {shortText, longText}) {
+        const auto message = module->createIMModel(kFriend, PelmoIMModel::Text);
+        message->content = text;
+        module->sendMessage(message, QVariant(), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return message->dataStatu == PelmoIMModel::StatuDone; }, 10000));
+    }
+    auto *search = push<TalkSearchViewController>(QStringLiteral("TalkSearchViewController"), kFriend);
+    ASSERT_EQ(search->width(), 375);
+    search->searchBar()->setText(QStringLiteral("测试"));
+    search->searchBarSearchButtonClicked();
+    ASSERT_TRUE(waitUntil([&] { return search->searchComplete && search->datas.size() == 2; }, 10000));
+    ScreenTestHelpers::settle();
+    QStringList shown;
+    for (int row = 0; row < 2; ++row) {
+        auto *cell = qobject_cast<TalkSearchTableViewCell *>(search->tableView()->cellForRow({0, row}));
+        ASSERT_NE(cell, nullptr);
+        shown << cell->content()->text();
+    }
+    ASSERT_TRUE(shown.contains(shortText)) << qPrintable(shown.join(QLatin1Char('|')));
+    shown.removeOne(shortText);
+    const QString cut = shown.first();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("…"))) << qPrintable(cut);
+    EXPECT_TRUE(longText.startsWith(cut.chopped(1))) << qPrintable(cut);
+    EXPECT_GT(cut.size(), 10);
+}

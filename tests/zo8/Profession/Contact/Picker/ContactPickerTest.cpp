@@ -406,15 +406,32 @@ TEST_F(ContactPickerTest, GivenListTicksAndGreysFixedPeople)
     EXPECT_EQ(page->title(), QStringLiteral("通讯录"));
     TableView *table = page->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+    // The fixed person shows chosen and fixed: ticked, greyed, first in the bar.
     auto *fixedRow = static_cast<FriendListTableViewCell *>(table->cellForRow({0, 1}));
     EXPECT_FALSE(fixedRow->btnSelect()->isEnabled());
+    EXPECT_TRUE(fixedRow->btnSelect()->isSelected());
+    // Drawn with the tick, though disabled.
+    EXPECT_EQ(fixedRow->btnSelect()->imageForState(fixedRow->btnSelect()->currentState()).toImage(),
+              fixedRow->btnSelect()->imageForState(Button::Selected).toImage());
     EXPECT_TRUE(static_cast<FriendListTableViewCell *>(table->cellForRow({0, 0}))->btnSelect()->isSelected());
     EXPECT_FALSE(c->selected);
+    EXPECT_EQ(nav->selectContactMIds(), (QStringList{QStringLiteral("p11"), QStringLiteral("p10")}));
 
     ScreenTestHelpers::tapRow(table, {0, 1});
     ScreenTestHelpers::tapRow(table, {0, 2});
     ScreenTestHelpers::tapRow(table, {0, 0});
-    EXPECT_EQ(nav->selectContactMIds(), QStringList{QStringLiteral("p12")});
+    EXPECT_EQ(nav->selectContactMIds(), (QStringList{QStringLiteral("p11"), QStringLiteral("p12")}));
+    // A tap on him in the bar leaves him there.
+    ASSERT_FALSE(nav->selectBar()->cells().isEmpty());
+    ScreenTestHelpers::click(nav->selectBar()->cells().first());
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(nav->selectContactMIds(), (QStringList{QStringLiteral("p11"), QStringLiteral("p12")}));
+    EXPECT_TRUE(static_cast<FriendListTableViewCell *>(table->cellForRow({0, 1}))->btnSelect()->isSelected());
+    // He alone is no choice to finish with.
+    ScreenTestHelpers::tapRow(table, {0, 2});
+    EXPECT_EQ(nav->selectContactMIds(), QStringList{QStringLiteral("p11")});
+    EXPECT_FALSE(ScreenTestHelpers::findButton(nav->selectBar(), QStringLiteral("btnFinish"))->isEnabled());
+    ScreenTestHelpers::tapRow(table, {0, 2});
     EXPECT_TRUE(ScreenTestHelpers::pressButton(nav, QStringLiteral("确定")));
     EXPECT_EQ(listener.calls.last(), QStringLiteral("finish"));
 }

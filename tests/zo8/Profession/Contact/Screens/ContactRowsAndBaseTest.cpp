@@ -158,9 +158,10 @@ TEST_F(ContactScreensTest, PickerTicksOfFixedAndChosenPeople)
     picker.setType(4);
     picker.setUnDeSelectContacts({fixed});
     Button tick;
-    ContactRowSupport::showPickerTick(&tick, &picker, fixed, true);
+    // Fixed: shown chosen, whatever his own mark.
+    ContactRowSupport::showPickerTick(&tick, &picker, fixed, false);
     EXPECT_FALSE(tick.isEnabled());
-    EXPECT_FALSE(tick.isSelected());
+    EXPECT_TRUE(tick.isSelected());
     EXPECT_DOUBLE_EQ(ContactRowSupport::alpha(&tick), 0.5);
     ContactRowSupport::showPickerTick(&tick, &picker, chosen, true);
     EXPECT_TRUE(tick.isEnabled());

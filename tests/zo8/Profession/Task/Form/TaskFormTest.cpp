@@ -414,6 +414,33 @@ TEST_F(TaskFormTest, OptionButtonsShowTheRecord)
     }
 }
 
+TEST_F(TaskFormTest, TheCaptionOfAnOptionTakesItsTapAsTheIconDoes)
+{
+    struct Case {
+        const char *name;
+        std::function<Label *(TaskNewOrEditViewController *)> caption;
+        std::function<bool(TaskNewOrEditViewController *)> answered;
+    };
+    const Case cases[] = {
+        {"人员", [](TaskNewOrEditViewController *f) { return f->personnelLab(); },
+         [this](TaskNewOrEditViewController *) {
+             return qobject_cast<TaskPersonnelListViewController *>(ScreenTestHelpers::topScreen(window.get())) != nullptr;
+         }},
+        {"普通任务", [](TaskNewOrEditViewController *f) { return f->degreeLab(); },
+         [](TaskNewOrEditViewController *f) { return f->degreeLab()->text() != QStringLiteral("普通任务"); }},
+    };
+    for (const Case &c : cases) {
+        TaskNewOrEditViewController *form = openForm();
+        Label *caption = c.caption(form);
+        ASSERT_EQ(caption->text(), QString::fromUtf8(c.name));
+        QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+        ScreenTestHelpers::settle();
+        EXPECT_TRUE(c.answered(form)) << c.name;
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
 TEST_F(TaskFormTest, TheTimeScreenRefusesAnEndBeforeTheBegin)
 {
     auto task = std::make_shared<TaskData>();

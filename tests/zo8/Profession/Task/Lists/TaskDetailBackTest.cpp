@@ -77,6 +77,12 @@ protected:
 TEST_F(TaskDetailBackTest, TheInformationTabFinishesAndTheListShowsItAfterBack)
 {
     TaskListViewController *list = openList();
+    // 全部 seen once, so it holds a list of its own.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(list, QStringLiteral("btnAll")));
+    waitForRequests(701, 2);
+    ASSERT_EQ(statusInList(list, kSales), 1);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(list, QStringLiteral("btnResponsible")));
+    ScreenTestHelpers::settle();
     ASSERT_EQ(statusInList(list, kSales), 1);
     TaskDetailViewController *detail = openRow(list, kSales);
     ASSERT_TRUE(detail);
@@ -89,6 +95,9 @@ TEST_F(TaskDetailBackTest, TheInformationTabFinishesAndTheListShowsItAfterBack)
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::findButton(detail, QStringLiteral("重启任务")); }, 20000))
 ;
     back(detail);
+    ASSERT_TRUE(waitUntil([&] { return statusInList(list, kSales) == TaskData::kToAccept; }, 20000));
+    // 全部 shows it too.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(list, QStringLiteral("btnAll")));
     ASSERT_TRUE(waitUntil([&] { return statusInList(list, kSales) == TaskData::kToAccept; }, 20000));
 }
 

@@ -63,6 +63,16 @@ void ApprovalSearchViewController::viewDidLoad()
     tableView()->reloadData();
 }
 
+void ApprovalSearchViewController::viewDidAppear(bool animated)
+{
+    QVRRefreshBaseViewController::viewDidAppear(animated);
+    // Opened to type a keyword: the field takes the keys at once.
+    if (!m_focused) {
+        m_focused = true;
+        m_searchBar->becomeFirstResponder();
+    }
+}
+
 void ApprovalSearchViewController::resizeEvent(QResizeEvent *event)
 {
     QVRRefreshBaseViewController::resizeEvent(event);

@@ -36,12 +36,14 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void toast(const QString &text);
 
     CustomSearchBar *m_searchBar;
+    bool m_focused = false;
     QString m_keyWord;
     QList<std::shared_ptr<ApprovalData>> m_resultArray;
 };

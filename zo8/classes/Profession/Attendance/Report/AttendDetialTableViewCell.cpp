@@ -59,6 +59,10 @@ AttendDetialTableViewCell::AttendDetialTableViewCell(QWidget *parent)
     m_onOffLabel->setTextFont(UIStyle::font(15));
     m_timeLabel->setTextFont(UIStyle::font(15));
     m_statusAndReasonLabel->setTextFont(UIStyle::font(14));
+    // The texts of the row take no taps: a tap anywhere on it reaches the row.
+    for (QWidget *text : {static_cast<QWidget *>(m_onOffLabel), static_cast<QWidget *>(m_timeLabel),
+                          static_cast<QWidget *>(m_statusLabel), static_cast<QWidget *>(m_statusAndReasonLabel)})
+        text->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 
     m_statusLabel->setTextFont(UIStyle::font(12));
     m_statusLabel->setTextColor(QColor(0x99, 0x99, 0x99));

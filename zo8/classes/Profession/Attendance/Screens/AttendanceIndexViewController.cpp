@@ -742,22 +742,27 @@ void AttendanceIndexViewController::isNewDevice()
     param->put(QStringLiteral("mac"), DeviceIdentity::mac());
     param->put(QStringLiteral("modelMsg"), DeviceIdentity::modelMsg());
     QPointer<AttendanceIndexViewController> self(this);
-    ProgressHUD::showHUDAddedTo(this);
+    // Only this check's own overlay goes when it answers: a punch's
+    // "打卡成功" shown meanwhile stays for its time.
+    QPointer<ProgressHUD> busy = ProgressHUD::showHUDAddedTo(this);
+    busy->setRemoveFromSuperViewOnHide(true);
     sendIndexRequest(
         param,
-        [self](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, busy](const std::shared_ptr<PelmoResponseModel> &answer) {
+            if (busy)
+                busy->hide();
             if (!self)
                 return;
             self->m_loadNewDeviceFinish = true;
             self->m_isNewDevice = AttendAutoSignIn::answerObject(answer).value(QStringLiteral("ret")).toInt() == 1;
-            ProgressHUD::hideAllHUDsForView(self);
         },
-        [self](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, busy](const std::shared_ptr<PelmoResponseModel> &answer) {
+            if (busy)
+                busy->hide();
             if (!self)
                 return;
             if (answer && !answer->msg.isEmpty())
                 DialogUtil::sharedInstance()->showDlgTextOnly(self, answer->msg);
-            ProgressHUD::hideAllHUDsForView(self);
         });
 }
 

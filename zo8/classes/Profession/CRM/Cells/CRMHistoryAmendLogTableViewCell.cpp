@@ -11,6 +11,9 @@ CRMHistoryAmendLogTableViewCell::CRMHistoryAmendLogTableViewCell(QWidget *parent
     m_amend->setObjectName(QStringLiteral("amend"));
     m_amend->setTextFont(UIStyle::font(14));
     m_amend->setTextColor(QColor(0x66, 0x66, 0x66));
+    // A change reads "old 改为 new": two lines keep the new value readable.
+    m_amend->setWordWrap(true);
+    m_amend->setNumberOfLines(2);
 }
 
 void CRMHistoryAmendLogTableViewCell::configuration(const std::shared_ptr<CRMHistoryAmendLogData> &line)

@@ -685,13 +685,22 @@ void CRMClientNewOrEditTabelViewController::deleteClient()
             if (!self)
                 return;
             ProgressHUD::hideAllHUDsForView(self, true);
-            // The client lists below the form reload their first page.
-            if (NavigationController *navigation = self->navigationController()) {
-                for (ViewController *screen : navigation->viewControllers())
-                    if (auto *list = qobject_cast<CRMMyLientListcViewController *>(screen))
-                        list->update();
+            NavigationController *navigation = self->navigationController();
+            if (!navigation) {
+                self->BaseTableViewController::backAction();
+                return;
             }
-            self->BaseTableViewController::backAction();
+            // The client lists below the form reload their first page.
+            for (ViewController *screen : navigation->viewControllers())
+                if (auto *list = qobject_cast<CRMMyLientListcViewController *>(screen))
+                    list->update();
+            // The client is gone, its own screens too: back to the second
+            // screen of the stack (the list it was reached from).
+            ViewController *target = navigation->viewControllers().value(1);
+            if (target && target != self)
+                navigation->popToViewController(target, true);
+            else
+                self->BaseTableViewController::backAction();
         },
         [self](const QVRResponsePtr &result) {
             if (!self)

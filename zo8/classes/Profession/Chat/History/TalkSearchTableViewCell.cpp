@@ -3,6 +3,7 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Profession/Message/Model/PelmoIMModel.h"
 #include "Core/Model/Contact/ContactData.h"
+#include "UIKit/RichText/MatchParser.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "component/text/BaseTextParserHandle.h"
@@ -49,7 +50,8 @@ void TalkSearchTableViewCell::configuration(const std::shared_ptr<PelmoIMModel> 
     AvatarImageView::setImageWithString(m_mlogo, contact ? contact->mLogoValue() : QString(),
                                         AvatarImageView::placeholder());
     m_name->setText(contact ? contact->displayName() : QString());
-    m_content->setText(message->content);
+    m_text = message->content;
+    m_shownWidth = -1;
     m_time->setText(QVRTimeUtil::getTimeStrStyle2(message->time.toLongLong()));
     layoutSubviews();
 }
@@ -61,6 +63,34 @@ void TalkSearchTableViewCell::layoutSubviews()
     m_mlogo->setGeometry(10, 10, 40, 40);
     m_name->setGeometry(60, 10, qMax(0, w - 60 - 130), 20);
     m_time->setGeometry(qMax(60, w - 130), 10, 120, 20);
-    m_content->setPreferredMaxLayoutWidth(qMax(0, w - 70));
-    m_content->setGeometry(60, 32, qMax(0, w - 70), 20);
+    const int width = qMax(0, w - 70);
+    if (width != m_shownWidth) {
+        m_shownWidth = width;
+        m_content->setPreferredMaxLayoutWidth(width);
+        showContent();
+    }
+    m_content->setGeometry(60, 32, width, 20);
+}
+
+void TalkSearchTableViewCell::showContent()
+{
+    const auto oneLine = [this] {
+        const auto match = m_content->match();
+        return !match || match->numberOfTotalLines() <= 1;
+    };
+    m_content->setText(m_text);
+    if (oneLine() || m_shownWidth <= 0)
+        return;
+    // The longest beginning that fits on the line with "…" after it.
+    const QString more = QStringLiteral("…");
+    qsizetype fits = 0;
+    qsizetype over = m_text.size();
+    while (over - fits > 1) {
+        const qsizetype mid = (fits + over) / 2;
+        m_content->setText(m_text.left(mid) + more);
+        (oneLine() ? fits : over) = mid;
+    }
+    if (fits > 0 && m_text.at(fits - 1).isHighSurrogate())
+        --fits;
+    m_content->setText(m_text.left(fits) + more);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 // A found chat message in the history searches: the sender's avatar and
-// name, the message as rich text and its time. Rows are 60 high.
+// name, the message as rich text on one line (cut with "…" when longer) and
+// its time. Rows are 60 high.
 
 #include "ui/TableViewCell.h"
 
 #include <QPointer>
+#include <QString>
 #include <memory>
 
 class ImageView;
@@ -36,6 +38,11 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // Lays the message out at the row's width, cut to one line.
+    void showContent();
+
+    QString m_text;
+    double m_shownWidth = -1;
     ImageView *m_mlogo;
     Label *m_name;
     QVRCoreLabel *m_content;

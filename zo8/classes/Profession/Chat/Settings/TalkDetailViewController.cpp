@@ -55,6 +55,12 @@ void TalkDetailViewController::viewDidLoad()
     m_grid->couldDelete = false;
     m_grid->scope = 0;
     m_grid->type = 4;
+    // The partner and the member himself are in the discussion the picker
+    // starts: both show in it as chosen and fixed.
+    QList<std::shared_ptr<ContactData>> fixed = contacts;
+    if (auto me = ContactData::getContact(hub->mid(), hub->coId()))
+        fixed.append(me);
+    m_grid->unDeSelectContacts = fixed;
     QPointer<TalkDetailViewController> self(this);
     m_grid->addContactsCallback = [self](const QList<std::shared_ptr<ContactData>> &people,
                                          const QList<std::shared_ptr<DepartmentData>> &departments,

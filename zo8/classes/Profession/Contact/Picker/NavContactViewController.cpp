@@ -120,8 +120,16 @@ void NavContactViewController::setupSelectBar()
 {
     if (!m_selectBar)
         return;
-    const QList<Person> members = peopleOf(m_currentCoinfo ? m_currentCoinfo->coId() : QString());
+    // The fixed people stand first in the bar, as chosen.
+    QSet<QString> fixed;
     QList<Person> found;
+    for (const auto &person : std::as_const(m_unDeSelectContacts))
+        if (person) {
+            fixed.insert(person->mid);
+            found.append(person);
+        }
+    m_selectBar->setFixedMids(fixed);
+    const QList<Person> members = peopleOf(m_currentCoinfo ? m_currentCoinfo->coId() : QString());
     for (const auto &preset : std::as_const(m_selectContacts)) {
         if (!preset)
             continue;

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPulseMs = 100;
@@ -121,10 +123,15 @@ void QVRContactSelectBarViewController::deleteContact(const Person &person)
     deleteContacts({person});
 }
 
+bool QVRContactSelectBarViewController::isFixed(const ContactSelectItem &item) const
+{
+    return item.contact && m_fixedMids.contains(item.contact->mid);
+}
+
 void QVRContactSelectBarViewController::deleteContacts(const QList<Person> &people)
 {
     for (const Person &person : people) {
-        if (!person)
+        if (!person || m_fixedMids.contains(person->mid))
             continue;
         const int at = firstIndex<ContactData>(
             m_selects, [&](const ContactSelectItem &i) { return i.contact && i.contact->mid == person->mid; });
@@ -356,7 +363,8 @@ void QVRContactSelectBarViewController::selectCountChange()
     if (!m_selects.isEmpty()) {
         // The strip shows its last item once it is rebuilt.
         m_scrolledItem = m_selects.size() - 1;
-        m_btnFinish->setEnabled(true);
+        m_btnFinish->setEnabled(std::any_of(m_selects.cbegin(), m_selects.cend(),
+                                            [this](const ContactSelectItem &item) { return !isFixed(item); }));
         m_imageCount->show();
         m_labelCount->show();
     } else {
@@ -374,7 +382,7 @@ void QVRContactSelectBarViewController::finishAciton()
 
 void QVRContactSelectBarViewController::didSelectItem(int index)
 {
-    if (m_disableDelete || !m_delegate || index < 0 || index >= m_selects.size())
+    if (m_disableDelete || !m_delegate || index < 0 || index >= m_selects.size() || isFixed(m_selects.at(index)))
         return;
     const ContactSelectItem item = m_selects.at(index);
     m_delegate->QVRContactSelectBarDeleteData(this, item);

@@ -9,6 +9,7 @@
 #include "ui/ViewController.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -59,6 +60,10 @@ public:
     void setDelegate(QVRContactSelectBarDelegate *delegate) { m_delegate = delegate; }
     bool disableDelete() const { return m_disableDelete; }
     void setDisableDelete(bool disable) { m_disableDelete = disable; }
+    // People the opener fixed as chosen: shown, never taken out by a tap or
+    // a delete, and not enough alone to finish.
+    void setFixedMids(const QSet<QString> &mids) { m_fixedMids = mids; }
+    bool isFixed(const ContactSelectItem &item) const;
 
     const QList<ContactSelectItem> &selects() const { return m_selects; }
     // The chosen people only: the badge's count.
@@ -109,6 +114,7 @@ private:
 
     QVRContactSelectBarDelegate *m_delegate = nullptr;
     bool m_disableDelete = false;
+    QSet<QString> m_fixedMids;
     QList<ContactSelectItem> m_selects;
     QList<Person> m_selectCompant;
     QScrollArea *m_strip = nullptr;

@@ -86,6 +86,8 @@ Button *makeTickButton(QWidget *parent)
     button->setObjectName(QStringLiteral("btnSelect"));
     button->setImage(tick(false), Button::Normal);
     button->setImage(tick(true), Button::Selected);
+    // Disabled only for people fixed as chosen: drawn ticked.
+    button->setImage(tick(true), Button::Disabled);
     button->resize(30, 30);
     return button;
 }
@@ -173,7 +175,8 @@ void showPickerTick(Button *tick, const NavContactViewController *nav, const std
     const bool fixed = person && nav->isFixed(person->mid);
     tick->setEnabled(!fixed);
     setAlpha(tick, fixed ? 0.5 : 1.0);
-    tick->setSelected(!fixed && ticked);
+    // A fixed person is chosen and stays so.
+    tick->setSelected(fixed || ticked);
 }
 
 ViewController *pushScreen(ViewController *from, const QString &identifier,

@@ -20,9 +20,7 @@
 #include "ui/TextView.h"
 #include "ui/UIStyle.h"
 
-#include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace DiscussScreenSupport;
@@ -40,11 +38,6 @@ DiscussSearchCell::DiscussSearchCell(QWidget *parent) : TableViewCell(CellStyle:
     m_btnRight = new Label(contentView());
     m_btnRight->setGeometry(270, 15, 90, 30);
     m_btnRight->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_press = new QTimer(this);
-    m_press->setSingleShot(true);
-    m_press->setInterval(500);
-    connect(m_press, &QTimer::timeout, this, [this] { longPress(); });
-    contentView()->installEventFilter(this);
 }
 
 void DiscussSearchCell::configuration(const std::shared_ptr<DiscussSearchResultData> &discuss)
@@ -73,15 +66,13 @@ void DiscussSearchCell::configuration(const std::shared_ptr<DiscussSearchResultD
     m_time->setText(QVRTimeUtil::getTimeStr1Short(discuss->cDate.toLongLong()));
 }
 
-bool DiscussSearchCell::eventFilter(QObject *watched, QEvent *event)
+bool DiscussSearchCell::pressHeld(const QPoint &pos)
 {
-    if (watched == contentView()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_press->start();
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_press->stop();
-    }
-    return TableViewCell::eventFilter(watched, event);
+    Q_UNUSED(pos)
+    if (!m_discuss || !m_discuss->couldDelete())
+        return false;
+    longPress();
+    return true;
 }
 
 void DiscussSearchCell::longPress()

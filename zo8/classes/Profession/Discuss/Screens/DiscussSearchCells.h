@@ -17,7 +17,6 @@ class Button;
 class DiscussSearchResultData;
 class Label;
 class PelmoTableViewCellDelegate;
-class QTimer;
 class QVRGrouplogoImageView;
 class TextView;
 
@@ -39,14 +38,13 @@ public:
     Label *btnRight() const { return m_btnRight; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool pressHeld(const QPoint &pos) override;
 
 private:
     Label *m_name;
     Label *m_time;
     Label *m_btnRight;
     QVRGrouplogoImageView *m_logo;
-    QTimer *m_press;
     PelmoTableViewCellDelegate *m_delegate = nullptr;
     std::shared_ptr<DiscussSearchResultData> m_discuss;
 };

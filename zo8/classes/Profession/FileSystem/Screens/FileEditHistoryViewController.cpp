@@ -1,4 +1,5 @@
 #include "FileEditHistoryViewController.h"
+#include "ui/ImageView.h"
 
 #include "FileSystemLists.h"
 
@@ -54,6 +55,10 @@ void FileEditHistoryViewController::viewDidLoad()
     setTitle(QStringLiteral("历史修改日志"));
     tableView()->registerCell(CRMHistoryAmendLogTableViewCell::kIdentifier, [] { return new CRMHistoryAmendLogTableViewCell(); });
     tableView()->registerCell(CRMAmendManTableViewCell::kIdentifier, [] { return new CRMAmendManTableViewCell(); });
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
+        empty->setParent(tableView()->viewport());
+        empty->hide();
+    }
     loadDataFromService(QVariant(), nullptr);
 }
 
@@ -119,6 +124,9 @@ QVariant FileEditHistoryViewController::nextId()
 
 int FileEditHistoryViewController::numberOfSections(TableView *)
 {
+    // An answered empty log says so.
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
+        empty->setVisible(m_datas.isEmpty() && UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer);
     return int(m_datas.size());
 }
 

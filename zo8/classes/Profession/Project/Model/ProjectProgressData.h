@@ -78,7 +78,7 @@ public:
     QString contentValue() const override;
     // The title context of a reply (its author and the member answered),
     // made on the first read and kept; invalid for a root.
-    QVariant context() const;
+    QVariant context() const override;
 
 private:
     mutable QVariant m_context;

@@ -182,6 +182,11 @@ void ProjectTaskListViewController::update()
 {
     if (m_ownerType < 0 || m_ownerType >= kFilterCount)
         return;
+    // Something changed: the other tabs load again when next shown, so a
+    // finished, restored or deleted task shows in each of them.
+    for (int i = 0; i < kFilterCount; ++i)
+        if (i != m_ownerType)
+            m_cached[size_t(i)].reset();
     load(m_ownerType, true);
 }
 

@@ -2,155 +2,19 @@
 
 #include "Profession/Task/Model/TaskProgressData.h"
 
-#include "Core/Model/Place/PelmoAddressModel.h"
-#include "Core/Screens/ControllerManager.h"
-#include "Profession/Share/Feed/PelmoShareFeedMetrics.h"
-#include "component/control/attach/QVRShowImageControl.h"
-#include "component/text/CoreLabelLinkHandle.h"
-#include "component/text/TitleTwoTextParserHandle.h"
-
-#include "UIKit/QVRScreen.h"
-#include "UIKit/RichText/QVRCoreLabel.h"
-#include "UIKit/RichText/QVRCoreLabelString.h"
-#include "UIKit/RichText/QVRStringSize.h"
-
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/NavigationController.h"
-
-#include <QtMath>
-
-namespace {
-
-bool replyHasPlace(const TaskProgressData &reply)
-{
-    const auto place = reply.address();
-    return place && !place->addrDescription().isEmpty();
-}
-
-double replyTextHeight(const TaskProgressData &reply)
-{
-    const auto size = QVRCoreLabelString::calculateSize(reply.contentValue(), TaskProgressChildTableViewCell::textFont(),
-                                                        TaskProgressChildTableViewCell::textWidth(), 0,
-                                                        TitleTwoTextParserHandle::shareHandle(), reply.context());
-    return size ? size->height : 0;
-}
-
-}  // namespace
-
-TaskProgressChildTableViewCell::TaskProgressChildTableViewCell(QWidget *parent)
-    : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
-      m_content(new QVRCoreLabel(contentView())),
-      m_placeView(new Button(contentView())),
-      m_placeLabel(new Label(m_placeView)),
-      m_imgControl(new QVRShowImageControl(contentView()))
-{
-    m_content->setObjectName(QStringLiteral("content"));
-    m_content->setDelegate(CoreLabelLinkHandle::shareHandle());
-    m_content->setParserDelegate(TitleTwoTextParserHandle::shareHandle());
-    m_content->setPreferredMaxLayoutWidth(textWidth());
-    m_placeView->setObjectName(QStringLiteral("placeView"));
-    m_placeView->setBackgroundColor(Qt::transparent);
-    m_placeView->setAction([this] { btnPlaceAction(); });
-    m_placeLabel->setObjectName(QStringLiteral("placeLabel"));
-    m_placeLabel->setTextColor(QColor(0x5E, 0x7F, 0xAC));
-    m_placeLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_imgControl->setObjectName(QStringLiteral("imgControl"));
-    m_imgControl->singleLine = false;
-    m_imgControl->smallTag = 4;
-    m_imgControl->bigTag = 1;
-    setSelectionStyle(SelectionStyle::None);
-}
-
-QFont TaskProgressChildTableViewCell::textFont()
-{
-    return PelmoShareFeedMetrics::font(14, PelmoShareFeedMetrics::fontSize());
-}
-
-double TaskProgressChildTableViewCell::textWidth()
-{
-    return QVRScreen::width() - 92;
-}
+TaskProgressChildTableViewCell::TaskProgressChildTableViewCell(QWidget *parent) : WorkProgressChildTableViewCell(kIdentifier, parent) {}
 
 float TaskProgressChildTableViewCell::calculate(const TaskProgressData &reply)
 {
-    double h = 4 + replyTextHeight(reply);
-    if (replyHasPlace(reply))
-        h += kPlaceHeight;
-    const double grid = QVRShowImageControl::keptHeightForFileStr(reply.files);
-    if (grid > 0)
-        h += grid + 5;
-    return float(h);
-}
-
-void TaskProgressChildTableViewCell::clearup(const QList<std::shared_ptr<TaskProgressData>> &replies)
-{
-    const QFont font = textFont();
-    for (const auto &reply : replies) {
-        if (reply)
-            QVRCoreLabelString::clearup(reply->contentValue(), font, textWidth(), 0, TitleTwoTextParserHandle::shareHandle(),
-                                        reply->context());
-    }
+    return WorkProgressChildTableViewCell::calculate(reply);
 }
 
 void TaskProgressChildTableViewCell::configuration(const std::shared_ptr<TaskProgressData> &reply)
 {
-    m_data = reply;
-    if (!reply)
-        return;
-    // Links in the reply open from the progress list.
-    CoreLabelLinkHandle::shareHandle()->setController(controller);
-    const auto place = reply->address();
-    const bool hasPlace = place && !place->addrDescription().isEmpty();
-    m_placeView->setVisible(hasPlace);
-    if (hasPlace)
-        m_placeLabel->setText(place->addrDescription());
-    m_content->setTextFont(textFont());
-    m_content->setPreferredMaxLayoutWidth(textWidth());
-    m_content->setText(reply->contentValue(), reply->context());
-    m_textHeight = qCeil(replyTextHeight(*reply));
-    m_gridHeight = qCeil(QVRShowImageControl::keptHeightForFileStr(reply->files));
-    m_imgControl->setVisible(m_gridHeight > 0);
-    if (m_gridHeight > 0) {
-        m_imgControl->controller = controller;
-        m_imgControl->tableView = tableView;
-        m_imgControl->player = player;
-        m_imgControl->data = reply;
-        m_imgControl->voiceController = voiceController;
-        m_imgControl->setImagesFileStr(reply->files);
-    }
-    layoutSubviews();
+    WorkProgressChildTableViewCell::configuration(reply);
 }
 
-void TaskProgressChildTableViewCell::btnPlaceAction()
+std::shared_ptr<TaskProgressData> TaskProgressChildTableViewCell::data() const
 {
-    showPlace(controller ? controller->navigationController() : nullptr, m_data ? m_data->address() : nullptr);
-}
-
-void TaskProgressChildTableViewCell::showPlace(NavigationController *navigation, const std::shared_ptr<PelmoAddressModel> &place)
-{
-    if (!place || !navigation)
-        return;
-    ViewController *map =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ShowPlaceMapViewController"));
-    if (!map)
-        return;
-    map->setProperty("address", QVariant::fromValue(place));
-    navigation->pushViewController(map, true);
-}
-
-void TaskProgressChildTableViewCell::layoutSubviews()
-{
-    QVRCustomSeparatorCell::layoutSubviews();
-    const int width = int(textWidth());
-    int y = 2;
-    m_content->setGeometry(6, y, width, m_textHeight);
-    y += m_textHeight;
-    if (m_placeView->isVisibleTo(this)) {
-        m_placeView->setGeometry(6, y, width, kPlaceHeight);
-        m_placeLabel->setGeometry(0, 0, width, kPlaceHeight);
-        y += kPlaceHeight;
-    }
-    if (m_gridHeight > 0)
-        m_imgControl->setGeometry(6, y + 3, width, m_gridHeight);
+    return std::static_pointer_cast<TaskProgressData>(workData());
 }

@@ -359,8 +359,6 @@ void TaskTimeListViewController::viewDidLoad()
         cell->setDatePickerMode(DateInputTableViewCell::DateAndTime);
         cell->setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
         cell->setDateValue(dateOf(value));
-        cell->setDelegate(this);
-        relayout(cell);
     }
     tableView()->setTableFooterView(new QWidget());
     QPointer<TaskTimeListViewController> self(this);
@@ -373,12 +371,6 @@ void TaskTimeListViewController::viewDidLoad()
 TableViewCell *TaskTimeListViewController::cellForRow(TableView *, const IndexPath &indexPath)
 {
     return indexPath.row == 0 ? m_cellBeginTime : m_cellEndTime;
-}
-
-void TaskTimeListViewController::tableViewCell(DateInputTableViewCell *cell, const QDateTime &)
-{
-    if (cell)
-        relayout(cell);
 }
 
 void TaskTimeListViewController::didSelectRow(TableView *, const IndexPath &indexPath)

@@ -10,7 +10,6 @@
 //   "TaskPersonnelListViewController"     the form's principal and participants
 
 #include "Core/Screens/BaseTableViewController.h"
-#include "component/control/DateInputTableViewCellDelegate.h"
 
 #include <QList>
 #include <QVariant>
@@ -159,7 +158,7 @@ private:
     Label *m_labelVisual = nullptr;
 };
 
-class TaskTimeListViewController : public TaskRecordScreen, public DateInputTableViewCellDelegate {
+class TaskTimeListViewController : public TaskRecordScreen {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("TaskTimeListViewController");
@@ -174,8 +173,6 @@ public:
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *, const IndexPath &) override { return 44; }
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
-    // A row's new value is laid out at once.
-    void tableViewCell(DateInputTableViewCell *cell, const QDateTime &date) override;
 
 protected:
     void viewDidLoad() override;

@@ -230,6 +230,7 @@ void TaskNewOrEditViewController::build()
             (*caption)->setFont(UIStyle::font(13));
             (*caption)->setTextColor(UIStyle::secondaryTextColor());
             row->addWidget(*caption);
+            button->addCaption(*caption);
         }
         row->addSpacing(8);
         return button;

@@ -227,6 +227,11 @@ void TaskListViewController::update()
 {
     if (m_ownerType < 0 || m_ownerType >= kTabCount)
         return;
+    // Something changed: the other tabs load again when next shown, so a
+    // finished, restored or deleted task shows in each of them.
+    for (int i = 0; i < kTabCount; ++i)
+        if (i != m_ownerType)
+            m_cached[size_t(i)].reset();
     loadTab(m_ownerType, true);
 }
 

@@ -85,7 +85,7 @@ public:
     QString contentValue() const override;
     // The title context of a reply's row (its author and the member replied
     // to), made on the first read and kept; invalid for a root entry.
-    QVariant context() const;
+    QVariant context() const override;
 
 private:
     mutable QVariant m_context;

@@ -1,5 +1,7 @@
 #include "WeiboDetailViewController.h"
 
+#include "WeiboViewControlle.h"
+
 #include "Profession/Weibo/Cells/WeiboDetailCells.h"
 #include "Profession/Weibo/Model/WeiboData.h"
 #include "Profession/Weibo/Model/WeiboReplyData.h"
@@ -346,6 +348,11 @@ void WeiboDetailViewController::_reply(const QString &replyId)
                 post->addReply(added);
             if (!self)
                 return;
+            // The feeds below show the reply without a refresh.
+            if (NavigationController *navigation = self->navigationController())
+                for (ViewController *screen : navigation->viewControllers())
+                    if (auto *feed = qobject_cast<WeiboViewControlle *>(screen))
+                        feed->replyAdded(msgId, added);
             if (self->m_toolBar) {
                 self->m_toolBar->textView()->clearText();
                 self->m_toolBar->hideWithAnimation(true);

@@ -380,7 +380,30 @@ QVariant WeiboViewControlle::nextId()
 
 void WeiboViewControlle::update()
 {
+    // A member reading further down keeps his place when posts come in above:
+    // the first post in sight stays where it was on the screen.
+    TableView *table = tableView();
+    const int offset = table->contentOffsetY();
+    QString anchor;
+    int anchorTop = 0;
+    if (offset > 0) {
+        for (const IndexPath &path : table->indexPathsForVisibleRows()) {
+            if (path.section == 1 && path.row >= 0 && path.row < m_datas.size()) {
+                anchor = m_datas.at(path.row)->msgId;
+                anchorTop = table->rectForRow(path).top() - offset;
+                break;
+            }
+        }
+    }
     loadDataFromDB(QVariant(), nullptr);
+    if (anchor.isEmpty())
+        return;
+    for (int row = 0; row < m_datas.size(); ++row) {
+        if (m_datas.at(row)->msgId == anchor) {
+            table->setContentOffsetY(table->rectForRow(IndexPath{1, row}).top() - anchorTop);
+            return;
+        }
+    }
 }
 
 bool WeiboViewControlle::shouldUpdateForPushData(qint64 kinds)
@@ -864,6 +887,22 @@ void WeiboViewControlle::endSearch()
     if (TableView *results = searchResultsTable())
         results->reloadData();
     tableView()->reloadData();
+}
+
+void WeiboViewControlle::replyAdded(const QString &msgId, const std::shared_ptr<WeiboReplyData> &reply)
+{
+    if (!reply)
+        return;
+    for (const auto &post : std::as_const(m_datas)) {
+        if (post->msgId != msgId)
+            continue;
+        for (const auto &known : post->normalReplys())
+            if (known->replyId == reply->replyId)
+                return;
+        post->addReply(reply);
+        tableView()->reloadData();
+        return;
+    }
 }
 
 void WeiboViewControlle::openSearchResult(int row)

@@ -95,6 +95,8 @@ public:
     // Answers received, the dropped ones included.
     quint64 searchAnswers() const { return m_searchAnswers; }
     void openSearchResult(int row);
+    // A reply made on a post's detail: the post's row here shows it at once.
+    void replyAdded(const QString &msgId, const std::shared_ptr<WeiboReplyData> &reply);
     // Hides the reply bar and every open reply menu.
     void tapAction();
 

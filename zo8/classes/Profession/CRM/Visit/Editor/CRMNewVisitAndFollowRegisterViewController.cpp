@@ -117,6 +117,9 @@ void CRMNewVisitAndFollowRegisterViewController::buildCells()
     m_textView = new QVRTextView(m_summaryCell->contentView());
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setFrameShape(QFrame::NoFrame);
+    // The summary box keeps its size while typing; its hint reads as a hint.
+    m_textView->setHeightFollowContent(false);
+    m_textView->placeholderLabel()->setStyleSheet(QStringLiteral("color: #C7C7CD; background: transparent;"));
     m_addFileSubview = new QVRAddFileSubView(m_summaryCell->contentView());
 
     m_addCell = cell("crmPlace");

@@ -1,0 +1,110 @@
+// Handled attendance exceptions as the reports show them: every handling a
+// day lists is an approval the gateway holds, and a filed exception shows on
+// its day at once.
+
+#include "EnvelopeBuilder.h"
+#include "FakeGateway.h"
+#include "GatewayApprovals.h"
+#include "GatewayAttendance.h"
+#include "GatewayAttendanceAdmin.h"
+#include "GatewayAttendanceReports.h"
+#include "GatewayMessages.h"
+#include "HttpProbe.h"
+#include "SourceTree.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace EnvelopeBuilder;
+
+namespace {
+
+class GatewayAttendanceHandlingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(gateway.start());
+        messages = std::make_unique<GatewayMessages>(gateway);
+        messages->install();
+        approvals = std::make_unique<GatewayApprovals>(gateway, *messages);
+        approvals->install();
+        attendance = std::make_unique<GatewayAttendance>(gateway);
+        attendance->install();
+        admin = std::make_unique<GatewayAttendanceAdmin>(gateway, *attendance);
+        admin->install();
+        reports = std::make_unique<GatewayAttendanceReports>(gateway, *attendance, *admin);
+        reports->install();
+        attendance->useApprovals(*approvals);
+    }
+    void TearDown() override { gateway.stop(); }
+
+    QJsonObject call(int itype, const Pairs &extra)
+    {
+        Pairs pairs{{"itype", QString::number(itype)}, {"mid", kMe}, {"mCoId", "20001"}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kMe))).json();
+    }
+    QJsonObject day(const QDate &date, const QString &member = QStringLiteral("10001"))
+    {
+        return call(GatewayAttendanceReports::kDay, {{"rDate", date.toString(QStringLiteral("yyyy-M-d"))}, {"memberId", member}})
+            .value("object")
+            .toObject();
+    }
+
+    const QString kMe = QStringLiteral("10001");
+    FakeGateway gateway;
+    HttpProbe http;
+    std::unique_ptr<GatewayMessages> messages;
+    std::unique_ptr<GatewayApprovals> approvals;
+    std::unique_ptr<GatewayAttendance> attendance;
+    std::unique_ptr<GatewayAttendanceAdmin> admin;
+    std::unique_ptr<GatewayAttendanceReports> reports;
+};
+
+}  // namespace
+
+TEST_F(GatewayAttendanceHandlingsTest, EveryHandlingOfADayIsAnApprovalTheGatewayHolds)
+{
+    int handlings = 0;
+    for (int back = 1; back <= 6; ++back) {
+        const QJsonObject d = day(QDate::currentDate().addDays(-back));
+        for (const QJsonValue &v : d.value("appList").toArray()) {
+            const QString aId = v.toObject().value("aId").toString();
+            const QJsonObject approval = approvals->approval(aId, kMe);
+            ASSERT_FALSE(approval.isEmpty()) << "day -" << back << " names " << aId.toStdString();
+            EXPECT_EQ(approval.value("aType").toInt(), 3);
+            EXPECT_EQ(v.toObject().value("aStatus").toString(), QString::number(approval.value("aStatus").toInt()));
+            ++handlings;
+        }
+    }
+    EXPECT_GE(handlings, 3) << "the seeded handled days";
+    // lina's yesterday: the world's approved business trip, an approval she filed.
+    const QJsonArray hers = day(QDate::currentDate().addDays(-1), QStringLiteral("10002")).value("appList").toArray();
+    ASSERT_FALSE(hers.isEmpty());
+    const QJsonObject trip = approvals->approval(hers.first().toObject().value("aId").toString(), QStringLiteral("10002"));
+    ASSERT_FALSE(trip.isEmpty());
+    EXPECT_EQ(trip.value("aStatus").toInt(), 3);
+}
+
+TEST_F(GatewayAttendanceHandlingsTest, AFiledExceptionShowsOnItsDay)
+{
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const qint64 rDate = QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch();
+    const QJsonObject filed = call(1833, {{"title", "考勤异常说明"}, {"lMans", "10003"}, {"reason", "2"}, {"duration", "1"},
+                                          {"rDate", QString::number(rDate)}, {"aTypes", "2"}, {"content", "早退"}});
+    ASSERT_EQ(filed.value("ret").toInt(), 0) << filed.value("msg").toString().toStdString();
+    const QString aId = filed.value("object").toObject().value("aId").toString();
+    ASSERT_FALSE(aId.isEmpty());
+    const QJsonObject d = day(yesterday);
+    EXPECT_EQ(d.value("approveIdOff").toString(), aId);
+    bool listed = false;
+    for (const QJsonValue &v : d.value("appList").toArray())
+        listed = listed || (v.toObject().value("aId").toString() == aId && v.toObject().value("aStatus").toString() == "1"
+                            && v.toObject().value("reason").toString() == "2");
+    EXPECT_TRUE(listed);
+}
