@@ -23,7 +23,8 @@ void ApprovalPeoplePicker::pickNotified(ViewController *owner, const QString &co
             options.currentSelectContacts = current;
             options.currentCoinfo = company;
         },
-        [guard, tool, accept](const SelectMutiContactsTool::Result &result, NavContactViewController *picker) {
+        // The screen holds the tool; the completion must not, or the two keep each other.
+        [guard, accept](const SelectMutiContactsTool::Result &result, NavContactViewController *picker) {
             if (!result || !result->contacts) {
                 if (picker)
                     picker->dismissViewController(true);
