@@ -326,7 +326,8 @@ void NoticeReleaseViewController::selectContact()
             options.currentSelectContacts = mans;
             options.type = 12;
         },
-        [self, tool](const SelectMutiContactsTool::Result &result, NavContactViewController *picker) {
+        // The screen holds the tool; the completion must not, or the two keep each other.
+        [self](const SelectMutiContactsTool::Result &result, NavContactViewController *picker) {
             // Backing out keeps the scope chosen before.
             if (!result) {
                 if (picker)
