@@ -15,17 +15,34 @@
 
 using namespace EnvelopeBuilder;
 
+namespace {
+
+// The world's gateway with its discussions and their lists.
+struct DiscussionGateway {
+    FakeGateway gateway;
+    GatewayMessages messages{gateway};
+    GatewayDiscussion discussions{gateway, messages};
+    GatewayDiscussionList list{gateway, discussions};
+
+    bool start()
+    {
+        if (!gateway.loadWorld(testingFile(QStringLiteral("world.json"))) || !gateway.start())
+            return false;
+        messages.install();
+        discussions.install();
+        list.install();
+        return true;
+    }
+};
+
+}  // namespace
+
 TEST(GatewayDiscussionTest, NewDiscussionsTakeIdsAboveTheWorldsOnes)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json"))));
-    ASSERT_TRUE(gateway.start());
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayDiscussion discussions(gateway, messages);
-    discussions.install();
-    GatewayDiscussionList list(gateway, discussions);
-    list.install();
+    DiscussionGateway g;
+    ASSERT_TRUE(g.start());
+    FakeGateway &gateway = g.gateway;
+    GatewayDiscussion &discussions = g.discussions;
 
     const QJsonObject world = gateway.world();
     QSet<qint64> taken;
@@ -59,15 +76,10 @@ TEST(GatewayDiscussionTest, NewDiscussionsTakeIdsAboveTheWorldsOnes)
 // can be completed like the world's.
 TEST(GatewayDiscussionTest, MadeDiscussionIsListedInProgress)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json"))));
-    ASSERT_TRUE(gateway.start());
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayDiscussion discussions(gateway, messages);
-    discussions.install();
-    GatewayDiscussionList list(gateway, discussions);
-    list.install();
+    DiscussionGateway g;
+    ASSERT_TRUE(g.start());
+    FakeGateway &gateway = g.gateway;
+    GatewayDiscussionList &list = g.list;
 
     HttpProbe http;
     const auto ask = [&](const Pairs &extra) {
