@@ -64,6 +64,20 @@ struct GatewayDiscussionList::State {
                 return &d;
         return nullptr;
     }
+    // Every discussion is listed: one made or restored after install starts
+    // in progress. Answers the listed ids.
+    QStringList adopt(const GatewayDiscussion &all)
+    {
+        const QList<GatewayDiscussion::Fields> known = all.all();
+        std::lock_guard lock(mutex);
+        for (const GatewayDiscussion::Fields &f : known) {
+            if (!status.contains(f.dId)) {
+                ids.append(f.dId);
+                status.insert(f.dId, 2);
+            }
+        }
+        return ids;
+    }
     bool hasLabel(const QString &mid, const QString &classifyId) const
     {
         for (const QJsonObject &l : labels.value(mid))
@@ -189,11 +203,7 @@ void GatewayDiscussionList::install(const QJsonObject &section)
     // The discussions the member takes part in, as listed, newest id first.
     const auto listed = [state, discussions](const QString &mid) {
         QList<QJsonObject> out;
-        QStringList ids;
-        {
-            std::lock_guard lock(state->mutex);
-            ids = state->ids;
-        }
+        QStringList ids = state->adopt(*discussions);
         std::sort(ids.begin(), ids.end(), [](const QString &a, const QString &b) { return a.toLongLong() > b.toLongLong(); });
         for (const QString &dId : std::as_const(ids)) {
             QJsonObject d = discussions->discussion(dId);
@@ -253,6 +263,7 @@ void GatewayDiscussionList::install(const QJsonObject &section)
     const auto changeStatus = [state, discussions](const GatewayRequest &r, int to) {
         const QString dId = r.value("dId");
         const QJsonObject d = discussions->discussion(dId);
+        state->adopt(*discussions);
         std::lock_guard lock(state->mutex);
         if (d.isEmpty() || !state->status.contains(dId))
             return listFailure(-657, QStringLiteral("会议已不存在"));

@@ -21,7 +21,8 @@
 //    "departments": {"top": n, "subs": n}}
 // Generated discussions are added to GatewayDiscussion (the creators take
 // turns among the members and lead what they create); the seeded ones of
-// "discussions" are listed as in progress. Departments are the generator's;
+// "discussions", and those made or restored later, are listed as in
+// progress. Departments are the generator's;
 // the first top-level department has the sub-departments. Discussions are
 // spread over the departments in turn.
 // Install after GatewayDiscussion.

@@ -15,17 +15,34 @@
 
 using namespace EnvelopeBuilder;
 
+namespace {
+
+// The world's gateway with its discussions and their lists.
+struct DiscussionGateway {
+    FakeGateway gateway;
+    GatewayMessages messages{gateway};
+    GatewayDiscussion discussions{gateway, messages};
+    GatewayDiscussionList list{gateway, discussions};
+
+    bool start()
+    {
+        if (!gateway.loadWorld(testingFile(QStringLiteral("world.json"))) || !gateway.start())
+            return false;
+        messages.install();
+        discussions.install();
+        list.install();
+        return true;
+    }
+};
+
+}  // namespace
+
 TEST(GatewayDiscussionTest, NewDiscussionsTakeIdsAboveTheWorldsOnes)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json"))));
-    ASSERT_TRUE(gateway.start());
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayDiscussion discussions(gateway, messages);
-    discussions.install();
-    GatewayDiscussionList list(gateway, discussions);
-    list.install();
+    DiscussionGateway g;
+    ASSERT_TRUE(g.start());
+    FakeGateway &gateway = g.gateway;
+    GatewayDiscussion &discussions = g.discussions;
 
     const QJsonObject world = gateway.world();
     QSet<qint64> taken;
@@ -53,4 +70,32 @@ TEST(GatewayDiscussionTest, NewDiscussionsTakeIdsAboveTheWorldsOnes)
         EXPECT_FALSE(made.contains(id)) << id;
         made.insert(id);
     }
+}
+
+// A discussion made while running is listed in progress, newest first, and
+// can be completed like the world's.
+TEST(GatewayDiscussionTest, MadeDiscussionIsListedInProgress)
+{
+    DiscussionGateway g;
+    ASSERT_TRUE(g.start());
+    FakeGateway &gateway = g.gateway;
+    GatewayDiscussionList &list = g.list;
+
+    HttpProbe http;
+    const auto ask = [&](const Pairs &extra) {
+        Pairs pairs{{"mCoId", "20001"}, {"mid", "10001"}, {"s", "2"}, {"version", "5.32"}};
+        pairs.append(extra);
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey("10001"))).json();
+    };
+    const QJsonObject made = ask({{"itype", "904"}, {"tmans", "10002"}});
+    ASSERT_EQ(made.value("ret").toInt(-1), 0);
+    const QString dId = made.value("object").toObject().value("dId").toVariant().toString();
+
+    const QJsonArray page = ask({{"itype", "901"}, {"dstatus", "2"}, {"size", "14"}}).value("list").toArray();
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_EQ(page.first().toObject().value("dId").toVariant().toString(), dId);
+    EXPECT_EQ(list.status(dId), 2);
+
+    EXPECT_EQ(ask({{"itype", "909"}, {"dId", dId}}).value("ret").toInt(-1), 0);
+    EXPECT_EQ(list.status(dId), 3);
 }

@@ -333,7 +333,7 @@ TEST_F(DepartmentScreensTest, SelectAllOfAllColleaguesHandsBackAllOnlyWhenItTurn
     EXPECT_FALSE(root->isSelectAll());
 }
 
-TEST_F(DepartmentScreensTest, FixedColleaguesShowADisabledTickUntilNoLongerFixed)
+TEST_F(DepartmentScreensTest, FixedColleaguesShowATickedGreyedTickUntilNoLongerFixed)
 {
     seed();
     DepartmentRootViewController *root = openTree(4);
@@ -344,8 +344,16 @@ TEST_F(DepartmentScreensTest, FixedColleaguesShowADisabledTickUntilNoLongerFixed
     open(root, {QStringLiteral("研发")});
     auto *cell = cellOf<DepartmentManTableViewCell>(root, m1->mid);
     ASSERT_TRUE(cell);
-    EXPECT_FALSE(cell->btnSelect()->isEnabled());
-    EXPECT_DOUBLE_EQ(ContactRowSupport::alpha(cell->btnSelect()), 0.5);
+    Button *tick = cell->btnSelect();
+    EXPECT_FALSE(tick->isEnabled());
+    EXPECT_DOUBLE_EQ(ContactRowSupport::alpha(tick), 0.5);
+    // Chosen and kept: drawn with the tick, though disabled.
+    EXPECT_TRUE(tick->isSelected());
+    EXPECT_EQ(tick->imageForState(tick->currentState()).toImage(), tick->imageForState(Button::Selected).toImage());
+    // A tap on his row leaves him ticked.
+    root->tableView()->tapRow(IndexPath{0, rowOf(root, m1->mid)});
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(cellOf<DepartmentManTableViewCell>(root, m1->mid)->btnSelect()->isSelected());
     nav->setUnDeSelectContacts({});
     root->update();
     open(root, {QStringLiteral("研发")});

@@ -43,22 +43,14 @@ void DepartmentManTableViewCell::configuration(const std::shared_ptr<DepartmentD
     ContactRowSupport::showThumbnail(m_logo, person ? person->mLogoValue() : QString(), AvatarImageView::placeholder());
     const int type = DepartmentSupport::pickerType(nav());
     const bool chosen = person && person->selected;
-    if (type & NavContactViewController::kMultipleChoice) {
-        m_btnSelect->setVisible(!(type & NavContactViewController::kDepartmentsOnly));
-        m_btnSelect->setSelected(chosen);
-    } else if ((type & NavContactViewController::kSingleChoice) && (type & NavContactViewController::kDepartmentsOnly)) {
-        m_btnSelect->hide();
-        m_btnSelect->setSelected(chosen);
+    m_btnSelect->setEnabled(true);
+    ContactRowSupport::setAlpha(m_btnSelect, 1.0);
+    if ((type & NavContactViewController::kMultipleChoice) && !(type & NavContactViewController::kDepartmentsOnly)) {
+        // Ticked, or ticked, greyed and fixed for a person the picker keeps.
+        ContactRowSupport::showPickerTick(m_btnSelect, nav(), person, chosen);
     } else {
         m_btnSelect->hide();
-    }
-    if (person && person->isUnSelect) {
-        m_btnSelect->setSelected(false);
-        m_btnSelect->setEnabled(false);
-        ContactRowSupport::setAlpha(m_btnSelect, 0.5);
-    } else {
-        m_btnSelect->setEnabled(true);
-        ContactRowSupport::setAlpha(m_btnSelect, 1.0);
+        m_btnSelect->setSelected(chosen && (type & NavContactViewController::kDepartmentsOnly));
     }
     layoutSubviews();
 }

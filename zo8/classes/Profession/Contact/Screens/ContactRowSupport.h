@@ -46,7 +46,7 @@ namespace ContactRowSupport {
 
 // The tick of a person in a multiple picker: opaque and ticked as
 // `ticked`, or, for one of the picker's fixed people, disabled, half
-// transparent and unticked. Nothing outside multiple choice.
+// transparent and ticked. Nothing outside multiple choice.
 void showPickerTick(Button *tick, const NavContactViewController *nav, const std::shared_ptr<ContactData> &person,
                     bool ticked);
 // Opens a person's profile: a colleague's ("ContactInfoViewController")
