@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -24,8 +25,14 @@ QString oneLinePrefix(const QString &text)
         const qsizetype end = line.at(kOneLineChars - 1).isHighSurrogate() ? kOneLineChars - 1 : kOneLineChars;
         line = line.left(end) + QChar(0x2026);
     }
+    const auto isBreak = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x2028) || c == QChar(0x2029);
+    };
+    // Most row texts hold no break: they stay shared, with no copy made.
+    if (std::none_of(line.cbegin(), line.cend(), isBreak))
+        return line;
     for (QChar &c : line)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x2028) || c == QChar(0x2029))
+        if (isBreak(c))
             c = QLatin1Char(' ');
     return line;
 }
