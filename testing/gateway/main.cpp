@@ -217,6 +217,9 @@ int main(int argc, char **argv)
     attendanceAdmin.install();
     GatewayAttendRules attendRules(gateway, attendance, attendanceAdmin);
     const QString worldCoId = GatewayValues::text(gateway.world().value("company").toObject().value("coId"));
+    attendanceAdmin.setDepartmentLookup([&contacts, worldCoId](const QString &mid) {
+        return contacts.activeColleague(worldCoId, mid).value("departmentName").toString();
+    });
     attendRules.setDirectory([&contacts, worldCoId] { return contacts.departments(worldCoId); },
                              [&contacts, worldCoId](const QString &mid) {
                                  return GatewayValues::idOf(GatewayValues::text(
