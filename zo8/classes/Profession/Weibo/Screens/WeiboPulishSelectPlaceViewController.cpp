@@ -46,6 +46,7 @@ WeiboPulishSelectPlaceViewController::WeiboPulishSelectPlaceViewController(QWidg
     for (Button *button : {m_typeButton, m_openButton})
         button->setTitleColor(QColor(0x57, 0x6B, 0x95));
     m_openButton->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_openButton->setContentEdgeInsets(QMargins());
     m_placeIcon->setObjectName(QStringLiteral("placeIcon"));
     m_placeIcon->setContentMode(ImageView::ContentMode::AspectFit);
     m_placeIcon->setImage(PelmoShareFeedImages::image(QStringLiteral("feed_place")));
@@ -78,8 +79,8 @@ void WeiboPulishSelectPlaceViewController::resizeEvent(QResizeEvent *event)
     m_placeIcon->setGeometry(10, (kHeight - 14) / 2, 14, 14);
     m_place->setGeometry(28, 0, qMax(0, w - 208), kHeight);
     m_typeButton->setGeometry(w - 175, 0, 100, kHeight);
-    m_lockImage->setGeometry(w - 70, (kHeight - 16) / 2, 14, 16);
-    m_openButton->setGeometry(w - 52, 0, 42, kHeight);
+    m_lockImage->setGeometry(w - 76, (kHeight - 16) / 2, 14, 16);
+    m_openButton->setGeometry(w - 58, 0, 50, kHeight);
 }
 
 void WeiboPulishSelectPlaceViewController::setType(const std::shared_ptr<WeiboTypeData> &type)
