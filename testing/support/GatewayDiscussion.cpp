@@ -1,6 +1,7 @@
 #include "GatewayDiscussion.h"
 
 #include "FakeGateway.h"
+#include "GatewayMentions.h"
 #include "GatewayMessages.h"
 #include "GatewayRequest.h"
 #include "GatewayResponse.h"
@@ -51,6 +52,7 @@ QString typeFor(const QString &mime, const QString &name)
 }  // namespace
 
 struct GatewayDiscussion::State {
+    std::unique_ptr<GatewayMentions> mentions;  // tokens of texts read as "@name"
     using Discussion = GatewayDiscussion::Fields;
     struct Reply {
         QString dId, from, when, text;
@@ -222,6 +224,7 @@ void GatewayDiscussion::install()
         const QJsonObject company = world.value("company").toObject();
         state->coId = discussionText(company.value("coId"));
         state->coName = company.value("coName").toString();
+        state->mentions = std::make_unique<GatewayMentions>(world);
         for (const QJsonValue &v : world.value("members").toArray()) {
             const QJsonObject m = v.toObject();
             state->roles.insert(discussionText(m.value("mid")), m.value("roleId").toInt(1));
@@ -415,6 +418,8 @@ void GatewayDiscussion::install()
             message.insert("files", files);
         if (message.isEmpty())
             return discussionFailure(-1, QStringLiteral("消息内容为空"));
+        if (message.contains("content"))
+            message.insert("content", state->mentions->resolve(message.value("content").toString()).text);
         const QJsonObject stored = state->postLocked(d.dId, from, message);
         state->scheduleReplies(d.dId, from, state);
         return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"rpId", stored.value("rpId")}}}};
