@@ -168,6 +168,7 @@ int main(int argc, char **argv)
     departments.install();
     GatewayCompanies companies(gateway, &contacts, &contactMessages);
     companies.install();
+    statistics.useCompanies(&companies);
     GatewayJoinApplications joinApplications(gateway, contacts, messages, contactMessages);
     joinApplications.install();
     companies.useApplications(joinApplications, contacts);
