@@ -79,10 +79,11 @@ struct GatewayDiscussion::State {
         QJsonArray mans, ids;
         QStringList shown;
         for (const QString &m : d.members) {
-            mans.append(QJsonObject{{"mid", m}, {"mName", names.value(m)}});
+            const QString name = gateway ? gateway->memberName(m, names.value(m)) : names.value(m);
+            mans.append(QJsonObject{{"mid", m}, {"mName", name}});
             if (ids.size() < 9)
                 ids.append(m);
-            shown.append(names.value(m));
+            shown.append(name);
         }
         return QJsonObject{{"dId", d.dId},        {"coId", d.coId},       {"coName", coName},
                            {"title", d.title},    {"prinId", d.prinId},   {"cId", d.cId},
