@@ -235,16 +235,16 @@ float PelmoShareDetailReplyTableViewCell::calculate(const PelmoShareReplyModelPr
 void PelmoShareDetailReplyTableViewCell::prepareForReuse()
 {
     QVRCustomSeparatorCell::prepareForReuse();
-    m_name->clear();
-    m_time->clear();
+    m_name->setText(QString());
+    m_time->setText(QString());
     m_mlogo->setImage(QImage());
 }
 
 void PelmoShareDetailReplyTableViewCell::showReply(const PelmoShareReplyModelProtocol *reply, const QString &gmtCreate,
                                                    ViewController *container)
 {
-    m_name->clear();
-    m_time->clear();
+    m_name->setText(QString());
+    m_time->setText(QString());
     const auto *record = dynamic_cast<const BaseData *>(reply);
     if (!reply || !record)
         return;
