@@ -38,8 +38,11 @@ void PagedRecordListViewController::loadDataFromServiceWithPage(int page, PageLo
 {
     const int size = pageSize();
     const std::shared_ptr<ServiceParam> param = pageRequest(page, size);
-    if (!param)
+    if (!param) {
+        if (complete)
+            complete(std::nullopt);
         return;
+    }
     const QString coId = stampsCompany() ? UIViewControllerPelmo::coId(this) : QString();
     const QMetaObject *cls = recordClass();
     const QString asked = answerKey();

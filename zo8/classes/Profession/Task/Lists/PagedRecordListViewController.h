@@ -29,7 +29,8 @@ public:
     int currentPage() const { return m_currentPage; }
     // 20 rows on the wide phone, 14 otherwise.
     int pageSize() const override;
-    // Sends nothing when `pageRequest` asks nothing.
+    // Sends nothing when `pageRequest` asks nothing; the completion then
+    // gets null, so the control that asked stops.
     void loadDataFromServiceWithPage(int page, PageLoaded complete);
     void update() override { loadDataFromServiceWithPage(1, nullptr); }
 
@@ -40,7 +41,7 @@ protected:
     explicit PagedRecordListViewController(QWidget *parent);
 
     // --- hooks
-    // Page `page` of `size` rows; null sends nothing (and calls nothing back).
+    // Page `page` of `size` rows; null sends nothing.
     virtual std::shared_ptr<ServiceParam> pageRequest(int page, int size) = 0;
     virtual const QMetaObject *recordClass() const = 0;
     // Whether an answered record becomes a row; a full page still means more.
