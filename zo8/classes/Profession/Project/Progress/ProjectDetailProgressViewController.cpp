@@ -74,36 +74,8 @@ ProjectDetailProgressViewController::Entry entryFromOutbox(const PelmoMsgSenderM
 
 }  // namespace
 
-// The entry rows' delegate: a child of the tab, so the rows forget it with
-// the tab.
-class ProjectProgressCellOwner : public QObject, public PelmoShareCellDelegate, public PelmoTableViewCellDelegate {
-public:
-    explicit ProjectProgressCellOwner(ProjectDetailProgressViewController *tab) : QObject(tab), m_tab(tab) {}
-
-    void shareCellReplyForShare(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->reply(std::dynamic_pointer_cast<ProjectProgressData>(post));
-    }
-    void shareCellDeleteShare(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->deleteProgress(std::dynamic_pointer_cast<ProjectProgressData>(post));
-    }
-    void shareCellFailedToResend(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->resend(std::dynamic_pointer_cast<ProjectProgressData>(post));
-    }
-    void tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object) override
-    {
-        if (operationType == QStringLiteral("placeClickAction"))
-            m_tab->openPlace(std::dynamic_pointer_cast<ProjectProgressData>(object.value<PelmoShareDisplayPtr>()));
-    }
-
-private:
-    ProjectDetailProgressViewController *m_tab;
-};
-
 ProjectDetailProgressViewController::ProjectDetailProgressViewController(QWidget *parent)
-    : QVRRefreshBaseViewController(parent), m_cellOwner(new ProjectProgressCellOwner(this))
+    : WorkProgressFeedViewController(parent)
 {
 }
 
@@ -111,8 +83,6 @@ ProjectDetailProgressViewController::~ProjectDetailProgressViewController()
 {
     if (m_outboxObserver)
         NotificationCenter::defaultCenter().removeObserver(m_outboxObserver);
-    if (PlayAudio::sharePlayAudio()->delegate() == this)
-        PlayAudio::sharePlayAudio()->setDelegate(nullptr);
 }
 
 QString ProjectDetailProgressViewController::coId() const
@@ -123,12 +93,6 @@ QString ProjectDetailProgressViewController::coId() const
     if (auto *father = qobject_cast<ViewController *>(fatherController()))
         return UIViewControllerPelmo::coId(father);
     return m_project ? m_project->coId() : QString();
-}
-
-ViewController *ProjectDetailProgressViewController::container()
-{
-    auto *father = qobject_cast<ViewController *>(fatherController());
-    return father ? father : this;
 }
 
 QVRDBWhere ProjectDetailProgressViewController::where() const
@@ -147,23 +111,14 @@ int ProjectDetailProgressViewController::pageSize() const
     return pageSize(QVRScreen::width());
 }
 
+int ProjectDetailProgressViewController::emptyViewTop() const
+{
+    return (QVRScreen::width() - 320) / 2 + 100;
+}
+
 void ProjectDetailProgressViewController::viewDidLoad()
 {
-    QVRRefreshBaseViewController::viewDidLoad();
-    tableView()->setBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setImage(PelmoImage::imageNamed(QStringLiteral("data_null_canAdd_icon")));
-        empty->setGeometry(QVRScreen::width() / 2 - 72, (QVRScreen::width() - 320) / 2 + 100, 143, 134);
-        empty->setParent(tableView());
-        empty->hide();
-    }
-    tableView()->registerCell(QStringLiteral("unreadMsg"), [] { return new CellUnreadMsg; });
-    tableView()->registerCell(ProjectProgressRootTableViewCell::kIdentifier,
-                              [] { return new ProjectProgressRootTableViewCell; });
-    auto *footer = new QWidget;
-    footer->setFixedSize(QVRScreen::width(), 100);
-    tableView()->setTableFooterView(footer);
-    PlayAudio::sharePlayAudio()->setDelegate(this);
+    WorkProgressFeedViewController::viewDidLoad();
     // The outbox is followed while a composer covers the screen as well.
     QPointer<ProjectDetailProgressViewController> outboxSelf(this);
     m_outboxObserver = NotificationCenter::defaultCenter().addObserver(
@@ -193,20 +148,11 @@ void ProjectDetailProgressViewController::viewDidLoad()
 
 void ProjectDetailProgressViewController::resizeEvent(QResizeEvent *event)
 {
-    QVRRefreshBaseViewController::resizeEvent(event);
+    WorkProgressFeedViewController::resizeEvent(event);
     if (m_publish) {
         m_publish->move(width() - m_publish->width() - 16, height() - m_publish->height() - 16);
         m_publish->raise();
     }
-}
-
-void ProjectDetailProgressViewController::viewWillDisappear(bool animated)
-{
-    if (m_playData) {
-        PlayAudio::sharePlayAudio()->stopPlay();
-        m_playData = nullptr;
-    }
-    QVRRefreshBaseViewController::viewWillDisappear(animated);
 }
 
 // ---------------------------------------------------------------- loading
@@ -502,75 +448,39 @@ void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<P
 
 // ---------------------------------------------------------------- table
 
-int ProjectDetailProgressViewController::numberOfSections(TableView *)
+QString ProjectDetailProgressViewController::itemId() const
 {
-    return 2;
+    return m_pjId;
 }
 
-int ProjectDetailProgressViewController::unreadCount() const
+QVRDBWhere ProjectDetailProgressViewController::unreadWhere() const
 {
-    QVRDBMapper *db = PelmoRecordStore::db();
-    return db && !m_pjId.isEmpty() ? db->rowCount<PelmoMsgReceivedModel>(where()) : 0;
+    return where();
 }
 
-int ProjectDetailProgressViewController::numberOfRowsInSection(TableView *, int section)
+int ProjectDetailProgressViewController::entryCount() const
 {
-    if (section == 0)
-        return unreadCount() > 0 ? 1 : 0;
-    const int rows = m_progressDatas ? int(m_progressDatas->size()) : 0;
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(rows == 0
-                          && UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer);
-    return rows;
+    return m_progressDatas ? int(m_progressDatas->size()) : 0;
 }
 
-int ProjectDetailProgressViewController::heightForRow(TableView *, const IndexPath &indexPath)
+WorkProgressFeedViewController::WorkEntry ProjectDetailProgressViewController::entryAt(int row) const
 {
-    if (indexPath.section == 0)
-        return 60;
-    const Entry entry = m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr;
-    return entry ? qCeil(ProjectProgressRootTableViewCell::calculate(*entry)) : 0;
+    return m_progressDatas ? m_progressDatas->value(row) : nullptr;
 }
 
-TableViewCell *ProjectDetailProgressViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+QString ProjectDetailProgressViewController::entryCellIdentifier() const
 {
-    if (indexPath.section == 0) {
-        auto *banner = qobject_cast<CellUnreadMsg *>(table->dequeueReusableCell(QStringLiteral("unreadMsg")));
-        if (!banner)
-            banner = new CellUnreadMsg;
-        banner->setContainerViewController(container());
-        banner->msgCount()->setText(QStringLiteral("%1条新消息").arg(unreadCount()));
-        QPointer<ProjectDetailProgressViewController> self(this);
-        banner->button()->setAction([self] {
-            if (self)
-                self->msgCenterAction();
-        });
-        QVRDBMapper *db = PelmoRecordStore::db();
-        banner->configuration(db ? db->searchSingle<PelmoMsgReceivedModel>(where(), QStringLiteral("gmtCreate desc"))
-                                 : nullptr);
-        return banner;
-    }
-    auto *cell = qobject_cast<ProjectProgressRootTableViewCell *>(
-        table->dequeueReusableCell(ProjectProgressRootTableViewCell::kIdentifier));
-    if (!cell)
-        cell = new ProjectProgressRootTableViewCell;
-    cell->setContainerViewController(container());
-    cell->setDelegate(m_cellOwner);
-    cell->setTableView(table);
-    cell->palyaudio = PlayAudio::sharePlayAudio();
-    cell->canReply = ControllerManager::contains(composerIdentifier());
-    cell->voiceController = this;
-    QPointer<ProjectDetailProgressViewController> self(this);
-    cell->replyAction = [self](const Entry &reply, const Entry &, const QString &action) {
-        if (!self)
-            return;
-        if (action == QStringLiteral("删除"))
-            self->deleteProgress(reply);
-        else
-            self->reply(reply);
-    };
-    cell->configuration(m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr);
-    return cell;
+    return ProjectProgressRootTableViewCell::kIdentifier;
+}
+
+WorkProgressRootTableViewCell *ProjectDetailProgressViewController::makeEntryCell() const
+{
+    return new ProjectProgressRootTableViewCell;
+}
+
+bool ProjectDetailProgressViewController::offersReply() const
+{
+    return ControllerManager::contains(composerIdentifier());
 }
 
 // ---------------------------------------------------------------- actions
@@ -589,8 +499,9 @@ void ProjectDetailProgressViewController::addDynamicAction()
     presentViewController(new BaseNavViewController(composer), true);
 }
 
-void ProjectDetailProgressViewController::reply(const Entry &answered)
+void ProjectDetailProgressViewController::reply(const WorkEntry &chosen)
 {
+    const Entry answered = std::dynamic_pointer_cast<ProjectProgressData>(chosen);
     if (!answered)
         return;
     ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(composerIdentifier());
@@ -605,8 +516,9 @@ void ProjectDetailProgressViewController::reply(const Entry &answered)
     container()->presentViewController(new BaseNavViewController(composer), true);
 }
 
-void ProjectDetailProgressViewController::deleteProgress(Entry entry)
+void ProjectDetailProgressViewController::deleteProgress(WorkEntry chosen)
 {
+    const Entry entry = std::dynamic_pointer_cast<ProjectProgressData>(chosen);
     if (!entry || !m_progressDatas)
         return;
     Entries &list = *m_progressDatas;
@@ -666,7 +578,7 @@ void ProjectDetailProgressViewController::deleteProgress(Entry entry)
         });
 }
 
-void ProjectDetailProgressViewController::resend(const Entry &entry)
+void ProjectDetailProgressViewController::resend(const WorkEntry &entry)
 {
     if (!entry || !entry->relateTransportId)
         return;
@@ -680,72 +592,4 @@ void ProjectDetailProgressViewController::resend(const Entry &entry)
         return;
     if (auto sender = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle()))
         sender->sendMsgRetry(record->transportId(), {});
-}
-
-void ProjectDetailProgressViewController::openPlace(const Entry &entry)
-{
-    const auto place = entry ? entry->address() : nullptr;
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        navigation = container()->navigationController();
-    ProjectProgressChildTableViewCell::showPlace(navigation, place);
-}
-
-void ProjectDetailProgressViewController::msgCenterAction()
-{
-    QVRDBMapper *db = PelmoRecordStore::db();
-    NavigationController *navigation = container()->navigationController();
-    if (!db || !navigation)
-        return;
-    const QVRDBWhere unread = where();
-    QVariantList datas;
-    for (const auto &message : db->search<PelmoMsgReceivedModel>(unread, QStringLiteral("gmtCreate desc"), 0, 1000))
-        datas.append(QVariant::fromValue(QVRJsonModelPtr(message)));
-    ViewController *centre =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController"));
-    if (!centre)
-        return;
-    centre->setProperty("datas", datas);
-    navigation->pushViewController(centre, true);
-    if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))
-        receive->readMessagesForWhere(unread);
-    tableView()->reloadData();
-}
-
-// ---------------------------------------------------------------- voice
-
-void ProjectDetailProgressViewController::voicePlayViewPalySoundAction(QWidget *,
-                                                                       const std::shared_ptr<WorkProgressData> &data,
-                                                                       ReadyCallback readyCallback)
-{
-    PlayAudio *player = PlayAudio::sharePlayAudio();
-    player->stopPlay();
-    player->setDelegate(this);
-    if (m_playData && m_playData != data)
-        m_playData->soundStatu = 0;
-    m_playData = data;
-    if (!data)
-        return;
-    player->play(data->voiceKeyFilesDescription(), [readyCallback](bool ready) {
-        if (readyCallback)
-            readyCallback(ready);
-    });
-}
-
-void ProjectDetailProgressViewController::voicePlayViewStopPalySoundAction(QWidget *,
-                                                                           const std::shared_ptr<WorkProgressData> &)
-{
-    PlayAudio *player = PlayAudio::sharePlayAudio();
-    player->setDelegate(this);
-    player->stopPlay();
-    m_playData = nullptr;
-}
-
-void ProjectDetailProgressViewController::PlayStatus(int status)
-{
-    if (status == 0 || !m_playData)
-        return;
-    m_playData->soundStatu = 0;
-    m_playData->updateToStorage();
-    tableView()->reloadData();
 }

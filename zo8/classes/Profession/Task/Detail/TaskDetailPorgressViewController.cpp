@@ -72,36 +72,8 @@ TaskDetailPorgressViewController::Entry entryFromOutbox(const PelmoMsgSenderMode
 
 }  // namespace
 
-// The entry rows' delegate: a child of the tab, so the rows forget it with
-// the tab.
-class TaskProgressCellOwner : public QObject, public PelmoShareCellDelegate, public PelmoTableViewCellDelegate {
-public:
-    explicit TaskProgressCellOwner(TaskDetailPorgressViewController *tab) : QObject(tab), m_tab(tab) {}
-
-    void shareCellReplyForShare(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->reply(std::dynamic_pointer_cast<TaskProgressData>(post));
-    }
-    void shareCellDeleteShare(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->deleteProgress(std::dynamic_pointer_cast<TaskProgressData>(post));
-    }
-    void shareCellFailedToResend(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->resend(std::dynamic_pointer_cast<TaskProgressData>(post));
-    }
-    void tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object) override
-    {
-        if (operationType == QStringLiteral("placeClickAction"))
-            m_tab->openPlace(std::dynamic_pointer_cast<TaskProgressData>(object.value<PelmoShareDisplayPtr>()));
-    }
-
-private:
-    TaskDetailPorgressViewController *m_tab;
-};
-
 TaskDetailPorgressViewController::TaskDetailPorgressViewController(QWidget *parent)
-    : QVRRefreshBaseViewController(parent), m_cellOwner(new TaskProgressCellOwner(this))
+    : WorkProgressFeedViewController(parent)
 {
 }
 
@@ -109,8 +81,6 @@ TaskDetailPorgressViewController::~TaskDetailPorgressViewController()
 {
     if (m_observer)
         NotificationCenter::defaultCenter().removeObserver(m_observer);
-    if (PlayAudio::sharePlayAudio()->delegate() == this)
-        PlayAudio::sharePlayAudio()->setDelegate(nullptr);
 }
 
 QVariant TaskDetailPorgressViewController::taskValue() const
@@ -132,20 +102,7 @@ QString TaskDetailPorgressViewController::coId() const
 
 void TaskDetailPorgressViewController::viewDidLoad()
 {
-    QVRRefreshBaseViewController::viewDidLoad();
-    tableView()->setBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setImage(PelmoImage::imageNamed(QStringLiteral("data_null_canAdd_icon")));
-        empty->setGeometry(QVRScreen::width() / 2 - 72, 100, 143, 134);
-        empty->setParent(tableView());
-        empty->hide();
-    }
-    tableView()->registerCell(QStringLiteral("unreadMsg"), [] { return new CellUnreadMsg; });
-    tableView()->registerCell(TaskProgressRootTableViewCell::kIdentifier, [] { return new TaskProgressRootTableViewCell; });
-    auto *footer = new QWidget;
-    footer->setFixedSize(QVRScreen::width(), 100);
-    tableView()->setTableFooterView(footer);
-    PlayAudio::sharePlayAudio()->setDelegate(this);
+    WorkProgressFeedViewController::viewDidLoad();
     QPointer<TaskDetailPorgressViewController> self(this);
     m_observer = NotificationCenter::defaultCenter().addObserver(kActionNotification, [self](const Notification &note) {
         if (!self)
@@ -154,15 +111,6 @@ void TaskDetailPorgressViewController::viewDidLoad()
             self->tkId = note.object.toString();
         self->loadDataFromService(QVariant(), {});
     });
-}
-
-void TaskDetailPorgressViewController::viewWillDisappear(bool animated)
-{
-    if (m_playData) {
-        PlayAudio::sharePlayAudio()->stopPlay();
-        m_playData = nullptr;
-    }
-    QVRRefreshBaseViewController::viewWillDisappear(animated);
 }
 
 // ---------------------------------------------------------------- loading
@@ -374,78 +322,39 @@ bool TaskDetailPorgressViewController::shouldUpdateForPushData(qint64 kinds)
 
 // ---------------------------------------------------------------- table
 
-int TaskDetailPorgressViewController::numberOfSections(TableView *)
+QString TaskDetailPorgressViewController::itemId() const
 {
-    return 2;
+    return tkId;
 }
 
-int TaskDetailPorgressViewController::unreadCount() const
+QVRDBWhere TaskDetailPorgressViewController::unreadWhere() const
 {
-    QVRDBMapper *db = TaskStore::db();
-    return db && !tkId.isEmpty() ? db->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(tkId)) : 0;
+    return TaskMsgGroupData::unreadWhere(tkId);
 }
 
-int TaskDetailPorgressViewController::numberOfRowsInSection(TableView *, int section)
+int TaskDetailPorgressViewController::entryCount() const
 {
-    if (section == 0)
-        return unreadCount() > 0 ? 1 : 0;
-    const int rows = m_progressDatas ? int(m_progressDatas->size()) : 0;
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(rows == 0
-                          && UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer);
-    return rows;
+    return m_progressDatas ? int(m_progressDatas->size()) : 0;
 }
 
-int TaskDetailPorgressViewController::heightForRow(TableView *, const IndexPath &indexPath)
+WorkProgressFeedViewController::WorkEntry TaskDetailPorgressViewController::entryAt(int row) const
 {
-    if (indexPath.section == 0)
-        return 60;
-    const Entry entry = m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr;
-    return entry ? qCeil(TaskProgressRootTableViewCell::calculate(*entry)) : 0;
+    return m_progressDatas ? m_progressDatas->value(row) : nullptr;
 }
 
-TableViewCell *TaskDetailPorgressViewController::cellForRow(TableView *table, const IndexPath &indexPath)
+QString TaskDetailPorgressViewController::entryCellIdentifier() const
 {
-    if (indexPath.section == 0) {
-        // The base lays the table out before this screen registers its rows.
-        auto *banner = qobject_cast<CellUnreadMsg *>(table->dequeueReusableCell(QStringLiteral("unreadMsg")));
-        if (!banner)
-            banner = new CellUnreadMsg;
-        banner->setContainerViewController(qobject_cast<ViewController *>(fatherController()));
-        banner->msgCount()->setText(QStringLiteral("%1条新消息").arg(unreadCount()));
-        QPointer<TaskDetailPorgressViewController> self(this);
-        banner->button()->setAction([self] {
-            if (self)
-                self->msgCenterAction();
-        });
-        QVRDBMapper *db = TaskStore::db();
-        banner->configuration(db ? db->searchSingle<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(tkId),
-                                                                          QStringLiteral("gmtCreate desc"))
-                                 : nullptr);
-        return banner;
-    }
-    auto *cell = qobject_cast<TaskProgressRootTableViewCell *>(table->dequeueReusableCell(TaskProgressRootTableViewCell::kIdentifier));
-    if (!cell)
-        cell = new TaskProgressRootTableViewCell;
-    ViewController *container = fatherController() ? fatherController() : this;
-    cell->setContainerViewController(container);
-    cell->setDelegate(m_cellOwner);
-    cell->setTableView(table);
-    cell->palyaudio = PlayAudio::sharePlayAudio();
-    // The composer comes with its own screens; without it no reply is offered.
-    cell->canReply = ControllerManager::contains(kReplyComposer);
-    cell->voiceController = this;
-    QPointer<TaskDetailPorgressViewController> self(this);
-    cell->replyAction = [self](const Entry &reply, const Entry &, const QString &action) {
-        if (!self)
-            return;
-        if (action == QStringLiteral("删除"))
-            self->deleteProgress(reply);
-        else
-            self->reply(reply);
-    };
-    cell->configuration(m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr);
-    return cell;
+    return TaskProgressRootTableViewCell::kIdentifier;
+}
+
+WorkProgressRootTableViewCell *TaskDetailPorgressViewController::makeEntryCell() const
+{
+    return new TaskProgressRootTableViewCell;
+}
+
+bool TaskDetailPorgressViewController::offersReply() const
+{
+    return ControllerManager::contains(kReplyComposer);
 }
 
 // ---------------------------------------------------------------- actions
@@ -465,8 +374,9 @@ void TaskDetailPorgressViewController::compose()
     host->presentViewController(new BaseNavViewController(composer), true);
 }
 
-void TaskDetailPorgressViewController::reply(const Entry &answered)
+void TaskDetailPorgressViewController::reply(const WorkEntry &chosen)
 {
+    const Entry answered = std::dynamic_pointer_cast<TaskProgressData>(chosen);
     if (!answered)
         return;
     // The composer comes with the progress composers; until then nothing opens.
@@ -483,8 +393,9 @@ void TaskDetailPorgressViewController::reply(const Entry &answered)
     host->presentViewController(navigation, true);
 }
 
-void TaskDetailPorgressViewController::deleteProgress(Entry entry)
+void TaskDetailPorgressViewController::deleteProgress(WorkEntry chosen)
 {
+    const Entry entry = std::dynamic_pointer_cast<TaskProgressData>(chosen);
     if (!entry || !m_progressDatas)
         return;
     Entries &list = *m_progressDatas;
@@ -565,7 +476,7 @@ void TaskDetailPorgressViewController::deleteProgress(Entry entry)
         });
 }
 
-void TaskDetailPorgressViewController::resend(const Entry &entry)
+void TaskDetailPorgressViewController::resend(const WorkEntry &entry)
 {
     if (!entry || !entry->relateTransportId)
         return;
@@ -573,76 +484,9 @@ void TaskDetailPorgressViewController::resend(const Entry &entry)
         sender->sendMsgRetry(qint64(entry->relateTransportId), {});
 }
 
-void TaskDetailPorgressViewController::openPlace(const Entry &entry)
-{
-    const auto place = entry ? entry->address() : nullptr;
-    NavigationController *navigation = navigationController();
-    if (!navigation && fatherController())
-        navigation = fatherController()->navigationController();
-    TaskProgressChildTableViewCell::showPlace(navigation, place);
-}
-
-void TaskDetailPorgressViewController::msgCenterAction()
-{
-    QVRDBMapper *db = TaskStore::db();
-    ViewController *host = fatherController() ? fatherController() : this;
-    NavigationController *navigation = host->navigationController();
-    if (!db || !navigation)
-        return;
-    const QVRDBWhere where = TaskMsgGroupData::unreadWhere(tkId);
-    QVariantList datas;
-    for (const auto &message : db->search<PelmoMsgReceivedModel>(where, QStringLiteral("gmtCreate desc"), 0, 1000))
-        datas.append(QVariant::fromValue(QVRJsonModelPtr(message)));
-    ViewController *centre =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController"));
-    if (!centre)
-        return;
-    centre->setProperty("datas", datas);
-    navigation->pushViewController(centre, true);
-    if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))
-        receive->readMessagesForWhere(where);
-    tableView()->reloadData();
-}
-
-// ---------------------------------------------------------------- voice
-
-void TaskDetailPorgressViewController::voicePlayViewPalySoundAction(QWidget *, const std::shared_ptr<WorkProgressData> &data,
-                                                                    ReadyCallback readyCallback)
-{
-    PlayAudio *player = PlayAudio::sharePlayAudio();
-    player->stopPlay();
-    player->setDelegate(this);
-    if (m_playData && m_playData != data)
-        m_playData->soundStatu = 0;
-    m_playData = data;
-    if (!data)
-        return;
-    player->play(data->voiceKeyFilesDescription(), [readyCallback](bool ready) {
-        if (readyCallback)
-            readyCallback(ready);
-    });
-}
-
-void TaskDetailPorgressViewController::voicePlayViewStopPalySoundAction(QWidget *, const std::shared_ptr<WorkProgressData> &)
-{
-    PlayAudio *player = PlayAudio::sharePlayAudio();
-    player->setDelegate(this);
-    player->stopPlay();
-    m_playData = nullptr;
-}
-
 void TaskDetailPorgressViewController::scrollViewDidScroll(TableView *table)
 {
-    QVRRefreshBaseViewController::scrollViewDidScroll(table);
+    WorkProgressFeedViewController::scrollViewDidScroll(table);
     if (auto *container = qobject_cast<TaskDetailViewController *>(fatherController()))
         container->slideHead(table->contentOffsetY());
-}
-
-void TaskDetailPorgressViewController::PlayStatus(int status)
-{
-    if (status == 0 || !m_playData)
-        return;
-    m_playData->soundStatu = 0;
-    m_playData->updateToStorage();
-    tableView()->reloadData();
 }
