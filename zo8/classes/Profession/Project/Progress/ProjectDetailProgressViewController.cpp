@@ -24,7 +24,8 @@
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
-#include "Profession/Share/Feed/CellUnreadMsg.h"
+#include "Profession/Share/Feed/WorkProgressEntrySupport.h"
+#include "Profession/Share/Feed/WorkProgressFeedSupport.h"
 #include "Profession/Share/Feed/PelmoShareCellDelegate.h"
 #include "Profession/Voice/PlayAudio.h"
 
@@ -50,32 +51,10 @@
 #include <algorithm>
 #include <any>
 
-namespace {
-
-qint64 idValue(const QString &text)
-{
-    return text.trimmed().toLongLong();
-}
-
-QVariantList asRecords(const ProjectDetailProgressViewController::Entries &entries)
-{
-    QVariantList out;
-    for (const auto &entry : entries)
-        out.append(QVariant::fromValue(QVRJsonModelPtr(entry)));
-    return out;
-}
-
-ProjectDetailProgressViewController::Entry entryFromOutbox(const PelmoMsgSenderModel &record)
-{
-    // Read from the text straight into the entry; null unless it is one
-    // JSON object.
-    return RecordJson::decode<ProjectProgressData>(QVariant(record.entity));
-}
-
-}  // namespace
+using WorkProgressFeedSupport::idValue;
 
 ProjectDetailProgressViewController::ProjectDetailProgressViewController(QWidget *parent)
-    : WorkProgressFeedViewController(parent)
+    : WorkProgressFeedViewController(ProjectProgressRootTableViewCell::kIdentifier, [] { return new ProjectProgressRootTableViewCell; }, parent)
 {
 }
 
@@ -170,7 +149,7 @@ std::optional<ProjectDetailProgressViewController::Entries> ProjectDetailProgres
         return std::nullopt;
     Entries out;
     for (const auto &record : records) {
-        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<ProjectProgressData>(*record) : nullptr;
         if (!entry || !entry->root || idValue(entry->pjId) != idValue(m_pjId))
             continue;
         entry->local = true;
@@ -217,17 +196,15 @@ ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController
     // Three reads: the roots, all their replies, this member's outbox.
     roots = db->search<ProjectProgressData>(QVRDBWhere(QStringLiteral("pjId=? and userMid=? and root=1"), {pjId, me}),
                                             QStringLiteral("rpId+0 desc"));
-    QHash<qint64, Entries> replies;
-    for (const Entry &reply : db->search<ProjectProgressData>(
-             QVRDBWhere(QStringLiteral("pjId=? and userMid=? and root=0"), {pjId, me}), QStringLiteral("rpId+0 desc")))
-        replies[idValue(reply->prId)].append(reply);
+    QHash<qint64, Entries> replies =
+        WorkProgressFeedSupport::storedReplies<ProjectProgressData>(db, QStringLiteral("pjId"), pjId, me);
     const auto records = db->search<PelmoMsgSenderModel>(
         QVRDBWhere(QStringLiteral("userMid=? and (msgType=? or msgType=?) and transportStatus!=3"),
                    {me, msgType, msgType - 1}),
         QString(), 0, 10000);
     Entries pending;
     for (const auto &record : records) {
-        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<ProjectProgressData>(*record) : nullptr;
         if (!entry || idValue(entry->pjId) != idValue(pjId))
             continue;
         if (entry->root && record->msgType == msgType && idValue(record->belongId) == idValue(pjId)) {
@@ -240,20 +217,8 @@ ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController
             replies[idValue(entry->prId)].append(entry);
         }
     }
-    // The pending entries' attachments in a few reads, not one per entry.
-    QList<qint64> transports;
-    for (const Entry &entry : std::as_const(pending))
-        transports.append(qint64(entry->relateTransportId));
-    const QHash<qint64, QString> attached = PelmoFileUploadModule::files(transports);
-    for (const Entry &entry : std::as_const(pending))
-        entry->files = attached.value(qint64(entry->relateTransportId));
-    for (const Entry &root : std::as_const(roots)) {
-        root->replys = replies.value(idValue(root->rpId));
-        root->local = root->type == 1;
-        root->setCoId(coId);
-    }
     // Heights are laid out when the table asks for them.
-    roots += pending;
+    roots = WorkProgressFeedSupport::withPending(roots, replies, pending, coId);
     sortEntries(roots, true);
     return roots;
 }
@@ -264,7 +229,7 @@ void ProjectDetailProgressViewController::loadDataFromDB(const QVariant &, Compl
     const Entries entries = storedEntries(m_pjId, PelmoRecordStore::me(), coId(), getMsgType());
     setEntries(entries, true);
     if (complete)
-        complete(asRecords(entries));
+        complete(WorkProgressFeedSupport::asRecords(entries));
 }
 
 void ProjectDetailProgressViewController::loadDataFromService(const QVariant &nextId, Completion complete)
@@ -287,26 +252,8 @@ void ProjectDetailProgressViewController::loadDataFromService(const QVariant &ne
     const auto request = network->baseNetworkTaskPreComplete(
         param,
         [first, project, me, company](const QVRResponsePtr &response) -> std::any {
-            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
-            Entries page;
-            // A refused answer leaves the stored feed alone.
-            if (!answer || !answer->isSuccess())
-                return page;
-            if (first) {
-                if (QVRDBMapper *db = PelmoRecordStore::db())
-                    db->deleteWithClass(QVRRecordClass::of<ProjectProgressData>(),
-                                        QVRDBWhere(QStringLiteral("pjId=? and userMid=? and temp=0"), {project, me}));
-            }
-            page = RecordJson::decodeList<ProjectProgressData>(answer->list);
-            for (const auto &entry : page) {
-                entry->root = true;
-                entry->setCoId(company);
-                entry->setLinesLimit(true);
-                entry->inserToStorage();
-                // Heights are measured here, off the main thread, and kept.
-                ProjectProgressRootTableViewCell::calculate(*entry);
-            }
-            return page;
+            return WorkProgressFeedSupport::storePage<ProjectProgressData>(response, first, QStringLiteral("pjId"),
+                                                                            project, me, company);
         },
         [self, first](const QVRResponsePtr &, const std::any &result) {
             if (!self)
@@ -323,20 +270,13 @@ void ProjectDetailProgressViewController::loadDataFromService(const QVariant &ne
             Entries all = first ? Entries() : self->m_progressDatas.value_or(Entries());
             all += page;
             self->setEntries(all, false);
-            if (self->headView())
-                self->headView()->loadFinish();
-            if (self->footView())
-                self->footView()->loadFinish();
+            self->loadFinished();
         },
         [self, complete](const QVRResponsePtr &error) {
             if (!self)
                 return;
-            if (self->headView())
-                self->headView()->loadFinish();
-            if (self->footView())
-                self->footView()->loadFinish();
-            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
-            DialogUtil::sharedInstance()->showDlgTextOnly(self->container(), failure ? failure->msg : QString());
+            self->loadFinished();
+            showFailure(self->container(), error);
             if (complete)
                 complete(QVariant());
         });
@@ -348,11 +288,6 @@ QVariant ProjectDetailProgressViewController::nextId()
     if (!m_progressDatas || m_progressDatas->isEmpty() || m_progressDatas->last()->local)
         return QVariant();
     return QVariant(idValue(m_progressDatas->last()->rpId));
-}
-
-void ProjectDetailProgressViewController::update()
-{
-    loadDataFromDB(QVariant(), {});
 }
 
 void ProjectDetailProgressViewController::clear()
@@ -384,7 +319,7 @@ void ProjectDetailProgressViewController::followOutbox(const Notification &notif
 
 void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<PelmoMsgSenderModel> &record)
 {
-    const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+    const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<ProjectProgressData>(*record) : nullptr;
     if (!entry || idValue(entry->pjId) != idValue(m_pjId))
         return;
     // Once sent, the record holds the server's answer, which names no root:
@@ -458,29 +393,9 @@ QVRDBWhere ProjectDetailProgressViewController::unreadWhere() const
     return where();
 }
 
-int ProjectDetailProgressViewController::entryCount() const
+QList<WorkProgressFeedViewController::WorkEntry> ProjectDetailProgressViewController::shownEntries() const
 {
-    return m_progressDatas ? int(m_progressDatas->size()) : 0;
-}
-
-WorkProgressFeedViewController::WorkEntry ProjectDetailProgressViewController::entryAt(int row) const
-{
-    return m_progressDatas ? m_progressDatas->value(row) : nullptr;
-}
-
-QString ProjectDetailProgressViewController::entryCellIdentifier() const
-{
-    return ProjectProgressRootTableViewCell::kIdentifier;
-}
-
-WorkProgressRootTableViewCell *ProjectDetailProgressViewController::makeEntryCell() const
-{
-    return new ProjectProgressRootTableViewCell;
-}
-
-bool ProjectDetailProgressViewController::offersReply() const
-{
-    return ControllerManager::contains(composerIdentifier());
+    return WorkProgressEntrySupport::entries(m_progressDatas);
 }
 
 // ---------------------------------------------------------------- actions
@@ -523,21 +438,12 @@ void ProjectDetailProgressViewController::deleteProgress(WorkEntry chosen)
         return;
     Entries &list = *m_progressDatas;
     if (entry->root) {
-        const auto found = std::find_if(list.begin(), list.end(), [&](const Entry &e) {
-            return idValue(e->rpId) == idValue(entry->rpId) && e->local == entry->local
-                   && e->relateTransportId == entry->relateTransportId;
-        });
-        if (found != list.end()) {
-            list.erase(found);
+        bool shownChanged = false;
+        const bool askServer = WorkProgressFeedSupport::dropRoot(list, entry, &shownChanged);
+        if (shownChanged)
             tableView()->reloadData();
-        }
-        if (entry->local) {
-            if (const auto record = entry->uploadMsg()) {
-                if (QVRDBMapper *db = PelmoRecordStore::db())
-                    db->deleteToDB(record);
-            }
+        if (!askServer)
             return;
-        }
     } else {
         const auto root = std::find_if(list.begin(), list.end(),
                                        [&](const Entry &e) { return idValue(e->rpId) == idValue(entry->prId); });
@@ -573,8 +479,7 @@ void ProjectDetailProgressViewController::deleteProgress(WorkEntry chosen)
                 return;
             // The stored feed still holds the entry: it comes back.
             self->loadDataFromDB(QVariant(), {});
-            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
-            DialogUtil::sharedInstance()->showDlgTextOnly(self->container(), failure ? failure->msg : QString());
+            showFailure(self->container(), error);
         });
 }
 

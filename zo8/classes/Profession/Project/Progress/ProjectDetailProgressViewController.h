@@ -45,7 +45,7 @@ public:
     // This member's unread notices of the project.
     virtual QVRDBWhere where() const;
     // The composer of entries and replies.
-    virtual QString composerIdentifier() const { return kComposer; }
+    QString composerIdentifier() const override { return kComposer; }
 
     // Null until the first load.
     const std::optional<Entries> &progressDatas() const { return m_progressDatas; }
@@ -59,7 +59,6 @@ public:
     QVariant nextId() override;
     int pageSize() const override;
 
-    void update() override;
     void clear() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
     void uploadStatusChanged(const Notification &notification) override;
@@ -88,11 +87,7 @@ public:
 protected:
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent *event) override;
-    int entryCount() const override;
-    WorkEntry entryAt(int row) const override;
-    QString entryCellIdentifier() const override;
-    WorkProgressRootTableViewCell *makeEntryCell() const override;
-    bool offersReply() const override;
+    QList<WorkEntry> shownEntries() const override;
     int emptyViewTop() const override;
 
 private:

@@ -16,6 +16,10 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/Voice/PlayAudio.h"
 
+#include "Core/Network/PelmoResponseModel.h"
+#include "UIKit/DialogUtil.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRScreen.h"
 
 #include "ui/Button.h"
@@ -53,8 +57,10 @@ private:
     WorkProgressFeedViewController *m_tab;
 };
 
-WorkProgressFeedViewController::WorkProgressFeedViewController(QWidget *parent)
-    : QVRRefreshBaseViewController(parent), m_cellOwner(new WorkProgressCellOwner(this))
+WorkProgressFeedViewController::WorkProgressFeedViewController(const QString &entryCellIdentifier,
+                                                               MakeEntryCell makeEntryCell, QWidget *parent)
+    : QVRRefreshBaseViewController(parent), m_entryCellIdentifier(entryCellIdentifier),
+      m_makeEntryCell(std::move(makeEntryCell)), m_cellOwner(new WorkProgressCellOwner(this))
 {
 }
 
@@ -82,10 +88,7 @@ void WorkProgressFeedViewController::viewDidLoad()
         empty->hide();
     }
     tableView()->registerCell(QStringLiteral("unreadMsg"), [] { return new CellUnreadMsg; });
-    QPointer<WorkProgressFeedViewController> self(this);
-    tableView()->registerCell(entryCellIdentifier(), [self]() -> TableViewCell * {
-        return self ? self->makeEntryCell() : nullptr;
-    });
+    tableView()->registerCell(m_entryCellIdentifier, [make = m_makeEntryCell]() -> TableViewCell * { return make(); });
     auto *footer = new QWidget;
     footer->setFixedSize(QVRScreen::width(), 100);
     tableView()->setTableFooterView(footer);
@@ -99,6 +102,25 @@ void WorkProgressFeedViewController::viewWillDisappear(bool animated)
         m_playData = nullptr;
     }
     QVRRefreshBaseViewController::viewWillDisappear(animated);
+}
+
+void WorkProgressFeedViewController::update()
+{
+    loadDataFromDB(QVariant(), {});
+}
+
+void WorkProgressFeedViewController::loadFinished()
+{
+    if (headView())
+        headView()->loadFinish();
+    if (footView())
+        footView()->loadFinish();
+}
+
+void WorkProgressFeedViewController::showFailure(QWidget *host, const QVRResponsePtr &error)
+{
+    const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+    DialogUtil::sharedInstance()->showDlgTextOnly(host, failure ? failure->msg : QString());
 }
 
 // ---------------------------------------------------------------- banner
@@ -141,7 +163,7 @@ int WorkProgressFeedViewController::numberOfRowsInSection(TableView *, int secti
 {
     if (section == 0)
         return unreadCount() > 0 ? 1 : 0;
-    const int rows = entryCount();
+    const int rows = int(shownEntries().size());
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
         empty->setVisible(rows == 0
                           && UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer);
@@ -152,7 +174,7 @@ int WorkProgressFeedViewController::heightForRow(TableView *, const IndexPath &i
 {
     if (indexPath.section == 0)
         return 60;
-    const WorkEntry entry = entryAt(indexPath.row);
+    const WorkEntry entry = shownEntries().value(indexPath.row);
     return entry ? qCeil(WorkProgressRootTableViewCell::calculate(*entry)) : 0;
 }
 
@@ -175,15 +197,15 @@ TableViewCell *WorkProgressFeedViewController::cellForRow(TableView *table, cons
                                  : nullptr);
         return banner;
     }
-    auto *cell = qobject_cast<WorkProgressRootTableViewCell *>(table->dequeueReusableCell(entryCellIdentifier()));
+    auto *cell = qobject_cast<WorkProgressRootTableViewCell *>(table->dequeueReusableCell(m_entryCellIdentifier));
     if (!cell)
-        cell = makeEntryCell();
+        cell = m_makeEntryCell();
     cell->setContainerViewController(container());
     cell->setDelegate(m_cellOwner);
     cell->setTableView(table);
     cell->palyaudio = PlayAudio::sharePlayAudio();
     // The composer comes with its own screens; without it no reply is offered.
-    cell->canReply = offersReply();
+    cell->canReply = ControllerManager::contains(composerIdentifier());
     cell->voiceController = this;
     cell->replyAction = [self](const WorkEntry &reply, const WorkEntry &, const QString &action) {
         if (!self)
@@ -193,7 +215,7 @@ TableViewCell *WorkProgressFeedViewController::cellForRow(TableView *table, cons
         else
             self->reply(reply);
     };
-    cell->configuration(entryAt(indexPath.row));
+    cell->configuration(shownEntries().value(indexPath.row));
     return cell;
 }
 

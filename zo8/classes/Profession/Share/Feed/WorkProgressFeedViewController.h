@@ -8,10 +8,13 @@
 // routes the rows' reports back to it.
 
 #include "Core/Screens/QVRRefreshBaseViewController.h"
+#include "Network/QVRNetworkProtocol.h"
 
 #include "Profession/Voice/PlayAudioDelegate.h"
 #include "Profession/Voice/ZTVoicePlayDelete.h"
 
+#include <QList>
+#include <functional>
 #include <memory>
 
 class QVRDBWhere;
@@ -25,8 +28,10 @@ class WorkProgressFeedViewController : public QVRRefreshBaseViewController,
     Q_OBJECT
 public:
     using WorkEntry = std::shared_ptr<WorkProgressData>;
+    using MakeEntryCell = std::function<WorkProgressRootTableViewCell *()>;
 
-    explicit WorkProgressFeedViewController(QWidget *parent = nullptr);
+    // The entry rows are made by `makeEntryCell` under `entryCellIdentifier`.
+    WorkProgressFeedViewController(const QString &entryCellIdentifier, MakeEntryCell makeEntryCell, QWidget *parent);
     ~WorkProgressFeedViewController() override;
 
     // The item's id; no banner without one.
@@ -57,6 +62,7 @@ public:
     void voicePlayViewStopPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data) override;
     void voicePlayViewPlayModeChange(QWidget *, const std::shared_ptr<WorkProgressData> &) override {}
     std::shared_ptr<WorkProgressData> playData() const { return m_playData; }
+    void update() override;
     // 0: playing; anything else (ended, stopped, failed): the entry's voice
     // view shows stopped again.
     void PlayStatus(int status) override;
@@ -68,16 +74,20 @@ protected:
     ViewController *container() const;
 
     // The entries shown.
-    virtual int entryCount() const = 0;
-    virtual WorkEntry entryAt(int row) const = 0;
-    // The entry rows: their identifier, a new one, whether they offer replying.
-    virtual QString entryCellIdentifier() const = 0;
-    virtual WorkProgressRootTableViewCell *makeEntryCell() const = 0;
-    virtual bool offersReply() const = 0;
+    virtual QList<WorkEntry> shownEntries() const = 0;
+    // The composer of entries and replies; without it in the build no reply
+    // is offered.
+    virtual QString composerIdentifier() const = 0;
+    // The refresh controls stop turning.
+    void loadFinished();
+    // The failure's text in a dialog over `host`.
+    static void showFailure(QWidget *host, const QVRResponsePtr &error);
     // Where the empty picture stands.
     virtual int emptyViewTop() const { return 100; }
 
 private:
+    QString m_entryCellIdentifier;
+    MakeEntryCell m_makeEntryCell;
     std::shared_ptr<WorkProgressData> m_playData;
     WorkProgressCellOwner *m_cellOwner = nullptr;  // a child QObject
 };

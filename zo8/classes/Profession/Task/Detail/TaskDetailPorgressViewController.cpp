@@ -24,7 +24,8 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
-#include "Profession/Share/Feed/CellUnreadMsg.h"
+#include "Profession/Share/Feed/WorkProgressEntrySupport.h"
+#include "Profession/Share/Feed/WorkProgressFeedSupport.h"
 #include "Profession/Share/Feed/PelmoShareCellDelegate.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Profession/Voice/PlayAudio.h"
@@ -48,32 +49,10 @@
 #include <QtMath>
 #include <algorithm>
 
-namespace {
-
-qint64 idValue(const QString &text)
-{
-    return text.trimmed().toLongLong();
-}
-
-QVariantList asRecords(const TaskDetailPorgressViewController::Entries &entries)
-{
-    QVariantList out;
-    for (const auto &entry : entries)
-        out.append(QVariant::fromValue(QVRJsonModelPtr(entry)));
-    return out;
-}
-
-TaskDetailPorgressViewController::Entry entryFromOutbox(const PelmoMsgSenderModel &record)
-{
-    // Read from the text straight into the entry; null unless it is one
-    // JSON object.
-    return RecordJson::decode<TaskProgressData>(QVariant(record.entity));
-}
-
-}  // namespace
+using WorkProgressFeedSupport::idValue;
 
 TaskDetailPorgressViewController::TaskDetailPorgressViewController(QWidget *parent)
-    : WorkProgressFeedViewController(parent)
+    : WorkProgressFeedViewController(TaskProgressRootTableViewCell::kIdentifier, [] { return new TaskProgressRootTableViewCell; }, parent)
 {
 }
 
@@ -130,7 +109,7 @@ std::optional<TaskDetailPorgressViewController::Entries> TaskDetailPorgressViewC
         return std::nullopt;
     Entries out;
     for (const auto &record : records) {
-        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<TaskProgressData>(*record) : nullptr;
         if (!entry || !entry->root || idValue(entry->tkId) != idValue(tkId))
             continue;
         entry->local = true;
@@ -167,10 +146,7 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
     // Three reads: the roots, all their replies, this member's outbox.
     roots = db->search<TaskProgressData>(QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=1"), {tkId, me}),
                                          QStringLiteral("rpId+0 desc"), 0, limit);
-    QHash<qint64, Entries> replies;
-    for (const Entry &reply : db->search<TaskProgressData>(
-             QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=0"), {tkId, me}), QStringLiteral("rpId+0 desc")))
-        replies[idValue(reply->prId)].append(reply);
+    QHash<qint64, Entries> replies = WorkProgressFeedSupport::storedReplies<TaskProgressData>(db, QStringLiteral("tkId"), tkId, me);
     // The composer files progress without a belongId, so only the task and
     // root tests pick the outbox's entries.
     const auto records = db->search<PelmoMsgSenderModel>(
@@ -178,7 +154,7 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
         QString(), 0, 10000);
     Entries pending;
     for (const auto &record : records) {
-        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<TaskProgressData>(*record) : nullptr;
         if (!entry || idValue(entry->tkId) != idValue(tkId))
             continue;
         if (entry->root) {
@@ -191,19 +167,7 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
             replies[idValue(entry->prId)].append(entry);
         }
     }
-    // The pending entries' attachments in a few reads, not one per entry.
-    QList<qint64> transports;
-    for (const Entry &entry : std::as_const(pending))
-        transports.append(qint64(entry->relateTransportId));
-    const QHash<qint64, QString> attached = PelmoFileUploadModule::files(transports);
-    for (const Entry &entry : std::as_const(pending))
-        entry->files = attached.value(qint64(entry->relateTransportId));
-    for (const Entry &root : std::as_const(roots)) {
-        root->replys = replies.value(idValue(root->rpId));
-        root->local = root->type == 1;
-        root->setCoId(coId);
-    }
-    roots += pending;
+    roots = WorkProgressFeedSupport::withPending(roots, replies, pending, coId);
     sortEntries(roots);
     return roots;
 }
@@ -215,7 +179,7 @@ void TaskDetailPorgressViewController::loadDataFromDB(const QVariant &, Completi
     const Entries entries = storedEntries(tkId, TaskStore::me(), coId(), n);
     setEntries(entries);
     if (complete)
-        complete(asRecords(entries));
+        complete(WorkProgressFeedSupport::asRecords(entries));
 }
 
 void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextId, Completion complete)
@@ -239,26 +203,8 @@ void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextI
     const auto request = network->baseNetworkTaskPreComplete(
         param,
         [first, task, me, company](const QVRResponsePtr &response) -> std::any {
-            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
-            Entries page;
-            // A refused answer leaves the stored entries alone.
-            if (!answer || !answer->isSuccess())
-                return page;
-            if (first) {
-                if (QVRDBMapper *db = TaskStore::db())
-                    db->deleteWithClass(QVRRecordClass::of<TaskProgressData>(),
-                                        QVRDBWhere(QStringLiteral("tkId=? and userMid=? and temp=0"), {task, me}));
-            }
-            page = RecordJson::decodeList<TaskProgressData>(answer->list);
-            for (const auto &entry : page) {
-                entry->root = true;
-                entry->setCoId(company);
-                entry->setLinesLimit(true);
-                entry->inserToStorage();
-                // Heights are measured here, off the main thread, and kept.
-                TaskProgressRootTableViewCell::calculate(*entry);
-            }
-            return page;
+            return WorkProgressFeedSupport::storePage<TaskProgressData>(response, first, QStringLiteral("tkId"), task, me,
+                                                                         company);
         },
         [self, first, complete](const QVRResponsePtr &, const std::any &result) {
             if (!self)
@@ -273,25 +219,18 @@ void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextI
             all += page;
             self->setEntries(all);
             if (complete)
-                complete(asRecords(page));
+                complete(WorkProgressFeedSupport::asRecords(page));
             if (self->footView())
                 self->footView()->setHasMore(page.size() >= kPage);
-            if (self->headView())
-                self->headView()->loadFinish();
-            if (self->footView())
-                self->footView()->loadFinish();
+            self->loadFinished();
         },
         [self, complete](const QVRResponsePtr &error) {
             if (!self)
                 return;
-            if (self->headView())
-                self->headView()->loadFinish();
-            if (self->footView())
-                self->footView()->loadFinish();
+            self->loadFinished();
             if (complete)
                 complete(QVariant());
-            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
-            DialogUtil::sharedInstance()->showDlgTextOnly(QVRScreen::keyWindow(), failure ? failure->msg : QString());
+            showFailure(QVRScreen::keyWindow(), error);
         });
     UIViewControllerPelmo::setRequest(this, request);
 }
@@ -301,11 +240,6 @@ QVariant TaskDetailPorgressViewController::nextId()
     if (!m_progressDatas || m_progressDatas->isEmpty())
         return QVariant();
     return QVariant(idValue(m_progressDatas->last()->rpId));
-}
-
-void TaskDetailPorgressViewController::update()
-{
-    loadDataFromDB(QVariant(), {});
 }
 
 void TaskDetailPorgressViewController::clear()
@@ -332,29 +266,9 @@ QVRDBWhere TaskDetailPorgressViewController::unreadWhere() const
     return TaskMsgGroupData::unreadWhere(tkId);
 }
 
-int TaskDetailPorgressViewController::entryCount() const
+QList<WorkProgressFeedViewController::WorkEntry> TaskDetailPorgressViewController::shownEntries() const
 {
-    return m_progressDatas ? int(m_progressDatas->size()) : 0;
-}
-
-WorkProgressFeedViewController::WorkEntry TaskDetailPorgressViewController::entryAt(int row) const
-{
-    return m_progressDatas ? m_progressDatas->value(row) : nullptr;
-}
-
-QString TaskDetailPorgressViewController::entryCellIdentifier() const
-{
-    return TaskProgressRootTableViewCell::kIdentifier;
-}
-
-WorkProgressRootTableViewCell *TaskDetailPorgressViewController::makeEntryCell() const
-{
-    return new TaskProgressRootTableViewCell;
-}
-
-bool TaskDetailPorgressViewController::offersReply() const
-{
-    return ControllerManager::contains(kReplyComposer);
+    return WorkProgressEntrySupport::entries(m_progressDatas);
 }
 
 // ---------------------------------------------------------------- actions
@@ -400,21 +314,12 @@ void TaskDetailPorgressViewController::deleteProgress(WorkEntry chosen)
         return;
     Entries &list = *m_progressDatas;
     if (entry->root) {
-        const auto found = std::find_if(list.begin(), list.end(), [&](const Entry &e) {
-            return idValue(e->rpId) == idValue(entry->rpId) && e->local == entry->local
-                   && e->relateTransportId == entry->relateTransportId;
-        });
-        if (found != list.end()) {
-            list.erase(found);
+        bool shownChanged = false;
+        const bool askServer = WorkProgressFeedSupport::dropRoot(list, entry, &shownChanged);
+        if (shownChanged)
             tableView()->reloadData();
-        }
-        if (entry->local) {
-            if (const auto record = entry->uploadMsg()) {
-                if (QVRDBMapper *db = TaskStore::db())
-                    db->deleteToDB(record);
-            }
+        if (!askServer)
             return;
-        }
     } else {
         for (const Entry &root : list) {
             if (idValue(root->rpId) != idValue(entry->prId) || !root->replys)
@@ -449,9 +354,8 @@ void TaskDetailPorgressViewController::deleteProgress(WorkEntry chosen)
         [self, entry](const QVRResponsePtr &error) {
             if (!self)
                 return;
-            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
             ViewController *host = self->fatherController() ? self->fatherController() : self.data();
-            DialogUtil::sharedInstance()->showDlgTextOnly(host, failure ? failure->msg : QString());
+            showFailure(host, error);
             // The entry comes back at its place.
             if (self->m_progressDatas && entry->root) {
                 const bool shown = std::any_of(self->m_progressDatas->cbegin(), self->m_progressDatas->cend(),

@@ -51,7 +51,6 @@ public:
     QVariant nextId() override;
     int pageSize() const override { return kPage; }
 
-    void update() override;
     void clear() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
 
@@ -61,6 +60,7 @@ public:
     void reply(const WorkEntry &answered) override;
     // A new entry of the task.
     void compose();
+    QString composerIdentifier() const override { return kReplyComposer; }
 
     QString itemId() const override;
     QVRDBWhere unreadWhere() const override;
@@ -80,11 +80,7 @@ public:
 
 protected:
     void viewDidLoad() override;
-    int entryCount() const override;
-    WorkEntry entryAt(int row) const override;
-    QString entryCellIdentifier() const override;
-    WorkProgressRootTableViewCell *makeEntryCell() const override;
-    bool offersReply() const override;
+    QList<WorkEntry> shownEntries() const override;
 
 private:
     void setEntries(Entries entries);
