@@ -17,6 +17,9 @@
 
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
+#include "Core/Storage/PelmoRecordStore.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabaseReadWriteQueue.h"
 #include "Network/NetworkUtil.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
@@ -500,4 +503,28 @@ TEST_F(WeiboFeedTest, NewPostsArrivingAboveLeaveAScrolledFeedWhereTheReaderIs)
             row = i;
     ASSERT_GE(row, 2);
     EXPECT_EQ(table->rectForRow(IndexPath{1, row}).top() - table->contentOffsetY(), shownAt);
+}
+
+TEST_F(WeiboFeedTest, ALaterPageIsStoredInOneTransaction)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 5; }));
+    ScreenTestHelpers::settle();
+    const auto queue = PelmoRecordStore::db()->bindingQueue();
+    const quint64 before = queue->writeGeneration();
+    // The reader turns the wheel to the end of the list: the footer asks for
+    // the next page.
+    TableView *table = screen->tableView();
+    for (int turn = 0; turn < 40 && gateway.requests(503).size() < 2; ++turn) {
+        QWheelEvent wheel(QPointF(187, 300), table->viewport()->mapToGlobal(QPointF(187, 300)), QPoint(),
+                          QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table->viewport(), &wheel);
+        ScreenTestHelpers::settle();
+    }
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 10; }));
+    EXPECT_EQ(copies(screen->datas().last()->msgId).size(), 1);
+    // One commit for the five posts: a commit each held the screen for
+    // seconds on a slow disk.
+    EXPECT_LE(queue->writeGeneration() - before, 2u);
 }
