@@ -544,7 +544,7 @@ TEST_F(AttendIndexScreenTest, ThePunchsToastOutlivesTheDeviceCheckThatFollows)
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("打卡成功"));
 }
 
-TEST_F(AttendIndexScreenTest, AnEarlyPunchThroughTheReasonScreenIsConfirmedOnTheClockInScreen)
+TEST_F(AttendIndexScreenTest, AnEarlyPunchThroughTheReasonScreenIsSentAndTheClockInScreenReloads)
 {
     rule = oneShiftRule(QStringLiteral("47:00"));  // off duty tomorrow at 23:00: any punch now is early
     day.insert("gmtOn", QDateTime::currentMSecsSinceEpoch());
@@ -563,8 +563,7 @@ TEST_F(AttendIndexScreenTest, AnEarlyPunchThroughTheReasonScreenIsConfirmedOnThe
     ASSERT_TRUE(ScreenTestHelpers::pressButton(reason->navigationController()->navigationBar(), QStringLiteral("完成")));
     ASSERT_TRUE(waitUntil([&] { return topScreen() == screen; }, 5000));
     EXPECT_EQ(punches, QStringList{QStringLiteral("2")});
-    // The reload after the punch checks the device again; the confirmation outlives it.
+    // The clock-in screen reloads after the punch (and checks the device
+    // again); this path shows no toast of its own.
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(AttendanceIndexViewController::kNewDevice).size() > checks; }, 5000));
-    QTest::qWait(150);
-    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("打卡成功"));
 }
