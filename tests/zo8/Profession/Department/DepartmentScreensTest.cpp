@@ -16,6 +16,7 @@
 #include "Profession/Department/DepartmentNameEditViewController.h"
 #include "Core/Controls/QVRBasePupopItem.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TextField.h"
 #include "Profession/Department/DepartmentRootViewController.h"
 #include "Profession/Department/DepartmentSectionCells.h"
@@ -616,10 +617,12 @@ TEST_F(DepartmentDetailEditingTest, ARenameShowsAtOnceIsStoredWhenAcceptedAndUnd
         const auto request = gateway.lastRequest(367);
         if (ok) {
             EXPECT_EQ(titleShown(detail), QStringLiteral("研发中心"));
+            EXPECT_EQ(detail->navigationItem()->title(), QStringLiteral("研发中心"));
             ASSERT_TRUE(waitUntil([] { return DepartmentData::departmentDataWithDpId(1)->departmentName == QStringLiteral("研发中心"); }, 5000));
         } else {
             waitForToast();
             EXPECT_EQ(titleShown(detail), QStringLiteral("研发"));
+            EXPECT_EQ(detail->navigationItem()->title(), QStringLiteral("研发"));
             EXPECT_EQ(DepartmentData::departmentDataWithDpId(1)->departmentName, QStringLiteral("研发"));
         }
         ASSERT_TRUE(gateway.lastRequest(367));
