@@ -39,6 +39,7 @@ void ChangeConNameViewController::viewDidLoad()
         auto *caption = new Label(field->placeholder(), field);
         caption->setObjectName(QStringLiteral("caption"));
         caption->setFixedSize(80, 44);
+        caption->setTextFont(field->font());
         caption->setTextColor(QColor(0x66, 0x66, 0x66));
         caption->setTextAlignment(Qt::AlignCenter);
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
