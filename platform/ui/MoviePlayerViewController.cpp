@@ -3,6 +3,8 @@
 #include <QAudioOutput>
 #include <QImage>
 #include <QKeyEvent>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QPushButton>
@@ -61,8 +63,12 @@ void MoviePlayerViewController::prepareToPlay()
     if (m_player)
         return;
     m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
+    // No sound device, no sound: the media backend's audio thread writes
+    // into the device it could not open and takes the program down.
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        m_audio = new QAudioOutput(this);
+        m_player->setAudioOutput(m_audio);
+    }
     if (isPlayable(m_url))
         m_player->setSource(m_url);
 }

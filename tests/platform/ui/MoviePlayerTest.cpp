@@ -76,3 +76,31 @@ TEST_F(MoviePlayerTest, TheMoviesPicturesAreDrawn)
     // Around the fitted picture: black.
     EXPECT_EQ(player->grab().toImage().pixelColor(middle.x(), 60), QColor(Qt::black));
 }
+
+// Left at every moment of its life: before its first picture, while it
+// plays, once the movie ended; its window closes under the decoder each
+// time.
+TEST_F(MoviePlayerTest, ItCanBeLeftAtAnyMomentOfTheMovie)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg missing";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clip.mp4"));
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"), {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                          "testsrc=size=160x120:rate=25:duration=1", "-f", "lavfi", "-i",
+                                          "sine=frequency=440:duration=1", "-pix_fmt", "yuv420p", "-shortest", path});
+    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0);
+    host(new ViewController());
+    ViewController *opener = topScreen();
+    for (const int playMs : {0, 80, 400, 1800}) {
+        for (int round = 0; round < 2; ++round) {
+            QPointer<MoviePlayerViewController> player(new MoviePlayerViewController(QUrl::fromLocalFile(path)));
+            opener->presentViewController(player, false);
+            QTest::qWait(playMs + round * 7);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return !player; }, 10000)) << playMs;
+            EXPECT_EQ(window->topViewController(), navigation.data()) << playMs;
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "component/control/attach/QVRShowImageControl.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -166,6 +167,18 @@ TEST_F(PeopleMainShareTest, TheCellShowsTheDateFoldsLongTextAndSkipsUnchangedLay
     shortPost->showTime = false;
     cell.configuration(peoplePost("79", QStringLiteral("短")));
     EXPECT_TRUE(cell.timeview()->isHidden());
+
+    // Same id and fold state, new text or a place: the row shows them.
+    const int laidOut = cell.layouts();
+    auto edited = peoplePost("79", QStringLiteral("改过的内容"));
+    cell.configuration(edited);
+    EXPECT_EQ(cell.layouts(), laidOut + 1);
+    EXPECT_EQ(cell.content()->text(), QStringLiteral("改过的内容"));
+    edited = peoplePost("79", QStringLiteral("改过的内容"));
+    edited->addr = QStringLiteral("西湖");
+    cell.configuration(edited);
+    EXPECT_FALSE(cell.labelMap()->isHidden());
+    EXPECT_EQ(cell.labelMap()->text(), QStringLiteral("西湖"));
 }
 
 TEST_F(PeopleMainShareTest, ListsTheMembersPostsPageAfterPageAndOpensThem)

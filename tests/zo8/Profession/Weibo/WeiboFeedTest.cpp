@@ -7,6 +7,8 @@
 #include "Profession/Weibo/Screens/WeiboPublishViewController.h"
 #include "Profession/Weibo/Screens/WeiboTypeViewController.h"
 #include "Profession/Weibo/Screens/WeiboPulishSelectPlaceViewController.h"
+#include "Core/Screens/TypeListCell.h"
+#include "ui/ImageView.h"
 #include "Profession/Weibo/Model/WeiboTypeData.h"
 #include "UIKit/QVRTextView.h"
 #include "ui/Button.h"
@@ -15,6 +17,9 @@
 
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
+#include "Core/Storage/PelmoRecordStore.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabaseReadWriteQueue.h"
 #include "Network/NetworkUtil.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
@@ -276,12 +281,23 @@ TEST_F(WeiboFeedTest, AnsweringAPostLowInTheListKeepsItAboveTheBar)
 TEST_F(WeiboFeedTest, TheFormsCategoryComesFromTheListInChooseMode)
 {
     auto *form = openFeed<WeiboPublishViewController>(WeiboPublishViewController::kIdentifier);
+    ImageView *lock = form->selectPlace()->lockImage();
+    EXPECT_FALSE(lock->isHidden());
+    EXPECT_EQ(lock->property("imageName").toString(), QStringLiteral("wb_unlock.png"));
+    EXPECT_FALSE(lock->image().isNull());
     form->selectPlace()->typeButton()->click();
     ScreenTestHelpers::settle();
     auto *types = qobject_cast<WeiboTypeViewController *>(ScreenTestHelpers::topScreen(window.get()));
     ASSERT_TRUE(types);
     EXPECT_TRUE(types->selectValue());
     ASSERT_TRUE(waitUntil([&] { return types->datas().size() == 6; }));
+    // The world's categories have no icons: every row shows the common one.
+    for (int section = 0; section < 3; ++section)
+        for (int row = 0; row < 2; ++row) {
+            auto *cell = qobject_cast<TypeListCell *>(types->tableView()->cellForRow({section, row}));
+            ASSERT_TRUE(cell);
+            EXPECT_FALSE(cell->iconView()->image().isNull());
+        }
     // "业务笔记" (second) is private by nature.
     ASSERT_TRUE(ScreenTestHelpers::tapRow(types->tableView(), {0, 1}));
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == form; }));
@@ -289,6 +305,7 @@ TEST_F(WeiboFeedTest, TheFormsCategoryComesFromTheListInChooseMode)
     EXPECT_EQ(form->type()->name, QStringLiteral("业务笔记"));
     EXPECT_FALSE(form->isPublic());
     EXPECT_EQ(form->selectPlace()->typeButton()->titleForState(Button::Normal), QStringLiteral("业务笔记"));
+    EXPECT_EQ(lock->property("imageName").toString(), QStringLiteral("wb_lock.png"));
 }
 
 TEST_F(WeiboFeedTest, DeletingASendingPostWithdrawsItFromTheOutbox)
@@ -486,4 +503,28 @@ TEST_F(WeiboFeedTest, NewPostsArrivingAboveLeaveAScrolledFeedWhereTheReaderIs)
             row = i;
     ASSERT_GE(row, 2);
     EXPECT_EQ(table->rectForRow(IndexPath{1, row}).top() - table->contentOffsetY(), shownAt);
+}
+
+TEST_F(WeiboFeedTest, ALaterPageIsStoredInOneTransaction)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *screen = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 5; }));
+    ScreenTestHelpers::settle();
+    const auto queue = PelmoRecordStore::db()->bindingQueue();
+    const quint64 before = queue->writeGeneration();
+    // The reader turns the wheel to the end of the list: the footer asks for
+    // the next page.
+    TableView *table = screen->tableView();
+    for (int turn = 0; turn < 40 && gateway.requests(503).size() < 2; ++turn) {
+        QWheelEvent wheel(QPointF(187, 300), table->viewport()->mapToGlobal(QPointF(187, 300)), QPoint(),
+                          QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table->viewport(), &wheel);
+        ScreenTestHelpers::settle();
+    }
+    ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 10; }));
+    EXPECT_EQ(copies(screen->datas().last()->msgId).size(), 1);
+    // One commit for the five posts: a commit each held the screen for
+    // seconds on a slow disk.
+    EXPECT_LE(queue->writeGeneration() - before, 2u);
 }

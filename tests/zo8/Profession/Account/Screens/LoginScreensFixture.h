@@ -54,7 +54,8 @@ protected:
             AccountRegistration::registerUserModule();
             PelmoMainModule::mainModule()->nobusinessConfig();
             AccountScreens::registerScreens();
-            for (const char *name : {"MainViewController", "CoCompleteViewController", "ServerSelectViewController"}) {
+            for (const char *name : {"MainViewController", "CoCompleteViewController", "ServerSelectViewController",
+                                     "PrivicyViewController"}) {
                 ControllerManager::registerScreen(QString::fromLatin1(name), [] { return new StandInScreen(); });
             }
             return true;

@@ -10,7 +10,12 @@
 #include "Profession/Account/Screens/VoiceCodeButton.h"
 #include "Profession/Account/UserModule.h"
 
+#include "GatewayWeb.h"
+
 #include "ui/Button.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 namespace {
 
@@ -54,6 +59,26 @@ TEST_F(LoginScreensTest, StepOneChecksConsentThenNumberBeforeAskingForACode)
     ScreenTestHelpers::settle();
     EXPECT_TRUE(gateway.requests(101).isEmpty());
     EXPECT_EQ(otherLogin, 0);
+}
+
+TEST_F(LoginScreensTest, TheAgreementLinkOpensThePageOfTheServerInUse)
+{
+    GatewayWeb web(gateway);
+    web.install();
+    showFlow();
+    ASSERT_TRUE(press(QStringLiteral("registerBtn")));
+    ASSERT_NE(top<RegViewController>(), nullptr);
+    ASSERT_TRUE(press(QStringLiteral("btnProlicy")));
+    auto *page = top<StandInScreen>();
+    ASSERT_NE(page, nullptr);
+    const QUrl address(page->property("url").toString());
+    EXPECT_TRUE(address.toString().startsWith(gateway.baseUrl())) << qPrintable(address.toString());
+    // The address answers with the agreement.
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(address)));
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 30000));
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+    EXPECT_TRUE(QString::fromUtf8(reply->readAll()).contains(QStringLiteral("<title>用户协议</title>")));
 }
 
 TEST_F(LoginScreensTest, WrongCodeKeepsStepTwoAndAGoodOneLeadsToTheName)

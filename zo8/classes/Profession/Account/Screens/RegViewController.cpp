@@ -2,6 +2,7 @@
 
 #include "AccountScreenSupport.h"
 
+#include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -69,7 +70,9 @@ RegViewController::~RegViewController() = default;
 
 QString RegViewController::agreementUrl()
 {
-    return QStringLiteral(ZO_DEFAULT_SERVICE_URL "/agreement.html");
+    // On the server the member talks to, as the other web pages: a fixed
+    // address showed an error page on every other server.
+    return PelmoBaseRequestConfiguration::baseURL() + QStringLiteral("/m/agreement.html");
 }
 
 bool RegViewController::isRememberableMobile(const QString &name)

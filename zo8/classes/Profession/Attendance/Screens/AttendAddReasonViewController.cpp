@@ -391,6 +391,11 @@ void AttendAddReasonViewController::sendPunch(const QString &fileIds, const QStr
                 NotificationCenter::defaultCenter().post(QStringLiteral("AttendanceIndexUpdateNotification"));
                 AttendAutoSignIn::deleteLocalNotiWithType(kind);
                 ProgressHUD::hideAllHUDsForView(self);
+                // The member needs to see the punch went through: the toast
+                // stays on the clock-in screen this one leaves for.
+                NavigationController *stack = self->navigationController();
+                if (ViewController *below = stack ? stack->presentingViewController() : nullptr)
+                    DialogUtil::sharedInstance()->showDlgTextOnly(below, QStringLiteral("打卡成功"));
                 self->dismissViewController(true);
             },
             [self](const QString &message) {

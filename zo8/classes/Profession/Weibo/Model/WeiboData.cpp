@@ -10,6 +10,7 @@
 #include "Core/Model/RecordJson.h"
 #include "Core/Storage/PelmoRecordStore.h"
 #include "Core/Utils/QVRTimeUtil.h"
+#include "Database/datastorage/db/QVRDatabase.h"
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRJsonReader.h"
 #include "Profession/Public/PelmoURLModel.h"
@@ -111,12 +112,35 @@ void WeiboData::setupFromService()
 {
     if (QVRDBMapper *db = PelmoRecordStore::db(); db && !msgId.isEmpty())
         db->deleteWithClass(QVRRecordClass::of<WeiboReplyData>(), QVRDBWhere(QStringLiteral("msgId=?"), {msgId}));
-    m_normalReplys = RecordJson::decodeList<WeiboReplyData>(replyList);
-    for (const auto &reply : std::as_const(m_normalReplys)) {
-        reply->setCoId(coId());
+    decodeFromService();
+    for (const auto &reply : std::as_const(m_normalReplys))
         PelmoRecordStore::insert(reply);
-    }
+}
+
+void WeiboData::decodeFromService()
+{
+    m_normalReplys = RecordJson::decodeList<WeiboReplyData>(replyList);
+    for (const auto &reply : std::as_const(m_normalReplys))
+        reply->setCoId(coId());
     _setup();
+}
+
+bool WeiboData::storeRepliesOn(QVRDBMapper *db, QVRDatabase *connection) const
+{
+    if (!db || !connection)
+        return false;
+    if (!msgId.isEmpty()) {
+        QString sql = QStringLiteral("delete from %1").arg(QVRRecordClass::of<WeiboReplyData>().tableName());
+        const QVariantList values = QVRDBMapper::extractQuery(sql, QVRDBWhere(QStringLiteral("msgId=?"), {msgId}));
+        if (!connection->executeUpdate(sql, values))
+            return false;
+    }
+    QVRDBMapper::Records rows;
+    for (const auto &reply : m_normalReplys) {
+        reply->willStorage();
+        rows.append(reply);
+    }
+    return !db->insertEachOn(connection, rows).contains(false);
 }
 
 void WeiboData::setupFromDb()

@@ -18,6 +18,8 @@
 #include <memory>
 
 class ContactData;
+class QVRDatabase;
+class QVRDBMapper;
 class WeiboReplyData;
 
 class WeiboData : public BaseData, public PelmoShareDisplayModelProtocol, public PelmoMessageDisplayProtocol {
@@ -96,6 +98,10 @@ public:
     // After the record was filled from an answer: its replies from
     // replyList replace the stored replies of the post.
     void setupFromService();
+    // The same in two steps, for a page stored in one transaction: the
+    // replies decoded, then written on the caller's open connection.
+    void decodeFromService();
+    bool storeRepliesOn(QVRDBMapper *db, QVRDatabase *connection) const;
     // After the record was read from the store: its stored replies, in
     // numeric order of their ids.
     void setupFromDb();

@@ -40,6 +40,7 @@
 #include "component/control/CustomSearchDisplayController.h"
 #include "component/text/UIExpandingTextView.h"
 
+#include "Database/datastorage/db/QVRDatabase.h"
 #include "Network/NetworkUtil.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
@@ -302,23 +303,37 @@ void WeiboViewControlle::loadDataFromDB(const QVariant &nextId, Completion compl
 void WeiboViewControlle::storePage(const QList<std::shared_ptr<WeiboData>> &page, bool firstPage)
 {
     QVRDBMapper *db = PelmoRecordStore::db();
-    if (firstPage && db) {
-        QString clause = QStringLiteral("userMid=? and coId=? and temp=0");
-        QVariantList values{me(), company()};
-        if (m_type) {
-            clause += QStringLiteral(" and clId=?");
-            values.append(m_type->clId);
-        }
-        db->deleteWithClass(QVRRecordClass::of<WeiboData>(), QVRDBWhere(clause, values));
-    }
+    if (!db)
+        return;
+    QVRDBMapper::Records rows;
     for (const auto &post : page) {
         post->setUserMid(me());
         post->setCoId(company());
         post->temp = false;
         post->setPrimaryKey(QString());
-        post->setupFromService();
-        post->inserToStorage();
+        post->decodeFromService();
+        post->willStorage();
+        rows.append(post);
     }
+    QString clause = QStringLiteral("userMid=? and coId=? and temp=0");
+    QVariantList values{me(), company()};
+    if (m_type) {
+        clause += QStringLiteral(" and clId=?");
+        values.append(m_type->clId);
+    }
+    QString sql = QStringLiteral("delete from %1").arg(QVRRecordClass::of<WeiboData>().tableName());
+    values = QVRDBMapper::extractQuery(sql, QVRDBWhere(clause, values));
+    // The page in one transaction: a commit per post held the screen for
+    // seconds on a slow disk.
+    db->inTransaction(
+        [&](QVRDatabase *connection, bool *rollback) {
+            bool ok = connection && (!firstPage || connection->executeUpdate(sql, values));
+            for (const auto &post : page)
+                ok = ok && post->storeRepliesOn(db, connection);
+            ok = ok && !db->insertEachOn(connection, rows).contains(false);
+            *rollback = !ok;
+        },
+        QVRRecordClass::of<WeiboData>().tableName());
 }
 
 void WeiboViewControlle::takePage(const QList<std::shared_ptr<WeiboData>> &page, bool firstPage)

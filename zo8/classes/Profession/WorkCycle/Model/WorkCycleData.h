@@ -16,6 +16,7 @@
 #include "Core/Model/BaseData.h"
 #include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Core/Model/PelmoShareDisplayModelProtocol.h"
+#include "Profession/Share/Feed/PelmoShareRecordFields.h"
 #include "WorkCycleReplyData.h"
 
 #include <QList>
@@ -159,7 +160,7 @@ private:
     WorkCycleReplyDataPtr praiseLine(const QVariantList &praisers) const;
 
     bool m_linesLimit = true;
-    mutable std::optional<QList<WorkCycleReplyDataPtr>> m_replys;
+    mutable PelmoShareRecordFields::DisplayCache<WorkCycleReplyData> m_replys;
 };
 
 using WorkCycleDataPtr = std::shared_ptr<WorkCycleData>;

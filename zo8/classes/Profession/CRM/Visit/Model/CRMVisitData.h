@@ -16,6 +16,7 @@
 #include "Core/Model/BaseData.h"
 #include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Core/Model/PelmoShareDisplayModelProtocol.h"
+#include "Profession/Share/Feed/PelmoShareRecordFields.h"
 #include "CRMVisitReplyData.h"
 
 #include <QList>
@@ -156,21 +157,10 @@ private:
     void writeReplyList();
     CRMVisitReplyDataPtr likesRow(const QVariantList &likers) const;
 
-    // The display list belongs to one object: a copy builds its own.
-    struct DisplayCache {
-        std::optional<QList<CRMVisitReplyDataPtr>> list;
-        DisplayCache() = default;
-        DisplayCache(const DisplayCache &) {}
-        DisplayCache &operator=(const DisplayCache &)
-        {
-            list.reset();
-            return *this;
-        }
-    };
 
     bool m_linesLimit = true;
     bool m_uploadFailed = false;
-    mutable DisplayCache m_replys;
+    mutable PelmoShareRecordFields::DisplayCache<CRMVisitReplyData> m_replys;
 };
 
 using CRMVisitDataPtr = std::shared_ptr<CRMVisitData>;
