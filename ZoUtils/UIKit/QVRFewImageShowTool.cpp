@@ -135,8 +135,13 @@ void QVRFewImageShowTool::present(QVRLookImageViewController *viewer, QWidget *l
     if (layer)
         layer->hide();
     auto *screen = qobject_cast<ViewController *>(viewController());
-    if (screen && screen->navigationController())
-        screen->navigationController()->setNavigationBarHidden(true, false);
+    if (NavigationController *navigation = screen ? screen->navigationController() : nullptr) {
+        navigation->setNavigationBarHidden(true, false);
+        // However the picture goes (closed, or taken along by its screen
+        // leaving the stack), the stack gets its bar back.
+        QObject::connect(viewer, &QObject::destroyed, navigation,
+                         [navigation] { navigation->setNavigationBarHidden(false, false); });
+    }
     QWidget *host = callingView();
     if (qobject_cast<TableView *>(host) || !host)
         host = host ? host->window() : Window::keyWindow();
