@@ -137,10 +137,13 @@ void QVRFewImageShowTool::present(QVRLookImageViewController *viewer, QWidget *l
     auto *screen = qobject_cast<ViewController *>(viewController());
     if (NavigationController *navigation = screen ? screen->navigationController() : nullptr) {
         navigation->setNavigationBarHidden(true, false);
-        // However the picture goes (closed, or taken along by its screen
-        // leaving the stack), the stack gets its bar back.
-        QObject::connect(viewer, &QObject::destroyed, navigation,
-                         [navigation] { navigation->setNavigationBarHidden(false, false); });
+        // The bar stays away only while the picture's screen is on top: a
+        // screen leaving the stack takes its open picture along, and the
+        // screens shown after it keep their bar.
+        QPointer<ViewController> owner(screen);
+        QObject::connect(navigation, &NavigationController::stackChanged, viewer, [navigation, owner] {
+            navigation->setNavigationBarHidden(owner && navigation->topViewController() == owner, false);
+        });
     }
     QWidget *host = callingView();
     if (qobject_cast<TableView *>(host) || !host)
