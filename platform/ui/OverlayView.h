@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class OverlayView : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,15 @@ public:
     // The window to show in when the caller names no host: the key window,
     // else the active window.
     static QWidget *defaultHost();
+
+    // Pop-ups that come on their own (reminders, notices of what happened
+    // meanwhile) show one at a time: `show` runs now when no other such
+    // pop-up is on screen, else once the ones before it have closed (hidden
+    // or gone). A view that goes while it waits is skipped.
+    static void showInTurn(OverlayView *view, std::function<void()> show);
+    // The pop-up whose turn it is (null when none) and how many wait.
+    static OverlayView *inTurn();
+    static int waitingTurns();
 
 protected:
     // Places the content after the host changed size.

@@ -117,10 +117,17 @@ void TableViewCell::setSeparator(bool visible, int leftInset, const QColor &colo
     update();
 }
 
+// A view's own size wish, within the size it was given as its limit (a
+// picture's view wishes for the picture's size).
+static QSize accessorySize(const QWidget *view)
+{
+    return view->sizeHint().boundedTo(view->maximumSize()).expandedTo(view->minimumSize());
+}
+
 int TableViewCell::accessoryWidth() const
 {
     if (m_accessoryView)
-        return m_accessoryView->sizeHint().width() + kMargin + 8;
+        return accessorySize(m_accessoryView).width() + kMargin + 8;
     switch (m_accessory) {
     case AccessoryType::None: return 0;
     case AccessoryType::DisclosureIndicator: return 8 + kMargin + 10;
@@ -138,7 +145,7 @@ void TableViewCell::layoutSubviews()
     m_contentView->setGeometry(0, 0, qMax(0, width() - (shift > 0 ? shift : accessory)), height());
     QWidget *accessoryWidget = m_accessoryView ? m_accessoryView.data() : m_accessoryWidget;
     if (accessoryWidget) {
-        const QSize s = m_accessoryView ? m_accessoryView->sizeHint() : accessoryWidget->sizeHint();
+        const QSize s = accessorySize(accessoryWidget);
         accessoryWidget->setGeometry(width() - kMargin - s.width(), (height() - s.height()) / 2, s.width(), s.height());
         accessoryWidget->setVisible(shift == 0);
     }

@@ -30,6 +30,13 @@ TextField::TextField(QWidget *parent) : QLineEdit(parent)
     });
 }
 
+// A side view's wish, within the limits it was given (a fixed size wins).
+static QSize sideSize(const QWidget *view)
+{
+    const QSize wish = view->sizeHint().isValid() ? view->sizeHint() : view->size();
+    return wish.boundedTo(view->maximumSize()).expandedTo(view->minimumSize());
+}
+
 void TextField::setSecureTextEntry(bool secure)
 {
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
@@ -116,7 +123,7 @@ void TextField::relayout()
         const bool visible = shows(m_leftMode, editing);
         m_leftView->setVisible(visible);
         if (visible) {
-            const QSize s = m_leftView->sizeHint().isValid() ? m_leftView->sizeHint() : m_leftView->size();
+            const QSize s = sideSize(m_leftView);
             m_leftView->setGeometry(0, (height() - s.height()) / 2, s.width(), s.height());
             left = s.width();
         }
@@ -125,7 +132,7 @@ void TextField::relayout()
         const bool visible = shows(m_rightMode, editing);
         m_rightView->setVisible(visible);
         if (visible) {
-            const QSize s = m_rightView->sizeHint().isValid() ? m_rightView->sizeHint() : m_rightView->size();
+            const QSize s = sideSize(m_rightView);
             m_rightView->setGeometry(width() - s.width(), (height() - s.height()) / 2, s.width(), s.height());
             right = s.width();
         }

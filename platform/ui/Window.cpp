@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QTimer>
@@ -110,6 +112,24 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
 Window *Window::keyWindow()
 {
     return s_keyWindow;
+}
+
+void Window::compositeWithTextures()
+{
+    if (testAttribute(Qt::WA_WState_Created) || findChild<QOpenGLWidget *>(QStringLiteral("textureCompositing")))
+        return;
+    // Without a graphics context (the offscreen platform) no widget can draw
+    // into a texture, and nothing would replace the window.
+    QOpenGLContext probe;
+    if (!probe.create())
+        return;
+    // A window is made for texture compositing when a child of it draws
+    // into a texture at that moment; this one never shows.
+    auto *holder = new QOpenGLWidget(this);
+    holder->setObjectName(QStringLiteral("textureCompositing"));
+    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    holder->setGeometry(0, 0, 0, 0);
+    holder->hide();
 }
 
 void Window::makeKeyAndVisible()

@@ -26,6 +26,13 @@ public:
     static Window *keyWindow();
     void makeKeyAndVisible();
 
+    // Composites the window's contents through the graphics card from its
+    // first show. A web view (or any widget drawn into a texture) added later
+    // then joins it as it is; otherwise the platform replaces the window's
+    // native window at that moment, and the new one opens at the screen's
+    // corner. Call before the window is first shown.
+    void compositeWithTextures();
+
     ViewController *rootViewController() const;
     // Replaces the root screen; the old root and whatever it presented leave
     // (their disappearance runs) and are deleted later.

@@ -168,6 +168,7 @@ int main(int argc, char **argv)
     departments.install();
     GatewayCompanies companies(gateway, &contacts, &contactMessages);
     companies.install();
+    statistics.useCompanies(&companies);
     GatewayJoinApplications joinApplications(gateway, contacts, messages, contactMessages);
     joinApplications.install();
     companies.useApplications(joinApplications, contacts);
@@ -206,8 +207,10 @@ int main(int argc, char **argv)
     GatewayFriends friends(gateway, contacts);
     friends.install();
     // A member's own profile shows in the lists others read.
-    account.setProfileListener([&contacts](const QString &mid, const QJsonObject &fields, bool now) {
+    account.setProfileListener([&contacts, &gateway](const QString &mid, const QJsonObject &fields, bool now) {
         contacts.changeProfile(mid, fields, now);
+        // The gateway's own texts name him anew too (and again after a restart).
+        gateway.renameMember(mid, fields.value(QStringLiteral("mName")).toString());
     });
     GatewayAttendance attendance(gateway);
     attendance.install();
@@ -217,6 +220,9 @@ int main(int argc, char **argv)
     attendanceAdmin.install();
     GatewayAttendRules attendRules(gateway, attendance, attendanceAdmin);
     const QString worldCoId = GatewayValues::text(gateway.world().value("company").toObject().value("coId"));
+    attendanceAdmin.setDepartmentLookup([&contacts, worldCoId](const QString &mid) {
+        return contacts.activeColleague(worldCoId, mid).value("departmentName").toString();
+    });
     attendRules.setDirectory([&contacts, worldCoId] { return contacts.departments(worldCoId); },
                              [&contacts, worldCoId](const QString &mid) {
                                  return GatewayValues::idOf(GatewayValues::text(

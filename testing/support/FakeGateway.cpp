@@ -65,6 +65,7 @@ struct FakeGateway::Private {
     };
 
     mutable std::mutex mutex;
+    QHash<QString, QString> renamed;  // mid -> name
     std::condition_variable wake;  // held answers and stalled downloads wait on it
     bool stopping = false;
 
@@ -748,7 +749,34 @@ bool FakeGateway::loadWorld(const QString &path, QString *error)
 QJsonObject FakeGateway::world() const
 {
     std::lock_guard lock(d->mutex);
-    return d->world.json();
+    QJsonObject world = d->world.json();
+    if (d->renamed.isEmpty())
+        return world;
+    QJsonArray members = world.value(QStringLiteral("members")).toArray();
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        QJsonObject member = members.at(i).toObject();
+        const auto name = d->renamed.constFind(member.value(QStringLiteral("mid")).toVariant().toString());
+        if (name == d->renamed.constEnd())
+            continue;
+        member.insert(QStringLiteral("mName"), *name);
+        members.replace(i, member);
+    }
+    world.insert(QStringLiteral("members"), members);
+    return world;
+}
+
+void FakeGateway::renameMember(const QString &mid, const QString &name)
+{
+    if (mid.isEmpty() || name.isEmpty())
+        return;
+    std::lock_guard lock(d->mutex);
+    d->renamed.insert(mid, name);
+}
+
+QString FakeGateway::memberName(const QString &mid, const QString &fallback) const
+{
+    std::lock_guard lock(d->mutex);
+    return d->renamed.value(mid, fallback);
 }
 
 QList<GatewayRequest> FakeGateway::requests() const

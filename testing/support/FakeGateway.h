@@ -117,7 +117,12 @@ public:
     // its members and remembers the session key it hands out; its canned
     // answers become handlers. Handlers set by on() afterwards win.
     bool loadWorld(const QString &path, QString *error = nullptr);
+    // The world, a member's accepted rename applied to its "members".
     QJsonObject world() const;
+    // A member's new name, for every text the gateway writes from now on.
+    void renameMember(const QString &mid, const QString &name);
+    // The member's name as renamed; `fallback` when he was not.
+    QString memberName(const QString &mid, const QString &fallback) const;
 
     // Everything that came in, refused requests included (their error set),
     // downloads too (endpoint "files"), oldest first.

@@ -67,6 +67,24 @@ QJsonArray entriesOf(const QList<QJsonObject> &list)
     return out;
 }
 
+// The list's entries with each member's current department, or without one
+// when the directory has none for him.
+QJsonArray withDepartments(QJsonArray list, const std::function<QString(const QString &)> &departmentOf)
+{
+    if (!departmentOf)
+        return list;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject entry = list.at(i).toObject();
+        const QString name = departmentOf(entry.value("mid").toString());
+        if (name.isEmpty())
+            entry.remove("departmentName");
+        else
+            entry.insert("departmentName", name);
+        list.replace(i, entry);
+    }
+    return list;
+}
+
 QList<QJsonObject> listOf(const QJsonArray &array)
 {
     QList<QJsonObject> out;
@@ -110,6 +128,12 @@ void GatewayAttendanceAdmin::restoreState(const QJsonObject &state)
     std::scoped_lock lock(m_store->mutex, attendance->mutex);
     for (const QJsonObject &e : m_store->managerEntries)
         attendance->managers.insert(e.value("mid").toString());
+}
+
+void GatewayAttendanceAdmin::setDepartmentLookup(std::function<QString(const QString &mid)> departmentOf)
+{
+    std::lock_guard lock(m_store->mutex);
+    m_store->departmentOf = std::move(departmentOf);
 }
 
 void GatewayAttendanceAdmin::install()
@@ -260,11 +284,11 @@ void GatewayAttendanceAdmin::install()
         return before == store->notAttend.size() ? failure(QStringLiteral("该成员不在列表中")) : adminOk();
     });
     // Members freed from reporting: their report rule's "part" is "2".
-    m_gateway.on(kUnreportedList, [attendance, admits](const GatewayRequest &r) {
+    m_gateway.on(kUnreportedList, [store, attendance, admits](const GatewayRequest &r) {
         QString refused;
         if (!admits(r, Standing::Manager, &refused))
             return failure(refused);
-        std::lock_guard lock(attendance->mutex);
+        std::scoped_lock lock(store->mutex, attendance->mutex);
         QJsonArray list;
         for (const QJsonObject &rule : attendance->reportRules)
             if (rule.value("part").toString() == QLatin1String("2"))
@@ -272,7 +296,7 @@ void GatewayAttendanceAdmin::install()
                                         {"autoMid", text(rule.value("mid"))},
                                         {"coId", attendance->coId},
                                         {"createMid", rule.value("partBy").toString()}});
-        return adminOk({{"list", list}});
+        return adminOk({{"list", withDepartments(list, store->departmentOf)}});
     });
     const auto setPart = [attendance](const QString &mid, const QString &by, bool freed) {
         for (QJsonObject &rule : attendance->reportRules)
@@ -414,6 +438,6 @@ void GatewayAttendanceAdmin::install()
         if (!admits(r, Standing::Manager, &refused))
             return failure(refused);
         std::lock_guard lock(store->mutex);
-        return adminOk({{"list", entriesOf(store->notAttend)}});
+        return adminOk({{"list", withDepartments(entriesOf(store->notAttend), store->departmentOf)}});
     });
 }

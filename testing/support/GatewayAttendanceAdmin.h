@@ -41,6 +41,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -77,6 +78,9 @@ public:
         QList<QJsonObject> viewerEntries;   // with "auId"
         QList<QJsonObject> notAttend;       // with "mid"
         qint64 nextEntryId = 9001;
+        // A member's department name in the company's directory (empty:
+        // none); unset, the entries keep the names they were given.
+        std::function<QString(const QString &mid)> departmentOf;
     };
 
     GatewayAttendanceAdmin(FakeGateway &gateway, GatewayAttendance &attendance);
@@ -84,6 +88,9 @@ public:
 
     void install();
     std::shared_ptr<Store> store() const { return m_store; }
+    // Both exemption lists answer each member's current department from
+    // the directory, as the server reads it at every answer.
+    void setDepartmentLookup(std::function<QString(const QString &mid)> departmentOf);
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
 

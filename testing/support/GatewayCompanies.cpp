@@ -8,6 +8,7 @@
 #include "GatewayRequest.h"
 #include "GatewayResponse.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QList>
 #include <QMap>
@@ -55,6 +56,7 @@ struct GatewayCompanies::State {
     struct Company {
         QJsonObject fields;  // coId, coName, coNo, coLogo, fullName, cityId, cityName, mNoCount
         QList<Member> members;
+        qint64 created = 0;  // ms; 0 for the world's
     };
     mutable std::mutex mutex;
     ApplicationSink applicationSink;
@@ -109,6 +111,20 @@ QJsonArray GatewayCompanies::companiesOf(const QString &mid) const
         if (const State::Member *m = State::memberOf(&c, mid))
             list.append(State::record(c, m));
     return list;
+}
+
+std::optional<GatewayCompanies::Figures> GatewayCompanies::figures(const QString &coId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const State::Company *c = m_state->find(coId);
+    if (!c)
+        return std::nullopt;
+    Figures out;
+    out.created = c->created;
+    for (const State::Member &m : c->members)
+        if (companiesJoined(m.status))
+            out.members << m.mid;
+    return out;
 }
 
 QJsonObject GatewayCompanies::membership(const QString &mid, const QString &coId) const
@@ -242,6 +258,8 @@ QJsonObject GatewayCompanies::saveState() const
                                        {QStringLiteral("status"), m.status},
                                        {QStringLiteral("reason"), m.reason}});
         o.insert(QStringLiteral("members"), members);
+        if (c.created > 0)
+            o.insert(QStringLiteral("created"), QString::number(c.created));
         list.append(o);
     }
     return {{QStringLiteral("list"), list}, {QStringLiteral("nextId"), QString::number(m_state->nextId)}};
@@ -261,6 +279,7 @@ void GatewayCompanies::restoreState(const QJsonObject &state)
             c.members.append({o.value(QStringLiteral("mid")).toString(), o.value(QStringLiteral("roleId")).toInt(1),
                               o.value(QStringLiteral("status")).toInt(1), o.value(QStringLiteral("reason")).toString()});
         }
+        c.created = fields.take(QStringLiteral("created")).toString().toLongLong();
         c.fields = fields;
         m_state->companies.append(c);
     }
@@ -340,6 +359,7 @@ void GatewayCompanies::install()
                     {QStringLiteral("cityName"), QString()},
                     {QStringLiteral("mNoCount"), QStringLiteral("0")}};
         c.members.append({mid, 3, 1, QString()});
+        c.created = QDateTime::currentMSecsSinceEpoch();
         state->companies.append(c);
         return companiesOk({{QStringLiteral("object"), State::record(c, &c.members.first())}});
     });

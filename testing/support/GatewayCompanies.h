@@ -40,6 +40,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FakeGateway;
 class GatewayJoinApplications;
@@ -74,6 +75,13 @@ public:
     // The member's standing in the company: {status, roleId}; empty when none.
     QJsonObject membership(const QString &mid, const QString &coId) const;
     QJsonObject company(const QString &coId) const;
+    // What the statistics tell of a company: its joined members and when
+    // the gateway made it (0 for the world's companies).
+    struct Figures {
+        QStringList members;
+        qint64 created = 0;
+    };
+    std::optional<Figures> figures(const QString &coId) const;
     // Keeps a pending application of the member and hands it to the sink
     // (the store 802 lists, which tells the administrators), else tells
     // the company's administrators (361) itself.

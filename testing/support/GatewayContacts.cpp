@@ -797,6 +797,11 @@ void GatewayContacts::installColleaguePage()
         const QString coId = r.value(QStringLiteral("mCoId"));
         QJsonObject o;
         if (coId == s.coId) {
+            // A seeded member's detail is his colleague row, department
+            // and status included, as the company's list answers it.
+            for (const QJsonObject &seeded : std::as_const(s.seededColleagues))
+                if (seeded.value(QStringLiteral("mid")).toString() == mid)
+                    o = seeded;
             for (const GeneratedPerson &p : s.colleagues)
                 if (p.mid == mid)
                     o = s.changed.value(mid, p.toJson(s.coId));

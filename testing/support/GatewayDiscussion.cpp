@@ -1,6 +1,7 @@
 #include "GatewayDiscussion.h"
 
 #include "FakeGateway.h"
+#include "GatewayMentions.h"
 #include "GatewayMessages.h"
 #include "GatewayRequest.h"
 #include "GatewayResponse.h"
@@ -51,6 +52,7 @@ QString typeFor(const QString &mime, const QString &name)
 }  // namespace
 
 struct GatewayDiscussion::State {
+    std::unique_ptr<GatewayMentions> mentions;  // tokens of texts read as "@name"
     using Discussion = GatewayDiscussion::Fields;
     struct Reply {
         QString dId, from, when, text;
@@ -77,10 +79,11 @@ struct GatewayDiscussion::State {
         QJsonArray mans, ids;
         QStringList shown;
         for (const QString &m : d.members) {
-            mans.append(QJsonObject{{"mid", m}, {"mName", names.value(m)}});
+            const QString name = gateway ? gateway->memberName(m, names.value(m)) : names.value(m);
+            mans.append(QJsonObject{{"mid", m}, {"mName", name}});
             if (ids.size() < 9)
                 ids.append(m);
-            shown.append(names.value(m));
+            shown.append(name);
         }
         return QJsonObject{{"dId", d.dId},        {"coId", d.coId},       {"coName", coName},
                            {"title", d.title},    {"prinId", d.prinId},   {"cId", d.cId},
@@ -222,6 +225,7 @@ void GatewayDiscussion::install()
         const QJsonObject company = world.value("company").toObject();
         state->coId = discussionText(company.value("coId"));
         state->coName = company.value("coName").toString();
+        state->mentions = std::make_unique<GatewayMentions>(world);
         for (const QJsonValue &v : world.value("members").toArray()) {
             const QJsonObject m = v.toObject();
             state->roles.insert(discussionText(m.value("mid")), m.value("roleId").toInt(1));
@@ -415,6 +419,8 @@ void GatewayDiscussion::install()
             message.insert("files", files);
         if (message.isEmpty())
             return discussionFailure(-1, QStringLiteral("消息内容为空"));
+        if (message.contains("content"))
+            message.insert("content", state->mentions->resolve(message.value("content").toString()).text);
         const QJsonObject stored = state->postLocked(d.dId, from, message);
         state->scheduleReplies(d.dId, from, state);
         return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"rpId", stored.value("rpId")}}}};

@@ -9,6 +9,7 @@
 GatewayMentions::GatewayMentions(const QJsonObject &world)
 {
     const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
+    m_names = people;
     for (auto it = people.cbegin(); it != people.cend(); ++it)
         m_byName[it.value()].append(it.key());
     for (const QJsonValue &v : world.value(QStringLiteral("members")).toArray()) {
@@ -64,5 +65,13 @@ GatewayMentions::Resolved GatewayMentions::resolve(const QString &content) const
         from = m.capturedEnd();
     }
     out.text += content.mid(from);
+    return out;
+}
+
+QJsonArray GatewayMentions::people(const Resolved &text) const
+{
+    QJsonArray out;
+    for (const QString &mid : text.mids)
+        out.append(QJsonObject{{QStringLiteral("mid"), mid}, {QStringLiteral("mName"), m_names.value(mid)}});
     return out;
 }

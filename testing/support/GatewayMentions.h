@@ -6,6 +6,7 @@
 // The server shows readers "@name" and tells the people mentioned.
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -20,8 +21,12 @@ public:
         QStringList mids;   // the people the tokens named, in text order, once each
     };
     Resolved resolve(const QString &content) const;
+    // The people a resolved text names, as entries carry them ("atmans"):
+    // [{"mid", "mName"}], in text order.
+    QJsonArray people(const Resolved &text) const;
 
 private:
+    QHash<QString, QString> m_names;      // member id -> name
     QHash<QString, QString> m_byAccount;  // mNo, mobile or e-mail -> member id
     QHash<QString, QStringList> m_byName;  // name -> member ids
 };

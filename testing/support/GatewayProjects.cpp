@@ -1148,7 +1148,8 @@ void GatewayProjects::installProgress()
             const QJsonObject project = state->projects.value(id);
             if (!state->membersOf(project).contains(me))
                 return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
-            const QString text = state->mentions->resolve(r.value("content")).text;
+            const GatewayMentions::Resolved said = state->mentions->resolve(r.value("content"));
+            const QString text = said.text;
             if (text.trimmed().isEmpty() && attached.isEmpty() && r.value("addr").isEmpty())
                 return projectFailure(QStringLiteral("内容不能为空"));
             const QString coId = projectText(project.value("coId"));
@@ -1157,6 +1158,8 @@ void GatewayProjects::installProgress()
                               {"prId", "0"}};
             if (!attached.isEmpty())
                 entry.insert("files", attached);
+            if (!said.mids.isEmpty())
+                entry.insert("atmans", state->mentions->people(said));
             for (const char *key : {"addr", "adName", "prov", "city", "dist", "street", "stNum"}) {
                 if (!r.value(key).isEmpty())
                     entry.insert(QLatin1String(key), r.value(key));

@@ -4,10 +4,13 @@
 // that the figures look real: 722 and 828 the asking member's task and
 // project counts, 510 the post ranking of the world's company (some
 // colleagues and the asking member, whose own entry is the object), 1200
-// the company figures (some in the hundreds of thousands). Install after
-// loadWorld().
+// the company figures (some in the hundreds of thousands). Every other
+// company the companies hold (one a member made) is answered from what they
+// hold of it: its members, the day it was made, and nothing done yet.
+// Install after loadWorld().
 
 class FakeGateway;
+class GatewayCompanies;
 
 class GatewayStatistics {
 public:
@@ -18,7 +21,10 @@ public:
 
     explicit GatewayStatistics(FakeGateway &gateway);
     void install();
+    // Not owned; must outlive the gateway's requests.
+    void useCompanies(const GatewayCompanies *companies) { m_companies = companies; }
 
 private:
     FakeGateway &m_gateway;
+    const GatewayCompanies *m_companies = nullptr;
 };

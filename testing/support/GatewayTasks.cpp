@@ -1,6 +1,7 @@
 #include "GatewayTasks.h"
 
 #include "FakeGateway.h"
+#include "GatewayMentions.h"
 #include "GatewayMessages.h"
 #include "GatewayValues.h"
 #include "GatewayWorld.h"
@@ -64,6 +65,7 @@ struct GatewayTasks::State {
     // Each member's message switch of a task ("tmRemind"), by "mid+tkId".
     QHash<QString, QString> mutes;
     QHash<QString, int> voiceLengths;  // seconds of the voice notes uploaded with 605, by key
+    std::unique_ptr<GatewayMentions> mentions;  // tokens of texts read as "@name"
 
     using Outbox = QList<QPair<QString, QJsonObject>>;
 
@@ -704,11 +706,15 @@ struct GatewayTasks::State {
         const QJsonObject task = tasks.value(id);
         if (!concerned(task).contains(me))
             return GatewayValues::failure(QStringLiteral("不是任务成员"));
-        const QString text = r.value("content");
+        const GatewayMentions::Resolved said = mentions ? mentions->resolve(r.value("content"))
+                                                        : GatewayMentions::Resolved{r.value("content"), {}};
+        const QString text = said.text;
         if (text.trimmed().isEmpty() && fileObjects.isEmpty() && r.value("addr").isEmpty())
             return GatewayValues::failure(QStringLiteral("内容不能为空"));
         const QString coId = GatewayValues::text(task.value("coId"));
         QJsonObject entry = newEntry(id, me, text, coId, taskNowMs());
+        if (!said.mids.isEmpty())
+            entry.insert("atmans", mentions->people(said));
         if (!fileObjects.isEmpty())
             entry.insert("files", QString::fromUtf8(QJsonDocument(fileObjects).toJson(QJsonDocument::Compact)));
         for (const char *key : {"addr", "adName", "prov", "city", "dist", "street", "stNum"}) {
@@ -751,7 +757,14 @@ struct GatewayTasks::State {
             entries.append(entry);
         }
         const QString shown = text.isEmpty() ? QStringLiteral("[附件]") : text;
-        send(out, task, me, message(706, entry, QStringLiteral("%1：%2").arg(nameOf(me), shown), coId), {});
+        const QJsonObject told = message(706, entry, QStringLiteral("%1：%2").arg(nameOf(me), shown), coId);
+        send(out, task, me, told, {});
+        // The people mentioned hear of it too, when they may see the task.
+        const QStringList members = concerned(task);
+        for (const QString &mid : said.mids) {
+            if (mid != me && !members.contains(mid) && canSee(mid, task))
+                out.append({mid, told});
+        }
         return QJsonObject{{"ret", 0}, {"object", entry}};
     }
 
@@ -962,6 +975,7 @@ void GatewayTasks::install(Reminders reminders)
     {
         std::lock_guard lock(state->mutex);
         state->worldCoId = GatewayValues::text(world.value("company").toObject().value("coId"));
+        state->mentions = std::make_unique<GatewayMentions>(world);
         for (const QJsonValue &v : world.value("members").toArray()) {
             const QJsonObject m = v.toObject();
             const QString mid = GatewayValues::text(m.value("mid"));

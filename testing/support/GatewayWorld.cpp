@@ -27,6 +27,66 @@ QString randomKey()
 
 } // namespace
 
+namespace {
+
+// The key a world "url" names: a bare key or "{base}/files/<key>".
+QString worldFileKey(QString url)
+{
+    const QString prefix = QStringLiteral("{base}/files/");
+    if (url.startsWith(prefix))
+        url = url.mid(prefix.size());
+    return url;
+}
+
+// Every "fileSize" beside a "url" of a stored file (also inside a message's
+// JSON text) becomes that file's size in KB with two decimals, as uploads
+// answer it: the world's hand-written sizes are not the files'.
+QJsonValue worldSizes(const QJsonValue &value, const QHash<QString, qint64> &sizes)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &v : value.toArray())
+            out.append(worldSizes(v, sizes));
+        return out;
+    }
+    if (value.isString()) {
+        const QString text = value.toString();
+        if (!text.startsWith(QLatin1Char('{')) || !text.contains(QLatin1String("\"fileSize\"")))
+            return value;
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        if (!doc.isObject())
+            return value;
+        const QJsonValue fixed = worldSizes(doc.object(), sizes);
+        if (fixed.toObject() == doc.object())
+            return value;
+        return QString::fromUtf8(QJsonDocument(fixed.toObject()).toJson(QJsonDocument::Compact));
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject out = value.toObject();
+    for (auto it = out.begin(); it != out.end(); ++it)
+        it.value() = worldSizes(it.value(), sizes);
+    if (out.contains(QStringLiteral("fileSize"))) {
+        const auto size = sizes.constFind(worldFileKey(out.value(QStringLiteral("url")).toString()));
+        if (size != sizes.constEnd())
+            out.insert(QStringLiteral("fileSize"), QString::number(double(*size) / 1024.0, 'f', 2));
+    }
+    return out;
+}
+
+}  // namespace
+
+QJsonObject GatewayWorld::withFileSizes(const QJsonObject &world, const QList<File> &files)
+{
+    QHash<QString, qint64> sizes;
+    for (const File &f : files)
+        if (!f.data.isEmpty())
+            sizes.insert(f.key, f.data.size());
+    if (sizes.isEmpty())
+        return world;
+    return worldSizes(world, sizes).toObject();
+}
+
 bool GatewayWorld::load(const QString &path, QString *error)
 {
     QFile file(path);
@@ -93,7 +153,9 @@ bool GatewayWorld::loadJson(const QJsonObject &world, QString *error)
         }
         files.append(f);
     }
-    m_world = world;
+    m_world = withFileSizes(world, files);
+    for (QJsonObject &answer : answers)
+        answer = withFileSizes(answer, files);
     m_answers = answers;
     m_files = files;
     return true;

@@ -50,6 +50,8 @@ public:
         bool videoStill = false;
     };
     QList<File> files() const { return m_files; }
+    // The world with every "fileSize" of a stored file made its real size.
+    static QJsonObject withFileSizes(const QJsonObject &world, const QList<File> &files);
 
     // Account-and-password login (request 202): checks "loginNo" and the
     // password digest "pwd" and answers the session record. On success mid

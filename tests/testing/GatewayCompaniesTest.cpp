@@ -10,9 +10,11 @@
 #include "GatewayContacts.h"
 #include "GatewayJoinApplications.h"
 #include "GatewayMessages.h"
+#include "GatewayStatistics.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -202,6 +204,41 @@ TEST_F(GatewayCompaniesTest, ARestartKeepsTheCompaniesAndTheirMembers)
     EXPECT_EQ(again.companiesOf(kZhang), companies->companiesOf(kZhang));
     // The next company does not take an id already given.
     EXPECT_EQ(again.saveState().value("nextId"), saved.value("nextId"));
+}
+
+TEST_F(GatewayCompaniesTest, StatisticsOfANewCompanyAreThoseOfTheCompanyHeld)
+{
+    GatewayStatistics statistics(gateway);
+    statistics.install();
+    statistics.useCompanies(companies.get());
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const QString created =
+        call(kLina, GatewayCompanies::kCreateOrApply, {}, {{"coName", "李娜工作室"}}).value("object").toObject().value("coId").toString();
+    ASSERT_FALSE(created.isEmpty());
+
+    const QJsonObject figures = call(kLina, GatewayStatistics::kCompanyFigures, created).value("object").toObject();
+    EXPECT_EQ(figures.value("company_id").toString(), created);
+    EXPECT_EQ(figures.value("employee_count").toString(), "1");
+    EXPECT_GE(figures.value("reg_date").toString().toLongLong(), before);
+    for (const char *key : {"finish_task_count", "finish_project_count", "weibo_count", "discuss_count", "sign_count"})
+        EXPECT_EQ(figures.value(key).toString(), "0") << key;
+    const QJsonObject tasks = call(kLina, GatewayStatistics::kTaskCounts, created).value("object").toObject();
+    EXPECT_EQ(tasks.value("finCnt").toInt(), 0);
+    const QJsonArray ranking = call(kLina, GatewayStatistics::kPostRanking, created).value("list").toArray();
+    ASSERT_EQ(ranking.size(), 1);
+    EXPECT_EQ(ranking.first().toObject().value("mid").toString(), kLina);
+
+    // A member admitted counts; the world's company keeps its own figures.
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", created}}).value("ret").toInt(), 0);
+    companies->decideApplication(kZhang, created, 1);
+    EXPECT_EQ(call(kLina, GatewayStatistics::kCompanyFigures, created).value("object").toObject().value("employee_count").toString(), "2");
+    EXPECT_EQ(call(kZhang, GatewayStatistics::kCompanyFigures, "20001").value("object").toObject().value("employee_count").toString(), "200");
+    EXPECT_GT(call(kZhang, GatewayStatistics::kTaskCounts, "20001").value("object").toObject().value("finCnt").toInt(), 10000);
+
+    // The day it was made survives a restart.
+    GatewayCompanies again(gateway);
+    again.restoreState(companies->saveState());
+    EXPECT_EQ(again.figures(created)->created, companies->figures(created)->created);
 }
 
 }  // namespace

@@ -106,6 +106,24 @@ TEST_F(GatewayCompanyPeopleTest, SeededMembersAreColleaguesAndEveryColleagueCanJ
     EXPECT_NE(ask(904, {{"tmans", "nobody"}}).value("ret").toInt(), 0);
 }
 
+// A seeded member's detail (831) is his colleague row: the client writes
+// it over the stored row, so a detail without the department would leave
+// him under "未分配部门" in every picker.
+TEST_F(GatewayCompanyPeopleTest, ASeededMembersDetailCarriesHisDepartmentAndStatus)
+{
+    QJsonObject listed;
+    for (const QJsonValue &v : ask(GatewayContacts::kCompanyLoad, {{"page", "1"}, {"size", "1000"}}).value("list").toArray())
+        if (v.toObject().value("mid").toString() == kLina)
+            listed = v.toObject();
+    ASSERT_FALSE(listed.isEmpty());
+    const QJsonObject detail = ask(GatewayContacts::kColleagueDetail, {{"memberId", kLina}}).value("object").toObject();
+    EXPECT_EQ(detail.value("mName").toString(), QStringLiteral("李娜"));
+    EXPECT_EQ(detail.value("departmentId").toInteger(), listed.value("departmentId").toInteger());
+    EXPECT_NE(detail.value("departmentId").toInteger(), 0);
+    EXPECT_EQ(detail.value("departmentName").toString(), listed.value("departmentName").toString());
+    EXPECT_EQ(detail.value("status").toInt(), 1);
+}
+
 TEST_F(GatewayCompanyPeopleTest, AutomaticDiscussionAnswersComeFromGeneratedColleaguesOnly)
 {
     const QJsonObject world = gateway.world();

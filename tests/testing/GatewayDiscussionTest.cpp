@@ -99,3 +99,34 @@ TEST(GatewayDiscussionTest, MadeDiscussionIsListedInProgress)
     EXPECT_EQ(ask({{"itype", "909"}, {"dId", dId}}).value("ret").toInt(-1), 0);
     EXPECT_EQ(list.status(dId), 3);
 }
+
+TEST(GatewayDiscussionTest, ARenamedMemberIsNamedAnewInTheGatewaysTexts)
+{
+    DiscussionGateway g;
+    ASSERT_TRUE(g.start());
+    FakeGateway &gateway = g.gateway;
+    HttpProbe http;
+    const auto ask = [&](const Pairs &extra) {
+        Pairs pairs{{"mCoId", "20001"}, {"mid", "10001"}, {"s", "2"}, {"version", "5.32"}};
+        pairs.append(extra);
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey("10001"))).json();
+    };
+    const auto names = [](const QJsonObject &discussion) {
+        QStringList out;
+        for (const QJsonValue &m : discussion.value("tMans").toArray())
+            out << m.toObject().value("mName").toString();
+        return out;
+    };
+    const QJsonObject made = ask({{"itype", "904"}, {"tmans", "10002"}}).value("object").toObject();
+    ASSERT_TRUE(names(made).contains(QStringLiteral("张伟")));
+
+    gateway.renameMember("10001", QStringLiteral("张伟伟"));
+    const QJsonObject again = ask({{"itype", "904"}, {"tmans", "10003"}}).value("object").toObject();
+    EXPECT_TRUE(names(again).contains(QStringLiteral("张伟伟")));
+    EXPECT_FALSE(names(again).contains(QStringLiteral("张伟")));
+    bool listed = false;
+    for (const QJsonValue &m : gateway.world().value("members").toArray())
+        if (m.toObject().value("mid").toVariant().toString() == "10001")
+            listed = m.toObject().value("mName").toString() == QStringLiteral("张伟伟");
+    EXPECT_TRUE(listed) << "the world read by every handler names him anew";
+}

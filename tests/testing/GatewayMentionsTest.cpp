@@ -4,8 +4,10 @@
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
 #include "GatewayColleagueCircle.h"
+#include "GatewayDiscussion.h"
 #include "GatewayMentions.h"
 #include "GatewayMessages.h"
+#include "GatewayTasks.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
 
@@ -30,6 +32,13 @@ protected:
         circle->install();
     }
     void TearDown() override { gateway.stop(); }
+
+    QJsonObject call(const QString &mid, int itype, const Pairs &extra)
+    {
+        Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+    }
 
     QStringList mentionsOf(const QString &mid)
     {
@@ -92,4 +101,42 @@ TEST_F(GatewayMentionsTest, ACirclePostAndReplyWithTokensReachTheMembersMentione
     ASSERT_FALSE(replies.isEmpty());
     EXPECT_EQ(replies.last().toObject().value("content").toString(), QStringLiteral("同意 @王强"));
     EXPECT_GT(messages->inbox("10003").size(), wangBefore);
+}
+
+TEST_F(GatewayMentionsTest, ProgressAndDiscussionTextsReadWithNamesAndTellTheMembersMentioned)
+{
+    GatewayTasks tasks(gateway, *messages);
+    tasks.install();
+    GatewayDiscussion discussions(gateway, *messages);
+    discussions.install();
+    const QString said = QStringLiteral("@[李娜:lina] 和 @[王强:wangqiang] 看下");
+    const QString shown = QStringLiteral("@李娜 和 @王强 看下");
+
+    // A task of zhangwei and lina that every colleague may see; wangqiang
+    // is not one of its members, yet is told of the entry naming him.
+    const QString tkId =
+        tasks.apply({{"action", "create"}, {"from", "10001"}, {"title", "月报"}, {"tMans", QJsonArray{"10002"}}})
+            .value("tkId").toString();
+    ASSERT_FALSE(tkId.isEmpty());
+    const qsizetype lina = messages->inbox("10002").size();
+    const qsizetype wang = messages->inbox("10003").size();
+    const QJsonObject entry = call("10001", 706, {{"tkId", tkId}, {"content", said}}).value("object").toObject();
+    EXPECT_EQ(entry.value("content").toString(), shown);
+    QStringList named;
+    for (const QJsonValue &m : entry.value("atmans").toArray())
+        named << m.toObject().value("mid").toString() + ":" + m.toObject().value("mName").toString();
+    EXPECT_EQ(named, (QStringList{"10002:李娜", "10003:王强"}));
+    EXPECT_EQ(messages->inbox("10002").size(), lina + 1);
+    EXPECT_EQ(messages->inbox("10003").size(), wang + 1);
+    const QJsonArray listed = call("10002", 703, {{"tkId", tkId}}).value("list").toArray();
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first().toObject().value("content").toString(), shown);
+
+    // A discussion message.
+    const QString dId = call("10001", 904, {{"tmans", "10002"}}).value("object").toObject().value("dId").toString();
+    ASSERT_FALSE(dId.isEmpty());
+    ASSERT_EQ(call("10001", 906, {{"dId", dId}, {"content", said}}).value("ret").toInt(-1), 0);
+    const QList<QJsonObject> rows = discussions.messages(dId);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.last().value("content").toString(), shown);
 }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -62,6 +63,31 @@ TEST_F(WorldTest, SeededWorldHasOneCompanyAndThreeMembersWithDigests)
         EXPECT_FALSE(member.value("mName").toString().isEmpty());
         EXPECT_FALSE(member.value("mobile").toString().isEmpty());
     }
+}
+
+TEST_F(WorldTest, FilesOfTheWorldCarryTheirRealSizes)
+{
+    // plan.pdf is 588 bytes wherever the world names it: 0.57 KB, as the
+    // upload endpoint would answer it.
+    const QString size = QString::number(588 / 1024.0, 'f', 2);
+    ASSERT_EQ(gateway.file("zo/docs/plan.pdf").size(), 588);
+    const QJsonObject world = gateway.world();
+    const QJsonObject first =
+        world.value("discussions").toObject().value("list").toArray().at(0).toObject().value("messages").toArray().at(3).toObject();
+    EXPECT_EQ(first.value("files").toArray().at(0).toObject().value("fileSize").toString(), size);
+    EXPECT_EQ(world.value("approvals").toObject().value("list").toArray().at(0).toObject().value("files").toArray().at(2)
+                  .toObject().value("fileSize").toString(),
+              size);
+    // Inside a message's JSON text too.
+    bool inText = false;
+    for (const QJsonValue &v : world.value("timeline").toArray()) {
+        const QString content = v.toObject().value("content").toObject().value("content").toString();
+        if (content.contains("plan.pdf")) {
+            inText = true;
+            EXPECT_EQ(QJsonDocument::fromJson(content.toUtf8()).object().value("fileSize").toString(), size);
+        }
+    }
+    EXPECT_TRUE(inText);
 }
 
 TEST_F(WorldTest, LoginByAnyNameAnswersTheSessionAndItsKeySignsLaterRequests)

@@ -74,6 +74,54 @@ TEST_F(SheetAlertTest, AlertButtonsReportIndexAndTitle)
     EXPECT_EQ(chosenTitle, QString("确定"));
 }
 
+// A press and release where the hand is, on whatever the window shows on top there.
+static void tapWindowAt(QWidget *window, QPoint at)
+{
+    QWidget *target = window->childAt(at);
+    ASSERT_TRUE(target);
+    ScreenTestHelpers::click(target, target->mapFrom(window, at));
+}
+
+TEST_F(SheetAlertTest, PopUpsInTurnComeOneAtATimeAndTapsReachTheOneShown)
+{
+    QStringList tapped;
+    const auto alert = [&tapped](const QString &title) {
+        return new AlertView(title, "", "取消", {"查看"},
+                             [&tapped, title](int, const QString &button) { tapped << title + ":" + button; });
+    };
+    AlertView *first = alert("第一");
+    AlertView *second = alert("第二");
+    AlertView *gone = alert("第三");
+    AlertView *fourth = alert("第四");
+    for (AlertView *each : {first, second, gone, fourth})
+        OverlayView::showInTurn(each, [each] { each->show(); });
+    delete gone;  // went while it waited: skipped
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(OverlayView::inTurn(), first);
+    EXPECT_EQ(OverlayView::waitingTurns(), 2);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    ASSERT_EQ(ScreenTestHelpers::visibleAlert(window.get()), first);
+
+    QAbstractButton *view = ScreenTestHelpers::findButton(first, "查看");
+    ASSERT_TRUE(view);
+    tapWindowAt(window.get(), view->mapTo(window.get(), view->rect().center()));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(tapped, QStringList{"第一:查看"});
+    ASSERT_EQ(ScreenTestHelpers::visibleAlert(window.get()), second);
+
+    QAbstractButton *cancel = ScreenTestHelpers::findButton(second, "取消");
+    ASSERT_TRUE(cancel);
+    tapWindowAt(window.get(), cancel->mapTo(window.get(), cancel->rect().center()));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(tapped, (QStringList{"第一:查看", "第二:取消"}));
+    ASSERT_EQ(ScreenTestHelpers::visibleAlert(window.get()), fourth);
+    fourth->dismiss();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(OverlayView::inTurn(), nullptr);
+    EXPECT_EQ(OverlayView::waitingTurns(), 0);
+}
+
 TEST_F(SheetAlertTest, AlertInputFieldsCarryTheText)
 {
     QString typed;

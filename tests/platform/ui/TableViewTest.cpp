@@ -5,6 +5,7 @@
 #include "ScreenTestFixture.h"
 
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableSectionIndexBar.h"
 #include "ui/TableView.h"
@@ -545,4 +546,21 @@ TEST_F(TableViewTest, IndexLettersLieAboveTheRowsOfAListFilledBeforeItShows)
         list->setDataSource(nullptr);
         list->setDelegate(nullptr);
     }
+}
+
+TEST(TableViewCellAccessory, APictureKeepsTheSizeItsViewWasGivenAndSitsInTheRow)
+{
+    TableViewCell cell(TableViewCell::CellStyle::Default, QStringLiteral("row"));
+    cell.resize(375, 70);
+    auto *logo = new ImageView();
+    logo->setFixedSize(44, 44);
+    QImage big(180, 180, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    logo->setImage(big);
+    cell.setAccessoryView(logo);
+    cell.show();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(logo->size(), QSize(44, 44));
+    EXPECT_EQ(logo->y(), 13);
+    EXPECT_LE(logo->geometry().right(), 374);
 }

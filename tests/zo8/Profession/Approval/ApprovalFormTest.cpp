@@ -29,6 +29,8 @@
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
+#include "component/control/zhihuirenTableViewCell.h"
+#include "ui/Label.h"
 #include "ui/Window.h"
 
 #include <QJsonArray>
@@ -401,6 +403,13 @@ TEST_F(ApprovalFormTest, BlankGeneralFormLoadsDefaultsAndFilesOnce)
     EXPECT_EQ(gateway.lastRequest(1831)->value("aType"), QStringLiteral("1"));
     EXPECT_EQ(mids(form->state().manDatas), QStringList{"10002"});
     EXPECT_EQ(form->state().zhrText, QStringLiteral("王强"));
+    // The notified row says what its names are.
+    auto *notified = qobject_cast<zhihuirenTableViewCell *>(form->tableView()->cellForRow({4, 0}));
+    ASSERT_TRUE(notified);
+    EXPECT_EQ(notified->captionLab()->text(), QStringLiteral("知会人"));
+    EXPECT_TRUE(notified->captionLab()->isVisible());
+    EXPECT_EQ(notified->zhrLab()->text(), QStringLiteral("王强"));
+    EXPECT_LE(notified->captionLab()->geometry().right(), notified->zhrLab()->geometry().left());
 
     // A member the contact store does not know is left out.
     const QVariantMap withStranger{{"approvalMans", QVariantList{QVariantMap{{"mid", "99999"}}, QVariantMap{{"mid", "10002"}}}}};

@@ -23,10 +23,12 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
 #include "Core/Utils/QVRTimeUtil.h"
+#include "UIKit/QVRTextView.h"
 
 #include <QTime>
 
@@ -540,4 +542,28 @@ TEST_F(AttendIndexScreenTest, ThePunchsToastOutlivesTheDeviceCheckThatFollows)
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(AttendanceIndexViewController::kNewDevice).size() > checks; }, 5000));
     QTest::qWait(150);
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("打卡成功"));
+}
+
+TEST_F(AttendIndexScreenTest, AnEarlyPunchThroughTheReasonScreenIsSentAndTheClockInScreenReloads)
+{
+    rule = oneShiftRule(QStringLiteral("47:00"));  // off duty tomorrow at 23:00: any punch now is early
+    day.insert("gmtOn", QDateTime::currentMSecsSinceEpoch());
+    AttendanceIndexViewController *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return !screen->slotTimeLabel(2)->text().isEmpty(); }, 5000));
+    tap(screen, 2);
+    ScreenTestHelpers::settle();
+    auto *reason = qobject_cast<AttendAddReasonViewController *>(topScreen());
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->type, 2);
+    fakes.fix(kOffice.latitude(), kOffice.longitude());
+    fakes.search->answerAll();
+    ASSERT_TRUE(waitUntil([&] { return reason->address() != nullptr; }, 5000));
+    ScreenTestHelpers::typeText(reason->textView(), QStringLiteral("去医院"));
+    const qsizetype checks = gateway.requests(AttendanceIndexViewController::kNewDevice).size();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(reason->navigationController()->navigationBar(), QStringLiteral("完成")));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() == screen; }, 5000));
+    EXPECT_EQ(punches, QStringList{QStringLiteral("2")});
+    // The clock-in screen reloads after the punch (and checks the device
+    // again); this path shows no toast of its own.
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(AttendanceIndexViewController::kNewDevice).size() > checks; }, 5000));
 }

@@ -8,6 +8,7 @@
 #include "Profession/Attendance/Screens/AttendPickerPane.h"
 #include "Profession/Attendance/Screens/AttendWorkdayChooseTimeViewController.h"
 #include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
+#include "Profession/Task/Screens/TaskAlertView.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -56,6 +57,31 @@ LocalNotification alertOf(int nfkey)
     if (nfkey)
         n.userInfo.insert("nfkey", nfkey);
     return n;
+}
+
+// A press and release where the hand is, on whatever the window shows on top there.
+void tapWindowAt(QWidget *window, QWidget *button)
+{
+    ASSERT_TRUE(button);
+    const QPoint at = button->mapTo(window, button->rect().center());
+    QWidget *target = window->childAt(at);
+    ASSERT_TRUE(target);
+    ScreenTestHelpers::click(target, target->mapFrom(window, at));
+}
+
+TaskAlertView *taskReminder(const QString &title)
+{
+    TaskAlertView *view = TaskAlertView::newAlertView();
+    view->setTitleText(title);
+    view->setTkId(QStringLiteral("77"));
+    view->show();
+    return view;
+}
+
+// The panel risen to its place (it slides up from below the window).
+bool risen(TaskAlertView *panel)
+{
+    return waitUntil([panel] { return panel->panel()->y() == panel->height() - TaskAlertView::kHeight; }, 3000);
 }
 
 }  // namespace
@@ -223,6 +249,56 @@ TEST_F(AttendScreensTest, TwoShiftsSaveTheNoonFieldsAndTheWheelOpensOnTheStoredM
     EXPECT_EQ(sent->value("onRemindNoon"), "2");
     EXPECT_EQ(sent->value("offRemind"), "1");
     EXPECT_EQ(sent->value("offTime"), "60");
+}
+
+TEST_F(AttendScreensTest, PunchNoticeAndTaskReminderComeOneAtATime)
+{
+    host(new ViewController());
+    AttendanceRegistration::registerScreens();
+    AttendLocalAlertHandle *handle = AttendLocalAlertHandle::shareIntances();
+    const auto presentedIndex = [this] {
+        auto *presented = dynamic_cast<NavigationController *>(navigation->presentedViewController());
+        return presented ? dynamic_cast<AttendanceIndexViewController *>(presented->viewControllers().value(0)) : nullptr;
+    };
+
+    // The notice first: the reminder waits, and "查看" opens the clock-in screen.
+    handle->didReceiveLocalNotification(alertOf(90));
+    QPointer<TaskAlertView> panel = taskReminder(QStringLiteral("周报"));
+    ScreenTestHelpers::settle();
+    AlertView *notice = ScreenTestHelpers::visibleAlert(window.get());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title(), QStringLiteral("自动打卡成功！"));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible());
+    tapWindowAt(window.get(), ScreenTestHelpers::findButton(notice, QStringLiteral("查看")));
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+    EXPECT_TRUE(presentedIndex());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(risen(panel));
+    tapWindowAt(window.get(), ScreenTestHelpers::findButton(panel, QStringLiteral("关闭")));
+    EXPECT_TRUE(waitUntil([&] { return !panel; }, 3000));
+    navigation->presentedViewController()->dismissViewController(false);
+    ScreenTestHelpers::settle();
+
+    // The reminder first: the notice waits until the panel has gone.
+    panel = taskReminder(QStringLiteral("月报"));
+    handle->didReceiveLocalNotification(alertOf(90));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+    ASSERT_TRUE(risen(panel));
+    tapWindowAt(window.get(), ScreenTestHelpers::findButton(panel, QStringLiteral("关闭")));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }, 3000));
+    EXPECT_FALSE(panel);
+    tapWindowAt(window.get(), ScreenTestHelpers::findButton(ScreenTestHelpers::visibleAlert(window.get()),
+                                                            QStringLiteral("查看")));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(presentedIndex());
+    navigation->presentedViewController()->dismissViewController(false);
+    ScreenTestHelpers::settle();
 }
 
 TEST_F(AttendScreensTest, ReminderAlertsReplaceEachOtherAndOpenOnlyByTheirButton)

@@ -9,7 +9,9 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/QVRJsonModel.h"
 
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/TableView.h"
 
 class AttendNotAttendTest : public AttendAdminTest {
 protected:
@@ -137,4 +139,23 @@ TEST_F(AttendNotAttendTest, DepartmentTextTellsMissingFromEmpty)
     EXPECT_EQ(AttendNotAttendListCell::departmentText(*none), QStringLiteral("未分配部门"));
     EXPECT_EQ(AttendNotAttendListCell::departmentText(*empty), QString());
     EXPECT_EQ(AttendNotAttendListCell::departmentText(*named), QStringLiteral("研发部"));
+}
+
+TEST_F(AttendNotAttendTest, AnAddedMemberShowsHisDepartmentFromTheDirectory)
+{
+    admin->setDepartmentLookup([this](const QString &mid) { return mid == kManager ? QStringLiteral("产品部") : QString(); });
+    for (const char *kind : {"1", "2"}) {
+        SCOPED_TRACE(kind);
+        auto *screen = openList(kind);
+        const int rows = int(screen->datas().size());
+        screen->addMembers({kManager});
+        ASSERT_TRUE(waitUntil([&] { return int(screen->datas().size()) == rows + 1; }));
+        ScreenTestHelpers::settle();
+        const int row = int(screen->datas().size()) - 1;
+        screen->tableView()->scrollToRow(IndexPath{0, row});
+        ScreenTestHelpers::settle();
+        auto *cell = qobject_cast<AttendNotAttendListCell *>(screen->tableView()->cellForRow(IndexPath{0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->belongDepartLabel()->text(), QStringLiteral("产品部"));
+    }
 }

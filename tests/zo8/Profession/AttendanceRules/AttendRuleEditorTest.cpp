@@ -176,6 +176,10 @@ TEST_F(AttendRuleEditorTest, SavedChangeIsWhatTheClockInSideReadsAfterwards)
     auto *editor = openRule("5001");
     editor->showChooseTime(1);
     pick(editor, {8, 30});
+    // The world starts this rule's day when the gateway starts, so late in the
+    // evening its off time lies more than a day after 08:30: set it too.
+    editor->showChooseTime(2);
+    pick(editor, {0, 18, 0});
     editor->setEarly(true);
     int posted = 0;
     const auto token = NotificationCenter::defaultCenter().addObserver(AttendanceEditRuleViewController::kRuleChanged,
@@ -190,6 +194,7 @@ TEST_F(AttendRuleEditorTest, SavedChangeIsWhatTheClockInSideReadsAfterwards)
     const auto request = gateway.lastRequest(GatewayAttendRules::kChange);
     EXPECT_EQ(request->value("rId"), "5001");
     EXPECT_EQ(request->value("onDTime"), "08:30");
+    EXPECT_EQ(request->value("offDTime"), "18:00");
     EXPECT_EQ(request->value("isAll"), "2");
     EXPECT_EQ(request->value("atdMans"), "10001,10003");
     EXPECT_EQ(request->value("early"), "2");

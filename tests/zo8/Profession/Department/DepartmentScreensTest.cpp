@@ -7,6 +7,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Controls/CustomTypeButton.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
+#include "Profession/Contact/Picker/QVRContactSelectBarViewController.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Department/DepartmentBaseTableViewCell.h"
 #include "Profession/Department/DepartmentManTableViewCell.h"
@@ -15,6 +16,7 @@
 #include "Profession/Department/DepartmentNameEditViewController.h"
 #include "Core/Controls/QVRBasePupopItem.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TextField.h"
 #include "Profession/Department/DepartmentRootViewController.h"
 #include "Profession/Department/DepartmentSectionCells.h"
@@ -264,6 +266,26 @@ TEST_F(DepartmentScreensTest, TickingADepartmentTicksItsSubtreeAndHandsItsPeople
                                    QStringLiteral("m12")}));
     EXPECT_FALSE(root->isSelectAll());
     EXPECT_TRUE(cellOf<DepartmentManTableViewCell>(root, QStringLiteral("m11"))->btnSelect()->isSelected());
+}
+
+TEST_F(DepartmentScreensTest, TheBarCountsTheDepartmentsTickedAsUnits)
+{
+    seed();
+    // The notice's scope picker (12) and the report viewers' range (44).
+    for (const int type : {12, 44}) {
+        DepartmentRootViewController *root = openTree(type);
+        for (const char *name : {"研发", "市场"})
+            ScreenTestHelpers::click(cellOf(root, QString::fromUtf8(name))->btnSelect());
+        ScreenTestHelpers::settle();
+        QVRContactSelectBarViewController *bar = nav->selectBar();
+        ASSERT_TRUE(bar) << type;
+        EXPECT_EQ(bar->selectDepartments().size(), 2) << type;
+        EXPECT_TRUE(bar->labelCount()->isVisibleTo(bar)) << type;
+        EXPECT_EQ(bar->labelCount()->text(), QStringLiteral("2")) << type;
+        ScreenTestHelpers::click(cellOf(root, QStringLiteral("市场"))->btnSelect());
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(bar->labelCount()->text(), QStringLiteral("1")) << type;
+    }
 }
 
 TEST_F(DepartmentScreensTest, UntickingADeepMemberDropsTheDepartmentsAboveHimByIdAlone)
@@ -595,10 +617,12 @@ TEST_F(DepartmentDetailEditingTest, ARenameShowsAtOnceIsStoredWhenAcceptedAndUnd
         const auto request = gateway.lastRequest(367);
         if (ok) {
             EXPECT_EQ(titleShown(detail), QStringLiteral("研发中心"));
+            EXPECT_EQ(detail->navigationItem()->title(), QStringLiteral("研发中心"));
             ASSERT_TRUE(waitUntil([] { return DepartmentData::departmentDataWithDpId(1)->departmentName == QStringLiteral("研发中心"); }, 5000));
         } else {
             waitForToast();
             EXPECT_EQ(titleShown(detail), QStringLiteral("研发"));
+            EXPECT_EQ(detail->navigationItem()->title(), QStringLiteral("研发"));
             EXPECT_EQ(DepartmentData::departmentDataWithDpId(1)->departmentName, QStringLiteral("研发"));
         }
         ASSERT_TRUE(gateway.lastRequest(367));

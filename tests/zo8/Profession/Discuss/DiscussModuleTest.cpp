@@ -1,5 +1,7 @@
 #include "DiscussFixture.h"
 
+#include "Profession/Discuss/List/DiscussListStore.h"
+
 #include "Core/Model/File/PelmoFileModel.h"
 
 namespace {
@@ -9,6 +11,14 @@ std::shared_ptr<ContactData> invitedMember(const QString &mid)
     auto c = std::make_shared<ContactData>();
     c->mid = mid;
     return c;
+}
+
+QStringList ids(const DiscussListStore::Records &rows)
+{
+    QStringList out;
+    for (const auto &r : rows)
+        out.append(r->dId);
+    return out;
 }
 
 }  // namespace
@@ -29,6 +39,8 @@ TEST_F(DiscussTest, CreatingStoresTheCopyAndTheConversationEntry)
     EXPECT_EQ(copy->coId(), kCoId);
     EXPECT_EQ(copy->status, 2);
     EXPECT_EQ(copy->prinId, kMid);
+    // Listed at once, as the discussion list reads its in-progress rows.
+    EXPECT_TRUE(ids(DiscussListStore::readLocal(kMid, kCoId, 2, 0)).contains(copy->dId));
     const auto row = entry(copy->dId);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->lastMessage, QStringLiteral("发起了会议"));

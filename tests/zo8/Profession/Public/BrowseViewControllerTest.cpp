@@ -8,6 +8,7 @@
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Public/BrowseViewController.h"
 #include "ui/PdfView.h"
+#include "services/DocumentOpener.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
@@ -28,11 +29,24 @@
 
 namespace {
 
+class BrowseOpener : public DocumentOpener {
+public:
+    bool canOpen(const QString &) const override { return installed; }
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return true;
+    }
+    bool installed = true;
+    QStringList opened;
+};
+
 class BrowseTest : public PublicGatewayTest {
 protected:
     void SetUp() override
     {
         PublicGatewayTest::SetUp();
+        DocumentOpener::setShared(documents);
         PublicRegistration::registerScreens();
         ControllerManager::registerScreen(QStringLiteral("DownLoadViewController"), [this]() -> ViewController * {
             auto *list = new ViewController();
@@ -71,8 +85,15 @@ protected:
         return titles;
     }
 
+    void TearDown() override
+    {
+        DocumentOpener::setShared(nullptr);
+        PublicGatewayTest::TearDown();
+    }
+
     ViewController *root = nullptr;
     QList<QPointer<ViewController>> downloadLists;
+    std::shared_ptr<BrowseOpener> documents = std::make_shared<BrowseOpener>();
 };
 
 TEST_F(BrowseTest, ProbeDecidesByContentType)
@@ -235,7 +256,14 @@ TEST_F(BrowseTest, MenuEntriesByModeAndLoading)
     local->btDetailViewClick();
     EXPECT_EQ(menuTitles(local), (QStringList{QStringLiteral("转发"), QStringLiteral("用其他应用打开")}));
     local->pupopView()->items().at(1)->selectAction();
-    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(path));
+    EXPECT_EQ(documents->opened.value(0), QFileInfo(path).absoluteFilePath());
+    // No application for the file: the user is told.
+    documents->installed = false;
+    local->btDetailViewClick();
+    local->pupopView()->items().at(1)->selectAction();
+    EXPECT_EQ(documents->opened.size(), 1);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("没有安装可以打开本文件的应用"));
+    documents->installed = true;
 }
 
 TEST_F(BrowseTest, LocalPdfIsDrawnAndWhatCannotBeDrawnSaysSoAndOpensElsewhere)
@@ -286,8 +314,8 @@ TEST_F(BrowseTest, LocalPdfIsDrawnAndWhatCannotBeDrawnSaysSoAndOpensElsewhere)
         EXPECT_TRUE(text->text().startsWith(QStringLiteral("无法预览此文件")));
         auto *button = other->unavailableView()->findChild<Button *>(QStringLiteral("openWithOtherApp"));
         ASSERT_TRUE(button);
-        button->click();
-        EXPECT_EQ(opened.last(), QUrl::fromLocalFile(path));
+        ScreenTestHelpers::click(button);
+        EXPECT_EQ(documents->opened.last(), QFileInfo(path).absoluteFilePath());
     }
 }
 

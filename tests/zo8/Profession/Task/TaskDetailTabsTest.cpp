@@ -29,6 +29,13 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/FileTransfer/Model/WorkFileData.h"
+#include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
+#include "Profession/Message/MessageCentre/PelmoMsgCells.h"
+#include "Profession/Message/MessageRegistration.h"
+#include "Profession/Share/Feed/CellUnreadMsg.h"
+#include "Image/CacheImageView.h"
+#include "component/control/attach/AvatarImageView.h"
+#include "ui/Label.h"
 
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -153,6 +160,71 @@ TEST_F(TaskDetailTabsTest, ProgressShowsTheServerPageNewestFirstAndPagesByNextId
     EXPECT_TRUE(waitUntil([&] { return gateway.requests(703).size() >= 3; }, 20000));
     ScreenTestHelpers::settle();
     EXPECT_EQ(rpIds(again), ids);
+}
+
+TEST_F(TaskDetailTabsTest, TheBannerOpensTheUnreadProgressNoticesWithTheirAuthorsNameAndAvatar)
+{
+    static const bool registered = [] {
+        MessageRegistration::registerScreens();
+        return true;
+    }();
+    Q_UNUSED(registered)
+    // lina has an avatar; she and wangqiang reported progress on the sales task.
+    auto lina = db()->searchSingle<CompanyContactData>(QVRDBWhere(QStringLiteral("mid=?"), {QStringLiteral("10002")}));
+    ASSERT_NE(lina, nullptr);
+    lina->setmLogoValue(QStringLiteral("lina_logo"));
+    ASSERT_TRUE(lina->updateToStorage());
+    const struct {
+        QString from;
+        QString rpId;
+        QString at;
+    } notices[] = {{"10002", "9100000001", "3000"}, {"10003", "9100000002", "2000"}};
+    for (const auto &n : notices) {
+        auto m = taskMessage(705,
+                             QJsonObject{{"tkId", kSales}, {"rpId", n.rpId}, {"mid", n.from}, {"content", "样品已寄出"},
+                                         {"cDate", "1700000000500"}, {"prId", "0"}},
+                             4);
+        m->belongId = kSales;
+        m->gmtCreate = n.at;
+        m->setCoId(kCoId);
+        keep(m);
+    }
+    TaskDetailPorgressViewController *tab = progressOf(open(kSales), 1);
+    ASSERT_NE(tab, nullptr);
+    ScreenTestHelpers::settle();
+    auto *banner = qobject_cast<CellUnreadMsg *>(tab->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->msgCount()->text(), QStringLiteral("2条新消息"));
+    ScreenTestHelpers::click(banner->button());
+    ScreenTestHelpers::settle();
+
+    auto *list = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_NE(list, nullptr);
+    ScreenTestHelpers::settle();
+    QStringList names;
+    QStringList avatars;
+    for (int row = 0; row < 2; ++row) {
+        TableViewCell *cell = list->tableView()->cellForRow(IndexPath{0, row});
+        ASSERT_NE(cell, nullptr) << row;
+        Label *title = nullptr;
+        ImageView *logo = nullptr;
+        if (auto *plain = qobject_cast<PelmoMsgTableViewCell *>(cell)) {
+            title = plain->title();
+            logo = plain->mlogo();
+        } else if (auto *detail = qobject_cast<PelmoMsgWithDetailTableViewCell *>(cell)) {
+            title = detail->title();
+            logo = detail->mlogo();
+        }
+        ASSERT_NE(title, nullptr) << row;
+        EXPECT_TRUE(title->isVisibleTo(cell)) << row;
+        names.append(title->text());
+        avatars.append(CacheImageView::currentURL(logo).toString());
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("李娜"), QStringLiteral("王强")}));
+    // lina's avatar is asked for; wangqiang has none and keeps the placeholder.
+    EXPECT_EQ(avatars.first(), AvatarImageView::avatarAddress(QStringLiteral("lina_logo")));
+    EXPECT_FALSE(avatars.first().isEmpty());
+    EXPECT_TRUE(avatars.last().isEmpty());
 }
 
 TEST_F(TaskDetailTabsTest, DeletingAnEntryOrReplyAsksTheServerAndARefusalPutsItBack)

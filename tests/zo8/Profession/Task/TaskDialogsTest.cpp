@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -186,4 +187,19 @@ TEST_F(TaskDialogsTest, TheKeyboardMovesTheBoxUpOnceAndBackEveryTime)
     ScreenTestHelpers::settle();
     EXPECT_EQ(dialog->box()->y(), rest);
     dialog->dissmiss();
+}
+
+TEST_F(TaskDialogsTest, TypingACommentLeavesTheScoreDialogStill)
+{
+    QPointer<ZTScoreAlterView> dialog = score();
+    QVRTextView *box = dialog->textViewScore();
+    const QRect star = dialog->star(1)->geometry();
+    const QRect field = box->geometry();
+    ASSERT_GT(field.height(), 40);
+    ScreenTestHelpers::click(box->viewport());
+    QTest::keyClicks(box, QStringLiteral("good"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(box->text(), QStringLiteral("good"));
+    EXPECT_EQ(dialog->star(1)->geometry(), star);
+    EXPECT_EQ(box->geometry(), field);
 }

@@ -15,6 +15,7 @@
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "component/control/attach/QVRShowImageControl.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -23,6 +24,7 @@
 #include "ui/Window.h"
 
 #include <QJsonArray>
+#include <QTest>
 #include <atomic>
 
 namespace {
@@ -166,6 +168,18 @@ TEST_F(PeopleMainShareTest, TheCellShowsTheDateFoldsLongTextAndSkipsUnchangedLay
     shortPost->showTime = false;
     cell.configuration(peoplePost("79", QStringLiteral("短")));
     EXPECT_TRUE(cell.timeview()->isHidden());
+
+    // Same id and fold state, new text or a place: the row shows them.
+    const int laidOut = cell.layouts();
+    auto edited = peoplePost("79", QStringLiteral("改过的内容"));
+    cell.configuration(edited);
+    EXPECT_EQ(cell.layouts(), laidOut + 1);
+    EXPECT_EQ(cell.content()->text(), QStringLiteral("改过的内容"));
+    edited = peoplePost("79", QStringLiteral("改过的内容"));
+    edited->addr = QStringLiteral("西湖");
+    cell.configuration(edited);
+    EXPECT_FALSE(cell.labelMap()->isHidden());
+    EXPECT_EQ(cell.labelMap()->text(), QStringLiteral("西湖"));
 }
 
 TEST_F(PeopleMainShareTest, ListsTheMembersPostsPageAfterPageAndOpensThem)
@@ -293,4 +307,36 @@ TEST_F(PeopleMainShareTest, TheFeedAvatarOpensThePersonalPage)
     EXPECT_EQ(page->contact()->mid, QStringLiteral("10002"));
     ASSERT_TRUE(waitUntil([&] { return page->hasGetData(); }, kPeopleWait));
     EXPECT_EQ(gateway.requests(503).last().value("oid"), QStringLiteral("10002"));
+}
+
+TEST_F(PeopleMainShareTest, ThePlaceLineOpensTheMapOnATapButNotAtTheEndOfADrag)
+{
+    if (!ControllerManager::contains(QStringLiteral("ShowPlaceMapViewController")))
+        ControllerManager::registerScreen<ViewController>(QStringLiteral("ShowPlaceMapViewController"));
+    auto *root = new ViewController();
+    window = std::make_unique<Window>();
+    window->resize(375, 667);
+    window->setRootViewController(new NavigationController(root));
+    window->makeKeyAndVisible();
+    ScreenTestHelpers::settle();
+    auto *cell = new PeopleMainShareViewCell(root);
+    cell->setContainerViewController(root);
+    auto p = peoplePost("80", QStringLiteral("在西湖"));
+    p->addr = QStringLiteral("杭州市西湖区");
+    cell->configuration(p);
+    cell->resize(375, int(PeopleMainShareViewCell::calculate(*p)));
+    cell->show();
+    ScreenTestHelpers::settle();
+    Label *place = cell->labelMap();
+    ASSERT_TRUE(place->isVisible());
+
+    // Pressed on the line, released 200 points further up: a scroll.
+    QTest::mousePress(place, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(place, Qt::LeftButton, {}, QPoint(5, -195));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), root);
+
+    QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) != root; }));
+    EXPECT_TRUE(ScreenTestHelpers::topScreen(window.get())->property("address").isValid());
 }

@@ -7,6 +7,8 @@
 #include "Profession/Weibo/Screens/WeiboPublishViewController.h"
 #include "Profession/Weibo/Screens/WeiboTypeViewController.h"
 #include "Profession/Weibo/Screens/WeiboPulishSelectPlaceViewController.h"
+#include "Core/Screens/TypeListCell.h"
+#include "ui/ImageView.h"
 #include "Profession/Weibo/Model/WeiboTypeData.h"
 #include "UIKit/QVRTextView.h"
 #include "ui/Button.h"
@@ -279,12 +281,23 @@ TEST_F(WeiboFeedTest, AnsweringAPostLowInTheListKeepsItAboveTheBar)
 TEST_F(WeiboFeedTest, TheFormsCategoryComesFromTheListInChooseMode)
 {
     auto *form = openFeed<WeiboPublishViewController>(WeiboPublishViewController::kIdentifier);
+    ImageView *lock = form->selectPlace()->lockImage();
+    EXPECT_FALSE(lock->isHidden());
+    EXPECT_EQ(lock->property("imageName").toString(), QStringLiteral("wb_unlock.png"));
+    EXPECT_FALSE(lock->image().isNull());
     form->selectPlace()->typeButton()->click();
     ScreenTestHelpers::settle();
     auto *types = qobject_cast<WeiboTypeViewController *>(ScreenTestHelpers::topScreen(window.get()));
     ASSERT_TRUE(types);
     EXPECT_TRUE(types->selectValue());
     ASSERT_TRUE(waitUntil([&] { return types->datas().size() == 6; }));
+    // The world's categories have no icons: every row shows the common one.
+    for (int section = 0; section < 3; ++section)
+        for (int row = 0; row < 2; ++row) {
+            auto *cell = qobject_cast<TypeListCell *>(types->tableView()->cellForRow({section, row}));
+            ASSERT_TRUE(cell);
+            EXPECT_FALSE(cell->iconView()->image().isNull());
+        }
     // "业务笔记" (second) is private by nature.
     ASSERT_TRUE(ScreenTestHelpers::tapRow(types->tableView(), {0, 1}));
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == form; }));
@@ -292,6 +305,7 @@ TEST_F(WeiboFeedTest, TheFormsCategoryComesFromTheListInChooseMode)
     EXPECT_EQ(form->type()->name, QStringLiteral("业务笔记"));
     EXPECT_FALSE(form->isPublic());
     EXPECT_EQ(form->selectPlace()->typeButton()->titleForState(Button::Normal), QStringLiteral("业务笔记"));
+    EXPECT_EQ(lock->property("imageName").toString(), QStringLiteral("wb_lock.png"));
 }
 
 TEST_F(WeiboFeedTest, DeletingASendingPostWithdrawsItFromTheOutbox)

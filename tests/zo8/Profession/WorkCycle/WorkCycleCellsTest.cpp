@@ -8,6 +8,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "ui/Button.h"
 #include "ui/ViewController.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ScreenTestHelpers.h"
 
@@ -153,4 +154,23 @@ TEST_F(WorkCycleTest, DetailRowsMeasureFromTheirRecords)
         head.btnReplyAction();
         EXPECT_FALSE(head.isReplyShown());
     }
+}
+
+TEST_F(WorkCycleTest, ARecycledDetailReplyRowShowsNothingOfTheReplyBefore)
+{
+    auto reply = std::make_shared<WorkCycleReplyData>();
+    reply->mid = QStringLiteral("10002");
+    reply->content = QStringLiteral("好");
+    reply->gmtCreate = QStringLiteral("1700000000000");
+    WorkCycleDetailReplyTableViewCell cell;
+    cell.resize(375, qCeil(WorkCycleDetailReplyTableViewCell::calculate(*reply)));
+    cell.configuration(reply, nullptr);
+    cell.show();
+    ScreenTestHelpers::settle();
+    ASSERT_FALSE(cell.name()->text().isEmpty());
+    ASSERT_FALSE(cell.time()->text().isEmpty());
+    cell.prepareForReuse();
+    EXPECT_TRUE(cell.name()->text().isEmpty());
+    EXPECT_TRUE(cell.time()->text().isEmpty());
+    EXPECT_TRUE(cell.mlogo()->image().isNull());
 }

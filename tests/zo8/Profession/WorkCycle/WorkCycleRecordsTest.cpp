@@ -93,6 +93,15 @@ TEST_F(WorkCycleTest, PraiseAddsKnownMembersOnceAndTheLastWithdrawalDropsTheLine
     EXPECT_FALSE(post->praiseList.isEmpty());
     // Praise is not saved by the record: its callers save.
     EXPECT_FALSE(stored("2345", false));
+
+    // A copy builds its own list: praising the copy leaves the original's
+    // praise line as it was.
+    post->favour(QStringLiteral("10003"));
+    ASSERT_EQ(replyIds(*post), (QStringList{"praise:王强", "12"}));
+    WorkCycleData copy(*post);
+    copy.favour();
+    EXPECT_EQ(replyIds(copy), (QStringList{"praise:王强,张伟", "12"}));
+    EXPECT_EQ(replyIds(*post), (QStringList{"praise:王强", "12"}));
 }
 
 TEST_F(WorkCycleTest, KeysOfCopiesAndDrafts)

@@ -14,9 +14,12 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
+
+#include <QLineEdit>
 
 #include "GatewayContacts.h"
 #include "GatewayWorkCircle.h"
@@ -308,4 +311,62 @@ TEST_F(WorkCycleScreenTest, DeletingFromTheDetailClosesItAndRefreshesTheFeedBelo
     ASSERT_TRUE(waitUntil([&] { return !find(feed, "要删的"); }));
     EXPECT_FALSE(stored(mine, false));
     EXPECT_TRUE(circle->post(mine).isEmpty());
+}
+
+TEST_F(WorkCycleScreenTest, TheDetailGivesTheReplyBarItsFocusBackAndARefusalWithoutTextShowsNoToast)
+{
+    const QString mine = post("10001", "我的");
+    auto *detail = dynamic_cast<WorkCycleDetailViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(WorkCycleDetailViewController::kIdentifier));
+    ASSERT_TRUE(detail);
+    detail->setProperty("msgId", mine);
+    show(detail);
+    ASSERT_TRUE(waitUntil([&] { return bool(detail->data()); }));
+    auto *head = dynamic_cast<WorkCycleDetailHeadTableViewCell *>(detail->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(head);
+
+    // The panel's comment opens the bar; a screen over the detail takes
+    // the focus, and coming back gives it to the bar again.
+    ScreenTestHelpers::click(head->btnMore());
+    ScreenTestHelpers::click(head->btnComment());
+    WorkCycleReplyToolBar *bar = detail->toolBar();
+    ASSERT_TRUE(bar->isShowing());
+    auto *over = new ViewController();
+    auto *field = new QLineEdit(over);
+    detail->navigationController()->pushViewController(over, false);
+    ScreenTestHelpers::settle();
+    field->setFocus();
+    ScreenTestHelpers::settle();
+    ASSERT_FALSE(bar->internalTextView()->hasFocus());
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(detail->navigationController()));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(detail->navigationController()->topViewController(), detail);
+    EXPECT_TRUE(bar->internalTextView()->hasFocus());
+    bar->hideWithAnimation(false);
+
+    // Deleting refused with a message shows it; refused without one
+    // (as a transport failure) shows nothing rather than an empty toast.
+    for (const QString &message : {QStringLiteral("稍后再试"), QString()}) {
+        gateway.on(1414, [message](const GatewayRequest &) {
+            QJsonObject refusal{{"ret", -1}};
+            if (!message.isEmpty())
+                refusal.insert("msg", message);
+            return refusal;
+        });
+        const auto sent = gateway.requests(1414).size();
+        ScreenTestHelpers::click(head->btnDelete());
+        ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
+        ASSERT_TRUE(waitUntil([&] { return gateway.requests(1414).size() == sent + 1; }));
+        waitUntil([] { return false; }, 100);
+        QStringList toasts;
+        for (ProgressHUD *hud : window->findChildren<ProgressHUD *>()) {
+            if (hud->isVisible() && hud->mode() == ProgressHUD::Mode::Text)
+                toasts << hud->labelText();
+        }
+        EXPECT_EQ(toasts, message.isEmpty() ? QStringList() : QStringList{message});
+        EXPECT_EQ(detail->navigationController()->topViewController(), detail);
+        // The toast goes before the next try.
+        for (ProgressHUD *hud : window->findChildren<ProgressHUD *>())
+            delete hud;
+    }
 }

@@ -35,9 +35,20 @@ QString WorkProgressData::displayTitle() const
     return author ? author->displayName : QString();
 }
 
+PelmoImageStruct WorkProgressData::displayImage() const
+{
+    const auto author = ContactData::getContact(mid, coId());
+    return PelmoImageStruct::imageStruct(0, author ? author->mLogoValue() : QString());
+}
+
 QString WorkProgressData::displayContent() const
 {
     return content;
+}
+
+QVariantList WorkProgressData::displayFiles() const
+{
+    return RecordJson::list(files);
 }
 
 QString WorkProgressData::displayMainKey() const

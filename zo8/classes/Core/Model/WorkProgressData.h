@@ -1,9 +1,11 @@
 #pragma once
 
 // Common shape of one progress entry of a work item's timeline: text,
-// mentions, attachments, a voice note and a place.
+// mentions, attachments, a voice note and a place. The message centre shows
+// the entry of a progress notice through its display answers.
 
 #include "Core/Model/BaseData.h"
+#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Core/Model/PelmoShareDisplayModelProtocol.h"
 
 #include <memory>
@@ -11,7 +13,7 @@
 class PelmoAddressModel;
 class PelmoMsgSenderModel;
 
-class WorkProgressData : public BaseData, public PelmoShareDisplayModelProtocol {
+class WorkProgressData : public BaseData, public PelmoMessageDisplayProtocol, public PelmoShareDisplayModelProtocol {
     Q_GADGET
     QVR_MODEL(WorkProgressData)
     Q_PROPERTY(QString upId MEMBER upId)
@@ -66,11 +68,16 @@ public:
     void setDisplayText(const QString &value) { storedDisplayText = value; }
 
     // The author's contact display name; null when none.
-    virtual QString displayTitle() const;
-    virtual QString displayContent() const;
-    virtual QString displayMainKey() const;
+    QString displayTitle() const override;
+    // The author's avatar (source 0, his mLogo); an empty key when the
+    // contact store has none.
+    PelmoImageStruct displayImage() const override;
+    QString displayContent() const override;
+    // The attachments as file dictionaries.
+    QVariantList displayFiles() const override;
+    QString displayMainKey() const override;
     // The root's id for a child reply, else the entry's own id.
-    virtual QString displayChildKey() const;
+    QString displayChildKey() const override;
     virtual qint64 displayTime() const;
     virtual bool shouldShowTime() const;
     // 1 (a centred system line) for type 1, else 0.
@@ -87,6 +94,8 @@ public:
     // The title context of a reply's row (its author and the member replied
     // to); invalid for a root entry and for an entry that keeps none.
     virtual QVariant context() const { return {}; }
+    // The replies hanging under a root entry, as far as they are known.
+    virtual QList<std::shared_ptr<WorkProgressData>> childEntries() const { return {}; }
     // The place (adName, addr, px, py) when addr is set, else null.
     std::shared_ptr<PelmoAddressModel> address() const override;
     // The stored outbox record tied to the entry (relateTransportId); null

@@ -252,8 +252,14 @@ TableViewCell *BaseTypeViewController::cellForRow(TableView *tableView, const In
     const auto record = recordAt(indexPath);
     if (record) {
         cell->nameLabel()->setText(record->name);
-        if (!record->icon.isEmpty())
-            CacheImageView::setImageWithURL(cell->iconView(), record->icon);
+        // A category without an icon of its own shows the common one, also
+        // in a reused row that showed another category's.
+        if (record->icon.isEmpty()) {
+            CacheImageView::cancelCurrentImageLoad(cell->iconView());
+            cell->iconView()->setImage(TypeListCell::defaultIcon());
+        } else {
+            CacheImageView::setImageWithURL(cell->iconView(), record->icon, TypeListCell::defaultIcon());
+        }
     }
     const int rows = numberOfRowsInSection(tableView, indexPath.section);
     cell->placeLines(indexPath.row == 0, indexPath.row == rows - 1);

@@ -6,6 +6,12 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+// Outside any namespace: the resource's initialiser is a global function.
+static void initTypeListImages()
+{
+    Q_INIT_RESOURCE(TypeListImages);
+}
+
 namespace {
 QWidget *line(QWidget *parent)
 {
@@ -17,6 +23,15 @@ QWidget *line(QWidget *parent)
     return view;
 }
 }  // namespace
+
+QImage TypeListCell::defaultIcon()
+{
+    static const QImage icon = [] {
+        initTypeListImages();
+        return QImage(QStringLiteral(":/zo8/images/type_icon_default"));
+    }();
+    return icon;
+}
 
 TypeListCell::TypeListCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(CellStyle::Default, reuseIdentifier, parent)

@@ -5,6 +5,8 @@
 
 #include "ui/TableViewCell.h"
 
+#include <QImage>
+
 class ImageView;
 class Label;
 
@@ -12,6 +14,9 @@ class TypeListCell : public TableViewCell {
     Q_OBJECT
 public:
     static constexpr int kHeight = 50;
+
+    // Shown for a category that has no icon of its own, and while one loads.
+    static QImage defaultIcon();
 
     explicit TypeListCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
 

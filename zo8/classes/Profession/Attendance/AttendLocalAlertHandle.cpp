@@ -68,8 +68,14 @@ void AttendLocalAlertHandle::didReceiveLocalNotification(const LocalNotification
                                         showAttendIndex();
                                 });
     m_lastReminderAlert = alert;
-    ViewController *host = getCurrentVC();
-    alert->show(host ? static_cast<QWidget *>(host) : nullptr);
+    // A task reminder on screen is closed first: one pop-up at a time.
+    QPointer<AlertView> shown(alert);
+    OverlayView::showInTurn(alert, [this, shown] {
+        if (!shown)
+            return;
+        ViewController *host = getCurrentVC();
+        shown->show(host ? static_cast<QWidget *>(host) : nullptr);
+    });
 }
 
 void AttendLocalAlertHandle::showAttendIndex()

@@ -6,6 +6,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
 
+#include "ui/Label.h"
 #include "ui/TextField.h"
 
 #include <QVBoxLayout>
@@ -33,6 +34,17 @@ void ChangeConNameViewController::viewDidLoad()
     AccountScreenSupport::setBackground(this);
     m_name = AccountScreenSupport::makeField(this, QStringLiteral("企业名称"), QStringLiteral("coName"));
     m_fullName = AccountScreenSupport::makeField(this, QStringLiteral("企业全称"), QStringLiteral("fullName"));
+    // Both may hold the same text: each says which name it is.
+    for (TextField *field : {m_name, m_fullName}) {
+        auto *caption = new Label(field->placeholder(), field);
+        caption->setObjectName(QStringLiteral("caption"));
+        caption->setFixedSize(80, 44);
+        caption->setTextFont(field->font());
+        caption->setTextColor(QColor(0x66, 0x66, 0x66));
+        caption->setTextAlignment(Qt::AlignCenter);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        field->setLeftView(caption, TextField::ViewMode::Always);
+    }
     if (m_info) {
         m_name->setText(m_info->mName());
         m_fullName->setText(m_info->fullName());

@@ -264,9 +264,9 @@ TableViewCell *CompanyInfoViewController::cellForRow(TableView *, const IndexPat
         logo->setFixedSize(44, 44);
         logo->setCornerRadius(4);
         if (CompanySupport::notEmpty(m_logo))
-            CacheImageView::setImageWithURL(logo, thumbnail(m_logo), PelmoImage::imageNamed(QStringLiteral("people.png")));
+            CacheImageView::setImageWithURL(logo, thumbnail(m_logo), PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
         else
-            logo->setImage(PelmoImage::imageNamed(QStringLiteral("people.png")));
+            logo->setImage(PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
         cell->setAccessoryView(logo);
     }
     return cell;

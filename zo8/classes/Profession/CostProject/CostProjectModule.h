@@ -13,6 +13,7 @@
 
 class CostConsultProjectData;
 class CostProjectMsgGroupData;
+struct CostProjectRowKinds;
 
 class CostProjectModule : public ProjectModule {
 public:
@@ -41,11 +42,5 @@ public:
     bool isFetchingCost(const QString &pjId) const;
 
 private:
-    void fetchCostProject(const std::shared_ptr<ProjectProgressData> &entry);
-    void fetchedCost(const std::shared_ptr<ProjectProgressData> &entry,
-                     const std::shared_ptr<CostConsultProjectData> &project);
-    QList<std::shared_ptr<ProjectProgressData>> takeWaitingCost(const QString &pjId);
-
-    mutable std::mutex m_costMutex;
-    QHash<QString, QList<std::shared_ptr<ProjectProgressData>>> m_costFetching;
+    std::unique_ptr<ProjectRowKeeper<CostProjectRowKinds>> m_costRows;
 };

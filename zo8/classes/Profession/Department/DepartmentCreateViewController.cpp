@@ -181,7 +181,10 @@ TableViewCell *DepartmentCreateViewController::cellForRow(TableView *tableView, 
 {
     if (indexPath.section == 0) {
         auto *cell = static_cast<DepartmentTitleCell *>(tableView->dequeueReusableCell(DepartmentTitleCell::kIdentifier));
-        cell->titleLabel()->setText(m_department ? m_department->departmentName : QString());
+        // Before a name is given the row says what it is for.
+        const QString name = m_department ? m_department->departmentName : QString();
+        cell->titleLabel()->setText(name.isEmpty() ? QStringLiteral("请输入部门名称") : name);
+        cell->titleLabel()->setTextColor(name.isEmpty() ? QColor(0xC7, 0xC7, 0xCD) : QColor(0x33, 0x33, 0x33));
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
         return cell;
     }

@@ -457,13 +457,21 @@ void DepartmentMemberViewController::renameAction()
                 self, param, [department](const QVariantMap &) { department->updateToStorage(); },
                 [self, department, old] {
                     department->departmentName = old;
-                    if (self && self->m_tableView)
-                        self->m_tableView->reloadData();
+                    if (self)
+                        self->showDepartmentName();
                 });
-            if (self->m_tableView)
-                self->m_tableView->reloadData();
+            self->showDepartmentName();
         });
     });
+}
+
+void DepartmentMemberViewController::showDepartmentName()
+{
+    // The bar's title names the department as its first row does.
+    if (m_fatherDepart)
+        navigationItem()->setTitle(m_fatherDepart->departmentName);
+    if (m_tableView)
+        m_tableView->reloadData();
 }
 
 void DepartmentMemberViewController::_addContacts(const QList<Person> &people, NavContactViewController *picker)

@@ -113,6 +113,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void showDepartmentName();
     void apply(const QList<Person> &members, const QList<Node> &departments);
     void openSubDepartment(const Node &department);
     void startDiscussion();

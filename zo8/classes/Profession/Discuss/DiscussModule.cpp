@@ -499,6 +499,17 @@ void DiscussModule::createDiscuss(const QList<std::shared_ptr<ContactData>> &peo
             discussion->setCoId(coId);
             discussion->status = 2;
             storeCopy(discussion);
+            // The lists read only settled rows: the new discussion is one
+            // from now on, so a list shows it when the user comes back.
+            if (const auto listed = DiscussJson::decode<DiscussData>(answer->object)) {
+                listed->setCoId(coId.isEmpty() ? QStringLiteral("0") : coId);
+                listed->status = 2;
+                listed->mid = me();
+                listed->setUserMid(me());
+                listed->temp = false;
+                listed->setPrimaryKey(QString());
+                listed->inserToStorage();
+            }
             discussHavePublish(discussion);
             ViewController *screen = ControllerManager::instantiateViewControllerWithIdentifier(
                 QStringLiteral("DiscussProgressViewController"));

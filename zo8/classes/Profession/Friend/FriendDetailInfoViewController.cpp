@@ -32,6 +32,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -171,12 +172,14 @@ void FriendDetailInfoViewController::buildHeader()
     m_sex->setGeometry(250, 18, 24, 24);
     m_nickname = new Label(header);
     m_nickname->setObjectName(QStringLiteral("nickname"));
-    m_nickname->setGeometry(92, 42, 250, 18);
+    m_nickname->setGeometry(92, 42, 250, 20);
     m_nickname->setTextColor(QColor(0x88, 0x88, 0x88));
+    m_nickname->setTextFont(UIStyle::font(13));
     m_pelmo = new Label(header);
     m_pelmo->setObjectName(QStringLiteral("pelmo"));
-    m_pelmo->setGeometry(92, 60, 250, 18);
+    m_pelmo->setGeometry(92, 60, 250, 20);
     m_pelmo->setTextColor(QColor(0x88, 0x88, 0x88));
+    m_pelmo->setTextFont(UIStyle::font(13));
     tableView()->setTableHeaderView(header);
 
     auto *footer = new QWidget();
@@ -299,6 +302,15 @@ void FriendDetailInfoViewController::update()
         m_nickname->setText(remarked ? QStringLiteral("昵称:%1").arg(d->mName) : QString());
         m_nameTop = remarked ? kRemarkedNameTop : kPlainNameTop;
         m_numberBottom = remarked ? kRemarkedNumberBottom : kPlainNumberBottom;
+        // Beside the 65-point picture: name and number, or with a remark
+        // name, nickname and number, each line whole.
+        const int top = m_mlogo->y();
+        const int nameY = remarked ? top - 2 : top + m_nameTop;
+        m_name->move(m_name->x(), nameY);
+        m_sex->move(m_sex->x(), nameY);
+        m_nickname->setVisible(remarked);
+        m_nickname->setGeometry(92, nameY + 24, 250, 20);
+        m_pelmo->setGeometry(92, remarked ? nameY + 45 : m_mlogo->geometry().bottom() + 1 + m_numberBottom - 20, 250, 20);
         m_phone->setText(d->mobileValue());
         m_mail->setText(d->emailValue());
         m_pelmo->setText(d->mNoValue());

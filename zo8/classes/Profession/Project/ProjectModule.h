@@ -12,17 +12,17 @@
 
 #include "Network/QVRNetworkResponseParserProtocol.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 class PelmoMsgGroupData;
 class ProjectData;
 class ProjectMsgGroupData;
 class ProjectProgressData;
+struct ProjectRowKinds;
+template <class Kinds>
+class ProjectRowKeeper;
 
 class ProjectModule {
 public:
@@ -62,14 +62,5 @@ public:
     bool isFetching(const QString &pjId) const;
 
 private:
-    struct Waiting {
-        std::shared_ptr<ProjectProgressData> entry;
-        QString pjRemind;
-    };
-    void fetchProject(const std::shared_ptr<ProjectProgressData> &entry);
-    void fetched(const std::shared_ptr<ProjectProgressData> &entry, const std::shared_ptr<ProjectData> &project);
-    QList<Waiting> takeWaiting(const QString &pjId);
-
-    mutable std::mutex m_mutex;
-    QHash<QString, QList<Waiting>> m_fetching;
+    std::unique_ptr<ProjectRowKeeper<ProjectRowKinds>> m_rows;
 };

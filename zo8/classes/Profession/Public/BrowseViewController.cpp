@@ -19,6 +19,7 @@
 #include "utils/ViewUtil.h"
 
 #include "foundation/Log.h"
+#include "services/DocumentOpener.h"
 #include "foundation/UserDefaults.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -381,7 +382,10 @@ void BrowseViewController::showUnavailable()
 
 void BrowseViewController::openWithOtherApp()
 {
-    if (!QVRLinkShowTool::openUrl(QUrl::fromLocalFile(m_fileUrl)))
+    // Asked of the desktop first: a launcher that starts takes no file when
+    // no application is known for its type.
+    const auto opener = DocumentOpener::shared();
+    if (!opener->canOpen(m_fileUrl) || !opener->open(m_fileUrl))
         ProgressHUD::showToast(this, QStringLiteral("没有安装可以打开本文件的应用"));
 }
 

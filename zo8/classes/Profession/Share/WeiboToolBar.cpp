@@ -5,6 +5,7 @@
 #include "component/text/TextDraftStorage.h"
 #include "component/text/UIExpandingTextView.h"
 #include "Foundation/NSStrUtil.h"
+#include "ui/TableView.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -413,4 +414,14 @@ bool WeiboToolBar::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void WeiboToolBar::keepAbove(TableView *table, const QRect &row)
+{
+    if (!table || row.isNull())
+        return;
+    const int room = table->viewport()->height() - kHeight;
+    const int hidden = row.bottom() - (table->contentOffsetY() + room);
+    if (hidden > 0)
+        table->setContentOffsetY(table->contentOffsetY() + hidden);
 }

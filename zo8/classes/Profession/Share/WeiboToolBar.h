@@ -32,6 +32,7 @@ class QLabel;
 class QPushButton;
 class PelmoBaseStorageKeyModel;
 class QVRTextView;
+class TableView;
 class UIExpandingTextView;
 class WeiboToolBar;
 
@@ -85,6 +86,10 @@ public:
 
     // The draft of a reply the owner sent successfully goes.
     static void draftSent(PelmoBaseStorageKeyModel &key);
+    // Scrolls the table so that the answered row (content coordinates)
+    // ends above the bar, as far as the content allows. Called before the
+    // bar shows: the screens put the bar away when their list scrolls.
+    static void keepAbove(TableView *table, const QRect &row);
 
     QVRTextView *internalTextView() const;
     UIExpandingTextView *textView() const { return m_textView; }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The row of approval forms that lists the people to be notified.
+// The row of approval forms that lists the people to be notified: the
+// caption "知会人" at the left, their names after it.
 // Registered under the identifier "zhihuirenTableViewCell".
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
@@ -15,10 +16,13 @@ public:
 
     // The names of the people to be notified.
     Label *zhrLab() const { return m_zhrLab; }
+    // The row's caption, "知会人".
+    Label *captionLab() const { return m_captionLab; }
 
 protected:
     void layoutSubviews() override;
 
 private:
+    Label *m_captionLab;
     Label *m_zhrLab;
 };

@@ -76,6 +76,19 @@ protected:
         talk->scrollViewDidScroll(talk->tableView());
     }
 
+    // A chat line of `partner` waiting as an unread received message.
+    static void storeUnread(const QString &sendNo, const QString &partner = kFriend)
+    {
+        auto unread = std::make_shared<PelmoMsgReceivedModel>();
+        unread->setUserMid(kMid);
+        unread->msgType = 13;
+        unread->warn_type = 1;
+        unread->readed = 0;
+        unread->belongId = partner;
+        unread->send_no = sendNo;
+        ASSERT_TRUE(unread->inserToStorage());
+    }
+
     bool pageTo(TalkViewController *talk, int shown)
     {
         return waitUntil([&] { return talk->chatArray.size() == shown; }, 10000);
@@ -173,15 +186,7 @@ TEST_F(TalkScreenTest, NewMessagesOfThisConversationAreShownOnceAndMarkedReadASe
     store(2);
     TalkViewController *talk = open();
     ASSERT_TRUE(pageTo(talk, 2));
-    // A pushed chat line waiting as an unread received message.
-    auto unread = std::make_shared<PelmoMsgReceivedModel>();
-    unread->setUserMid(kMid);
-    unread->msgType = 13;
-    unread->warn_type = 1;
-    unread->readed = 0;
-    unread->belongId = kFriend;
-    unread->send_no = QStringLiteral("2001");
-    unread->inserToStorage();
+    storeUnread(QStringLiteral("2001"));
 
     auto fresh = std::make_shared<TalkData>();
     fresh->friendId = kFriend;
@@ -210,6 +215,25 @@ TEST_F(TalkScreenTest, NewMessagesOfThisConversationAreShownOnceAndMarkedReadASe
     // A single message of another conversation changes nothing.
     NotificationCenter::defaultCenter().post(ChatMessageHandle::kMessageNotification, value(other));
     EXPECT_EQ(talk->chatArray.size(), 3);
+}
+
+// Opened otherwise than from its row (a profile's 发消息, a notice), the
+// chat still takes its waiting messages as read, here and on the server.
+TEST_F(TalkScreenTest, OpeningTheChatAnyWayReadsWhatWaitsInIt)
+{
+    store(1);
+    storeUnread(QStringLiteral("3001"));
+    storeUnread(QStringLiteral("3002"), QStringLiteral("10003"));
+    const auto unreadOf = [](const QString &partner) {
+        return db()->rowCount<PelmoMsgReceivedModel>(
+            QVRDBWhere(QStringLiteral("userMid=? and readed=0 and belongId=?"), {kMid, partner}));
+    };
+    open();
+    ASSERT_TRUE(waitUntil([&] { return unreadOf(kFriend) == 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(373).has_value(); }, 5000));
+    EXPECT_EQ(gateway.lastRequest(373)->value("sendNos"), QStringLiteral("3001"));
+    // Another conversation's message waits on.
+    EXPECT_EQ(unreadOf(QStringLiteral("10003")), 1);
 }
 
 TEST_F(TalkScreenTest, ReceiptsAndWithdrawalsWhileOpen)

@@ -114,7 +114,7 @@ QStringList mids(const QList<Person> &people)
 
 // ---- the selection bar ----
 
-TEST(ContactSelectBarTest, BadgeCountsPeopleAndFinishFollowsTheStrip)
+TEST(ContactSelectBarTest, BadgeCountsEveryChosenItemAndFinishFollowsTheStrip)
 {
     QVRContactSelectBarViewController bar;
     bar.resize(375, 44);
@@ -124,13 +124,13 @@ TEST(ContactSelectBarTest, BadgeCountsPeopleAndFinishFollowsTheStrip)
 
     bar.addDepartment(department(5, QStringLiteral("Sales")));
     bar.addLabel(label(1));
-    EXPECT_EQ(bar.labelCount()->text(), QStringLiteral("0"));
+    EXPECT_EQ(bar.labelCount()->text(), QStringLiteral("2"));
     EXPECT_TRUE(bar.btnFinish()->isEnabled());
     EXPECT_FALSE(bar.imageCount()->isHidden());
 
     bar.addContact(person(QStringLiteral("m1")));
     bar.addContacts({person(QStringLiteral("m2")), person(QStringLiteral("m3"))});
-    EXPECT_EQ(bar.labelCount()->text(), QStringLiteral("3"));
+    EXPECT_EQ(bar.labelCount()->text(), QStringLiteral("5"));
     EXPECT_EQ(bar.cells().size(), 5);
     EXPECT_EQ(bar.scrolledItem(), 4);
 

@@ -13,6 +13,7 @@
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
 #include "Profession/Discuss/Screens/DiscussChatSupport.h"
 #include "Profession/Public/PelmoURLModel.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/text/UIExpandingTextView.h"
@@ -287,4 +288,26 @@ TEST_F(DiscussChatTest, HoldOrRightClickOnABubbleOpensItsMenu)
     QTest::mousePress(screen, Qt::LeftButton, {}, at);
     EXPECT_TRUE(waitUntil([&] { return sheetItems().contains(QStringLiteral("转发")); }, 10000));
     QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
+}
+
+// Opened from anywhere, the discussion takes its waiting messages as read.
+TEST_F(DiscussChatTest, OpeningTheDiscussionReadsWhatWaitsInIt)
+{
+    storeServerRows(kWeekly, 10, 12);
+    auto unread = std::make_shared<PelmoMsgReceivedModel>();
+    unread->setUserMid(kMid);
+    unread->msgType = 6;
+    unread->warn_type = 1;
+    unread->readed = 0;
+    unread->belongId = kWeekly;
+    unread->send_no = QStringLiteral("4001");
+    ASSERT_TRUE(unread->inserToStorage());
+    open(kWeekly);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return db()->rowCount<PelmoMsgReceivedModel>(
+                       QVRDBWhere(QStringLiteral("userMid=? and readed=0 and belongId=?"), {kMid, kWeekly}))
+                   == 0;
+        },
+        5000));
 }

@@ -273,6 +273,49 @@ TEST_F(MsgGroupCellsTest, PreviewsShowMentionTokensAsNames)
     EXPECT_EQ(discussion.contentFailed()->text(), shown) << "and when it failed to go";
 }
 
+// Pixels of clear colour in the label as drawn: the grey preview text has
+// none, a face picture many.
+int colouredPixels(QWidget *label)
+{
+    const QImage shot = label->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            coloured += QColor(shot.pixel(x, y)).hsvSaturation() > 120;
+    return coloured;
+}
+
+TEST_F(MsgGroupCellsTest, PreviewsDrawFaceCodesAsTheirPictures)
+{
+    const QString sent = QStringLiteral("谢谢分享！[强]");
+    auto r = row(PelmoMsgGroupData::kTypeTask, QStringLiteral("t1"));
+    r->lastMessage = QStringLiteral("谢谢分享！");
+    PelmoMsgGroupTableViewCell cell;
+    sized(&cell)->configuration(r);
+    cell.show();
+    EXPECT_EQ(colouredPixels(cell.content()), 0);
+    r->lastMessage = sent;
+    cell.configuration(r);
+    EXPECT_EQ(cell.content()->text(), sent);
+    EXPECT_GT(colouredPixels(cell.content()), 20);
+    // A code the face map does not know stays text.
+    r->lastMessage = QStringLiteral("谢谢分享！[没有这个]");
+    cell.configuration(r);
+    EXPECT_EQ(colouredPixels(cell.content()), 0);
+
+    // A chat row previews its newest stored message the same way.
+    auto talk = std::make_shared<TalkData>();
+    talk->friendId = kFriend;
+    talk->talkId = 9;
+    talk->content = sent;
+    ASSERT_TRUE(talk->inserToStorage());
+    ChatMsgGroupTableViewCell chat;
+    sized(&chat)->configuration(row(PelmoMsgGroupData::kTypeChat, kFriend));
+    chat.show();
+    ASSERT_TRUE(waitUntil([&] { return chat.newestApplied(); }, 20000));
+    EXPECT_GT(colouredPixels(chat.content()), 20);
+}
+
 TEST_F(MsgGroupCellsTest, DiscussionCellsShowTheDiscussionAndItsFailedMessage)
 {
     auto module = std::make_shared<FakeDiscussModule>();

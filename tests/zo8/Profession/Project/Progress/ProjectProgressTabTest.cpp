@@ -18,6 +18,13 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Contact/ContactModule.h"
+#include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
+#include "Profession/Message/MessageCentre/PelmoMsgCells.h"
+#include "Profession/Message/MessageRegistration.h"
+#include "Profession/Share/Feed/CellUnreadMsg.h"
+#include "Image/CacheImageView.h"
+#include "component/control/attach/AvatarImageView.h"
+#include "ui/Label.h"
 #include "TestSupport.h"
 
 #include "UIKit/QVRTextView.h"
@@ -250,6 +257,72 @@ TEST_F(ProjectProgressTabTest, TheBannerCountsTheProjectsUnreadNotices)
     ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && !tab->progressDatas()->isEmpty(); }));
     EXPECT_EQ(tab->unreadCount(), 3);
     EXPECT_EQ(tab->numberOfRowsInSection(tab->tableView(), 0), 1);
+}
+
+TEST_F(ProjectProgressTabTest, TheBannerOpensTheUnreadNoticesWithTheirAuthorsNameAndAvatar)
+{
+    static const bool registered = [] {
+        MessageRegistration::registerScreens();
+        return true;
+    }();
+    Q_UNUSED(registered)
+    // lina has an avatar; she and wangqiang reported progress on the office.
+    auto lina = db()->searchSingle<CompanyContactData>(QVRDBWhere(QStringLiteral("mid=?"), {QStringLiteral("10002")}));
+    ASSERT_NE(lina, nullptr);
+    lina->setmLogoValue(QStringLiteral("lina_logo"));
+    ASSERT_TRUE(lina->updateToStorage());
+    const struct {
+        QString from;
+        QString rpId;
+        QString at;
+    } notices[] = {{"10002", "8100000201", "3000"}, {"10003", "8100000202", "2000"}};
+    for (const auto &n : notices) {
+        QJsonObject entry = entryJson(kOffice, n.rpId, "样板间已验收");
+        entry["mid"] = n.from;
+        auto m = projectMessage(820, entry, 8);
+        m->belongId = kOffice;
+        m->gmtCreate = n.at;
+        m->setCoId(kCoId);
+        keep(m);
+    }
+    auto *tab = openTab();
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && !tab->progressDatas()->isEmpty(); }));
+    ScreenTestHelpers::settle();
+    auto *banner = qobject_cast<CellUnreadMsg *>(tab->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->msgCount()->text(), QStringLiteral("2条新消息"));
+    ScreenTestHelpers::click(banner->button());
+    ScreenTestHelpers::settle();
+
+    auto *list = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_NE(list, nullptr);
+    ScreenTestHelpers::settle();
+    QStringList names;
+    QStringList avatars;
+    for (int row = 0; row < 2; ++row) {
+        TableViewCell *cell = list->tableView()->cellForRow(IndexPath{0, row});
+        ASSERT_NE(cell, nullptr) << row;
+        Label *title = nullptr;
+        ImageView *logo = nullptr;
+        if (auto *plain = qobject_cast<PelmoMsgTableViewCell *>(cell)) {
+            title = plain->title();
+            logo = plain->mlogo();
+        } else if (auto *detail = qobject_cast<PelmoMsgWithDetailTableViewCell *>(cell)) {
+            title = detail->title();
+            logo = detail->mlogo();
+        }
+        ASSERT_NE(title, nullptr) << row;
+        EXPECT_TRUE(title->isVisibleTo(cell)) << row;
+        names.append(title->text());
+        avatars.append(CacheImageView::currentURL(logo).toString());
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("李娜"), QStringLiteral("王强")}));
+    EXPECT_EQ(avatars.first(), AvatarImageView::avatarAddress(QStringLiteral("lina_logo")));
+    EXPECT_FALSE(avatars.first().isEmpty());
+    EXPECT_TRUE(avatars.last().isEmpty());
+    // Read once opened: the tab below has no banner left.
+    EXPECT_EQ(tab->unreadCount(), 0);
+    EXPECT_EQ(tab->numberOfRowsInSection(tab->tableView(), 0), 0);
 }
 
 TEST(ProjectProgressRows, MentionTokensReadAsNames)

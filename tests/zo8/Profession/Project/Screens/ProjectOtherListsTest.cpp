@@ -5,6 +5,8 @@
 
 #include "ProjectScreensFixture.h"
 
+#include "GatewayValues.h"
+
 #include "Profession/Project/Detail/ProjectDetailViewController.h"
 #include "Profession/Project/Lists/ProjectCollaborationTableViewCell.h"
 #include "Profession/Project/Lists/ProjectCollaborationViewController.h"
@@ -148,4 +150,38 @@ TEST_F(ProjectOtherListsTest, RecoveryRemovesTheRowAndRefreshesTheScreenBelow)
     EXPECT_EQ(below->updates, updates + 1);
     EXPECT_TRUE(UIViewControllerPelmo::noDataView(screen)->isVisible());
     EXPECT_FALSE(idOf(QStringLiteral("旧仓库清理")).isEmpty()) << "the gateway lists it again";
+}
+
+// A page that failed is asked for again by the next load-more.
+TEST_F(ProjectOtherListsTest, AFailedDeletedPageIsAskedForAgain)
+{
+    auto *screen = push<ProjectDeletedViewController>(ProjectDeletedViewController::kIdentifier);
+    waitForRequests(805, 1);
+    ASSERT_TRUE(waitFor([&] { return !screen->datas().isEmpty(); }));
+    gateway.on(805, [](const GatewayRequest &) { return GatewayValues::failure(QStringLiteral("稍后再试")); });
+    screen->refreshControlBeginLoad(screen->footView());
+    waitForRequests(805, 2);
+    EXPECT_EQ(gateway.requests(805).last().value("page"), QStringLiteral("2"));
+    EXPECT_TRUE(waitFor([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }));
+    EXPECT_EQ(screen->currentPage(), 1);
+    EXPECT_EQ(titlesOf(screen->datas()), QStringList{"旧仓库清理"}) << "the rows shown stay";
+    screen->refreshControlBeginLoad(screen->footView());
+    waitForRequests(805, 3);
+    EXPECT_EQ(gateway.requests(805).last().value("page"), QStringLiteral("2"));
+}
+
+TEST_F(ProjectOtherListsTest, AFailedCollaborationPageIsAskedForAgain)
+{
+    auto *screen = push<ProjectCollaborationViewController>(ProjectCollaborationViewController::kIdentifier);
+    waitForRequests(805, 1);
+    ASSERT_TRUE(waitFor([&] { return !screen->datas().isEmpty(); }));
+    gateway.on(805, [](const GatewayRequest &) { return GatewayValues::failure(QStringLiteral("稍后再试")); });
+    screen->refreshControlBeginLoad(screen->footView());
+    waitForRequests(805, 2);
+    EXPECT_TRUE(waitFor([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }));
+    EXPECT_EQ(screen->currentPage(), 1);
+    EXPECT_EQ(screen->datas().size(), 4) << "the rows shown stay";
+    screen->refreshControlBeginLoad(screen->footView());
+    waitForRequests(805, 3);
+    EXPECT_EQ(gateway.requests(805).last().value("page"), QStringLiteral("2"));
 }

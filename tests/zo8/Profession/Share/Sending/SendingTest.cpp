@@ -18,6 +18,7 @@
 #include "foundation/UserDefaults.h"
 #include "services/LocalShareClient.h"
 #include "ui/ViewController.h"
+#include "ui/ScreenTestHelpers.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
@@ -50,13 +51,14 @@ public:
 
 class FakeComposer : public MessageComposer {
 public:
-    bool canSendText() const override { return true; }
+    bool canSendText() const override { return sends; }
     void present(ViewController *, const QStringList &recipients, const QString &body, Finished) override
     {
         bodies.append(body);
         Q_UNUSED(recipients)
     }
     QStringList bodies;
+    bool sends = true;
 };
 
 void spin(int ms)
@@ -148,6 +150,13 @@ TEST_F(SharingTest, MenuChoiceReachesTheClientAndSmsTheComposer)
     util.shareToExtra(QStringLiteral("hi"), QImage(), QUrl(), QString(), nullptr);
     client->selection(ShareClient::Sms, {});
     EXPECT_EQ(composer->bodies.last(), QStringLiteral("hi"));
+
+    // A machine that sends no texts says so, as a missing platform app does.
+    composer->sends = false;
+    util.shareToExtra(QStringLiteral("hi"), QImage(), QUrl(), QString(), nullptr);
+    client->selection(ShareClient::Sms, {});
+    EXPECT_EQ(composer->bodies.size(), 2);
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(&window), PlatformShareUtil::noTextMessagesText());
 }
 
 TEST_F(SharingTest, LocalMenuSheetOffersTheListedPlatforms)

@@ -7,6 +7,9 @@
 #include "Profession/Task/Lists/TaskCollaborationViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+
+#include "ui/TableView.h"
 
 class TaskCollaborationScreenTest : public TaskListsTest {
 protected:
@@ -64,4 +67,17 @@ TEST_F(TaskCollaborationScreenTest, EditNeedsTheDeleteRightToo)
     contacts->role = 2;
     EXPECT_EQ(TaskCollaborationTableViewCell::collaborationTitles(task),
               (QStringList{QStringLiteral("删除"), QStringLiteral("提醒"), QStringLiteral("编辑")}));
+}
+
+TEST_F(TaskCollaborationScreenTest, APullAnsweredWithNoRowsEmptiesTheList)
+{
+    TaskCollaborationViewController *screen = open();
+    ASSERT_EQ(screen->datas().size(), 1);
+    // The member's last task left the list elsewhere: the pull finds none.
+    gateway.on(701, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"list", QJsonArray()}, {"total", 0}}; });
+    ScreenTestHelpers::drag(screen->tableView()->viewport(), QPoint(187, 40), QPoint(187, 240));
+    waitForRequests(701, 2);
+    EXPECT_TRUE(gateway.waitFor(3000, [&] { return screen->datas().isEmpty(); })) << "no stale row stays";
+    EXPECT_TRUE(ScreenTestHelpers::tableRowTexts(screen->tableView()).isEmpty());
+    EXPECT_TRUE(UIViewControllerPelmo::noDataView(screen)->isVisible());
 }

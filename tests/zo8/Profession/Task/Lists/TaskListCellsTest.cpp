@@ -155,6 +155,28 @@ TEST_F(TaskListCellsTest, ReusedChildRowKeepsItsIndent)
     }
 }
 
+// A long urgent title gives way to its badge, in a root row and in an
+// indented child row alike.
+TEST_F(TaskListCellsTest, ALongUrgentTitleLeavesItsBadgeWhole)
+{
+    TaskListFatherTableViewCell root;
+    TaskListChildTableViewCell child;
+    auto task = makeTask(2, kOther, QStringLiteral("10002"));
+    task->tType = TaskData::kUrgent;
+    task->title = QString(60, QChar(u'长'));
+    for (TaskListBaseTableViewCell *cell : {static_cast<TaskListBaseTableViewCell *>(&root),
+                                            static_cast<TaskListBaseTableViewCell *>(&child)}) {
+        cell->resize(375, 65);
+        cell->configuration(task);
+        const QRect badge = cell->jinjiTask()->geometry();
+        const QWidget *content = cell->jinjiTask()->parentWidget();
+        EXPECT_FALSE(cell->jinjiTask()->isHidden());
+        EXPECT_LE(badge.right(), content->width() - 1) << cell->metaObject()->className();
+        EXPECT_LE(cell->titleLabel()->geometry().right(), badge.left()) << cell->metaObject()->className();
+        EXPECT_LE(cell->principal()->geometry().right(), content->width() - 1) << cell->metaObject()->className();
+    }
+}
+
 TEST_F(TaskListCellsTest, ClockByReminderKindAndOwner)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

@@ -19,6 +19,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -109,6 +110,22 @@ TEST_F(TaskListScreenTest, AnAnswerAfterATabSwitchWaitsInItsOwnTab)
     // Sent out by the member: his own tasks only.
     for (const QString &title : titles(screen))
         EXPECT_NE(title, QStringLiteral("客户回访计划"));
+}
+
+TEST_F(TaskListScreenTest, LeavingALoadingTabForALoadedOneLeavesNoBusyOverlay)
+{
+    TaskListViewController *screen = open();
+    ASSERT_TRUE(ProgressHUD::allHUDsForView(screen).isEmpty());
+    // "我的" loads under the overlay; back to the loaded tab before it answers.
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnMine"));
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnResponsible"));
+    waitForRequests(701, 2);
+    for (int i = 0; i < 100 && !screen->cachedList(0); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(screen->cachedList(0));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(screen->ownerType(), 2);
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(screen).isEmpty()) << "the list stays usable";
 }
 
 TEST_F(TaskListScreenTest, ASentTaskReloadsTheListASecondLater)

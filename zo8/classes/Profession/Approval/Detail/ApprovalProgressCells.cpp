@@ -59,6 +59,8 @@ ApprovalProgressTableViewCell::ApprovalProgressTableViewCell(QWidget *parent)
     m_dim->setPalette(palette);
     m_time->setStyleSheet(QStringLiteral("border: 0.5px solid #D9D9D9; border-radius: 3px; padding: 0 3px;"));
     m_time->setTextAlignment(Qt::AlignCenter);
+    // Han glyphs stand above the line's descent: centred, they sat low.
+    m_time->setContentsMargins(0, 0, 0, 2);
     m_status->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_content->setNumberOfLines(0);
     m_content->setTextColor(QColor(0x66, 0x66, 0x66));
@@ -160,7 +162,9 @@ void ApprovalProgressTableViewCell::layoutSubviews()
     const int h = contentView()->height();
     m_logo->setGeometry(15, 7, 35, 35);
     m_name->setGeometry(60, 7, qMax(0, w - 220), 20);
-    m_time->setGeometry(60, 28, 90, 16);
+    // Tall enough for the 11-point line inside its border: at 16 the badge
+    // lost its bottom edge.
+    m_time->setGeometry(60, 26, 90, 20);
     m_status->setGeometry(w - 90, 7, 75, 35);
     m_shake->setGeometry(w - 90, 7, 75, 35);
     m_content->setGeometry(60, 47, qMax(0, w - 79), qMax(0, h - 49 - m_bottom));

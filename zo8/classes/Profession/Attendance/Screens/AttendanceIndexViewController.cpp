@@ -560,17 +560,22 @@ void AttendanceIndexViewController::loadStatus(bool yesterday)
         day = day.addDays(-1);
     param->put(QStringLiteral("rDate"), AttendAutoSignIn::dateText(day));
     QPointer<AttendanceIndexViewController> self(this);
-    if (yesterday)
-        ProgressHUD::showHUDAddedTo(this);
+    // Only this load's own overlay goes with its answer: a punch's toast stays.
+    QPointer<ProgressHUD> busy;
+    if (yesterday) {
+        busy = ProgressHUD::showHUDAddedTo(this);
+        busy->setRemoveFromSuperViewOnHide(true);
+    }
     sendIndexRequest(
         param,
-        [self, yesterday](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, yesterday, busy](const std::shared_ptr<PelmoResponseModel> &answer) {
+            if (busy)
+                busy->hide();
             if (!self)
                 return;
             const QVariantMap status = AttendAutoSignIn::answerObject(answer);
             self->m_loadStatusFinish = true;
             if (yesterday) {
-                ProgressHUD::hideAllHUDsForView(self);
                 self->m_statusYesterday = status;
                 if (status.isEmpty())
                     UserDefaults::standardUserDefaults().setObject(
@@ -582,11 +587,11 @@ void AttendanceIndexViewController::loadStatus(bool yesterday)
             }
             self->setViewWithStatusDic(status, !yesterday);
         },
-        [self, yesterday](const std::shared_ptr<PelmoResponseModel> &answer) {
+        [self, busy](const std::shared_ptr<PelmoResponseModel> &answer) {
+            if (busy)
+                busy->hide();
             if (!self)
                 return;
-            if (yesterday)
-                ProgressHUD::hideAllHUDsForView(self);
             if (answer && answer->msg == QStringLiteral("企业已解散"))
                 DialogUtil::sharedInstance()->showDlgTextOnly(self, answer->msg);
             self->m_hadRuleSetted = false;

@@ -221,9 +221,9 @@ void TalkViewController::getTalkData(const QVariant &object)
     scheduleReadMarking();
 }
 
-void TalkViewController::scheduleReadMarking()
+void TalkViewController::scheduleReadMarking(int delayMs)
 {
-    markReceivedReadLater(13, mid, kReadDelayMs);
+    markReceivedReadLater(13, mid, delayMs);
 }
 
 void TalkViewController::receiveTalkReachMsg(const QVariant &object)
@@ -269,6 +269,10 @@ void TalkViewController::viewWillAppear(bool animated)
     if (!hub)
         return;
     hub->setIsChat(mid);
+    // What the conversation holds is read once it shows, however it was
+    // opened: only its row in the list marked it before, so a chat opened
+    // from a profile or a notice kept its unread count.
+    scheduleReadMarking(0);
     if (const auto receive = hub->msgReceiveModule())
         receive->loadUnreadMsg(QString());
 }

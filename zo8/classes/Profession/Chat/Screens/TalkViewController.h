@@ -72,7 +72,7 @@ private:
     void addDetailButton();
     void detailAction();
     void stopObserving();
-    void scheduleReadMarking();
+    void scheduleReadMarking(int delayMs = kReadDelayMs);
 
     QVRNavBarTitleRemindViewController *m_remidTitle = nullptr;
     QString m_fName;

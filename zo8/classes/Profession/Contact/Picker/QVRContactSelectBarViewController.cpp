@@ -342,7 +342,9 @@ void QVRContactSelectBarViewController::rebuildCells()
 void QVRContactSelectBarViewController::selectCountChange()
 {
     ++m_refreshCount;
-    m_labelCount->setText(QString::number(m_selectCompant.size()));
+    // Everything the strip shows counts: a picker of departments or labels
+    // would otherwise read 0 with items chosen.
+    m_labelCount->setText(QString::number(m_selects.size()));
     // The badge pulses 27, 23, then rests at 25 points; a pulse under way
     // is not started again.
     if (!m_pulsing) {

@@ -2,7 +2,7 @@
 
 // The strip at the bottom of a multiple-choice picker: every chosen item in
 // the order of choice (a person by avatar, a department or label by name),
-// a badge with the number of chosen people and a finish button. The bar
+// a badge with the number of chosen items and a finish button. The bar
 // owns no choice: its host adds and removes items and answers the taps.
 // People are told apart by member id, departments by id, labels by id.
 
@@ -66,7 +66,7 @@ public:
     bool isFixed(const ContactSelectItem &item) const;
 
     const QList<ContactSelectItem> &selects() const { return m_selects; }
-    // The chosen people only: the badge's count.
+    // The chosen people only.
     QList<Person> selectCompant() const { return m_selectCompant; }
 
     void addContact(const Person &person);

@@ -12,19 +12,9 @@ PELMO_DATABASE_TABLE(CostProjectMsgGroupData)
 CostProjectMsgGroupData::CostProjectMsgGroupData() = default;
 CostProjectMsgGroupData::~CostProjectMsgGroupData() = default;
 
-QVRDBWhere CostProjectMsgGroupData::unreadWhere(const QString &pjId)
-{
-    return ProjectRowSupport::unreadWhere(kProjectCategory, kProgressCategory, pjId);
-}
-
 std::shared_ptr<CostProjectMsgGroupData> CostProjectMsgGroupData::rowOf(const QString &pjId)
 {
     return ProjectRowSupport::rowOf<CostProjectMsgGroupData, CostProjectBatch>(pjId);
-}
-
-void CostProjectMsgGroupData::postOnMain(const QString &name, const QVariant &object)
-{
-    ProjectRowSupport::postOnMain(name, object);
 }
 
 void CostProjectMsgGroupData::postAdded()
@@ -60,31 +50,4 @@ void CostProjectMsgGroupData::updateToStorageAsync(Completion complete)
 {
     CostConsultProjectData::updateToStorageAsync(std::move(complete));
     shouldCalculateAgain = true;
-}
-
-PelmoImageStruct CostProjectMsgGroupData::displayImage() const
-{
-    return ProjectRowSupport::principalImage(prinId, coId());
-}
-
-void CostProjectMsgGroupData::calculateUnReadCount()
-{
-    unReadCount = ProjectRowSupport::unreadCount(unreadWhere(pjId));
-}
-
-void CostProjectMsgGroupData::markReadedAlready()
-{
-    unReadCount = 0;
-    ProjectRowSupport::markRead(unreadWhere(pjId));
-}
-
-void CostProjectMsgGroupData::deleteMessages()
-{
-    if (ProjectRowSupport::deleteUnread(unreadWhere(pjId)))
-        deleteToStorage();
-}
-
-QStringList CostProjectMsgGroupData::rightButtons() const
-{
-    return ProjectRowSupport::rightButtons(unReadCount);
 }

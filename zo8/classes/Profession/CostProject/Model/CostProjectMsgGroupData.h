@@ -7,11 +7,12 @@
 // to its project.
 
 #include "CostConsultProjectData.h"
+#include "Profession/Project/Model/ProjectNoticeRow.h"
 
-#include "Database/datastorage/db/QVRDBWhere.h"
-#include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
+// moc names the base through one plain name.
+using ProjectNoticeRowOfCostProjects = ProjectNoticeRow<CostConsultProjectData, 9, 10>;
 
-class CostProjectMsgGroupData : public CostConsultProjectData, public PelmoMessageGroupDisplayProtocol {
+class CostProjectMsgGroupData : public ProjectNoticeRowOfCostProjects {
     Q_GADGET
     QVR_MODEL(CostProjectMsgGroupData)
     Q_PROPERTY(int unReadCount MEMBER unReadCount)
@@ -29,46 +30,13 @@ public:
     CostProjectMsgGroupData();
     ~CostProjectMsgGroupData() override;
 
-    int unReadCount = 0;
-    QString lastMessage;
-    QString currentTime;  // milliseconds since 1970
-    qint64 sortIndex = 0;
-    bool shouldCalculateAgain = false;
-
-    // The login member's unread alerting messages of a cost-consulting project.
-    static QVRDBWhere unreadWhere(const QString &pjId);
     // The login member's row of a project, the live one when in use.
     static std::shared_ptr<CostProjectMsgGroupData> rowOf(const QString &pjId);
-    // Posts on the main thread; from another thread without waiting, so a
-    // receive queue holding the database never waits for the main thread.
-    static void postOnMain(const QString &name, const QVariant &object);
 
     bool inserToStorage() override;
     void inserToStorageAsync(Completion complete) override;
     bool updateToStorage() override;
     void updateToStorageAsync(Completion complete) override;
-
-    // PelmoMessageGroupDisplayProtocol.
-    QString displayTitle() const override { return title; }
-    quint64 badgeType() const override { return 0; }
-    PelmoImageStruct displayImage() const override;
-    void calculateUnReadCount() override;
-    void calculateNotReadCount() override {}
-    void markReadedAlready() override;
-    void deleteMessages() override;
-    QStringList rightButtons() const override;
-    QString lastMessageValue() const override { return lastMessage; }
-    void setLastMessageValue(const QString &value) override { lastMessage = value; }
-    QString currentTimeValue() const override { return currentTime; }
-    void setCurrentTimeValue(const QString &value) override { currentTime = value; }
-    int unReadCountValue() const override { return unReadCount; }
-    // Never pinned.
-    bool fixedValue() const override { return false; }
-    void setFixedValue(bool) override {}
-    qint64 sortIndexValue() const override { return sortIndex; }
-    void setSortIndexValue(qint64 value) override { sortIndex = value; }
-    bool shouldCalculateAgainValue() const override { return shouldCalculateAgain; }
-    void setShouldCalculateAgainValue(bool value) override { shouldCalculateAgain = value; }
 
 private:
     void postAdded();

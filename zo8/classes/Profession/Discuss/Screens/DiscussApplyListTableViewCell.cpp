@@ -23,8 +23,8 @@ DiscussApplyListTableViewCell::DiscussApplyListTableViewCell(QWidget *parent)
     : TableViewCell(CellStyle::Default, DiscussApplyViewHandle::kCellIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    m_logo = new QVRGrouplogoImageView(QSize(40, 40), contentView());
-    m_logo->setFixedSize(40, 40);
+    m_logo = new QVRGrouplogoImageView(QSize(44, 44), contentView());
+    m_logo->setFixedSize(44, 44);
     m_name = new Label(contentView());
     m_reason = new Label(contentView());
     m_reason->setTextColor(QColor(0x88, 0x88, 0x88));

@@ -193,6 +193,8 @@ void DiscussProgressViewController::viewDidAppear(bool animated)
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     if (hub) {
         hub->setIsChat(dId());
+        // Read once it shows, however it was opened (see the chat screen).
+        scheduleReadMarking(0);
         if (const auto receive = hub->msgReceiveModule())
             receive->loadUnreadMsg(QString());
     }
@@ -468,7 +470,7 @@ void DiscussProgressViewController::receiveProgressMsg(const QVariant &object)
     scheduleReadMarking();
 }
 
-void DiscussProgressViewController::scheduleReadMarking()
+void DiscussProgressViewController::scheduleReadMarking(int delayMs)
 {
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     if (!hub || hub->isChat().isEmpty())
@@ -476,7 +478,7 @@ void DiscussProgressViewController::scheduleReadMarking()
     const QString discussion = hub->isChat() == m_dId && !m_dId.isEmpty() ? m_dId : (tkData ? tkData->dId : QString());
     if (discussion.isEmpty())
         return;
-    markReceivedReadLater(6, discussion, kReadDelayMs);
+    markReceivedReadLater(6, discussion, delayMs);
 }
 
 void DiscussProgressViewController::receiveChehuiProgressMsg(const QVariant &object)

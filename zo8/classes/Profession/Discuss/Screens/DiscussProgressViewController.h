@@ -116,7 +116,7 @@ protected:
 private:
     bool sameDiscussion(const QString &other) const;
     void stopObserving();
-    void scheduleReadMarking();
+    void scheduleReadMarking(int delayMs = kReadDelayMs);
     void sendBuiltMessage(const Message &message);
     void withdrawOrDelete(const Message &message);
 

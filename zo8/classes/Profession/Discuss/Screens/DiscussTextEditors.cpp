@@ -2,6 +2,7 @@
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
+#include "utils/ViewUtil.h"
 
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -40,8 +41,13 @@ void DiscussTitleEditViewController::viewDidLoad()
     UIViewControllerPelmo::setBackButton(this);
     m_textField = new TextField(this);
     m_textField->setFixedHeight(45);
+    m_textField->setPlaceholder(QStringLiteral("请输入会议主题"));
+    // A framed white field, its text off the frame, as the other editors.
+    ViewUtil::setEtPadding(m_textField);
     m_textField->setText(title());
-    column(this)->addWidget(m_textField, 0, Qt::AlignTop);
+    QVBoxLayout *layout = column(this);
+    layout->setContentsMargins(10, 15, 10, 0);
+    layout->addWidget(m_textField, 0, Qt::AlignTop);
     navigationItem()->setTitle(QStringLiteral("会议主题"));
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("完成"), [this] { finishAction(); });
 }

@@ -23,6 +23,8 @@
 #include "ui/TableView.h"
 #include "ui/UIStyle.h"
 
+#include <QFontMetrics>
+
 namespace {
 
 const QString kExterior = QStringLiteral("3001");
@@ -243,8 +245,11 @@ PelmoMsgWithDetailTableViewCell::PelmoMsgWithDetailTableViewCell(QWidget *parent
     m_detailImage->setContentMode(ImageView::ContentMode::AspectFill);
     m_imageFavour->setObjectName(QStringLiteral("imageFavour"));
     m_imageFavour->setContentMode(ImageView::ContentMode::AspectFit);
-    m_detailLabel->setNumberOfLines(3);
+    // As many whole lines as the 60-point square holds (three at most),
+    // from its top: more would be cut at both edges.
+    m_detailLabel->setNumberOfLines(qBound(1, 60 / QFontMetrics(m_detailLabel->font()).lineSpacing(), 3));
     m_detailLabel->setWordWrap(true);
+    m_detailLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_imageControl->setObjectName(QStringLiteral("imageControl"));
     showNamed(m_imageFavour, QStringLiteral("msg_favour"));
 }

@@ -14,6 +14,8 @@
 #include "Core/Controls/BadgeView.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
 #include "Core/Utils/QVRTimeUtil.h"
+#include "UIKit/QVRFaceMap.h"
+#include "UIKit/QVRUIKit.h"
 
 #include "foundation/Dispatch.h"
 #include "ui/ImageView.h"
@@ -24,6 +26,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
+#include <QRegularExpression>
 
 // The library is static: its pictures register only when asked.
 static void initImages()
@@ -63,6 +67,74 @@ QString recordValue(const PelmoBaseMsgGroupTableViewCell::Model &model, const ch
     return record ? record->valueForKey(QString::fromLatin1(name)).toString() : QString();
 }
 
+// The preview line: face codes ("[强]") drawn as the chat draws them, as
+// their pictures; the line is cut with "…" where it no longer fits. A text
+// without a known code is left to the plain label.
+class MsgGroupPreviewLabel : public Label {
+public:
+    using Label::Label;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QString line = QString(text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        struct Run {
+            QString text;
+            QImage face;
+        };
+        QList<Run> runs;
+        const QVRFaceMap &faces = QVRFaceMap::builtIn();
+        qsizetype done = 0;
+        if (line.contains(QLatin1Char('['))) {
+            static const QRegularExpression codes = QVRFaceMap::regularForExpression();
+            for (auto it = codes.globalMatch(line); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString key = faces.keyForValue(m.captured(0));
+                const QImage face = key.isNull() ? QImage() : QVRUIKit::imageNamed(key);
+                if (face.isNull())
+                    continue;
+                runs.append({line.mid(done, m.capturedStart() - done), QImage()});
+                runs.append({QString(), face});
+                done = m.capturedEnd();
+            }
+        }
+        if (runs.isEmpty()) {
+            Label::paintEvent(event);
+            return;
+        }
+        runs.append({line.mid(done), QImage()});
+
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setFont(font());
+        painter.setPen(textColor());
+        const QFontMetrics metrics(font());
+        const QRect area = contentsRect();
+        // Pictures as high as the letters, with the chat's spacing of 2.
+        const int side = metrics.ascent() + metrics.descent() / 2;
+        const int ellipsis = metrics.horizontalAdvance(QStringLiteral("…"));
+        const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+        int x = area.left();
+        for (const Run &run : std::as_const(runs)) {
+            const int width = run.face.isNull() ? metrics.horizontalAdvance(run.text) : side + 2;
+            if (x + width > area.right() + 1) {
+                const QString cut = run.face.isNull()
+                                        ? metrics.elidedText(run.text, Qt::ElideRight, area.right() + 1 - x)
+                                        : QString();
+                painter.drawText(QPoint(x, baseline), cut.isEmpty() && x + ellipsis <= area.right() + 1
+                                                          ? QStringLiteral("…")
+                                                          : cut);
+                return;
+            }
+            if (run.face.isNull())
+                painter.drawText(QPoint(x, baseline), run.text);
+            else
+                painter.drawImage(QRect(x + 1, baseline - side + metrics.descent() / 2, side, side), run.face);
+            x += width;
+        }
+    }
+};
+
 QString recordClass(const PelmoBaseMsgGroupTableViewCell::Model &model)
 {
     const auto *record = dynamic_cast<const QVRJsonModel *>(model.get());
@@ -92,7 +164,7 @@ void setUpMsgGroupViews(Label *title, Label *content, Label *time, ImageView *ml
 PelmoBaseMsgGroupTableViewCell::PelmoBaseMsgGroupTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(CellStyle::Default, reuseIdentifier, parent),
       m_title(new Label(contentView())),
-      m_content(new Label(contentView())),
+      m_content(new MsgGroupPreviewLabel(contentView())),
       m_time(new Label(contentView())),
       m_mlogo(new ImageView(contentView())),
       m_unreadView(BadgeView::initWithLayoutOrigin(QPoint(0, 0), contentView()))
@@ -241,7 +313,7 @@ ChatMsgGroupTableViewCell::ChatMsgGroupTableViewCell(QWidget *parent)
     : PelmoBaseMsgGroupTableViewCell(QStringLiteral("ChatMsgGroupTableViewCell"), parent),
       m_muteView(addMark(QStringLiteral("msg_mute"))),
       m_failedView(addMark(QStringLiteral("msg_failed"))),
-      m_contentFailed(new Label(contentView()))
+      m_contentFailed(new MsgGroupPreviewLabel(contentView()))
 {
     m_muteView->setObjectName(QStringLiteral("muteView"));
     m_failedView->setObjectName(QStringLiteral("failedView"));
@@ -318,7 +390,7 @@ DiscussMsgGroupTableViewCell::DiscussMsgGroupTableViewCell(QWidget *parent)
     : PelmoBaseMsgGroupTableViewCell(QStringLiteral("DiscussMsgGroupTableViewCell"), parent),
       m_muteView(addMark(QStringLiteral("msg_mute"))),
       m_failedView(addMark(QStringLiteral("msg_failed"))),
-      m_contentFailed(new Label(contentView())),
+      m_contentFailed(new MsgGroupPreviewLabel(contentView())),
       m_logo(new QVRGrouplogoImageView(QSize(44, 44), contentView()))
 {
     m_muteView->setObjectName(QStringLiteral("muteView"));

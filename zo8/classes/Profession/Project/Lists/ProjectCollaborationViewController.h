@@ -7,17 +7,10 @@
 // project, which shows at the top while the outbox sends it.
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
-#include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Core/Model/Project/ProjectData.h"
+#include "Profession/Task/Lists/StatusListViewController.h"
 
-#include <QPointer>
-#include <functional>
-#include <optional>
-
-class QVRNavBarTitleSubViewController;
-class QVRTopPupopTableViewController;
-
-class ProjectCollaborationViewController : public QVRRefreshBaseViewController, public PelmoTableViewCellDelegate {
+class ProjectCollaborationViewController : public StatusListViewController, public PelmoTableViewCellDelegate {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("ProjectCollaborationViewController");
@@ -26,24 +19,14 @@ public:
     explicit ProjectCollaborationViewController(QWidget *parent = nullptr);
     ~ProjectCollaborationViewController() override;
 
-    QList<ProjectDataPtr> datas() const { return m_datas; }
-    QString status() const { return m_status; }
-    int currentPage() const { return m_currentPage; }
-    QVRTopPupopTableViewController *topPupopView() const;
-    QVRNavBarTitleSubViewController *titleView() const;
-
-    using PageLoaded = std::function<void(const std::optional<QList<ProjectDataPtr>> &records)>;
-    void loadDataFromServiceWithPage(int page, PageLoaded complete);
-    void update() override { loadDataFromServiceWithPage(1, nullptr); }
+    QList<ProjectDataPtr> datas() const { return recordsAs<ProjectData>(); }
+    // "1" ongoing, "2" completed.
+    QString status() const { return listStatus(); }
     void uploadStatusChanged(const Notification &notification) override;
-    // "1" ongoing, "2" completed; another status empties the list and loads.
-    void finishSelectItem(const QString &status);
     void newTaskAction();
     void deleteProject(const ProjectDataPtr &project);
 
     void tableViewCell(TableViewCell *cell, const QString &operationType, const QVariant &object) override;
-    void refreshControlBeginLoad(QVRRefreshControlProtocol *control) override;
-    int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *, const IndexPath &) override { return 55; }
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
@@ -51,14 +34,12 @@ public:
 
 protected:
     void viewDidLoad() override;
+    QList<StatusEntry> statusEntries() const override;
+    std::shared_ptr<ServiceParam> pageRequest(int page, int size) override;
+    const QMetaObject *recordClass() const override { return &ProjectData::staticMetaObject; }
+    // This list's footer offers more from 10 rows on, whatever the page size.
+    bool pageHasMore(int received, int) const override { return received >= 10; }
 
 private:
-    void setNavTitileView();
     void removeProject(const ProjectDataPtr &project);
-
-    QList<ProjectDataPtr> m_datas;
-    QString m_status = QStringLiteral("1");
-    int m_currentPage = 1;
-    QPointer<QVRTopPupopTableViewController> m_topPupopView;
-    QPointer<QVRNavBarTitleSubViewController> m_titleView;
 };

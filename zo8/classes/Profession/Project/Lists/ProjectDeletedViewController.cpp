@@ -7,17 +7,11 @@
 
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "UIKit/QVRAutoRefreshFootControl.h"
-#include "UIKit/QVRPullRefreshHeadControl.h"
-#include "UIKit/QVRRefreshIndicatorView.h"
-#include "UIKit/QVRScreen.h"
 
 #include "ui/AlertView.h"
-#include "ui/ImageView.h"
-#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
-ProjectDeletedViewController::ProjectDeletedViewController(QWidget *parent) : QVRRefreshBaseViewController(parent)
+ProjectDeletedViewController::ProjectDeletedViewController(QWidget *parent) : PagedRecordListViewController(parent)
 {
     setObjectName(kIdentifier);
 }
@@ -26,83 +20,22 @@ ProjectDeletedViewController::~ProjectDeletedViewController() = default;
 
 void ProjectDeletedViewController::viewDidLoad()
 {
-    QVRRefreshBaseViewController::viewDidLoad();
+    PagedRecordListViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("已删除项目"));
     tableView()->registerCell(ProjectDeletedTableViewCell::kIdentifier, [] { return new ProjectDeletedTableViewCell(); });
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setParent(tableView()->viewport());
-        empty->hide();
-    }
+    installEmptyPicture();
     loadDataFromServiceWithPage(1, nullptr);
 }
 
-void ProjectDeletedViewController::loadDataFromServiceWithPage(int page, PageLoaded complete)
+std::shared_ptr<ServiceParam> ProjectDeletedViewController::pageRequest(int page, int size)
 {
-    const int size = QVRScreen::width() == 414 ? 20 : 14;
     auto param = ServiceParam::param(projectListTag(), UIViewControllerPelmo::coId(this));
     param->setSize(size);
     param->put(QStringLiteral("btype"), QStringLiteral("12"));
     param->put(QStringLiteral("status"), QStringLiteral("3"));
     param->put(QStringLiteral("page"), QString::number(page));
-    m_currentPage = page;
-    const QString coId = param->mCoId();
-    const QMetaObject *cls = entityClass();
-    QPointer<ProjectDeletedViewController> self(this);
-    UIViewControllerPelmo::setRequest(
-        this, TaskListRequests::send(
-                  param, m_datas.isEmpty() ? this : nullptr,
-                  [self, complete, page, size, coId, cls](const QVRResponsePtr &response) {
-                      QList<ProjectDataPtr> records;
-                      const auto objects = response ? response->getArrayObjects(cls) : std::nullopt;
-                      for (const auto &object : objects.value_or(QList<QVRJsonModelPtr>()))
-                          if (auto project = std::dynamic_pointer_cast<ProjectData>(object)) {
-                              project->setCoId(coId);
-                              records.append(project);
-                          }
-                      if (!self)
-                          return;
-                      UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
-                      if (page == 1)
-                          self->m_datas.clear();
-                      self->m_datas.append(records);
-                      if (self->footView())
-                          self->footView()->setHasMore(records.size() >= size);
-                      if (complete)
-                          complete(records);
-                      self->tableView()->reloadData();
-                  },
-                  [self, complete](const QVRResponsePtr &error) {
-                      if (!self)
-                          return;
-                      TaskListRequests::toast(self, TaskListRequests::failureMessage(error));
-                      if (complete)
-                          complete(std::nullopt);
-                  }));
-}
-
-void ProjectDeletedViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
-{
-    QPointer<ProjectDeletedViewController> self(this);
-    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView())) {
-        loadDataFromServiceWithPage(1, [self](const auto &) {
-            if (self && self->headView())
-                self->headView()->loadFinish();
-        });
-    } else if (control && control == static_cast<QVRRefreshControlProtocol *>(footView())) {
-        loadDataFromServiceWithPage(m_currentPage + 1, [self](const auto &) {
-            if (self && self->footView())
-                self->footView()->loadFinish();
-        });
-    }
-}
-
-int ProjectDeletedViewController::numberOfRowsInSection(TableView *, int)
-{
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer
-                          && m_datas.isEmpty());
-    return int(m_datas.size());
+    return param;
 }
 
 TableViewCell *ProjectDeletedViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
@@ -110,13 +43,13 @@ TableViewCell *ProjectDeletedViewController::cellForRow(TableView *tableView, co
     auto *cell = static_cast<ProjectDeletedTableViewCell *>(tableView->dequeueReusableCell(ProjectDeletedTableViewCell::kIdentifier));
     cell->setContainerViewController(this);
     cell->setDelegate(this);
-    cell->configuration(m_datas.value(indexPath.row));
+    cell->configuration(recordAt<ProjectData>(indexPath.row));
     return cell;
 }
 
 int ProjectDeletedViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
-    return ProjectDeletedTableViewCell::calculate(m_datas.value(indexPath.row));
+    return ProjectDeletedTableViewCell::calculate(recordAt<ProjectData>(indexPath.row));
 }
 
 QList<TableViewRowAction> ProjectDeletedViewController::trailingSwipeActions(TableView *tableView, const IndexPath &indexPath)
@@ -155,17 +88,11 @@ void ProjectDeletedViewController::recover(const ProjectDataPtr &project)
             if (!self)
                 return;
             const qint64 id = project->pjId.toLongLong();
-            for (int row = 0; row < self->m_datas.size(); ++row)
-                if (self->m_datas.at(row)->pjId.toLongLong() == id) {
-                    self->m_datas.removeAt(row);
-                    self->tableView()->deleteRows({IndexPath{0, row}});
-                    break;
-                }
-            NavigationController *nav = self->navigationController();
-            const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
-            const qsizetype at = stack.indexOf(self);
-            if (at > 0)
-                UIViewControllerPelmo::update(stack.at(at - 1));
+            const int row =
+                self->removeRowOf<ProjectData>([id](const ProjectDataPtr &p) { return p->pjId.toLongLong() == id; });
+            if (row >= 0)
+                self->tableView()->deleteRows({IndexPath{0, row}});
+            self->updateScreenBelow();
         },
         [self](const QVRResponsePtr &error) {
             if (self)

@@ -6,13 +6,10 @@
 // answers the hooks with its own codes and record class.
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
-#include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Core/Model/Project/ProjectData.h"
+#include "Profession/Task/Lists/PagedRecordListViewController.h"
 
-#include <functional>
-#include <optional>
-
-class ProjectDeletedViewController : public QVRRefreshBaseViewController, public PelmoTableViewCellDelegate {
+class ProjectDeletedViewController : public PagedRecordListViewController, public PelmoTableViewCellDelegate {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("ProjectDeletedViewController");
@@ -25,25 +22,18 @@ public:
     virtual qint64 projectListTag() const { return 805; }
     virtual qint64 projectRecoveryTag() const { return 852; }
 
-    QList<ProjectDataPtr> datas() const { return m_datas; }
-    int currentPage() const { return m_currentPage; }
-
-    using PageLoaded = std::function<void(const std::optional<QList<ProjectDataPtr>> &records)>;
-    void loadDataFromServiceWithPage(int page, PageLoaded complete);
-    void update() override { loadDataFromServiceWithPage(1, nullptr); }
+    QList<ProjectDataPtr> datas() const { return recordsAs<ProjectData>(); }
     void recover(const ProjectDataPtr &project);
 
     void tableViewCell(TableViewCell *cell, const QString &operationType, const QVariant &object) override;
-    void refreshControlBeginLoad(QVRRefreshControlProtocol *control) override;
-    int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     QList<TableViewRowAction> trailingSwipeActions(TableView *tableView, const IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;
+    std::shared_ptr<ServiceParam> pageRequest(int page, int size) override;
+    const QMetaObject *recordClass() const override { return entityClass(); }
+    bool stampsCompany() const override { return true; }
 
-private:
-    QList<ProjectDataPtr> m_datas;
-    int m_currentPage = 0;
-};
+private:};

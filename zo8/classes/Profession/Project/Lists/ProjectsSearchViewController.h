@@ -7,53 +7,32 @@
 // when the opener set a finish callback.
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
-#include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Core/Model/Project/ProjectData.h"
-#include "component/control/KDSearchBarDelegate.h"
+#include "Profession/Task/Lists/SearchRecordListViewController.h"
 
-#include <QPointer>
-#include <functional>
-#include <optional>
-
-class KDSearchBar;
 class ProjectRowActions;
 
-class ProjectsSearchViewController : public QVRRefreshBaseViewController,
-                                     public KDSearchBarDelegate,
-                                     public PelmoTableViewCellDelegate {
+class ProjectsSearchViewController : public SearchRecordListViewController, public PelmoTableViewCellDelegate {
     Q_OBJECT
     Q_PROPERTY(qint64 itype MEMBER m_itype)
 public:
     static inline const QString kIdentifier = QStringLiteral("ProjectsSearchViewController");
     static inline const QString kByTitle = QStringLiteral("项目名称");
-    static inline const QString kByPrincipal = QStringLiteral("负责人");
     static inline const QString kByClient = QStringLiteral("委托单位");
     static constexpr qint64 kCostConsultRequest = 1002;
 
     explicit ProjectsSearchViewController(QWidget *parent = nullptr);
     ~ProjectsSearchViewController() override;
 
-    KDSearchBar *searchBar() const { return m_searchBar; }
     qint64 itype() const { return m_itype; }
-    int currentPage() const { return m_currentPage; }
-    std::optional<QList<ProjectDataPtr>> searchDatas() const { return m_searchDatas; }
-
-    using PageLoaded = std::function<void(const std::optional<QList<ProjectDataPtr>> &records)>;
-    // Sends nothing (and ends the control that asked) for a condition
-    // without a value.
-    void loadDataFromServiceWithPage(int page, PageLoaded complete, QVRRefreshControlProtocol *asking = nullptr);
-    void update() override { loadDataFromServiceWithPage(1, nullptr); }
+    // Null before the first answer.
+    std::optional<QList<ProjectDataPtr>> searchDatas() const { return resultsAs<ProjectData>(); }
 
     std::optional<QVariantList> searchBarDropTitles(KDSearchBar *bar) override;
-    std::optional<QVariantList> searchBarShouldSelectManTitles(KDSearchBar *bar) override;
-    std::optional<bool> searchBarShouldBeginEditing(KDSearchBar *bar) override;
-    void searchBarSelectManButtonClicked(KDSearchBar *bar) override;
     void searchBarSearchButtonClicked(KDSearchBar *bar) override;
     void searchBarCancelButtonClicked(KDSearchBar *bar) override;
 
     void tableViewCell(TableViewCell *cell, const QString &operationType, const QVariant &object) override;
-    void refreshControlBeginLoad(QVRRefreshControlProtocol *control) override;
-    int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *, const IndexPath &) override { return 55; }
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
@@ -61,13 +40,15 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void resizeEvent(QResizeEvent *event) override;
+    QString firstCondition() const override { return kByTitle; }
+    // Sends nothing for a condition without a value.
+    std::shared_ptr<ServiceParam> pageRequest(int page, int size) override;
+    // The cost-consulting request answers cost-consulting records.
+    const QMetaObject *recordClass() const override;
+    bool coversWhileLoading() const override { return false; }
 
 private:
     ProjectRowActions rowActions();
 
-    KDSearchBar *m_searchBar = nullptr;
     qint64 m_itype = 805;
-    int m_currentPage = 1;
-    std::optional<QList<ProjectDataPtr>> m_searchDatas;
 };

@@ -12,19 +12,9 @@ PELMO_DATABASE_TABLE(ProjectMsgGroupData)
 ProjectMsgGroupData::ProjectMsgGroupData() = default;
 ProjectMsgGroupData::~ProjectMsgGroupData() = default;
 
-QVRDBWhere ProjectMsgGroupData::unreadWhere(const QString &pjId)
-{
-    return ProjectRowSupport::unreadWhere(kProjectCategory, kProgressCategory, pjId);
-}
-
 std::shared_ptr<ProjectMsgGroupData> ProjectMsgGroupData::rowOf(const QString &pjId)
 {
     return ProjectRowSupport::rowOf<ProjectMsgGroupData, ProjectBatch>(pjId);
-}
-
-void ProjectMsgGroupData::postOnMain(const QString &name, const QVariant &object)
-{
-    ProjectRowSupport::postOnMain(name, object);
 }
 
 void ProjectMsgGroupData::postAdded()
@@ -60,31 +50,4 @@ void ProjectMsgGroupData::updateToStorageAsync(Completion complete)
 {
     ProjectData::updateToStorageAsync(std::move(complete));
     shouldCalculateAgain = true;
-}
-
-PelmoImageStruct ProjectMsgGroupData::displayImage() const
-{
-    return ProjectRowSupport::principalImage(prinId, coId());
-}
-
-void ProjectMsgGroupData::calculateUnReadCount()
-{
-    unReadCount = ProjectRowSupport::unreadCount(unreadWhere(pjId));
-}
-
-void ProjectMsgGroupData::markReadedAlready()
-{
-    unReadCount = 0;
-    ProjectRowSupport::markRead(unreadWhere(pjId));
-}
-
-void ProjectMsgGroupData::deleteMessages()
-{
-    if (ProjectRowSupport::deleteUnread(unreadWhere(pjId)))
-        deleteToStorage();
-}
-
-QStringList ProjectMsgGroupData::rightButtons() const
-{
-    return ProjectRowSupport::rightButtons(unReadCount);
 }

@@ -6,11 +6,12 @@
 // progress messages (categories 7 and 8) that belong to its project.
 
 #include "Core/Model/Project/ProjectData.h"
+#include "Profession/Project/Model/ProjectNoticeRow.h"
 
-#include "Database/datastorage/db/QVRDBWhere.h"
-#include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
+// moc names the base through one plain name.
+using ProjectNoticeRowOfProjects = ProjectNoticeRow<ProjectData, 7, 8>;
 
-class ProjectMsgGroupData : public ProjectData, public PelmoMessageGroupDisplayProtocol {
+class ProjectMsgGroupData : public ProjectNoticeRowOfProjects {
     Q_GADGET
     QVR_MODEL(ProjectMsgGroupData)
     Q_PROPERTY(int unReadCount MEMBER unReadCount)
@@ -31,49 +32,15 @@ public:
     ProjectMsgGroupData();
     ~ProjectMsgGroupData() override;
 
-    int unReadCount = 0;
-    QString lastMessage;
-    QString currentTime;  // milliseconds since 1970
-    qint64 sortIndex = 0;
-    bool shouldCalculateAgain = false;
-
-    // The unread alerting project messages of the login member for a project.
-    static QVRDBWhere unreadWhere(const QString &pjId);
     // The login member's row of a project, the live one when in use; null
     // when none.
     static std::shared_ptr<ProjectMsgGroupData> rowOf(const QString &pjId);
-    // Posts on the main thread; from another thread without waiting, so
-    // that a receive queue holding the database never waits for a main
-    // thread that waits for the database.
-    static void postOnMain(const QString &name, const QVariant &object);
 
     // Storing flags the count stale; an insert posts the add notification.
     bool inserToStorage() override;
     void inserToStorageAsync(Completion complete) override;
     bool updateToStorage() override;
     void updateToStorageAsync(Completion complete) override;
-
-    // PelmoMessageGroupDisplayProtocol.
-    QString displayTitle() const override { return title; }
-    quint64 badgeType() const override { return 0; }
-    PelmoImageStruct displayImage() const override;
-    void calculateUnReadCount() override;
-    void calculateNotReadCount() override {}
-    void markReadedAlready() override;
-    void deleteMessages() override;
-    QStringList rightButtons() const override;
-    QString lastMessageValue() const override { return lastMessage; }
-    void setLastMessageValue(const QString &value) override { lastMessage = value; }
-    QString currentTimeValue() const override { return currentTime; }
-    void setCurrentTimeValue(const QString &value) override { currentTime = value; }
-    int unReadCountValue() const override { return unReadCount; }
-    // Project rows are never pinned.
-    bool fixedValue() const override { return false; }
-    void setFixedValue(bool) override {}
-    qint64 sortIndexValue() const override { return sortIndex; }
-    void setSortIndexValue(qint64 value) override { sortIndex = value; }
-    bool shouldCalculateAgainValue() const override { return shouldCalculateAgain; }
-    void setShouldCalculateAgainValue(bool value) override { shouldCalculateAgain = value; }
 
 private:
     void postAdded();

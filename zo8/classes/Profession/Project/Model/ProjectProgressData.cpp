@@ -2,13 +2,11 @@
 
 #include "component/text/MentionText.h"
 
-#include "Core/Model/Contact/ContactData.h"
-
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/RecordJson.h"
 #include "Profession/Message/PelmoWriteBatch.h"
-#include "component/text/TextTitleParserContext.h"
+#include "Profession/Share/Feed/WorkProgressEntrySupport.h"
 
 QVR_MODEL_DEFINE(ProjectProgressData)
 PELMO_DATABASE_TABLE(ProjectProgressData)
@@ -41,58 +39,23 @@ bool ProjectProgressData::inserToStorage()
 
 bool ProjectProgressData::insertRootProgressToDb(const std::shared_ptr<ProjectProgressData> &entry)
 {
-    if (!entry)
-        return false;
-    entry->setUserMid(PelmoMainModuleProtocol::currentMid());
-    entry->setPrimaryKey(QString());
-    entry->root = true;
-    const bool stored = PelmoWriteBatch::insert(entry);
     // tsReplys only stands in for a missing childReplys: an empty array
     // there means no replies.
-    const QVariantList items = RecordJson::list(entry->childReplys.trimmed().isEmpty() ? entry->tsReplys
-                                                                                        : entry->childReplys);
-    QList<std::shared_ptr<ProjectProgressData>> replies;
-    for (const QVariant &item : std::as_const(items)) {
-        auto reply = RecordJson::decode<ProjectProgressData>(item);
-        if (!reply)
-            continue;
-        reply->setCoId(entry->coId());
-        insertChildToDb(reply, entry);
-        replies.append(reply);
-    }
-    entry->replys = replies;
-    return stored;
+    const QVariantList items = !entry ? QVariantList()
+                                      : RecordJson::list(entry->childReplys.trimmed().isEmpty() ? entry->tsReplys
+                                                                                                 : entry->childReplys);
+    return WorkProgressEntrySupport::insertRoot(entry, items, &ProjectProgressData::pjId, &PelmoWriteBatch::insert);
 }
 
 bool ProjectProgressData::insertChildToDb(const std::shared_ptr<ProjectProgressData> &reply,
                                           const std::shared_ptr<ProjectProgressData> &father)
 {
-    if (!reply)
-        return false;
-    reply->root = false;
-    reply->setUserMid(PelmoMainModuleProtocol::currentMid());
-    if (father) {
-        reply->pjId = father->pjId;
-        reply->prId = father->rpId;
-    }
-    reply->setPrimaryKey(QString());
-    return PelmoWriteBatch::insert(reply);
+    return WorkProgressEntrySupport::insertChild(reply, father, &ProjectProgressData::pjId, &PelmoWriteBatch::insert);
 }
 
 QString ProjectProgressData::displayChildKey() const
 {
     return prId.trimmed().toLongLong() > 0 ? prId : rpId;
-}
-
-PelmoImageStruct ProjectProgressData::displayImage() const
-{
-    const auto author = ContactData::getContact(mid, coId());
-    return PelmoImageStruct::imageStruct(0, author ? author->mLogoValue() : QString());
-}
-
-QVariantList ProjectProgressData::displayFiles() const
-{
-    return RecordJson::list(files);
 }
 
 QString ProjectProgressData::contentValue() const
@@ -108,19 +71,12 @@ QString ProjectProgressData::contentDescription() const
 
 QVariant ProjectProgressData::context() const
 {
-    if (root)
-        return {};
-    if (!m_context.isValid()) {
-        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-        const auto entryOf = [&](const QString &member) -> std::optional<ContactNameEntry> {
-            const auto person = hub && !member.isEmpty() ? hub->contact(member, coId()) : std::nullopt;
-            if (!person)
-                return std::nullopt;
-            return ContactNameEntry{member, person->displayName, 1};
-        };
-        m_context = TextTitleParserContext::context(entryOf(mid), entryOf(up_mid));
-    }
-    return m_context;
+    return WorkProgressEntrySupport::replyContext(*this, root, m_context);
+}
+
+QList<std::shared_ptr<WorkProgressData>> ProjectProgressData::childEntries() const
+{
+    return WorkProgressEntrySupport::entries(replys);
 }
 
 ProjectProgressStorageKeyModel::ProjectProgressStorageKeyModel()
@@ -137,6 +93,5 @@ ProjectProgressStorageKeyModel::ProjectProgressStorageKeyModel(const QString &pr
 
 QString ProjectProgressStorageKeyModel::formatKey() const
 {
-    return PelmoBaseStorageKeyModel::formatKey() + QLatin1Char('+') + (pjId.isNull() ? QStringLiteral("(null)") : pjId)
-        + QLatin1Char('+') + (rpId.isNull() ? QStringLiteral("(null)") : rpId);
+    return WorkProgressEntrySupport::storageKey(PelmoBaseStorageKeyModel::formatKey(), pjId, rpId);
 }

@@ -6,7 +6,6 @@
 // arrives with its replies in childReplys (or tsReplys); storing it stores
 // each reply as a row of its own.
 
-#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Core/Model/WorkProgressData.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 
@@ -14,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-class ProjectProgressData : public WorkProgressData, public PelmoMessageDisplayProtocol {
+class ProjectProgressData : public WorkProgressData {
     Q_GADGET
     QVR_MODEL(ProjectProgressData)
     Q_PROPERTY(QString up_mid MEMBER up_mid)
@@ -55,10 +54,6 @@ public:
     // root entry (a reply's root; the server writes "0" as a root's root).
     QString displayMainKey() const override { return pjId; }
     QString displayChildKey() const override;
-    QString displayTitle() const override { return WorkProgressData::displayTitle(); }
-    QString displayContent() const override { return WorkProgressData::displayContent(); }
-    PelmoImageStruct displayImage() const override;
-    QVariantList displayFiles() const override;
 
     // A root with its replies, or one reply; answers whether the entry's own
     // row was written.
@@ -79,6 +74,7 @@ public:
     // The title context of a reply (its author and the member answered),
     // made on the first read and kept; invalid for a root.
     QVariant context() const override;
+    QList<std::shared_ptr<WorkProgressData>> childEntries() const override;
 
 private:
     mutable QVariant m_context;

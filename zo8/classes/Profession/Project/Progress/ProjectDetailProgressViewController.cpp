@@ -24,7 +24,8 @@
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
-#include "Profession/Share/Feed/CellUnreadMsg.h"
+#include "Profession/Share/Feed/WorkProgressEntrySupport.h"
+#include "Profession/Share/Feed/WorkProgressFeedSupport.h"
 #include "Profession/Share/Feed/PelmoShareCellDelegate.h"
 #include "Profession/Voice/PlayAudio.h"
 
@@ -50,60 +51,10 @@
 #include <algorithm>
 #include <any>
 
-namespace {
-
-qint64 idValue(const QString &text)
-{
-    return text.trimmed().toLongLong();
-}
-
-QVariantList asRecords(const ProjectDetailProgressViewController::Entries &entries)
-{
-    QVariantList out;
-    for (const auto &entry : entries)
-        out.append(QVariant::fromValue(QVRJsonModelPtr(entry)));
-    return out;
-}
-
-ProjectDetailProgressViewController::Entry entryFromOutbox(const PelmoMsgSenderModel &record)
-{
-    // Read from the text straight into the entry; null unless it is one
-    // JSON object.
-    return RecordJson::decode<ProjectProgressData>(QVariant(record.entity));
-}
-
-}  // namespace
-
-// The entry rows' delegate: a child of the tab, so the rows forget it with
-// the tab.
-class ProjectProgressCellOwner : public QObject, public PelmoShareCellDelegate, public PelmoTableViewCellDelegate {
-public:
-    explicit ProjectProgressCellOwner(ProjectDetailProgressViewController *tab) : QObject(tab), m_tab(tab) {}
-
-    void shareCellReplyForShare(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->reply(std::dynamic_pointer_cast<ProjectProgressData>(post));
-    }
-    void shareCellDeleteShare(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->deleteProgress(std::dynamic_pointer_cast<ProjectProgressData>(post));
-    }
-    void shareCellFailedToResend(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->resend(std::dynamic_pointer_cast<ProjectProgressData>(post));
-    }
-    void tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object) override
-    {
-        if (operationType == QStringLiteral("placeClickAction"))
-            m_tab->openPlace(std::dynamic_pointer_cast<ProjectProgressData>(object.value<PelmoShareDisplayPtr>()));
-    }
-
-private:
-    ProjectDetailProgressViewController *m_tab;
-};
+using WorkProgressFeedSupport::idValue;
 
 ProjectDetailProgressViewController::ProjectDetailProgressViewController(QWidget *parent)
-    : QVRRefreshBaseViewController(parent), m_cellOwner(new ProjectProgressCellOwner(this))
+    : WorkProgressFeedViewController(ProjectProgressRootTableViewCell::kIdentifier, [] { return new ProjectProgressRootTableViewCell; }, parent)
 {
 }
 
@@ -111,8 +62,6 @@ ProjectDetailProgressViewController::~ProjectDetailProgressViewController()
 {
     if (m_outboxObserver)
         NotificationCenter::defaultCenter().removeObserver(m_outboxObserver);
-    if (PlayAudio::sharePlayAudio()->delegate() == this)
-        PlayAudio::sharePlayAudio()->setDelegate(nullptr);
 }
 
 QString ProjectDetailProgressViewController::coId() const
@@ -123,12 +72,6 @@ QString ProjectDetailProgressViewController::coId() const
     if (auto *father = qobject_cast<ViewController *>(fatherController()))
         return UIViewControllerPelmo::coId(father);
     return m_project ? m_project->coId() : QString();
-}
-
-ViewController *ProjectDetailProgressViewController::container()
-{
-    auto *father = qobject_cast<ViewController *>(fatherController());
-    return father ? father : this;
 }
 
 QVRDBWhere ProjectDetailProgressViewController::where() const
@@ -147,23 +90,14 @@ int ProjectDetailProgressViewController::pageSize() const
     return pageSize(QVRScreen::width());
 }
 
+int ProjectDetailProgressViewController::emptyViewTop() const
+{
+    return (QVRScreen::width() - 320) / 2 + 100;
+}
+
 void ProjectDetailProgressViewController::viewDidLoad()
 {
-    QVRRefreshBaseViewController::viewDidLoad();
-    tableView()->setBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setImage(PelmoImage::imageNamed(QStringLiteral("data_null_canAdd_icon")));
-        empty->setGeometry(QVRScreen::width() / 2 - 72, (QVRScreen::width() - 320) / 2 + 100, 143, 134);
-        empty->setParent(tableView());
-        empty->hide();
-    }
-    tableView()->registerCell(QStringLiteral("unreadMsg"), [] { return new CellUnreadMsg; });
-    tableView()->registerCell(ProjectProgressRootTableViewCell::kIdentifier,
-                              [] { return new ProjectProgressRootTableViewCell; });
-    auto *footer = new QWidget;
-    footer->setFixedSize(QVRScreen::width(), 100);
-    tableView()->setTableFooterView(footer);
-    PlayAudio::sharePlayAudio()->setDelegate(this);
+    WorkProgressFeedViewController::viewDidLoad();
     // The outbox is followed while a composer covers the screen as well.
     QPointer<ProjectDetailProgressViewController> outboxSelf(this);
     m_outboxObserver = NotificationCenter::defaultCenter().addObserver(
@@ -193,20 +127,11 @@ void ProjectDetailProgressViewController::viewDidLoad()
 
 void ProjectDetailProgressViewController::resizeEvent(QResizeEvent *event)
 {
-    QVRRefreshBaseViewController::resizeEvent(event);
+    WorkProgressFeedViewController::resizeEvent(event);
     if (m_publish) {
         m_publish->move(width() - m_publish->width() - 16, height() - m_publish->height() - 16);
         m_publish->raise();
     }
-}
-
-void ProjectDetailProgressViewController::viewWillDisappear(bool animated)
-{
-    if (m_playData) {
-        PlayAudio::sharePlayAudio()->stopPlay();
-        m_playData = nullptr;
-    }
-    QVRRefreshBaseViewController::viewWillDisappear(animated);
 }
 
 // ---------------------------------------------------------------- loading
@@ -224,7 +149,7 @@ std::optional<ProjectDetailProgressViewController::Entries> ProjectDetailProgres
         return std::nullopt;
     Entries out;
     for (const auto &record : records) {
-        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<ProjectProgressData>(*record) : nullptr;
         if (!entry || !entry->root || idValue(entry->pjId) != idValue(m_pjId))
             continue;
         entry->local = true;
@@ -271,17 +196,15 @@ ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController
     // Three reads: the roots, all their replies, this member's outbox.
     roots = db->search<ProjectProgressData>(QVRDBWhere(QStringLiteral("pjId=? and userMid=? and root=1"), {pjId, me}),
                                             QStringLiteral("rpId+0 desc"));
-    QHash<qint64, Entries> replies;
-    for (const Entry &reply : db->search<ProjectProgressData>(
-             QVRDBWhere(QStringLiteral("pjId=? and userMid=? and root=0"), {pjId, me}), QStringLiteral("rpId+0 desc")))
-        replies[idValue(reply->prId)].append(reply);
+    QHash<qint64, Entries> replies =
+        WorkProgressFeedSupport::storedReplies<ProjectProgressData>(db, QStringLiteral("pjId"), pjId, me);
     const auto records = db->search<PelmoMsgSenderModel>(
         QVRDBWhere(QStringLiteral("userMid=? and (msgType=? or msgType=?) and transportStatus!=3"),
                    {me, msgType, msgType - 1}),
         QString(), 0, 10000);
     Entries pending;
     for (const auto &record : records) {
-        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<ProjectProgressData>(*record) : nullptr;
         if (!entry || idValue(entry->pjId) != idValue(pjId))
             continue;
         if (entry->root && record->msgType == msgType && idValue(record->belongId) == idValue(pjId)) {
@@ -294,20 +217,8 @@ ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController
             replies[idValue(entry->prId)].append(entry);
         }
     }
-    // The pending entries' attachments in a few reads, not one per entry.
-    QList<qint64> transports;
-    for (const Entry &entry : std::as_const(pending))
-        transports.append(qint64(entry->relateTransportId));
-    const QHash<qint64, QString> attached = PelmoFileUploadModule::files(transports);
-    for (const Entry &entry : std::as_const(pending))
-        entry->files = attached.value(qint64(entry->relateTransportId));
-    for (const Entry &root : std::as_const(roots)) {
-        root->replys = replies.value(idValue(root->rpId));
-        root->local = root->type == 1;
-        root->setCoId(coId);
-    }
     // Heights are laid out when the table asks for them.
-    roots += pending;
+    roots = WorkProgressFeedSupport::withPending(roots, replies, pending, coId);
     sortEntries(roots, true);
     return roots;
 }
@@ -318,7 +229,7 @@ void ProjectDetailProgressViewController::loadDataFromDB(const QVariant &, Compl
     const Entries entries = storedEntries(m_pjId, PelmoRecordStore::me(), coId(), getMsgType());
     setEntries(entries, true);
     if (complete)
-        complete(asRecords(entries));
+        complete(WorkProgressFeedSupport::asRecords(entries));
 }
 
 void ProjectDetailProgressViewController::loadDataFromService(const QVariant &nextId, Completion complete)
@@ -341,26 +252,8 @@ void ProjectDetailProgressViewController::loadDataFromService(const QVariant &ne
     const auto request = network->baseNetworkTaskPreComplete(
         param,
         [first, project, me, company](const QVRResponsePtr &response) -> std::any {
-            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
-            Entries page;
-            // A refused answer leaves the stored feed alone.
-            if (!answer || !answer->isSuccess())
-                return page;
-            if (first) {
-                if (QVRDBMapper *db = PelmoRecordStore::db())
-                    db->deleteWithClass(QVRRecordClass::of<ProjectProgressData>(),
-                                        QVRDBWhere(QStringLiteral("pjId=? and userMid=? and temp=0"), {project, me}));
-            }
-            page = RecordJson::decodeList<ProjectProgressData>(answer->list);
-            for (const auto &entry : page) {
-                entry->root = true;
-                entry->setCoId(company);
-                entry->setLinesLimit(true);
-                entry->inserToStorage();
-                // Heights are measured here, off the main thread, and kept.
-                ProjectProgressRootTableViewCell::calculate(*entry);
-            }
-            return page;
+            return WorkProgressFeedSupport::storePage<ProjectProgressData>(response, first, QStringLiteral("pjId"),
+                                                                            project, me, company);
         },
         [self, first](const QVRResponsePtr &, const std::any &result) {
             if (!self)
@@ -377,20 +270,13 @@ void ProjectDetailProgressViewController::loadDataFromService(const QVariant &ne
             Entries all = first ? Entries() : self->m_progressDatas.value_or(Entries());
             all += page;
             self->setEntries(all, false);
-            if (self->headView())
-                self->headView()->loadFinish();
-            if (self->footView())
-                self->footView()->loadFinish();
+            self->loadFinished();
         },
         [self, complete](const QVRResponsePtr &error) {
             if (!self)
                 return;
-            if (self->headView())
-                self->headView()->loadFinish();
-            if (self->footView())
-                self->footView()->loadFinish();
-            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
-            DialogUtil::sharedInstance()->showDlgTextOnly(self->container(), failure ? failure->msg : QString());
+            self->loadFinished();
+            showFailure(self->container(), error);
             if (complete)
                 complete(QVariant());
         });
@@ -402,11 +288,6 @@ QVariant ProjectDetailProgressViewController::nextId()
     if (!m_progressDatas || m_progressDatas->isEmpty() || m_progressDatas->last()->local)
         return QVariant();
     return QVariant(idValue(m_progressDatas->last()->rpId));
-}
-
-void ProjectDetailProgressViewController::update()
-{
-    loadDataFromDB(QVariant(), {});
 }
 
 void ProjectDetailProgressViewController::clear()
@@ -438,7 +319,7 @@ void ProjectDetailProgressViewController::followOutbox(const Notification &notif
 
 void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<PelmoMsgSenderModel> &record)
 {
-    const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+    const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<ProjectProgressData>(*record) : nullptr;
     if (!entry || idValue(entry->pjId) != idValue(m_pjId))
         return;
     // Once sent, the record holds the server's answer, which names no root:
@@ -502,75 +383,19 @@ void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<P
 
 // ---------------------------------------------------------------- table
 
-int ProjectDetailProgressViewController::numberOfSections(TableView *)
+QString ProjectDetailProgressViewController::itemId() const
 {
-    return 2;
+    return m_pjId;
 }
 
-int ProjectDetailProgressViewController::unreadCount() const
+QVRDBWhere ProjectDetailProgressViewController::unreadWhere() const
 {
-    QVRDBMapper *db = PelmoRecordStore::db();
-    return db && !m_pjId.isEmpty() ? db->rowCount<PelmoMsgReceivedModel>(where()) : 0;
+    return where();
 }
 
-int ProjectDetailProgressViewController::numberOfRowsInSection(TableView *, int section)
+QList<WorkProgressFeedViewController::WorkEntry> ProjectDetailProgressViewController::shownEntries() const
 {
-    if (section == 0)
-        return unreadCount() > 0 ? 1 : 0;
-    const int rows = m_progressDatas ? int(m_progressDatas->size()) : 0;
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(rows == 0
-                          && UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer);
-    return rows;
-}
-
-int ProjectDetailProgressViewController::heightForRow(TableView *, const IndexPath &indexPath)
-{
-    if (indexPath.section == 0)
-        return 60;
-    const Entry entry = m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr;
-    return entry ? qCeil(ProjectProgressRootTableViewCell::calculate(*entry)) : 0;
-}
-
-TableViewCell *ProjectDetailProgressViewController::cellForRow(TableView *table, const IndexPath &indexPath)
-{
-    if (indexPath.section == 0) {
-        auto *banner = qobject_cast<CellUnreadMsg *>(table->dequeueReusableCell(QStringLiteral("unreadMsg")));
-        if (!banner)
-            banner = new CellUnreadMsg;
-        banner->setContainerViewController(container());
-        banner->msgCount()->setText(QStringLiteral("%1条新消息").arg(unreadCount()));
-        QPointer<ProjectDetailProgressViewController> self(this);
-        banner->button()->setAction([self] {
-            if (self)
-                self->msgCenterAction();
-        });
-        QVRDBMapper *db = PelmoRecordStore::db();
-        banner->configuration(db ? db->searchSingle<PelmoMsgReceivedModel>(where(), QStringLiteral("gmtCreate desc"))
-                                 : nullptr);
-        return banner;
-    }
-    auto *cell = qobject_cast<ProjectProgressRootTableViewCell *>(
-        table->dequeueReusableCell(ProjectProgressRootTableViewCell::kIdentifier));
-    if (!cell)
-        cell = new ProjectProgressRootTableViewCell;
-    cell->setContainerViewController(container());
-    cell->setDelegate(m_cellOwner);
-    cell->setTableView(table);
-    cell->palyaudio = PlayAudio::sharePlayAudio();
-    cell->canReply = ControllerManager::contains(composerIdentifier());
-    cell->voiceController = this;
-    QPointer<ProjectDetailProgressViewController> self(this);
-    cell->replyAction = [self](const Entry &reply, const Entry &, const QString &action) {
-        if (!self)
-            return;
-        if (action == QStringLiteral("删除"))
-            self->deleteProgress(reply);
-        else
-            self->reply(reply);
-    };
-    cell->configuration(m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr);
-    return cell;
+    return WorkProgressEntrySupport::entries(m_progressDatas);
 }
 
 // ---------------------------------------------------------------- actions
@@ -589,8 +414,9 @@ void ProjectDetailProgressViewController::addDynamicAction()
     presentViewController(new BaseNavViewController(composer), true);
 }
 
-void ProjectDetailProgressViewController::reply(const Entry &answered)
+void ProjectDetailProgressViewController::reply(const WorkEntry &chosen)
 {
+    const Entry answered = std::dynamic_pointer_cast<ProjectProgressData>(chosen);
     if (!answered)
         return;
     ViewController *composer = ControllerManager::instantiateViewControllerWithIdentifier(composerIdentifier());
@@ -605,27 +431,19 @@ void ProjectDetailProgressViewController::reply(const Entry &answered)
     container()->presentViewController(new BaseNavViewController(composer), true);
 }
 
-void ProjectDetailProgressViewController::deleteProgress(Entry entry)
+void ProjectDetailProgressViewController::deleteProgress(WorkEntry chosen)
 {
+    const Entry entry = std::dynamic_pointer_cast<ProjectProgressData>(chosen);
     if (!entry || !m_progressDatas)
         return;
     Entries &list = *m_progressDatas;
     if (entry->root) {
-        const auto found = std::find_if(list.begin(), list.end(), [&](const Entry &e) {
-            return idValue(e->rpId) == idValue(entry->rpId) && e->local == entry->local
-                   && e->relateTransportId == entry->relateTransportId;
-        });
-        if (found != list.end()) {
-            list.erase(found);
+        bool shownChanged = false;
+        const bool askServer = WorkProgressFeedSupport::dropRoot(list, entry, &shownChanged);
+        if (shownChanged)
             tableView()->reloadData();
-        }
-        if (entry->local) {
-            if (const auto record = entry->uploadMsg()) {
-                if (QVRDBMapper *db = PelmoRecordStore::db())
-                    db->deleteToDB(record);
-            }
+        if (!askServer)
             return;
-        }
     } else {
         const auto root = std::find_if(list.begin(), list.end(),
                                        [&](const Entry &e) { return idValue(e->rpId) == idValue(entry->prId); });
@@ -661,12 +479,11 @@ void ProjectDetailProgressViewController::deleteProgress(Entry entry)
                 return;
             // The stored feed still holds the entry: it comes back.
             self->loadDataFromDB(QVariant(), {});
-            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
-            DialogUtil::sharedInstance()->showDlgTextOnly(self->container(), failure ? failure->msg : QString());
+            showFailure(self->container(), error);
         });
 }
 
-void ProjectDetailProgressViewController::resend(const Entry &entry)
+void ProjectDetailProgressViewController::resend(const WorkEntry &entry)
 {
     if (!entry || !entry->relateTransportId)
         return;
@@ -680,72 +497,4 @@ void ProjectDetailProgressViewController::resend(const Entry &entry)
         return;
     if (auto sender = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle()))
         sender->sendMsgRetry(record->transportId(), {});
-}
-
-void ProjectDetailProgressViewController::openPlace(const Entry &entry)
-{
-    const auto place = entry ? entry->address() : nullptr;
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        navigation = container()->navigationController();
-    ProjectProgressChildTableViewCell::showPlace(navigation, place);
-}
-
-void ProjectDetailProgressViewController::msgCenterAction()
-{
-    QVRDBMapper *db = PelmoRecordStore::db();
-    NavigationController *navigation = container()->navigationController();
-    if (!db || !navigation)
-        return;
-    const QVRDBWhere unread = where();
-    QVariantList datas;
-    for (const auto &message : db->search<PelmoMsgReceivedModel>(unread, QStringLiteral("gmtCreate desc"), 0, 1000))
-        datas.append(QVariant::fromValue(QVRJsonModelPtr(message)));
-    ViewController *centre =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController"));
-    if (!centre)
-        return;
-    centre->setProperty("datas", datas);
-    navigation->pushViewController(centre, true);
-    if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))
-        receive->readMessagesForWhere(unread);
-    tableView()->reloadData();
-}
-
-// ---------------------------------------------------------------- voice
-
-void ProjectDetailProgressViewController::voicePlayViewPalySoundAction(QWidget *,
-                                                                       const std::shared_ptr<WorkProgressData> &data,
-                                                                       ReadyCallback readyCallback)
-{
-    PlayAudio *player = PlayAudio::sharePlayAudio();
-    player->stopPlay();
-    player->setDelegate(this);
-    if (m_playData && m_playData != data)
-        m_playData->soundStatu = 0;
-    m_playData = data;
-    if (!data)
-        return;
-    player->play(data->voiceKeyFilesDescription(), [readyCallback](bool ready) {
-        if (readyCallback)
-            readyCallback(ready);
-    });
-}
-
-void ProjectDetailProgressViewController::voicePlayViewStopPalySoundAction(QWidget *,
-                                                                           const std::shared_ptr<WorkProgressData> &)
-{
-    PlayAudio *player = PlayAudio::sharePlayAudio();
-    player->setDelegate(this);
-    player->stopPlay();
-    m_playData = nullptr;
-}
-
-void ProjectDetailProgressViewController::PlayStatus(int status)
-{
-    if (status == 0 || !m_playData)
-        return;
-    m_playData->soundStatu = 0;
-    m_playData->updateToStorage();
-    tableView()->reloadData();
 }

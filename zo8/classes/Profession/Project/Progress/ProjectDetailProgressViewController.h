@@ -8,11 +8,8 @@
 // the outbox as they are sent. Entries and replies are deleted with 812,
 // failed ones resent through the outbox.
 
-#include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Profession/Project/Detail/ProjectDetailTab.h"
-
-#include "Profession/Voice/PlayAudioDelegate.h"
-#include "Profession/Voice/ZTVoicePlayDelete.h"
+#include "Profession/Share/Feed/WorkProgressFeedViewController.h"
 
 #include <QList>
 #include <QVariant>
@@ -20,16 +17,11 @@
 #include <optional>
 
 class PelmoMsgSenderModel;
-class ProjectProgressCellOwner;
 class ProjectProgressData;
-class QVRDBWhere;
-class WorkProgressData;
 
-class ProjectDetailProgressViewController : public QVRRefreshBaseViewController,
+class ProjectDetailProgressViewController : public WorkProgressFeedViewController,
                                             public ProjectDetailPjIdTab,
-                                            public ProjectDetailProjectTab,
-                                            public ZTVoicePlayDelete,
-                                            public PlayAudioDelegate {
+                                            public ProjectDetailProjectTab {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("ProjectDetailProgressViewController");
@@ -53,7 +45,7 @@ public:
     // This member's unread notices of the project.
     virtual QVRDBWhere where() const;
     // The composer of entries and replies.
-    virtual QString composerIdentifier() const { return kComposer; }
+    QString composerIdentifier() const override { return kComposer; }
 
     // Null until the first load.
     const std::optional<Entries> &progressDatas() const { return m_progressDatas; }
@@ -67,20 +59,18 @@ public:
     QVariant nextId() override;
     int pageSize() const override;
 
-    void update() override;
     void clear() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
     void uploadStatusChanged(const Notification &notification) override;
     void followOutbox(const Notification &notification);
 
     void addDynamicAction();
-    void reply(const Entry &answered);
-    void deleteProgress(Entry entry);  // a copy: the entry may be an element of the list it leaves
-    void resend(const Entry &entry);
+    void reply(const WorkEntry &answered) override;
+    void deleteProgress(WorkEntry entry) override;
+    void resend(const WorkEntry &entry) override;
     void appendProgress(const std::shared_ptr<PelmoMsgSenderModel> &record);
-    void msgCenterAction();
-    int unreadCount() const;
-    void openPlace(const Entry &entry);
+    QString itemId() const override;
+    QVRDBWhere unreadWhere() const override;
 
     // This member's unsent roots of the project, from the outbox; null when
     // the outbox has none of this project.
@@ -94,34 +84,18 @@ public:
     // the next key decide.
     static void sortEntries(Entries &entries, bool byTransportFirst);
 
-    // Table.
-    int numberOfSections(TableView *tableView) override;
-    int numberOfRowsInSection(TableView *tableView, int section) override;
-    TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
-    int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
-
-    // Voice, one entry at a time.
-    void voicePlayViewPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data,
-                                      ReadyCallback readyCallback) override;
-    void voicePlayViewStopPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data) override;
-    void voicePlayViewPlayModeChange(QWidget *, const std::shared_ptr<WorkProgressData> &) override {}
-    std::shared_ptr<WorkProgressData> playData() const { return m_playData; }
-    void PlayStatus(int status) override;
-
 protected:
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
+    QList<WorkEntry> shownEntries() const override;
+    int emptyViewTop() const override;
 
 private:
     void setEntries(Entries entries, bool byTransportFirst);
-    ViewController *container();
 
     QString m_pjId;
     ProjectDataPtr m_project;
     std::optional<Entries> m_progressDatas;
-    std::shared_ptr<WorkProgressData> m_playData;
     int m_outboxObserver = 0;
-    ProjectProgressCellOwner *m_cellOwner = nullptr;  // a child QObject
     QWidget *m_publish = nullptr;
 };

@@ -189,8 +189,9 @@ TableViewCell *ProjectSingleDetailProgressViewController::cellForRow(TableView *
     cell->canCopy = true;
     cell->voiceController = this;
     QPointer<ProjectSingleDetailProgressViewController> self(this);
-    cell->replyAction = [self](const std::shared_ptr<ProjectProgressData> &reply,
-                               const std::shared_ptr<ProjectProgressData> &, const QString &action) {
+    cell->replyAction = [self](const WorkProgressRootTableViewCell::WorkEntry &chosen,
+                               const WorkProgressRootTableViewCell::WorkEntry &, const QString &action) {
+        const auto reply = std::dynamic_pointer_cast<ProjectProgressData>(chosen);
         if (!self)
             return;
         if (action == QStringLiteral("删除"))

@@ -39,6 +39,17 @@ ShareClient::Message PlatformShareUtil::buildMessage(const QString &text, const 
     return message;
 }
 
+QString PlatformShareUtil::noTextMessagesText()
+{
+    return QStringLiteral("本机无法发送短信");
+}
+
+void PlatformShareUtil::tellShareFailed(const QString &text)
+{
+    if (QWidget *window = QVRScreen::keyWindow())
+        DialogUtil::sharedInstance()->showDlgTextOnly(window, text);
+}
+
 QString PlatformShareUtil::smsBody(const ShareClient::Message &message)
 {
     if (message.object == ShareClient::Message::Object::WebPage)
@@ -70,17 +81,18 @@ void PlatformShareUtil::shareToExtra(const QString &text, const QImage &image, c
     client->showShareMenu(QVRScreen::keyWindow(), [client, from, message](int platform, const QVariant &) {
         if (platform == ShareClient::Sms) {
             const auto composer = MessageComposer::shared();
-            if (composer && composer->canSendText())
+            if (composer && composer->canSendText()) {
                 composer->present(from, {}, smsBody(message), {});
-            else
+            } else {
                 Log::info(QStringLiteral("share: no text composer on this machine"));
+                tellShareFailed(noTextMessagesText());
+            }
             return;
         }
         // Nothing goes back to the caller; the user learns of a missing app.
         client->shareMessage(platform, message, from, [](const QString &error) {
             if (!error.isEmpty())
-                if (QWidget *window = QVRScreen::keyWindow())
-                    DialogUtil::sharedInstance()->showDlgTextOnly(window, error);
+                tellShareFailed(error);
         });
     });
 }

@@ -2,8 +2,9 @@
 
 // The installed ShareUtil: the share client's menu of six platforms over
 // the window, then one message built from the content for the chosen one.
-// "短信" opens the text composer; the other platforms go to the share
-// client, whose error (a missing platform app) is shown as a toast.
+// "短信" opens the text composer, or says the machine sends no texts; the
+// other platforms go to the share client, whose error (a missing platform
+// app) is shown as a toast.
 
 #include "Profession/Public/ShareUtil.h"
 
@@ -18,6 +19,8 @@ public:
                                              const QString &title);
     // The composer's body for a message: its text, or the card's address.
     static QString smsBody(const ShareClient::Message &message);
+    // The toast of "短信" on a machine without a text composer.
+    static QString noTextMessagesText();
 
     // Installs one instance for the life of the process (once).
     static void install();
@@ -25,4 +28,7 @@ public:
     using ShareUtil::shareToExtra;
     void shareToExtra(const QString &text, const QImage &image, const QUrl &url, const QString &title,
                       int platfrom, ViewController *screen) override;
+
+private:
+    static void tellShareFailed(const QString &text);
 };

@@ -24,7 +24,8 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
-#include "Profession/Share/Feed/CellUnreadMsg.h"
+#include "Profession/Share/Feed/WorkProgressEntrySupport.h"
+#include "Profession/Share/Feed/WorkProgressFeedSupport.h"
 #include "Profession/Share/Feed/PelmoShareCellDelegate.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Profession/Voice/PlayAudio.h"
@@ -48,60 +49,10 @@
 #include <QtMath>
 #include <algorithm>
 
-namespace {
-
-qint64 idValue(const QString &text)
-{
-    return text.trimmed().toLongLong();
-}
-
-QVariantList asRecords(const TaskDetailPorgressViewController::Entries &entries)
-{
-    QVariantList out;
-    for (const auto &entry : entries)
-        out.append(QVariant::fromValue(QVRJsonModelPtr(entry)));
-    return out;
-}
-
-TaskDetailPorgressViewController::Entry entryFromOutbox(const PelmoMsgSenderModel &record)
-{
-    // Read from the text straight into the entry; null unless it is one
-    // JSON object.
-    return RecordJson::decode<TaskProgressData>(QVariant(record.entity));
-}
-
-}  // namespace
-
-// The entry rows' delegate: a child of the tab, so the rows forget it with
-// the tab.
-class TaskProgressCellOwner : public QObject, public PelmoShareCellDelegate, public PelmoTableViewCellDelegate {
-public:
-    explicit TaskProgressCellOwner(TaskDetailPorgressViewController *tab) : QObject(tab), m_tab(tab) {}
-
-    void shareCellReplyForShare(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->reply(std::dynamic_pointer_cast<TaskProgressData>(post));
-    }
-    void shareCellDeleteShare(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->deleteProgress(std::dynamic_pointer_cast<TaskProgressData>(post));
-    }
-    void shareCellFailedToResend(PelmoBaseShareTableViewCell *, const Post &post) override
-    {
-        m_tab->resend(std::dynamic_pointer_cast<TaskProgressData>(post));
-    }
-    void tableViewCell(TableViewCell *, const QString &operationType, const QVariant &object) override
-    {
-        if (operationType == QStringLiteral("placeClickAction"))
-            m_tab->openPlace(std::dynamic_pointer_cast<TaskProgressData>(object.value<PelmoShareDisplayPtr>()));
-    }
-
-private:
-    TaskDetailPorgressViewController *m_tab;
-};
+using WorkProgressFeedSupport::idValue;
 
 TaskDetailPorgressViewController::TaskDetailPorgressViewController(QWidget *parent)
-    : QVRRefreshBaseViewController(parent), m_cellOwner(new TaskProgressCellOwner(this))
+    : WorkProgressFeedViewController(TaskProgressRootTableViewCell::kIdentifier, [] { return new TaskProgressRootTableViewCell; }, parent)
 {
 }
 
@@ -109,8 +60,6 @@ TaskDetailPorgressViewController::~TaskDetailPorgressViewController()
 {
     if (m_observer)
         NotificationCenter::defaultCenter().removeObserver(m_observer);
-    if (PlayAudio::sharePlayAudio()->delegate() == this)
-        PlayAudio::sharePlayAudio()->setDelegate(nullptr);
 }
 
 QVariant TaskDetailPorgressViewController::taskValue() const
@@ -132,20 +81,7 @@ QString TaskDetailPorgressViewController::coId() const
 
 void TaskDetailPorgressViewController::viewDidLoad()
 {
-    QVRRefreshBaseViewController::viewDidLoad();
-    tableView()->setBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setImage(PelmoImage::imageNamed(QStringLiteral("data_null_canAdd_icon")));
-        empty->setGeometry(QVRScreen::width() / 2 - 72, 100, 143, 134);
-        empty->setParent(tableView());
-        empty->hide();
-    }
-    tableView()->registerCell(QStringLiteral("unreadMsg"), [] { return new CellUnreadMsg; });
-    tableView()->registerCell(TaskProgressRootTableViewCell::kIdentifier, [] { return new TaskProgressRootTableViewCell; });
-    auto *footer = new QWidget;
-    footer->setFixedSize(QVRScreen::width(), 100);
-    tableView()->setTableFooterView(footer);
-    PlayAudio::sharePlayAudio()->setDelegate(this);
+    WorkProgressFeedViewController::viewDidLoad();
     QPointer<TaskDetailPorgressViewController> self(this);
     m_observer = NotificationCenter::defaultCenter().addObserver(kActionNotification, [self](const Notification &note) {
         if (!self)
@@ -154,15 +90,6 @@ void TaskDetailPorgressViewController::viewDidLoad()
             self->tkId = note.object.toString();
         self->loadDataFromService(QVariant(), {});
     });
-}
-
-void TaskDetailPorgressViewController::viewWillDisappear(bool animated)
-{
-    if (m_playData) {
-        PlayAudio::sharePlayAudio()->stopPlay();
-        m_playData = nullptr;
-    }
-    QVRRefreshBaseViewController::viewWillDisappear(animated);
 }
 
 // ---------------------------------------------------------------- loading
@@ -182,7 +109,7 @@ std::optional<TaskDetailPorgressViewController::Entries> TaskDetailPorgressViewC
         return std::nullopt;
     Entries out;
     for (const auto &record : records) {
-        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<TaskProgressData>(*record) : nullptr;
         if (!entry || !entry->root || idValue(entry->tkId) != idValue(tkId))
             continue;
         entry->local = true;
@@ -219,10 +146,7 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
     // Three reads: the roots, all their replies, this member's outbox.
     roots = db->search<TaskProgressData>(QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=1"), {tkId, me}),
                                          QStringLiteral("rpId+0 desc"), 0, limit);
-    QHash<qint64, Entries> replies;
-    for (const Entry &reply : db->search<TaskProgressData>(
-             QVRDBWhere(QStringLiteral("tkId=? and userMid=? and root=0"), {tkId, me}), QStringLiteral("rpId+0 desc")))
-        replies[idValue(reply->prId)].append(reply);
+    QHash<qint64, Entries> replies = WorkProgressFeedSupport::storedReplies<TaskProgressData>(db, QStringLiteral("tkId"), tkId, me);
     // The composer files progress without a belongId, so only the task and
     // root tests pick the outbox's entries.
     const auto records = db->search<PelmoMsgSenderModel>(
@@ -230,7 +154,7 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
         QString(), 0, 10000);
     Entries pending;
     for (const auto &record : records) {
-        const Entry entry = record ? entryFromOutbox(*record) : nullptr;
+        const Entry entry = record ? WorkProgressFeedSupport::entryFromOutbox<TaskProgressData>(*record) : nullptr;
         if (!entry || idValue(entry->tkId) != idValue(tkId))
             continue;
         if (entry->root) {
@@ -243,19 +167,7 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
             replies[idValue(entry->prId)].append(entry);
         }
     }
-    // The pending entries' attachments in a few reads, not one per entry.
-    QList<qint64> transports;
-    for (const Entry &entry : std::as_const(pending))
-        transports.append(qint64(entry->relateTransportId));
-    const QHash<qint64, QString> attached = PelmoFileUploadModule::files(transports);
-    for (const Entry &entry : std::as_const(pending))
-        entry->files = attached.value(qint64(entry->relateTransportId));
-    for (const Entry &root : std::as_const(roots)) {
-        root->replys = replies.value(idValue(root->rpId));
-        root->local = root->type == 1;
-        root->setCoId(coId);
-    }
-    roots += pending;
+    roots = WorkProgressFeedSupport::withPending(roots, replies, pending, coId);
     sortEntries(roots);
     return roots;
 }
@@ -267,7 +179,7 @@ void TaskDetailPorgressViewController::loadDataFromDB(const QVariant &, Completi
     const Entries entries = storedEntries(tkId, TaskStore::me(), coId(), n);
     setEntries(entries);
     if (complete)
-        complete(asRecords(entries));
+        complete(WorkProgressFeedSupport::asRecords(entries));
 }
 
 void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextId, Completion complete)
@@ -291,26 +203,8 @@ void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextI
     const auto request = network->baseNetworkTaskPreComplete(
         param,
         [first, task, me, company](const QVRResponsePtr &response) -> std::any {
-            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
-            Entries page;
-            // A refused answer leaves the stored entries alone.
-            if (!answer || !answer->isSuccess())
-                return page;
-            if (first) {
-                if (QVRDBMapper *db = TaskStore::db())
-                    db->deleteWithClass(QVRRecordClass::of<TaskProgressData>(),
-                                        QVRDBWhere(QStringLiteral("tkId=? and userMid=? and temp=0"), {task, me}));
-            }
-            page = RecordJson::decodeList<TaskProgressData>(answer->list);
-            for (const auto &entry : page) {
-                entry->root = true;
-                entry->setCoId(company);
-                entry->setLinesLimit(true);
-                entry->inserToStorage();
-                // Heights are measured here, off the main thread, and kept.
-                TaskProgressRootTableViewCell::calculate(*entry);
-            }
-            return page;
+            return WorkProgressFeedSupport::storePage<TaskProgressData>(response, first, QStringLiteral("tkId"), task, me,
+                                                                         company);
         },
         [self, first, complete](const QVRResponsePtr &, const std::any &result) {
             if (!self)
@@ -325,25 +219,18 @@ void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextI
             all += page;
             self->setEntries(all);
             if (complete)
-                complete(asRecords(page));
+                complete(WorkProgressFeedSupport::asRecords(page));
             if (self->footView())
                 self->footView()->setHasMore(page.size() >= kPage);
-            if (self->headView())
-                self->headView()->loadFinish();
-            if (self->footView())
-                self->footView()->loadFinish();
+            self->loadFinished();
         },
         [self, complete](const QVRResponsePtr &error) {
             if (!self)
                 return;
-            if (self->headView())
-                self->headView()->loadFinish();
-            if (self->footView())
-                self->footView()->loadFinish();
+            self->loadFinished();
             if (complete)
                 complete(QVariant());
-            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
-            DialogUtil::sharedInstance()->showDlgTextOnly(QVRScreen::keyWindow(), failure ? failure->msg : QString());
+            showFailure(QVRScreen::keyWindow(), error);
         });
     UIViewControllerPelmo::setRequest(this, request);
 }
@@ -353,11 +240,6 @@ QVariant TaskDetailPorgressViewController::nextId()
     if (!m_progressDatas || m_progressDatas->isEmpty())
         return QVariant();
     return QVariant(idValue(m_progressDatas->last()->rpId));
-}
-
-void TaskDetailPorgressViewController::update()
-{
-    loadDataFromDB(QVariant(), {});
 }
 
 void TaskDetailPorgressViewController::clear()
@@ -374,78 +256,19 @@ bool TaskDetailPorgressViewController::shouldUpdateForPushData(qint64 kinds)
 
 // ---------------------------------------------------------------- table
 
-int TaskDetailPorgressViewController::numberOfSections(TableView *)
+QString TaskDetailPorgressViewController::itemId() const
 {
-    return 2;
+    return tkId;
 }
 
-int TaskDetailPorgressViewController::unreadCount() const
+QVRDBWhere TaskDetailPorgressViewController::unreadWhere() const
 {
-    QVRDBMapper *db = TaskStore::db();
-    return db && !tkId.isEmpty() ? db->rowCount<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(tkId)) : 0;
+    return TaskMsgGroupData::unreadWhere(tkId);
 }
 
-int TaskDetailPorgressViewController::numberOfRowsInSection(TableView *, int section)
+QList<WorkProgressFeedViewController::WorkEntry> TaskDetailPorgressViewController::shownEntries() const
 {
-    if (section == 0)
-        return unreadCount() > 0 ? 1 : 0;
-    const int rows = m_progressDatas ? int(m_progressDatas->size()) : 0;
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(rows == 0
-                          && UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer);
-    return rows;
-}
-
-int TaskDetailPorgressViewController::heightForRow(TableView *, const IndexPath &indexPath)
-{
-    if (indexPath.section == 0)
-        return 60;
-    const Entry entry = m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr;
-    return entry ? qCeil(TaskProgressRootTableViewCell::calculate(*entry)) : 0;
-}
-
-TableViewCell *TaskDetailPorgressViewController::cellForRow(TableView *table, const IndexPath &indexPath)
-{
-    if (indexPath.section == 0) {
-        // The base lays the table out before this screen registers its rows.
-        auto *banner = qobject_cast<CellUnreadMsg *>(table->dequeueReusableCell(QStringLiteral("unreadMsg")));
-        if (!banner)
-            banner = new CellUnreadMsg;
-        banner->setContainerViewController(qobject_cast<ViewController *>(fatherController()));
-        banner->msgCount()->setText(QStringLiteral("%1条新消息").arg(unreadCount()));
-        QPointer<TaskDetailPorgressViewController> self(this);
-        banner->button()->setAction([self] {
-            if (self)
-                self->msgCenterAction();
-        });
-        QVRDBMapper *db = TaskStore::db();
-        banner->configuration(db ? db->searchSingle<PelmoMsgReceivedModel>(TaskMsgGroupData::unreadWhere(tkId),
-                                                                          QStringLiteral("gmtCreate desc"))
-                                 : nullptr);
-        return banner;
-    }
-    auto *cell = qobject_cast<TaskProgressRootTableViewCell *>(table->dequeueReusableCell(TaskProgressRootTableViewCell::kIdentifier));
-    if (!cell)
-        cell = new TaskProgressRootTableViewCell;
-    ViewController *container = fatherController() ? fatherController() : this;
-    cell->setContainerViewController(container);
-    cell->setDelegate(m_cellOwner);
-    cell->setTableView(table);
-    cell->palyaudio = PlayAudio::sharePlayAudio();
-    // The composer comes with its own screens; without it no reply is offered.
-    cell->canReply = ControllerManager::contains(kReplyComposer);
-    cell->voiceController = this;
-    QPointer<TaskDetailPorgressViewController> self(this);
-    cell->replyAction = [self](const Entry &reply, const Entry &, const QString &action) {
-        if (!self)
-            return;
-        if (action == QStringLiteral("删除"))
-            self->deleteProgress(reply);
-        else
-            self->reply(reply);
-    };
-    cell->configuration(m_progressDatas ? m_progressDatas->value(indexPath.row) : nullptr);
-    return cell;
+    return WorkProgressEntrySupport::entries(m_progressDatas);
 }
 
 // ---------------------------------------------------------------- actions
@@ -465,8 +288,9 @@ void TaskDetailPorgressViewController::compose()
     host->presentViewController(new BaseNavViewController(composer), true);
 }
 
-void TaskDetailPorgressViewController::reply(const Entry &answered)
+void TaskDetailPorgressViewController::reply(const WorkEntry &chosen)
 {
+    const Entry answered = std::dynamic_pointer_cast<TaskProgressData>(chosen);
     if (!answered)
         return;
     // The composer comes with the progress composers; until then nothing opens.
@@ -483,27 +307,19 @@ void TaskDetailPorgressViewController::reply(const Entry &answered)
     host->presentViewController(navigation, true);
 }
 
-void TaskDetailPorgressViewController::deleteProgress(Entry entry)
+void TaskDetailPorgressViewController::deleteProgress(WorkEntry chosen)
 {
+    const Entry entry = std::dynamic_pointer_cast<TaskProgressData>(chosen);
     if (!entry || !m_progressDatas)
         return;
     Entries &list = *m_progressDatas;
     if (entry->root) {
-        const auto found = std::find_if(list.begin(), list.end(), [&](const Entry &e) {
-            return idValue(e->rpId) == idValue(entry->rpId) && e->local == entry->local
-                   && e->relateTransportId == entry->relateTransportId;
-        });
-        if (found != list.end()) {
-            list.erase(found);
+        bool shownChanged = false;
+        const bool askServer = WorkProgressFeedSupport::dropRoot(list, entry, &shownChanged);
+        if (shownChanged)
             tableView()->reloadData();
-        }
-        if (entry->local) {
-            if (const auto record = entry->uploadMsg()) {
-                if (QVRDBMapper *db = TaskStore::db())
-                    db->deleteToDB(record);
-            }
+        if (!askServer)
             return;
-        }
     } else {
         for (const Entry &root : list) {
             if (idValue(root->rpId) != idValue(entry->prId) || !root->replys)
@@ -538,9 +354,8 @@ void TaskDetailPorgressViewController::deleteProgress(Entry entry)
         [self, entry](const QVRResponsePtr &error) {
             if (!self)
                 return;
-            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
             ViewController *host = self->fatherController() ? self->fatherController() : self.data();
-            DialogUtil::sharedInstance()->showDlgTextOnly(host, failure ? failure->msg : QString());
+            showFailure(host, error);
             // The entry comes back at its place.
             if (self->m_progressDatas && entry->root) {
                 const bool shown = std::any_of(self->m_progressDatas->cbegin(), self->m_progressDatas->cend(),
@@ -565,7 +380,7 @@ void TaskDetailPorgressViewController::deleteProgress(Entry entry)
         });
 }
 
-void TaskDetailPorgressViewController::resend(const Entry &entry)
+void TaskDetailPorgressViewController::resend(const WorkEntry &entry)
 {
     if (!entry || !entry->relateTransportId)
         return;
@@ -573,76 +388,9 @@ void TaskDetailPorgressViewController::resend(const Entry &entry)
         sender->sendMsgRetry(qint64(entry->relateTransportId), {});
 }
 
-void TaskDetailPorgressViewController::openPlace(const Entry &entry)
-{
-    const auto place = entry ? entry->address() : nullptr;
-    NavigationController *navigation = navigationController();
-    if (!navigation && fatherController())
-        navigation = fatherController()->navigationController();
-    TaskProgressChildTableViewCell::showPlace(navigation, place);
-}
-
-void TaskDetailPorgressViewController::msgCenterAction()
-{
-    QVRDBMapper *db = TaskStore::db();
-    ViewController *host = fatherController() ? fatherController() : this;
-    NavigationController *navigation = host->navigationController();
-    if (!db || !navigation)
-        return;
-    const QVRDBWhere where = TaskMsgGroupData::unreadWhere(tkId);
-    QVariantList datas;
-    for (const auto &message : db->search<PelmoMsgReceivedModel>(where, QStringLiteral("gmtCreate desc"), 0, 1000))
-        datas.append(QVariant::fromValue(QVRJsonModelPtr(message)));
-    ViewController *centre =
-        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("PelmoMessageViewController"));
-    if (!centre)
-        return;
-    centre->setProperty("datas", datas);
-    navigation->pushViewController(centre, true);
-    if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))
-        receive->readMessagesForWhere(where);
-    tableView()->reloadData();
-}
-
-// ---------------------------------------------------------------- voice
-
-void TaskDetailPorgressViewController::voicePlayViewPalySoundAction(QWidget *, const std::shared_ptr<WorkProgressData> &data,
-                                                                    ReadyCallback readyCallback)
-{
-    PlayAudio *player = PlayAudio::sharePlayAudio();
-    player->stopPlay();
-    player->setDelegate(this);
-    if (m_playData && m_playData != data)
-        m_playData->soundStatu = 0;
-    m_playData = data;
-    if (!data)
-        return;
-    player->play(data->voiceKeyFilesDescription(), [readyCallback](bool ready) {
-        if (readyCallback)
-            readyCallback(ready);
-    });
-}
-
-void TaskDetailPorgressViewController::voicePlayViewStopPalySoundAction(QWidget *, const std::shared_ptr<WorkProgressData> &)
-{
-    PlayAudio *player = PlayAudio::sharePlayAudio();
-    player->setDelegate(this);
-    player->stopPlay();
-    m_playData = nullptr;
-}
-
 void TaskDetailPorgressViewController::scrollViewDidScroll(TableView *table)
 {
-    QVRRefreshBaseViewController::scrollViewDidScroll(table);
+    WorkProgressFeedViewController::scrollViewDidScroll(table);
     if (auto *container = qobject_cast<TaskDetailViewController *>(fatherController()))
         container->slideHead(table->contentOffsetY());
-}
-
-void TaskDetailPorgressViewController::PlayStatus(int status)
-{
-    if (status == 0 || !m_playData)
-        return;
-    m_playData->soundStatu = 0;
-    m_playData->updateToStorage();
-    tableView()->reloadData();
 }

@@ -8,10 +8,7 @@
 // and replies are deleted with 708, failed ones resent through the outbox.
 // The container sets "task" and itself as fatherController.
 
-#include "Core/Screens/QVRRefreshBaseViewController.h"
-
-#include "Profession/Voice/PlayAudioDelegate.h"
-#include "Profession/Voice/ZTVoicePlayDelete.h"
+#include "Profession/Share/Feed/WorkProgressFeedViewController.h"
 
 #include <QList>
 #include <QVariant>
@@ -19,13 +16,9 @@
 #include <optional>
 
 class TaskData;
-class TaskProgressCellOwner;
 class TaskProgressData;
-class WorkProgressData;
 
-class TaskDetailPorgressViewController : public QVRRefreshBaseViewController,
-                                         public ZTVoicePlayDelete,
-                                         public PlayAudioDelegate {
+class TaskDetailPorgressViewController : public WorkProgressFeedViewController {
     Q_OBJECT
     Q_PROPERTY(QVariant task READ taskValue WRITE setTaskValue)
 public:
@@ -58,18 +51,19 @@ public:
     QVariant nextId() override;
     int pageSize() const override { return kPage; }
 
-    void update() override;
     void clear() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
 
     // Entries: a pending root drops its outbox record; the rest ask 708.
-    void deleteProgress(Entry entry);  // a copy: the entry may be an element of the list it leaves
-    void resend(const Entry &entry);
-    void reply(const Entry &answered);
+    void deleteProgress(WorkEntry entry) override;
+    void resend(const WorkEntry &entry) override;
+    void reply(const WorkEntry &answered) override;
     // A new entry of the task.
     void compose();
-    void msgCenterAction();
-    int unreadCount() const;
+    QString composerIdentifier() const override { return kReplyComposer; }
+
+    QString itemId() const override;
+    QVRDBWhere unreadWhere() const override;
 
     // Pending roots of this member and task, from the outbox; null when the
     // outbox has none of this kind.
@@ -81,31 +75,12 @@ public:
     // and his pending roots from the outbox, in display order.
     static Entries storedEntries(const QString &tkId, const QString &me, const QString &coId, int limit);
 
-    // Table.
-    int numberOfSections(TableView *tableView) override;
-    int numberOfRowsInSection(TableView *tableView, int section) override;
-    TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
-    int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     // After the refresh controls, the container's header follows the list.
     void scrollViewDidScroll(TableView *tableView) override;
 
-    // The entry rows' reports (reply, delete, resend, the place line)
-    // reach these through the rows' delegate object.
-    void openPlace(const Entry &entry);
-
-    // Voice, one entry at a time.
-    void voicePlayViewPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data,
-                                      ReadyCallback readyCallback) override;
-    void voicePlayViewStopPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data) override;
-    void voicePlayViewPlayModeChange(QWidget *, const std::shared_ptr<WorkProgressData> &) override {}
-    std::shared_ptr<WorkProgressData> playData() const { return m_playData; }
-    // 0: playing; anything else (ended, stopped, failed): the entry's voice
-    // view shows stopped again.
-    void PlayStatus(int status) override;
-
 protected:
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
+    QList<WorkEntry> shownEntries() const override;
 
 private:
     void setEntries(Entries entries);
@@ -113,7 +88,5 @@ private:
 
     std::shared_ptr<TaskData> m_task;
     std::optional<Entries> m_progressDatas;
-    std::shared_ptr<WorkProgressData> m_playData;
     int m_observer = 0;
-    TaskProgressCellOwner *m_cellOwner = nullptr;  // a child QObject
 };

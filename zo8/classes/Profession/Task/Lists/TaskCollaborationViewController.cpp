@@ -14,37 +14,22 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "UIKit/QVRAutoRefreshFootControl.h"
-#include "UIKit/QVRPullRefreshHeadControl.h"
-#include "UIKit/QVRRefreshIndicatorView.h"
-#include "UIKit/QVRScreen.h"
-#include "component/control/QVRNavBarTitleSubViewController.h"
-#include "component/control/QVRTopPupopTableViewController.h"
 
 #include "foundation/NotificationCenter.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-#include "ui/ProgressHUD.h"
 
-#include <QHBoxLayout>
 
-TaskCollaborationViewController::TaskCollaborationViewController(QWidget *parent) : QVRRefreshBaseViewController(parent)
+TaskCollaborationViewController::TaskCollaborationViewController(QWidget *parent) : StatusListViewController(parent)
 {
     setObjectName(kIdentifier);
 }
 
 TaskCollaborationViewController::~TaskCollaborationViewController() = default;
 
-QVRTopPupopTableViewController *TaskCollaborationViewController::topPupopView() const
-{
-    return m_topPupopView;
-}
-
 void TaskCollaborationViewController::viewDidLoad()
 {
-    QVRRefreshBaseViewController::viewDidLoad();
+    StatusListViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     QPointer<TaskCollaborationViewController> self(this);
     UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {
@@ -53,147 +38,26 @@ void TaskCollaborationViewController::viewDidLoad()
     });
     UIViewControllerPelmo::setRightBtnType(this, 1);
     navigationItem()->setTitle(QStringLiteral("任务"));
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setParent(tableView()->viewport());
-        empty->hide();
-    }
-    m_currentPage = 1;
+    installEmptyPicture();
     tableView()->registerCell(TaskCollaborationTableViewCell::kIdentifier, [] { return new TaskCollaborationTableViewCell(); });
-    m_tstatus = QStringLiteral("2");
-    setNavTitileView();
+    installStatusTitle();
     loadDataFromServiceWithPage(1, nullptr);
 }
 
-void TaskCollaborationViewController::setNavTitileView()
+QList<StatusListViewController::StatusEntry> TaskCollaborationViewController::statusEntries() const
 {
-    QPointer<TaskCollaborationViewController> self(this);
-    if (!m_topPupopView) {
-        m_topPupopView = new QVRTopPupopTableViewController(this);
-        auto section = std::make_shared<QVRTopPupopSection>();
-        const struct {
-            const char *title;
-            const char *status;
-            int tag;
-        } entries[] = {{"进行中", "2", 0}, {"已完成", "3", 1}};
-        for (const auto &e : entries) {
-            const QString status = QLatin1String(e.status);
-            section->items.append(std::make_shared<QVRTopPupopItem>(QString::fromUtf8(e.title), QImage(),
-                                                                     [self, status] {
-                                                                         if (!self)
-                                                                             return;
-                                                                         self->m_topPupopView->hide();
-                                                                         self->finishSelectItem(status);
-                                                                     },
-                                                                     e.tag));
-        }
-        section->selectItem = section->items.value(0);
-        m_topPupopView->setSections({section});
-    }
-    m_titleView = new QVRNavBarTitleSubViewController(this);
-    QPointer<QVRNavBarTitleSubViewController> title(m_titleView);
-    m_titleView->setViewDidLoadBlock([title] {
-        if (title)
-            title->titleLabel()->setText(QStringLiteral("进行中"));
-    });
-    m_titleView->setTapAction([self] {
-        if (!self)
-            return;
-        if (self->m_topPupopView->show())
-            self->m_topPupopView->hide();
-        else
-            self->m_topPupopView->showInView(self, QPoint(QVRScreen::width() / 2, 0));
-    });
-    m_titleView->loadViewIfNeeded();
-    // The bar sizes a title view by its size hint, which a layout gives.
-    auto *holder = new QWidget();
-    holder->setObjectName(QStringLiteral("titleHolder"));
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_titleView->setMinimumSize(120, QVRNavBarTitleSubViewController::kHeight);
-    m_titleView->setStyleSheet(QStringLiteral("QVRNavBarTitleSubViewController{background:transparent;}"));
-    layout->addWidget(m_titleView);
-    navigationItem()->setTitleView(holder);
+    return {{QStringLiteral("进行中"), QStringLiteral("2")}, {QStringLiteral("已完成"), QStringLiteral("3")}};
 }
 
-void TaskCollaborationViewController::finishSelectItem(const QString &tstatus)
+std::shared_ptr<ServiceParam> TaskCollaborationViewController::pageRequest(int page, int size)
 {
-    if (tstatus == m_tstatus)
-        return;
-    m_tstatus = tstatus;
-    UIViewControllerPelmo::setDataSource(this, 0);
-    const QString title = tstatus == QLatin1String("3") ? QStringLiteral("已完成") : QStringLiteral("进行中");
-    if (const auto section = m_topPupopView ? m_topPupopView->sections().value(0) : nullptr)
-        for (const auto &item : section->items)
-            if (item->title == title)
-                section->selectItem = item;
-    if (m_titleView) {
-        m_titleView->titleLabel()->setText(title);
-        m_titleView->viewDidLayoutSubviews();
-    }
-    m_datas.clear();
-    tableView()->reloadData();
-    loadDataFromServiceWithPage(1, nullptr);
-}
-
-void TaskCollaborationViewController::loadDataFromServiceWithPage(int page, PageLoaded complete)
-{
-    const int size = QVRScreen::width() == 414 ? 20 : 14;
     auto param = ServiceParam::param(TaskArray::kListRequest);
     param->setSize(size);
     param->put(QStringLiteral("page"), QString::number(page));
     param->put(QStringLiteral("btype"), QStringLiteral("4"));
     param->put(QStringLiteral("st"), QStringLiteral("2"));
-    param->put(QStringLiteral("tstatus"), m_tstatus);
-    const QString asked = m_tstatus;
-    QPointer<TaskCollaborationViewController> self(this);
-    UIViewControllerPelmo::setRequest(
-        this, TaskListRequests::send(
-                  param, m_datas.isEmpty() ? this : nullptr,
-                  [self, complete, page, size, asked](const QVRResponsePtr &response) {
-                      QList<TaskDataPtr> records;
-                      const auto objects = response ? response->getArrayObjects(&TaskData::staticMetaObject) : std::nullopt;
-                      for (const auto &object : objects.value_or(QList<QVRJsonModelPtr>()))
-                          if (auto task = std::dynamic_pointer_cast<TaskData>(object))
-                              records.append(task);
-                      // An answer for the status left meanwhile is dropped.
-                      if (!self || asked != self->m_tstatus)
-                          return;
-                      UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
-                      self->m_currentPage = page;
-                      if (!records.isEmpty()) {
-                          if (page == 1)
-                              self->m_datas.clear();
-                          self->m_datas.append(records);
-                      }
-                      self->tableView()->reloadData();
-                      if (self->footView())
-                          self->footView()->setHasMore(records.size() >= size);
-                      if (complete)
-                          complete(records);
-                  },
-                  [self, complete](const QVRResponsePtr &error) {
-                      if (!self)
-                          return;
-                      TaskListRequests::toast(self, TaskListRequests::failureMessage(error));
-                      if (complete)
-                          complete(std::nullopt);
-                  }));
-}
-
-void TaskCollaborationViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
-{
-    QPointer<TaskCollaborationViewController> self(this);
-    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView())) {
-        loadDataFromServiceWithPage(1, [self](const auto &) {
-            if (self && self->headView())
-                self->headView()->loadFinish();
-        });
-    } else if (control && control == static_cast<QVRRefreshControlProtocol *>(footView())) {
-        loadDataFromServiceWithPage(m_currentPage + 1, [self](const auto &) {
-            if (self && self->footView())
-                self->footView()->loadFinish();
-        });
-    }
+    param->put(QStringLiteral("tstatus"), listStatus());
+    return param;
 }
 
 void TaskCollaborationViewController::uploadStatusChanged(const Notification &notification)
@@ -232,21 +96,13 @@ void TaskCollaborationViewController::addTaskAction()
 
 // ---------------------------------------------------------------- rows
 
-int TaskCollaborationViewController::numberOfRowsInSection(TableView *, int)
-{
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer
-                          && m_datas.isEmpty());
-    return int(m_datas.size());
-}
-
 TableViewCell *TaskCollaborationViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
 {
     auto *cell = static_cast<TaskCollaborationTableViewCell *>(
         tableView->dequeueReusableCell(TaskCollaborationTableViewCell::kIdentifier));
     cell->setContainerViewController(this);
     cell->setDelegate(this);
-    cell->configuration(m_datas.value(indexPath.row));
+    cell->configuration(recordAt<TaskData>(indexPath.row));
     return cell;
 }
 
@@ -258,7 +114,7 @@ int TaskCollaborationViewController::heightForRow(TableView *, const IndexPath &
 void TaskCollaborationViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
-    const TaskDataPtr task = m_datas.value(indexPath.row);
+    const TaskDataPtr task = recordAt<TaskData>(indexPath.row);
     if (!task)
         return;
     QPointer<TaskCollaborationViewController> self(this);
@@ -279,7 +135,7 @@ QList<TableViewRowAction> TaskCollaborationViewController::trailingSwipeActions(
                                                                                 const IndexPath &indexPath)
 {
     // The screen answers the buttons itself, by title.
-    const TaskDataPtr task = m_datas.value(indexPath.row);
+    const TaskDataPtr task = recordAt<TaskData>(indexPath.row);
     QList<TableViewRowAction> actions = TaskListBaseTableViewCell::trailingActions(tableView, indexPath);
     QPointer<TaskCollaborationViewController> self(this);
     for (TableViewRowAction &action : actions) {
@@ -329,11 +185,7 @@ void TaskCollaborationViewController::swipeButton(const TaskDataPtr &task, const
 void TaskCollaborationViewController::removeTask(const TaskDataPtr &task)
 {
     const qint64 id = task->tkId.toLongLong();
-    for (qsizetype i = 0; i < m_datas.size(); ++i)
-        if (m_datas.at(i) == task || m_datas.at(i)->tkId.toLongLong() == id) {
-            m_datas.removeAt(i);
-            break;
-        }
+    removeRowOf<TaskData>([&task, id](const TaskDataPtr &row) { return row == task || row->tkId.toLongLong() == id; });
     tableView()->reloadData();
 }
 

@@ -5,20 +5,14 @@
 
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "UIKit/QVRAutoRefreshFootControl.h"
-#include "UIKit/QVRPullRefreshHeadControl.h"
-#include "UIKit/QVRRefreshIndicatorView.h"
-#include "UIKit/QVRScreen.h"
 
 #include "ui/AlertView.h"
-#include "ui/ImageView.h"
-#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
 #include <QPointer>
 #include <QTimer>
 
-TaskDeletedViewController::TaskDeletedViewController(QWidget *parent) : QVRRefreshBaseViewController(parent)
+TaskDeletedViewController::TaskDeletedViewController(QWidget *parent) : PagedRecordListViewController(parent)
 {
     setObjectName(kIdentifier);
 }
@@ -27,82 +21,20 @@ TaskDeletedViewController::~TaskDeletedViewController() = default;
 
 void TaskDeletedViewController::viewDidLoad()
 {
-    QVRRefreshBaseViewController::viewDidLoad();
+    PagedRecordListViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("已删除任务"));
     tableView()->registerCell(TaskDeletedTableViewCell::kIdentifier, [] { return new TaskDeletedTableViewCell(); });
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setParent(tableView()->viewport());
-        empty->hide();
-    }
+    installEmptyPicture();
     loadDataFromServiceWithPage(1, nullptr);
 }
 
-void TaskDeletedViewController::loadDataFromServiceWithPage(int page, PageLoaded complete)
+std::shared_ptr<ServiceParam> TaskDeletedViewController::pageRequest(int page, int size)
 {
-    const int size = QVRScreen::width() == 414 ? 20 : 14;
-    const QString coId = UIViewControllerPelmo::coId(this);
-    auto param = ServiceParam::param(kListRequest, coId);
+    auto param = ServiceParam::param(kListRequest, UIViewControllerPelmo::coId(this));
     param->setSize(size);
     param->put(QStringLiteral("page"), QString::number(page));
-    QPointer<TaskDeletedViewController> self(this);
-    // The page is taken when its answer arrives, so a failed load-more asks
-    // for the same page again.
-    UIViewControllerPelmo::setRequest(
-        this, TaskListRequests::send(
-                  param, m_datas.isEmpty() ? this : nullptr,
-                  [self, complete, page, size, coId](const QVRResponsePtr &response) {
-                      QList<TaskDataPtr> records;
-                      const auto objects = response ? response->getArrayObjects(&TaskData::staticMetaObject) : std::nullopt;
-                      for (const auto &object : objects.value_or(QList<QVRJsonModelPtr>()))
-                          if (auto task = std::dynamic_pointer_cast<TaskData>(object)) {
-                              task->setCoId(coId);
-                              records.append(task);
-                          }
-                      if (!self)
-                          return;
-                      UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
-                      self->m_currentPage = page;
-                      if (page == 1)
-                          self->m_datas.clear();
-                      self->m_datas.append(records);
-                      if (self->footView())
-                          self->footView()->setHasMore(records.size() >= size);
-                      if (complete)
-                          complete(records);
-                      self->tableView()->reloadData();
-                  },
-                  [self, complete](const QVRResponsePtr &error) {
-                      if (!self)
-                          return;
-                      TaskListRequests::toast(self, TaskListRequests::failureMessage(error));
-                      if (complete)
-                          complete(std::nullopt);
-                  }));
-}
-
-void TaskDeletedViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
-{
-    QPointer<TaskDeletedViewController> self(this);
-    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView())) {
-        loadDataFromServiceWithPage(1, [self](const auto &) {
-            if (self && self->headView())
-                self->headView()->loadFinish();
-        });
-    } else if (control && control == static_cast<QVRRefreshControlProtocol *>(footView())) {
-        loadDataFromServiceWithPage(m_currentPage + 1, [self](const auto &) {
-            if (self && self->footView())
-                self->footView()->loadFinish();
-        });
-    }
-}
-
-int TaskDeletedViewController::numberOfRowsInSection(TableView *, int)
-{
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer
-                          && m_datas.isEmpty());
-    return int(m_datas.size());
+    return param;
 }
 
 TableViewCell *TaskDeletedViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
@@ -110,7 +42,7 @@ TableViewCell *TaskDeletedViewController::cellForRow(TableView *tableView, const
     auto *cell = static_cast<TaskDeletedTableViewCell *>(tableView->dequeueReusableCell(TaskDeletedTableViewCell::kIdentifier));
     cell->setContainerViewController(this);
     cell->setDelegate(this);
-    cell->configuration(m_datas.value(indexPath.row));
+    cell->configuration(recordAt<TaskData>(indexPath.row));
     return cell;
 }
 
@@ -156,12 +88,8 @@ void TaskDeletedViewController::restore(const TaskDataPtr &task)
             if (!self)
                 return;
             const qint64 id = task->tkId.toLongLong();
-            for (int row = 0; row < self->m_datas.size(); ++row)
-                if (self->m_datas.at(row)->tkId.toLongLong() == id) {
-                    self->m_datas.removeAt(row);
-                    self->tableView()->reloadData();
-                    break;
-                }
+            if (self->removeRowOf<TaskData>([id](const TaskDataPtr &row) { return row->tkId.toLongLong() == id; }) >= 0)
+                self->tableView()->reloadData();
             QTimer::singleShot(1000, self, [self] {
                 if (self)
                     self->UpDataAction();
@@ -175,11 +103,5 @@ void TaskDeletedViewController::restore(const TaskDataPtr &task)
 
 void TaskDeletedViewController::UpDataAction()
 {
-    NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    const QList<ViewController *> stack = nav->viewControllers();
-    const qsizetype at = stack.indexOf(this);
-    if (at > 0)
-        UIViewControllerPelmo::update(stack.at(at - 1));
+    updateScreenBelow();
 }

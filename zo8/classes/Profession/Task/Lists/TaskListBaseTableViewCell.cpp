@@ -282,8 +282,13 @@ void TaskListBaseTableViewCell::configuration(const TaskDataPtr &task)
 
 int TaskListBaseTableViewCell::titleWidthInRow() const
 {
-    const int room = qMax(0, contentView()->width() - kTaskRowLeft - 10);
-    return qMax(0, qMin(m_titleWidth, m_jinjiTask->isVisible() ? room - 20 : room));
+    return qMax(0, qMin(m_titleWidth, !m_jinjiTask->isHidden() ? rowRoom() - 20 : rowRoom()));
+}
+
+int TaskListBaseTableViewCell::rowRoom() const
+{
+    // An indented row has that much less: the badge and line stay whole.
+    return qMax(0, contentView()->width() - kTaskRowLeft - 10 - rowIndent());
 }
 
 QStringList TaskListBaseTableViewCell::rightButtonTitles() const
@@ -422,13 +427,12 @@ void TaskListBaseTableViewCell::layoutRow()
         if (widget->geometry() != shifted)
             widget->setGeometry(shifted);
     };
-    const int w = contentView()->width();
     const int h = contentView()->height();
     place(m_btnComplete, QRect(8, (h - kTaskCheckSize) / 2, kTaskCheckSize, kTaskCheckSize));
     const int titleHeight = qRound(22 * m_factor);
     const int lineHeight = qRound(18 * m_factor);
     const int top = qMax(2, (h - titleHeight - lineHeight) / 2);
-    const int room = qMax(0, w - kTaskRowLeft - 10);
+    const int room = rowRoom();
     const int titleWidth = titleWidthInRow();
     place(m_title, QRect(kTaskRowLeft, top, titleWidth, titleHeight));
     place(m_jinjiTask, QRect(kTaskRowLeft + titleWidth, top + (titleHeight - 16) / 2, 16, 16));

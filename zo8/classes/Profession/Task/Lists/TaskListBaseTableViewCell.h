@@ -93,6 +93,8 @@ protected:
     virtual int rowIndent() const { return 0; }
     // The title's width as the row lays it out.
     int titleWidthInRow() const;
+    // The width the title and its line may take beside the tick.
+    int rowRoom() const;
     void report(const QString &operation);
 
     TaskDataPtr m_task;

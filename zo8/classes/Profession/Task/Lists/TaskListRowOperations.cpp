@@ -13,13 +13,8 @@ TaskRowOperations &TaskListViewController::operations()
         host.screen = this;
         QPointer<TaskListViewController> self(this);
         host.deleted = [self](const TaskDataPtr &task) {
-            if (!self)
-                return;
-            // Found again by id: the list may have been reloaded meanwhile.
-            const int row = self->rowOfTask(task->tkId);
-            if (row >= 0 && self->m_tasks)
-                self->m_tasks->removeTaskAtIndex(row);
-            self->reloadList();
+            if (self)
+                self->removeTaskRow(task->tkId);
         };
         host.statusChanged = [self](const TaskDataPtr &, bool) {
             if (self)
@@ -38,18 +33,6 @@ void TaskListViewController::tableViewCell(TableViewCell *cell, const QString &o
 {
     const auto *row = qobject_cast<TaskListBaseTableViewCell *>(cell);
     operations().dispatch(operationType, object.value<TaskDataPtr>(), row && row->reportingCheckBox());
-}
-
-int TaskListViewController::rowOfTask(const QString &tkId) const
-{
-    if (!m_tasks)
-        return -1;
-    const qint64 id = tkId.toLongLong();
-    for (int row = 0; row < m_tasks->taskCount(); ++row)
-        if (const TaskDataPtr task = m_tasks->taskAtIndex(row).task)
-            if (task->tkId.toLongLong() == id)
-                return row;
-    return -1;
 }
 
 void TaskListViewController::editAction(const TaskDataPtr &task) { operations().editAction(task); }

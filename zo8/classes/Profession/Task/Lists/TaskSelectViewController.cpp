@@ -9,13 +9,8 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "UIKit/QVRAutoRefreshFootControl.h"
-#include "UIKit/QVRPullRefreshHeadControl.h"
-#include "UIKit/QVRRefreshIndicatorView.h"
-#include "UIKit/QVRScreen.h"
 
 #include "ui/AlertView.h"
-#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -68,7 +63,7 @@ private:
 
 }  // namespace
 
-TaskSelectViewController::TaskSelectViewController(QWidget *parent) : QVRRefreshBaseViewController(parent)
+TaskSelectViewController::TaskSelectViewController(QWidget *parent) : PagedRecordListViewController(parent)
 {
     setObjectName(kIdentifier);
 }
@@ -97,25 +92,19 @@ void TaskSelectViewController::setProjectValue(const QVariant &value)
 
 void TaskSelectViewController::viewDidLoad()
 {
-    QVRRefreshBaseViewController::viewDidLoad();
+    PagedRecordListViewController::viewDidLoad();
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("选择移到的任务"));
     tableView()->registerCell(TaskSelectTableViewCell::kIdentifier, [] { return new TaskSelectTableViewCell(); });
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
-        empty->setParent(tableView()->viewport());
-        empty->hide();
-    }
-    m_currentPage = 1;
+    installEmptyPicture();
     loadDataFromServiceWithPage(1, nullptr);
 }
 
-void TaskSelectViewController::loadDataFromServiceWithPage(int page, PageLoaded complete)
+std::shared_ptr<ServiceParam> TaskSelectViewController::pageRequest(int page, int size)
 {
     if (!m_project)
-        return;
-    const int size = QVRScreen::width() == 414 ? 20 : 14;
-    const QString coId = UIViewControllerPelmo::coId(this);
-    auto param = ServiceParam::param(TaskArray::kListRequest, coId);
+        return nullptr;
+    auto param = ServiceParam::param(TaskArray::kListRequest, UIViewControllerPelmo::coId(this));
     param->setSize(size);
     param->put(QStringLiteral("taskClass"), QStringLiteral("2"));
     param->put(QStringLiteral("btype"), QStringLiteral("1"));
@@ -125,73 +114,19 @@ void TaskSelectViewController::loadDataFromServiceWithPage(int page, PageLoaded 
     if (page == 1)
         param->put(QStringLiteral("ft"), QStringLiteral("1"));
     param->put(QStringLiteral("page"), QString::number(page));
-    const qint64 moving = m_task ? m_task->tkId.toLongLong() : 0;
-    QPointer<TaskSelectViewController> self(this);
-    UIViewControllerPelmo::setRequest(
-        this, TaskListRequests::send(
-                  param, m_datas.isEmpty() ? this : nullptr,
-                  [self, complete, page, size, coId, moving](const QVRResponsePtr &response) {
-                      QList<TaskDataPtr> records;
-                      const auto objects = response ? response->getArrayObjects(&TaskData::staticMetaObject) : std::nullopt;
-                      for (const auto &object : objects.value_or(QList<QVRJsonModelPtr>()))
-                          if (auto task = std::dynamic_pointer_cast<TaskData>(object)) {
-                              task->setCoId(coId);
-                              records.append(task);
-                          }
-                      if (!self)
-                          return;
-                      UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
-                      self->m_currentPage = page;
-                      if (page == 1)
-                          self->m_datas.clear();
-                      // A full page still means more, whatever is left out.
-                      const bool more = records.size() >= size;
-                      for (const TaskDataPtr &task : std::as_const(records))
-                          if (task->tkId.toLongLong() != moving)
-                              self->m_datas.append(task);
-                      if (self->footView())
-                          self->footView()->setHasMore(more);
-                      if (complete)
-                          complete(records);
-                      self->tableView()->reloadData();
-                  },
-                  [self, complete](const QVRResponsePtr &error) {
-                      if (!self)
-                          return;
-                      TaskListRequests::toast(self, TaskListRequests::failureMessage(error));
-                      if (complete)
-                          complete(std::nullopt);
-                  }));
+    return param;
 }
 
-void TaskSelectViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
+bool TaskSelectViewController::showsRecord(const QVRJsonModelPtr &record) const
 {
-    QPointer<TaskSelectViewController> self(this);
-    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView())) {
-        loadDataFromServiceWithPage(1, [self](const auto &) {
-            if (self && self->headView())
-                self->headView()->loadFinish();
-        });
-    } else if (control && control == static_cast<QVRRefreshControlProtocol *>(footView())) {
-        loadDataFromServiceWithPage(m_currentPage + 1, [self](const auto &) {
-            if (self && self->footView())
-                self->footView()->loadFinish();
-        });
-    }
-}
-
-int TaskSelectViewController::numberOfRowsInSection(TableView *, int)
-{
-    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer
-                          && m_datas.isEmpty());
-    return int(m_datas.size());
+    const auto task = std::dynamic_pointer_cast<TaskData>(record);
+    return task && (!m_task || task->tkId.toLongLong() != m_task->tkId.toLongLong());
 }
 
 TableViewCell *TaskSelectViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
 {
     auto *cell = static_cast<TaskSelectTableViewCell *>(tableView->dequeueReusableCell(TaskSelectTableViewCell::kIdentifier));
-    cell->configuration(m_datas.value(indexPath.row));
+    cell->configuration(recordAt<TaskData>(indexPath.row));
     return cell;
 }
 
@@ -203,7 +138,7 @@ int TaskSelectViewController::heightForRow(TableView *, const IndexPath &)
 void TaskSelectViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);
-    pick(m_datas.value(indexPath.row));
+    pick(recordAt<TaskData>(indexPath.row));
 }
 
 void TaskSelectViewController::pick(const TaskDataPtr &target)

@@ -5,15 +5,12 @@
 // shows "转移成功" and closes the whole move flow a second later. The task
 // being moved is left out, so it cannot be moved under itself.
 
-#include "Core/Screens/QVRRefreshBaseViewController.h"
+#include "PagedRecordListViewController.h"
 #include "Profession/Task/Model/TaskData.h"
-
-#include <functional>
-#include <optional>
 
 class ProjectData;
 
-class TaskSelectViewController : public QVRRefreshBaseViewController {
+class TaskSelectViewController : public PagedRecordListViewController {
     Q_OBJECT
     Q_PROPERTY(QVariant task READ taskValue WRITE setTaskValue)
     Q_PROPERTY(QVariant project READ projectValue WRITE setProjectValue)
@@ -27,23 +24,22 @@ public:
 
     TaskDataPtr task() const { return m_task; }
     std::shared_ptr<ProjectData> project() const { return m_project; }
-    QList<TaskDataPtr> datas() const { return m_datas; }
-    int currentPage() const { return m_currentPage; }
-
-    using PageLoaded = std::function<void(const std::optional<QList<TaskDataPtr>> &records)>;
-    void loadDataFromServiceWithPage(int page, PageLoaded complete);
-    void update() override { loadDataFromServiceWithPage(1, nullptr); }
+    QList<TaskDataPtr> datas() const { return recordsAs<TaskData>(); }
     // Asks, then moves the task under `target`.
     void pick(const TaskDataPtr &target);
 
-    void refreshControlBeginLoad(QVRRefreshControlProtocol *control) override;
-    int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;
+    // Nothing without a project.
+    std::shared_ptr<ServiceParam> pageRequest(int page, int size) override;
+    const QMetaObject *recordClass() const override { return &TaskData::staticMetaObject; }
+    bool stampsCompany() const override { return true; }
+    // The task being moved is no target.
+    bool showsRecord(const QVRJsonModelPtr &record) const override;
 
 private:
     QVariant taskValue() const;
@@ -53,6 +49,4 @@ private:
 
     TaskDataPtr m_task;
     std::shared_ptr<ProjectData> m_project;
-    QList<TaskDataPtr> m_datas;
-    int m_currentPage = 1;
 };

@@ -8,19 +8,10 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/RecordJson.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
-#include "component/text/TextTitleParserContext.h"
+#include "Profession/Share/Feed/WorkProgressEntrySupport.h"
 
 QVR_MODEL_DEFINE(TaskProgressData)
 PELMO_DATABASE_TABLE(TaskProgressData)
-
-namespace {
-
-bool store(const std::shared_ptr<TaskProgressData> &entry)
-{
-    return TaskStore::insert(entry);
-}
-
-}  // namespace
 
 TaskProgressData::TaskProgressData() = default;
 TaskProgressData::~TaskProgressData() = default;
@@ -53,38 +44,14 @@ bool TaskProgressData::inserToStorage()
 
 bool TaskProgressData::insertRootProgressToDb(const std::shared_ptr<TaskProgressData> &entry)
 {
-    if (!entry)
-        return false;
-    entry->setUserMid(PelmoMainModuleProtocol::currentMid());
-    entry->setPrimaryKey(QString());
-    entry->root = true;
-    const bool stored = store(entry);
-    QList<std::shared_ptr<TaskProgressData>> replies;
-    for (const QVariant &item : RecordJson::list(entry->childReplys)) {
-        auto reply = RecordJson::decode<TaskProgressData>(item);
-        if (!reply)
-            continue;
-        reply->setCoId(entry->coId());
-        insertChildToDb(reply, entry);
-        replies.append(reply);
-    }
-    entry->replys = replies;
-    return stored;
+    return WorkProgressEntrySupport::insertRoot(entry, entry ? RecordJson::list(entry->childReplys) : QVariantList(),
+                                                &TaskProgressData::tkId, &TaskStore::insert);
 }
 
 bool TaskProgressData::insertChildToDb(const std::shared_ptr<TaskProgressData> &reply,
                                        const std::shared_ptr<TaskProgressData> &father)
 {
-    if (!reply)
-        return false;
-    reply->root = false;
-    reply->setUserMid(PelmoMainModuleProtocol::currentMid());
-    if (father) {
-        reply->tkId = father->tkId;
-        reply->prId = father->rpId;
-    }
-    reply->setPrimaryKey(QString());
-    return store(reply);
+    return WorkProgressEntrySupport::insertChild(reply, father, &TaskProgressData::tkId, &TaskStore::insert);
 }
 
 QString TaskProgressData::contentValue() const
@@ -99,19 +66,12 @@ QString TaskProgressData::contentDescription() const
 
 QVariant TaskProgressData::context() const
 {
-    if (root)
-        return {};
-    if (!m_context.isValid()) {
-        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
-        const auto entryOf = [&](const QString &member) -> std::optional<ContactNameEntry> {
-            const auto person = hub && !member.isEmpty() ? hub->contact(member, coId()) : std::nullopt;
-            if (!person)
-                return std::nullopt;
-            return ContactNameEntry{member, person->displayName, 1};
-        };
-        m_context = TextTitleParserContext::context(entryOf(mid), entryOf(up_mid));
-    }
-    return m_context;
+    return WorkProgressEntrySupport::replyContext(*this, root, m_context);
+}
+
+QList<std::shared_ptr<WorkProgressData>> TaskProgressData::childEntries() const
+{
+    return WorkProgressEntrySupport::entries(replys);
 }
 
 TaskProgressStorageKeyModel::TaskProgressStorageKeyModel()
@@ -128,6 +88,5 @@ TaskProgressStorageKeyModel::TaskProgressStorageKeyModel(const QString &task, co
 
 QString TaskProgressStorageKeyModel::formatKey() const
 {
-    return PelmoBaseStorageKeyModel::formatKey() + QLatin1Char('+') + (tkId.isNull() ? QStringLiteral("(null)") : tkId)
-        + QLatin1Char('+') + (rpId.isNull() ? QStringLiteral("(null)") : rpId);
+    return WorkProgressEntrySupport::storageKey(PelmoBaseStorageKeyModel::formatKey(), tkId, rpId);
 }

@@ -86,6 +86,7 @@ public:
     // The title context of a reply's row (its author and the member replied
     // to), made on the first read and kept; invalid for a root entry.
     QVariant context() const override;
+    QList<std::shared_ptr<WorkProgressData>> childEntries() const override;
 
 private:
     mutable QVariant m_context;

@@ -147,14 +147,25 @@ void TaskAlertView::show()
 
 void TaskAlertView::showImmediately()
 {
+    s_showing = serialOf(this);
+    s_showingView = this;
+    // Another pop-up on screen (the automatic punch's notice) goes first.
+    QPointer<TaskAlertView> self(this);
+    showInTurn(this, [self] {
+        if (self)
+            self->slideUp();
+    });
+}
+
+void TaskAlertView::slideUp()
+{
     QWidget *host = defaultHost();
     if (!host) {
         Log::warning(QStringLiteral("task reminder: no window to show it in"));
+        showNext();
         deleteLater();
         return;
     }
-    s_showing = serialOf(this);
-    s_showingView = this;
     attach(host);
     QWidget::show();
     raise();

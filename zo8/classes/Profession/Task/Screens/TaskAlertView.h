@@ -33,7 +33,8 @@ public:
     int rmType() const { return m_rmType; }
     void setRmType(int rmType) { m_rmType = rmType; }
 
-    // Shows now, or waits behind the panel on screen.
+    // Shows now, or waits behind the panel on screen; a pop-up of another
+    // kind on screen is waited for too.
     void show();
     void showImmediately();
     // Slides out, goes, then runs the callback.
@@ -61,6 +62,7 @@ protected:
 
 private:
     TaskAlertView();
+    void slideUp();
     // Opens the screen of `identifier` with the task; its leaving brings up
     // the next panel.
     void openTask(const QString &identifier, bool withCycle);

@@ -48,6 +48,9 @@ ZTScoreAlterView::ZTScoreAlterView(QWidget *parent) : TaskInputOverlay(QSize(280
     m_text->setObjectName(QStringLiteral("textViewScore"));
     m_text->setPlaceholder(QStringLiteral("验收评语（选填）"));
     m_text->setStyleSheet(QStringLiteral("#textViewScore { border: 0.5px solid #CAD0D5; }"));
+    // The box keeps the room the dialog gives it: grown to its text, it
+    // would shrink to one line and push the stars down at the first key.
+    m_text->setHeightFollowContent(false);
     column->addWidget(m_text, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -8,9 +8,23 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 
+#include "Profession/Share/Feed/PelmoShareFeedMetrics.h"
+
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+
+// Outside any namespace: the resource's initialiser is a global function.
+static QImage weiboImage(const QString &name)
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(WeiboImages);
+        return true;
+    }();
+    Q_UNUSED(loaded)
+    return QImage(QStringLiteral(":/zo8/images/") + name);
+}
 
 namespace {
 bool privateByNature(const QString &name)
@@ -21,8 +35,8 @@ bool privateByNature(const QString &name)
 }  // namespace
 
 WeiboPulishSelectPlaceViewController::WeiboPulishSelectPlaceViewController(QWidget *parent)
-    : QWidget(parent), m_place(new Label(this)), m_typeButton(new Button(QStringLiteral("分类"), this)),
-      m_openButton(new Button(QStringLiteral("公开"), this))
+    : QWidget(parent), m_place(new Label(this)), m_placeIcon(new ImageView(this)), m_lockImage(new ImageView(this)),
+      m_typeButton(new Button(QStringLiteral("分类"), this)), m_openButton(new Button(QStringLiteral("公开"), this))
 {
     setObjectName(QStringLiteral("WeiboPulishSelectPlaceViewController"));
     setAutoFillBackground(true);
@@ -31,6 +45,18 @@ WeiboPulishSelectPlaceViewController::WeiboPulishSelectPlaceViewController(QWidg
     m_openButton->setObjectName(QStringLiteral("openButton"));
     for (Button *button : {m_typeButton, m_openButton})
         button->setTitleColor(QColor(0x57, 0x6B, 0x95));
+    m_openButton->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_openButton->setContentEdgeInsets(QMargins());
+    m_placeIcon->setObjectName(QStringLiteral("placeIcon"));
+    m_placeIcon->setContentMode(ImageView::ContentMode::AspectFit);
+    m_placeIcon->setImage(PelmoShareFeedImages::image(QStringLiteral("feed_place")));
+    m_placeIcon->hide();
+    m_place->hide();
+    m_lockImage->setObjectName(QStringLiteral("lockImage"));
+    m_lockImage->setContentMode(ImageView::ContentMode::AspectFit);
+    // The lock is part of the switch: a tap on it toggles too.
+    m_openButton->addCaption(m_lockImage);
+    setOpen(true);
     QPointer<WeiboPulishSelectPlaceViewController> self(this);
     m_typeButton->setAction([self] {
         if (self)
@@ -50,9 +76,11 @@ void WeiboPulishSelectPlaceViewController::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int w = width();
-    m_place->setGeometry(10, 0, qMax(0, w - 190), kHeight);
+    m_placeIcon->setGeometry(10, (kHeight - 14) / 2, 14, 14);
+    m_place->setGeometry(28, 0, qMax(0, w - 208), kHeight);
     m_typeButton->setGeometry(w - 175, 0, 100, kHeight);
-    m_openButton->setGeometry(w - 70, 0, 60, kHeight);
+    m_lockImage->setGeometry(w - 76, (kHeight - 16) / 2, 14, 16);
+    m_openButton->setGeometry(w - 58, 0, 50, kHeight);
 }
 
 void WeiboPulishSelectPlaceViewController::setType(const std::shared_ptr<WeiboTypeData> &type)
@@ -69,12 +97,21 @@ void WeiboPulishSelectPlaceViewController::setType(const std::shared_ptr<WeiboTy
 void WeiboPulishSelectPlaceViewController::setAddress(const std::shared_ptr<PelmoAddressModel> &address)
 {
     m_place->setText(address ? address->addrDescription() : QString());
+    m_place->setVisible(bool(address));
+    m_placeIcon->setVisible(bool(address));
+}
+
+QString WeiboPulishSelectPlaceViewController::lockImageName(bool open)
+{
+    return open ? QStringLiteral("wb_unlock.png") : QStringLiteral("wb_lock.png");
 }
 
 void WeiboPulishSelectPlaceViewController::setOpen(bool open)
 {
     m_open = open;
     m_openButton->setTitle(open ? QStringLiteral("公开") : QStringLiteral("私密"));
+    m_lockImage->setImage(weiboImage(lockImageName(open)));
+    m_lockImage->setProperty("imageName", lockImageName(open));
 }
 
 void WeiboPulishSelectPlaceViewController::chooseType()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Button;
+class ImageView;
 class Label;
 class PelmoAddressModel;
 class ViewController;
@@ -38,6 +39,10 @@ public:
     Button *typeButton() const { return m_typeButton; }
     Button *openButton() const { return m_openButton; }
     Label *placeLabel() const { return m_place; }
+    ImageView *placeIcon() const { return m_placeIcon; }
+    // "wb_unlock.png" beside "公开", "wb_lock.png" beside "私密".
+    ImageView *lockImage() const { return m_lockImage; }
+    static QString lockImageName(bool open);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -48,6 +53,8 @@ private:
     QPointer<ViewController> m_father;
     std::shared_ptr<WeiboTypeData> m_type;
     Label *m_place;
+    ImageView *m_placeIcon;
+    ImageView *m_lockImage;
     Button *m_typeButton;
     Button *m_openButton;
     bool m_open = true;

@@ -17,31 +17,6 @@ PELMO_DATABASE_TABLE(WorkCycleData)
 
 namespace {
 
-bool inMemoryOnly(const QString &name)
-{
-    return name == QLatin1String("linesLimit") || name == QLatin1String("willDisplay")
-        || name == QLatin1String("replys");
-}
-
-// Parsed objects of a JSON array text; empty for anything that is not one.
-QVariantList objectsOf(const QString &text)
-{
-    QVariantList out;
-    for (const QVariant &item : RecordJson::list(text)) {
-        if (item.typeId() == QMetaType::QVariantMap)
-            out.append(item);
-    }
-    return out;
-}
-
-QString midOf(const QVariant &person)
-{
-    const QVariant mid = person.toMap().value(QStringLiteral("mid"));
-    if (mid.typeId() == QMetaType::QString)
-        return mid.toString();
-    return mid.isValid() && !mid.isNull() ? QString::number(QVRFoundationString::integerValue(mid)) : QString();
-}
-
 // A praiser or reminded friend: the contact store's record where known,
 // else the parsed one.
 std::optional<PelmoContactSummary> knownPerson(const QString &mid)
@@ -60,7 +35,7 @@ QVariantMap personMap(const QString &mid, const PelmoContactSummary &known)
 
 QVariantMap personOf(const QVariant &parsed)
 {
-    const QString mid = midOf(parsed);
+    const QString mid = PelmoShareRecordFields::midOf(parsed);
     if (const auto known = knownPerson(mid))
         return personMap(mid, *known);
     return parsed.toMap();
@@ -85,11 +60,6 @@ QString joinedNames(const QVariantList &people)
             names.append(name);
     }
     return names.join(QLatin1Char(','));
-}
-
-QString jsonText(const QVariantList &list)
-{
-    return QString::fromUtf8(QJsonDocument::fromVariant(list).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace
@@ -119,12 +89,12 @@ QString WorkCycleData::createPrimaryKey() const
 
 bool WorkCycleData::couldInsertToDb(const QString &name) const
 {
-    return !inMemoryOnly(name) && BaseData::couldInsertToDb(name);
+    return !PelmoShareRecordFields::inMemoryOnly(name) && BaseData::couldInsertToDb(name);
 }
 
 bool WorkCycleData::propertyCouldCopy(const QString &name) const
 {
-    return !inMemoryOnly(name) && BaseData::propertyCouldCopy(name);
+    return !PelmoShareRecordFields::inMemoryOnly(name) && BaseData::propertyCouldCopy(name);
 }
 
 void WorkCycleData::uploadFinish(const WorkCycleData &answered)
@@ -153,7 +123,7 @@ QString WorkCycleData::contentDescription() const
 
 QVariantList WorkCycleData::atMans() const
 {
-    return objectsOf(warnMans);
+    return PelmoShareRecordFields::objectsOf(warnMans);
 }
 
 QStringList WorkCycleData::friendLabelIds() const
@@ -172,7 +142,7 @@ bool WorkCycleData::tManMine() const
 {
     const QString me = PelmoMainModuleProtocol::currentMid();
     for (const QVariant &person : atMans()) {
-        if (midOf(person) == me)
+        if (PelmoShareRecordFields::midOf(person) == me)
             return true;
     }
     return false;
@@ -212,14 +182,7 @@ QString WorkCycleData::timeString() const
 
 std::shared_ptr<PelmoAddressModel> WorkCycleData::address() const
 {
-    if (addr.isEmpty())
-        return nullptr;
-    auto place = std::make_shared<PelmoAddressModel>();
-    place->adName = adName;
-    place->addr = addr;
-    place->pointx = px;
-    place->pointy = py;
-    return place;
+    return PelmoShareRecordFields::placeOf(addr, adName, px, py);
 }
 
 std::shared_ptr<PelmoURLModel> WorkCycleData::urlModel() const
@@ -241,14 +204,14 @@ WorkCycleReplyDataPtr WorkCycleData::praiseLine(const QVariantList &praisers) co
 
 QList<WorkCycleReplyDataPtr> &WorkCycleData::displayList() const
 {
-    if (!m_replys) {
+    if (!m_replys.list) {
         QList<WorkCycleReplyDataPtr> list;
         QVariantList praisers;
-        for (const QVariant &person : objectsOf(praiseList))
+        for (const QVariant &person : PelmoShareRecordFields::objectsOf(praiseList))
             praisers.append(personOf(person));
         if (!praisers.isEmpty())
             list.append(praiseLine(praisers));
-        for (const QVariant &item : objectsOf(replyList)) {
+        for (const QVariant &item : PelmoShareRecordFields::objectsOf(replyList)) {
             if (auto reply = QVRJsonModel::objectFromDictionary<WorkCycleReplyData>(item.toMap())) {
                 // The praise line is never stored; a stray one is an ordinary reply.
                 if (reply->type == WorkCycleReplyData::kPraiseType)
@@ -256,9 +219,9 @@ QList<WorkCycleReplyDataPtr> &WorkCycleData::displayList() const
                 list.append(reply);
             }
         }
-        m_replys = list;
+        m_replys.list = list;
     }
-    return *m_replys;
+    return *m_replys.list;
 }
 
 QList<WorkCycleReplyDataPtr> WorkCycleData::replyRecords() const
@@ -268,10 +231,7 @@ QList<WorkCycleReplyDataPtr> WorkCycleData::replyRecords() const
 
 QList<PelmoShareReplyPtr> WorkCycleData::replys() const
 {
-    QList<PelmoShareReplyPtr> out;
-    for (const auto &reply : displayList())
-        out.append(reply);
-    return out;
+    return PelmoShareRecordFields::replies(displayList());
 }
 
 void WorkCycleData::writeReplyList()
@@ -281,7 +241,7 @@ void WorkCycleData::writeReplyList()
         if (reply->type != WorkCycleReplyData::kPraiseType)
             out.append(reply->replyDictionary());
     }
-    replyList = jsonText(out);
+    replyList = PelmoShareRecordFields::jsonText(out);
 }
 
 bool WorkCycleData::addReplyRecord(const WorkCycleReplyDataPtr &reply)
@@ -351,8 +311,8 @@ void WorkCycleData::cancelFavour()
 void WorkCycleData::favour(const QString &praiser)
 {
     QVariantList praisers;
-    for (const QVariant &person : objectsOf(praiseList)) {
-        if (midOf(person) == praiser)
+    for (const QVariant &person : PelmoShareRecordFields::objectsOf(praiseList)) {
+        if (PelmoShareRecordFields::midOf(person) == praiser)
             return;
         praisers.append(personOf(person));
     }
@@ -365,14 +325,14 @@ void WorkCycleData::favour(const QString &praiser)
         list.first()->content = joinedNames(praisers);
     else
         list.prepend(praiseLine(praisers));
-    praiseList = jsonText(praisers);
+    praiseList = PelmoShareRecordFields::jsonText(praisers);
 }
 
 void WorkCycleData::cancelFavour(const QString &praiser)
 {
     QVariantList praisers;
-    for (const QVariant &person : objectsOf(praiseList)) {
-        if (midOf(person) != praiser)
+    for (const QVariant &person : PelmoShareRecordFields::objectsOf(praiseList)) {
+        if (PelmoShareRecordFields::midOf(person) != praiser)
             praisers.append(personOf(person));
     }
     QList<WorkCycleReplyDataPtr> &list = displayList();
@@ -382,14 +342,14 @@ void WorkCycleData::cancelFavour(const QString &praiser)
         else
             list.first()->content = joinedNames(praisers);
     }
-    praiseList = jsonText(praisers);
+    praiseList = PelmoShareRecordFields::jsonText(praisers);
 }
 
 bool WorkCycleData::isFavourAlready() const
 {
     const QString myMid = PelmoMainModuleProtocol::currentMid();
-    for (const QVariant &person : objectsOf(praiseList)) {
-        if (midOf(person) == myMid)
+    for (const QVariant &person : PelmoShareRecordFields::objectsOf(praiseList)) {
+        if (PelmoShareRecordFields::midOf(person) == myMid)
             return true;
     }
     return false;
@@ -414,5 +374,5 @@ QString WorkCycleData::displayContent() const
 
 QVariantList WorkCycleData::displayFiles() const
 {
-    return objectsOf(files);
+    return PelmoShareRecordFields::objectsOf(files);
 }

@@ -6,27 +6,21 @@
 // reply through the reply bar (a draft per post and reply), copies or
 // deletes his own replies, deletes his post, opens its link or place.
 
-#include "Core/Screens/BaseViewController.h"
-#include "Core/Screens/PelmoTableViewCellDelegate.h"
-#include "Profession/Share/WeiboToolBar.h"
-#include "ui/TableViewDataSource.h"
-#include "ui/TableViewDelegate.h"
+#include "Profession/Share/Feed/PelmoShareDetailScreen.h"
 
-#include <QPointer>
-#include <memory>
-
-class TableView;
 class WorkCycleData;
+class WorkCycleDetailFavourTableViewCell;
+class WorkCycleDetailHeadTableViewCell;
+class WorkCycleDetailReplyTableViewCell;
 class WorkCycleReplyData;
 class WorkCycleReplyToolBar;
 
-class WorkCycleDetailViewController : public BaseViewController,
-                                      public PelmoTableViewCellDelegate,
-                                      public WeiboToolBarDelegate,
-                                      public TableViewDataSource,
-                                      public TableViewDelegate {
+using WorkCycleDetailScreen =
+    PelmoShareDetailScreen<WorkCycleData, WorkCycleReplyData, WorkCycleDetailHeadTableViewCell,
+                           WorkCycleDetailReplyTableViewCell, WorkCycleDetailFavourTableViewCell>;
+
+class WorkCycleDetailViewController : public WorkCycleDetailScreen {
     Q_OBJECT
-    Q_PROPERTY(QString msgId READ msgId WRITE setMsgId)
 public:
     static inline const QString kIdentifier = QStringLiteral("WorkCycleDetailViewController");
     static constexpr qint64 kRefreshBit = 512;
@@ -34,43 +28,15 @@ public:
     explicit WorkCycleDetailViewController(QWidget *parent = nullptr);
     ~WorkCycleDetailViewController() override;
 
-    QString msgId() const { return m_msgId; }
-    void setMsgId(const QString &msgId) { m_msgId = msgId; }
-    std::shared_ptr<WorkCycleData> data() const { return m_data; }
-    std::shared_ptr<WorkCycleReplyData> replyData() const { return m_replyData; }
-    WorkCycleReplyToolBar *toolBar() const { return m_toolBar; }
-    TableView *tableView() const { return m_tableView; }
+    WorkCycleReplyToolBar *toolBar() const;
 
-    void loadDataFromServer();
-    void update() override { loadDataFromServer(); }
+    void loadDataFromServer() override;
     bool shouldUpdateForPushData(qint64 kinds) override { return (kinds & kRefreshBit) != 0; }
-    void replyAction();
-    void replyAction(const std::shared_ptr<WorkCycleReplyData> &entry);
-    void deleteReplyAction(const std::shared_ptr<WorkCycleReplyData> &entry);
-    void favourAction();
-    // The sheet of a reply row ("删除" for the author's own, "回复", "复制").
-    void replySheet(const std::shared_ptr<WorkCycleReplyData> &entry);
-    void chose(const std::shared_ptr<WorkCycleReplyData> &entry, const QString &title);
-
-    void tableViewCell(TableViewCell *cell, const QString &operation, const QVariant &object) override;
-
-    int numberOfSections(TableView *tableView) override;
-    int numberOfRowsInSection(TableView *tableView, int section) override;
-    TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
-    int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
-    void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
-    void scrollViewDidScroll(TableView *tableView) override;
+    void favourAction() override;
 
 protected:
-    void viewDidLoad() override;
-
-private:
-    void sendReply(const QString &replyId, const QString &content);
-    void toast(const QString &text);
-
-    TableView *m_tableView = nullptr;
-    QString m_msgId;
-    std::shared_ptr<WorkCycleData> m_data;
-    std::shared_ptr<WorkCycleReplyData> m_replyData;
-    QPointer<WorkCycleReplyToolBar> m_toolBar;
+    WeiboToolBar *newReplyBar() override;
+    void sendRequest(Request request, const QVariantMap &fields, QWidget *overlay, Success success,
+                     Failure failure) override;
+    std::shared_ptr<PelmoBaseStorageKeyModel> draftKey(const QString &replyId) const override;
 };

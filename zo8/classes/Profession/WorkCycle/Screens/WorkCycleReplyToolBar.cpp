@@ -1,7 +1,6 @@
 #include "WorkCycleReplyToolBar.h"
 
 #include "ui/Button.h"
-#include "ui/TableView.h"
 #include "UIKit/QVRTextView.h"
 
 WorkCycleReplyToolBar *WorkCycleReplyToolBar::newToolBar()
@@ -20,14 +19,4 @@ void WorkCycleReplyToolBar::resizeEvent(QResizeEvent *event)
     WeiboToolBar::resizeEvent(event);
     atButton()->hide();
     internalTextView()->setGeometry(5, 6, qMax(0, width() - 5 - 64), height() - 12);
-}
-
-void WorkCycleReplyToolBar::keepAbove(TableView *table, const QRect &row)
-{
-    if (!table || row.isNull())
-        return;
-    const int room = table->viewport()->height() - kHeight;
-    const int hidden = row.bottom() - (table->contentOffsetY() + room);
-    if (hidden > 0)
-        table->setContentOffsetY(table->contentOffsetY() + hidden);
 }

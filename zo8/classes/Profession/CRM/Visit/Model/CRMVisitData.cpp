@@ -20,31 +20,6 @@ PELMO_DATABASE_TABLE(CRMVisitData)
 
 namespace {
 
-bool inMemoryOnly(const QString &name)
-{
-    return name == QLatin1String("linesLimit") || name == QLatin1String("willDisplay")
-        || name == QLatin1String("replys");
-}
-
-// Parsed objects of a JSON array text; empty for anything that is not one.
-QVariantList objectsOf(const QString &text)
-{
-    QVariantList out;
-    for (const QVariant &item : RecordJson::list(text)) {
-        if (item.typeId() == QMetaType::QVariantMap)
-            out.append(item);
-    }
-    return out;
-}
-
-QString midOf(const QVariant &person)
-{
-    const QVariant mid = person.toMap().value(QStringLiteral("mid"));
-    if (mid.typeId() == QMetaType::QString)
-        return mid.toString();
-    return mid.isValid() && !mid.isNull() ? QString::number(QVRFoundationString::integerValue(mid)) : QString();
-}
-
 std::optional<PelmoContactSummary> knownPerson(const QString &mid, const QString &coId)
 {
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
@@ -69,17 +44,12 @@ QString likersNames(const QVariantList &likers, const QString &coId)
 {
     QStringList names;
     for (const QVariant &person : likers) {
-        const auto known = knownPerson(midOf(person), coId);
+        const auto known = knownPerson(PelmoShareRecordFields::midOf(person), coId);
         const QString name = known && !known->displayName.isEmpty() ? known->displayName : ownName(person.toMap());
         if (!name.isEmpty())
             names.append(name);
     }
     return names.join(QLatin1Char(','));
-}
-
-QString jsonText(const QVariantList &list)
-{
-    return QString::fromUtf8(QJsonDocument::fromVariant(list).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace
@@ -122,18 +92,18 @@ QString CRMVisitData::createPrimaryKey() const
 
 bool CRMVisitData::couldInsertToDb(const QString &name) const
 {
-    return !inMemoryOnly(name) && BaseData::couldInsertToDb(name);
+    return !PelmoShareRecordFields::inMemoryOnly(name) && BaseData::couldInsertToDb(name);
 }
 
 bool CRMVisitData::propertyCouldCopy(const QString &name) const
 {
-    return !inMemoryOnly(name) && BaseData::propertyCouldCopy(name);
+    return !PelmoShareRecordFields::inMemoryOnly(name) && BaseData::propertyCouldCopy(name);
 }
 
 QString CRMVisitData::tManNames() const
 {
     QStringList names;
-    for (const QVariant &person : objectsOf(warnMans)) {
+    for (const QVariant &person : PelmoShareRecordFields::objectsOf(warnMans)) {
         const QString name = person.toMap().value(QStringLiteral("mName")).toString();
         if (!name.isEmpty())
             names.append(name);
@@ -144,8 +114,8 @@ QString CRMVisitData::tManNames() const
 bool CRMVisitData::tManMine() const
 {
     const QString me = PelmoMainModuleProtocol::currentMid();
-    for (const QVariant &person : objectsOf(warnMans)) {
-        if (midOf(person) == me)
+    for (const QVariant &person : PelmoShareRecordFields::objectsOf(warnMans)) {
+        if (PelmoShareRecordFields::midOf(person) == me)
             return true;
     }
     return false;
@@ -170,14 +140,7 @@ bool CRMVisitData::couldDelete() const
 
 std::shared_ptr<PelmoAddressModel> CRMVisitData::address() const
 {
-    if (addr.isEmpty())
-        return nullptr;
-    auto place = std::make_shared<PelmoAddressModel>();
-    place->adName = adName;
-    place->addr = addr;
-    place->pointx = px;
-    place->pointy = py;
-    return place;
+    return PelmoShareRecordFields::placeOf(addr, adName, px, py);
 }
 
 CRMVisitReplyDataPtr CRMVisitData::likesRow(const QVariantList &likers) const
@@ -193,10 +156,10 @@ QList<CRMVisitReplyDataPtr> &CRMVisitData::displayList() const
 {
     if (!m_replys.list) {
         QList<CRMVisitReplyDataPtr> list;
-        const QVariantList likers = objectsOf(praiseList);
+        const QVariantList likers = PelmoShareRecordFields::objectsOf(praiseList);
         if (!likers.isEmpty())
             list.append(likesRow(likers));
-        for (const QVariant &item : objectsOf(replyList)) {
+        for (const QVariant &item : PelmoShareRecordFields::objectsOf(replyList)) {
             if (auto reply = QVRJsonModel::objectFromDictionary<CRMVisitReplyData>(item.toMap())) {
                 // The likes row is never stored; a stray one is an ordinary reply.
                 if (reply->isLikesRow())
@@ -216,10 +179,7 @@ QList<CRMVisitReplyDataPtr> CRMVisitData::replyRecords() const
 
 QList<PelmoShareReplyPtr> CRMVisitData::replys() const
 {
-    QList<PelmoShareReplyPtr> out;
-    for (const auto &reply : displayList())
-        out.append(reply);
-    return out;
+    return PelmoShareRecordFields::replies(displayList());
 }
 
 void CRMVisitData::writeReplyList()
@@ -229,7 +189,7 @@ void CRMVisitData::writeReplyList()
         if (!reply->isLikesRow())
             out.append(reply->replyDictionary());
     }
-    replyList = jsonText(out);
+    replyList = PelmoShareRecordFields::jsonText(out);
 }
 
 bool CRMVisitData::addReplyRecord(const CRMVisitReplyDataPtr &reply)
@@ -301,9 +261,9 @@ void CRMVisitData::favour(const QString &liker, const QString &name)
 {
     if (liker.isEmpty())
         return;
-    QVariantList likers = objectsOf(praiseList);
+    QVariantList likers = PelmoShareRecordFields::objectsOf(praiseList);
     for (const QVariant &person : std::as_const(likers)) {
-        if (midOf(person) == liker)
+        if (PelmoShareRecordFields::midOf(person) == liker)
             return;
     }
     // A member the contact store does not know still counts, by id and name.
@@ -318,15 +278,15 @@ void CRMVisitData::favour(const QString &liker, const QString &name)
         list.first()->content = likersNames(likers, coId());
     else
         list.prepend(likesRow(likers));
-    praiseList = jsonText(likers);
+    praiseList = PelmoShareRecordFields::jsonText(likers);
 }
 
 void CRMVisitData::cancelFavour(const QString &liker)
 {
-    QVariantList likers = objectsOf(praiseList);
+    QVariantList likers = PelmoShareRecordFields::objectsOf(praiseList);
     qsizetype found = -1;
     for (qsizetype i = 0; i < likers.size(); ++i) {
-        if (!liker.isEmpty() && midOf(likers.at(i)) == liker) {
+        if (!liker.isEmpty() && PelmoShareRecordFields::midOf(likers.at(i)) == liker) {
             found = i;
             break;
         }
@@ -341,7 +301,7 @@ void CRMVisitData::cancelFavour(const QString &liker)
         else
             list.first()->content = likersNames(likers, coId());
     }
-    praiseList = jsonText(likers);
+    praiseList = PelmoShareRecordFields::jsonText(likers);
 }
 
 bool CRMVisitData::isFavourAlready() const
@@ -349,8 +309,8 @@ bool CRMVisitData::isFavourAlready() const
     const QString me = PelmoMainModuleProtocol::currentMid();
     if (me.isEmpty())
         return false;
-    for (const QVariant &person : objectsOf(praiseList)) {
-        if (midOf(person) == me)
+    for (const QVariant &person : PelmoShareRecordFields::objectsOf(praiseList)) {
+        if (PelmoShareRecordFields::midOf(person) == me)
             return true;
     }
     return false;
@@ -370,5 +330,5 @@ PelmoImageStruct CRMVisitData::displayImage() const
 
 QVariantList CRMVisitData::displayFiles() const
 {
-    return objectsOf(files);
+    return PelmoShareRecordFields::objectsOf(files);
 }

@@ -1,0 +1,327 @@
+#include "PelmoShareAlbumTableViewCell.h"
+
+#include "PelmoShareFeedMetrics.h"
+#include "PelmoShareLinkBox.h"
+
+#include "Core/Model/Place/PelmoAddressModel.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Utils/QVRTimeUtil.h"
+#include "Profession/Public/PelmoURLModel.h"
+#include "UIKit/QVRScreen.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
+#include "UIKit/RichText/QVRCoreLabelString.h"
+#include "component/control/attach/QVRShowImageControl.h"
+#include "component/text/BaseTextParserHandle.h"
+#include "component/text/CoreLabelLinkHandle.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+#include "ui/ViewController.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QtMath>
+
+namespace {
+
+constexpr int kAlbumDateGap = 20;
+constexpr int kAlbumFold = 25;
+constexpr int kAlbumPlace = 30;
+constexpr int kAlbumLink = 55;
+constexpr int kAlbumBottom = 15;
+constexpr int kAlbumLeft = 70;
+
+using TextSize = PelmoShareAlbumTableViewCell::TextSize;
+
+double albumScale(TextSize size)
+{
+    return size == TextSize::Chosen ? PelmoShareFeedMetrics::fontSize() / 16.0 : 1.0;
+}
+
+int albumLeft(TextSize size)
+{
+    return size == TextSize::Chosen ? qRound(kAlbumLeft * albumScale(size)) : kAlbumLeft;
+}
+
+QFont albumFont(TextSize size)
+{
+    if (size == TextSize::Chosen)
+        return PelmoShareFeedMetrics::font(15);
+    QFont font;
+    font.setPixelSize(15);
+    return font;
+}
+
+struct AlbumMeasured {
+    int height = 0;
+    int lines = 0;
+};
+
+AlbumMeasured albumMeasure(const PelmoShareAlbumTableViewCell::Row &row, TextSize size)
+{
+    AlbumMeasured out;
+    if (row.content.isEmpty())
+        return out;
+    const auto measured = QVRCoreLabelString::calculateSize(
+        row.content, albumFont(size), PelmoShareAlbumTableViewCell::contentWidth(),
+        row.linesLimit ? PelmoShareAlbumTableViewCell::kFoldLines : 0, BaseTextParserHandle::shareHandle(), QVariant());
+    if (measured) {
+        out.height = qCeil(measured->height);
+        out.lines = measured->lines;
+    }
+    return out;
+}
+
+}  // namespace
+
+PelmoShareAlbumTableViewCell::PelmoShareAlbumTableViewCell(const QString &reuseIdentifier, TextSize size,
+                                                           QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent), m_size(size)
+{
+    QWidget *root = contentView();
+    m_timeview = new QWidget(root);
+    m_timeview->setObjectName(QStringLiteral("timeview"));
+    m_timeDay = new Label(m_timeview);
+    m_timeDay->setObjectName(QStringLiteral("timeDay"));
+    QFont day;
+    day.setPixelSize(22);
+    day.setBold(true);
+    m_timeDay->setTextFont(day);
+    m_timeMonth = new Label(m_timeview);
+    m_timeMonth->setObjectName(QStringLiteral("timeMonth"));
+    m_timeMonth->setTextColor(QColor(0x666666));
+    QFont month;
+    month.setPixelSize(11);
+    m_timeMonth->setTextFont(month);
+    m_backView = new QWidget(root);
+    m_backView->setAttribute(Qt::WA_StyledBackground, true);
+    m_backView->setStyleSheet(QStringLiteral("background: #F8F8F8; border-radius: 1px;"));
+    m_content = new QVRCoreLabel(root);
+    m_content->setObjectName(QStringLiteral("content"));
+    m_content->setParserDelegate(BaseTextParserHandle::shareHandle());
+    m_content->setPreferredMaxLayoutWidth(contentWidth());
+    m_content->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_content->setDelegate(CoreLabelLinkHandle::shareHandle());
+    m_content->registerCopyAction();
+    m_btnAll = new Button(QStringLiteral("全文"), root);
+    m_btnAll->setObjectName(QStringLiteral("btnAll"));
+    m_btnAll->setTitleColor(QColor(0x576B95));
+    m_btnAll->setAction([this] { limitAction(); });
+    m_btnAll->hide();
+    m_imageControl = new QVRShowImageControl(root);
+    m_imageControl->smallTag = 3;
+    m_imageControl->bigTag = 1;
+    m_imageControl->hide();
+    m_urlView = new PelmoShareLinkBox([this] { urlClick(); }, root);
+    m_urlView->setObjectName(QStringLiteral("urlView"));
+    m_urlView->hide();
+    m_labelMap = new Label(root);
+    m_labelMap->setObjectName(QStringLiteral("labelMap"));
+    m_labelMap->setTextColor(QColor(0x576B95));
+    m_labelMap->setCursor(Qt::PointingHandCursor);
+    m_labelMap->installEventFilter(this);
+    m_labelMap->hide();
+}
+
+double PelmoShareAlbumTableViewCell::contentWidth()
+{
+    return QVRScreen::width() - 100;
+}
+
+float PelmoShareAlbumTableViewCell::calculate(const Row &row, TextSize size)
+{
+    const AlbumMeasured text = albumMeasure(row, size);
+    double height = text.height;
+    if (text.lines > kFoldLines)
+        height += kAlbumFold;
+    if (row.hasPlace)
+        height += kAlbumPlace;
+    if (row.link) {
+        height += kAlbumLink;
+    } else {
+        const double grid = QVRShowImageControl::heightForFileStr(row.files);
+        height += grid;
+        if (grid > 0 && text.height > 0)
+            height += 5;
+    }
+    if (row.showTime)
+        height += kAlbumDateGap;
+    return float(height + kAlbumBottom);
+}
+
+void PelmoShareAlbumTableViewCell::clearup(const Row &row, TextSize size)
+{
+    QVRCoreLabelString::clearup(row.content, albumFont(size), contentWidth(), row.linesLimit ? kFoldLines : 0,
+                                BaseTextParserHandle::shareHandle(), QVariant());
+}
+
+bool PelmoShareAlbumTableViewCell::showRow(const PelmoShareDisplayPtr &post, const Row &row)
+{
+    // The same post, fold state and content: the layout stands. A changed
+    // content (an edit that kept the id) lays the row out again.
+    if (m_laidOut && m_post && m_row.id == row.id && m_row.linesLimit == row.linesLimit && m_row.state == row.state) {
+        m_post = post;
+        return false;
+    }
+    m_post = post;
+    m_row = row;
+    m_laidOut = true;
+    ++m_layouts;
+    CoreLabelLinkHandle::shareHandle()->setController(m_container);
+
+    m_content->setTextFont(albumFont(m_size));
+    m_content->setNumberOfLines(row.linesLimit ? kFoldLines : 0);
+    m_content->setText(row.content);
+    const AlbumMeasured text = albumMeasure(row, m_size);
+    m_textHeight = text.height;
+    const bool folded = text.lines > kFoldLines;
+    m_btnAll->setVisible(folded);
+    if (folded)
+        m_btnAll->setTitle(row.linesLimit ? QStringLiteral("全文") : QStringLiteral("收起"));
+
+    m_gridHeight = 0;
+    if (row.link) {
+        m_urlView->show();
+        m_imageControl->hide();
+        const auto link = post->urlModel();
+        m_urlView->title()->setText(link ? link->title : QString());
+        PelmoShareFeedImages::showLinkImage(m_urlView->image(), link ? link->image : QString());
+    } else {
+        m_urlView->hide();
+        m_gridHeight = qCeil(QVRShowImageControl::heightForFileStr(row.files));
+        m_imageControl->setVisible(m_gridHeight > 0);
+        if (m_gridHeight > 0) {
+            m_imageControl->controller = m_container;
+            m_imageControl->setImagesFileStr(row.files);
+        }
+    }
+
+    m_labelMap->setVisible(row.hasPlace);
+    m_labelMap->setText(row.hasPlace ? row.place : QString());
+
+    m_timeview->setVisible(row.showTime);
+    if (row.showTime) {
+        // No stamp has no date: the column shows 00 and 0月.
+        const qint64 stamp = row.gmtCreate.toLongLong();
+        const QDate date = stamp > 0 ? QVRTimeUtil::dateTimeForSeconds(stamp / 1000).date() : QDate();
+        m_timeDay->setText(QString::asprintf("%02d", date.isValid() ? date.day() : 0));
+        m_timeMonth->setText(QStringLiteral("%1月").arg(date.isValid() ? date.month() : 0));
+    }
+    layoutSubviews();
+    return true;
+}
+
+void PelmoShareAlbumTableViewCell::layoutSubviews()
+{
+    QVRCustomSeparatorCell::layoutSubviews();
+    const int width = int(contentWidth());
+    const int left = albumLeft(m_size);
+    int y = m_post && m_row.showTime ? kAlbumDateGap : 0;
+    if (m_size == TextSize::Chosen) {
+        // The column widens with the text it stands beside.
+        m_timeview->setGeometry(6, y, left - 8, 44);
+        const int dayWidth = qRound(36 * albumScale(m_size));
+        m_timeDay->setGeometry(0, 0, dayWidth, 30);
+        m_timeMonth->setGeometry(dayWidth, 10, qMax(0, left - 8 - dayWidth), 16);
+    } else {
+        m_timeview->setGeometry(10, y, 56, 44);
+        m_timeDay->setGeometry(0, 0, 28, 30);
+        m_timeMonth->setGeometry(28, 10, 28, 16);
+    }
+    const int top = y;
+    m_content->setGeometry(left, y, width, m_textHeight);
+    y += m_textHeight;
+    if (!m_btnAll->isHidden()) {
+        m_btnAll->setGeometry(left, y, 44, kAlbumFold);
+        y += kAlbumFold;
+    }
+    if (!m_urlView->isHidden()) {
+        m_urlView->setGeometry(left, y + 5, width, kAlbumLink - 10);
+        y += kAlbumLink;
+    } else if (!m_imageControl->isHidden()) {
+        if (m_textHeight > 0)
+            y += 5;
+        m_imageControl->setGeometry(left, y, width, m_gridHeight);
+        y += m_gridHeight;
+    }
+    if (!m_labelMap->isHidden()) {
+        m_labelMap->setGeometry(left, y + 5, width, 20);
+        y += kAlbumPlace;
+    }
+    m_backView->setGeometry(left - 4, top, width + 8, qMax(0, y - top + 4));
+    m_backView->lower();
+}
+
+bool PelmoShareAlbumTableViewCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_labelMap && event->type() == QEvent::MouseButtonPress)
+        m_placePress = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+    // A tap, not the end of a drag that began on the place line.
+    if (watched == m_labelMap && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        const auto *release = static_cast<QMouseEvent *>(event);
+        if (m_labelMap->rect().contains(release->position().toPoint())
+            && (release->globalPosition().toPoint() - m_placePress).manhattanLength() < 10) {
+            placeClickAction();
+            return true;
+        }
+    }
+    return QVRCustomSeparatorCell::eventFilter(watched, event);
+}
+
+void PelmoShareAlbumTableViewCell::limitAction()
+{
+    if (!m_post)
+        return;
+    if (m_post->linesLimit()) {
+        m_post->setLinesLimit(false);
+        if (m_tableView)
+            m_tableView->reloadData();
+        return;
+    }
+    TableView *list = m_tableView;
+    const IndexPath path = list ? list->indexPathForCell(this) : IndexPath{-1, -1};
+    m_post->setLinesLimit(true);
+    if (!list)
+        return;
+    list->reloadData();
+    // The shortened post's top comes back into view, without animation.
+    const QRect rect = list->rectForRow(path);
+    if (rect.isNull() || rect.y() >= list->contentOffsetY())
+        return;
+    list->setContentOffsetY(rect.y());
+}
+
+void PelmoShareAlbumTableViewCell::placeClickAction()
+{
+    const auto place = m_post ? m_post->address() : nullptr;
+    if (!place)
+        return;
+    ViewController *next =
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("ShowPlaceMapViewController"));
+    if (next)
+        next->setProperty("address", QVariant::fromValue(place));
+    push(next);
+}
+
+void PelmoShareAlbumTableViewCell::urlClick()
+{
+    const auto link = m_post ? m_post->urlModel() : nullptr;
+    if (!link)
+        return;
+    ViewController *next = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("BrowseViewController"));
+    if (next)
+        next->setProperty("url", link->url);
+    push(next);
+}
+
+void PelmoShareAlbumTableViewCell::push(ViewController *next)
+{
+    NavigationController *navigation = m_container ? m_container->navigationController() : nullptr;
+    if (next && navigation)
+        navigation->pushViewController(next, true);
+    else
+        delete next;
+}

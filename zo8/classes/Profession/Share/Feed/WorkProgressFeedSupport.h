@@ -1,0 +1,130 @@
+#pragma once
+
+// What the task and project progress tabs do alike with their entries
+// before they show them: the server's first page replaces the stored feed,
+// the store gives the roots with their replies, the outbox the entries on
+// their way. `column` is the entries' task or project column ("tkId",
+// "pjId"), `owner` its value.
+
+#include "WorkProgressRootTableViewCell.h"
+
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Model/RecordJson.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Storage/PelmoRecordStore.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Profession/FileTransfer/PelmoFileUploadModule.h"
+
+#include <QHash>
+#include <QList>
+#include <QVariantList>
+#include <algorithm>
+#include <memory>
+
+namespace WorkProgressFeedSupport {
+
+inline qint64 idValue(const QString &text)
+{
+    return text.trimmed().toLongLong();
+}
+
+template <class Entry>
+QVariantList asRecords(const QList<std::shared_ptr<Entry>> &entries)
+{
+    QVariantList out;
+    for (const auto &entry : entries)
+        out.append(QVariant::fromValue(QVRJsonModelPtr(entry)));
+    return out;
+}
+
+// Read from the outbox record's text straight into the entry; null unless
+// it is one JSON object.
+template <class Entry, class Record>
+std::shared_ptr<Entry> entryFromOutbox(const Record &record)
+{
+    return RecordJson::decode<Entry>(QVariant(record.entity));
+}
+
+// The server's page of roots, stored (a first page first drops the stored
+// feed of the item) with their replies and measured; empty for a refused
+// answer, which leaves the stored feed alone. Runs off the main thread.
+template <class Entry>
+QList<std::shared_ptr<Entry>> storePage(const QVRResponsePtr &response, bool first, const QString &column,
+                                        const QString &owner, const QString &me, const QString &company)
+{
+    const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+    if (!answer || !answer->isSuccess())
+        return {};
+    if (first) {
+        if (QVRDBMapper *db = PelmoRecordStore::db())
+            db->deleteWithClass(QVRRecordClass::of<Entry>(),
+                                QVRDBWhere(QStringLiteral("%1=? and userMid=? and temp=0").arg(column), {owner, me}));
+    }
+    const auto page = RecordJson::decodeList<Entry>(answer->list);
+    for (const auto &entry : page) {
+        entry->root = true;
+        entry->setCoId(company);
+        entry->setLinesLimit(true);
+        entry->inserToStorage();
+        // Heights are measured here, off the main thread, and kept.
+        WorkProgressRootTableViewCell::calculate(*entry);
+    }
+    return page;
+}
+
+// The stored replies of the item by the id of their root, newest first.
+template <class Entry>
+QHash<qint64, QList<std::shared_ptr<Entry>>> storedReplies(QVRDBMapper *db, const QString &column, const QString &owner,
+                                                          const QString &me)
+{
+    QHash<qint64, QList<std::shared_ptr<Entry>>> replies;
+    for (const auto &reply : db->search<Entry>(
+             QVRDBWhere(QStringLiteral("%1=? and userMid=? and root=0").arg(column), {owner, me}),
+             QStringLiteral("rpId+0 desc")))
+        replies[idValue(reply->prId)].append(reply);
+    return replies;
+}
+
+// The stored roots with their replies, then the pending roots with their
+// attachments (a few reads, not one per entry).
+template <class Entry>
+QList<std::shared_ptr<Entry>> withPending(QList<std::shared_ptr<Entry>> roots,
+                                          const QHash<qint64, QList<std::shared_ptr<Entry>>> &replies,
+                                          const QList<std::shared_ptr<Entry>> &pending, const QString &coId)
+{
+    QList<qint64> transports;
+    for (const auto &entry : pending)
+        transports.append(qint64(entry->relateTransportId));
+    const QHash<qint64, QString> attached = PelmoFileUploadModule::files(transports);
+    for (const auto &entry : pending)
+        entry->files = attached.value(qint64(entry->relateTransportId));
+    for (const auto &root : std::as_const(roots)) {
+        root->replys = replies.value(idValue(root->rpId));
+        root->local = root->type == 1;
+        root->setCoId(coId);
+    }
+    return roots + pending;
+}
+
+// Takes a root off the list shown; a root still in the outbox leaves the
+// outbox too. Answers whether the server still has to be asked.
+template <class Entry>
+bool dropRoot(QList<std::shared_ptr<Entry>> &list, const std::shared_ptr<Entry> &entry, bool *shownChanged)
+{
+    const auto found = std::find_if(list.begin(), list.end(), [&](const std::shared_ptr<Entry> &e) {
+        return idValue(e->rpId) == idValue(entry->rpId) && e->local == entry->local
+               && e->relateTransportId == entry->relateTransportId;
+    });
+    *shownChanged = found != list.end();
+    if (*shownChanged)
+        list.erase(found);
+    if (!entry->local)
+        return true;
+    if (const auto record = entry->uploadMsg()) {
+        if (QVRDBMapper *db = PelmoRecordStore::db())
+            db->deleteToDB(record);
+    }
+    return false;
+}
+
+}  // namespace WorkProgressFeedSupport

@@ -1,0 +1,316 @@
+#include "TaskTabsListViewController.h"
+
+#include "TaskListBaseTableViewCell.h"
+#include "TaskLoadMoreTableViewCell.h"
+
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
+#include "UIKit/QVRActivityIndicatorView.h"
+#include "UIKit/QVRAutoRefreshFootControl.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
+
+#include "foundation/NotificationCenter.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationItem.h"
+#include "ui/ProgressHUD.h"
+
+#include <QTimer>
+
+namespace {
+const QColor kTabSelectedColor(0x5E, 0x7F, 0xAC);
+const QColor kTabOtherColor(Qt::darkGray);
+}  // namespace
+
+TaskTabsListViewController::TaskTabsListViewController(QWidget *parent, const QString &tabsName, int tabHeight)
+    : QVRRefreshBaseViewController(parent), m_tabsBar(new QWidget(this)), m_tabHeight(tabHeight)
+{
+    m_tabsBar->setObjectName(tabsName);
+    m_tabsBar->setAutoFillBackground(true);
+    QPalette palette = m_tabsBar->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_tabsBar->setPalette(palette);
+    const struct {
+        const char *title;
+        const char *name;
+    } tabs[kTabCount] = {{"我的", "btnMine"},
+                         {"我发出的", "btnMyOut"},
+                         {"我负责的", "btnResponsible"},
+                         {"全部", "btnAll"},
+                         {"已完成", "btnAchieve"}};
+    QPointer<TaskTabsListViewController> self(this);
+    for (int i = 0; i < kTabCount; ++i) {
+        auto *button = new Button(QString::fromUtf8(tabs[i].title), m_tabsBar);
+        button->setObjectName(QLatin1String(tabs[i].name));
+        button->setTitleColor(kTabOtherColor);
+        QFont font;
+        font.setPixelSize(14);
+        button->setTitleFont(font);
+        button->setAction([self, i] {
+            if (self)
+                self->selectTab(i);
+        });
+        m_buttons[size_t(i)] = button;
+    }
+}
+
+TaskTabsListViewController::~TaskTabsListViewController() = default;
+
+void TaskTabsListViewController::viewDidAppear(bool animated)
+{
+    QVRRefreshBaseViewController::viewDidAppear(animated);
+    if (!m_viewDidAppeard) {
+        m_viewDidAppeard = true;
+        update();
+    }
+}
+
+void TaskTabsListViewController::resizeEvent(QResizeEvent *event)
+{
+    QVRRefreshBaseViewController::resizeEvent(event);
+    const int w = width();
+    m_tabsBar->setGeometry(0, 0, w, m_tabHeight);
+    for (int i = 0; i < kTabCount; ++i) {
+        const int x = w * i / kTabCount;
+        m_buttons[size_t(i)]->setGeometry(x, 0, w * (i + 1) / kTabCount - x, m_tabHeight);
+    }
+    tableView()->setGeometry(0, m_tabHeight, w, qMax(0, height() - m_tabHeight));
+    m_tabsBar->raise();
+}
+
+Button *TaskTabsListViewController::tabButton(qint64 ownerType) const
+{
+    return ownerType >= 0 && ownerType < kTabCount ? m_buttons[size_t(ownerType)] : nullptr;
+}
+
+TaskArrayPtr TaskTabsListViewController::cachedList(qint64 ownerType) const
+{
+    return ownerType >= 0 && ownerType < kTabCount ? m_cached[size_t(ownerType)] : nullptr;
+}
+
+void TaskTabsListViewController::setOwnerType(qint64 ownerType)
+{
+    m_ownerType = ownerType;
+    for (int i = 0; i < kTabCount; ++i)
+        m_buttons[size_t(i)]->setTitleColor(i == ownerType ? kTabSelectedColor : kTabOtherColor);
+}
+
+void TaskTabsListViewController::startActivity()
+{
+    m_activity = new QVRActivityIndicatorView();
+    m_activity->setObjectName(QStringLiteral("activity"));
+    m_activity->resize(32, 32);
+    m_activityItem = new BarButtonItem(m_activity, this);
+    QList<BarButtonItem *> left = navigationItem()->leftBarButtonItems();
+    left.append(m_activityItem);
+    navigationItem()->setLeftBarButtonItems(left);
+    m_activity->startAnimating();
+}
+
+void TaskTabsListViewController::stopActivity()
+{
+    if (!m_activity)
+        return;
+    m_activity->stopAnimating();
+    // The bar shows its items again on every appearance; the spinner leaves
+    // it for good.
+    QList<BarButtonItem *> left = navigationItem()->leftBarButtonItems();
+    left.removeAll(m_activityItem);
+    navigationItem()->setLeftBarButtonItems(left);
+}
+
+// ---------------------------------------------------------------- loading
+
+void TaskTabsListViewController::selectTab(qint64 ownerType)
+{
+    if (ownerType == m_ownerType || ownerType < 0 || ownerType >= kTabCount)
+        return;
+    setOwnerType(ownerType);
+    if (footView())
+        footView()->setHasMore(true);
+    if (const TaskArrayPtr cached = cachedList(ownerType)) {
+        m_tasks = cached;
+        reloadList();
+        if (footView())
+            footView()->loadFinish();
+        if (headView())
+            headView()->loadFinish();
+        tableView()->setContentOffsetY(0);
+        return;
+    }
+    loadTab(ownerType, false);
+}
+
+void TaskTabsListViewController::update()
+{
+    if (m_ownerType < 0 || m_ownerType >= kTabCount)
+        return;
+    // Something changed: the other tabs load again when next shown, so a
+    // finished, restored or deleted task shows in each of them.
+    for (int i = 0; i < kTabCount; ++i)
+        if (i != m_ownerType)
+            m_cached[size_t(i)].reset();
+    loadTab(m_ownerType, true);
+}
+
+void TaskTabsListViewController::loadTab(qint64 ownerType, bool fullReload)
+{
+    UIViewControllerPelmo::setDataSource(this, 0);
+    if (!fullReload || coversFullReload())
+        ProgressHUD::showHUDAddedTo(this, true);
+    const TaskArrayPtr list = TaskArray::newTaskArray(m_pjId, quint64(ownerType), m_currentPage);
+    QPointer<TaskTabsListViewController> self(this);
+    list->loadRootTasksFromServer(
+        [self, ownerType, list, fullReload](bool more) {
+            if (self)
+                self->tookFirstPage(ownerType, list, more, fullReload);
+        },
+        listCoId(), QVariant(), filterFor(ownerType), m_currentPage);
+}
+
+void TaskTabsListViewController::tookFirstPage(qint64 ownerType, const TaskArrayPtr &list, bool more, bool fullReload)
+{
+    m_cached[size_t(ownerType)] = list;
+    // The overlay its load showed goes, even when the tab was left meanwhile.
+    if (!fullReload || coversFullReload())
+        ProgressHUD::hideAllHUDsForView(this, true);
+    // An answer for a tab left meanwhile waits in its cache.
+    if (ownerType != m_ownerType)
+        return;
+    UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceServer);
+    m_tasks = list;
+    if (headView())
+        headView()->loadFinish();
+    if (footView()) {
+        footView()->loadFinish();
+        footView()->setHasMore(more);
+    }
+    firstPageShown(ownerType, fullReload);
+    reloadList();
+    if (fullReload)
+        stopActivity();
+    tableView()->setContentOffsetY(0);
+}
+
+void TaskTabsListViewController::reloadList()
+{
+    QStringList ids;
+    if (m_tasks)
+        for (int row = 0; row < m_tasks->taskCount(); ++row)
+            if (const TaskDataPtr task = m_tasks->taskAtIndex(row).task)
+                ids.append(task->tkId);
+    // The login member's reminders only, in one query per list change.
+    m_clocks.load(PelmoMainModuleProtocol::currentMid(), ids);
+    tableView()->reloadData();
+}
+
+void TaskTabsListViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
+{
+    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView())) {
+        update();
+        return;
+    }
+    if (!control || control != static_cast<QVRRefreshControlProtocol *>(footView()) || !m_tasks)
+        return;
+    const TaskArrayPtr list = m_tasks;
+    QPointer<TaskTabsListViewController> self(this);
+    list->loadRootTasksFromServer(
+        [self, list](bool more) {
+            if (!self)
+                return;
+            if (self->footView()) {
+                self->footView()->loadFinish();
+                if (list == self->m_tasks)
+                    self->footView()->setHasMore(more);
+            }
+            if (list == self->m_tasks)
+                self->reloadList();
+        },
+        listCoId(), QVariant(), filterFor(m_ownerType), list->currentPage + 1);
+}
+
+void TaskTabsListViewController::uploadStatusChanged(const Notification &notification)
+{
+    const auto record = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
+    if (!record || !reloadsAfterSending(int(record->msgType)) || record->transportStatus() != 3)
+        return;
+    QPointer<TaskTabsListViewController> self(this);
+    QTimer::singleShot(1000, this, [self] {
+        if (self)
+            self->UpDataAction();
+    });
+}
+
+int TaskTabsListViewController::rowOfTask(const QString &tkId) const
+{
+    if (!m_tasks)
+        return -1;
+    const qint64 id = tkId.toLongLong();
+    for (int row = 0; row < m_tasks->taskCount(); ++row)
+        if (const TaskDataPtr task = m_tasks->taskAtIndex(row).task)
+            if (task->tkId.toLongLong() == id)
+                return row;
+    return -1;
+}
+
+void TaskTabsListViewController::removeTaskRow(const QString &tkId)
+{
+    const int row = rowOfTask(tkId);
+    if (row >= 0 && m_tasks)
+        m_tasks->removeTaskAtIndex(row);
+    reloadList();
+}
+
+// ---------------------------------------------------------------- table
+
+int TaskTabsListViewController::numberOfRowsInSection(TableView *, int)
+{
+    const int count = m_tasks ? m_tasks->taskCount() : 0;
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
+        empty->setVisible(UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer && count == 0);
+    return count;
+}
+
+TableViewCell *TaskTabsListViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
+{
+    const TaskArray::Item item = m_tasks ? m_tasks->taskAtIndex(indexPath.row) : TaskArray::Item();
+    if (item.task) {
+        TaskListBaseTableViewCell *cell = taskCell(tableView, item.task);
+        cell->setContainerViewController(this);
+        cell->setDelegate(this);
+        cell->setClocks(&m_clocks);
+        cell->configuration(item.task);
+        return cell;
+    }
+    auto *cell = static_cast<TaskLoadMoreTableViewCell *>(tableView->dequeueReusableCell(TaskLoadMoreTableViewCell::kIdentifier));
+    cell->configuration(item.group);
+    return cell;
+}
+
+void TaskTabsListViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRow(indexPath, true);
+    const TaskArray::Item item = m_tasks ? m_tasks->taskAtIndex(indexPath.row) : TaskArray::Item();
+    if (item.task) {
+        openTask(item.task);
+        return;
+    }
+    if (!item.group || !m_tasks)
+        return;
+    const TaskArrayPtr list = m_tasks;
+    QPointer<TaskTabsListViewController> self(this);
+    list->loadChildTasksFromServer(
+        item.group->tkId,
+        [self, list] {
+            if (self && list == self->m_tasks)
+                self->reloadList();
+        },
+        childCoId(), list->currentPage);
+    tableView->reloadData();
+}
+
+QList<TableViewRowAction> TaskTabsListViewController::trailingSwipeActions(TableView *tableView, const IndexPath &indexPath)
+{
+    return TaskListBaseTableViewCell::trailingActions(tableView, indexPath);
+}

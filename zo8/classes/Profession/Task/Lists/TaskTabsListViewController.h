@@ -1,0 +1,112 @@
+#pragma once
+
+// The task lists by owner tab (the task list and a project's tasks tab):
+// five tabs, "我的" to "已完成", each keeping the TaskArray it last loaded. An
+// answer lands in the cache of the tab it was asked for and shows only while
+// that tab is selected; a full reload (`update`: a pull, or the screen above
+// changed something) drops the other tabs' caches. Rows are groups of a root
+// task, its loaded children and a load-more row. Reminder clocks load once
+// per list change. The first appearance loads in full.
+
+#include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "Core/Screens/QVRRefreshBaseViewController.h"
+#include "Profession/Task/Model/TaskArray.h"
+
+#include "TaskListClocks.h"
+
+#include <QPointer>
+#include <array>
+
+class BarButtonItem;
+class Button;
+class QVRActivityIndicatorView;
+class TaskListBaseTableViewCell;
+
+class TaskTabsListViewController : public QVRRefreshBaseViewController, public PelmoTableViewCellDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kTabCount = 5;
+
+    ~TaskTabsListViewController() override;
+
+    QString pjId() const { return m_pjId; }
+    void setPjId(const QString &pjId) { m_pjId = pjId; }
+    qint64 ownerType() const { return m_ownerType; }
+    void setOwnerType(qint64 ownerType);
+    TaskArrayPtr tasks() const { return m_tasks; }
+    // The list last loaded for a tab; null until then.
+    TaskArrayPtr cachedList(qint64 ownerType) const;
+    Button *tabButton(qint64 ownerType) const;
+    const TaskListClocks &clocks() const { return m_clocks; }
+    // The company the list is asked in.
+    virtual QString listCoId() const = 0;
+
+    void btnMineAction() { selectTab(0); }
+    void btnMyOutAction() { selectTab(1); }
+    void btnResponsibleAction() { selectTab(2); }
+    void btnAllAction() { selectTab(3); }
+    void btnAchieveAction() { selectTab(4); }
+
+    // Reloads the selected tab from its first page.
+    void update() override;
+    void UpDataAction() { update(); }
+    // A task sent from the outbox reloads the list a second later.
+    void uploadStatusChanged(const Notification &notification) override;
+    // The row of a task in the shown list; -1 when it is not there.
+    int rowOfTask(const QString &tkId) const;
+
+    void refreshControlBeginLoad(QVRRefreshControlProtocol *control) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
+    void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    QList<TableViewRowAction> trailingSwipeActions(TableView *tableView, const IndexPath &indexPath) override;
+
+protected:
+    // `tabsName` names the tab bar, `tabHeight` its height.
+    TaskTabsListViewController(QWidget *parent, const QString &tabsName, int tabHeight);
+
+    // --- hooks
+    // The company a group's children are asked in.
+    virtual QString childCoId() const = 0;
+    // The filter a tab's pages carry; none by default.
+    virtual TaskDataPtr filterFor(qint64) const { return nullptr; }
+    // Whether a full reload shows the busy overlay too (a tab's first load does).
+    virtual bool coversFullReload() const = 0;
+    // The outbox kinds whose sending reloads the list.
+    virtual bool reloadsAfterSending(int msgType) const = 0;
+    // A dequeued cell for a task row; the base configures it.
+    virtual TaskListBaseTableViewCell *taskCell(TableView *tableView, const TaskDataPtr &task) = 0;
+    virtual void openTask(const TaskDataPtr &task) = 0;
+    // The selected tab's first page is shown.
+    virtual void firstPageShown(qint64, bool) {}
+
+    void viewDidAppear(bool animated) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    void selectTab(qint64 ownerType);
+    void reloadList();
+    // The task's row goes, found again by id: the list may have been reloaded meanwhile.
+    void removeTaskRow(const QString &tkId);
+    // A spinner at the left of the bar until the first full reload is shown.
+    void startActivity();
+    QWidget *tabsBar() const { return m_tabsBar; }
+
+    TaskArrayPtr m_tasks;
+
+private:
+    void loadTab(qint64 ownerType, bool fullReload);
+    void tookFirstPage(qint64 ownerType, const TaskArrayPtr &list, bool more, bool fullReload);
+    void stopActivity();
+
+    QString m_pjId;
+    qint64 m_ownerType = -1;
+    std::array<TaskArrayPtr, kTabCount> m_cached;
+    int m_currentPage = 1;
+    QWidget *m_tabsBar;
+    const int m_tabHeight;
+    std::array<Button *, kTabCount> m_buttons{};
+    QPointer<QVRActivityIndicatorView> m_activity;
+    BarButtonItem *m_activityItem = nullptr;
+    bool m_viewDidAppeard = false;
+    TaskListClocks m_clocks;
+};
