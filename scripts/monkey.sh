@@ -43,7 +43,7 @@ while [ $(( $(date +%s) - start )) -lt "$SECONDS_LIMIT" ]; do
     exit 1
   fi
   # The screens it opened, the dead taps and its summary.
-  sed -n '/^monkey: screens opened/,$p' "$log" | grep -v '^  [0-9]*x ' || tail -n 1 "$log"
+  sed -n '/^monkey: screens opened/,$p' "$log" | grep -v -e '^  [0-9]*x ' -e '^  - ' || tail -n 1 "$log"
   grep -c '^  [0-9]*x ' "$log" | sed 's/^/monkey: places of dead taps: /' || true
 done
 echo "monkey: $runs runs passed in $(( $(date +%s) - start )) s"

@@ -135,8 +135,16 @@ void QVRFewImageShowTool::present(QVRLookImageViewController *viewer, QWidget *l
     if (layer)
         layer->hide();
     auto *screen = qobject_cast<ViewController *>(viewController());
-    if (screen && screen->navigationController())
-        screen->navigationController()->setNavigationBarHidden(true, false);
+    if (NavigationController *navigation = screen ? screen->navigationController() : nullptr) {
+        navigation->setNavigationBarHidden(true, false);
+        // The bar stays away only while the picture's screen is on top: a
+        // screen leaving the stack takes its open picture along, and the
+        // screens shown after it keep their bar.
+        QPointer<ViewController> owner(screen);
+        QObject::connect(navigation, &NavigationController::stackChanged, viewer, [navigation, owner] {
+            navigation->setNavigationBarHidden(owner && navigation->topViewController() == owner, false);
+        });
+    }
     QWidget *host = callingView();
     if (qobject_cast<TableView *>(host) || !host)
         host = host ? host->window() : Window::keyWindow();

@@ -36,12 +36,6 @@ bool drawsParts(QWidget *widget)
            || qobject_cast<QAbstractSlider *>(widget) || widget->inherits("QAbstractItemView");
 }
 
-bool isField(QWidget *widget)
-{
-    return qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
-           || qobject_cast<QTextEdit *>(widget);
-}
-
 bool answersTaps(QWidget *widget)
 {
     return isPressable(widget) || isField(widget) || drawsParts(widget);
@@ -127,6 +121,12 @@ QPointF pointIn(QWidget *widget, QWidget *top, double u, double v)
         return QPointF(widget->mapTo(top, widget->rect().center()));
     const QPointF local(2 + u * qMax(1, widget->width() - 4), 2 + v * qMax(1, widget->height() - 4));
     return QPointF(widget->mapTo(top, local.toPoint()));
+}
+
+bool isField(QWidget *widget)
+{
+    return qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+           || qobject_cast<QTextEdit *>(widget);
 }
 
 bool isPressable(QWidget *widget)

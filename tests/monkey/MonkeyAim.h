@@ -26,6 +26,8 @@ QPointF pointIn(QWidget *widget, QWidget *top, double u, double v);
 
 // A button, a cell or a bar item: a tap on it should do something.
 bool isPressable(QWidget *widget);
+// A text field or text view.
+bool isField(QWidget *widget);
 
 // "Button \"保存\"", "TableViewCell \"李娜\"" for the report.
 QString describe(QWidget *widget);

@@ -40,7 +40,13 @@ void MonkeyColleagues::post(const QString &route, const QJsonObject &body)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setTransferTimeout(5000);
     QNetworkReply *reply = m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        // A feature act the gateway refused sends the member nothing.
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        if (reply->error() != QNetworkReply::NoError || answer.value(QStringLiteral("ret")).toInt() != 0)
+            ++m_refused;
+        reply->deleteLater();
+    });
 }
 
 void MonkeyColleagues::control(const QString &route, const QJsonObject &form)
@@ -134,7 +140,8 @@ void MonkeyColleagues::feature(quint64 roll)
         break;
     case 6:
         route = QStringLiteral("local/crm");
-        body = {{"action", "record"}, {"from", lina}, {"customerId", QStringLiteral("9300001")},
+        // The world's clients are numbered from 9100000001.
+        body = {{"action", "record"}, {"from", lina}, {"customerId", QString::number(9100000001LL + qint64((roll >> 8) % 5))},
                 {"content", QStringLiteral("电话回访，客户有意向 ") + n}, {"type", 1}};
         break;
     case 7:

@@ -31,6 +31,8 @@ public:
     int sent() const { return m_sent; }
     int actions() const { return m_actions; }
     int faults() const { return m_faults; }
+    // Messages and acts the gateway did not take.
+    int refused() const { return m_refused; }
 
 private:
     void act();
@@ -49,5 +51,6 @@ private:
     int m_sent = 0;
     int m_actions = 0;
     int m_faults = 0;
+    int m_refused = 0;
     QSet<int> m_faulted;
 };

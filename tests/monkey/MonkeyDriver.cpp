@@ -44,9 +44,18 @@ constexpr int kMonkeyLeaveStepMs = 400;
 // How long after a tap something must have followed, in checks of 100 ms.
 constexpr int kMonkeyWatchChecks = 10;
 // The tabs a stretch starts from, by entry root: the work bench, the "+"
-// menu of the messages tab, "me", the contacts.
-const QString kMonkeyEntryTabs[] = {QStringLiteral("工作"), QStringLiteral("消息"), QStringLiteral("我"),
-                                    QStringLiteral("通讯录")};
+// menu of the messages tab, "me", the contacts, the rows of the messages tab.
+const QString kMonkeyEntryTabs[MonkeyEvent::kEntryRoots] = {QStringLiteral("工作"), QStringLiteral("消息"),
+                                                            QStringLiteral("我"), QStringLiteral("通讯录"),
+                                                            QStringLiteral("消息")};
+// A stretch in which no screen opened for this many events ends early: the
+// next entry leads somewhere new.
+constexpr int kMonkeyStaleEvents = 30;
+// Events on the login screen before the first login.
+constexpr int kMonkeyLoginStretch = 40;
+// What a finger types into a field it tapped, so that forms get filled.
+const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
+                                     QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12")};
 
 QPointF monkeyCentreIn(QWidget *widget, QWidget *top)
 {
@@ -111,7 +120,21 @@ void MonkeyDriver::pump()
 
 void MonkeyDriver::planNext()
 {
-    if (onLoginScreen()) {
+    // Before the first login, a stretch on the login screen and what it
+    // leads to (registration, a lost password, the server); then back to it
+    // and in.
+    if (m_loginStretchEnd < 0 && onLoginScreen() && m_events > 0) {
+        m_loginStretchEnd = m_played + kMonkeyLoginStretch;
+        MonkeyJournal::shared().note(QStringLiteral("a stretch on the login screen"));
+    }
+    const bool loggedOut = !m_window || !qobject_cast<TabBarController *>(m_window->rootViewController());
+    if (m_loginStretchEnd > m_played && loggedOut && m_played < m_events) {
+        // Played below.
+    } else if (m_loginStretchEnd >= 0 && m_logins == 0 && loggedOut && !onLoginScreen()) {
+        MonkeyJournal::shared().note(QStringLiteral("back to the login screen"));
+        planLeave(0, QString(), 0);
+        return;
+    } else if (onLoginScreen()) {
         planLogin();
         return;
     }
@@ -126,15 +149,32 @@ void MonkeyDriver::planNext()
         emit finished();
         return;
     }
-    if (m_played > 0 && m_played % kLeaveEvery == 0 && m_leaveAt != m_played) {
+    if (!loggedOut && m_played > 0 && m_played % kLeaveEvery == 0 && m_leaveAt != m_played) {
         m_leaveAt = m_played;
         MonkeyJournal::shared().note(QStringLiteral("back to the main tabs"));
         m_enterNext = true;
         planLeave(0, QString(), 0);
         return;
     }
+    if (m_screensOpened) {
+        if (const int opened = m_screensOpened(); opened != m_openedSeen) {
+            m_openedSeen = opened;
+            m_lastNewAt = m_played;
+        }
+    }
+    if (!loggedOut && !m_enterNext && m_played - m_lastNewAt >= kMonkeyStaleEvents && m_played - m_stretchStart >= kMonkeyStaleEvents
+        && m_leaveAt != m_played) {
+        m_leaveAt = m_played;
+        MonkeyJournal::shared().note(QStringLiteral("nothing new for a while: back to the main tabs"));
+        m_enterNext = true;
+        planLeave(0, QString(), 0);
+        return;
+    }
     if (m_enterNext && atMainTabs()) {
+        noteHiddenBars();
         m_enterNext = false;
+        m_stretchStart = m_played;
+        m_lastNewAt = m_played;
         const MonkeyEvent entry = m_source.entry();
         MonkeyJournal::shared().note(entry.describe());
         if (m_verbose)
@@ -221,6 +261,9 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
     case Kind::Aim:
         planAim(event.from.x(), event.to, 20);
         break;
+    case Kind::AimHold:
+        planAim(event.from.x(), event.to, 900);
+        break;
     case Kind::Entry:
         planEntry(event);
         break;
@@ -234,8 +277,11 @@ QString MonkeyDriver::touchKey(QWidget *widget) const
     // The rows of a list of one kind lead to the same place: one of them is
     // enough. Plain cells (settings rows) and buttons differ by their text.
     const QMetaObject *meta = widget->metaObject();
-    const bool ownCell = (qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
-                         || (qobject_cast<CollectionViewCell *>(widget) && meta != &CollectionViewCell::staticMetaObject);
+    // The entries of a stretch's root each lead to a feature of their own.
+    const bool ownCell = !m_pickingEntry
+                         && ((qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
+                             || (qobject_cast<CollectionViewCell *>(widget)
+                                 && meta != &CollectionViewCell::staticMetaObject));
     return prefix + (ownCell ? QString::fromLatin1(meta->className()) : MonkeyAim::describe(widget));
 }
 
@@ -258,7 +304,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
 void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std::shared_ptr<Watch> &watch)
 {
     ++m_aimed;
-    if (MonkeyAim::isPressable(widget)) {
+    if (watch && MonkeyAim::isPressable(widget)) {
         watch->target = widget;
         watch->where = topScreenName().section(QStringLiteral(" (stack"), 0, 0) + QStringLiteral(": ")
                        + MonkeyAim::describe(widget);
@@ -268,14 +314,24 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
     // phone drops it: nothing is to follow it, so it is not watched.
     const bool changing = m_window && m_window->isChangingScreens();
     pressOn([top, at](QWidget *on) { return on == top ? at : QPointF(-1, -1); });
-    if (!m_pressTop || changing)
+    if (watch && (!m_pressTop || changing))
         watch->before.reset();
+}
+
+bool MonkeyDriver::allTried(const QList<QWidget *> &all) const
+{
+    for (QWidget *widget : all)
+        if (!m_tried.contains(touchKey(widget)))
+            return false;
+    return true;
 }
 
 void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
 {
     auto watch = std::make_shared<Watch>();
-    push(holdMs, [this, pick, within, watch] {
+    auto field = std::make_shared<QPointer<QWidget>>();
+    const bool held = holdMs > 100;
+    push(holdMs, [this, pick, within, watch, field, held] {
         QWidget *top = targetTop();
         if (!top)
             return;
@@ -284,10 +340,34 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
             pressOn([this, within](QWidget *on) { return toLocal(on, within); });
             return;
         }
+        // Every place here had a finger on it: a person goes back and tries
+        // elsewhere.
+        if (within.y() < 0.9 && allTried(all)) {
+            if (atMainTabs()) {
+                m_enterNext = true;
+            } else {
+                MonkeyJournal::shared().note(QStringLiteral("everything tried on %1: back").arg(topScreenName()));
+                leaveOnce(0);
+            }
+            return;
+        }
         QWidget *widget = choose(all, pick, within.y());
-        tapAimed(top, widget, MonkeyAim::pointIn(widget, top, within.x(), within.y()), watch);
+        if (MonkeyAim::isField(widget))
+            *field = widget;
+        tapAimed(top, widget, MonkeyAim::pointIn(widget, top, within.x(), within.y()), held ? nullptr : watch);
     });
     planRelease();
+    // A field just tapped gets a few words, as a hand fills a form.
+    const QString text = kMonkeyFieldTexts[int(pick * 1000) % int(std::size(kMonkeyFieldTexts))];
+    push(20, [this, field, text] {
+        if (!*field || QApplication::focusWidget() != *field)
+            return;
+        for (const char32_t codePoint : text.toUcs4()) {
+            const QString ch = QString::fromUcs4(&codePoint, 1);
+            const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
+            key(code, ch);
+        }
+    });
     planWatch(watch);
 }
 
@@ -317,7 +397,7 @@ void MonkeyDriver::planWatch(const std::shared_ptr<Watch> &watch)
 
 void MonkeyDriver::planEntry(const MonkeyEvent &event)
 {
-    const int root = event.index & 3;
+    const int root = event.index % MonkeyEvent::kEntryRoots;
     const double pick = event.from.x();
     push(700, [this, root] {
         auto *tabs = m_window ? qobject_cast<TabBarController *>(m_window->rootViewController()) : nullptr;
@@ -390,7 +470,9 @@ void MonkeyDriver::planEntryPick(int root, double pick, int tries)
             }
             return;
         }
+        m_pickingEntry = true;
         QWidget *widget = choose(all, pick, 0.0);
+        m_pickingEntry = false;
         tapAimed(m_window, widget, MonkeyAim::pointIn(widget, m_window, 0.5, 0.5), watch);
     });
     planRelease();
@@ -544,6 +626,24 @@ QString MonkeyDriver::topScreenName() const
                          nav->isNavigationBarHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
     }
     return name;
+}
+
+void MonkeyDriver::noteHiddenBars()
+{
+    auto *tabs = m_window ? qobject_cast<TabBarController *>(m_window->rootViewController()) : nullptr;
+    if (!tabs)
+        return;
+    for (ViewController *tab : tabs->viewControllers()) {
+        auto *nav = qobject_cast<NavigationController *>(tab);
+        if (!nav || !nav->isNavigationBarHidden() || nav->viewControllers().isEmpty())
+            continue;
+        const QString root = QString::fromLatin1(nav->viewControllers().first()->metaObject()->className());
+        if (m_hiddenBars.contains(root))
+            continue;
+        m_hiddenBars.insert(root);
+        std::fprintf(stderr, "monkey: the bar of the %s stack stayed hidden\n", qPrintable(root));
+        MonkeyJournal::shared().note(QStringLiteral("the bar of the %1 stack stayed hidden").arg(root));
+    }
 }
 
 bool MonkeyDriver::atMainTabs() const
@@ -725,6 +825,10 @@ bool MonkeyDriver::onLoginScreen() const
 void MonkeyDriver::planLogin()
 {
     ++m_logins;
+    // The login stretch may have chosen another server: the member logs in
+    // on the run's gateway.
+    if (m_beforeLogin)
+        m_beforeLogin();
     MonkeyJournal::shared().note(QStringLiteral("the login screen: logging in again"));
     // The login screen has just come: the window takes no keys while its
     // screen change lasts, and a hand waits for it too.

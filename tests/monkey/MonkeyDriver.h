@@ -47,6 +47,11 @@ public:
     // The requests the gateway answered so far: a tap that sent one did
     // something.
     void setRequestCount(std::function<int()> count) { m_requestCount = std::move(count); }
+    // How many screens opened so far: a stretch that opens none for a while
+    // ends early.
+    void setScreensOpened(std::function<int()> count) { m_screensOpened = std::move(count); }
+    // Runs before each login.
+    void setBeforeLogin(std::function<void()> prepare) { m_beforeLogin = std::move(prepare); }
     void start();
     int skipped() const { return m_skipped; }
     int logins() const { return m_logins; }
@@ -78,6 +83,7 @@ private:
     struct Watch;
     void planAim(double pick, QPointF within, int holdMs);
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
+    bool allTried(const QList<QWidget *> &all) const;
     QString touchKey(QWidget *widget) const;
     void tapAimed(QWidget *top, QWidget *widget, QPointF at, const std::shared_ptr<Watch> &watch);
     void planEntry(const MonkeyEvent &event);
@@ -103,6 +109,8 @@ private:
     // unchanged: how many tries before changed nothing.
     void leaveOnce(int unchanged);
     bool atMainTabs() const;
+    // A tab's stack whose bar stays hidden draws every later screen over it.
+    void noteHiddenBars();
 
     bool onLoginScreen() const;
     void planLogin();
@@ -130,7 +138,15 @@ private:
     // A "leave?" question whose cancel kept the screen: confirm it next time.
     QString m_cancelledOn;
     std::function<int()> m_requestCount;
+    std::function<int()> m_screensOpened;
+    std::function<void()> m_beforeLogin;
+    int m_loginStretchEnd = -1;
+    int m_openedSeen = 0;
+    int m_lastNewAt = 0;
+    int m_stretchStart = 0;
     QMap<QString, int> m_deadTaps;
     int m_aimed = 0;
     QSet<QString> m_tried;
+    QSet<QString> m_hiddenBars;
+    bool m_pickingEntry = false;
 };

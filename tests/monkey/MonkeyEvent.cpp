@@ -35,9 +35,11 @@ QString MonkeyEvent::describe() const
         return QStringLiteral("pause %1 ms").arg(durationMs);
     case Kind::Aim:
         return QStringLiteral("aim %1 at ").arg(from.x(), 0, 'f', 3) + monkeyPoint(to);
+    case Kind::AimHold:
+        return QStringLiteral("aimed hold %1 at ").arg(from.x(), 0, 'f', 3) + monkeyPoint(to);
     case Kind::Entry: {
-        static const char *const roots[] = {"work bench", "+ menu", "me", "contacts"};
-        return QStringLiteral("entry %1 %2").arg(QLatin1String(roots[index & 3])).arg(from.x(), 0, 'f', 3);
+        static const char *const roots[kEntryRoots] = {"work bench", "+ menu", "me", "contacts", "messages"};
+        return QStringLiteral("entry %1 %2").arg(QLatin1String(roots[index % kEntryRoots])).arg(from.x(), 0, 'f', 3);
     }
     }
     return QString();

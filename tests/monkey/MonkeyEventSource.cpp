@@ -44,7 +44,7 @@ MonkeyEvent MonkeyEventSource::entry()
 {
     MonkeyEvent event;
     event.kind = MonkeyEvent::Kind::Entry;
-    event.index = between(0, 3);
+    event.index = between(0, MonkeyEvent::kEntryRoots - 1);
     event.from = anywhere();
     return event;
 }
@@ -55,8 +55,9 @@ MonkeyEvent MonkeyEventSource::next()
     const double roll = unit() * 100.0;
     using Kind = MonkeyEvent::Kind;
     if (roll < 60) {
-        // Most fingers land on something that answers a touch.
-        event.kind = Kind::Aim;
+        // Most fingers land on something that answers a touch; some stay
+        // on it.
+        event.kind = roll < 55 ? Kind::Aim : Kind::AimHold;
         event.from = anywhere();
         event.to = anywhere();
     } else if (roll < 64) {

@@ -78,11 +78,14 @@ void printScreens(const QSet<QString> &opened)
 {
     const QHash<QString, QString> folders = ControllerManager::screenFolders();
     std::map<QString, std::pair<int, int>> byFolder;
+    std::map<QString, QStringList> missed;
     for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
         auto &[seen, registered] = byFolder[it.value()];
         ++registered;
         if (opened.contains(it.key()))
             ++seen;
+        else
+            missed[it.value()] << it.key();
     }
     int seen = 0;
     int registered = 0;
@@ -93,6 +96,12 @@ void printScreens(const QSet<QString> &opened)
         registered += counts.second;
     }
     std::fprintf(stderr, "  %-14s %3d / %3d\n", "all", seen, registered);
+    // What it never reached, to read where the driver falls short.
+    std::fprintf(stderr, "monkey: screens not opened:\n");
+    for (auto &[folder, names] : missed) {
+        names.sort();
+        std::fprintf(stderr, "  - %s: %s\n", qPrintable(folder), qPrintable(names.join(QStringLiteral(", "))));
+    }
 }
 
 void printDeadTaps(const QMap<QString, int> &dead, int aimed)
@@ -257,6 +266,8 @@ int main(int argc, char **argv)
     const MonkeyDriver::Login login{QStringLiteral("zhangwei"), QStringLiteral("zhang123")};
     MonkeyDriver driver(window, options.seed, options.events, login, options.verbose);
     driver.setRequestCount([&gateway] { return gateway.requests(); });
+    driver.setScreensOpened([&opened] { return int(opened.size()); });
+    driver.setBeforeLogin([&gateway] { PelmoAppSettings::useServer(gateway.baseUrl()); });
     journal.setPlace([&driver] { return driver.topScreenName(); });
     // The driver answers the login screen the client starts on.
     MonkeyWatchdog watchdog(options.watchdogMs);
@@ -283,9 +294,9 @@ int main(int argc, char **argv)
     printDeadTaps(driver.deadTaps(), driver.aimedTaps());
     std::fprintf(stderr,
                  "monkey: passed: seed %llu, %d events in %lld s; %d messages and %d actions from the other members, "
-                 "%d gateway faults, %d logins, %d presses on 退出登录 skipped\n",
+                 "%d refused, %d gateway faults, %d logins, %d presses on 退出登录 skipped\n",
                  (unsigned long long)options.seed, options.events, clock.elapsed() / 1000, colleagues.sent(),
-                 colleagues.actions(), colleagues.faults(), driver.logins(), driver.skipped());
+                 colleagues.actions(), colleagues.refused(), colleagues.faults(), driver.logins(), driver.skipped());
     // Background work still running would meet the statics being destroyed.
     dispatchWaitForBackground(5000);
     ScreenRegistry::shared().setCreationHook(nullptr);

@@ -12,6 +12,7 @@
 #include "ui/ActionSheet.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -19,6 +20,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPointer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -191,6 +193,28 @@ TEST_F(ShowToolsTest, ViewsShowingFliesInAndBackToThePictureClosedOn)
     EXPECT_EQ(result.value(QStringLiteral("viewer")).value<QObject *>(), viewer);
     ASSERT_TRUE(flightOver(*tool));
     EXPECT_FALSE(views[2]->isHidden());
+}
+
+TEST_F(ShowToolsTest, AScreenLeavingWithItsPictureOpenLeavesTheBarToTheScreenBelow)
+{
+    // The screen stands on another in the stack; its picture is open.
+    auto *below = new ViewController;
+    navigation->setViewControllers({below, screen}, false);
+    ScreenTestHelpers::settle();
+    auto tool = std::make_shared<QVRFewImageShowTool>();
+    tool->operate(screen, [&](QVariantMap &o) {
+        o.insert(QStringLiteral("QVRFewImageViews"), QVariantList{object(views[0])});
+        o.insert(QStringLiteral("QVRFewImageURLs"), QVariantList{bigs[0]});
+        o.insert(QStringLiteral("QVRFewOriginalImageView"), object(views[0]));
+    }, {});
+    QPointer<QVRLookImageViewController> viewer = openedViewer(*tool);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(navigation->isNavigationBarHidden());
+    // The screen goes back (a swipe from the edge) with the picture on it.
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return !viewer; }, 10000));
+    EXPECT_EQ(navigation->topViewController(), below);
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
 }
 
 TEST_F(ShowToolsTest, NothingOpensForAnUnknownOrFlatThumbnail)
