@@ -4,11 +4,14 @@
 
 #include "DiscussChatScreensFixture.h"
 
+#include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Chat/Cells/KDTalkBubbleView.h"
 #include "Profession/Chat/Cells/KDTalkTableViewCell.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
+#include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
 #include "Profession/Discuss/Screens/DiscussChatSupport.h"
@@ -19,6 +22,7 @@
 #include "component/text/UIExpandingTextView.h"
 #include "component/text/UIExpandingTextViewInternal.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <optional>
@@ -310,4 +314,66 @@ TEST_F(DiscussChatTest, OpeningTheDiscussionReadsWhatWaitsInIt)
                    == 0;
         },
         5000));
+}
+
+// "@" typed into the bar opens the member picker; the people ticked there
+// come back as names after what was typed, and go out as tokens. The
+// members are the contact store's colleagues, numbers and all.
+TEST_F(DiscussChatTest, PickedMembersFollowTheTypedTextAndGoOutAsTokens)
+{
+    static const bool registered = [] {
+        DatabaseConfiguration::registerRecordClass<CompanyContactData>();
+        return true;
+    }();
+    Q_UNUSED(registered)
+    ContactModule store([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
+    const struct {
+        const char *mid, *name, *mNo, *mobile;
+    } colleagues[] = {{"10002", "李娜", "lina", ""}, {"10003", "王强", "", "13465940459"}};
+    for (const auto &c : colleagues) {
+        auto row = std::make_shared<CompanyContactData>();
+        row->setUserMid(kMid);
+        row->mid = QString::fromUtf8(c.mid);
+        row->setCoId(kCoId);
+        row->mName = QString::fromUtf8(c.name);
+        row->setmNoValue(QString::fromUtf8(c.mNo));
+        row->setmobileValue(QString::fromUtf8(c.mobile));
+        ASSERT_TRUE(row->inserToStorage());
+    }
+
+    for (const QString finish : {QStringLiteral("完成"), QStringLiteral("确定")}) {
+        SCOPED_TRACE(finish.toStdString());
+        auto *chat = open(kWeekly);
+        ASSERT_TRUE(waitUntil([&] { return chat->tkData != nullptr && !chat->tkData->tMans.isEmpty(); }, 10000));
+        auto *input = chat->faceToolBar()->textView()->internalTextView();
+        QTest::mouseClick(input->viewport(), Qt::LeftButton, {}, input->viewport()->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return input->hasFocus(); }, 5000));
+        // An earlier test's draft may come back into the bar.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        ASSERT_TRUE(input->text().isEmpty());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("see "));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_At, Qt::NoModifier);
+        ASSERT_TRUE(waitUntil([&] { return nav->presentedViewController() != nullptr; }, 5000));
+        ScreenTestHelpers::settle();
+        ViewController *picker = ScreenTestHelpers::topScreen(window.get());
+        TableView *rows = ScreenTestHelpers::findTable(picker);
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(ScreenTestHelpers::tableRowTexts(rows).size(), 2);
+        for (int row = 0; row < 2; ++row)
+            ASSERT_TRUE(ScreenTestHelpers::tapRow(rows, IndexPath(0, row)));
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(nav->presentedViewController(), finish));
+        ASSERT_TRUE(waitUntil([&] { return nav->presentedViewController() == nullptr; }, 5000));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(input->text(), QStringLiteral("see @李娜 @王强 "));
+
+        const auto sent = gateway.requests(906).size();
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(chat, QStringLiteral("发送")));
+        ASSERT_TRUE(waitUntil([&] { return gateway.requests(906).size() == sent + 1; }, 10000));
+        EXPECT_EQ(gateway.requests(906).last().value("content"),
+                  QStringLiteral("see @[李娜:lina] @[王强:13465940459] "));
+        EXPECT_EQ(chat->chatArray.last()->content, QStringLiteral("see @李娜 @王强 "));
+        EXPECT_TRUE(input->text().isEmpty());
+    }
 }

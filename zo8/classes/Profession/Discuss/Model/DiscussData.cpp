@@ -6,6 +6,7 @@
 #include "Foundation/QVRJsonReader.h"
 #include "Foundation/QVRJsonWriter.h"
 #include "Core/Model/Contact/ContactData.h"
+#include "Profession/Contact/ContactModule.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Core/Model/File/PelmoFileModel.h"
 
@@ -67,6 +68,16 @@ std::shared_ptr<ContactData> DiscussData::contactOf(const QString &memberId, con
     contact->setmLogoValue(found->mLogo);
     contact->setCoId(coId);
     return contact;
+}
+
+std::shared_ptr<ContactData> DiscussData::memberContact(const QString &memberId, const QString &coId)
+{
+    // No look-up on the server here: contactOf asks for an unknown member.
+    if (ContactModule *store = ContactModule::shared()) {
+        if (auto stored = store->contact(memberId, coId, false))
+            return stored;
+    }
+    return contactOf(memberId, coId);
 }
 
 namespace {
@@ -189,7 +200,7 @@ QList<std::shared_ptr<ContactData>> DiscussData::walkMembers(bool excludeSelf) c
         const QString id = memberIdOf(element);
         if (excludeSelf && id == me)
             continue;
-        if (auto contact = lookUp(id, coId()))
+        if (auto contact = memberContact(id, coId()))
             out.append(contact);
     }
     return out;

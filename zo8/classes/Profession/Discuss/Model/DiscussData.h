@@ -91,6 +91,9 @@ public:
     // A member as a contact of the company (name and avatar from the
     // contact store); null when the store does not know him.
     static std::shared_ptr<ContactData> contactOf(const QString &memberId, const QString &coId);
+    // The contact store's own record of a member (numbers and all, which a
+    // mention needs), else contactOf. Main thread.
+    static std::shared_ptr<ContactData> memberContact(const QString &memberId, const QString &coId);
     // The member ids of manIds, else tMans.
     QStringList memberIds() const;
     // Drops the process-wide resolved-member cache (tests).

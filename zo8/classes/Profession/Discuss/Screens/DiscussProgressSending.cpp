@@ -184,7 +184,8 @@ void DiscussProgressViewController::talkTableCellLongPressMlogo(KDTalkTableViewC
     const auto *progress = dynamic_cast<const DiscussProgressData *>(message.get());
     if (!progress || !faceToolBar())
         return;
-    const auto member = progress->ownerUser(tkData ? tkData->coId() : screenCoId());
+    const QString who = progress->fromSelf ? PelmoMainModuleProtocol::currentMid() : progress->mid;
+    const auto member = DiscussData::memberContact(who, tkData ? tkData->coId() : screenCoId());
     if (member)
         m_atContactTool->at(member, faceToolBar()->textView()->internalTextView());
 }
