@@ -1,5 +1,7 @@
 #include "GatewayDiscussionInfo.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayDiscussion.h"
 #include "GatewayWorld.h"
@@ -59,7 +61,7 @@ struct GatewayDiscussionInfo::State {
     GatewayDiscussion *discussions = nullptr;
     QList<Application> applications;
     qint64 nextJId = 70101;
-    QHash<QString, QString> names;
+    GatewayNames names;
 
     QJsonObject applicationObject(const Application &a, const GatewayDiscussion::Fields &d) const
     {
@@ -76,6 +78,7 @@ struct GatewayDiscussionInfo::State {
 GatewayDiscussionInfo::GatewayDiscussionInfo(FakeGateway &gateway, GatewayDiscussion &discussions)
     : m_gateway(gateway), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
     m_state->discussions = &discussions;
 }
 
@@ -91,7 +94,8 @@ void GatewayDiscussionInfo::install()
     // Whoever the contacts list as a colleague can be added.
     const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
     for (auto it = people.cbegin(); it != people.cend(); ++it)
-        state->names.insert(it.key(), state->names.value(it.key(), it.value()));
+        if (!state->names.contains(it.key()))
+            state->names.insert(it.key(), it.value());
     const QJsonObject section = world.value("discussionJoin").toObject();
     for (const QJsonValue &v : section.value("discussions").toArray()) {
         const QJsonObject o = v.toObject();

@@ -1,5 +1,7 @@
 #include "GatewayDiscussionNotices.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayDiscussion.h"
 #include "GatewayWorld.h"
@@ -55,7 +57,8 @@ struct GatewayDiscussionNotices::State {
     std::mutex mutex;
     GatewayDiscussion *discussions = nullptr;  // null once this side is gone
     QString coId;
-    QHash<QString, QString> names, logos;
+    GatewayNames names;
+    QHash<QString, QString> logos;
     QMap<qint64, Notice> notices;  // by readId
     qint64 nextReadId = 7101;
     QHash<QString, QString> worldMimes;
@@ -98,6 +101,7 @@ struct GatewayDiscussionNotices::State {
 GatewayDiscussionNotices::GatewayDiscussionNotices(FakeGateway &gateway, GatewayDiscussion &discussions)
     : m_gateway(gateway), m_discussions(discussions), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayDiscussionNotices::~GatewayDiscussionNotices()
@@ -121,7 +125,8 @@ void GatewayDiscussionNotices::install()
         }
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it)
-            state->names.insert(it.key(), state->names.value(it.key(), it.value()));
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
             state->worldMimes.insert(f.value("key").toString(), f.value("mime").toString());
