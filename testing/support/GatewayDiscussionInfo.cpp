@@ -65,13 +65,17 @@ struct GatewayDiscussionInfo::State {
 
     QJsonObject applicationObject(const Application &a, const GatewayDiscussion::Fields &d) const
     {
-        QJsonArray mans;
-        for (const QString &m : d.members)
+        QJsonArray mans, ids;
+        for (const QString &m : d.members) {
             mans.append(QJsonObject{{"mid", m}, {"mName", names.value(m)}});
+            // The first nine, as a discussion carries them for its picture.
+            if (ids.size() < 9)
+                ids.append(m);
+        }
         return QJsonObject{{"jId", QString::number(a.jId)}, {"jReason", a.jReason}, {"mid", a.mid},
                            {"dId", d.dId},  {"coId", d.coId},  {"title", d.title},
                            {"cMid", d.prinId}, {"prinId", d.prinId}, {"cId", d.cId},
-                           {"status", a.status}, {"tMans", mans}};
+                           {"status", a.status}, {"tMans", mans}, {"manIds", ids}};
     }
 };
 

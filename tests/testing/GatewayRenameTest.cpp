@@ -83,5 +83,7 @@ TEST(GatewayRenameTest, TasksNoticesAndApplicationsNameTheRenamedMemberAnew)
         const QStringList names = namesIn(a.toObject().value("tMans").toArray());
         EXPECT_TRUE(names.contains(QStringLiteral("张伟伟"))) << names.join(',').toStdString();
         EXPECT_FALSE(names.contains(QStringLiteral("张伟")));
+        // Its members' ids too, from which the row draws the discussion's picture.
+        EXPECT_EQ(a.toObject().value("manIds").toArray().size(), names.size());
     }
 }
