@@ -110,6 +110,44 @@ GatewayDiscussionNotices::~GatewayDiscussionNotices()
     m_state->discussions = nullptr;
 }
 
+QJsonObject GatewayDiscussionNotices::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray list;
+    for (const State::Notice &n : std::as_const(m_state->notices)) {
+        QJsonObject readers;
+        for (auto it = n.readers.cbegin(); it != n.readers.cend(); ++it)
+            readers.insert(it.key(), it.value());
+        list.append(QJsonObject{{"readId", n.readId}, {"dId", n.dId}, {"mid", n.mid}, {"title", n.title},
+                                {"content", n.content}, {"rpId", n.rpId}, {"gmtCreate", n.gmtCreate},
+                                {"files", n.files}, {"readers", readers}});
+    }
+    return QJsonObject{{"notices", list}, {"nextReadId", QString::number(m_state->nextReadId)}};
+}
+
+void GatewayDiscussionNotices::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    for (const QJsonValue &v : saved.value("notices").toArray()) {
+        const QJsonObject o = v.toObject();
+        State::Notice n;
+        n.readId = noticeText(o.value("readId"));
+        n.dId = noticeText(o.value("dId"));
+        n.mid = noticeText(o.value("mid"));
+        n.title = o.value("title").toString();
+        n.content = o.value("content").toString();
+        n.rpId = noticeText(o.value("rpId"));
+        n.gmtCreate = noticeText(o.value("gmtCreate"));
+        n.files = o.value("files").toArray();
+        const QJsonObject readers = o.value("readers").toObject();
+        for (auto it = readers.constBegin(); it != readers.constEnd(); ++it)
+            n.readers.insert(it.key(), noticeText(it.value()));
+        if (n.readId.toLongLong() > 0)
+            m_state->notices.insert(n.readId.toLongLong(), n);
+    }
+    m_state->nextReadId = std::max(m_state->nextReadId, saved.value("nextReadId").toString().toLongLong());
+}
+
 void GatewayDiscussionNotices::install()
 {
     const auto state = m_state;

@@ -1,5 +1,6 @@
 // A member's accepted rename reaches the texts every gateway class writes
-// afterwards, though each took the world's names when it started.
+// afterwards, though each took the world's names when it started; and a
+// discussion notice he publishes outlives a gateway restart.
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
@@ -86,4 +87,33 @@ TEST(GatewayRenameTest, TasksNoticesAndApplicationsNameTheRenamedMemberAnew)
         // Its members' ids too, from which the row draws the discussion's picture.
         EXPECT_EQ(a.toObject().value("manIds").toArray().size(), names.size());
     }
+}
+
+TEST(GatewayRenameTest, ANoticePublishedWhileRunningOutlivesARestart)
+{
+    QJsonObject saved;
+    QString readId, dId;
+    {
+        RenameGateway g;
+        ASSERT_TRUE(g.start());
+        dId = g.ask(904, {{"tmans", "10002"}}).value("object").toObject().value("dId").toVariant().toString();
+        const QJsonObject notice = g.ask(932, {{"dId", dId}, {"title", "周会改到周五"}});
+        readId = notice.value("object").toObject().value("readId").toVariant().toString();
+        ASSERT_FALSE(readId.isEmpty());
+        ASSERT_EQ(g.ask(933, {{"readId", readId}}, QStringLiteral("10002")).value("ret").toInt(-1), 0);
+        saved = QJsonObject{{"discussions", g.discussions.saveState()}, {"notices", g.notices.saveState()}};
+        g.gateway.stop();
+    }
+    RenameGateway again;
+    ASSERT_TRUE(again.start());
+    again.discussions.restoreState(saved.value("discussions").toObject());
+    again.notices.restoreState(saved.value("notices").toObject());
+    const QJsonObject notice = again.ask(933, {{"readId", readId}}).value("object").toObject();
+    EXPECT_EQ(notice.value("readTitle").toString(), QStringLiteral("周会改到周五"));
+    EXPECT_EQ(notice.value("readCount").toString(), QStringLiteral("1"));
+    const QJsonArray listed = again.ask(935, {{"dId", dId}, {"size", "10"}}).value("list").toArray();
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first().toObject().value("readId").toVariant().toString(), readId);
+    const QJsonObject next = again.ask(932, {{"dId", dId}, {"title", "另一条"}}).value("object").toObject();
+    EXPECT_GT(next.value("readId").toVariant().toLongLong(), readId.toLongLong());
 }
