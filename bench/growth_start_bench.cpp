@@ -34,6 +34,7 @@
 #include "foundation/Dispatch.h"
 #include "foundation/Keychain.h"
 #include "foundation/UserDefaults.h"
+#include "ui/UIStyle.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
 
@@ -91,6 +92,8 @@ int child(const QString &root, const QString &server, bool logIn)
     AppFolders::setDataRoot(root);
     UserDefaults::resetStandardUserDefaults();
     Keychain::setUseFileStoreOnly(true);
+    // The driver taps right after a screen change, as the tests do.
+    UIStyle::setScreenChangeDuration(0);
     PelmoAppSettings::useServer(server);
     UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getCurrentVersion(),
                                                    PelmoAppSettings::versionMarker());

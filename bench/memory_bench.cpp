@@ -36,6 +36,7 @@
 #include "foundation/Keychain.h"
 #include "foundation/UserDefaults.h"
 #include "services/LocationManager.h"
+#include "ui/UIStyle.h"
 #include "ui/CollectionView.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
@@ -371,6 +372,8 @@ Walk &walk()
     AppFolders::setDataRoot(g_client->scratch.path());
     UserDefaults::resetStandardUserDefaults();
     Keychain::setUseFileStoreOnly(true);
+    // The driver taps right after a screen change, as the tests do.
+    UIStyle::setScreenChangeDuration(0);
     QString error;
     if (!g_client->gateway.start(0, &error)) {
         result.failure = error;

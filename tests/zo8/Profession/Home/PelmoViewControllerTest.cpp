@@ -4,11 +4,18 @@
 
 #include "HomeFixture.h"
 
+#include "Core/Database/DatabaseConfiguration.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRResultSet.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Message/Model/TalkData.h"
 #include "Core/Controls/BadgeView.h"
 #include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
 
 #include "foundation/NotificationCenter.h"
+#include "ui/Label.h"
+
+#include <QThread>
 
 namespace {
 QStringList only(const QStringList &ids, const QStringList &wanted)
@@ -121,6 +128,111 @@ TEST_F(HomeTest, NewRowNotificationInsertsOnceInOrder)
     EXPECT_EQ(list->datas().first()->friendId, QStringLiteral("new"));
     list->addMsgGroupData(Notification{PelmoMsgGroupData::kAddNotification, QVariant::fromValue(QVRJsonModelPtr(fresh)), {}});
     EXPECT_EQ(list->datas().size(), rows + 1);
+}
+
+TEST_F(HomeTest, ARefreshAfterANewMessageMovesOnlyItsRowWithItsPreviewAndCount)
+{
+    for (int i = 0; i < 6; ++i)
+        addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("f%1").arg(i), 100 * (i + 1));
+    auto pinned = addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("pinned"), 10);
+    pinned->sortIndex = 5;
+    ASSERT_TRUE(pinned->updateToStorage());
+    auto gone = addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("gone"), 50);
+    showList();
+    const QStringList chats{"f0", "f1", "f2", "f3", "f4", "f5", "pinned", "gone"};
+    const QStringList before = only(shownIds(), chats);
+    ASSERT_EQ(before, (QStringList{"pinned", "f5", "f4", "f3", "f2", "f1", "f0", "gone"}));
+
+    // A message from the partner of f2 arrives and is stored as the chat
+    // handler stores it; another screen deletes one row and stores a new one.
+    auto talk = std::make_shared<TalkData>();
+    talk->friendId = QStringLiteral("f2");
+    talk->contentType = PelmoIMModel::Text;
+    talk->content = QStringLiteral("明天上午开会");
+    talk->time = QString::number(1700000000000LL + 9000);
+    talk->setUserMid(kMid);
+    talk->talkId = QVRDBHelper::shareDBHelper()->newIdforTable(QStringLiteral("TalkData"));
+    ASSERT_TRUE(talk->insertNewKeyedToStorage(QStringLiteral("talkId")));
+    PelmoMsgGroupData::updateChatRow(talk);
+    store(PelmoMsgReceivedModel::kCategoryChat, 0, 1, QStringLiteral("f2"));
+    store(PelmoMsgReceivedModel::kCategoryChat, 0, 1, QStringLiteral("f2"));
+    ASSERT_TRUE(db()->deleteWithClass(QVRRecordClass::of<PelmoMsgGroupData>(),
+                                      QVRDBWhere(QStringLiteral("friendId=?"), {gone->friendId})));
+    auto other = row(PelmoMsgGroupData::kTypeChat, QStringLiteral("other"));
+    other->title = QStringLiteral("row other");
+    other->currentTime = QString::number(1700000000000LL + 20);
+    other->setUserMid(kMid);
+    ASSERT_TRUE(db()->insertToDB(other));
+    other.reset();
+    NotificationCenter::defaultCenter().post(PelmoViewController::kUpdateNotification);
+    ScreenTestHelpers::settle();
+
+    const QStringList after{"pinned", "f2", "f5", "f4", "f3", "f1", "f0", "other"};
+    EXPECT_EQ(only(shownIds(), after), after);
+    EXPECT_FALSE(shownIds().contains(QStringLiteral("gone")));
+    const int at = int(shownIds().indexOf(QStringLiteral("f2")));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(list->datas().at(at)->unReadCount, 2);
+    // What the user sees in that row.
+    list->tableView()->scrollToRow(IndexPath{0, at}, TableView::ScrollPosition::Top, false);
+    ScreenTestHelpers::settle();
+    auto *cell = qobject_cast<PelmoBaseMsgGroupTableViewCell *>(list->tableView()->cellForRow(IndexPath{0, at}));
+    ASSERT_NE(cell, nullptr);
+    // The chat cell reads the newest message off the main thread.
+    for (int i = 0; i < 100 && !cell->content()->text().contains(QStringLiteral("明天上午开会")); ++i) {
+        QThread::msleep(5);
+        ScreenTestHelpers::settle();
+    }
+    EXPECT_TRUE(cell->content()->text().contains(QStringLiteral("明天上午开会"))) << cell->content()->text().toStdString();
+    EXPECT_EQ(cell->unreadView()->badgeValue(), 2);
+    for (const QString &id : {QStringLiteral("f5"), QStringLiteral("f0")}) {
+        const int i = int(shownIds().indexOf(id));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(list->datas().at(i)->unReadCount, 0) << id.toStdString();
+    }
+}
+
+TEST_F(HomeTest, TheListItsCountsAndTheReceivePathReadOnIndexes)
+{
+    // The statements as the list, its counts and a received chat message
+    // issue them: none walks a table or sorts what grows with the store.
+    DatabaseConfiguration::createTables();
+    const char *const statements[] = {
+        "select primaryKey from PelmoMsgGroupData where userMid=? order by sortIndex+0 desc,currentTime desc limit 1000",
+        "select primaryKey from PelmoMsgGroupData where userMid=? and dataType!=? order by sortIndex+0 desc,currentTime "
+        "desc limit 1000",
+        "select rowid,* from PelmoMsgGroupData where userMid=? and friendId=? and dataType=? limit 1",
+        "select rowid,* from PelmoMsgGroupData where userMid=? and entityId=? and dataType=? limit 1",
+        "select count(rowid) from PelmoMsgGroupData where userMid=? and dataType=?",
+        "select count(rowid) from PelmoMsgReceivedModel where userMid=? and readed=0 and warn_type=1 and msgType=? and "
+        "belongId=?",
+        "select belongId, count(*) from PelmoMsgReceivedModel where userMid=? and readed=0 and warn_type=1 and msgType=? "
+        "group by belongId",
+        "select count(rowid) from PelmoMsgReceivedModel where userMid=? and readed=0 and warn_type=1 and "
+        "couldInterMsgCenter=?",
+        "select rowid,* from PelmoMsgReceivedModel where userMid=? and warn_type=1 and couldInterMsgCenter=? order by "
+        "gmtCreate desc limit 1",
+        "select primaryKey from PelmoMsgReceivedModel where userMid=? and send_no in (?,?,?)",
+        "select rowid,* from ChatRemindData where userMid=? and friendId=? limit 1",
+        "select count(rowid) from TalkData where userMid=? and sendNo=? and dataStatu=?",
+        "select talkId from TalkData where talkId in (?) limit 1",
+    };
+    for (const char *statement : statements) {
+        const QString sql = QString::fromLatin1(statement);
+        const QVariantList values(sql.count(QLatin1Char('?')), QVariant(1));
+        QStringList steps;
+        db()->readExecuteDB(
+            [&](QVRDatabase *d) {
+                auto rs = d->executeQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
+                while (rs && rs->next())
+                    steps << rs->stringForColumnIndex(3);
+            },
+            QString());
+        const QString plan = steps.join(QLatin1Char('|'));
+        EXPECT_FALSE(plan.isEmpty()) << statement;
+        EXPECT_FALSE(plan.contains(QLatin1String("SCAN"))) << statement << " -> " << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << statement << " -> " << plan.toStdString();
+    }
 }
 
 TEST_F(HomeTest, MarkAllReadWorksOnASnapshotAndRecountsAfterwards)

@@ -105,3 +105,20 @@ TEST_F(ProjectTest, DeletingAProjectOnTheServerAndLocally)
     EXPECT_FALSE(ok);
     EXPECT_EQ(stored("123").size(), 1);
 }
+
+// A fetched project the answer names no company for belongs to the
+// progress entry's, as the cost-consulting copies do.
+TEST_F(ProjectTest, AFetchedProjectWithoutACompanyTakesTheEntrysCompany)
+{
+    gateway.on(850, [](const GatewayRequest &r) {
+        QJsonObject project = projectJson(r.value("pjId"), QStringLiteral("无企业的"));
+        project.remove("coId");
+        return QJsonObject{{"ret", 0}, {"object", project}};
+    });
+    projectModule->projectProgressPublish(entryOf(entryJson("31", "3101", "进展")), QString());
+    ASSERT_TRUE(waitUntil([&] { return row("31") != nullptr; }));
+    const auto copies = stored("31");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies.first()->coId(), QStringLiteral("20001"));
+    EXPECT_EQ(row("31")->coId(), QStringLiteral("20001"));
+}

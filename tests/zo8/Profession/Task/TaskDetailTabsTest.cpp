@@ -189,12 +189,18 @@ TEST_F(TaskDetailTabsTest, TheBannerOpensTheUnreadProgressNoticesWithTheirAuthor
         m->setCoId(kCoId);
         keep(m);
     }
+    // And the task itself, last changed by lina.
+    auto assigned = taskMessage(704, QJsonObject{{"tkId", kSales}, {"title", "整理季度销售报表"}, {"mdId", "10002"}}, 3);
+    assigned->belongId = kSales;
+    assigned->gmtCreate = QStringLiteral("1000");
+    assigned->setCoId(kCoId);
+    keep(assigned);
     TaskDetailPorgressViewController *tab = progressOf(open(kSales), 1);
     ASSERT_NE(tab, nullptr);
     ScreenTestHelpers::settle();
     auto *banner = qobject_cast<CellUnreadMsg *>(tab->tableView()->cellForRow(IndexPath{0, 0}));
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->msgCount()->text(), QStringLiteral("2条新消息"));
+    EXPECT_EQ(banner->msgCount()->text(), QStringLiteral("3条新消息"));
     ScreenTestHelpers::click(banner->button());
     ScreenTestHelpers::settle();
 
@@ -203,7 +209,7 @@ TEST_F(TaskDetailTabsTest, TheBannerOpensTheUnreadProgressNoticesWithTheirAuthor
     ScreenTestHelpers::settle();
     QStringList names;
     QStringList avatars;
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < 3; ++row) {
         TableViewCell *cell = list->tableView()->cellForRow(IndexPath{0, row});
         ASSERT_NE(cell, nullptr) << row;
         Label *title = nullptr;
@@ -220,11 +226,11 @@ TEST_F(TaskDetailTabsTest, TheBannerOpensTheUnreadProgressNoticesWithTheirAuthor
         names.append(title->text());
         avatars.append(CacheImageView::currentURL(logo).toString());
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("李娜"), QStringLiteral("王强")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("李娜"), QStringLiteral("王强"), QStringLiteral("李娜")}));
     // lina's avatar is asked for; wangqiang has none and keeps the placeholder.
-    EXPECT_EQ(avatars.first(), AvatarImageView::avatarAddress(QStringLiteral("lina_logo")));
-    EXPECT_FALSE(avatars.first().isEmpty());
-    EXPECT_TRUE(avatars.last().isEmpty());
+    const QString linaAvatar = AvatarImageView::avatarAddress(QStringLiteral("lina_logo"));
+    EXPECT_FALSE(linaAvatar.isEmpty());
+    EXPECT_EQ(avatars, (QStringList{linaAvatar, QString(), linaAvatar}));
 }
 
 TEST_F(TaskDetailTabsTest, DeletingAnEntryOrReplyAsksTheServerAndARefusalPutsItBack)

@@ -24,6 +24,7 @@
 #include "ui/Window.h"
 
 #include <QJsonArray>
+#include <QTest>
 #include <atomic>
 
 namespace {
@@ -306,4 +307,36 @@ TEST_F(PeopleMainShareTest, TheFeedAvatarOpensThePersonalPage)
     EXPECT_EQ(page->contact()->mid, QStringLiteral("10002"));
     ASSERT_TRUE(waitUntil([&] { return page->hasGetData(); }, kPeopleWait));
     EXPECT_EQ(gateway.requests(503).last().value("oid"), QStringLiteral("10002"));
+}
+
+TEST_F(PeopleMainShareTest, ThePlaceLineOpensTheMapOnATapButNotAtTheEndOfADrag)
+{
+    if (!ControllerManager::contains(QStringLiteral("ShowPlaceMapViewController")))
+        ControllerManager::registerScreen<ViewController>(QStringLiteral("ShowPlaceMapViewController"));
+    auto *root = new ViewController();
+    window = std::make_unique<Window>();
+    window->resize(375, 667);
+    window->setRootViewController(new NavigationController(root));
+    window->makeKeyAndVisible();
+    ScreenTestHelpers::settle();
+    auto *cell = new PeopleMainShareViewCell(root);
+    cell->setContainerViewController(root);
+    auto p = peoplePost("80", QStringLiteral("在西湖"));
+    p->addr = QStringLiteral("杭州市西湖区");
+    cell->configuration(p);
+    cell->resize(375, int(PeopleMainShareViewCell::calculate(*p)));
+    cell->show();
+    ScreenTestHelpers::settle();
+    Label *place = cell->labelMap();
+    ASSERT_TRUE(place->isVisible());
+
+    // Pressed on the line, released 200 points further up: a scroll.
+    QTest::mousePress(place, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(place, Qt::LeftButton, {}, QPoint(5, -195));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), root);
+
+    QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) != root; }));
+    EXPECT_TRUE(ScreenTestHelpers::topScreen(window.get())->property("address").isValid());
 }

@@ -114,8 +114,11 @@ constexpr std::pair<const char *, const char *> kCounters[] = {
 // Indexes of the look-ups whose cost would grow with what is stored: a
 // conversation's pages (ordered as the pages ask, by the local key as a
 // number), the local key a new message takes (checked free before each
-// insert), a received message's copies by its send number, and the unread
-// messages the conversation rows count by conversation. Made with
+// insert), a received message's copies by its send number, the unread
+// messages the conversation rows count by conversation, the received rows a
+// pulled batch holds already, the message centre's unread count and newest
+// message, the conversation list in its order, a conversation's row by
+// partner or discussion, and a partner's mute setting. Made with
 // the tables, so a database stored before an index gains it at its next
 // start.
 struct Index {
@@ -130,6 +133,13 @@ constexpr Index kIndexes[] = {
     {"DiscussProgressData", "DiscussProgressData_conversation", "userMid,dId,talkId+0"},
     {"DiscussProgressData", "DiscussProgressData_talkId", "talkId"},
     {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_unread", "userMid,msgType,readed,warn_type,belongId"},
+    {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_sendNo", "userMid,send_no"},
+    {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_centre", "userMid,couldInterMsgCenter,warn_type,readed"},
+    {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_centreNewest", "userMid,couldInterMsgCenter,warn_type,gmtCreate"},
+    {"ChatRemindData", "ChatRemindData_partner", "userMid,friendId"},
+    {"PelmoMsgGroupData", "PelmoMsgGroupData_list", "userMid,sortIndex+0,currentTime,dataType,primaryKey"},
+    {"PelmoMsgGroupData", "PelmoMsgGroupData_chat", "userMid,dataType,friendId"},
+    {"PelmoMsgGroupData", "PelmoMsgGroupData_discussion", "userMid,dataType,entityId"},
 };
 
 struct Registry {

@@ -1,5 +1,7 @@
 #include "WorkBaseData.h"
 
+#include "Core/Model/Contact/ContactData.h"
+
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 
 QVR_MODEL_DEFINE(WorkBaseData)
@@ -16,6 +18,12 @@ QString WorkBaseData::displayTitle() const
         return QString();
     const auto contact = hub->contact(mdId, coId());
     return contact ? contact->displayName : QString();
+}
+
+PelmoImageStruct WorkBaseData::displayImage() const
+{
+    const auto contact = ContactData::getContact(mdId, coId());
+    return PelmoImageStruct::imageStruct(0, contact ? contact->mLogoValue() : QString());
 }
 
 QString WorkBaseData::displayContent() const

@@ -4,8 +4,9 @@
 // the edit and delete permissions every work-item screen asks.
 
 #include "Core/Model/BaseData.h"
+#include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 
-class WorkBaseData : public BaseData {
+class WorkBaseData : public BaseData, public PelmoMessageDisplayProtocol {
     Q_GADGET
     QVR_MODEL(WorkBaseData)
     Q_PROPERTY(QString cDate MEMBER cDate)
@@ -40,12 +41,16 @@ public:
 
     // The message centre shows the last modifier.
     QString msgMid() const override;
-    // Display name of the last modifier's contact in the record's company;
-    // null when the contact store has none.
-    virtual QString displayTitle() const;
-    virtual QString displayContent() const;
-    virtual QString displayMainKey() const;
-    virtual QString displayChildKey() const;
+    // What the message centre shows of a work item's notice. Display name
+    // of the last modifier's contact in the record's company; null when the
+    // contact store has none.
+    QString displayTitle() const override;
+    // That contact's avatar (source 0, his mLogo); an empty key when none.
+    PelmoImageStruct displayImage() const override;
+    QString displayContent() const override;
+    QString displayMainKey() const override;
+    QString displayChildKey() const override;
+    QVariantList displayFiles() const override { return {}; }
 
     // The creator or the person in charge; kinds of work item add theirs.
     virtual bool couldEdit() const;

@@ -13,6 +13,8 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRResultSet.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
 #include "Core/Controls/BadgeView.h"
@@ -65,7 +67,7 @@ void PelmoViewController::viewDidLoad()
         onMain([n](PelmoViewController *s) { s->addMsgGroupData(n); });
     }));
     m_tokens.append(centre.addObserver(kUpdateNotification, [onMain](const Notification &) {
-        onMain([](PelmoViewController *s) { s->setTalkList(); });
+        onMain([](PelmoViewController *s) { s->refreshTalkList(); });
     }));
     // The session posts the row notification only for a first company;
     // every switch reads the rows again here.
@@ -115,18 +117,53 @@ void PelmoViewController::setTableViewAndSearchBar()
     tableView()->setTableHeaderView(m_searchBar);
 }
 
+namespace {
+
+const QString kListOrder = QStringLiteral("sortIndex+0 desc,currentTime desc");
+
+// The login member's rows the list shows: of every company together,
+// invitations only with a company.
+QVRDBWhere listWhere(PelmoMainModuleProtocol *hub)
+{
+    return hub->coId().isEmpty() ? QVRDBWhere(QStringLiteral("userMid=? and dataType!=?"), {hub->mid(), 8})
+                                 : QVRDBWhere(QStringLiteral("userMid=?"), {hub->mid()});
+}
+
+}  // namespace
+
 QList<PelmoViewController::Row> PelmoViewController::readRows()
 {
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
     if (!db)
         return {};
-    // Rows of every company together; invitations only with a company.
-    const QVRDBWhere where = hub->coId().isEmpty()
-                                 ? QVRDBWhere(QStringLiteral("userMid=? and dataType!=?"), {hub->mid(), 8})
-                                 : QVRDBWhere(QStringLiteral("userMid=?"), {hub->mid()});
-    return db->search<PelmoMsgGroupData>(where, QStringLiteral("sortIndex+0 desc,currentTime desc"), 0, kMaxRows,
-                                         true);
+    return db->search<PelmoMsgGroupData>(listWhere(hub), kListOrder, 0, kMaxRows, true);
+}
+
+QStringList PelmoViewController::readRowKeys(bool *read)
+{
+    *read = false;
+    PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+    if (!db)
+        return {};
+    QVariantList values;
+    const QString condition = listWhere(hub).sql(&values);
+    const QString sql = QStringLiteral("select primaryKey from PelmoMsgGroupData where %1 order by %2 limit %3")
+                            .arg(condition, kListOrder)
+                            .arg(kMaxRows);
+    QStringList keys;
+    db->readExecuteDB(
+        [&](QVRDatabase *connection) {
+            auto rs = connection ? connection->executeQuery(sql, values) : nullptr;
+            if (!rs)
+                return;
+            *read = true;
+            while (rs->next())
+                keys.append(rs->stringForColumnIndex(0));
+        },
+        QStringLiteral("PelmoMsgGroupData"));
+    return keys;
 }
 
 void PelmoViewController::setTalkList()
@@ -134,6 +171,68 @@ void PelmoViewController::setTalkList()
     PelmoMsgGroupData::createModel();
     QList<Row> rows = readRows();
     PelmoMsgGroupData::calculateUnReadCounts(rows);
+    m_counted.clear();
+    for (const Row &row : std::as_const(rows))
+        m_counted.insert(row->primaryKeyValue(), countedState(*row));
+    m_datas = rows;
+    resortAndReload();
+}
+
+QString PelmoViewController::countedState(const PelmoMsgGroupData &row)
+{
+    return row.currentTime + QLatin1Char('\n') + row.lastMessage + QLatin1Char('\n') + QString::number(row.sortIndex);
+}
+
+void PelmoViewController::refreshTalkList()
+{
+    if (m_datas.isEmpty()) {
+        setTalkList();
+        return;
+    }
+    PelmoMsgGroupData::createModel();
+    bool read = false;
+    const QStringList keys = readRowKeys(&read);
+    if (!read) {
+        setTalkList();
+        return;
+    }
+    // The shown rows are the store's live records, which every write through
+    // the mapper keeps up to date: only rows new to the list are read.
+    QHash<QString, Row> shown;
+    shown.reserve(m_datas.size());
+    for (const Row &row : std::as_const(m_datas))
+        shown.insert(row->primaryKeyValue(), row);
+    QStringList missing;
+    for (const QString &key : keys)
+        if (!shown.contains(key))
+            missing.append(key);
+    if (!missing.isEmpty()) {
+        QVRDBMapper *db = PelmoMainModuleProtocol::mainModule()->dbModule();
+        for (const Row &row : db->search<PelmoMsgGroupData>(QVariantMap{{QStringLiteral("primaryKey"), missing}},
+                                                            QString(), 0, 0, true))
+            shown.insert(row->primaryKeyValue(), row);
+    }
+    // Recounted: the rows new to the list or changed since they were last
+    // counted (a new message rewrites the row), and the message centre.
+    QList<Row> rows;
+    QList<Row> changed;
+    rows.reserve(keys.size());
+    for (const QString &key : keys) {
+        const Row row = shown.value(key);
+        if (!row)
+            continue;
+        rows.append(row);
+        const auto counted = m_counted.constFind(key);
+        if (counted == m_counted.cend() || *counted != countedState(*row)
+            || row->dataType == PelmoMsgGroupData::kTypeMessageCentre)
+            changed.append(row);
+    }
+    PelmoMsgGroupData::calculateUnReadCounts(changed);
+    QHash<QString, QString> counted;
+    counted.reserve(rows.size());
+    for (const Row &row : std::as_const(rows))
+        counted.insert(row->primaryKeyValue(), countedState(*row));
+    m_counted = counted;
     m_datas = rows;
     resortAndReload();
 }

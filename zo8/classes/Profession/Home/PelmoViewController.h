@@ -9,6 +9,7 @@
 #include "Core/Screens/BaseTableViewController.h"
 #include "foundation/NotificationCenter.h"
 
+#include <QHash>
 #include <QList>
 #include <memory>
 
@@ -34,6 +35,10 @@ public:
 
     // Reads every row again from the store.
     void setTalkList();
+    // Brings the list up to the store: reads the keys in list order and only
+    // the rows not shown yet (the shown ones are live records), recounts the
+    // new and changed rows and the message centre, re-sorts, redraws.
+    void refreshTalkList();
     // Recounts the stale rows and the message centre, re-sorts, redraws.
     void update() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
@@ -54,6 +59,9 @@ public:
     // The rows of the login member as the list shows them (also the search's
     // source): all with a current company, else all but invitations.
     static QList<Row> readRows();
+    // The keys of those rows in list order; *read is false when the store
+    // could not be read.
+    static QStringList readRowKeys(bool *read);
 
     CustomSearchBar *searchBar() const { return m_searchBar; }
     CustomSearchDisplayController *displayViewController() const { return m_displayViewController; }
@@ -75,8 +83,11 @@ protected:
 private:
     void setTableViewAndSearchBar();
     void resortAndReload();
+    // What a row showed when its unread messages were last counted.
+    static QString countedState(const PelmoMsgGroupData &row);
 
     QList<Row> m_datas;
+    QHash<QString, QString> m_counted;  // by key: countedState at the last count
     std::unique_ptr<MainShortcutTool> m_shortCutTool;
     std::unique_ptr<PelmoViewLocalSearchDataSource> m_localSearchDataSource;
     CustomSearchBar *m_searchBar = nullptr;

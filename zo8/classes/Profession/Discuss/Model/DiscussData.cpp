@@ -97,9 +97,14 @@ QString DiscussData::createPrimaryKey() const
     return QStringLiteral("%1+%2+%3").arg(userMid(), dId).arg(temp ? 1 : 0);
 }
 
-QList<std::shared_ptr<PelmoFileModel>> DiscussData::displayFiles() const
+QList<std::shared_ptr<PelmoFileModel>> DiscussData::displayFileModels() const
 {
     return DiscussJson::fileModels(files);
+}
+
+QVariantList DiscussData::displayFiles() const
+{
+    return DiscussJson::list(files);
 }
 
 QStringList DiscussData::memberIds() const

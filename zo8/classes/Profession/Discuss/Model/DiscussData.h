@@ -69,7 +69,9 @@ public:
     QString displayContent() const override { return content; }
     QString displayMainKey() const override { return dId; }
     QString displayChildKey() const override { return {}; }
-    QList<std::shared_ptr<PelmoFileModel>> displayFiles() const;
+    QList<std::shared_ptr<PelmoFileModel>> displayFileModels() const;
+    // The attachments as file dictionaries.
+    QVariantList displayFiles() const override;
 
     QString getFullTitle() const;
     // Avatar keys of the first nine resolved members that have one.

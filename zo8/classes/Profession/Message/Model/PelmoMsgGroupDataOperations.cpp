@@ -168,6 +168,14 @@ void PelmoMsgGroupData::calculateUnReadCounts(const QList<std::shared_ptr<PelmoM
     QVRDBMapper *d = db();
     if (!d)
         return;
+    // A few rows are counted each by its own keyed look-up: the grouped
+    // counts walk every unread message of the member.
+    constexpr qsizetype kKeyedRows = 16;
+    if (rows.size() <= kKeyedRows) {
+        for (const auto &row : rows)
+            row->calculateUnReadCount();
+        return;
+    }
     const QString member = PelmoMainModuleProtocol::currentMid();
     const auto countsOf = [&](int category) {
         QHash<QString, int> counts;

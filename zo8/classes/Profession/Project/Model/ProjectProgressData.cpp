@@ -1,7 +1,5 @@
 #include "ProjectProgressData.h"
 
-#include "component/text/MentionText.h"
-
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/RecordJson.h"
@@ -28,7 +26,7 @@ QString ProjectProgressData::createPrimaryKey() const
 bool ProjectProgressData::couldInsertToDb(const QString &name) const
 {
     return name != QLatin1String("isOpen") && name != QLatin1String("uploadFailed")
-        && WorkProgressData::couldInsertToDb(name);
+        && WorkProgressEntryData::couldInsertToDb(name);
 }
 
 bool ProjectProgressData::inserToStorage()
@@ -58,20 +56,10 @@ QString ProjectProgressData::displayChildKey() const
     return prId.trimmed().toLongLong() > 0 ? prId : rpId;
 }
 
-QString ProjectProgressData::contentValue() const
-{
-    return MentionText::shownText(content);
-}
-
 QString ProjectProgressData::contentDescription() const
 {
     // The author of the entry speaks in the conversation row.
     return summaryText(mid);
-}
-
-QVariant ProjectProgressData::context() const
-{
-    return WorkProgressEntrySupport::replyContext(*this, root, m_context);
 }
 
 QList<std::shared_ptr<WorkProgressData>> ProjectProgressData::childEntries() const

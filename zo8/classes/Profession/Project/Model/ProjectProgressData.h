@@ -6,14 +6,14 @@
 // arrives with its replies in childReplys (or tsReplys); storing it stores
 // each reply as a row of its own.
 
-#include "Core/Model/WorkProgressData.h"
+#include "Profession/Share/Feed/WorkProgressEntryData.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 
 #include <QList>
 #include <memory>
 #include <optional>
 
-class ProjectProgressData : public WorkProgressData {
+class ProjectProgressData : public WorkProgressEntryData {
     Q_GADGET
     QVR_MODEL(ProjectProgressData)
     Q_PROPERTY(QString up_mid MEMBER up_mid)
@@ -46,8 +46,7 @@ public:
 
     QString createPrimaryKey() const override;
     bool couldInsertToDb(const QString &name) const override;
-    QString msgMid() const override { return mid; }
-    QString remotePrimarykey() const override { return rpId; }
+    bool isRootEntry() const override { return root; }
     QString upMid() const override { return up_mid; }
 
     // What a project progress notice shows and opens: the project, and the
@@ -68,16 +67,7 @@ public:
     // attachment ("[图片]" ...), after its author's name when the contact
     // store knows him; null otherwise.
     QString contentDescription() const;
-    // The text as shown: mention tokens read as "@name" (`content` keeps
-    // them as they were sent).
-    QString contentValue() const override;
-    // The title context of a reply (its author and the member answered),
-    // made on the first read and kept; invalid for a root.
-    QVariant context() const override;
     QList<std::shared_ptr<WorkProgressData>> childEntries() const override;
-
-private:
-    mutable QVariant m_context;
 };
 
 using ProjectProgressDataPtr = std::shared_ptr<ProjectProgressData>;

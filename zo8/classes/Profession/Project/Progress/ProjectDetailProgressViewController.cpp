@@ -58,11 +58,7 @@ ProjectDetailProgressViewController::ProjectDetailProgressViewController(QWidget
 {
 }
 
-ProjectDetailProgressViewController::~ProjectDetailProgressViewController()
-{
-    if (m_outboxObserver)
-        NotificationCenter::defaultCenter().removeObserver(m_outboxObserver);
-}
+ProjectDetailProgressViewController::~ProjectDetailProgressViewController() = default;
 
 QString ProjectDetailProgressViewController::coId() const
 {
@@ -100,7 +96,7 @@ void ProjectDetailProgressViewController::viewDidLoad()
     WorkProgressFeedViewController::viewDidLoad();
     // The outbox is followed while a composer covers the screen as well.
     QPointer<ProjectDetailProgressViewController> outboxSelf(this);
-    m_outboxObserver = NotificationCenter::defaultCenter().addObserver(
+    observe(
         PelmoTransportNotification::statusName(), [outboxSelf](const Notification &note) {
             if (outboxSelf)
                 outboxSelf->followOutbox(note);
@@ -234,8 +230,7 @@ void ProjectDetailProgressViewController::loadDataFromDB(const QVariant &, Compl
 
 void ProjectDetailProgressViewController::loadDataFromService(const QVariant &nextId, Completion complete)
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
-    const auto network = hub ? hub->networkModule() : nullptr;
+    const auto network = WorkProgressFeedViewController::network();
     if (!network || m_pjId.isEmpty())
         return;
     const QString company = coId();
@@ -290,10 +285,8 @@ QVariant ProjectDetailProgressViewController::nextId()
     return QVariant(idValue(m_progressDatas->last()->rpId));
 }
 
-void ProjectDetailProgressViewController::clear()
+void ProjectDetailProgressViewController::forgetEntries()
 {
-    if (m_progressDatas)
-        ProjectProgressRootTableViewCell::clearup(*m_progressDatas);
     m_progressDatas.reset();
 }
 
@@ -438,35 +431,21 @@ void ProjectDetailProgressViewController::deleteProgress(WorkEntry chosen)
         return;
     Entries &list = *m_progressDatas;
     if (entry->root) {
-        bool shownChanged = false;
-        const bool askServer = WorkProgressFeedSupport::dropRoot(list, entry, &shownChanged);
-        if (shownChanged)
-            tableView()->reloadData();
-        if (!askServer)
+        if (!WorkProgressFeedSupport::dropRoot(list, entry, tableView()))
             return;
     } else {
-        const auto root = std::find_if(list.begin(), list.end(),
-                                       [&](const Entry &e) { return idValue(e->rpId) == idValue(entry->prId); });
-        if (root != list.end() && (*root)->replys) {
-            Entries replies = *(*root)->replys;
-            const auto it = std::find_if(replies.begin(), replies.end(),
-                                         [&](const Entry &r) { return idValue(r->rpId) == idValue(entry->rpId); });
-            if (it != replies.end())
-                replies.erase(it);
-            (*root)->replys = replies;
-            ProjectProgressRootTableViewCell::clearup({*root});
+        bool removed = false;
+        if (const auto root = WorkProgressFeedSupport::dropReply(list, entry, &removed)) {
+            ProjectProgressRootTableViewCell::clearup({root});
             tableView()->reloadData();
         } else {
             loadDataFromService(QVariant(), {});
         }
     }
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
-    const auto network = hub ? hub->networkModule() : nullptr;
+    const auto network = WorkProgressFeedViewController::network();
     if (!network)
         return;
-    auto param = ServiceParam::param(getDeleteReplyTag(), coId());
-    // Ids above 2^31 go whole.
-    param->put(QStringLiteral("rpId"), QString::number(idValue(entry->rpId)));
+    const auto param = WorkProgressFeedSupport::deleteParam(getDeleteReplyTag(), coId(), entry->rpId);
     QPointer<ProjectDetailProgressViewController> self(this);
     network->baseNetworkTask(
         param,

@@ -59,7 +59,7 @@ public:
     QVariant nextId() override;
     int pageSize() const override;
 
-    void clear() override;
+    void forgetEntries() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
     void uploadStatusChanged(const Notification &notification) override;
     void followOutbox(const Notification &notification);
@@ -96,6 +96,5 @@ private:
     QString m_pjId;
     ProjectDataPtr m_project;
     std::optional<Entries> m_progressDatas;
-    int m_outboxObserver = 0;
     QWidget *m_publish = nullptr;
 };

@@ -11,9 +11,11 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
 #include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
 #include "Core/Storage/PelmoRecordStore.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
+#include "ui/TableView.h"
 
 #include <QHash>
 #include <QList>
@@ -106,18 +108,20 @@ QList<std::shared_ptr<Entry>> withPending(QList<std::shared_ptr<Entry>> roots,
     return roots + pending;
 }
 
-// Takes a root off the list shown; a root still in the outbox leaves the
-// outbox too. Answers whether the server still has to be asked.
+// Takes a root off the list shown (the table shows it gone); a root still in
+// the outbox leaves the outbox too. Answers whether the server still has to
+// be asked.
 template <class Entry>
-bool dropRoot(QList<std::shared_ptr<Entry>> &list, const std::shared_ptr<Entry> &entry, bool *shownChanged)
+bool dropRoot(QList<std::shared_ptr<Entry>> &list, const std::shared_ptr<Entry> &entry, TableView *table)
 {
     const auto found = std::find_if(list.begin(), list.end(), [&](const std::shared_ptr<Entry> &e) {
         return idValue(e->rpId) == idValue(entry->rpId) && e->local == entry->local
                && e->relateTransportId == entry->relateTransportId;
     });
-    *shownChanged = found != list.end();
-    if (*shownChanged)
+    if (found != list.end()) {
         list.erase(found);
+        table->reloadData();
+    }
     if (!entry->local)
         return true;
     if (const auto record = entry->uploadMsg()) {
@@ -125,6 +129,38 @@ bool dropRoot(QList<std::shared_ptr<Entry>> &list, const std::shared_ptr<Entry> 
             db->deleteToDB(record);
     }
     return false;
+}
+
+// Takes a reply off the replies of its root among those shown. Answers the
+// root, or null when no root shown under that id holds replies.
+template <class Entry>
+std::shared_ptr<Entry> dropReply(const QList<std::shared_ptr<Entry>> &list, const std::shared_ptr<Entry> &reply,
+                                 bool *removed)
+{
+    *removed = false;
+    const auto root = std::find_if(list.cbegin(), list.cend(), [&](const std::shared_ptr<Entry> &e) {
+        return idValue(e->rpId) == idValue(reply->prId) && e->replys;
+    });
+    if (root == list.cend())
+        return nullptr;
+    auto replies = *(*root)->replys;
+    const auto it = std::find_if(replies.begin(), replies.end(), [&](const std::shared_ptr<Entry> &r) {
+        return idValue(r->rpId) == idValue(reply->rpId);
+    });
+    if (it != replies.end()) {
+        replies.erase(it);
+        (*root)->replys = replies;
+        *removed = true;
+    }
+    return *root;
+}
+
+// The delete request of an entry; ids above 2^31 go whole.
+inline std::shared_ptr<ServiceParam> deleteParam(qint64 code, const QString &coId, const QString &rpId)
+{
+    auto param = ServiceParam::param(code, coId);
+    param->put(QStringLiteral("rpId"), QString::number(idValue(rpId)));
+    return param;
 }
 
 }  // namespace WorkProgressFeedSupport

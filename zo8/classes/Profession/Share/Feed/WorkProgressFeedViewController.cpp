@@ -22,6 +22,7 @@
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRScreen.h"
 
+#include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -66,6 +67,8 @@ WorkProgressFeedViewController::WorkProgressFeedViewController(const QString &en
 
 WorkProgressFeedViewController::~WorkProgressFeedViewController()
 {
+    for (int observer : std::as_const(m_observers))
+        NotificationCenter::defaultCenter().removeObserver(observer);
     if (PlayAudio::sharePlayAudio()->delegate() == this)
         PlayAudio::sharePlayAudio()->setDelegate(nullptr);
 }
@@ -107,6 +110,23 @@ void WorkProgressFeedViewController::viewWillDisappear(bool animated)
 void WorkProgressFeedViewController::update()
 {
     loadDataFromDB(QVariant(), {});
+}
+
+void WorkProgressFeedViewController::clear()
+{
+    WorkProgressRootTableViewCell::clearup(shownEntries());
+    forgetEntries();
+}
+
+std::shared_ptr<PelmoNetModule> WorkProgressFeedViewController::network()
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    return hub ? hub->networkModule() : nullptr;
+}
+
+void WorkProgressFeedViewController::observe(const QString &name, std::function<void(const Notification &)> handler)
+{
+    m_observers.append(NotificationCenter::defaultCenter().addObserver(name, std::move(handler)));
 }
 
 void WorkProgressFeedViewController::loadFinished()

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class Notification;
+class PelmoNetModule;
 class QVRDBWhere;
 class WorkProgressCellOwner;
 class WorkProgressData;
@@ -63,6 +65,7 @@ public:
     void voicePlayViewPlayModeChange(QWidget *, const std::shared_ptr<WorkProgressData> &) override {}
     std::shared_ptr<WorkProgressData> playData() const { return m_playData; }
     void update() override;
+    void clear() override;
     // 0: playing; anything else (ended, stopped, failed): the entry's voice
     // view shows stopped again.
     void PlayStatus(int status) override;
@@ -78,6 +81,12 @@ protected:
     // The composer of entries and replies; without it in the build no reply
     // is offered.
     virtual QString composerIdentifier() const = 0;
+    // The hub's network module; null before the hub has one.
+    static std::shared_ptr<PelmoNetModule> network();
+    // Follows a notification while the tab lives.
+    void observe(const QString &name, std::function<void(const Notification &)> handler);
+    // Forgets the entries shown (their text layouts are dropped by clear()).
+    virtual void forgetEntries() = 0;
     // The refresh controls stop turning.
     void loadFinished();
     // The failure's text in a dialog over `host`.
@@ -89,5 +98,6 @@ private:
     QString m_entryCellIdentifier;
     MakeEntryCell m_makeEntryCell;
     std::shared_ptr<WorkProgressData> m_playData;
+    QList<int> m_observers;
     WorkProgressCellOwner *m_cellOwner = nullptr;  // a child QObject
 };

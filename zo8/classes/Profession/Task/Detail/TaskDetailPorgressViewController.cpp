@@ -56,11 +56,7 @@ TaskDetailPorgressViewController::TaskDetailPorgressViewController(QWidget *pare
 {
 }
 
-TaskDetailPorgressViewController::~TaskDetailPorgressViewController()
-{
-    if (m_observer)
-        NotificationCenter::defaultCenter().removeObserver(m_observer);
-}
+TaskDetailPorgressViewController::~TaskDetailPorgressViewController() = default;
 
 QVariant TaskDetailPorgressViewController::taskValue() const
 {
@@ -83,7 +79,7 @@ void TaskDetailPorgressViewController::viewDidLoad()
 {
     WorkProgressFeedViewController::viewDidLoad();
     QPointer<TaskDetailPorgressViewController> self(this);
-    m_observer = NotificationCenter::defaultCenter().addObserver(kActionNotification, [self](const Notification &note) {
+    observe(kActionNotification, [self](const Notification &note) {
         if (!self)
             return;
         if (!note.object.toString().isEmpty())
@@ -184,8 +180,7 @@ void TaskDetailPorgressViewController::loadDataFromDB(const QVariant &, Completi
 
 void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextId, Completion complete)
 {
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
-    const auto network = hub ? hub->networkModule() : nullptr;
+    const auto network = WorkProgressFeedViewController::network();
     if (!network)
         return;
     if (tkId.isEmpty() && m_task)
@@ -242,10 +237,8 @@ QVariant TaskDetailPorgressViewController::nextId()
     return QVariant(idValue(m_progressDatas->last()->rpId));
 }
 
-void TaskDetailPorgressViewController::clear()
+void TaskDetailPorgressViewController::forgetEntries()
 {
-    if (m_progressDatas)
-        TaskProgressRootTableViewCell::clearup(*m_progressDatas);
     m_progressDatas.reset();
 }
 
@@ -314,34 +307,18 @@ void TaskDetailPorgressViewController::deleteProgress(WorkEntry chosen)
         return;
     Entries &list = *m_progressDatas;
     if (entry->root) {
-        bool shownChanged = false;
-        const bool askServer = WorkProgressFeedSupport::dropRoot(list, entry, &shownChanged);
-        if (shownChanged)
-            tableView()->reloadData();
-        if (!askServer)
+        if (!WorkProgressFeedSupport::dropRoot(list, entry, tableView()))
             return;
     } else {
-        for (const Entry &root : list) {
-            if (idValue(root->rpId) != idValue(entry->prId) || !root->replys)
-                continue;
-            Entries replies = *root->replys;
-            const auto it = std::find_if(replies.begin(), replies.end(),
-                                         [&](const Entry &r) { return idValue(r->rpId) == idValue(entry->rpId); });
-            if (it != replies.end()) {
-                replies.erase(it);
-                root->replys = replies;
-                tableView()->reloadData();
-            }
-            break;
-        }
+        bool removed = false;
+        WorkProgressFeedSupport::dropReply(list, entry, &removed);
+        if (removed)
+            tableView()->reloadData();
     }
-    PelmoMainModule *hub = PelmoMainModule::mainModule();
-    const auto network = hub ? hub->networkModule() : nullptr;
+    const auto network = WorkProgressFeedViewController::network();
     if (!network)
         return;
-    auto param = ServiceParam::param(kDeleteRequest, coId());
-    // Ids above 2^31 go whole.
-    param->put(QStringLiteral("rpId"), QString::number(idValue(entry->rpId)));
+    const auto param = WorkProgressFeedSupport::deleteParam(kDeleteRequest, coId(), entry->rpId);
     QPointer<TaskDetailPorgressViewController> self(this);
     network->baseNetworkTask(
         param,

@@ -51,7 +51,7 @@ public:
     QVariant nextId() override;
     int pageSize() const override { return kPage; }
 
-    void clear() override;
+    void forgetEntries() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
 
     // Entries: a pending root drops its outbox record; the rest ask 708.
@@ -88,5 +88,4 @@ private:
 
     std::shared_ptr<TaskData> m_task;
     std::optional<Entries> m_progressDatas;
-    int m_observer = 0;
 };

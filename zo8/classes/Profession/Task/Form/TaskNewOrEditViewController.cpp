@@ -308,7 +308,7 @@ void TaskNewOrEditViewController::loadTask()
                           return;
                       loaded->mid = PelmoMainModule::mainModule()->mid();
                       loaded->setCoId(self->companyId());
-                      for (const auto &file : loaded->displayFiles()) {
+                      for (const auto &file : loaded->displayFileModels()) {
                           if (file->type.toLongLong() == 2)
                               self->m_voiceUrl = file->id;
                       }

@@ -69,17 +69,22 @@ bool TaskData::couldEdit() const
     return hub && hub->userRoleId(coId()) > 2;
 }
 
-QList<std::shared_ptr<PelmoFileModel>> TaskData::displayFiles() const
+QList<std::shared_ptr<PelmoFileModel>> TaskData::displayFileModels() const
 {
     if (files.isEmpty())
         return {};
     return RecordJson::fileModels(files);
 }
 
+QVariantList TaskData::displayFiles() const
+{
+    return files.isEmpty() ? QVariantList() : RecordJson::list(files);
+}
+
 QString TaskData::voiceKeyFilesDescription() const
 {
     QString url;
-    for (const auto &file : displayFiles()) {
+    for (const auto &file : displayFileModels()) {
         if (file->type.toLongLong() == 2)
             url = file->url;
     }

@@ -104,7 +104,9 @@ public:
     bool couldEdit() const override;
     bool isParticipant() const { return true; }
 
-    QList<std::shared_ptr<PelmoFileModel>> displayFiles() const;
+    QList<std::shared_ptr<PelmoFileModel>> displayFileModels() const;
+    // The attachments as file dictionaries.
+    QVariantList displayFiles() const override;
     QString voiceKeyFilesDescription() const;
     // The origin record of originObject for originType 1 or 2; null else.
     std::shared_ptr<TaskSourceData> taskSource() const;

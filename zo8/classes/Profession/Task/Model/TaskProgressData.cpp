@@ -1,7 +1,5 @@
 #include "TaskProgressData.h"
 
-#include "component/text/MentionText.h"
-
 #include "TaskStore.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -29,7 +27,7 @@ QString TaskProgressData::createPrimaryKey() const
 bool TaskProgressData::couldInsertToDb(const QString &name) const
 {
     return name != QLatin1String("images") && name != QLatin1String("isOpen") && name != QLatin1String("uploadFailed")
-        && WorkProgressData::couldInsertToDb(name);
+        && WorkProgressEntryData::couldInsertToDb(name);
 }
 
 bool TaskProgressData::inserToStorage()
@@ -54,19 +52,9 @@ bool TaskProgressData::insertChildToDb(const std::shared_ptr<TaskProgressData> &
     return WorkProgressEntrySupport::insertChild(reply, father, &TaskProgressData::tkId, &TaskStore::insert);
 }
 
-QString TaskProgressData::contentValue() const
-{
-    return MentionText::shownText(content);
-}
-
 QString TaskProgressData::contentDescription() const
 {
     return summaryText(up_mid);
-}
-
-QVariant TaskProgressData::context() const
-{
-    return WorkProgressEntrySupport::replyContext(*this, root, m_context);
 }
 
 QList<std::shared_ptr<WorkProgressData>> TaskProgressData::childEntries() const

@@ -4,7 +4,7 @@
 // entry. Key: owner "+" entry id (rpId). A root entry arrives with its
 // replies in childReplys; storing it stores them as rows of their own.
 
-#include "Core/Model/WorkProgressData.h"
+#include "Profession/Share/Feed/WorkProgressEntryData.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 
 #include <QList>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-class TaskProgressData : public WorkProgressData {
+class TaskProgressData : public WorkProgressEntryData {
     Q_GADGET
     QVR_MODEL(TaskProgressData)
     Q_PROPERTY(QString up_mid MEMBER up_mid)
@@ -60,8 +60,7 @@ public:
 
     QString createPrimaryKey() const override;
     bool couldInsertToDb(const QString &name) const override;
-    QString msgMid() const override { return mid; }
-    QString remotePrimarykey() const override { return rpId; }
+    bool isRootEntry() const override { return root; }
     QString displayMainKey() const override { return tkId; }
     QString displayChildKey() const override { return rpId; }
     QString upMid() const override { return up_mid; }
@@ -80,16 +79,7 @@ public:
     // attachment ("[图片]" ...), named after the member replied to when the
     // contact store knows him; null otherwise.
     QString contentDescription() const;
-    // The text as shown: mention tokens read as "@name" (`content` keeps
-    // them as they were sent).
-    QString contentValue() const override;
-    // The title context of a reply's row (its author and the member replied
-    // to), made on the first read and kept; invalid for a root entry.
-    QVariant context() const override;
     QList<std::shared_ptr<WorkProgressData>> childEntries() const override;
-
-private:
-    mutable QVariant m_context;
 };
 
 using TaskProgressDataPtr = std::shared_ptr<TaskProgressData>;

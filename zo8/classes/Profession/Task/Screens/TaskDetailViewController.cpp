@@ -354,7 +354,7 @@ void TaskDetailViewController::initView()
         // The length is the voice file's own, whatever comes first in the list.
         const QString path = task.voiceKeyFilesDescription();
         int seconds = 0;
-        for (const auto &file : task.displayFiles()) {
+        for (const auto &file : task.displayFileModels()) {
             if (file->type.toLongLong() == 2)
                 seconds = file->playTime;
         }

@@ -13,7 +13,7 @@
 // (praise line first, then the replies) is built once and kept in step by
 // the operations that change them.
 
-#include "Core/Model/BaseData.h"
+#include "Profession/Share/Feed/PelmoShareFeedPostData.h"
 #include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Core/Model/PelmoShareDisplayModelProtocol.h"
 #include "Profession/Share/Feed/PelmoShareRecordFields.h"
@@ -25,24 +25,12 @@
 #include <memory>
 #include <optional>
 
-class WorkCycleData : public BaseData, public PelmoShareDisplayModelProtocol, public PelmoMessageDisplayProtocol {
+class WorkCycleData : public PelmoShareFeedPostData,
+                      public PelmoShareDisplayModelProtocol,
+                      public PelmoMessageDisplayProtocol {
     Q_GADGET
     QVR_MODEL(WorkCycleData)
     Q_PROPERTY(QString id MEMBER id)
-    Q_PROPERTY(QString gmtCreate MEMBER gmtCreate)
-    Q_PROPERTY(QString gmtModify MEMBER gmtModify)
-    Q_PROPERTY(QString msgId MEMBER msgId)
-    Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QString replyCnt MEMBER replyCnt)
-    Q_PROPERTY(QString replyList MEMBER replyList)
-    Q_PROPERTY(QString praiseList MEMBER praiseList)
-    Q_PROPERTY(QString labelIds MEMBER labelIds)
-    Q_PROPERTY(QString source MEMBER source)
-    Q_PROPERTY(QString warnMans MEMBER warnMans)
-    Q_PROPERTY(QString addr MEMBER addr)
-    Q_PROPERTY(QString adName MEMBER adName)
-    Q_PROPERTY(QString px MEMBER px)
-    Q_PROPERTY(QString py MEMBER py)
     Q_PROPERTY(quint64 authority MEMBER authority)
     Q_PROPERTY(int type MEMBER type)
     Q_PROPERTY(QString link MEMBER link)
@@ -64,20 +52,6 @@ public:
     WorkCycleData &operator=(const WorkCycleData &other);
 
     QString id;          // the server's id in a publish answer
-    QString gmtCreate;   // milliseconds as text
-    QString gmtModify;
-    QString msgId;       // the post's number; lists sort and page by its value
-    QString name;
-    QString replyCnt;
-    QString replyList;   // JSON array of replies, never the praise line
-    QString praiseList;  // JSON array of praisers {"mid", name fields}
-    QString labelIds;    // friend labels of scopes 3 and 4, joined with ","
-    QString source;
-    QString warnMans;    // JSON array of reminded friends
-    QString addr;
-    QString adName;
-    QString px;
-    QString py;
     quint64 authority = 0;
     int type = 0;        // 2 a shared link
     QString link;        // JSON object of the link preview
@@ -105,6 +79,7 @@ public:
     QString contentDescription() const;
     // The reminded friends as {"mid", name...} maps.
     QVariantList atMans() const;
+    // `labelIds`: the friend labels of scopes 3 and 4, joined with ",".
     QStringList friendLabelIds() const;  // empty list when labelIds is null
     bool hasFriendLabelIds() const { return !labelIds.isNull(); }
     bool tManMine() const;

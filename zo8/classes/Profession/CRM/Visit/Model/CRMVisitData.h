@@ -13,7 +13,7 @@
 // row first, then the replies) is built once and kept in step by the
 // operations that change them. None of them stores the record.
 
-#include "Core/Model/BaseData.h"
+#include "Profession/Share/Feed/PelmoShareFeedPostData.h"
 #include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
 #include "Core/Model/PelmoShareDisplayModelProtocol.h"
 #include "Profession/Share/Feed/PelmoShareRecordFields.h"
@@ -27,23 +27,11 @@
 
 class PelmoMsgSenderModel;
 
-class CRMVisitData : public BaseData, public PelmoShareDisplayModelProtocol, public PelmoMessageDisplayProtocol {
+class CRMVisitData : public PelmoShareFeedPostData,
+                     public PelmoShareDisplayModelProtocol,
+                     public PelmoMessageDisplayProtocol {
     Q_GADGET
     QVR_MODEL(CRMVisitData)
-    Q_PROPERTY(QString gmtCreate MEMBER gmtCreate)
-    Q_PROPERTY(QString gmtModify MEMBER gmtModify)
-    Q_PROPERTY(QString msgId MEMBER msgId)
-    Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QString replyCnt MEMBER replyCnt)
-    Q_PROPERTY(QString replyList MEMBER replyList)
-    Q_PROPERTY(QString praiseList MEMBER praiseList)
-    Q_PROPERTY(QString labelIds MEMBER labelIds)
-    Q_PROPERTY(QString source MEMBER source)
-    Q_PROPERTY(QString warnMans MEMBER warnMans)
-    Q_PROPERTY(QString addr MEMBER addr)
-    Q_PROPERTY(QString adName MEMBER adName)
-    Q_PROPERTY(QString px MEMBER px)
-    Q_PROPERTY(QString py MEMBER py)
     Q_PROPERTY(QString type MEMBER type)
     Q_PROPERTY(QString content MEMBER content)
     Q_PROPERTY(QString busiStatus MEMBER busiStatus)
@@ -58,6 +46,7 @@ class CRMVisitData : public BaseData, public PelmoShareDisplayModelProtocol, pub
 public:
     static constexpr int kCategory = 23;       // message category of a record
     static constexpr int kReplyCategory = 24;  // of a reply
+    // `source` of a record written on this client.
     static inline const char *kOwnSource = "2";
 
     CRMVisitData();
@@ -65,20 +54,6 @@ public:
     CRMVisitData(const CRMVisitData &other);
     CRMVisitData &operator=(const CRMVisitData &other);
 
-    QString gmtCreate;     // milliseconds as text
-    QString gmtModify;
-    QString msgId;         // the server's id; compared as a 64-bit number
-    QString name;
-    QString replyCnt;
-    QString replyList;     // JSON array of replies, never the likes row
-    QString praiseList;    // JSON array of likers {"mid", "mName", ...}
-    QString labelIds;
-    QString source;        // "2" when written on this client
-    QString warnMans;      // JSON array of reminded members
-    QString addr;
-    QString adName;
-    QString px;            // latitude
-    QString py;            // longitude
     QString type;          // "1" visit, "2" communication
     QString content;
     QString busiStatus;    // "1" to "5"
