@@ -10,6 +10,8 @@
 #include <QPainter>
 
 static constexpr int kMargin = 15;
+// Between an accessory view and the indicator after it.
+static constexpr int kIndicatorGap = 10;
 
 TableViewCell::TableViewCell(CellStyle style, const QString &reuseIdentifier, QWidget *parent)
     : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier), m_separatorColor(UIStyle::separatorColor())
@@ -126,8 +128,11 @@ static QSize accessorySize(const QWidget *view)
 
 int TableViewCell::accessoryWidth() const
 {
-    if (m_accessoryView)
-        return accessorySize(m_accessoryView).width() + kMargin + 8;
+    if (m_accessoryView) {
+        // An indicator set beside a view stands after it, as in other rows.
+        const int indicator = m_accessoryWidget ? accessorySize(m_accessoryWidget).width() + kIndicatorGap : 0;
+        return accessorySize(m_accessoryView).width() + indicator + kMargin + 8;
+    }
     switch (m_accessory) {
     case AccessoryType::None: return 0;
     case AccessoryType::DisclosureIndicator: return 8 + kMargin + 10;
@@ -143,11 +148,14 @@ void TableViewCell::layoutSubviews()
     const int shift = m_actionsWidth;
     // Slid aside, the icon and the start of the text would leave the row.
     m_contentView->setGeometry(0, 0, qMax(0, width() - (shift > 0 ? shift : accessory)), height());
-    QWidget *accessoryWidget = m_accessoryView ? m_accessoryView.data() : m_accessoryWidget;
-    if (accessoryWidget) {
+    int end = width() - kMargin;
+    for (QWidget *accessoryWidget : {m_accessoryWidget, m_accessoryView.data()}) {
+        if (!accessoryWidget)
+            continue;
         const QSize s = accessorySize(accessoryWidget);
-        accessoryWidget->setGeometry(width() - kMargin - s.width(), (height() - s.height()) / 2, s.width(), s.height());
+        accessoryWidget->setGeometry(end - s.width(), (height() - s.height()) / 2, s.width(), s.height());
         accessoryWidget->setVisible(shift == 0);
+        end -= s.width() + kIndicatorGap;
     }
 
     const int cw = m_contentView->width();

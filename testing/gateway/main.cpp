@@ -261,6 +261,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { chat.restoreState(o); });
         state->add(QStringLiteral("discussions"), [&] { return discussion.saveState(); },
                    [&](const QJsonObject &o) { discussion.restoreState(o); });
+        state->add(QStringLiteral("discussionNotices"), [&] { return discussionNotices.saveState(); },
+                   [&](const QJsonObject &o) { discussionNotices.restoreState(o); });
         state->add(QStringLiteral("contacts"), [&] { return contacts.saveState(); },
                    [&](const QJsonObject &o) { contacts.restoreState(o); });
         state->add(QStringLiteral("accounts"), [&] { return account.saveState(); },

@@ -65,7 +65,9 @@ struct FakeGateway::Private {
     };
 
     mutable std::mutex mutex;
-    QHash<QString, QString> renamed;  // mid -> name
+    // mid -> name; its own lock, taken last, so any handler may ask
+    mutable std::mutex namesMutex;
+    QHash<QString, QString> renamed;
     std::condition_variable wake;  // held answers and stalled downloads wait on it
     bool stopping = false;
 
@@ -748,8 +750,12 @@ bool FakeGateway::loadWorld(const QString &path, QString *error)
 
 QJsonObject FakeGateway::world() const
 {
-    std::lock_guard lock(d->mutex);
-    QJsonObject world = d->world.json();
+    QJsonObject world;
+    {
+        std::lock_guard lock(d->mutex);
+        world = d->world.json();
+    }
+    std::lock_guard names(d->namesMutex);
     if (d->renamed.isEmpty())
         return world;
     QJsonArray members = world.value(QStringLiteral("members")).toArray();
@@ -769,13 +775,13 @@ void FakeGateway::renameMember(const QString &mid, const QString &name)
 {
     if (mid.isEmpty() || name.isEmpty())
         return;
-    std::lock_guard lock(d->mutex);
+    std::lock_guard lock(d->namesMutex);
     d->renamed.insert(mid, name);
 }
 
 QString FakeGateway::memberName(const QString &mid, const QString &fallback) const
 {
-    std::lock_guard lock(d->mutex);
+    std::lock_guard lock(d->namesMutex);
     return d->renamed.value(mid, fallback);
 }
 

@@ -1,5 +1,7 @@
 #include "GatewayApprovals.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayValues.h"
@@ -189,7 +191,7 @@ struct GatewayApprovals::State {
     QSet<QString> companies;    // of the seeded members
     QSet<QString> seeded;
     QSet<QString> colleagues;   // of the world's company
-    QHash<QString, QString> names;
+    GatewayNames names;
     QHash<QString, int> roles;  // in the world's company
     QMap<qint64, GwApproval> approvals;
     // The form's settings of the world's company: enabled expense items,
@@ -674,6 +676,7 @@ struct GatewayApprovals::State {
 GatewayApprovals::GatewayApprovals(FakeGateway &gateway, GatewayMessages &messages)
     : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayApprovals::~GatewayApprovals() = default;

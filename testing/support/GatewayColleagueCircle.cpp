@@ -1,5 +1,7 @@
 #include "GatewayColleagueCircle.h"
 
+#include "GatewayNames.h"
+
 #include "GatewayOutbox.h"
 
 #include "FakeGateway.h"
@@ -55,7 +57,7 @@ struct GatewayColleagueCircle::State {
     QString worldCoId;
     QStringList seeded;                  // in world order
     QStringList generated;               // generated colleagues, sorted
-    QHash<QString, QString> names;       // everyone of the company
+    GatewayNames names;  // everyone of the company
     QHash<QString, int> roles;           // seeded members
     QHash<QString, QJsonObject> files;   // world file key -> attachment
     QList<QJsonObject> places;
@@ -450,6 +452,7 @@ struct GatewayColleagueCircle::State {
 GatewayColleagueCircle::GatewayColleagueCircle(FakeGateway &gateway, GatewayMessages &messages)
     : m_gateway(gateway), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
     m_state->gateway = &gateway;
     m_state->messages = &messages;
 }

@@ -1,5 +1,7 @@
 #include "GatewayCostProject.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayWorld.h"
@@ -102,7 +104,7 @@ const QStringList &GatewayCostProject::contractFields()
 struct GatewayCostProject::State {
     std::mutex mutex;
     QString worldCoId;
-    QHash<QString, QString> names;
+    GatewayNames names;
     QHash<QString, int> roles;
     QSet<QString> colleagues;
     QMap<qint64, QJsonObject> projects;
@@ -456,6 +458,7 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
 GatewayCostProject::GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages)
     : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayCostProject::~GatewayCostProject() = default;

@@ -1,5 +1,7 @@
 #include "GatewayCrm.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayResponse.h"
 #include "GatewayValues.h"
@@ -170,7 +172,7 @@ struct GatewayCrm::State {
     QMap<QString, QSet<QString>> optionValues;   // item key -> option texts
     QList<QJsonObject> deleted;
     QList<Client> bin;                           // the deleted clients in full, for a restore
-    QMap<QString, QString> names;                // member id -> name
+    GatewayNames names;  // member id -> name
     QList<QJsonObject> changes;                  // one entry per edit, for the history
     Visibility visibility;
     qint64 nextCustomerId = 0;
@@ -355,7 +357,10 @@ struct GatewayCrm::State {
     }
 };
 
-GatewayCrm::GatewayCrm(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>()) {}
+GatewayCrm::GatewayCrm(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>())
+{
+    m_state->names.bind(&gateway);
+}
 GatewayCrm::~GatewayCrm() = default;
 
 QList<QJsonObject> GatewayCrm::clients() const
@@ -612,7 +617,8 @@ void GatewayCrm::install()
     s.clock.start();
 
     s.nextCustomerId = kFirstCustomerId + count;
-    s.names = names;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        s.names.insert(it.key(), it.value());
     // Everyone of the company may follow a client, generated colleagues too.
     const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
     for (auto it = people.cbegin(); it != people.cend(); ++it)

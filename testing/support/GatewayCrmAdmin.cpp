@@ -1,5 +1,7 @@
 #include "GatewayCrmAdmin.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayContacts.h"
 #include "GatewayCrm.h"
@@ -64,7 +66,7 @@ QJsonObject crmAdminOk(const QJsonObject &fields = {})
 struct GatewayCrmAdmin::State {
     mutable std::mutex mutex;
     QString coId;
-    QMap<QString, QString> names;      // member id -> name
+    GatewayNames names;  // member id -> name
     QMap<QString, int> roles;          // seeded roles when no contacts
     QMap<QString, QString> memberDept; // member id -> department id
     QMap<QString, QString> parents;    // department id -> parent id
@@ -179,6 +181,7 @@ struct GatewayCrmAdmin::State {
 GatewayCrmAdmin::GatewayCrmAdmin(FakeGateway &gateway, GatewayCrm &crm, GatewayContacts *contacts)
     : m_gateway(gateway), m_crm(crm), m_contacts(contacts), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayCrmAdmin::~GatewayCrmAdmin()

@@ -1,5 +1,7 @@
 #include "GatewayCrmVisits.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayCrm.h"
 #include "GatewayMessages.h"
@@ -70,7 +72,7 @@ struct GatewayCrmVisits::State {
     bool stopping = false;
 
     QString coId;
-    QMap<QString, QString> names;   // member id -> name
+    GatewayNames names;  // member id -> name
     QMap<QString, int> roles;       // member id -> role
     QMap<qint64, QJsonObject> records;
     qint64 nextId = kFirstId;
@@ -213,6 +215,7 @@ struct GatewayCrmVisits::State {
 GatewayCrmVisits::GatewayCrmVisits(FakeGateway &gateway, GatewayCrm &crm, GatewayMessages &messages)
     : m_gateway(gateway), m_crm(crm), m_messages(messages), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayCrmVisits::~GatewayCrmVisits()

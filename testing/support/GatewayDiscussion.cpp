@@ -1,5 +1,7 @@
 #include "GatewayDiscussion.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayMentions.h"
 #include "GatewayMessages.h"
@@ -69,7 +71,7 @@ struct GatewayDiscussion::State {
     QHash<QString, Discussion> discussions;
     QHash<QString, QList<QJsonObject>> rows;  // by dId, oldest first
     QHash<QString, int> roles;
-    QHash<QString, QString> names;
+    GatewayNames names;
     QHash<QString, QString> worldFiles;  // key -> MIME type
     QHash<QString, QString> reminds;     // "mid/dId" -> "1" or "2"
     QList<Reply> replies;
@@ -79,7 +81,7 @@ struct GatewayDiscussion::State {
         QJsonArray mans, ids;
         QStringList shown;
         for (const QString &m : d.members) {
-            const QString name = gateway ? gateway->memberName(m, names.value(m)) : names.value(m);
+            const QString name = names.value(m);
             mans.append(QJsonObject{{"mid", m}, {"mName", name}});
             if (ids.size() < 9)
                 ids.append(m);
@@ -157,6 +159,7 @@ struct GatewayDiscussion::State {
 GatewayDiscussion::GatewayDiscussion(FakeGateway &gateway, GatewayMessages &messages)
     : m_gateway(gateway), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
     m_state->messages = &messages;
     m_state->gateway = &gateway;
 }
@@ -166,6 +169,7 @@ GatewayDiscussion::~GatewayDiscussion()
     std::lock_guard lock(m_state->mutex);
     m_state->messages = nullptr;
     m_state->gateway = nullptr;
+    m_state->names.bind(nullptr);
 }
 
 QList<QJsonObject> GatewayDiscussion::messages(const QString &dId) const

@@ -1,5 +1,7 @@
 #include "GatewayDiscussionInfo.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayDiscussion.h"
 #include "GatewayWorld.h"
@@ -59,23 +61,28 @@ struct GatewayDiscussionInfo::State {
     GatewayDiscussion *discussions = nullptr;
     QList<Application> applications;
     qint64 nextJId = 70101;
-    QHash<QString, QString> names;
+    GatewayNames names;
 
     QJsonObject applicationObject(const Application &a, const GatewayDiscussion::Fields &d) const
     {
-        QJsonArray mans;
-        for (const QString &m : d.members)
+        QJsonArray mans, ids;
+        for (const QString &m : d.members) {
             mans.append(QJsonObject{{"mid", m}, {"mName", names.value(m)}});
+            // The first nine, as a discussion carries them for its picture.
+            if (ids.size() < 9)
+                ids.append(m);
+        }
         return QJsonObject{{"jId", QString::number(a.jId)}, {"jReason", a.jReason}, {"mid", a.mid},
                            {"dId", d.dId},  {"coId", d.coId},  {"title", d.title},
                            {"cMid", d.prinId}, {"prinId", d.prinId}, {"cId", d.cId},
-                           {"status", a.status}, {"tMans", mans}};
+                           {"status", a.status}, {"tMans", mans}, {"manIds", ids}};
     }
 };
 
 GatewayDiscussionInfo::GatewayDiscussionInfo(FakeGateway &gateway, GatewayDiscussion &discussions)
     : m_gateway(gateway), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
     m_state->discussions = &discussions;
 }
 
@@ -91,7 +98,8 @@ void GatewayDiscussionInfo::install()
     // Whoever the contacts list as a colleague can be added.
     const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
     for (auto it = people.cbegin(); it != people.cend(); ++it)
-        state->names.insert(it.key(), state->names.value(it.key(), it.value()));
+        if (!state->names.contains(it.key()))
+            state->names.insert(it.key(), it.value());
     const QJsonObject section = world.value("discussionJoin").toObject();
     for (const QJsonValue &v : section.value("discussions").toArray()) {
         const QJsonObject o = v.toObject();

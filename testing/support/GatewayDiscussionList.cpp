@@ -1,5 +1,7 @@
 #include "GatewayDiscussionList.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayDiscussion.h"
 #include "GatewayWorld.h"
@@ -48,7 +50,7 @@ struct GatewayDiscussionList::State {
 
     mutable std::mutex mutex;
     QString coId;
-    QHash<QString, QString> names;
+    GatewayNames names;
     QStringList ids;                          // every listed discussion
     QHash<QString, int> status;               // dId -> 2 / 3
     QHash<QString, QString> department;       // dId -> department classifyId
@@ -90,6 +92,7 @@ struct GatewayDiscussionList::State {
 GatewayDiscussionList::GatewayDiscussionList(FakeGateway &gateway, GatewayDiscussion &discussions)
     : m_gateway(gateway), m_discussions(discussions), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayDiscussionList::~GatewayDiscussionList() = default;
@@ -131,7 +134,8 @@ void GatewayDiscussionList::install(const QJsonObject &section)
         }
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it)
-            state->names.insert(it.key(), state->names.value(it.key(), it.value()));
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
         for (const QJsonValue &v : world.value("discussions").toObject().value("list").toArray()) {
             const QString dId = listText(v.toObject().value("dId"));
             state->ids.append(dId);

@@ -1,5 +1,7 @@
 #include "GatewayDiscussionNotices.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayDiscussion.h"
 #include "GatewayWorld.h"
@@ -55,7 +57,8 @@ struct GatewayDiscussionNotices::State {
     std::mutex mutex;
     GatewayDiscussion *discussions = nullptr;  // null once this side is gone
     QString coId;
-    QHash<QString, QString> names, logos;
+    GatewayNames names;
+    QHash<QString, QString> logos;
     QMap<qint64, Notice> notices;  // by readId
     qint64 nextReadId = 7101;
     QHash<QString, QString> worldMimes;
@@ -98,12 +101,51 @@ struct GatewayDiscussionNotices::State {
 GatewayDiscussionNotices::GatewayDiscussionNotices(FakeGateway &gateway, GatewayDiscussion &discussions)
     : m_gateway(gateway), m_discussions(discussions), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayDiscussionNotices::~GatewayDiscussionNotices()
 {
     std::lock_guard lock(m_state->mutex);
     m_state->discussions = nullptr;
+}
+
+QJsonObject GatewayDiscussionNotices::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray list;
+    for (const State::Notice &n : std::as_const(m_state->notices)) {
+        QJsonObject readers;
+        for (auto it = n.readers.cbegin(); it != n.readers.cend(); ++it)
+            readers.insert(it.key(), it.value());
+        list.append(QJsonObject{{"readId", n.readId}, {"dId", n.dId}, {"mid", n.mid}, {"title", n.title},
+                                {"content", n.content}, {"rpId", n.rpId}, {"gmtCreate", n.gmtCreate},
+                                {"files", n.files}, {"readers", readers}});
+    }
+    return QJsonObject{{"notices", list}, {"nextReadId", QString::number(m_state->nextReadId)}};
+}
+
+void GatewayDiscussionNotices::restoreState(const QJsonObject &saved)
+{
+    std::lock_guard lock(m_state->mutex);
+    for (const QJsonValue &v : saved.value("notices").toArray()) {
+        const QJsonObject o = v.toObject();
+        State::Notice n;
+        n.readId = noticeText(o.value("readId"));
+        n.dId = noticeText(o.value("dId"));
+        n.mid = noticeText(o.value("mid"));
+        n.title = o.value("title").toString();
+        n.content = o.value("content").toString();
+        n.rpId = noticeText(o.value("rpId"));
+        n.gmtCreate = noticeText(o.value("gmtCreate"));
+        n.files = o.value("files").toArray();
+        const QJsonObject readers = o.value("readers").toObject();
+        for (auto it = readers.constBegin(); it != readers.constEnd(); ++it)
+            n.readers.insert(it.key(), noticeText(it.value()));
+        if (n.readId.toLongLong() > 0)
+            m_state->notices.insert(n.readId.toLongLong(), n);
+    }
+    m_state->nextReadId = std::max(m_state->nextReadId, saved.value("nextReadId").toString().toLongLong());
 }
 
 void GatewayDiscussionNotices::install()
@@ -121,7 +163,8 @@ void GatewayDiscussionNotices::install()
         }
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it)
-            state->names.insert(it.key(), state->names.value(it.key(), it.value()));
+            if (!state->names.contains(it.key()))
+                state->names.insert(it.key(), it.value());
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
             state->worldMimes.insert(f.value("key").toString(), f.value("mime").toString());

@@ -19,6 +19,10 @@
 //              "readers": [mid, ...], "daysAgo"}]}
 // Install after GatewayDiscussion; it must outlive this object (once this
 // object is gone the handlers answer "服务不可用").
+// What a restart keeps (GatewayStateFile): the notices, their readers and
+// the next readId.
+
+#include <QJsonObject>
 
 #include <memory>
 
@@ -31,6 +35,8 @@ public:
     ~GatewayDiscussionNotices();
 
     void install();
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
 
 private:
     struct State;

@@ -1,5 +1,7 @@
 #include "GatewayFileSystem.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayResponse.h"
@@ -116,7 +118,7 @@ struct GatewayFileSystem::State {
     qint64 nextFile = kFirstFileId;
     qint64 nextOrder = 1;
     qint64 nextHistory = kFirstHistoryId;
-    QHash<QString, QString> names;          // member id -> name
+    GatewayNames names;  // member id -> name
     QHash<QString, QString> departmentOf;   // seeded member -> department id
     DepartmentLookup departments;
     // Other members' rights changes, due some seconds after the start.
@@ -798,7 +800,10 @@ struct GatewayFileSystem::State {
     }
 };
 
-GatewayFileSystem::GatewayFileSystem(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>()) {}
+GatewayFileSystem::GatewayFileSystem(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>())
+{
+    m_state->names.bind(&gateway);
+}
 
 GatewayFileSystem::~GatewayFileSystem() = default;
 

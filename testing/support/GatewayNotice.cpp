@@ -1,5 +1,7 @@
 #include "GatewayNotice.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayWorld.h"
@@ -49,7 +51,7 @@ QJsonArray noticeScopeOf(const QJsonValue &ids, const char *key)
 struct GatewayNotice::State {
     std::mutex mutex;
     QString worldCoId;
-    QHash<QString, QString> names;
+    GatewayNames names;
     QHash<QString, int> roles;
     QHash<QString, QString> departments;  // seeded member -> department id
     QSet<QString> seeded;
@@ -320,6 +322,7 @@ struct GatewayNotice::State {
 GatewayNotice::GatewayNotice(FakeGateway &gateway, GatewayMessages &messages)
     : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayNotice::~GatewayNotice() = default;

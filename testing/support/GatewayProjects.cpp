@@ -1,5 +1,7 @@
 #include "GatewayProjects.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayMentions.h"
@@ -82,7 +84,7 @@ struct GatewayProjects::State {
     QString worldCoId;
     std::unique_ptr<GatewayMentions> mentions;  // tokens of texts read as "@name"
     QString worldCoName;
-    QHash<QString, QString> names;
+    GatewayNames names;
     QHash<QString, int> roles;  // in the world's company
     QSet<QString> seeded;       // members of every company
     QSet<QString> colleagues;   // of the world's company
@@ -407,6 +409,7 @@ struct GatewayProjects::State {
 GatewayProjects::GatewayProjects(FakeGateway &gateway, GatewayMessages &messages)
     : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayProjects::~GatewayProjects() = default;

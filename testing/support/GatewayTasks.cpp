@@ -1,5 +1,7 @@
 #include "GatewayTasks.h"
 
+#include "GatewayNames.h"
+
 #include "FakeGateway.h"
 #include "GatewayMentions.h"
 #include "GatewayMessages.h"
@@ -47,7 +49,7 @@ bool isTaskChangeType(int btype)
 struct GatewayTasks::State {
     std::mutex mutex;
     QString worldCoId;
-    QHash<QString, QString> names;
+    GatewayNames names;
     QHash<QString, int> roles;  // in the world's company
     QSet<QString> seeded;       // members of every company
     QSet<QString> colleagues;   // of the world's company
@@ -927,6 +929,7 @@ struct GatewayTasks::State {
 GatewayTasks::GatewayTasks(FakeGateway &gateway, GatewayMessages &messages)
     : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
 {
+    m_state->names.bind(&gateway);
 }
 
 GatewayTasks::~GatewayTasks() = default;

@@ -563,4 +563,23 @@ TEST(TableViewCellAccessory, APictureKeepsTheSizeItsViewWasGivenAndSitsInTheRow)
     EXPECT_EQ(logo->size(), QSize(44, 44));
     EXPECT_EQ(logo->y(), 13);
     EXPECT_LE(logo->geometry().right(), 374);
+
+    // With a disclosure indicator too, the chevron stands after the picture
+    // where other rows have it: at the right edge, centred.
+    TableViewCell plain(TableViewCell::CellStyle::Default, QStringLiteral("row"));
+    plain.resize(375, 70);
+    plain.setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    plain.show();
+    cell.setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    ScreenTestHelpers::settle();
+    auto *chevron = cell.findChild<QWidget *>(QStringLiteral("disclosureIndicator"));
+    const auto *expected = plain.findChild<QWidget *>(QStringLiteral("disclosureIndicator"));
+    ASSERT_TRUE(chevron && expected);
+    EXPECT_TRUE(chevron->isVisible());
+    EXPECT_EQ(chevron->geometry(), expected->geometry());
+    EXPECT_NEAR(chevron->geometry().center().y(), 35, 1);
+    EXPECT_EQ(logo->size(), QSize(44, 44));
+    EXPECT_EQ(logo->y(), 13);
+    EXPECT_LT(logo->geometry().right(), chevron->x() - 4);
+    EXPECT_LE(cell.contentView()->geometry().right(), logo->x());
 }
