@@ -370,3 +370,49 @@ TEST_F(WorkCycleScreenTest, TheDetailGivesTheReplyBarItsFocusBackAndARefusalWith
             delete hud;
     }
 }
+
+static bool hasReply(const WorkCycleData &post, const QString &content)
+{
+    for (const auto &reply : post.replyRecords())
+        if (reply->content == content)
+            return true;
+    return false;
+}
+
+TEST_F(WorkCycleScreenTest, APraiseAndAReplyMadeOnADetailOpenedFromTheMessagesShowInTheFeedOnReturn)
+{
+    const QString hers = post("10002", "香山");
+    auto *feed = openFeed();
+    ASSERT_TRUE(find(feed, "香山"));
+    ASSERT_FALSE(find(feed, "香山")->isFavourAlready());
+    // The detail lies two screens above the feed, as from the banner's
+    // message list, so the feed is not the screen below it.
+    NavigationController *nav = feed->navigationController();
+    nav->pushViewController(new ViewController(), false);
+    auto *detail = dynamic_cast<WorkCycleDetailViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(WorkCycleDetailViewController::kIdentifier));
+    detail->setProperty("msgId", hers);
+    nav->pushViewController(detail, false);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(waitUntil([&] { return bool(detail->data()); }));
+    auto *head = dynamic_cast<WorkCycleDetailHeadTableViewCell *>(detail->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(head);
+    ScreenTestHelpers::click(head->btnMore());
+    ScreenTestHelpers::click(head->btnFavour());
+    ScreenTestHelpers::click(head->btnMore());
+    ScreenTestHelpers::click(head->btnComment());
+    answer(detail->toolBar(), QStringLiteral("好看"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto copy = stored(hers, false);
+        return copy && copy->isFavourAlready() && hasReply(*copy, QStringLiteral("好看"));
+    }));
+    nav->popViewController(false);
+    ScreenTestHelpers::settle();
+    nav->popViewController(false);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(nav->topViewController(), feed);
+    const auto shown = find(feed, "香山");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isFavourAlready());
+    EXPECT_TRUE(hasReply(*shown, QStringLiteral("好看")));
+}

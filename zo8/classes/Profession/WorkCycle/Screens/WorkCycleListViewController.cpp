@@ -38,6 +38,7 @@
 #include "ui/TableView.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -155,6 +156,52 @@ void WorkCycleListViewController::viewDidLoad()
     // A tap anywhere closes the reply bar and open praise panels first.
     installEventFilter(this);
     tableView()->viewport()->installEventFilter(this);
+}
+
+void WorkCycleListViewController::viewWillAppear(bool animated)
+{
+    QVRRefreshBaseViewController::viewWillAppear(animated);
+    // A detail opened from elsewhere (the message list) keeps the stored
+    // feed copy in step, not the rows shown here.
+    if (m_appeared)
+        refreshShownFromStore();
+    m_appeared = true;
+}
+
+void WorkCycleListViewController::refreshShownFromStore()
+{
+    QVRDBMapper *db = cycleDb();
+    if (!db || m_datas.isEmpty())
+        return;
+    QStringList marks;
+    QVariantList values{cycleMember()};
+    for (const auto &post : std::as_const(m_datas)) {
+        if (post->msgId.isEmpty())
+            continue;
+        marks << QStringLiteral("?");
+        values << post->msgId;
+    }
+    if (marks.isEmpty())
+        return;
+    const auto copies = db->search<WorkCycleData>(
+        QVRDBWhere(QStringLiteral("userMid=? and temp=0 and msgId in (%1)").arg(marks.join(QLatin1Char(','))), values),
+        QString(), 0, int(marks.size()), true);
+    QHash<QString, std::shared_ptr<WorkCycleData>> byId;
+    for (const auto &copy : copies)
+        byId.insert(copy->msgId, copy);
+    bool changed = false;
+    for (auto &post : m_datas) {
+        const auto copy = byId.value(post->msgId);
+        if (!copy || copy == post || copy->toDictionary() == post->toDictionary())
+            continue;
+        WorkCycleTableViewCell::calculate(*copy);
+        if (m_currentData == post)
+            m_currentData = copy;
+        post = copy;
+        changed = true;
+    }
+    if (changed)
+        tableView()->reloadData();
 }
 
 void WorkCycleListViewController::configureHeader()

@@ -87,6 +87,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -97,11 +98,14 @@ private:
     void loadCover();
     void configureHeader();
     void mergeStorePage(const QList<std::shared_ptr<WorkCycleData>> &page, bool first, Completion complete);
+    // Takes the stored feed copies of the rows shown where they changed.
+    void refreshShownFromStore();
     void sortDatas();
     void toast(const QString &text);
     int rowOf(const std::shared_ptr<WorkCycleData> &post) const;
 
     QList<std::shared_ptr<WorkCycleData>> m_datas;
+    bool m_appeared = false;
     std::shared_ptr<WorkCycleData> m_currentData;
     QPointer<WorkCycleReplyToolBar> m_toolBar;
     qint64 m_unreadCount = 0;
