@@ -10,6 +10,7 @@
 #include "Core/Hub/PelmoFileUploadModuleProtocol.h"
 #include "Core/Hub/PelmoMsgReceiveModuleProtocol.h"
 #include "Core/Hub/PelmoMsgSenderModuleProtocol.h"
+#include "foundation/Dispatch.h"
 
 #include <QHash>
 #include <QList>
@@ -80,6 +81,7 @@ class FakeContacts : public ContactModuleProtocol {
 public:
     std::optional<PelmoContactSummary> getContact(const QString &mid, const QString &coId) const override
     {
+        ++(isMainThread() ? lookupsOnMain : lookupsElsewhere);
         const auto it = people.constFind(mid + QLatin1Char('|') + coId);
         if (it == people.constEnd())
             return std::nullopt;
@@ -95,4 +97,6 @@ public:
     void loadLabelFriends(const std::shared_ptr<FriendLabelData> &, const LabelPeopleCallback &) override {}
 
     QHash<QString, PelmoContactSummary> people;
+    mutable std::atomic<int> lookupsOnMain{0};
+    mutable std::atomic<int> lookupsElsewhere{0};
 };

@@ -228,6 +228,17 @@ TEST_F(HubTest, PreloadPutsConversationImagesFromDiskIntoMemory)
     EXPECT_EQ(preloaded, (QStringList{"mutil:d1", "logoA&th=4"}));
     EXPECT_FALSE(cache.getImageFromMemory(QStringLiteral("logoA&th=4")).isNull());
     EXPECT_TRUE(cache.getImageFromMemory(QStringLiteral("mutil:d3")).isNull());
+
+    // The launch's configuration preloads off the main thread, so that the
+    // look-ups of a thousand conversations never hold the first draw.
+    cache.clearMemCache();
+    const int onMain = contacts->lookupsOnMain.load();
+    hub.configuration();
+    EXPECT_TRUE(waitUntil([&] { return !cache.getImageFromMemory(QStringLiteral("logoA&th=4")).isNull(); }, 30000));
+    EXPECT_FALSE(cache.getImageFromMemory(QStringLiteral("mutil:d1")).isNull());
+    EXPECT_EQ(contacts->lookupsOnMain.load(), onMain);
+    EXPECT_GT(contacts->lookupsElsewhere.load(), 0);
+    dispatchWaitForBackground(5000);
 }
 
 TEST_F(HubTest, BaseSetUpCreatesModulesInOrderOnce)

@@ -61,6 +61,64 @@ PelmoMainModule *registeredHub()
     return dynamic_cast<PelmoMainModule *>(PelmoMainModuleProtocol::mainModule());
 }
 
+// The conversation list's images from the disk cache into the memory
+// cache; the keys it put there.
+QStringList preloadImages(QVRDBHelper *db, const std::shared_ptr<ContactModuleProtocol> &contacts, const QString &member,
+                          const QString &company)
+{
+    QStringList keys;
+    if (!db)
+        return keys;
+    struct Row {
+        int dataType;
+        QString entityId;
+        QString friendId;
+    };
+    QList<Row> rows;
+    db->readExecuteDB(
+        [&](QVRDatabase *connection) {
+            if (!connection)
+                return;
+            auto exists = connection->executeQuery(
+                QStringLiteral("select 1 from sqlite_master where type='table' and name='PelmoMsgGroupData'"));
+            if (!exists || !exists->next())
+                return;
+            exists.reset();
+            QString sql = QStringLiteral("select dataType, entityId, friendId from PelmoMsgGroupData where userMid=?");
+            if (company.isNull())
+                sql += QStringLiteral(" and (dataType+0)<>8");
+            sql += QStringLiteral(" order by sortIndex+0 desc,currentTime desc limit 1000 offset 0");
+            auto rs = connection->executeQuery(sql, {member});
+            while (rs && rs->next())
+                rows.append(Row{rs->intForColumnIndex(0), rs->stringForColumnIndex(1), rs->stringForColumnIndex(2)});
+        },
+        QStringLiteral("PelmoMsgGroupData"));
+
+    for (const Row &row : std::as_const(rows)) {
+        if (row.dataType == 3) {
+            keys.append(QStringLiteral("mutil:%1").arg(row.entityId));
+        } else if (row.dataType == 1) {
+            const auto person = contacts ? contacts->getContact(row.friendId, company) : std::nullopt;
+            if (person && !person->mLogo.isEmpty())
+                keys.append(QStringLiteral("%1&th=4").arg(person->mLogo));
+        }
+    }
+
+    QStringList preloaded;
+    const std::shared_ptr<QVRCacheProtocol> memory = QVRImageDownloader::shareDownLoader().fileCache();
+    if (!memory)
+        return preloaded;
+    for (const QString &cacheKey : std::as_const(keys)) {
+        const QImage image = QVRFileCache::shareCache().getImageFromDisk(cacheKey);
+        if (image.isNull())
+            continue;
+        memory->storeToMemoryCache(QVariant::fromValue(image), cacheKey);
+        preloaded.append(cacheKey);
+    }
+    return preloaded;
+}
+
+
 }  // namespace
 
 PelmoMainModule *PelmoMainModule::mainModule()
@@ -304,7 +362,12 @@ void PelmoMainModule::configuration()
         m_msgReceiveModule->handlesRegistered();
     if (m_operations.updateJRMFIconForced)
         m_operations.updateJRMFIconForced(false);
-    preloadConversationImages();
+    // Off the main thread: a thousand conversations' contact look-ups and
+    // disk reads held the first draw of the conversation tab.
+    DispatchQueue::globalQueue()->async(
+        [db = m_dbModule, contacts = m_contactModule, member = mid(), company = coId()] {
+            preloadImages(db, contacts, member, company);
+        });
 }
 
 void PelmoMainModule::_baseConfiguration()
@@ -390,58 +453,7 @@ QList<PelmoMainModule::MessageHandleSlot> PelmoMainModule::registeredMessageHand
 
 QStringList PelmoMainModule::preloadConversationImages()
 {
-    QStringList keys;
-    if (!m_dbModule)
-        return keys;
-    const QString member = mid();
-    const QString company = coId();
-    struct Row {
-        int dataType;
-        QString entityId;
-        QString friendId;
-    };
-    QList<Row> rows;
-    m_dbModule->readExecuteDB(
-        [&](QVRDatabase *db) {
-            if (!db)
-                return;
-            auto exists = db->executeQuery(
-                QStringLiteral("select 1 from sqlite_master where type='table' and name='PelmoMsgGroupData'"));
-            if (!exists || !exists->next())
-                return;
-            exists.reset();
-            QString sql = QStringLiteral("select dataType, entityId, friendId from PelmoMsgGroupData where userMid=?");
-            if (company.isNull())
-                sql += QStringLiteral(" and (dataType+0)<>8");
-            sql += QStringLiteral(" order by sortIndex+0 desc,currentTime desc limit 1000 offset 0");
-            auto rs = db->executeQuery(sql, {member});
-            while (rs && rs->next())
-                rows.append(Row{rs->intForColumnIndex(0), rs->stringForColumnIndex(1), rs->stringForColumnIndex(2)});
-        },
-        QStringLiteral("PelmoMsgGroupData"));
-
-    for (const Row &row : std::as_const(rows)) {
-        if (row.dataType == 3) {
-            keys.append(QStringLiteral("mutil:%1").arg(row.entityId));
-        } else if (row.dataType == 1) {
-            const auto person = contact(row.friendId, company);
-            if (person && !person->mLogo.isEmpty())
-                keys.append(QStringLiteral("%1&th=4").arg(person->mLogo));
-        }
-    }
-
-    QStringList preloaded;
-    const std::shared_ptr<QVRCacheProtocol> memory = QVRImageDownloader::shareDownLoader().fileCache();
-    if (!memory)
-        return preloaded;
-    for (const QString &cacheKey : std::as_const(keys)) {
-        const QImage image = QVRFileCache::shareCache().getImageFromDisk(cacheKey);
-        if (image.isNull())
-            continue;
-        memory->storeToMemoryCache(QVariant::fromValue(image), cacheKey);
-        preloaded.append(cacheKey);
-    }
-    return preloaded;
+    return preloadImages(m_dbModule, m_contactModule, mid(), coId());
 }
 
 // ---- state ----

@@ -9,6 +9,8 @@
 #include "Profession/Contact/Screens/ContactViewController.h"
 #include "Profession/Contact/Screens/FriendAndCompanyLocalSearchDataSource.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRRefreshIndicatorView.h"
 #include "Core/Controls/BadgeView.h"
@@ -141,6 +143,22 @@ TEST_F(ContactListsTest, SinglePickerHandsTheColleagueOverAndStays)
     ASSERT_EQ(owner.chosen.size(), 1);
     EXPECT_EQ(owner.chosen.first()->mid, QStringLiteral("m3"));
     EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(ContactListsTest, TabNotOpenedYetReadsItsColleaguesOnlyWhenShown)
+{
+    // The start's contact load updates the tab behind the conversations:
+    // with 50,000 colleagues reading them then held the main thread.
+    auto *tab = new FriendContactsViewController();
+    UIViewControllerPelmo::update(tab);
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(tab->isViewLoaded());
+    ASSERT_NE(ContactModule::shared(), nullptr);
+    EXPECT_FALSE(ContactModule::shared()->cachedCompanyContacts(kCompany).has_value());
+
+    host(tab, 0);
+    ASSERT_TRUE(loaded(tab, 5));
+    EXPECT_EQ(tab->friendCount()->text(), QStringLiteral("5位同事"));
 }
 
 TEST_F(ContactListsTest, MemberWithoutCompanyLosesHisStoredColleagues)

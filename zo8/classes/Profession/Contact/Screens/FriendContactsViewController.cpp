@@ -235,6 +235,10 @@ void FriendContactsViewController::loadFriendContacts()
 
 void FriendContactsViewController::update()
 {
+    // A tab not opened yet reads its list when its view loads: reading every
+    // colleague at the end of the start's contact load held the main thread.
+    if (!isViewLoaded())
+        return;
     m_coInfos = readCompanies(10000);
     loadFriendContacts();
     tableView()->reloadData();
