@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -25,6 +26,11 @@ TEST_F(NativeWindowTest, AWebViewShownLaterKeepsTheWindowsNativeWindow)
 {
     if (!qEnvironmentVariableIsSet(kOnX))
         GTEST_SKIP() << "run by WindowIsNotReplacedOnX";
+    // Where no graphics context can be made, the window keeps no texture
+    // holder and nothing here is to be checked.
+    QOpenGLContext probe;
+    if (!probe.create())
+        GTEST_SKIP() << "no graphics context on this display";
     window = std::make_unique<Window>();
     window->compositeWithTextures();
     auto *screen = new ViewController();
@@ -80,6 +86,8 @@ TEST(NativeWindowOnX, WindowIsNotReplacedOnX)
     server.terminate();
     server.waitForFinished(5000);
     ASSERT_TRUE(ended) << output.toStdString();
+    if (output.contains("[  SKIPPED ] 1 test"))
+        GTEST_SKIP() << "no graphics context under Xvfb";
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
