@@ -98,14 +98,7 @@ QString WorkProgressData::voiceKeyFilesDescription() const
 
 std::shared_ptr<PelmoAddressModel> WorkProgressData::address() const
 {
-    if (addr.isEmpty())
-        return nullptr;
-    auto place = std::make_shared<PelmoAddressModel>();
-    place->adName = adName;
-    place->addr = addr;
-    place->pointx = px;
-    place->pointy = py;
-    return place;
+    return PelmoAddressModel::fromFields(addr, adName, px, py);
 }
 
 std::shared_ptr<PelmoMsgSenderModel> WorkProgressData::uploadMsg() const

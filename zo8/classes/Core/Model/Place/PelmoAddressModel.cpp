@@ -75,3 +75,16 @@ QString PelmoAddressModel::nowStamp()
 {
     return QString::number(QDateTime::currentMSecsSinceEpoch());
 }
+
+std::shared_ptr<PelmoAddressModel> PelmoAddressModel::fromFields(const QString &addr, const QString &adName,
+                                                                 const QString &pointx, const QString &pointy)
+{
+    if (addr.isEmpty())
+        return nullptr;
+    auto place = std::make_shared<PelmoAddressModel>();
+    place->adName = adName;
+    place->addr = addr;
+    place->pointx = pointx;
+    place->pointy = pointy;
+    return place;
+}

@@ -31,6 +31,9 @@ class PelmoAddressModel : public BaseData {
 public:
     // The name shown for a place that has none of its own.
     static QString placeholderName() { return QStringLiteral("[位置]"); }
+    // The place a record keeps in its own fields; null without an address.
+    static std::shared_ptr<PelmoAddressModel> fromFields(const QString &addr, const QString &adName,
+                                                         const QString &pointx, const QString &pointy);
 
     PelmoAddressModel();
     ~PelmoAddressModel() override;

@@ -28,14 +28,7 @@ QList<std::shared_ptr<CRMClientData>> CRMClientData::fromList(const QVariant &li
 
 std::shared_ptr<PelmoAddressModel> CRMClientData::address() const
 {
-    if (addr.isEmpty())
-        return nullptr;
-    auto place = std::make_shared<PelmoAddressModel>();
-    place->adName = addName;
-    place->addr = addr;
-    place->pointx = px;
-    place->pointy = py;
-    return place;
+    return PelmoAddressModel::fromFields(addr, addName, px, py);
 }
 
 bool CRMClientData::comparisonClientData(const CRMClientData &other) const

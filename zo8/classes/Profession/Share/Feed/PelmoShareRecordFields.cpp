@@ -1,6 +1,5 @@
 #include "PelmoShareRecordFields.h"
 
-#include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Model/RecordJson.h"
 #include "Foundation/QVRFoundationString.h"
 
@@ -35,19 +34,6 @@ QString midOf(const QVariant &person)
 QString jsonText(const QVariantList &list)
 {
     return QString::fromUtf8(QJsonDocument::fromVariant(list).toJson(QJsonDocument::Compact));
-}
-
-std::shared_ptr<PelmoAddressModel> placeOf(const QString &addr, const QString &adName, const QString &px,
-                                           const QString &py)
-{
-    if (addr.isEmpty())
-        return nullptr;
-    auto place = std::make_shared<PelmoAddressModel>();
-    place->adName = adName;
-    place->addr = addr;
-    place->pointx = px;
-    place->pointy = py;
-    return place;
 }
 
 }  // namespace PelmoShareRecordFields

@@ -12,8 +12,6 @@
 #include <memory>
 #include <optional>
 
-class PelmoAddressModel;
-
 namespace PelmoShareRecordFields {
 
 // The feed's state of a post ("linesLimit", "willDisplay", "replys"):
@@ -24,9 +22,6 @@ QVariantList objectsOf(const QString &text);
 // A person's member id as text, whether the server sent text or a number.
 QString midOf(const QVariant &person);
 QString jsonText(const QVariantList &list);
-// The place of a post; null without an address.
-std::shared_ptr<PelmoAddressModel> placeOf(const QString &addr, const QString &adName, const QString &px,
-                                           const QString &py);
 
 template <class Reply>
 QList<PelmoShareReplyPtr> replies(const QList<std::shared_ptr<Reply>> &list)

@@ -48,14 +48,7 @@ void SignInData::setFilesJson(const QString &text)
 
 std::shared_ptr<PelmoAddressModel> SignInData::address() const
 {
-    if (addr.isEmpty())
-        return nullptr;
-    auto place = std::make_shared<PelmoAddressModel>();
-    place->adName = adName;
-    place->addr = addr;
-    place->pointx = pointx;
-    place->pointy = pointy;
-    return place;
+    return PelmoAddressModel::fromFields(addr, adName, pointx, pointy);
 }
 
 QString SignInData::createPrimaryKey() const

@@ -354,14 +354,7 @@ bool WeiboData::couldDelete() const
 
 std::shared_ptr<PelmoAddressModel> WeiboData::address() const
 {
-    if (addr.isEmpty())
-        return nullptr;
-    auto place = std::make_shared<PelmoAddressModel>();
-    place->adName = adName;
-    place->addr = addr;
-    place->pointx = px;
-    place->pointy = py;
-    return place;
+    return PelmoAddressModel::fromFields(addr, adName, px, py);
 }
 
 std::shared_ptr<PelmoURLModel> WeiboData::urlModel() const

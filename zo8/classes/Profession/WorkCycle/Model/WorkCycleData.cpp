@@ -182,7 +182,7 @@ QString WorkCycleData::timeString() const
 
 std::shared_ptr<PelmoAddressModel> WorkCycleData::address() const
 {
-    return PelmoShareRecordFields::placeOf(addr, adName, px, py);
+    return PelmoAddressModel::fromFields(addr, adName, px, py);
 }
 
 std::shared_ptr<PelmoURLModel> WorkCycleData::urlModel() const

@@ -140,7 +140,7 @@ bool CRMVisitData::couldDelete() const
 
 std::shared_ptr<PelmoAddressModel> CRMVisitData::address() const
 {
-    return PelmoShareRecordFields::placeOf(addr, adName, px, py);
+    return PelmoAddressModel::fromFields(addr, adName, px, py);
 }
 
 CRMVisitReplyDataPtr CRMVisitData::likesRow(const QVariantList &likers) const
