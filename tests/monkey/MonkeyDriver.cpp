@@ -802,6 +802,19 @@ void MonkeyDriver::leaveOnce(int unchanged)
             }
         }
     }
+    // A screen that hides its back (a guide left through its own button):
+    // the button it offers, as a person who read it would take.
+    if (screen && nav && screen->navigationItem()->hidesBackButton()) {
+        for (QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
+            if (monkeyShown(button) && button->isEnabled() && !button->text().isEmpty()
+                && !button->text().contains(kMonkeyLogout)) {
+                MonkeyJournal::shared().note(
+                    QStringLiteral("%1 has no back: its button \"%2\"").arg(topScreenName(), button->text()));
+                tap(button);
+                return;
+            }
+        }
+    }
     // A screen drawing its own bar (no navigation bar shown): its own back
     // or close button along the top, as a person would find it.
     if (ViewController *layer = m_window->topViewController()) {
