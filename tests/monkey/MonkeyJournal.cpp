@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <execinfo.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -103,6 +104,11 @@ void monkeyOnSignal(int signal)
         monkeyWrite("\nmonkey: signal ");
         monkeyWriteNumber(signal);
         monkeyWriteReport("the client crashed");
+        // The stack of the crashing thread: a crash seen once in a loaded
+        // run may not come again in its replay.
+        monkeyWrite("monkey: the crashing thread is at:\n");
+        void *frames[64];
+        backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -211,6 +217,10 @@ void MonkeyJournal::installCrashReport()
     // The sanitizers catch the signals themselves and report first.
     __sanitizer_set_death_callback(&monkeyOnSanitizerDeath);
 #else
+    // backtrace() loads its unwinder on first use, which a signal handler
+    // must not be the one to do.
+    void *frame = nullptr;
+    backtrace(&frame, 1);
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         std::signal(signal, &monkeyOnSignal);
 #endif

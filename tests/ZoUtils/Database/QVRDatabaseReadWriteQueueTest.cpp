@@ -4,8 +4,10 @@
 #include "Database/datastorage/db/QVRDatabaseReadWriteQueue.h"
 #include "Database/datastorage/db/QVRResultSet.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -238,20 +240,45 @@ TEST_F(ReadWriteQueueTest, WriteGenerationGrowsWithEveryWriteOnly)
     }
 }
 
-TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeWithFullSync)
+TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeFlushingOnlyOffTheMainThread)
 {
     QString mode;
-    int synchronous = -1;
-    queue->writeDatabase([&](QVRDatabase *db) {
-        auto rs = db->executeQuery(QStringLiteral("pragma journal_mode"));
-        if (rs && rs->next())
-            mode = rs->stringForColumnIndex(0);
-        rs = db->executeQuery(QStringLiteral("pragma synchronous"));
-        if (rs && rs->next())
-            synchronous = rs->intForColumnIndex(0);
-    });
+    const auto synchronous = [&] {
+        int level = -1;
+        queue->writeDatabase([&](QVRDatabase *db) {
+            auto rs = db->executeQuery(QStringLiteral("pragma journal_mode"));
+            if (rs && rs->next())
+                mode = rs->stringForColumnIndex(0);
+            rs = db->executeQuery(QStringLiteral("pragma synchronous"));
+            if (rs && rs->next())
+                level = rs->intForColumnIndex(0);
+        });
+        return level;
+    };
+    EXPECT_EQ(synchronous(), 1) << "NORMAL on the main thread";
     EXPECT_EQ(mode, QStringLiteral("wal"));
-    EXPECT_EQ(synchronous, 2) << "FULL";
+    int background = -1;
+    std::thread([&] { background = synchronous(); }).join();
+    EXPECT_EQ(background, 2) << "FULL elsewhere";
+    EXPECT_EQ(synchronous(), 1);
+}
+
+TEST_F(ReadWriteQueueTest, TheMainThreadsCommitLeavesCopyingTheLogToABackgroundThread)
+{
+    const QString file = dir.filePath(QStringLiteral("q.db"));
+    const qint64 before = QFileInfo(file).size();
+    // Past the log's copy size in one commit: 1,500 rows of 4 KB.
+    ASSERT_TRUE(queue->inTransaction([](QVRDatabase *db, bool *) {
+        const QString blob(4000, QLatin1Char('x'));
+        for (int i = 0; i < 1500; ++i)
+            db->executeUpdate(QStringLiteral("insert into t values(?, ?)"), {blob + QString::number(i), i});
+    }));
+    EXPECT_EQ(QFileInfo(file).size(), before) << "the commit copied the log on the main thread";
+    QDeadlineTimer deadline(10000);
+    while (QFileInfo(file).size() == before && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(QFileInfo(file).size(), before * 100) << "the log was never copied";
+    EXPECT_EQ(rowCount(), 1500);
 }
 
 TEST_F(ReadWriteQueueTest, ReadersSeeCommittedWritesWhileAWriterRuns)

@@ -42,6 +42,8 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString databasePath() const { return path_; }
+    // For connection settings this class has no call of its own for.
+    sqlite3 *sqliteHandle() const { return db_; }
 
     bool executeUpdate(const QString &sql, const QVariantList &arguments = {});
 

@@ -2,9 +2,12 @@
 
 #include "QVRDatabase.h"
 #include "QVRResultSet.h"
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 #include <QHash>
 #include <vector>
 
@@ -25,6 +28,41 @@ QHash<QString, std::weak_ptr<QVRDatabaseReadWriteQueue>> &sharedQueues()
 {
     static QHash<QString, std::weak_ptr<QVRDatabaseReadWriteQueue>> queues;
     return queues;
+}
+
+// The log's size, in pages, past which it is copied back into the database
+// (SQLite's own default for its automatic copy).
+constexpr int kCheckpointPages = 1000;
+
+// Copies the log into the database on a background thread, on a connection
+// of its own: the copy flushes both files to the disk, which may take
+// seconds, and it lets the writer go on meanwhile. One copy at a time per
+// file; a file gone or closed meanwhile is left alone.
+void checkpointInBackground(const QString &path, const std::shared_ptr<std::atomic<bool>> &pending)
+{
+    if (pending->exchange(true))
+        return;
+    DispatchQueue::globalQueue()->async([file = QFile::encodeName(path), pending] {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            // Opening is lazy: the log is found only once the file is read.
+            int rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                Log::warning(QStringLiteral("Could not copy the write-ahead log into the database (SQLite %1)").arg(rc));
+        }
+        sqlite3_close_v2(db);
+        pending->store(false);
+    });
+}
+
+int onWalCommit(void *context, sqlite3 *, const char *, int pages)
+{
+    auto *queue = static_cast<QVRDatabaseReadWriteQueue *>(context);
+    if (pages >= kCheckpointPages)
+        queue->checkpointSoon();
+    return SQLITE_OK;
 }
 
 } // namespace
@@ -75,8 +113,11 @@ bool QVRDatabaseReadWriteQueue::openWriter()
     if (!db->openWithFlags(QVRDatabase::WriterOpenFlags))
         return false;
     // The log lets readers go on with the last committed state while a write
-    // runs; FULL keeps every commit durable before it returns, since the
-    // receive path acknowledges messages only after their commit.
+    // runs. Commits are flushed to the disk by threads other than the main
+    // one (the receive path acknowledges messages only after their commit);
+    // the main thread's are not (writeDatabase), and the log is copied back
+    // into the database in the background (checkpointSoon): a flush on a
+    // busy disk takes seconds, which the screens must not wait for.
     QString mode;
     if (auto rs = db->executeQuery(QStringLiteral("pragma journal_mode=wal"))) {
         if (rs->next())
@@ -84,9 +125,15 @@ bool QVRDatabaseReadWriteQueue::openWriter()
     }
     if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         Log::warning(QStringLiteral("Database %1 runs without a write-ahead log (journal mode %2)").arg(path_, mode));
-    db->executeUpdate(QStringLiteral("pragma synchronous=full"));
+    writerFlushes_ = db->executeUpdate(QStringLiteral("pragma synchronous=full"));
+    sqlite3_wal_hook(db->sqliteHandle(), &onWalCommit, this);
     writer_ = db;
     return true;
+}
+
+void QVRDatabaseReadWriteQueue::checkpointSoon()
+{
+    checkpointInBackground(path_, checkpointPending_);
 }
 
 bool QVRDatabaseReadWriteQueue::isInsideBlock() const
@@ -209,6 +256,14 @@ bool QVRDatabaseReadWriteQueue::writeDatabase(const Block &block)
     if (!writer_ && !openWriter())
         Log::warning(QStringLiteral("Could not reopen the database at path %1").arg(path_));
     QVRDatabase *db = writer_.get();
+    // NORMAL in the log's mode keeps a commit across a crash of the program
+    // (the log is in the system's hands once written) and the database
+    // consistent across a crash of the system, which may undo the last
+    // commits; FULL flushes the log before the commit returns.
+    const bool flush = !isMainThread();
+    if (db && flush != writerFlushes_
+        && db->executeUpdate(flush ? QStringLiteral("pragma synchronous=full") : QStringLiteral("pragma synchronous=normal")))
+        writerFlushes_ = flush;
     {
         RunningMark mark(this);
         block(db);
