@@ -209,6 +209,16 @@ int main(int argc, char **argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen means no display at all: with an X server named by the
+    // caller's shell, the offscreen platform turns to GLX (and refuses
+    // QOpenGLWidget), the web engine draws with a GL driver and the video
+    // decoder probes VDPAU, loading drivers that are dropped again (an
+    // unloaded driver's allocation was reported as a leak without a module).
+    // A run is the same whoever starts it.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+    }
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
