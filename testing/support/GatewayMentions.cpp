@@ -1,5 +1,6 @@
 #include "GatewayMentions.h"
 
+#include "GatewayNames.h"
 #include "GatewayWorld.h"
 #include "WorldGenerator.h"
 
@@ -68,10 +69,10 @@ GatewayMentions::Resolved GatewayMentions::resolve(const QString &content) const
     return out;
 }
 
-QJsonArray GatewayMentions::people(const Resolved &text) const
+QJsonArray GatewayMentions::people(const Resolved &text, const GatewayNames &current) const
 {
     QJsonArray out;
     for (const QString &mid : text.mids)
-        out.append(QJsonObject{{QStringLiteral("mid"), mid}, {QStringLiteral("mName"), m_names.value(mid)}});
+        out.append(QJsonObject{{QStringLiteral("mid"), mid}, {QStringLiteral("mName"), current.value(mid, m_names.value(mid))}});
     return out;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+class GatewayNames;
+
 class GatewayMentions {
 public:
     // Everyone of the world's company, with the accounts a token may name.
@@ -22,8 +24,8 @@ public:
     };
     Resolved resolve(const QString &content) const;
     // The people a resolved text names, as entries carry them ("atmans"):
-    // [{"mid", "mName"}], in text order.
-    QJsonArray people(const Resolved &text) const;
+    // [{"mid", "mName"}], in text order, each under his name as it is now.
+    QJsonArray people(const Resolved &text, const GatewayNames &current) const;
 
 private:
     QHash<QString, QString> m_names;      // member id -> name

@@ -1162,7 +1162,7 @@ void GatewayProjects::installProgress()
             if (!attached.isEmpty())
                 entry.insert("files", attached);
             if (!said.mids.isEmpty())
-                entry.insert("atmans", state->mentions->people(said));
+                entry.insert("atmans", state->mentions->people(said, state->names));
             for (const char *key : {"addr", "adName", "prov", "city", "dist", "street", "stNum"}) {
                 if (!r.value(key).isEmpty())
                     entry.insert(QLatin1String(key), r.value(key));

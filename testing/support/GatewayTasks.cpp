@@ -716,7 +716,7 @@ struct GatewayTasks::State {
         const QString coId = GatewayValues::text(task.value("coId"));
         QJsonObject entry = newEntry(id, me, text, coId, taskNowMs());
         if (!said.mids.isEmpty())
-            entry.insert("atmans", mentions->people(said));
+            entry.insert("atmans", mentions->people(said, names));
         if (!fileObjects.isEmpty())
             entry.insert("files", QString::fromUtf8(QJsonDocument(fileObjects).toJson(QJsonDocument::Compact)));
         for (const char *key : {"addr", "adName", "prov", "city", "dist", "street", "stNum"}) {

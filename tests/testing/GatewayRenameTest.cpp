@@ -1,4 +1,4 @@
-// A member's accepted rename reaches the texts every gateway class writes
+// A member's accepted rename reaches the texts and names every gateway class writes
 // afterwards, though each took the world's names when it started; and a
 // discussion notice he publishes outlives a gateway restart.
 
@@ -69,6 +69,11 @@ TEST(GatewayRenameTest, TasksNoticesAndApplicationsNameTheRenamedMemberAnew)
     const QJsonArray told = g.ask(371, {}, QStringLiteral("10002")).value("list").toArray();
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told.last().toObject().value("warn_content").toString(), QStringLiteral("张伟伟给你分配了任务：写周报"));
+    // An entry mentioning him names him anew among the people it tells.
+    const QString tkId = task.value("object").toObject().value("tkId").toVariant().toString();
+    const QJsonObject entry =
+        g.ask(706, {{"tkId", tkId}, {"content", "@[张伟:zhangwei] 请看"}}, QStringLiteral("10002")).value("object").toObject();
+    EXPECT_EQ(namesIn(entry.value("atmans").toArray()), QStringList{QStringLiteral("张伟伟")});
 
     const QJsonObject made = g.ask(904, {{"tmans", "10002"}});
     ASSERT_EQ(made.value("ret").toInt(-1), 0);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,64 @@ TEST(MediaLibrary, PicturesDecodeScaledFittedOrWholeAndTheWholeReadPutsTheLimitB
     EXPECT_EQ(MediaLibrary::fullResolutionImage(wide).size(), QSize(1200, 600));
     EXPECT_EQ(QImageReader::allocationLimit(), 1);
     QImageReader::setAllocationLimit(before);
+}
+
+// A photo-like JPEG: smooth colour ramps with a few hard-edged shapes, so a
+// shifted, stretched or discoloured thumbnail shows.
+static QString photo(const QString &folder, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb(255 * x / w, 255 * y / h, 255 - 255 * (x + y) / (w + h));
+    }
+    QPainter painter(&image);
+    painter.fillRect(QRect(w / 3, h / 4, w / 5, h / 3), QColor(230, 20, 40));
+    painter.setBrush(QColor(20, 40, 200));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(w * 2 / 3, h * 2 / 3), w / 8, h / 8);
+    painter.end();
+    const QString path = QDir(folder).filePath(QStringLiteral("photo%1x%2.jpg").arg(w).arg(h));
+    image.save(path, "JPEG", 90);
+    return path;
+}
+
+// Mean and largest difference of any channel over two images of one size.
+static std::pair<double, int> difference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                sum += std::abs(d);
+                largest = std::max(largest, std::abs(d));
+            }
+        }
+    return {sum / (3.0 * a.width() * a.height()), largest};
+}
+
+TEST(MediaLibrary, JpegThumbnailsLookLikeTheFullPictureCroppedAndScaled)
+{
+    QTemporaryDir root;
+    // Each size takes another decoder scale for a cell of 100: 1/8, 1/4,
+    // 1/2, none; and a portrait one.
+    const QSize sizes[] = {{1700, 1000}, {900, 600}, {500, 300}, {150, 120}, {1000, 1700}};
+    for (const QSize &size : sizes) {
+        const QString path = photo(root.path(), size.width(), size.height());
+        const QImage thumbnail = MediaLibrary::thumbnail(path, 100);
+        ASSERT_EQ(thumbnail.size(), QSize(100, 100)) << size.width() << "x" << size.height();
+        const QImage full = MediaLibrary::fullResolutionImage(path);
+        const int edge = std::min(full.width(), full.height());
+        const QImage expected = full.copy((full.width() - edge) / 2, (full.height() - edge) / 2, edge, edge)
+                                    .scaled(100, 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto [mean, largest] = difference(thumbnail.convertToFormat(QImage::Format_RGB32),
+                                                expected.convertToFormat(QImage::Format_RGB32));
+        EXPECT_LT(mean, 2.5) << size.width() << "x" << size.height() << " largest " << largest;
+        EXPECT_LT(largest, 90) << size.width() << "x" << size.height() << " mean " << mean;
+    }
 }
 
 TEST(MediaLibrary, CameraTurnsAreAppliedToEveryDecode)

@@ -5,12 +5,14 @@
 #include "HomeFixture.h"
 
 #include "Profession/Home/PelmoConversationOpening.h"
+#include "Profession/Contact/ContactModule.h"
 #include "Profession/Home/PelmoViewLocalSearchDataSource.h"
 #include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 
 #include "ui/AlertView.h"
+#include "ui/TextField.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -171,6 +173,74 @@ TEST_F(HomeTest, SearchGroupsConversationsWithMoreRowAndDetailMode)
     talk->leave();
     ScreenTestHelpers::settle();
     EXPECT_EQ(nav->topViewController(), list);
+}
+
+// Typed into the bar: case is ignored for any letter, a text never reaches
+// from one of a row's texts into the next, the partner's name is matched as
+// it is after a contact change, and the badges shown are counted, the rows
+// behind the more row once it is chosen.
+TEST_F(HomeTest, SearchTypedIgnoresCaseStaysInOneTextAndCountsWhatItShows)
+{
+    const QStringList summer = {QStringLiteral("Été plans"), QStringLiteral("ÉTÉ review"), QStringLiteral("l'été"),
+                                QStringLiteral("SOMMER/ÉTé")};
+    for (int i = 0; i < summer.size(); ++i)
+        addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("e%1").arg(i), 100 - i, summer.at(i));
+    auto partner = row(PelmoMsgGroupData::kTypeChat, kFriend);
+    partner->title = QStringLiteral("ab");
+    partner->lastMessage = QStringLiteral("cd");
+    partner->currentTime = QString::number(1700000000010LL);
+    partner->setUserMid(kMid);
+    ASSERT_TRUE(partner->inserToStorage());
+    showList();
+    // Unread messages arrive behind the list's back: only a recount shows them.
+    for (int i = 0; i < summer.size(); ++i)
+        for (int n = 0; n <= i; ++n)
+            store(PelmoMsgReceivedModel::kCategoryChat, 0, 1, QStringLiteral("e%1").arg(i));
+    PelmoViewLocalSearchDataSource *search = list->localSearchDataSource();
+    TextField *field = list->searchBar()->textField();
+    ScreenTestHelpers::click(field);
+    ScreenTestHelpers::settle();
+    const auto type = [&](const QString &text) {
+        list->searchBar()->setText(QString());
+        ASSERT_TRUE(ScreenTestHelpers::typeText(field, text));
+    };
+    const auto found = [&] {
+        QStringList titles;
+        for (const auto &r : std::as_const(search->datas))
+            titles << r->title;
+        return titles;
+    };
+    TableView *results = list->displayViewController()->searchResultsTableView();
+
+    type(QStringLiteral("été"));
+    EXPECT_EQ(found(), summer);
+    for (int i = 0; i < PelmoViewLocalSearchDataSource::kGroupRows; ++i)
+        EXPECT_EQ(search->datas.at(i)->unReadCount, i + 1) << i;
+    ASSERT_TRUE(search->isMoreRow(IndexPath{2, 4}));
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(results, IndexPath{2, 4}));
+    ASSERT_TRUE(search->searchDetail);
+    EXPECT_EQ(search->datas.at(3)->unReadCount, 4);
+
+    const struct {
+        const char *text;
+        QStringList titles;
+    } cases[] = {
+        {"ÉTÉ R", {QStringLiteral("ÉTÉ review")}},
+        {"sommer/", {QStringLiteral("SOMMER/ÉTé")}},
+        {"lina", {QStringLiteral("ab")}},  // the partner's name
+        {"bc", {}},                        // the title's end and the preview's start
+        {"abc", {}},
+        {"cd", {QStringLiteral("ab")}},
+    };
+    for (const auto &c : cases) {
+        type(QString::fromUtf8(c.text));
+        EXPECT_EQ(found(), c.titles) << c.text;
+    }
+
+    contacts->people.insert(kFriend, PelmoContactSummary{QStringLiteral("Wang Fang"), QString()});
+    NotificationCenter::defaultCenter().post(ContactModule::kFriendContactsChangedNotification);
+    type(QStringLiteral("wang f"));
+    EXPECT_EQ(found(), QStringList{QStringLiteral("ab")});
 }
 
 TEST_F(HomeTest, LateLookupAnswerIsDropped)

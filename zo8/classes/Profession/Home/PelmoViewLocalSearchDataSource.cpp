@@ -30,9 +30,30 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include <algorithm>
+
 
 namespace {
 enum Section { kLookupSection = 0, kContactSection = 1, kConversationSection = 2 };
+
+// Ends each folded text: a noncharacter, so no typed text reaches across.
+constexpr char16_t kTextEnd = 0xFFFF;
+
+// Each code point case-folded as a case-insensitive comparison folds it,
+// so a plain search of folded texts finds what contains(..., Qt::CaseInsensitive) finds.
+void appendFolded(QString &out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, text.at(i + 1).unicode()));
+            out.append(QChar::fromUcs4(folded));
+            ++i;
+        } else {
+            out.append(QChar(char16_t(QChar::toCaseFolded(char32_t(unit)))));
+        }
+    }
+}
 
 }  // namespace
 
@@ -49,6 +70,9 @@ PelmoViewLocalSearchDataSource::PelmoViewLocalSearchDataSource() : m_alive(std::
     m_tokens.append(centre.addObserver(PelmoMsgGroupData::kAddNotification, stale));
     m_tokens.append(centre.addObserver(PelmoViewController::kUpdateNotification, stale));
     m_tokens.append(centre.addObserver(PelmoViewControllerUpdate::notificationName(), stale));
+    // The partners' names are folded with the rows.
+    m_tokens.append(centre.addObserver(ContactModule::kFriendContactsChangedNotification, stale));
+    m_tokens.append(centre.addObserver(PelmoMainModule::kContactLoadProgressNotification, stale));
 }
 
 PelmoViewLocalSearchDataSource::~PelmoViewLocalSearchDataSource()
@@ -155,8 +179,47 @@ QList<PelmoViewLocalSearchDataSource::Row> PelmoViewLocalSearchDataSource::searc
     if (m_searchDataStale) {
         m_searchData = PelmoViewController::readRows();
         m_searchDataStale = false;
+        m_foldedTexts.clear();
+        m_rowStarts.clear();
+        m_rowStarts.reserve(size_t(m_searchData.size()) + 1);
+        for (const Row &row : std::as_const(m_searchData)) {
+            m_rowStarts.push_back(m_foldedTexts.size());
+            const std::optional<QString> name = row->partnerNameForMatch();
+            const QString *texts[] = {&row->title, &row->lastMessage, name ? &*name : nullptr};
+            for (const QString *text : texts) {
+                if (text && !text->isEmpty()) {
+                    appendFolded(m_foldedTexts, *text);
+                    m_foldedTexts.append(QChar(kTextEnd));
+                }
+            }
+        }
+        m_rowStarts.push_back(m_foldedTexts.size());
     }
     return m_searchData;
+}
+
+QList<PelmoViewLocalSearchDataSource::Row> PelmoViewLocalSearchDataSource::matchingRows(const QString &text)
+{
+    const QList<Row> rows = searchData();
+    QList<Row> found;
+    if (text.isEmpty() || text.contains(QChar(kTextEnd))) {
+        for (const Row &row : rows)
+            if (row->isMatchForText(text))
+                found.append(row);
+        return found;
+    }
+    QString needle;
+    appendFolded(needle, text);
+    const QStringView texts(m_foldedTexts);
+    qsizetype from = 0;
+    auto start = m_rowStarts.cbegin();
+    for (qsizetype at; (at = texts.indexOf(needle, from)) >= 0;) {
+        // The row holding the match; the search goes on at the next row.
+        start = std::upper_bound(start, m_rowStarts.cend(), at) - 1;
+        found.append(rows.at(start - m_rowStarts.cbegin()));
+        from = *++start;
+    }
+    return found;
 }
 
 void PelmoViewLocalSearchDataSource::searchBarTextDidChange(const QString &text)
@@ -169,12 +232,10 @@ void PelmoViewLocalSearchDataSource::searchBarTextDidChange(const QString &text)
         searchDetail = false;
         phoneDetail = offersLookup(text);
         searchText = text;
-        QList<Row> found;
-        for (const Row &row : searchData())
-            if (row->isMatchForText(text))
-                found.append(row);
-        PelmoMsgGroupData::calculateUnReadCounts(found);
-        datas = found;
+        datas = matchingRows(text);
+        // The groups show the first few; the rest are counted when their
+        // more row is chosen.
+        PelmoMsgGroupData::calculateUnReadCounts(datas.mid(0, kGroupRows));
         if (TableView *results = resultsTable())
             results->reloadData();
     };
@@ -354,6 +415,7 @@ void PelmoViewLocalSearchDataSource::didSelectRow(TableView *tableView, const In
         } else {
             friendContacts.clear();
             companyContacts.clear();
+            PelmoMsgGroupData::calculateUnReadCounts(datas.mid(kGroupRows));
         }
         tableView->reloadData();
         return;

@@ -7,9 +7,10 @@
 // account or number up on the server (1300). Taps open the profile or the
 // conversation.
 //
-// The conversations are read once per search and again after a row or
-// refresh notification; a keystroke matches in memory and recounts only
-// the matches.
+// The conversations are read once per search and again after a row,
+// refresh or contact notification, with their texts case-folded into one
+// buffer; a keystroke scans that buffer and recounts only the matches it
+// shows (all of them once their more row is chosen).
 
 #include "foundation/NotificationCenter.h"
 #include "ui/TableViewDataSource.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class CompanyContactData;
 class ContactData;
@@ -66,6 +68,9 @@ public:
     static bool offersLookup(const QString &text);
     // The conversations searched (read again only when marked stale).
     QList<Row> searchData();
+    // Those of them whose title, preview or partner's name holds the text,
+    // ignoring case, in their order (as PelmoMsgGroupData::isMatchForText).
+    QList<Row> matchingRows(const QString &text);
     // Colleagues first, then friends.
     QList<std::shared_ptr<ContactData>> contacts() const;
     // Whether a row is a group's title (row 0) or more row (row 4).
@@ -96,6 +101,10 @@ private:
     QPointer<CustomSearchDisplayController> m_displayController;
     QPointer<QWidget> m_searchBackView;
     QList<Row> m_searchData;
+    // The rows' texts case-folded, each followed by U+FFFF; row i's texts
+    // start at m_rowStarts[i] (one more entry closes the last row).
+    QString m_foldedTexts;
+    std::vector<qsizetype> m_rowStarts;
     bool m_contactsCut = false;
     bool m_searchDataStale = true;
     QList<NotificationCenter::Token> m_tokens;

@@ -141,6 +141,9 @@ public:
     // Whether the title, the preview or the partner's name holds the text,
     // ignoring case.
     bool isMatchForText(const QString &text) const;
+    // The partner's display name the match looks in; none without a
+    // partner or a contact for him.
+    std::optional<QString> partnerNameForMatch() const;
 
     // The message-centre and invitations rows of the login member, made
     // once.

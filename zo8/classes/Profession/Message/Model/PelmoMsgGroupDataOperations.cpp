@@ -367,11 +367,16 @@ bool PelmoMsgGroupData::isMatchForText(const QString &text) const
         return true;
     if (!lastMessage.isEmpty() && lastMessage.contains(text, Qt::CaseInsensitive))
         return true;
-    if (!friendId.isEmpty()) {
-        const auto contact = contactOf(friendId, coId());
-        return contact && contact->displayName.contains(text, Qt::CaseInsensitive);
-    }
-    return false;
+    const auto name = partnerNameForMatch();
+    return name && name->contains(text, Qt::CaseInsensitive);
+}
+
+std::optional<QString> PelmoMsgGroupData::partnerNameForMatch() const
+{
+    if (friendId.isEmpty())
+        return std::nullopt;
+    const auto contact = contactOf(friendId, coId());
+    return contact ? std::optional<QString>(contact->displayName) : std::nullopt;
 }
 
 // ---- built-in rows ----
