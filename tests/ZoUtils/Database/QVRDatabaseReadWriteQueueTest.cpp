@@ -275,7 +275,7 @@ TEST_F(ReadWriteQueueTest, TheMainThreadsCommitLeavesCopyingTheLogToABackgroundT
     }));
     EXPECT_EQ(QFileInfo(file).size(), before) << "the commit copied the log on the main thread";
     QDeadlineTimer deadline(10000);
-    while (QFileInfo(file).size() == before && !deadline.hasExpired())
+    while (QFileInfo(file).size() <= before * 100 && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GT(QFileInfo(file).size(), before * 100) << "the log was never copied";
     EXPECT_EQ(rowCount(), 1500);
