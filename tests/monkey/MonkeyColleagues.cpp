@@ -181,9 +181,10 @@ void MonkeyColleagues::feature(quint64 roll)
         break;
     }
     default: {
-        // The world's applicants (50001..) ask to join his company.
+        // Two of the world's applicants ask (again) to join his company; the
+        // refused and the withdrawn ones stay as the world has them.
         route = QStringLiteral("local/join_application");
-        const QString applicant = QString::number(50001 + int((roll >> 8) % 4));
+        const QString applicant = QString::number(50001 + int((roll >> 8) % 2));
         body = {{"coId", "20001"}, {"mid", applicant}, {"joinReason", QStringLiteral("我是新来的同事")}};
         break;
     }
