@@ -50,8 +50,8 @@ const QString kMonkeyEntryTabs[MonkeyEvent::kEntryRoots] = {QStringLiteral("工�
                                                             QStringLiteral("我"), QStringLiteral("通讯录"),
                                                             QStringLiteral("消息")};
 // A stretch in which nothing new came for this many events (no screen
-// opened, no place seen, no widget tried) ends early.
-constexpr int kMonkeyStaleEvents = 30;
+// opened, no place seen) ends early: the next frontier is elsewhere.
+constexpr int kMonkeyStaleEvents = 15;
 // Events on the login screen before the first login: a twelfth of the run,
 // within these bounds.
 constexpr int kMonkeyLoginStretch = 40;
@@ -161,8 +161,8 @@ void MonkeyDriver::planNext()
         emit finished();
         return;
     }
-    // Something new: a screen opened, a place seen or a widget tried.
-    const int progress = (m_screensOpened ? m_screensOpened() : 0) + m_map.places() + m_map.triedCount();
+    // Something new: a screen opened or a place seen.
+    const int progress = (m_screensOpened ? m_screensOpened() : 0) + m_map.places();
     if (progress != m_progressSeen) {
         m_progressSeen = progress;
         m_lastNewAt = m_played;
@@ -317,6 +317,12 @@ QString MonkeyDriver::placeKey() const
     if (ScreenTestHelpers::visibleActionSheet(m_window))
         return screen + QStringLiteral(" > ActionSheet[") + ScreenTestHelpers::sheetItemTitles(m_window).join(QLatin1Char('/'))
                + QLatin1Char(']');
+    // The menu of a bar's "+", laid over the screen.
+    if (m_window) {
+        for (QWidget *widget : m_window->findChildren<QWidget *>())
+            if (widget->inherits("QVRShortcutsPupopViewController") && widget->isVisible())
+                return screen + QStringLiteral(" > ") + QString::fromLatin1(widget->metaObject()->className());
+    }
     // An overlay laid on the window above the screens.
     if (m_window) {
         const QObjectList layers = m_window->children();
@@ -338,19 +344,40 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all) const
 {
     QStringList out;
     QHash<QString, int> alike;
+    // A list's own cell, by its place in the list.
+    const auto rowOf = [](QWidget *widget, QString *kind) -> std::optional<IndexPath> {
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            const QMetaObject *meta = w->metaObject();
+            if (auto *cell = qobject_cast<TableViewCell *>(w); cell && meta != &TableViewCell::staticMetaObject) {
+                *kind = QString::fromLatin1(meta->className());
+                return cell->indexPath();
+            }
+            if (auto *item = qobject_cast<CollectionViewCell *>(w); item && meta != &CollectionViewCell::staticMetaObject) {
+                *kind = QString::fromLatin1(meta->className());
+                return item->indexPath();
+            }
+            if (w->isWindow())
+                break;
+        }
+        return std::nullopt;
+    };
     for (QWidget *widget : all) {
-        const QMetaObject *meta = widget->metaObject();
         QString base;
-        // The rows of a list of one kind: by place; the map takes a few of
-        // them as all of them when they lead alike.
-        if (auto *cell = qobject_cast<TableViewCell *>(widget); cell && meta != &TableViewCell::staticMetaObject)
-            base = QStringLiteral("%1 s%2|r%3").arg(QLatin1String(meta->className())).arg(cell->indexPath().section)
-                       .arg(cell->indexPath().row);
-        else if (auto *item = qobject_cast<CollectionViewCell *>(widget); item && meta != &CollectionViewCell::staticMetaObject)
-            base = QStringLiteral("%1 s%2|r%3").arg(QLatin1String(meta->className())).arg(item->indexPath().section)
-                       .arg(item->indexPath().row);
-        else
+        QString kind;
+        // The rows of a list of one kind, and the buttons on them: by place;
+        // the map takes a few of them as all of them when they lead alike.
+        if (const std::optional<IndexPath> row = rowOf(widget, &kind)) {
+            const bool isCell = QString::fromLatin1(widget->metaObject()->className()) == kind;
+            base = QStringLiteral("%1 s%2%3|r%4")
+                       .arg(kind)
+                       .arg(row->section)
+                       .arg(isCell ? QString()
+                                   : QLatin1Char(' ') + QString::fromLatin1(widget->metaObject()->className())
+                                         + QLatin1Char('.') + widget->objectName())
+                       .arg(row->row);
+        } else {
             base = MonkeyAim::describe(widget);
+        }
         const int n = alike[base]++;
         out << (n ? base + QLatin1Char('#') + QString::number(n) : base);
     }
@@ -378,7 +405,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     int index = qMin(int(pick * all.size()), int(all.size()) - 1);
     if (const QList<int> &from = first.isEmpty() ? open : first; !from.isEmpty())
         index = from.at(qMin(int(pick * from.size()), int(from.size()) - 1));
-    m_map.tried(place, ids.at(index));
+    m_map.tried(place, ids.at(index), MonkeyAim::describe(all.at(index)));
     m_lastPlace = place;
     m_lastWidget = ids.at(index);
     m_lastTapEvent = m_played;
@@ -613,8 +640,32 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
         }
         QWidget *top = targetTop();
         const QList<QWidget *> all = MonkeyAim::touchables(top);
-        const qsizetype at = identities(all).indexOf(steps.at(index).widget);
+        const QStringList ids = identities(all);
+        // The same widget showing the same; else a row that moved, by what
+        // it shows; else the place alone.
+        qsizetype at = -1;
+        qsizetype moved = -1;
+        for (qsizetype i = 0; i < all.size() && at < 0; ++i) {
+            const bool sameLabel = MonkeyAim::describe(all.at(i)) == steps.at(index).label;
+            if (ids.at(i) == steps.at(index).widget && sameLabel)
+                at = i;
+            else if (moved < 0 && sameLabel && ids.at(i).contains(QLatin1Char('|')))
+                moved = i;
+        }
+        if (at < 0)
+            at = moved >= 0 ? moved : ids.indexOf(steps.at(index).widget);
         if (at < 0) {
+            // Below the fold, as a row learned after a scroll: the list is
+            // pushed up, as a thumb does.
+            if (tries % 2 == 1 && tries + 1 < kMonkeyRouteWidgetWaits) {
+                m_steps.push_front(routeStep(target, index, tries + 1));
+                std::deque<Step> rest;
+                rest.swap(m_steps);
+                planStroke(QPointF(0.5, 0.7), QPointF(0.5, 0.34), 200);
+                for (Step &step : rest)
+                    m_steps.push_back(std::move(step));
+                return;
+            }
             if (m_verbose && tries + 1 >= kMonkeyRouteWidgetWaits)
                 std::fprintf(stderr, "monkey: no %s among %s\n", qPrintable(steps.at(index).widget),
                              qPrintable(identities(all).join(QStringLiteral(", "))));

@@ -37,7 +37,7 @@ class Window;
 class MonkeyDriver : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kLeaveEvery = 150;
+    static constexpr int kLeaveEvery = 60;
 
     struct Login {
         QString account;

@@ -8,8 +8,9 @@ const QString MonkeyMap::kNothing = QStringLiteral("=");
 
 namespace {
 
-// Rows of one list that led the same way this often: the rest will too.
-constexpr int kMonkeyAlikeRows = 3;
+// Rows of one list that led the same way this often: the rest will too
+// (rows that lead apart, as a list of conversations, stay open).
+constexpr int kMonkeyAlikeRows = 2;
 
 QString monkeyGroup(const QString &widget)
 {
@@ -34,10 +35,11 @@ void MonkeyMap::atRoot(const QString &place, int root)
     at.route = Route{root, {}};
 }
 
-void MonkeyMap::tried(const QString &place, const QString &widget)
+void MonkeyMap::tried(const QString &place, const QString &widget, const QString &label)
 {
     Place &at = m_places[place];
     at.widgets.insert(widget);
+    at.labels[widget] = label;
     if (at.tried.insert(widget).second)
         ++m_triedCount;
 }
@@ -45,11 +47,15 @@ void MonkeyMap::tried(const QString &place, const QString &widget)
 void MonkeyMap::led(const QString &from, const QString &widget, const QString &to)
 {
     Place &at = m_places[from];
-    // The first way it went stays: a later tap may meet another state.
-    at.outcome.emplace(widget, to);
+    // The first way it went stays (a later tap may meet another state),
+    // but a screen that came after a change on the spot tells more.
+    if (const auto it = at.outcome.find(widget); it == at.outcome.end())
+        at.outcome.emplace(widget, to);
+    else if (it->second == from && to != from)
+        it->second = to;
     if (to == kNothing || to == from || !at.routed)
         return;
-    const Route via{at.route.root, at.route.steps + QList<Step>{Step{from, widget}}};
+    const Route via{at.route.root, at.route.steps + QList<Step>{Step{from, widget, at.labels[widget]}}};
     Place &next = m_places[to];
     if (next.isRoot)
         return;
@@ -74,7 +80,8 @@ bool MonkeyMap::isOpen(const QString &place, const QString &widget) const
     int alike = 0;
     QString way;
     for (const auto &[other, to] : at.outcome) {
-        if (monkeyGroup(other) != group || other == widget)
+        // Changed on the spot: maybe a screen came later.
+        if (monkeyGroup(other) != group || other == widget || to == place)
             continue;
         if (alike > 0 && to != way)
             return true;

@@ -26,6 +26,7 @@ public:
     struct Step {
         QString place;
         QString widget;
+        QString label;  // what it shows, to find a row that moved
     };
     struct Route {
         int root = 0;
@@ -37,7 +38,7 @@ public:
     void see(const QString &place, const QStringList &widgets);
     // `place` is shown right after choosing root `root`.
     void atRoot(const QString &place, int root);
-    void tried(const QString &place, const QString &widget);
+    void tried(const QString &place, const QString &widget, const QString &label);
     // A tap on `widget` of `from` showed `to` (kNothing: nothing followed).
     void led(const QString &from, const QString &widget, const QString &to);
 
@@ -65,6 +66,7 @@ private:
         std::set<QString> widgets;
         std::set<QString> tried;
         std::map<QString, QString> outcome;
+        std::map<QString, QString> labels;
         bool routed = false;
         bool isRoot = false;
         Route route;
