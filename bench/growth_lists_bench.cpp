@@ -51,6 +51,7 @@ struct Fixture {
     std::unique_ptr<ContactModule> contacts;
     const Account *current = nullptr;
     qint64 sendNo = 900000001;
+    std::shared_ptr<PelmoMsgReceivedModel> lastReceived;
 
     Fixture()
     {
@@ -67,6 +68,16 @@ struct Fixture {
         window->makeKeyAndVisible();
     }
 
+    // The window's root replaced as a running client replaces it: the old
+    // root goes with a deferred delete, which only a running event loop
+    // carries out, so it is done here; else every earlier tab would stay,
+    // observing and refreshing on each notification of the next runs.
+    void setRoot(ViewController *root)
+    {
+        window->setRootViewController(root);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // The account's store as the hub's, with a contact store of its own
     // whose search index is built, as in a running client.
     void use(const Account &account)
@@ -74,8 +85,7 @@ struct Fixture {
         if (current == &account)
             return;
         current = &account;
-        window->setRootViewController(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setRoot(nullptr);
         contacts.reset();
         PelmoMainModule::mainModule()->setDbModule(account.store.get());
         contacts = std::make_unique<ContactModule>([](const auto &) { return QVRResponsePtr(); });
@@ -86,7 +96,7 @@ struct Fixture {
     {
         use(account);
         auto *tab = new PelmoViewController;
-        window->setRootViewController(new NavigationController(tab));
+        setRoot(new NavigationController(tab));
         NotificationCenter::defaultCenter().post(PelmoViewController::kUpdateNotification);
         while (tab->datas().isEmpty())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -96,8 +106,16 @@ struct Fixture {
 
     // One new chat message from the partner stored as the chat handler
     // stores it: the message, its received record, its conversation row.
+    // The one before has been read by then, as the user reads a chat, so
+    // each run counts the same unread messages (else the partner's unread
+    // count, and the time to count it, would grow with every run).
     QString storeNewMessage(const Account &account)
     {
+        if (lastReceived) {
+            lastReceived->readed = 1;
+            account.store->updateToDB(lastReceived, QVRDBWhere());
+            lastReceived.reset();
+        }
         const QString text = QStringLiteral("新消息 %1").arg(sendNo);
         const QString at = QString::number(1800000000000LL + sendNo);
         auto talk = std::make_shared<TalkData>();
@@ -119,6 +137,7 @@ struct Fixture {
         received->belongId = account.partner;
         received->content = QStringLiteral("{}");
         account.store->insertToDB(received);
+        lastReceived = received;
         const auto row = account.store->searchSingle<PelmoMsgGroupData>(
             QVRDBWhere(QStringLiteral("userMid=? and dataType=? and friendId=?"),
                        {kBigMe, PelmoMsgGroupData::kTypeChat, account.partner}));
@@ -194,7 +213,7 @@ FriendContactsViewController *openColleagues()
     Fixture &f = fixture();
     f.use(f.big);
     auto *tab = new FriendContactsViewController();
-    f.window->setRootViewController(new NavContactViewController(tab));
+    f.setRoot(new NavContactViewController(tab));
     while (tab->contacts().isEmpty())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();

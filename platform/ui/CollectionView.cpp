@@ -417,7 +417,7 @@ bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
 {
     switch (mouse->type()) {
     case QEvent::MouseButtonPress:
-        if (mouse->button() != Qt::LeftButton)
+        if (mouse->button() != Qt::LeftButton || (!cell && m_passesEmptyTaps))
             return false;
         m_touching = true;
         m_pressGlobal = mouse->globalPosition().toPoint();

@@ -67,6 +67,10 @@ public:
     // longPressBegan, then asks the delegate whether the item may move; the
     // release over another item asks whether it may go there and moves it.
     void setReorderEnabled(bool enabled) { m_reorderEnabled = enabled; }
+    // A grid inside a table row: a press on its empty space (no item under
+    // it) goes on to the row, which takes it as a tap on itself. Such a grid
+    // does not scroll by dragging its empty space.
+    void setPassesEmptyTapsToParent(bool passes) { m_passesEmptyTaps = passes; }
     // The two halves of a long-press move, as the user would make them.
     void longPressItem(const IndexPath &indexPath);
     void dropMovingItem(const IndexPath &target);
@@ -114,6 +118,7 @@ private:
     int m_interitemSpacing = 0;
     int m_lineSpacing = 0;
     QMargins m_inset;
+    bool m_passesEmptyTaps = false;
     QVector<SectionLayout> m_sections;
     int m_contentHeight = 0;
     QHash<IndexPath, QPointer<CollectionViewCell>> m_visible;

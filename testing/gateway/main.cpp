@@ -192,6 +192,7 @@ int main(int argc, char **argv)
         return ids;
     });
     notices.install();
+    notices.useOutbox(outbox);
     GatewayColleagueCircle colleagueCircle(gateway, messages);
     colleagueCircle.install();
     colleagueCircle.useOutbox(outbox);

@@ -284,9 +284,14 @@ bool BigAccountGenerator::fill(const QString &path, const QString &mid, const QS
                                "reachStatu,type"),
                           &failure);
         TableWriter discussions(raw, QStringLiteral("DiscussData"), cols("primaryKey,userMid,coId,dId,title,manIds"), &failure);
+        // The copies the conversation list keeps of its discussions, as a
+        // client holds them once it has shown the list: else each count of
+        // a discussion row asks the server for its discussion again.
+        TableWriter copies(raw, QStringLiteral("DiscussData"), cols("primaryKey,userMid,coId,dId,title,manIds,temp"),
+                           &failure);
         TableWriter progress(raw, QStringLiteral("DiscussProgressData"),
                              cols("primaryKey,userMid,dId,rpId,talkId,mid,fromSelf,content,contentType,time,readed"), &failure);
-        if (!rows.ok() || !talks.ok() || !discussions.ok() || !progress.ok())
+        if (!rows.ok() || !talks.ok() || !discussions.ok() || !copies.ok() || !progress.ok())
             return false;
         QHash<QString, QString> names;
         for (const GeneratedPerson &p : people)
@@ -316,7 +321,9 @@ bool BigAccountGenerator::fill(const QString &path, const QString &mid, const QS
             QStringList members{mid};
             for (int k = 0; k < 8; ++k)
                 members << people.at((g * 8 + k) % people.size()).mid;
-            if (!discussions.insert({key({mid, dId, QStringLiteral("0")}), mid, coId, dId, QStringLiteral("讨论组%1").arg(g + 1), members.join(QLatin1Char(','))}))
+            const QString title = QStringLiteral("讨论组%1").arg(g + 1);
+            if (!discussions.insert({key({mid, dId, QStringLiteral("0")}), mid, coId, dId, title, members.join(QLatin1Char(','))})
+                || !copies.insert({key({mid, dId, QStringLiteral("1")}), mid, coId, dId, title, members.join(QLatin1Char(',')), 1}))
                 return false;
             const int length = discussionLength(g);
             for (int m = 0; m < length; ++m) {

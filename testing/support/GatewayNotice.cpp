@@ -4,6 +4,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
+#include "GatewayOutbox.h"
 #include "GatewayWorld.h"
 
 #include <QDateTime>
@@ -491,17 +492,7 @@ void GatewayNotice::install()
         std::lock_guard lock(state->mutex);
         return state->membersLocked(r, false);
     });
-    m_gateway.on(404, [this, state](const GatewayRequest &r) {
-        State::Outbox out;
-        QJsonObject answer;
-        {
-            std::lock_guard lock(state->mutex);
-            answer = state->publishFormLocked(r, out);
-        }
-        for (const auto &[to, message] : std::as_const(out))
-            m_messages.queue(to, message);
-        return answer;
-    });
+    m_gateway.on(404, [this](const GatewayRequest &r) { return publishForm(r); });
     // Who uploaded which file, so that a notice names only its own uploads.
     const FakeGateway::RawHandler previousUpload = m_gateway.uploadHandler();
     m_gateway.onUploadRaw([state, previousUpload](const GatewayRequest &r) {
@@ -594,4 +585,22 @@ void GatewayNotice::restoreState(const QJsonObject &saved)
             m_state->readers[companyNoticeIdOf(it.key())].insert(mid.toString());
     }
     m_state->nextId = qMax(companyNoticeIdOf(saved.value("nextId").toString()), kFirstId);
+}
+
+QJsonObject GatewayNotice::publishForm(const GatewayRequest &r)
+{
+    State::Outbox out;
+    QJsonObject answer;
+    {
+        std::lock_guard lock(m_state->mutex);
+        answer = m_state->publishFormLocked(r, out);
+    }
+    for (const auto &[to, message] : std::as_const(out))
+        m_messages.queue(to, message);
+    return answer;
+}
+
+void GatewayNotice::useOutbox(GatewayOutbox &outbox)
+{
+    outbox.setAnswer(404, [this](const GatewayRequest &r) { return publishForm(r); });
 }

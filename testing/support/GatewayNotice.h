@@ -50,6 +50,8 @@
 
 class FakeGateway;
 class GatewayMessages;
+class GatewayOutbox;
+struct GatewayRequest;
 
 class GatewayNotice {
 public:
@@ -65,6 +67,10 @@ public:
     void setDepartmentLookup(DepartmentLookup lookup);
 
     void install();
+    // Publishing (404) answered through the outbox, so that a run can hold
+    // or refuse it like the other outbox codes and the notice still lands
+    // once published; call after install().
+    void useOutbox(GatewayOutbox &outbox);
     // Publishes as the control endpoint does; {"ret", "id"} or {"ret": -1, "msg"}.
     QJsonObject publish(const QJsonObject &event);
     QJsonObject notice(const QString &id) const;
@@ -75,6 +81,8 @@ public:
     void restoreState(const QJsonObject &state);
 
 private:
+    QJsonObject publishForm(const GatewayRequest &r);
+
     struct State;
     FakeGateway &m_gateway;
     GatewayMessages &m_messages;

@@ -102,14 +102,17 @@ void MonkeyColleagues::chat(quint64 roll)
 // A colleague acts in a feature; the gateway queues the message the member
 // would get (a task given to him, a project he joins, an approval to
 // decide, a notice, posts of both circles, a CRM record, a cost project, a
-// praise of his clock-in).
+// praise of his clock-in, an approval he is copied on, progress on his
+// task, a discussion message), or someone outside asks him: a friend
+// request from a stranger, an application to join his company. These are
+// the items whose screens open only when something waits there.
 void MonkeyColleagues::feature(quint64 roll)
 {
     const QString n = QString::number(++m_actions);
     const QString lina = QStringLiteral("10002");
     QString route;
     QJsonObject body;
-    switch (roll % 9) {
+    switch (roll % 14) {
     case 0:
         route = QStringLiteral("local/task");
         body = {{"action", "create"}, {"from", lina}, {"title", QStringLiteral("整理客户资料 ") + n},
@@ -149,10 +152,42 @@ void MonkeyColleagues::feature(quint64 roll)
         body = {{"action", "create"}, {"from", lina}, {"title", QStringLiteral("咨询项目 ") + n},
                 {"prinId", lina}, {"members", QJsonArray{lina, m_member}}};
         break;
-    default:
+    case 8:
         route = QStringLiteral("local/signin");
         body = {{"action", "praise"}, {"from", lina}, {"to", m_member}};
         break;
+    case 9:
+        // An approval 王强 decides and he is copied on.
+        route = QStringLiteral("local/approval");
+        body = {{"action", "file"}, {"from", lina}, {"title", QStringLiteral("采购申请 ") + n}, {"aType", 2},
+                {"content", QStringLiteral("办公用品")}, {"approvers", QJsonArray{QStringLiteral("10003")}},
+                {"notified", QJsonArray{m_member}}};
+        break;
+    case 10:
+        // The world's first task is his, with lina among its people.
+        route = QStringLiteral("local/task");
+        body = {{"action", "progress"}, {"from", lina}, {"tkId", "7000000001"},
+                {"text", QStringLiteral("进度更新：已完成一半 ") + n}};
+        break;
+    case 11:
+        route = QStringLiteral("local/discuss");
+        body = {{"from", lina}, {"dId", "30002"}, {"text", QStringLiteral("大家看一下新的方案 ") + n}};
+        break;
+    case 12: {
+        // The world's strangers (40001..) ask once; a friend already made is refused.
+        route = QStringLiteral("local/contact_message");
+        const QString stranger = QString::number(40001 + int((roll >> 8) % 3));
+        body = {{"btype", "1301"}, {"from", stranger}, {"to", m_member}, {"reason", QStringLiteral("我是通过手机号找到你的")}};
+        break;
+    }
+    default: {
+        // Two of the world's applicants ask (again) to join his company; the
+        // refused and the withdrawn ones stay as the world has them.
+        route = QStringLiteral("local/join_application");
+        const QString applicant = QString::number(50001 + int((roll >> 8) % 2));
+        body = {{"coId", "20001"}, {"mid", applicant}, {"joinReason", QStringLiteral("我是新来的同事")}};
+        break;
+    }
     }
     post(route, body);
 }
@@ -188,7 +223,7 @@ void MonkeyColleagues::malformed(quint64 roll)
 // times out), or refuses them.
 void MonkeyColleagues::fault(quint64 roll)
 {
-    static const int codes[] = {502, 1407, 1508, 1534, 1110, 1111};
+    static const int codes[] = {502, 1407, 1508, 1534, 1110, 1111, 404};
     const int code = codes[roll % (sizeof codes / sizeof *codes)];
     if (m_faulted.contains(code))
         return;

@@ -3,7 +3,9 @@
 // The other members keep acting while the run taps: every one to four
 // seconds a text from 李娜 or 王强 or a system notice, a colleague's act in
 // a feature (a task, a project, an approval, a notice, posts, a CRM record,
-// a cost project, a praise), now and then a malformed message, or the
+// a cost project, a praise, task progress, a discussion message), a friend
+// request or an application to join the company from someone outside, now
+// and then a malformed message, or the
 // gateway holding or refusing the answers of an outbox code for a while, all
 // through the gateway's loopback controls, so screens reload under the
 // fingers. Seeded apart from the events.

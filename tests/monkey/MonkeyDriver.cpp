@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -48,11 +49,17 @@ constexpr int kMonkeyWatchChecks = 10;
 const QString kMonkeyEntryTabs[MonkeyEvent::kEntryRoots] = {QStringLiteral("工作"), QStringLiteral("消息"),
                                                             QStringLiteral("我"), QStringLiteral("通讯录"),
                                                             QStringLiteral("消息")};
-// A stretch in which no screen opened for this many events ends early: the
-// next entry leads somewhere new.
-constexpr int kMonkeyStaleEvents = 30;
-// Events on the login screen before the first login.
+// A stretch in which nothing new came for this many events (no screen
+// opened, no place seen) ends early: the next frontier is elsewhere.
+constexpr int kMonkeyStaleEvents = 15;
+// Events on the login screen before the first login: a twelfth of the run,
+// within these bounds.
 constexpr int kMonkeyLoginStretch = 40;
+constexpr int kMonkeyLoginStretchMost = 250;
+// Waits of a route's step for its screen, and for the widget on it.
+constexpr int kMonkeyRouteWaits = 20;
+constexpr int kMonkeyRouteWidgetWaits = 8;
+constexpr int kMonkeyRouteStepMs = 150;
 // What a finger types into a field it tapped, so that forms get filled.
 const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
                                      QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12")};
@@ -72,6 +79,8 @@ bool monkeyShown(QWidget *widget)
 struct MonkeyDriver::Watch {
     QPointer<QWidget> target;
     QString where;
+    QString place;
+    QString widget;
     std::optional<MonkeyAim::Look> before;
 };
 
@@ -122,9 +131,12 @@ void MonkeyDriver::planNext()
 {
     // Before the first login, a stretch on the login screen and what it
     // leads to (registration, a lost password, the server); then back to it
-    // and in.
+    // and in. It ends early when the map has nothing open there.
     if (m_loginStretchEnd < 0 && onLoginScreen() && m_events > 0) {
-        m_loginStretchEnd = m_played + kMonkeyLoginStretch;
+        m_loginStretch = qBound(kMonkeyLoginStretch, m_events / 12, kMonkeyLoginStretchMost);
+        m_loginStretchEnd = m_played + m_loginStretch;
+        m_enterNext = false;
+        m_stretchStart = m_played;
         MonkeyJournal::shared().note(QStringLiteral("a stretch on the login screen"));
     }
     const bool loggedOut = !m_window || !qobject_cast<TabBarController *>(m_window->rootViewController());
@@ -149,33 +161,55 @@ void MonkeyDriver::planNext()
         emit finished();
         return;
     }
-    if (!loggedOut && m_played > 0 && m_played % kLeaveEvery == 0 && m_leaveAt != m_played) {
+    // Something new: a screen opened or a place seen.
+    const int progress = (m_screensOpened ? m_screensOpened() : 0) + m_map.places();
+    if (progress != m_progressSeen) {
+        m_progressSeen = progress;
+        m_lastNewAt = m_played;
+    }
+    const bool longStretch = m_played - m_stretchStart >= kLeaveEvery;
+    const bool stale = m_played - m_lastNewAt >= kMonkeyStaleEvents && m_played - m_stretchStart >= kMonkeyStaleEvents;
+    if (m_leaveAt != m_played && ((!m_enterNext && (longStretch || stale)) || (m_enterNext && !atRoot()))) {
         m_leaveAt = m_played;
-        MonkeyJournal::shared().note(QStringLiteral("back to the main tabs"));
+        MonkeyJournal::shared().note(m_enterNext ? QStringLiteral("back to the root")
+                                     : longStretch     ? QStringLiteral("back to the root after a long stretch")
+                                                 : QStringLiteral("nothing new for a while: back to the root"));
         m_enterNext = true;
         planLeave(0, QString(), 0);
         return;
     }
-    if (m_screensOpened) {
-        if (const int opened = m_screensOpened(); opened != m_openedSeen) {
-            m_openedSeen = opened;
-            m_lastNewAt = m_played;
+    if (m_enterNext && atRoot()) {
+        if (loggedOut) {
+            m_map.atRoot(placeKey(), MonkeyMap::kLoginRoot);
+        } else {
+            noteHiddenBars();
+            noteRoots();
         }
-    }
-    if (!loggedOut && !m_enterNext && m_played - m_lastNewAt >= kMonkeyStaleEvents && m_played - m_stretchStart >= kMonkeyStaleEvents
-        && m_leaveAt != m_played) {
-        m_leaveAt = m_played;
-        MonkeyJournal::shared().note(QStringLiteral("nothing new for a while: back to the main tabs"));
-        m_enterNext = true;
-        planLeave(0, QString(), 0);
-        return;
-    }
-    if (m_enterNext && atMainTabs()) {
-        noteHiddenBars();
         m_enterNext = false;
         m_stretchStart = m_played;
         m_lastNewAt = m_played;
         const MonkeyEvent entry = m_source.entry();
+        const QString target = m_map.frontier(entry.from.y(), !loggedOut, [this](const QString &place) {
+            return m_placeWeight ? m_placeWeight(place.section(QStringLiteral(" > "), 0, 0)) : 1.0;
+        });
+        if (!target.isEmpty()) {
+            MonkeyJournal::shared().note(QStringLiteral("a stretch from ") + target);
+            if (m_verbose) {
+                QStringList steps;
+                for (const MonkeyMap::Step &step : m_map.route(target)->steps)
+                    steps << step.place + QStringLiteral(": ") + step.widget;
+                std::fprintf(stderr, "monkey: a stretch from %s (root %d: %s)\n", qPrintable(target),
+                             m_map.route(target)->root, qPrintable(steps.join(QStringLiteral(" / "))));
+            }
+            planRoute(target);
+            return;
+        }
+        if (loggedOut) {
+            // Nothing open before the login any more: the login next.
+            m_loginStretchEnd = m_played;
+            push(0, [] {});
+            return;
+        }
         MonkeyJournal::shared().note(entry.describe());
         if (m_verbose)
             std::fprintf(stderr, "monkey %s\n", qPrintable(entry.describe()));
@@ -270,35 +304,112 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
     }
 }
 
-QString MonkeyDriver::touchKey(QWidget *widget) const
+QString MonkeyDriver::placeKey() const
 {
-    ViewController *screen = ScreenTestHelpers::topScreen(m_window);
-    const QString prefix = QString::fromLatin1(screen ? screen->metaObject()->className() : "") + QLatin1Char('|');
-    // The rows of a list of one kind lead to the same place: one of them is
-    // enough. Plain cells (settings rows) and buttons differ by their text.
-    const QMetaObject *meta = widget->metaObject();
-    // The entries of a stretch's root each lead to a feature of their own.
-    const bool ownCell = !m_pickingEntry
-                         && ((qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
-                             || (qobject_cast<CollectionViewCell *>(widget)
-                                 && meta != &CollectionViewCell::staticMetaObject));
-    return prefix + (ownCell ? QString::fromLatin1(meta->className()) : MonkeyAim::describe(widget));
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return QString::fromLatin1(popup->metaObject()->className());
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return QString::fromLatin1(modal->metaObject()->className());
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    const QString screen = top ? QString::fromLatin1(top->metaObject()->className()) : QStringLiteral("(none)");
+    if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window))
+        return screen + QStringLiteral(" > AlertView[") + alert->buttonTitles().join(QLatin1Char('/')) + QLatin1Char(']');
+    if (ScreenTestHelpers::visibleActionSheet(m_window))
+        return screen + QStringLiteral(" > ActionSheet[") + ScreenTestHelpers::sheetItemTitles(m_window).join(QLatin1Char('/'))
+               + QLatin1Char(']');
+    // The menu of a bar's "+", laid over the screen.
+    if (m_window) {
+        for (QWidget *widget : m_window->findChildren<QWidget *>())
+            if (widget->inherits("QVRShortcutsPupopViewController") && widget->isVisible())
+                return screen + QStringLiteral(" > ") + QString::fromLatin1(widget->metaObject()->className());
+    }
+    // An overlay laid on the window above the screens.
+    if (m_window) {
+        const QObjectList layers = m_window->children();
+        for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+            auto *layer = qobject_cast<QWidget *>(*it);
+            if (!layer || !layer->isVisible() || layer->isWindow() || layer->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            if (layer == m_window->topViewController() || qobject_cast<ViewController *>(layer))
+                break;
+            if (layer->inherits("ProgressHUD"))
+                continue;
+            return screen + QStringLiteral(" > ") + QString::fromLatin1(layer->metaObject()->className());
+        }
+    }
+    return screen;
+}
+
+QStringList MonkeyDriver::identities(const QList<QWidget *> &all) const
+{
+    QStringList out;
+    QHash<QString, int> alike;
+    // A list's own cell, by its place in the list.
+    const auto rowOf = [](QWidget *widget, QString *kind) -> std::optional<IndexPath> {
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            const QMetaObject *meta = w->metaObject();
+            if (auto *cell = qobject_cast<TableViewCell *>(w); cell && meta != &TableViewCell::staticMetaObject) {
+                *kind = QString::fromLatin1(meta->className());
+                return cell->indexPath();
+            }
+            if (auto *item = qobject_cast<CollectionViewCell *>(w); item && meta != &CollectionViewCell::staticMetaObject) {
+                *kind = QString::fromLatin1(meta->className());
+                return item->indexPath();
+            }
+            if (w->isWindow())
+                break;
+        }
+        return std::nullopt;
+    };
+    for (QWidget *widget : all) {
+        QString base;
+        QString kind;
+        // The rows of a list of one kind, and the buttons on them: by place;
+        // the map takes a few of them as all of them when they lead alike.
+        if (const std::optional<IndexPath> row = rowOf(widget, &kind)) {
+            const bool isCell = QString::fromLatin1(widget->metaObject()->className()) == kind;
+            base = QStringLiteral("%1 s%2%3|r%4")
+                       .arg(kind)
+                       .arg(row->section)
+                       .arg(isCell ? QString()
+                                   : QLatin1Char(' ') + QString::fromLatin1(widget->metaObject()->className())
+                                         + QLatin1Char('.') + widget->objectName())
+                       .arg(row->row);
+        } else {
+            base = MonkeyAim::describe(widget);
+        }
+        const int n = alike[base]++;
+        out << (n ? base + QLatin1Char('#') + QString::number(n) : base);
+    }
+    return out;
 }
 
 QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double fresh)
 {
-    // Mostly what this screen has not had a finger on yet, so that a run
-    // goes deeper than the first rows; still by the seed.
-    QList<QWidget *> untried;
+    // Mostly what the map has not had a finger on yet, a list's first row
+    // before its others, so that a run goes deep; still by the seed.
+    const QString place = placeKey();
+    const QStringList ids = identities(all);
+    m_map.see(place, ids);
+    QList<int> open;
+    QList<int> first;
     if (fresh < 0.9) {
-        for (QWidget *widget : all)
-            if (!m_tried.contains(touchKey(widget)))
-                untried.append(widget);
+        for (int i = 0; i < ids.size(); ++i) {
+            if (!m_map.isOpen(place, ids.at(i)))
+                continue;
+            open << i;
+            if (m_map.isFresh(place, ids.at(i)))
+                first << i;
+        }
     }
-    const QList<QWidget *> &from = untried.isEmpty() ? all : untried;
-    QWidget *widget = from.at(qMin(int(pick * from.size()), int(from.size()) - 1));
-    m_tried.insert(touchKey(widget));
-    return widget;
+    int index = qMin(int(pick * all.size()), int(all.size()) - 1);
+    if (const QList<int> &from = first.isEmpty() ? open : first; !from.isEmpty())
+        index = from.at(qMin(int(pick * from.size()), int(from.size()) - 1));
+    m_map.tried(place, ids.at(index), MonkeyAim::describe(all.at(index)));
+    m_lastPlace = place;
+    m_lastWidget = ids.at(index);
+    m_lastTapEvent = m_played;
+    return all.at(index);
 }
 
 void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std::shared_ptr<Watch> &watch)
@@ -308,6 +419,8 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
         watch->target = widget;
         watch->where = topScreenName().section(QStringLiteral(" (stack"), 0, 0) + QStringLiteral(": ")
                        + MonkeyAim::describe(widget);
+        watch->place = m_lastPlace;
+        watch->widget = m_lastWidget;
         watch->before = MonkeyAim::look(m_window, stateSignature(), m_requestCount ? m_requestCount() : 0, widget);
     }
     // A press while the window still changes screens is dropped, as a
@@ -320,11 +433,37 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
 
 bool MonkeyDriver::allTried(const QList<QWidget *> &all) const
 {
-    for (QWidget *widget : all)
-        if (!m_tried.contains(touchKey(widget)))
+    const QString place = placeKey();
+    for (const QString &id : identities(all))
+        if (m_map.isOpen(place, id))
             return false;
     return true;
 }
+
+namespace {
+
+// What a hand types into a field, by what the field asks for.
+QString monkeyTextFor(QWidget *field, double pick)
+{
+    QString hint = field->objectName();
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        hint += line->placeholderText();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        hint += plain->placeholderText();
+    hint = hint.toLower();
+    for (const char *phone : {"手机", "电话", "phone", "mobile", "tel"})
+        if (hint.contains(QString::fromUtf8(phone)))
+            return QStringLiteral("13800000002");
+    for (const char *mail : {"邮箱", "mail"})
+        if (hint.contains(QString::fromUtf8(mail)))
+            return QStringLiteral("li@example.com");
+    for (const char *number : {"金额", "数量", "价", "天数", "amount", "money", "count"})
+        if (hint.contains(QString::fromUtf8(number)))
+            return QStringLiteral("12");
+    return kMonkeyFieldTexts[int(pick * 1000) % int(std::size(kMonkeyFieldTexts))];
+}
+
+}  // namespace
 
 void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
 {
@@ -335,15 +474,26 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
         QWidget *top = targetTop();
         if (!top)
             return;
+        // The last tap's screen came after its watch was over.
+        if (m_lastTapEvent == m_played - 1 && !m_lastPlace.isEmpty())
+            if (const QString now = placeKey(); now != m_lastPlace)
+                m_map.led(m_lastPlace, m_lastWidget, now);
+        if (atMainTabs())
+            noteRoots();
+        else if (atRoot())
+            m_map.atRoot(placeKey(), MonkeyMap::kLoginRoot);
         const QList<QWidget *> all = MonkeyAim::touchables(top);
         if (all.isEmpty()) {
             pressOn([this, within](QWidget *on) { return toLocal(on, within); });
             return;
         }
+        if (m_verbose)
+            std::fprintf(stderr, "monkey: on %s, %d touchable, %d open\n", qPrintable(placeKey()), int(all.size()),
+                         m_map.openCount(placeKey()));
         // Every place here had a finger on it: a person goes back and tries
         // elsewhere.
         if (within.y() < 0.9 && allTried(all)) {
-            if (atMainTabs()) {
+            if (atRoot()) {
                 m_enterNext = true;
             } else {
                 MonkeyJournal::shared().note(QStringLiteral("everything tried on %1: back").arg(topScreenName()));
@@ -358,10 +508,10 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
     });
     planRelease();
     // A field just tapped gets a few words, as a hand fills a form.
-    const QString text = kMonkeyFieldTexts[int(pick * 1000) % int(std::size(kMonkeyFieldTexts))];
-    push(20, [this, field, text] {
+    push(20, [this, field, pick] {
         if (!*field || QApplication::focusWidget() != *field)
             return;
+        const QString text = monkeyTextFor(*field, pick);
         for (const char32_t codePoint : text.toUcs4()) {
             const QString ch = QString::fromUcs4(&codePoint, 1);
             const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
@@ -378,14 +528,21 @@ MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, 
             return;
         const MonkeyAim::Look now =
             MonkeyAim::look(m_window, stateSignature(), m_requestCount ? m_requestCount() : 0, watch->target);
-        if (!(now == *watch->before))
+        if (!(now == *watch->before)) {
+            if (!watch->place.isEmpty())
+                m_map.led(watch->place, watch->widget, placeKey());
             return;
-        // Not yet: checked again before anything else is played.
-        if (check + 1 < kMonkeyWatchChecks) {
+        }
+        // Not yet: checked again before anything else is played. A place
+        // known to do nothing is not waited for as long.
+        const bool known = !watch->place.isEmpty() && m_map.ledNowhere(watch->place, watch->widget);
+        if (check + 1 < (known ? kMonkeyWatchChecks / 3 : kMonkeyWatchChecks)) {
             m_steps.push_front(watchStep(watch, check + 1));
             return;
         }
         ++m_deadTaps[watch->where];
+        if (!watch->place.isEmpty())
+            m_map.led(watch->place, watch->widget, MonkeyMap::kNothing);
         MonkeyJournal::shared().note(QStringLiteral("nothing followed a tap on ") + watch->where);
     }};
 }
@@ -395,8 +552,141 @@ void MonkeyDriver::planWatch(const std::shared_ptr<Watch> &watch)
     m_steps.push_back(watchStep(watch, 0));
 }
 
+void MonkeyDriver::noteRoots()
+{
+    auto *tabs = m_window ? qobject_cast<TabBarController *>(m_window->rootViewController()) : nullptr;
+    if (!tabs)
+        return;
+    const QList<ViewController *> roots = tabs->viewControllers();
+    for (int i = 0; i < roots.size(); ++i) {
+        auto *nav = qobject_cast<NavigationController *>(roots.at(i));
+        ViewController *first = nav && !nav->viewControllers().isEmpty() ? nav->viewControllers().first() : roots.at(i);
+        m_map.atRoot(QString::fromLatin1(first->metaObject()->className()), i);
+    }
+}
+
+bool MonkeyDriver::atRoot() const
+{
+    if (m_window && qobject_cast<TabBarController *>(m_window->rootViewController()))
+        return atMainTabs();
+    return onLoginScreen() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()
+           && !ScreenTestHelpers::visibleAlert(m_window) && !ScreenTestHelpers::visibleActionSheet(m_window);
+}
+
+void MonkeyDriver::tapTab(int index)
+{
+    auto *tabs = m_window ? qobject_cast<TabBarController *>(m_window->rootViewController()) : nullptr;
+    if (!tabs || !monkeyShown(tabs->tabBar()) || index >= tabs->tabBar()->items().size())
+        return;
+    const QPointF at(tabs->tabBar()->mapTo(m_window, tabs->tabBar()->tabRect(index).center()));
+    mouse(m_window, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(m_window, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+void MonkeyDriver::planRoute(const QString &target)
+{
+    const MonkeyMap::Route *route = m_map.route(target);
+    if (!route)
+        return;
+    // What comes now is the route's doing, not the last tap's.
+    m_lastPlace.clear();
+    const int root = route->root;
+    if (root >= 0)
+        push(kMonkeyRouteStepMs, [this, root] { tapTab(root); });
+    m_steps.push_back(routeStep(target, 0, 0));
+}
+
+MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int tries)
+{
+    return Step{kMonkeyRouteStepMs, [this, target, index, tries] {
+        const MonkeyMap::Route *route = m_map.route(target);
+        if (!route)
+            return;
+        const QList<MonkeyMap::Step> steps = route->steps;
+        const QString now = placeKey();
+        const bool busy = m_window->isChangingScreens();
+        auto again = [&](int waits) {
+            if (tries + 1 < waits) {
+                m_steps.push_front(routeStep(target, index, tries + 1));
+                return;
+            }
+            // Not replayable as it was learned: learned anew later.
+            const QString why = QStringLiteral("the route to %1 broke at its step %2 on %3").arg(target).arg(index).arg(now);
+            MonkeyJournal::shared().note(why);
+            if (m_verbose)
+                std::fprintf(stderr, "monkey: %s\n", qPrintable(why));
+            m_map.dropRoute(target);
+        };
+        if (busy) {
+            again(kMonkeyRouteWaits);
+            return;
+        }
+        if (now == target)
+            return;
+        if (index >= steps.size()) {
+            again(kMonkeyRouteWaits);
+            return;
+        }
+        if (now != steps.at(index).place) {
+            // A screen further along the route: the rest from there.
+            for (int later = index + 1; later < steps.size(); ++later) {
+                if (steps.at(later).place == now) {
+                    m_steps.push_front(routeStep(target, later, 0));
+                    return;
+                }
+            }
+            again(kMonkeyRouteWaits);
+            return;
+        }
+        QWidget *top = targetTop();
+        const QList<QWidget *> all = MonkeyAim::touchables(top);
+        const QStringList ids = identities(all);
+        // The same widget showing the same; else a row that moved, by what
+        // it shows; else the place alone.
+        qsizetype at = -1;
+        qsizetype moved = -1;
+        for (qsizetype i = 0; i < all.size() && at < 0; ++i) {
+            const bool sameLabel = MonkeyAim::describe(all.at(i)) == steps.at(index).label;
+            if (ids.at(i) == steps.at(index).widget && sameLabel)
+                at = i;
+            else if (moved < 0 && sameLabel && ids.at(i).contains(QLatin1Char('|')))
+                moved = i;
+        }
+        if (at < 0)
+            at = moved >= 0 ? moved : ids.indexOf(steps.at(index).widget);
+        if (at < 0) {
+            // Below the fold, as a row learned after a scroll: the list is
+            // pushed up, as a thumb does.
+            if (tries % 2 == 1 && tries + 1 < kMonkeyRouteWidgetWaits) {
+                m_steps.push_front(routeStep(target, index, tries + 1));
+                std::deque<Step> rest;
+                rest.swap(m_steps);
+                planStroke(QPointF(0.5, 0.7), QPointF(0.5, 0.34), 200);
+                for (Step &step : rest)
+                    m_steps.push_back(std::move(step));
+                return;
+            }
+            if (m_verbose && tries + 1 >= kMonkeyRouteWidgetWaits)
+                std::fprintf(stderr, "monkey: no %s among %s\n", qPrintable(steps.at(index).widget),
+                             qPrintable(identities(all).join(QStringLiteral(", "))));
+            again(kMonkeyRouteWidgetWaits);
+            return;
+        }
+        QWidget *widget = all.at(at);
+        if (m_verbose)
+            std::fprintf(stderr, "monkey: route step %d: %s\n", index, qPrintable(steps.at(index).widget));
+        const QPointF point = MonkeyAim::pointIn(widget, top, 0.5, 0.5);
+        pressOn([top, point](QWidget *on) { return on == top ? point : QPointF(-1, -1); });
+        if (m_pressTop)
+            mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
+        m_pressTop = nullptr;
+        m_steps.push_front(routeStep(target, index + 1, 0));
+    }};
+}
+
 void MonkeyDriver::planEntry(const MonkeyEvent &event)
 {
+    m_lastPlace.clear();
     const int root = event.index % MonkeyEvent::kEntryRoots;
     const double pick = event.from.x();
     push(700, [this, root] {
@@ -470,9 +760,7 @@ void MonkeyDriver::planEntryPick(int root, double pick, int tries)
             }
             return;
         }
-        m_pickingEntry = true;
         QWidget *widget = choose(all, pick, 0.0);
-        m_pickingEntry = false;
         tapAimed(m_window, widget, MonkeyAim::pointIn(widget, m_window, 0.5, 0.5), watch);
     });
     planRelease();
@@ -660,8 +948,10 @@ bool MonkeyDriver::atMainTabs() const
 
 void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
 {
-    if (attempt == 0)
+    if (attempt == 0) {
         m_cancelledOn.clear();
+        m_lastPlace.clear();
+    }
     push(kMonkeyLeaveStepMs, [this, attempt, before, unchanged] {
         if (onLoginScreen() || atMainTabs())
             return;
@@ -838,6 +1128,7 @@ bool MonkeyDriver::onLoginScreen() const
 void MonkeyDriver::planLogin()
 {
     ++m_logins;
+    m_lastPlace.clear();
     // The login stretch may have chosen another server: the member logs in
     // on the run's gateway.
     if (m_beforeLogin)

@@ -9,12 +9,15 @@
 // next step is scheduled before a step runs: a step that opens a nested
 // event loop (a modal dialog) keeps receiving the run's events.
 //
-// Every kLeaveEvery events, and at the end, it walks back to the main tabs
-// with back buttons, cancels and Escape; a screen that does not change
-// under them fails the run. A tap on "退出登录" is skipped, and a login
+// Each stretch starts from a place of the map (MonkeyMap) that has widgets
+// not yet tapped, reached along its route, and goes depth-first from
+// there; after kLeaveEvery events, a stretch that finds nothing new, and at
+// the end, it walks back to the main tabs with back buttons, cancels and
+// Escape; a screen that does not change under them fails the run. A tap on "退出登录" is skipped, and a login
 // screen that shows anyway is answered with the member's login.
 
 #include "MonkeyEventSource.h"
+#include "MonkeyMap.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -52,6 +55,9 @@ public:
     void setScreensOpened(std::function<int()> count) { m_screensOpened = std::move(count); }
     // Runs before each login.
     void setBeforeLogin(std::function<void()> prepare) { m_beforeLogin = std::move(prepare); }
+    // How much a place is worth going to: more where its feature still has
+    // screens not opened.
+    void setPlaceWeight(std::function<double(const QString &)> weight) { m_placeWeight = std::move(weight); }
     void start();
     int skipped() const { return m_skipped; }
     int logins() const { return m_logins; }
@@ -84,7 +90,18 @@ private:
     void planAim(double pick, QPointF within, int holdMs);
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
     bool allTried(const QList<QWidget *> &all) const;
-    QString touchKey(QWidget *widget) const;
+    // Where the finger is: the screen's class, with the sheet, alert,
+    // pop-up or overlay over it.
+    QString placeKey() const;
+    // The widgets' identities on the map, in the list's order.
+    QStringList identities(const QList<QWidget *> &all) const;
+    // Every tab's first screen is a root of the map.
+    void noteRoots();
+    bool atRoot() const;
+    void tapTab(int index);
+    // The stretch's frontier along its route.
+    void planRoute(const QString &target);
+    Step routeStep(const QString &target, int index, int tries);
     void tapAimed(QWidget *top, QWidget *widget, QPointF at, const std::shared_ptr<Watch> &watch);
     void planEntry(const MonkeyEvent &event);
     void planEntryPick(int root, double pick, int tries);
@@ -141,12 +158,18 @@ private:
     std::function<int()> m_screensOpened;
     std::function<void()> m_beforeLogin;
     int m_loginStretchEnd = -1;
-    int m_openedSeen = 0;
     int m_lastNewAt = 0;
     int m_stretchStart = 0;
     QMap<QString, int> m_deadTaps;
     int m_aimed = 0;
-    QSet<QString> m_tried;
+    MonkeyMap m_map;
+    std::function<double(const QString &)> m_placeWeight;
+    bool m_routeBroken = false;
+    // The last aimed tap, to learn a screen that came a little later.
+    QString m_lastPlace;
+    QString m_lastWidget;
+    int m_lastTapEvent = -1;
+    int m_progressSeen = 0;
+    int m_loginStretch = 0;
     QSet<QString> m_hiddenBars;
-    bool m_pickingEntry = false;
 };

@@ -52,15 +52,19 @@ MonkeyEvent MonkeyEventSource::entry()
 MonkeyEvent MonkeyEventSource::next()
 {
     MonkeyEvent event;
-    const double roll = unit() * 100.0;
+    double roll = unit() * 100.0;
     using Kind = MonkeyEvent::Kind;
-    if (roll < 60) {
+    if (roll < 75) {
         // Most fingers land on something that answers a touch; some stay
         // on it.
-        event.kind = roll < 55 ? Kind::Aim : Kind::AimHold;
+        event.kind = roll < 71 ? Kind::Aim : Kind::AimHold;
         event.from = anywhere();
         event.to = anywhere();
-    } else if (roll < 64) {
+        return event;
+    }
+    // The rest as before, at a random point or key.
+    roll = 60 + (roll - 75) * 40.0 / 25.0;
+    if (roll < 64) {
         event.kind = Kind::Tap;
         event.from = anywhere();
     } else if (roll < 65) {

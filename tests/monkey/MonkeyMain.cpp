@@ -278,6 +278,24 @@ int main(int argc, char **argv)
     driver.setRequestCount([&gateway] { return gateway.requests(); });
     driver.setScreensOpened([&opened] { return int(opened.size()); });
     driver.setBeforeLogin([&gateway] { PelmoAppSettings::useServer(gateway.baseUrl()); });
+    // A place of a feature with screens not yet opened is worth more, the
+    // more of them are left.
+    const QHash<QString, QString> screenFolders = ControllerManager::screenFolders();
+    driver.setPlaceWeight([&screenFolders, &opened](const QString &screen) {
+        const QString folder = screenFolders.value(screen);
+        if (folder.isEmpty())
+            return 1.0;
+        int left = 0;
+        int all = 0;
+        for (auto it = screenFolders.cbegin(); it != screenFolders.cend(); ++it) {
+            if (it.value() != folder)
+                continue;
+            ++all;
+            if (!opened.contains(it.key()))
+                ++left;
+        }
+        return 1.0 + 8.0 * left / qMax(1, all);
+    });
     journal.setPlace([&driver] { return driver.topScreenName(); });
     // The driver answers the login screen the client starts on.
     MonkeyWatchdog watchdog(options.watchdogMs);

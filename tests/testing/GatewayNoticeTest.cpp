@@ -5,6 +5,7 @@
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayNotice.h"
+#include "GatewayOutbox.h"
 #include "GatewayWorld.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
@@ -250,4 +251,28 @@ TEST_F(GatewayNoticeTest, PublishingFromTheFormChecksWhoWhatAndWhom)
     const QJsonObject copied = call("10001", 404, copy).value("object").toObject();
     EXPECT_EQ(copied.value("imgUrl").toString(), "zo/pictures/office.jpg");
     EXPECT_EQ(copied.value("files").toArray().size(), 1);
+}
+
+// A notice is published through the outbox: a run may refuse or hold it like
+// the other outbox codes, and once published again it is stored and told.
+TEST_F(GatewayNoticeTest, PublishingGoesThroughTheOutboxControl)
+{
+    GatewayOutbox outbox(gateway);
+    outbox.install();
+    notices->useOutbox(outbox);
+    const Pairs form{{"title", "年会"}, {"content", "周六年会"}, {"gmtCreate", "1700000000000"}};
+    const auto control = [&](const QString &mode) {
+        return http.post(gateway.baseUrl() + "local/outbox", "itype=404&mode=" + mode.toUtf8() + "&ret=-1&msg=busy").json();
+    };
+
+    ASSERT_EQ(control("refuse").value("ret").toInt(), 0);
+    EXPECT_EQ(call("10001", 404, form).value("ret").toInt(), -1);
+    EXPECT_EQ(notices->noticeIds().size(), 30);
+
+    ASSERT_EQ(control("publish").value("ret").toInt(), 0);
+    const QJsonObject answer = call("10001", 404, form);
+    ASSERT_EQ(answer.value("ret").toInt(), 0) << answer.value("msg").toString().toStdString();
+    const QString id = answer.value("object").toObject().value("id").toString();
+    EXPECT_TRUE(notices->noticeIds().contains(id));
+    EXPECT_EQ(call("10002", 402, {{"noId", id}}).value("ret").toInt(), 0);
 }

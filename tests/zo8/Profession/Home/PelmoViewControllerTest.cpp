@@ -194,8 +194,9 @@ TEST_F(HomeTest, ARefreshAfterANewMessageMovesOnlyItsRowWithItsPreviewAndCount)
 
 TEST_F(HomeTest, TheListItsCountsAndTheReceivePathReadOnIndexes)
 {
-    // The statements as the list, its counts and a received chat message
-    // issue them: none walks a table or sorts what grows with the store.
+    // The statements as the list, its counts, a received chat message and
+    // the start issue them: none walks a table or sorts what grows with the
+    // store.
     DatabaseConfiguration::createTables();
     const char *const statements[] = {
         "select primaryKey from PelmoMsgGroupData where userMid=? order by sortIndex+0 desc,currentTime desc limit 1000",
@@ -216,6 +217,14 @@ TEST_F(HomeTest, TheListItsCountsAndTheReceivePathReadOnIndexes)
         "select rowid,* from ChatRemindData where userMid=? and friendId=? limit 1",
         "select count(rowid) from TalkData where userMid=? and sendNo=? and dataStatu=?",
         "select talkId from TalkData where talkId in (?) limit 1",
+        // At every start: the counters' largest keys, the own messages
+        // left in sending, the newest change of the stored contacts.
+        "select max(cast(talkId as integer)) from TalkData",
+        "select max(cast(talkId as integer)) from DiscussProgressData",
+        "update TalkData set dataStatu=6 where dataStatu=5 and fromSelf=1",
+        "update DiscussProgressData set dataStatu=6 where dataStatu=5 and fromSelf=1",
+        "select max(modifyTime) from CompanyContactData where userMid=? and coId=?",
+        "select max(modifyTime) from FriendContactData where userMid=?",
     };
     for (const char *statement : statements) {
         const QString sql = QString::fromLatin1(statement);

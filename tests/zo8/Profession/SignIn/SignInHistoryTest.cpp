@@ -18,7 +18,10 @@
 #include "Profession/SignIn/Screens/SignInHistoryViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
+#include "Profession/Public/PublicRegistration.h"
+#include "component/text/CoreLabelLinkHandle.h"
 
 #include "Network/NetworkUtil.h"
 #include "Profession/Public/Place/PlaceScreens.h"
@@ -237,6 +240,32 @@ TEST_F(SignInHistoryTest, RecordRowsHeightsAndTaps)
     row->placeTapAction();
     ASSERT_TRUE(waitUntil([&] { return topScreen() != screen; }));
     EXPECT_EQ(QString::fromLatin1(topScreen()->metaObject()->className()), QStringLiteral("ShowPlaceMapViewController"));
+}
+
+TEST_F(SignInHistoryTest, LinkInTheNoteOpensTheBrowser)
+{
+    PublicRegistration::registerScreens();
+    seed(1);
+    {
+        auto store = signIn->store();
+        std::lock_guard lock(store->mutex);
+        store->signIns[0][QStringLiteral("comm")] = QStringLiteral("见 http://127.0.0.1/x");
+    }
+    // The shared link handle last served a screen that is gone.
+    CoreLabelLinkHandle::shareHandle()->setController(nullptr);
+    auto *screen = open();
+    auto *row = qobject_cast<AttendSignInRecordCell *>(screen->tableView()->cellForRow(IndexPath{2, 0}));
+    ASSERT_NE(row, nullptr);
+    QVRCoreLabel *note = row->contentLabel();
+    QPoint at(-1, -1);
+    for (int y = 1; y < note->height() && at.x() < 0; y += 2)
+        for (int x = 1; x < note->width() && at.x() < 0; x += 2)
+            if (note->linkAtPoint(QPointF(x, y)))
+                at = QPoint(x, y);
+    ASSERT_GE(at.x(), 0);
+    QTest::mouseClick(note, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != screen; }));
+    EXPECT_EQ(QString::fromLatin1(topScreen()->metaObject()->className()), QStringLiteral("BrowseViewController"));
 }
 
 TEST_F(SignInHistoryTest, FilterPanelChoosesRangeAndMemberForTheSearch)

@@ -24,6 +24,7 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QTest>
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Core/Screens/ControllerManager.h"
@@ -38,6 +39,7 @@
 #include "ui/Label.h"
 
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
@@ -508,4 +510,31 @@ TEST_F(TaskDetailTabsTest, TheMemberListSearchesEveryNameAndOffersRemovalByRight
     task.prinId = QStringLiteral("10003");
     task.setCoId(QStringLiteral("20002"));
     EXPECT_TRUE(TaskMemberListTableViewCell::rightButtonTitles(&task, *wang).isEmpty());
+}
+
+// The members row is a tap target as a whole: beside the avatars too, where
+// the grid has no item, the finger opens the member list.
+TEST_F(TaskDetailTabsTest, ATapBesideTheAvatarsOpensTheMemberList)
+{
+    TaskDetailViewController *detail = open(kSales);
+    auto *members = qobject_cast<TaskDetailManViewController *>(detail->tabScreen(TaskDetailViewController::Man));
+    ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return members->manDatas() && members->manDatas()->size() == 2; }, 20000));
+    // The loaded task may pick its own first tab: press the members tab until it shows.
+    ASSERT_TRUE(waitUntil([&] {
+        ScreenTestHelpers::pressButton(detail, QStringLiteral("btnMan"));
+        return members->isVisible();
+    }, 5000));
+    ScreenTestHelpers::settle();
+    TableViewCell *row = members->tableView()->cellForRow(IndexPath{0, 1});
+    ASSERT_NE(row, nullptr);
+    auto *grid = row->findChild<CollectionView *>(QStringLiteral("collectionView"));
+    ASSERT_TRUE(grid && grid->isVisible());
+    // Two avatars and the add cell sit on the left; the right end is empty.
+    const QPoint empty(grid->viewport()->width() - 12, grid->viewport()->height() / 2);
+    ASSERT_EQ(grid->viewport()->childAt(empty), nullptr);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, empty);
+    EXPECT_TRUE(waitUntil([&] {
+        return qobject_cast<TaskMembersListViewController *>(ScreenTestHelpers::topScreen(window.get())) != nullptr;
+    }, 5000));
 }

@@ -118,20 +118,30 @@ constexpr std::pair<const char *, const char *> kCounters[] = {
 // messages the conversation rows count by conversation, the received rows a
 // pulled batch holds already, the message centre's unread count and newest
 // message, the conversation list in its order, a conversation's row by
-// partner or discussion, and a partner's mute setting. Made with
+// partner or discussion, and a partner's mute setting; at every start the
+// largest local key of the counters (as a number), the own messages left in
+// sending (a partial index: it holds only those rows, normally none) and
+// the newest change time of the stored colleagues and friends. Made with
 // the tables, so a database stored before an index gains it at its next
 // start.
 struct Index {
     const char *table;
     const char *name;
     const char *columns;
+    const char *where = nullptr;  // a partial index: the rows it holds
 };
 constexpr Index kIndexes[] = {
     {"TalkData", "TalkData_conversation", "userMid,friendId,talkId+0"},
     {"TalkData", "TalkData_talkId", "talkId"},
     {"TalkData", "TalkData_sendNo", "userMid,sendNo"},
+    {"TalkData", "TalkData_key", "cast(talkId as integer)"},
+    {"TalkData", "TalkData_sending", "fromSelf", "dataStatu=5"},
     {"DiscussProgressData", "DiscussProgressData_conversation", "userMid,dId,talkId+0"},
     {"DiscussProgressData", "DiscussProgressData_talkId", "talkId"},
+    {"DiscussProgressData", "DiscussProgressData_key", "cast(talkId as integer)"},
+    {"DiscussProgressData", "DiscussProgressData_sending", "fromSelf", "dataStatu=5"},
+    {"CompanyContactData", "CompanyContactData_modified", "userMid,coId,modifyTime"},
+    {"FriendContactData", "FriendContactData_modified", "userMid,modifyTime"},
     {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_unread", "userMid,msgType,readed,warn_type,belongId"},
     {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_sendNo", "userMid,send_no"},
     {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_centre", "userMid,couldInterMsgCenter,warn_type,readed"},
@@ -317,8 +327,10 @@ void DatabaseConfiguration::createTables()
         for (const Index &index : kIndexes) {
             const QString table = QString::fromLatin1(index.table);
             if (table == cls.tableName())
-                mapper->executeSQL(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
-                                       .arg(QString::fromLatin1(index.name), table, QString::fromLatin1(index.columns)),
+                mapper->executeSQL(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)%4")
+                                       .arg(QString::fromLatin1(index.name), table, QString::fromLatin1(index.columns),
+                                            index.where ? QStringLiteral(" WHERE ") + QLatin1String(index.where)
+                                                        : QString()),
                                    {}, table);
         }
     });

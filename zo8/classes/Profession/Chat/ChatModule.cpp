@@ -179,7 +179,9 @@ void ChatModule::correctionLaunching()
 {
     if (QVRDBHelper *d = db())
         d->updateToDB(QVRRecordClass::of<TalkData>(), QStringLiteral("dataStatu=6"),
-                      QVRDBWhere(QStringLiteral("dataStatu=? and fromSelf=?"), {5, 1}));
+                      // Constants, not bound values: so the partial index of
+                      // the messages in sending serves the update.
+                      QVRDBWhere(QStringLiteral("dataStatu=5 and fromSelf=1")));
 }
 
 void ChatModule::setFileDownloadMark(qint64 talkId, const QString &isDownload)

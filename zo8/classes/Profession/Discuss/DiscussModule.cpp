@@ -771,7 +771,9 @@ void DiscussModule::correctionLaunching()
 {
     if (QVRDBHelper *d = db())
         d->updateToDB(QVRRecordClass::of<DiscussProgressData>(), QStringLiteral("dataStatu=6"),
-                      QVRDBWhere(QStringLiteral("dataStatu=? and fromSelf=?"), {5, 1}));
+                      // Constants, not bound values: so the partial index of
+                      // the messages in sending serves the update.
+                      QVRDBWhere(QStringLiteral("dataStatu=5 and fromSelf=1")));
 }
 
 void DiscussModule::setFileDownloadMark(qint64 talkId, const QString &dId, const QString &isDownload)

@@ -17,6 +17,8 @@ ContactsEditTableViewCell::ContactsEditTableViewCell(const QString &reuseIdentif
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
     // The grid is as tall as its rows: it never scrolls inside the row.
     m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A tap beside the avatars is a tap on the row (the member list opens).
+    m_collectionView->setPassesEmptyTapsToParent(true);
     m_btnShowMore->setObjectName(QStringLiteral("btnShowMore"));
     m_btnShowMore->setTitle(QStringLiteral("查看更多"));
     m_btnShowMore->setTitleColor(QColor(0x2D, 0x8C, 0xF0));

@@ -160,6 +160,8 @@ void AttendSignInRecordCell::setController(ViewController *controller)
 {
     m_controller = controller;
     m_imageContro->controller = controller;
+    // A link in the note opens over the screen showing the row.
+    CoreLabelLinkHandle::shareHandle()->setController(controller);
 }
 
 void AttendSignInRecordCell::setMemberTapEnabled(bool enabled)

@@ -79,6 +79,8 @@ void SignInBaseTableViewCell::setController(ViewController *controller)
 {
     m_controller = controller;
     m_imageControl->controller = controller;
+    // A link in the note opens over the screen showing the row.
+    CoreLabelLinkHandle::shareHandle()->setController(controller);
 }
 
 QString SignInBaseTableViewCell::noteText(const SignInData &signIn)

@@ -1,0 +1,168 @@
+#include "MonkeyMap.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+
+const QString MonkeyMap::kNothing = QStringLiteral("=");
+
+namespace {
+
+// Rows of one list that led the same way this often: the rest will too
+// (rows that lead apart, as a list of conversations, stay open).
+constexpr int kMonkeyAlikeRows = 2;
+
+QString monkeyGroup(const QString &widget)
+{
+    const qsizetype bar = widget.indexOf(QLatin1Char('|'));
+    return bar < 0 ? widget : widget.left(bar);
+}
+
+}  // namespace
+
+void MonkeyMap::see(const QString &place, const QStringList &widgets)
+{
+    Place &at = m_places[place];
+    for (const QString &widget : widgets)
+        at.widgets.insert(widget);
+}
+
+void MonkeyMap::atRoot(const QString &place, int root)
+{
+    Place &at = m_places[place];
+    at.isRoot = true;
+    at.routed = true;
+    at.route = Route{root, {}};
+}
+
+void MonkeyMap::tried(const QString &place, const QString &widget, const QString &label)
+{
+    Place &at = m_places[place];
+    at.widgets.insert(widget);
+    at.labels[widget] = label;
+    if (at.tried.insert(widget).second)
+        ++m_triedCount;
+}
+
+void MonkeyMap::led(const QString &from, const QString &widget, const QString &to)
+{
+    Place &at = m_places[from];
+    // The first way it went stays (a later tap may meet another state),
+    // but a screen that came after a change on the spot tells more.
+    if (const auto it = at.outcome.find(widget); it == at.outcome.end())
+        at.outcome.emplace(widget, to);
+    else if (it->second == from && to != from)
+        it->second = to;
+    if (to == kNothing || to == from || !at.routed)
+        return;
+    const Route via{at.route.root, at.route.steps + QList<Step>{Step{from, widget, at.labels[widget]}}};
+    Place &next = m_places[to];
+    if (next.isRoot)
+        return;
+    // Routes through the other login state do not replay.
+    if (next.routed && (next.route.steps.size() <= via.steps.size() || (next.route.root == kLoginRoot) != (via.root == kLoginRoot)))
+        return;
+    next.routed = true;
+    next.route = via;
+}
+
+bool MonkeyMap::isOpen(const QString &place, const QString &widget) const
+{
+    const auto it = m_places.find(place);
+    if (it == m_places.end())
+        return true;
+    const Place &at = it->second;
+    if (at.tried.count(widget))
+        return false;
+    const QString group = monkeyGroup(widget);
+    if (group == widget)
+        return true;
+    int alike = 0;
+    QString way;
+    for (const auto &[other, to] : at.outcome) {
+        // Changed on the spot: maybe a screen came later.
+        if (monkeyGroup(other) != group || other == widget || to == place)
+            continue;
+        if (alike > 0 && to != way)
+            return true;
+        way = to;
+        ++alike;
+    }
+    return alike < kMonkeyAlikeRows;
+}
+
+bool MonkeyMap::ledNowhere(const QString &place, const QString &widget) const
+{
+    const auto it = m_places.find(place);
+    if (it == m_places.end())
+        return false;
+    const auto way = it->second.outcome.find(widget);
+    return way != it->second.outcome.end() && way->second == kNothing;
+}
+
+bool MonkeyMap::isFresh(const QString &place, const QString &widget) const
+{
+    const auto it = m_places.find(place);
+    if (it == m_places.end())
+        return true;
+    const QString group = monkeyGroup(widget);
+    for (const QString &other : it->second.tried)
+        if (monkeyGroup(other) == group)
+            return false;
+    return true;
+}
+
+int MonkeyMap::openCount(const QString &place) const
+{
+    const auto it = m_places.find(place);
+    if (it == m_places.end())
+        return 0;
+    int open = 0;
+    for (const QString &widget : it->second.widgets)
+        if (isOpen(place, widget))
+            ++open;
+    return open;
+}
+
+const MonkeyMap::Route *MonkeyMap::route(const QString &place) const
+{
+    const auto it = m_places.find(place);
+    return it == m_places.end() || !it->second.routed ? nullptr : &it->second.route;
+}
+
+void MonkeyMap::dropRoute(const QString &place)
+{
+    const auto it = m_places.find(place);
+    if (it != m_places.end() && !it->second.isRoot)
+        it->second.routed = false;
+}
+
+QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<double(const QString &)> &weight)
+{
+    std::vector<std::pair<QString, double>> candidates;
+    double total = 0;
+    for (const auto &[name, at] : m_places) {
+        if (!at.routed || (at.route.root == kLoginRoot) == loggedIn)
+            continue;
+        const int open = openCount(name);
+        if (open == 0)
+            continue;
+        // Chosen before and still open: what is left is out of sight or
+        // out of reach; less likely each time.
+        const double w = weight(name) * std::sqrt(double(open)) / (1.0 + at.route.steps.size())
+                         / ((1.0 + at.chosen) * (1.0 + at.chosen));
+        candidates.emplace_back(name, w);
+        total += w;
+    }
+    if (candidates.empty() || total <= 0)
+        return QString();
+    double at = pick * total;
+    for (const auto &[name, w] : candidates) {
+        at -= w;
+        if (at < 0 || &name == &candidates.back().first) {
+            ++m_places[name].chosen;
+            return name;
+        }
+    }
+    return QString();
+}

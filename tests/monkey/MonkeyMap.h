@@ -1,0 +1,78 @@
+#pragma once
+
+// What the run learned of the client, by place (a screen's class, or a
+// sheet, alert or overlay over it): the widgets a finger can touch there by
+// a stable identity, which were tapped and where each led, and the shortest
+// route of taps from a root (a main tab, or the login screen) to the place.
+// A stretch starts from a place with widgets not yet tapped, reached along
+// its route, so that a run goes deep instead of round the first screens.
+// Kept in ordered maps: the seed's picks replay.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <set>
+
+class MonkeyMap {
+public:
+    // The root of the login screen; main tabs are 0 and up.
+    static constexpr int kLoginRoot = -1;
+    // What a widget led to when nothing followed.
+    static const QString kNothing;
+
+    struct Step {
+        QString place;
+        QString widget;
+        QString label;  // what it shows, to find a row that moved
+    };
+    struct Route {
+        int root = 0;
+        QList<Step> steps;
+    };
+
+    // The widgets on `place` now, by identity ("class text#n", or a cell's
+    // "class sS|rR": the rows before '|' are alike).
+    void see(const QString &place, const QStringList &widgets);
+    // `place` is shown right after choosing root `root`.
+    void atRoot(const QString &place, int root);
+    void tried(const QString &place, const QString &widget, const QString &label);
+    // A tap on `widget` of `from` showed `to` (kNothing: nothing followed).
+    void led(const QString &from, const QString &widget, const QString &to);
+
+    // Not tried yet, and not a row of a list whose rows all led the same
+    // way a few times.
+    bool isOpen(const QString &place, const QString &widget) const;
+    bool ledNowhere(const QString &place, const QString &widget) const;
+    // Nothing of its group (its list's rows) tried yet.
+    bool isFresh(const QString &place, const QString &widget) const;
+    int openCount(const QString &place) const;
+
+    const Route *route(const QString &place) const;
+    void dropRoute(const QString &place);
+
+    // A place with open widgets reachable from a root of the login state,
+    // the seed's pick weighted by `weight` (the feature's screens not yet
+    // opened), by how many are open and by a short route; empty: none.
+    QString frontier(double pick, bool loggedIn, const std::function<double(const QString &)> &weight);
+
+    int places() const { return int(m_places.size()); }
+    int triedCount() const { return m_triedCount; }
+
+private:
+    struct Place {
+        std::set<QString> widgets;
+        std::set<QString> tried;
+        std::map<QString, QString> outcome;
+        std::map<QString, QString> labels;
+        bool routed = false;
+        bool isRoot = false;
+        Route route;
+        int chosen = 0;  // times it was a stretch's frontier
+    };
+
+    std::map<QString, Place> m_places;
+    int m_triedCount = 0;
+};
