@@ -240,7 +240,7 @@ TEST_F(ReadWriteQueueTest, WriteGenerationGrowsWithEveryWriteOnly)
     }
 }
 
-TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeFlushingOnlyOffTheMainThread)
+TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeFlushingEveryCommit)
 {
     QString mode;
     const auto synchronous = [&] {
@@ -255,12 +255,11 @@ TEST_F(ReadWriteQueueTest, WriterRunsInWriteAheadLogModeFlushingOnlyOffTheMainTh
         });
         return level;
     };
-    EXPECT_EQ(synchronous(), 1) << "NORMAL on the main thread";
+    EXPECT_EQ(synchronous(), 2) << "FULL on the main thread";
     EXPECT_EQ(mode, QStringLiteral("wal"));
     int background = -1;
     std::thread([&] { background = synchronous(); }).join();
     EXPECT_EQ(background, 2) << "FULL elsewhere";
-    EXPECT_EQ(synchronous(), 1);
 }
 
 TEST_F(ReadWriteQueueTest, TheMainThreadsCommitLeavesCopyingTheLogToABackgroundThread)

@@ -113,11 +113,11 @@ bool QVRDatabaseReadWriteQueue::openWriter()
     if (!db->openWithFlags(QVRDatabase::WriterOpenFlags))
         return false;
     // The log lets readers go on with the last committed state while a write
-    // runs. Commits are flushed to the disk by threads other than the main
-    // one (the receive path acknowledges messages only after their commit);
-    // the main thread's are not (writeDatabase), and the log is copied back
-    // into the database in the background (checkpointSoon): a flush on a
-    // busy disk takes seconds, which the screens must not wait for.
+    // runs; FULL keeps every commit durable before it returns, since the
+    // receive path acknowledges messages only after their commit. The log is
+    // copied back into the database in the background (checkpointSoon): that
+    // copy flushes the whole database, which on a busy disk takes seconds
+    // that the screens must not wait for.
     QString mode;
     if (auto rs = db->executeQuery(QStringLiteral("pragma journal_mode=wal"))) {
         if (rs->next())
@@ -125,7 +125,7 @@ bool QVRDatabaseReadWriteQueue::openWriter()
     }
     if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         Log::warning(QStringLiteral("Database %1 runs without a write-ahead log (journal mode %2)").arg(path_, mode));
-    writerFlushes_ = db->executeUpdate(QStringLiteral("pragma synchronous=full"));
+    db->executeUpdate(QStringLiteral("pragma synchronous=full"));
     sqlite3_wal_hook(db->sqliteHandle(), &onWalCommit, this);
     writer_ = db;
     return true;
@@ -256,14 +256,6 @@ bool QVRDatabaseReadWriteQueue::writeDatabase(const Block &block)
     if (!writer_ && !openWriter())
         Log::warning(QStringLiteral("Could not reopen the database at path %1").arg(path_));
     QVRDatabase *db = writer_.get();
-    // NORMAL in the log's mode keeps a commit across a crash of the program
-    // (the log is in the system's hands once written) and the database
-    // consistent across a crash of the system, which may undo the last
-    // commits; FULL flushes the log before the commit returns.
-    const bool flush = !isMainThread();
-    if (db && flush != writerFlushes_
-        && db->executeUpdate(flush ? QStringLiteral("pragma synchronous=full") : QStringLiteral("pragma synchronous=normal")))
-        writerFlushes_ = flush;
     {
         RunningMark mark(this);
         block(db);

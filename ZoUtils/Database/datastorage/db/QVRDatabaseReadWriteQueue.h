@@ -3,11 +3,9 @@
 // The only gate to one SQLite file: one writer connection and a pool of
 // read-only readers. The file runs in write-ahead-log mode, so reads never
 // wait: each runs at once on a reader of its own and sees the last committed
-// state, also while a write runs. Commits of the main thread are not flushed
-// to the disk before they return (they survive a crash of the program, not
-// always one of the system); those of other threads are. The log is copied
-// back into the database on a background thread. Writes, transactions, save points and close
-// run alone on the writer. Every call runs its block on the calling thread
+// state, also while a write runs. Every commit is flushed to the disk before
+// it returns; the log is copied back into the database on a background
+// thread. Writes, transactions, save points and close run alone on the writer. Every call runs its block on the calling thread
 // and returns when it is done. A call made from inside a block that the same
 // queue is running on this thread would deadlock; it is refused with a log
 // line instead.
@@ -99,7 +97,5 @@ private:
     // Held by writes, transactions, save points and close; reads never take it.
     std::mutex writeMutex_;
     std::atomic<quint64> writeGeneration_{0};
-    // The writer's setting, changed under writeMutex_ by the thread writing.
-    bool writerFlushes_ = false;
     std::shared_ptr<std::atomic<bool>> checkpointPending_ = std::make_shared<std::atomic<bool>>(false);
 };
