@@ -235,7 +235,7 @@ void PelmoViewController::setTalkList()
 {
     PelmoMsgGroupData::createModel();
     QList<Row> rows = readRows(0, kPageRows);
-    countPage(rows);
+    PelmoMsgGroupData::calculateUnReadCounts(rows);
     m_allLoaded = rows.size() < kPageRows;
     m_counted.clear();
     for (const Row &row : std::as_const(rows))
@@ -260,20 +260,12 @@ bool PelmoViewController::loadNextPage()
     if (page.isEmpty())
         return false;
     // Their messages are in the total already.
-    countPage(page);
+    PelmoMsgGroupData::calculateUnReadCounts(page);
     for (const Row &row : std::as_const(page))
         m_counted.insert(row->primaryKeyValue(), countedState(*row));
     m_datas.append(page);
     resortAndReload();
     return true;
-}
-
-void PelmoViewController::countPage(const QList<Row> &rows)
-{
-    // Row by row on the indexes: the grouped counts walk every unread
-    // message of the member, and read all its reminders, for a page.
-    for (const Row &row : rows)
-        row->calculateUnReadCount();
 }
 
 void PelmoViewController::loadMoreIfNearEnd()

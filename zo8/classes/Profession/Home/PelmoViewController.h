@@ -99,7 +99,6 @@ private:
     // changed; rows not counted before are taken from a fresh total.
     void countRows(const QList<Row> &rows);
     void loadMoreIfNearEnd();
-    static void countPage(const QList<Row> &rows);
     // Reads the keys of the loaded range and the rows new to it; recounts
     // the new and changed rows, the message centre and, with `stale`, the
     // rows marked for a recount.
