@@ -17,8 +17,9 @@ constexpr qint64 kFirstDepartment = 40001;
 constexpr qint64 kFirstDiscussion = 7000001;
 constexpr qint64 kStartMs = 1700000000000LL;
 constexpr int kSmallLength = 20;
-// The received feature messages: tasks, approvals, notices, projects.
-constexpr int kFeatureKinds[] = {2, 12, 6, 4};
+// The received feature messages carry a message category, not a row kind:
+// task (3), approval (25), notice (12) and project (7) messages.
+constexpr int kFeatureCategories[] = {3, 25, 12, 7};
 
 const char16_t *const kTexts[] = {
     u"好的，我下午三点到会议室",
@@ -364,8 +365,8 @@ bool BigAccountGenerator::fill(const QString &path, const QString &mid, const QS
         if (!received.ok())
             return false;
         for (int r = 0; r < m_sizes.featureMessages; ++r) {
-            const int kind = kFeatureKinds[r % int(std::size(kFeatureKinds))];
-            if (!received.insert({QString::number(100000001 + r) + QStringLiteral("+0"), mid, QString::number(100000001 + r), QString::number(300 + r % 5), kind, 1, r % 2,
+            const int category = kFeatureCategories[r % int(std::size(kFeatureCategories))];
+            if (!received.insert({QString::number(100000001 + r) + QStringLiteral("+0"), mid, QString::number(100000001 + r), QString::number(300 + r % 5), category, 1, r % 2,
                                   QString::number(8000001 + r % std::max(1, m_sizes.tasks)), QStringLiteral("{}"),
                                   text(r), ms(kStartMs + r * 60000LL)}))
                 return false;

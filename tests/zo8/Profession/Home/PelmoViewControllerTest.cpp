@@ -56,10 +56,14 @@ TEST_F(HomeTest, PinnedRowsLeadLastPinnedFirstAndUnpinnedRowsGoBackByTime)
 TEST_F(HomeTest, TabBadgeCountsEveryRowButTheMessageCentre)
 {
     addRow(PelmoMsgGroupData::kTypeChat, kFriend, 100);
+    for (int i = 0; i < 3; ++i)
+        store(PelmoMsgGroupData::kChatCategory, 0, 1, kFriend);
+    for (int i = 0; i < 5; ++i)
+        store(PelmoMsgReceivedModel::kCategoryExterior, 0, 1, QString(), QString(), true);
     showList();
     for (const auto &r : list->datas())
-        r->unReadCount = r->dataType == PelmoMsgGroupData::kTypeChat ? 3 : (r->dataType == PelmoMsgGroupData::kTypeMessageCentre ? 5 : 0);
-    list->reloadData();
+        if (r->dataType == PelmoMsgGroupData::kTypeMessageCentre)
+            EXPECT_EQ(r->unReadCount, 5);
     EXPECT_EQ(app->pelmoBadge()->badgeValue(), 3);
 }
 
@@ -211,6 +215,14 @@ TEST_F(HomeTest, TheListItsCountsAndTheReceivePathReadOnIndexes)
         "group by belongId",
         "select count(rowid) from PelmoMsgReceivedModel where userMid=? and readed=0 and warn_type=1 and "
         "couldInterMsgCenter=?",
+        // The badge's total: chats and discussions joined to their rows, a
+        // feature's messages when it has a row.
+        "select count(*) from PelmoMsgGroupData g join PelmoMsgReceivedModel m on m.userMid=g.userMid and m.msgType=? "
+        "and m.readed=0 and m.warn_type=1 and m.belongId=g.friendId where g.userMid=? and g.dataType=?",
+        "select count(*) from PelmoMsgGroupData g join PelmoMsgReceivedModel m on m.userMid=g.userMid and m.msgType=? "
+        "and m.readed=0 and m.warn_type=1 and m.belongId=g.entityId where g.userMid=? and g.dataType=?",
+        "select case when exists(select 1 from PelmoMsgGroupData where userMid=? and dataType=?) then (select count(*) "
+        "from PelmoMsgReceivedModel where userMid=? and readed=0 and warn_type=1 and msgType in (?,?)) else 0 end",
         "select rowid,* from PelmoMsgReceivedModel where userMid=? and warn_type=1 and couldInterMsgCenter=? order by "
         "gmtCreate desc limit 1",
         "select primaryKey from PelmoMsgReceivedModel where userMid=? and send_no in (?,?,?)",
@@ -239,7 +251,9 @@ TEST_F(HomeTest, TheListItsCountsAndTheReceivePathReadOnIndexes)
             QString());
         const QString plan = steps.join(QLatin1Char('|'));
         EXPECT_FALSE(plan.isEmpty()) << statement;
-        EXPECT_FALSE(plan.contains(QLatin1String("SCAN"))) << statement << " -> " << plan.toStdString();
+        // A select of scalar subqueries scans its one constant row.
+        EXPECT_FALSE(QString(plan).remove(QLatin1String("SCAN CONSTANT ROW")).contains(QLatin1String("SCAN")))
+            << statement << " -> " << plan.toStdString();
         EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << statement << " -> " << plan.toStdString();
     }
 }
@@ -302,6 +316,12 @@ TEST_F(HomeTest, AThousandRowsKeepCellsOnlyForTheRowsInView)
     }
     db()->insertToDB(rows);
     showList();
+    // Each page as the list nears its end.
+    for (int i = 0; i < 100 && list->datas().size() < 1000; ++i) {
+        list->tableView()->scrollToRow(IndexPath{0, int(list->datas().size()) - 1}, TableView::ScrollPosition::Bottom,
+                                       false);
+        ScreenTestHelpers::settle();
+    }
     ASSERT_EQ(list->datas().size(), 1000);
     list->tableView()->scrollToRow(IndexPath{0, 500}, TableView::ScrollPosition::Top, false);
     ScreenTestHelpers::settle();

@@ -27,7 +27,11 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 
+#include <QPointer>
+#include <QSet>
+
 #include <algorithm>
+#include <limits>
 
 PelmoViewController::PelmoViewController(QWidget *parent) : BaseTableViewController(TableView::Style::Plain, parent)
 {
@@ -66,8 +70,8 @@ void PelmoViewController::viewDidLoad()
     m_tokens.append(centre.addObserver(PelmoMsgGroupData::kAddNotification, [onMain](const Notification &n) {
         onMain([n](PelmoViewController *s) { s->addMsgGroupData(n); });
     }));
-    m_tokens.append(centre.addObserver(kUpdateNotification, [onMain](const Notification &) {
-        onMain([](PelmoViewController *s) { s->refreshTalkList(); });
+    m_tokens.append(centre.addObserver(kUpdateNotification, [onMain](const Notification &n) {
+        onMain([n](PelmoViewController *s) { s->refreshTalkList(n); });
     }));
     // The session posts the row notification only for a first company;
     // every switch reads the rows again here.
@@ -101,6 +105,17 @@ void PelmoViewController::scrollViewDidScroll(TableView *)
 {
     if (m_shortCutTool)
         m_shortCutTool->hide();
+    // The next page after the table's own scroll step.
+    if (m_allLoaded || m_loadPending)
+        return;
+    m_loadPending = true;
+    QPointer<PelmoViewController> self(this);
+    DispatchQueue::mainQueue()->async([self] {
+        if (!self)
+            return;
+        self->m_loadPending = false;
+        self->loadMoreIfNearEnd();
+    });
 }
 
 void PelmoViewController::setTableViewAndSearchBar()
@@ -131,16 +146,16 @@ QVRDBWhere listWhere(PelmoMainModuleProtocol *hub)
 
 }  // namespace
 
-QList<PelmoViewController::Row> PelmoViewController::readRows()
+QList<PelmoViewController::Row> PelmoViewController::readRows(int offset, int count)
 {
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
-    if (!db)
+    if (!db || count < 1)
         return {};
-    return db->search<PelmoMsgGroupData>(listWhere(hub), kListOrder, 0, kMaxRows, true);
+    return db->search<PelmoMsgGroupData>(listWhere(hub), kListOrder, offset, count, true);
 }
 
-QStringList PelmoViewController::readRowKeys(bool *read)
+QStringList PelmoViewController::readRowKeys(bool *read, int count)
 {
     *read = false;
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
@@ -151,7 +166,7 @@ QStringList PelmoViewController::readRowKeys(bool *read)
     const QString condition = listWhere(hub).sql(&values);
     const QString sql = QStringLiteral("select primaryKey from PelmoMsgGroupData where %1 order by %2 limit %3")
                             .arg(condition, kListOrder)
-                            .arg(kMaxRows);
+                            .arg(count);
     QStringList keys;
     db->readExecuteDB(
         [&](QVRDatabase *connection) {
@@ -166,16 +181,126 @@ QStringList PelmoViewController::readRowKeys(bool *read)
     return keys;
 }
 
+int PelmoViewController::unreadTotal()
+{
+    PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+    QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
+    if (!db)
+        return 0;
+    const QString member = hub->mid();
+    QVariantList values;
+    QStringList parts;
+    // Chats and discussions: their unread messages joined to their rows.
+    const auto conversations = [&](quint64 kind, const char *id, int category) {
+        parts.append(QStringLiteral("(select count(*) from PelmoMsgGroupData g join PelmoMsgReceivedModel m on "
+                                    "m.userMid=g.userMid and m.msgType=? and m.readed=0 and m.warn_type=1 and "
+                                    "m.belongId=g.%1 where g.userMid=? and g.dataType=?)")
+                         .arg(QLatin1String(id)));
+        values << category << member << kind;
+    };
+    conversations(PelmoMsgGroupData::kTypeChat, "friendId", PelmoMsgGroupData::kChatCategory);
+    conversations(PelmoMsgGroupData::kTypeDiscuss, "entityId", PelmoMsgGroupData::kDiscussCategory);
+    // A feature's row stands for all its messages: counted once per row.
+    for (quint64 kind : {PelmoMsgGroupData::kTypeTask, PelmoMsgGroupData::kTypeProject,
+                         PelmoMsgGroupData::kTypeCostProject, PelmoMsgGroupData::kTypeNotice,
+                         PelmoMsgGroupData::kTypeCRM, PelmoMsgGroupData::kTypeApproval,
+                         PelmoMsgGroupData::kTypeAttendance, PelmoMsgGroupData::kTypeWallet}) {
+        PelmoMsgGroupData probe;
+        probe.dataType = kind;
+        const auto unread = probe._unreadWhereForDataType();
+        if (!unread)
+            continue;
+        QVariantList filter;
+        const QString condition = unread->sql(&filter);
+        parts.append(QStringLiteral("(select count(*) from PelmoMsgGroupData where userMid=? and dataType=?) * "
+                                    "(case when exists(select 1 from PelmoMsgGroupData where userMid=? and "
+                                    "dataType=?) then (select count(*) from PelmoMsgReceivedModel where %1) else 0 end)")
+                         .arg(condition));
+        values << member << kind << member << kind;
+        values.append(filter);
+    }
+    const QString sql = QStringLiteral("select ") + parts.join(QStringLiteral(" + "));
+    int total = 0;
+    db->readExecuteDB(
+        [&](QVRDatabase *connection) {
+            auto rs = connection ? connection->executeQuery(sql, values) : nullptr;
+            if (rs && rs->next())
+                total = rs->intForColumnIndex(0);
+        },
+        QStringLiteral("PelmoMsgReceivedModel"));
+    return total;
+}
+
 void PelmoViewController::setTalkList()
 {
     PelmoMsgGroupData::createModel();
-    QList<Row> rows = readRows();
+    QList<Row> rows = readRows(0, kPageRows);
     PelmoMsgGroupData::calculateUnReadCounts(rows);
+    m_allLoaded = rows.size() < kPageRows;
     m_counted.clear();
     for (const Row &row : std::as_const(rows))
         m_counted.insert(row->primaryKeyValue(), countedState(*row));
     m_datas = rows;
+    m_total = unreadTotal();
+    m_totalStale = false;
     resortAndReload();
+}
+
+bool PelmoViewController::loadNextPage()
+{
+    if (m_allLoaded || m_datas.size() >= kMaxRows)
+        return false;
+    const int offset = int(m_datas.size());
+    QList<Row> page = readRows(offset, std::min(kPageRows, kMaxRows - offset));
+    m_allLoaded = page.size() < kPageRows;
+    QSet<QString> shown;
+    for (const Row &row : std::as_const(m_datas))
+        shown.insert(row->primaryKeyValue());
+    page.removeIf([&](const Row &row) { return shown.contains(row->primaryKeyValue()); });
+    if (page.isEmpty())
+        return false;
+    // Their messages are in the total already.
+    PelmoMsgGroupData::calculateUnReadCounts(page);
+    for (const Row &row : std::as_const(page))
+        m_counted.insert(row->primaryKeyValue(), countedState(*row));
+    m_datas.append(page);
+    resortAndReload();
+    return true;
+}
+
+void PelmoViewController::loadMoreIfNearEnd()
+{
+    if (m_allLoaded)
+        return;
+    const QList<IndexPath> visible = tableView()->indexPathsForVisibleRows();
+    // Within two screens of the last loaded row.
+    if (!visible.isEmpty() && visible.last().row + 2 * visible.size() >= m_datas.size())
+        loadNextPage();
+}
+
+void PelmoViewController::countRows(const QList<Row> &rows)
+{
+    int before = 0;
+    bool unknown = false;
+    for (const Row &row : rows) {
+        if (m_counted.contains(row->primaryKeyValue())) {
+            if (row->dataType != PelmoMsgGroupData::kTypeMessageCentre)
+                before += row->unReadCount;
+        } else {
+            unknown = true;
+        }
+    }
+    PelmoMsgGroupData::calculateUnReadCounts(rows);
+    if (unknown || m_totalStale) {
+        m_total = unreadTotal();
+        m_totalStale = false;
+        return;
+    }
+    int after = 0;
+    for (const Row &row : rows)
+        if (row->dataType != PelmoMsgGroupData::kTypeMessageCentre)
+            after += row->unReadCount;
+    m_total = std::max(0, m_total + after - before);
 }
 
 QString PelmoViewController::countedState(const PelmoMsgGroupData &row)
@@ -183,21 +308,62 @@ QString PelmoViewController::countedState(const PelmoMsgGroupData &row)
     return row.currentTime + QLatin1Char('\n') + row.lastMessage + QLatin1Char('\n') + QString::number(row.sortIndex);
 }
 
-void PelmoViewController::refreshTalkList()
+void PelmoViewController::refreshTalkList(const Notification &notification)
 {
     if (m_datas.isEmpty()) {
         setTalkList();
         return;
     }
-    PelmoMsgGroupData::createModel();
+    const auto named = std::dynamic_pointer_cast<PelmoMsgGroupData>(notification.object.value<QVRJsonModelPtr>());
+    QVRDBMapper *db = PelmoMainModuleProtocol::mainModule()->dbModule();
+    if (!named || !db) {
+        PelmoMsgGroupData::createModel();
+        refreshLoaded(false);
+        return;
+    }
+    // The named row as stored now (its live record), in its place.
+    const QString key = named->primaryKeyValue();
+    const Row row = db->searchSingle<PelmoMsgGroupData>(QVariantMap{{QStringLiteral("primaryKey"), key}}, QString(), true);
+    const qsizetype at = std::find_if(m_datas.cbegin(), m_datas.cend(),
+                                      [&](const Row &shown) { return shown->primaryKeyValue() == key; })
+                         - m_datas.cbegin();
+    if (!row) {
+        if (at < m_datas.size()) {
+            m_datas.removeAt(at);
+            m_counted.remove(key);
+            m_total = unreadTotal();
+        }
+        resortAndReload();
+        return;
+    }
+    const bool wasShown = at < m_datas.size();
+    if (wasShown)
+        m_datas[at] = row;
+    else
+        m_datas.prepend(row);
+    countRows({row});
+    m_counted.insert(key, countedState(*row));
+    sortRows(m_datas);
+    // A row new to the list that sorts below the loaded rows comes with its
+    // page.
+    if (!wasShown && !m_allLoaded && m_datas.last() == row) {
+        m_datas.removeLast();
+        m_counted.remove(key);
+    }
+    tableView()->reloadData();
+}
+
+void PelmoViewController::refreshLoaded(bool stale)
+{
     bool read = false;
-    const QStringList keys = readRowKeys(&read);
+    const int range = std::max(int(m_datas.size()), kPageRows);
+    const QStringList keys = readRowKeys(&read, range);
     if (!read) {
         setTalkList();
         return;
     }
     // The shown rows are the store's live records, which every write through
-    // the mapper keeps up to date: only rows new to the list are read.
+    // the mapper keeps up to date: only rows new to the range are read.
     QHash<QString, Row> shown;
     shown.reserve(m_datas.size());
     for (const Row &row : std::as_const(m_datas))
@@ -212,8 +378,6 @@ void PelmoViewController::refreshTalkList()
                                                             QString(), 0, 0, true))
             shown.insert(row->primaryKeyValue(), row);
     }
-    // Recounted: the rows new to the list or changed since they were last
-    // counted (a new message rewrites the row), and the message centre.
     QList<Row> rows;
     QList<Row> changed;
     rows.reserve(keys.size());
@@ -224,15 +388,24 @@ void PelmoViewController::refreshTalkList()
         rows.append(row);
         const auto counted = m_counted.constFind(key);
         if (counted == m_counted.cend() || *counted != countedState(*row)
-            || row->dataType == PelmoMsgGroupData::kTypeMessageCentre)
+            || row->dataType == PelmoMsgGroupData::kTypeMessageCentre || (stale && row->shouldCalculateAgain))
             changed.append(row);
     }
-    PelmoMsgGroupData::calculateUnReadCounts(changed);
+    // Rows gone from the store or pushed out of the range leave the total
+    // with their messages unknown.
+    if (rows.size() < m_datas.size() || !missing.isEmpty())
+        m_totalStale = true;
+    countRows(changed);
+    if (m_totalStale) {
+        m_total = unreadTotal();
+        m_totalStale = false;
+    }
     QHash<QString, QString> counted;
     counted.reserve(rows.size());
     for (const Row &row : std::as_const(rows))
         counted.insert(row->primaryKeyValue(), countedState(*row));
     m_counted = counted;
+    m_allLoaded = keys.size() < range;
     m_datas = rows;
     resortAndReload();
 }
@@ -260,20 +433,22 @@ void PelmoViewController::reloadData()
 
 bool PelmoViewController::shouldUpdateForPushData(qint64 kinds)
 {
-    if (kinds == 1023)
+    if (kinds == 1023) {
         for (const Row &row : std::as_const(m_datas))
             row->shouldCalculateAgain = true;
+        // Read marking may concern rows not loaded.
+        m_totalStale = true;
+    }
     return true;
 }
 
 void PelmoViewController::update()
 {
-    QList<Row> stale;
-    for (const Row &row : std::as_const(m_datas))
-        if (row->shouldCalculateAgain || row->dataType == PelmoMsgGroupData::kTypeMessageCentre)
-            stale.append(row);
-    PelmoMsgGroupData::calculateUnReadCounts(stale);
-    resortAndReload();
+    // A new message may bring a row from beyond the loaded ones.
+    if (m_datas.isEmpty())
+        setTalkList();
+    else
+        refreshLoaded(true);
 }
 
 void PelmoViewController::addMsgGroupData(const Notification &notification)
@@ -313,6 +488,10 @@ void PelmoViewController::deleteTalkData(const Row &row)
         tableView()->deleteRows({IndexPath{0, i}});
         break;
     }
+    m_total = unreadTotal();
+    if (PelmoAppDelegate *app = PelmoAppDelegate::App())
+        if (BadgeView *badge = app->pelmoBadge())
+            badge->setBadgeValue(m_total);
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     const int total = hub && hub->msgReceiveModule() ? hub->msgReceiveModule()->unreadCountAll() : 0;
     if (total < 1)
@@ -329,11 +508,12 @@ void PelmoViewController::markAllReaded()
     if (m_markingAll)
         return;
     m_markingAll = true;
-    // The background works on copies: the live rows stay with the main
-    // thread, which recounts them once the marking is done.
+    // The background works on copies of every row, loaded or not: the live
+    // rows stay with the main thread, which recounts them once the marking
+    // is done.
     QList<PelmoMsgGroupData> snapshot;
     snapshot.reserve(m_datas.size());
-    for (const Row &row : std::as_const(m_datas))
+    for (const Row &row : readRows(0, std::numeric_limits<int>::max()))
         snapshot.append(*row);
     QPointer<PelmoViewController> self(this);
     DispatchQueue::globalQueue()->async([self, snapshot]() mutable {
@@ -344,6 +524,7 @@ void PelmoViewController::markAllReaded()
                 return;
             self->m_markingAll = false;
             PelmoMsgGroupData::calculateUnReadCounts(self->m_datas);
+            self->m_total = unreadTotal();
             self->resortAndReload();
             ProgressHUD::hideAllHUDsForView(self);
         });
@@ -362,14 +543,23 @@ void PelmoViewController::jumpToUnread()
     auto scrollFrom = [this](int from) {
         for (int i = from; i < m_datas.size(); ++i) {
             if (m_datas.at(i)->unReadCount > 0) {
+                // Rows enough below it to bring it to the top.
+                const int screen = tableView()->viewport()->height() / std::max(1, heightForRow(tableView(), {})) + 1;
+                while (i + screen >= m_datas.size() && loadNextPage()) {
+                }
                 tableView()->scrollToRow(IndexPath{0, i}, TableView::ScrollPosition::Top, false);
                 return true;
             }
         }
         return false;
     };
-    if (!scrollFrom(start))
-        scrollFrom(0);
+    if (scrollFrom(start))
+        return;
+    // The rows beyond the loaded ones, a page at a time, before wrapping.
+    for (int from = int(m_datas.size()); loadNextPage(); from = int(m_datas.size()))
+        if (scrollFrom(from))
+            return;
+    scrollFrom(0);
 }
 
 void PelmoViewController::didTriggerRightUtilityButton(const IndexPath &indexPath, int index)
@@ -383,11 +573,14 @@ void PelmoViewController::didTriggerRightUtilityButton(const IndexPath &indexPat
     const QString title = titles.at(index);
     if (title == QStringLiteral("删除")) {
         deleteTalkData(row);
-    } else if (title == QStringLiteral("标记已读")) {
-        row->markReadedAlready();
-        tableView()->reloadData();
-    } else if (title == QStringLiteral("标为未读")) {
-        row->calculateNotReadCount();
+    } else if (title == QStringLiteral("标记已读") || title == QStringLiteral("标为未读")) {
+        const int before = row->unReadCount;
+        if (title == QStringLiteral("标记已读"))
+            row->markReadedAlready();
+        else
+            row->calculateNotReadCount();
+        if (row->dataType != PelmoMsgGroupData::kTypeMessageCentre)
+            m_total = std::max(0, m_total + row->unReadCount - before);
         tableView()->reloadData();
     } else if (title == QStringLiteral("置顶") || title == QStringLiteral("取消置顶")) {
         stick(row);
@@ -396,13 +589,10 @@ void PelmoViewController::didTriggerRightUtilityButton(const IndexPath &indexPat
 
 int PelmoViewController::numberOfRowsInSection(TableView *, int)
 {
-    int unread = 0;
-    for (const Row &row : std::as_const(m_datas))
-        if (row->dataType != PelmoMsgGroupData::kTypeMessageCentre)
-            unread += row->unReadCount;
+    // Every conversation's, loaded or not.
     if (PelmoAppDelegate *app = PelmoAppDelegate::App())
         if (BadgeView *badge = app->pelmoBadge())
-            badge->setBadgeValue(unread);
+            badge->setBadgeValue(m_total);
     return int(m_datas.size());
 }
 

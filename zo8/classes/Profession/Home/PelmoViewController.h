@@ -2,9 +2,11 @@
 
 // The conversation list, root of the first tab: one row per stored
 // conversation record of the login member (the shared live records), pinned
-// rows first, then newest first. Swipes pin, mark read or unread and delete;
-// a tap opens the conversation; the search bar above the rows opens the
-// local search. Keeps the tab badge (all rows but the message centre).
+// rows first, then newest first, read a page at a time (the next one as the
+// list nears its end). Swipes pin, mark read or unread and delete; a tap
+// opens the conversation; the search bar above the rows opens the local
+// search. Keeps the tab badge: the unread messages of every conversation,
+// shown or not, but the message centre.
 
 #include "Core/Screens/BaseTableViewController.h"
 #include "foundation/NotificationCenter.h"
@@ -26,6 +28,8 @@ public:
     static inline const QString kIdentifier = QStringLiteral("PelmoViewController");
     static inline const QString kUpdateNotification = QStringLiteral("PelmoUpdatePelmoMsgGroupNotification");
     static constexpr int kMaxRows = 1000;
+    // A page: several screens of rows, so a refresh reads a few keys only.
+    static constexpr int kPageRows = 50;
     static constexpr int kRowHeight = 61;
 
     explicit PelmoViewController(QWidget *parent = nullptr);
@@ -33,12 +37,16 @@ public:
 
     QList<Row> datas() const { return m_datas; }
 
-    // Reads every row again from the store.
+    // Reads the first page again from the store, and the badge's total.
     void setTalkList();
-    // Brings the list up to the store: reads the keys in list order and only
-    // the rows not shown yet (the shown ones are live records), recounts the
-    // new and changed rows and the message centre, re-sorts, redraws.
-    void refreshTalkList();
+    // Brings the list up to the store. A notification naming a row reads
+    // and recounts that row only and moves it to its place; otherwise the
+    // keys of the loaded rows' range are read in list order, only the rows
+    // not shown yet are read (the shown ones are live records), the new and
+    // changed rows and the message centre recounted.
+    void refreshTalkList(const Notification &notification = {});
+    // Reads and counts the next page; false when there is none.
+    bool loadNextPage();
     // Recounts the stale rows and the message centre, re-sorts, redraws.
     void update() override;
     bool shouldUpdateForPushData(qint64 kinds) override;
@@ -58,10 +66,14 @@ public:
     static void sortRows(QList<Row> &rows);
     // The rows of the login member as the list shows them (also the search's
     // source): all with a current company, else all but invitations.
-    static QList<Row> readRows();
-    // The keys of those rows in list order; *read is false when the store
-    // could not be read.
-    static QStringList readRowKeys(bool *read);
+    static QList<Row> readRows(int offset = 0, int count = kMaxRows);
+    // The keys of the first `count` of those rows in list order; *read is
+    // false when the store could not be read.
+    static QStringList readRowKeys(bool *read, int count = kMaxRows);
+    // The unread messages of all those rows but the message centre, in one
+    // statement on the indexes.
+    static int unreadTotal();
+    int badgeTotal() const { return m_total; }
 
     CustomSearchBar *searchBar() const { return m_searchBar; }
     CustomSearchDisplayController *displayViewController() const { return m_displayViewController; }
@@ -83,11 +95,23 @@ protected:
 private:
     void setTableViewAndSearchBar();
     void resortAndReload();
+    // Counts the rows and moves the badge's total by what their counts
+    // changed; rows not counted before are taken from a fresh total.
+    void countRows(const QList<Row> &rows);
+    void loadMoreIfNearEnd();
+    // Reads the keys of the loaded range and the rows new to it; recounts
+    // the new and changed rows, the message centre and, with `stale`, the
+    // rows marked for a recount.
+    void refreshLoaded(bool stale);
     // What a row showed when its unread messages were last counted.
     static QString countedState(const PelmoMsgGroupData &row);
 
     QList<Row> m_datas;
     QHash<QString, QString> m_counted;  // by key: countedState at the last count
+    bool m_allLoaded = false;
+    int m_total = 0;
+    bool m_totalStale = false;
+    bool m_loadPending = false;  // messages of rows not loaded may have been read
     std::unique_ptr<MainShortcutTool> m_shortCutTool;
     std::unique_ptr<PelmoViewLocalSearchDataSource> m_localSearchDataSource;
     CustomSearchBar *m_searchBar = nullptr;
