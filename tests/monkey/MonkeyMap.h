@@ -34,8 +34,9 @@ public:
     };
 
     // The widgets on `place` now, by identity ("class text#n", or a cell's
-    // "class sS|rR": the rows before '|' are alike).
-    void see(const QString &place, const QStringList &widgets);
+    // "class sS|rR": the rows before '|' are alike, and so are the buttons
+    // before '#'), with what each shows.
+    void see(const QString &place, const QStringList &widgets, const QStringList &labels);
     // `place` is shown right after choosing root `root`.
     void atRoot(const QString &place, int root);
     void tried(const QString &place, const QString &widget, const QString &label);
@@ -46,10 +47,20 @@ public:
     // way a few times.
     bool isOpen(const QString &place, const QString &widget) const;
     bool ledNowhere(const QString &place, const QString &widget) const;
+    // Where a tap on it went is known.
+    bool knows(const QString &place, const QString &widget) const;
+    // Nothing showing `label` was tried on any place: the same text
+    // elsewhere mostly leads to the same screen.
+    bool isNovel(const QString &label) const { return !m_triedLabels.count(label); }
     // Nothing of its group (its list's rows) tried yet.
     bool isFresh(const QString &place, const QString &widget) const;
     int openCount(const QString &place) const;
 
+    bool isRoot(const QString &place) const
+    {
+        const auto it = m_places.find(place);
+        return it != m_places.end() && it->second.isRoot;
+    }
     const Route *route(const QString &place) const;
     void dropRoute(const QString &place);
 
@@ -70,9 +81,14 @@ private:
         bool routed = false;
         bool isRoot = false;
         Route route;
-        int chosen = 0;  // times it was a stretch's frontier
+        int chosen = 0;  // times it was a stretch's frontier, since it last gave way
+        int openWhenChosen = 0;
     };
 
+    // Open widgets of `place` whose text was never tried anywhere.
+    int novelCount(const QString &place) const;
+
     std::map<QString, Place> m_places;
+    std::set<QString> m_triedLabels;
     int m_triedCount = 0;
 };
