@@ -408,7 +408,7 @@ QString MonkeyDriver::placeKey() const
     return screen;
 }
 
-QStringList MonkeyDriver::identities(const QList<QWidget *> &all) const
+QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *keys) const
 {
     QStringList out;
     QHash<QString, int> alike;
@@ -449,9 +449,17 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all) const
                                          + QLatin1Char('.') + widget->objectName())
                        .arg(byTitle ? QLatin1Char('t') + monkeyRowTitle(widget)
                                     : QLatin1Char('r') + QString::number(row->row));
+        } else if (auto *cell = qobject_cast<TableViewCell *>(widget);
+                   cell && widget->metaObject() == &TableViewCell::staticMetaObject
+                   && !cell->textLabel()->text().isEmpty()) {
+            // A detail's row by its title ("手机"), not what it holds: the
+            // same row of the next colleague is the same row.
+            base = QStringLiteral("TableViewCell \"%1\"").arg(cell->textLabel()->text().simplified().left(40));
         } else {
             base = MonkeyAim::describe(widget);
         }
+        if (keys)
+            keys->append(base.contains(QLatin1Char('|')) ? MonkeyAim::describe(widget) : base);
         const int n = alike[base]++;
         out << (n ? base + QLatin1Char('#') + QString::number(n) : base);
     }
@@ -463,11 +471,13 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     // Mostly what the map has not had a finger on yet, a list's first row
     // before its others, so that a run goes deep; still by the seed.
     const QString place = placeKey();
-    const QStringList ids = identities(all);
+    // Labels find a step's widget again; keys tell a text tried elsewhere.
+    QStringList keys;
+    const QStringList ids = identities(all, &keys);
     QStringList labels;
     for (QWidget *widget : all)
         labels << MonkeyAim::describe(widget);
-    m_map.see(place, ids, labels);
+    m_map.see(place, ids, keys);
     // Open ones, then among them a list's first rows, and a text never
     // tried on any place before one tried elsewhere.
     QList<int> open;
@@ -480,7 +490,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
                 continue;
             open << i;
             const bool isFirst = m_map.isFresh(place, ids.at(i));
-            const bool isNovel = m_map.isNovel(labels.at(i));
+            const bool isNovel = m_map.isNovel(keys.at(i));
             if (isFirst)
                 first << i;
             if (isNovel)
@@ -496,7 +506,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
             break;
         }
     }
-    m_map.tried(place, ids.at(index), labels.at(index));
+    m_map.tried(place, ids.at(index), labels.at(index), keys.at(index));
     m_lastPlace = place;
     m_lastWidget = ids.at(index);
     m_lastTapEvent = m_played;

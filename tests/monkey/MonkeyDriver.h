@@ -99,8 +99,9 @@ private:
     // Where the finger is: the screen's class, with the sheet, alert,
     // pop-up or overlay over it.
     QString placeKey() const;
-    // The widgets' identities on the map, in the list's order.
-    QStringList identities(const QList<QWidget *> &all) const;
+    // The widgets' identities on the map, in the list's order, and the keys
+    // by which a text tried on another place is known.
+    QStringList identities(const QList<QWidget *> &all, QStringList *keys = nullptr) const;
     // Every tab's first screen is a root of the map.
     void noteRoots();
     bool atRoot() const;

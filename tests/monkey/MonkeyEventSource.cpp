@@ -59,7 +59,7 @@ MonkeyEvent MonkeyEventSource::next()
     if (roll < 85) {
         // Most fingers land on something that answers a touch; some stay
         // on it.
-        event.kind = roll < 81 ? Kind::Aim : Kind::AimHold;
+        event.kind = roll < 83 ? Kind::Aim : Kind::AimHold;
         event.from = anywhere();
         event.to = anywhere();
         return event;

@@ -31,13 +31,13 @@ QString monkeyGroup(const QString &widget)
 
 }  // namespace
 
-void MonkeyMap::see(const QString &place, const QStringList &widgets, const QStringList &labels)
+void MonkeyMap::see(const QString &place, const QStringList &widgets, const QStringList &keys)
 {
     Place &at = m_places[place];
     for (qsizetype i = 0; i < widgets.size(); ++i) {
         at.widgets.insert(widgets.at(i));
-        if (i < labels.size() && !at.tried.count(widgets.at(i)))
-            at.labels[widgets.at(i)] = labels.at(i);
+        if (i < keys.size())
+            at.keys[widgets.at(i)] = keys.at(i);
     }
 }
 
@@ -49,12 +49,13 @@ void MonkeyMap::atRoot(const QString &place, int root)
     at.route = Route{root, {}};
 }
 
-void MonkeyMap::tried(const QString &place, const QString &widget, const QString &label)
+void MonkeyMap::tried(const QString &place, const QString &widget, const QString &label, const QString &key)
 {
     Place &at = m_places[place];
     at.widgets.insert(widget);
     at.labels[widget] = label;
-    m_triedLabels.insert(label);
+    at.keys[widget] = key;
+    m_triedKeys.insert(key);
     if (at.tried.insert(widget).second)
         ++m_triedCount;
 }
@@ -127,8 +128,8 @@ int MonkeyMap::novelCount(const QString &place) const
     if (it == m_places.end())
         return 0;
     int novel = 0;
-    for (const auto &[widget, label] : it->second.labels)
-        if (isNovel(label) && isOpen(place, widget))
+    for (const auto &[widget, key] : it->second.keys)
+        if (isNovel(key) && isOpen(place, widget))
             ++novel;
     return novel;
 }

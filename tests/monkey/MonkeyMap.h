@@ -39,7 +39,8 @@ public:
     void see(const QString &place, const QStringList &widgets, const QStringList &labels);
     // `place` is shown right after choosing root `root`.
     void atRoot(const QString &place, int root);
-    void tried(const QString &place, const QString &widget, const QString &label);
+    // `key`: what tells the same text on another place.
+    void tried(const QString &place, const QString &widget, const QString &label, const QString &key);
     // A tap on `widget` of `from` showed `to` (kNothing: nothing followed).
     void led(const QString &from, const QString &widget, const QString &to);
 
@@ -51,7 +52,7 @@ public:
     bool knows(const QString &place, const QString &widget) const;
     // Nothing showing `label` was tried on any place: the same text
     // elsewhere mostly leads to the same screen.
-    bool isNovel(const QString &label) const { return !m_triedLabels.count(label); }
+    bool isNovel(const QString &key) const { return !m_triedKeys.count(key); }
     // Nothing of its group (its list's rows) tried yet.
     bool isFresh(const QString &place, const QString &widget) const;
     int openCount(const QString &place) const;
@@ -78,6 +79,7 @@ private:
         std::set<QString> tried;
         std::map<QString, QString> outcome;
         std::map<QString, QString> labels;
+        std::map<QString, QString> keys;
         bool routed = false;
         bool isRoot = false;
         Route route;
@@ -89,6 +91,6 @@ private:
     int novelCount(const QString &place) const;
 
     std::map<QString, Place> m_places;
-    std::set<QString> m_triedLabels;
+    std::set<QString> m_triedKeys;
     int m_triedCount = 0;
 };
