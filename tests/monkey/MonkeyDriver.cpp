@@ -152,8 +152,10 @@ QString MonkeyDriver::timeReport() const
     QStringList parts;
     for (int i = 0; i < SpendKinds; ++i)
         parts << QStringLiteral("%1 %2 s").arg(QString::fromLatin1(names[i])).arg(m_spent[i] / 1000.0, 0, 'f', 1);
-    return QStringLiteral("%1; %2 presses dropped by a screen change, %3 full waits for a dead tap")
+    return QStringLiteral("%1; %2 routes (%3 broke), %4 presses dropped by a screen change, %5 full waits for a dead tap")
         .arg(parts.join(QStringLiteral(", ")))
+        .arg(m_routes)
+        .arg(m_routesBroken)
         .arg(m_dropped)
         .arg(m_verdicts);
 }
@@ -701,6 +703,7 @@ void MonkeyDriver::planRoute(const QString &target)
         return;
     // What comes now is the route's doing, not the last tap's.
     m_lastPlace.clear();
+    ++m_routes;
     const int root = route->root;
     if (root >= 0)
         push(kMonkeyRouteStepMs, [this, root] { tapTab(root); });
@@ -727,6 +730,7 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             if (m_verbose)
                 std::fprintf(stderr, "monkey: %s\n", qPrintable(why));
             m_map.dropRoute(target);
+            ++m_routesBroken;
         };
         if (busy) {
             again(kMonkeyRouteWaits);

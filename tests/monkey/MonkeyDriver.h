@@ -185,5 +185,7 @@ private:
     qint64 m_lastPumpAt = 0;
     qint64 m_spent[SpendKinds] = {};
     int m_dropped = 0;
+    int m_routes = 0;
+    int m_routesBroken = 0;
     int m_verdicts = 0;
 };
