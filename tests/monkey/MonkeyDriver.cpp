@@ -76,9 +76,10 @@ constexpr int kMonkeyLoginStretch = 40;
 constexpr int kMonkeyLoginStretchMost = 250;
 // Waits of a route's step for its screen, and for the widget on it.
 // Checked often (a step taps as soon as its screen and widget are there),
-// for about three seconds and one second.
-constexpr int kMonkeyRouteWaits = 40;
-constexpr int kMonkeyRouteWidgetWaits = 14;
+// for about two seconds and, with the list pushed up four times, one: a
+// route that broke costs its waits, and many do as the world moves.
+constexpr int kMonkeyRouteWaits = 28;
+constexpr int kMonkeyRouteWidgetWaits = 9;
 constexpr int kMonkeyRouteStepMs = 75;
 // What a finger types into a field it tapped, so that forms get filled.
 const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
