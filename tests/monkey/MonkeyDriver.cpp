@@ -18,6 +18,7 @@
 #include "ui/TabBarItem.h"
 #include "ui/TableViewCell.h"
 #include "ui/CollectionViewCell.h"
+#include "ui/Label.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -37,13 +38,30 @@
 namespace {
 
 const QString kMonkeyLogout = QStringLiteral("退出登录");
+// Presses skipped: the log-out, and leaving or dissolving the member's
+// company, after which the rest of the run would see no features.
+bool monkeySkips(const QString &text)
+{
+    return text.contains(kMonkeyLogout) || text.contains(QStringLiteral("解散企业"))
+           || text.contains(QStringLiteral("退出当前企业"));
+}
 // Under a failing back, tries before the screen counts as stuck, and tries
 // of the whole way back to the main tabs.
-constexpr int kMonkeyStuckTries = 6;
-constexpr int kMonkeyLeaveTries = 40;
-constexpr int kMonkeyLeaveStepMs = 400;
-// How long after a tap something must have followed, in checks of 100 ms.
+// A step of the walk checks again soon after its tap: the screens change at
+// once but for the stretches that keep the screen-change hold.
+constexpr int kMonkeyStuckTries = 16;
+constexpr int kMonkeyLeaveTries = 100;
+constexpr int kMonkeyLeaveStepMs = 150;
+// How long after a tap something must have followed, in checks of 100 ms;
+// a widget whose outcome the map knows is checked for less (led nowhere:
+// once; led somewhere: the first few checks catch it).
 constexpr int kMonkeyWatchChecks = 10;
+constexpr int kMonkeyWatchKnownChecks = 3;
+// A share of the stretches keeps the window's hold after a screen change
+// (presses dropped for its duration), as the phone has it; the rest change
+// at once, so that a run's time goes to new screens.
+constexpr double kMonkeyHeldShare = 1.0 / 6;
+constexpr int kMonkeyHeldMs = 300;
 // The tabs a stretch starts from, by entry root: the work bench, the "+"
 // menu of the messages tab, "me", the contacts, the rows of the messages tab.
 const QString kMonkeyEntryTabs[MonkeyEvent::kEntryRoots] = {QStringLiteral("工作"), QStringLiteral("消息"),
@@ -57,9 +75,12 @@ constexpr int kMonkeyStaleEvents = 15;
 constexpr int kMonkeyLoginStretch = 40;
 constexpr int kMonkeyLoginStretchMost = 250;
 // Waits of a route's step for its screen, and for the widget on it.
-constexpr int kMonkeyRouteWaits = 20;
-constexpr int kMonkeyRouteWidgetWaits = 8;
-constexpr int kMonkeyRouteStepMs = 150;
+// Checked often (a step taps as soon as its screen and widget are there),
+// for about two seconds and, with the list pushed up four times, one: a
+// route that broke costs its waits, and many do as the world moves.
+constexpr int kMonkeyRouteWaits = 28;
+constexpr int kMonkeyRouteWidgetWaits = 9;
+constexpr int kMonkeyRouteStepMs = 75;
 // What a finger types into a field it tapped, so that forms get filled.
 const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
                                      QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12")};
@@ -72,6 +93,22 @@ QPointF monkeyCentreIn(QWidget *widget, QWidget *top)
 bool monkeyShown(QWidget *widget)
 {
     return widget && widget->isVisible();
+}
+
+// What a row is called: its title, else its first text.
+QString monkeyRowTitle(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *cell = qobject_cast<TableViewCell *>(w)) {
+            if (!cell->textLabel()->text().isEmpty())
+                return cell->textLabel()->text().simplified().left(30);
+            break;
+        }
+    }
+    for (QLabel *label : widget->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty())
+            return label->text().simplified().left(30);
+    return QString();
 }
 
 }  // namespace
@@ -106,7 +143,22 @@ void MonkeyDriver::schedule(int delayMs)
 
 void MonkeyDriver::push(int delayAfterMs, std::function<void()> run)
 {
-    m_steps.push_back({delayAfterMs, std::move(run)});
+    m_steps.push_back({delayAfterMs, std::move(run), m_planning});
+}
+
+QString MonkeyDriver::timeReport() const
+{
+    static const char *const names[SpendKinds] = {"events", "waits after taps", "routes", "walks back",
+                                                  "entries", "logins"};
+    QStringList parts;
+    for (int i = 0; i < SpendKinds; ++i)
+        parts << QStringLiteral("%1 %2 s").arg(QString::fromLatin1(names[i])).arg(m_spent[i] / 1000.0, 0, 'f', 1);
+    return QStringLiteral("%1; %2 routes (%3 broke), %4 presses dropped by a screen change, %5 full waits for a dead tap")
+        .arg(parts.join(QStringLiteral(", ")))
+        .arg(m_routes)
+        .arg(m_routesBroken)
+        .arg(m_dropped)
+        .arg(m_verdicts);
 }
 
 void MonkeyDriver::pump()
@@ -115,12 +167,18 @@ void MonkeyDriver::pump()
         return;
     if (!m_window)
         MonkeyJournal::shared().fail(QStringLiteral("the client's window is gone"));
+    // The time since the last step, to what that step was for.
+    const qint64 now = m_clock.elapsed();
+    m_spent[m_running] += now - m_lastPumpAt;
+    m_lastPumpAt = now;
     if (m_steps.empty())
         planNext();
     if (m_steps.empty())
         return;
     Step step = std::move(m_steps.front());
     m_steps.pop_front();
+    m_running = step.spend;
+    m_planning = step.spend;
     // Before the step: a step that runs a nested event loop must not stop
     // the run.
     schedule(step.delayAfterMs);
@@ -144,9 +202,11 @@ void MonkeyDriver::planNext()
         // Played below.
     } else if (m_loginStretchEnd >= 0 && m_logins == 0 && loggedOut && !onLoginScreen()) {
         MonkeyJournal::shared().note(QStringLiteral("back to the login screen"));
+        m_planning = SpendLeave;
         planLeave(0, QString(), 0);
         return;
     } else if (onLoginScreen()) {
+        m_planning = SpendLogin;
         planLogin();
         return;
     }
@@ -154,6 +214,7 @@ void MonkeyDriver::planNext()
         if (!m_finalLeave) {
             m_finalLeave = true;
             MonkeyJournal::shared().note(QStringLiteral("back to the main tabs at the end"));
+            m_planning = SpendLeave;
             planLeave(0, QString(), 0);
             return;
         }
@@ -175,6 +236,7 @@ void MonkeyDriver::planNext()
                                      : longStretch     ? QStringLiteral("back to the root after a long stretch")
                                                  : QStringLiteral("nothing new for a while: back to the root"));
         m_enterNext = true;
+        m_planning = SpendLeave;
         planLeave(0, QString(), 0);
         return;
     }
@@ -189,8 +251,13 @@ void MonkeyDriver::planNext()
         m_stretchStart = m_played;
         m_lastNewAt = m_played;
         const MonkeyEvent entry = m_source.entry();
+        UIStyle::setScreenChangeDuration(entry.to.x() < kMonkeyHeldShare ? kMonkeyHeldMs : 0);
+        m_planning = SpendRoute;
         const QString target = m_map.frontier(entry.from.y(), !loggedOut, [this](const QString &place) {
-            return m_placeWeight ? m_placeWeight(place.section(QStringLiteral(" > "), 0, 0)) : 1.0;
+            // A root leads to every feature: worth what all of them have left.
+            if (!m_placeWeight)
+                return 1.0;
+            return m_placeWeight(m_map.isRoot(place) ? QString() : place.section(QStringLiteral(" > "), 0, 0));
         });
         if (!target.isEmpty()) {
             MonkeyJournal::shared().note(QStringLiteral("a stretch from ") + target);
@@ -207,12 +274,14 @@ void MonkeyDriver::planNext()
         if (loggedOut) {
             // Nothing open before the login any more: the login next.
             m_loginStretchEnd = m_played;
+            m_planning = SpendLogin;
             push(0, [] {});
             return;
         }
         MonkeyJournal::shared().note(entry.describe());
         if (m_verbose)
             std::fprintf(stderr, "monkey %s\n", qPrintable(entry.describe()));
+        m_planning = SpendEntry;
         planEntry(entry);
         return;
     }
@@ -222,6 +291,7 @@ void MonkeyDriver::planNext()
     MonkeyJournal::shared().record(m_played, line);
     if (m_verbose)
         std::fprintf(stderr, "monkey #%d %s\n", m_played, qPrintable(line));
+    m_planning = SpendEvent;
     planEvent(event);
 }
 
@@ -296,7 +366,8 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
         planAim(event.from.x(), event.to, 20);
         break;
     case Kind::AimHold:
-        planAim(event.from.x(), event.to, 900);
+        // A little past a row's hold (500 ms).
+        planAim(event.from.x(), event.to, 650);
         break;
     case Kind::Entry:
         planEntry(event);
@@ -340,7 +411,7 @@ QString MonkeyDriver::placeKey() const
     return screen;
 }
 
-QStringList MonkeyDriver::identities(const QList<QWidget *> &all) const
+QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *keys) const
 {
     QStringList out;
     QHash<QString, int> alike;
@@ -361,6 +432,11 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all) const
         }
         return std::nullopt;
     };
+    // The conversations reorder as messages come: a row is known by its
+    // title there.
+    ViewController *screen = ScreenTestHelpers::topScreen(m_window);
+    const bool byTitle = screen && screen->inherits("PelmoMessageViewController")
+                         && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
     for (QWidget *widget : all) {
         QString base;
         QString kind;
@@ -368,16 +444,25 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all) const
         // the map takes a few of them as all of them when they lead alike.
         if (const std::optional<IndexPath> row = rowOf(widget, &kind)) {
             const bool isCell = QString::fromLatin1(widget->metaObject()->className()) == kind;
-            base = QStringLiteral("%1 s%2%3|r%4")
+            base = QStringLiteral("%1 s%2%3|%4")
                        .arg(kind)
                        .arg(row->section)
                        .arg(isCell ? QString()
                                    : QLatin1Char(' ') + QString::fromLatin1(widget->metaObject()->className())
                                          + QLatin1Char('.') + widget->objectName())
-                       .arg(row->row);
+                       .arg(byTitle ? QLatin1Char('t') + monkeyRowTitle(widget)
+                                    : QLatin1Char('r') + QString::number(row->row));
+        } else if (auto *cell = qobject_cast<TableViewCell *>(widget);
+                   cell && widget->metaObject() == &TableViewCell::staticMetaObject
+                   && !cell->textLabel()->text().isEmpty()) {
+            // A detail's row by its title ("手机"), not what it holds: the
+            // same row of the next colleague is the same row.
+            base = QStringLiteral("TableViewCell \"%1\"").arg(cell->textLabel()->text().simplified().left(40));
         } else {
             base = MonkeyAim::describe(widget);
         }
+        if (keys)
+            keys->append(base.contains(QLatin1Char('|')) ? MonkeyAim::describe(widget) : base);
         const int n = alike[base]++;
         out << (n ? base + QLatin1Char('#') + QString::number(n) : base);
     }
@@ -389,23 +474,42 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     // Mostly what the map has not had a finger on yet, a list's first row
     // before its others, so that a run goes deep; still by the seed.
     const QString place = placeKey();
-    const QStringList ids = identities(all);
-    m_map.see(place, ids);
+    // Labels find a step's widget again; keys tell a text tried elsewhere.
+    QStringList keys;
+    const QStringList ids = identities(all, &keys);
+    QStringList labels;
+    for (QWidget *widget : all)
+        labels << MonkeyAim::describe(widget);
+    m_map.see(place, ids, keys);
+    // Open ones, then among them a list's first rows, and a text never
+    // tried on any place before one tried elsewhere.
     QList<int> open;
     QList<int> first;
+    QList<int> novel;
+    QList<int> firstNovel;
     if (fresh < 0.9) {
         for (int i = 0; i < ids.size(); ++i) {
             if (!m_map.isOpen(place, ids.at(i)))
                 continue;
             open << i;
-            if (m_map.isFresh(place, ids.at(i)))
+            const bool isFirst = m_map.isFresh(place, ids.at(i));
+            const bool isNovel = m_map.isNovel(keys.at(i));
+            if (isFirst)
                 first << i;
+            if (isNovel)
+                novel << i;
+            if (isFirst && isNovel)
+                firstNovel << i;
         }
     }
     int index = qMin(int(pick * all.size()), int(all.size()) - 1);
-    if (const QList<int> &from = first.isEmpty() ? open : first; !from.isEmpty())
-        index = from.at(qMin(int(pick * from.size()), int(from.size()) - 1));
-    m_map.tried(place, ids.at(index), MonkeyAim::describe(all.at(index)));
+    for (const QList<int> *from : {&firstNovel, &novel, &first, &open}) {
+        if (!from->isEmpty()) {
+            index = from->at(qMin(int(pick * from->size()), int(from->size()) - 1));
+            break;
+        }
+    }
+    m_map.tried(place, ids.at(index), labels.at(index), keys.at(index));
     m_lastPlace = place;
     m_lastWidget = ids.at(index);
     m_lastTapEvent = m_played;
@@ -429,6 +533,8 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
     pressOn([top, at](QWidget *on) { return on == top ? at : QPointF(-1, -1); });
     if (watch && (!m_pressTop || changing))
         watch->before.reset();
+    if (changing)
+        ++m_dropped;
 }
 
 bool MonkeyDriver::allTried(const QList<QWidget *> &all) const
@@ -523,7 +629,8 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
 
 MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, int check)
 {
-    return Step{100, [this, watch, check] {
+    // No wait after a check that saw the change: the next event at once.
+    return Step{0, [this, watch, check] {
         if (!watch->before)
             return;
         const MonkeyAim::Look now =
@@ -535,16 +642,23 @@ MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, 
         }
         // Not yet: checked again before anything else is played. A place
         // known to do nothing is not waited for as long.
-        const bool known = !watch->place.isEmpty() && m_map.ledNowhere(watch->place, watch->widget);
-        if (check + 1 < (known ? kMonkeyWatchChecks / 3 : kMonkeyWatchChecks)) {
+        // The full second only for a widget whose outcome is not known.
+        const bool known = !watch->place.isEmpty() && m_map.knows(watch->place, watch->widget);
+        const int checks = !known ? kMonkeyWatchChecks
+                           : m_map.ledNowhere(watch->place, watch->widget) ? 1
+                                                                          : kMonkeyWatchKnownChecks;
+        if (check + 1 < checks) {
             m_steps.push_front(watchStep(watch, check + 1));
+            m_steps.push_front(Step{100, [] {}, SpendWatch});
             return;
         }
         ++m_deadTaps[watch->where];
+        if (!known)
+            ++m_verdicts;
         if (!watch->place.isEmpty())
             m_map.led(watch->place, watch->widget, MonkeyMap::kNothing);
         MonkeyJournal::shared().note(QStringLiteral("nothing followed a tap on ") + watch->where);
-    }};
+    }, SpendWatch};
 }
 
 void MonkeyDriver::planWatch(const std::shared_ptr<Watch> &watch)
@@ -590,6 +704,7 @@ void MonkeyDriver::planRoute(const QString &target)
         return;
     // What comes now is the route's doing, not the last tap's.
     m_lastPlace.clear();
+    ++m_routes;
     const int root = route->root;
     if (root >= 0)
         push(kMonkeyRouteStepMs, [this, root] { tapTab(root); });
@@ -616,6 +731,7 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             if (m_verbose)
                 std::fprintf(stderr, "monkey: %s\n", qPrintable(why));
             m_map.dropRoute(target);
+            ++m_routesBroken;
         };
         if (busy) {
             again(kMonkeyRouteWaits);
@@ -681,7 +797,7 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
         m_pressTop = nullptr;
         m_steps.push_front(routeStep(target, index + 1, 0));
-    }};
+    }, SpendRoute};
 }
 
 void MonkeyDriver::planEntry(const MonkeyEvent &event)
@@ -689,7 +805,9 @@ void MonkeyDriver::planEntry(const MonkeyEvent &event)
     m_lastPlace.clear();
     const int root = event.index % MonkeyEvent::kEntryRoots;
     const double pick = event.from.x();
-    push(700, [this, root] {
+    // Long enough for the tab's screen, and the hold when it is kept.
+    const int settle = qMax(250, UIStyle::screenChangeDuration() + 100);
+    push(settle, [this, root] {
         auto *tabs = m_window ? qobject_cast<TabBarController *>(m_window->rootViewController()) : nullptr;
         if (!tabs || !monkeyShown(tabs->tabBar()))
             return;
@@ -705,7 +823,7 @@ void MonkeyDriver::planEntry(const MonkeyEvent &event)
     });
     if (root == 1) {
         // The "+" at the right of the bar.
-        push(700, [this] {
+        push(settle, [this] {
             ViewController *screen = ScreenTestHelpers::topScreen(m_window);
             NavigationController *nav = screen ? screen->navigationController() : nullptr;
             if (!nav || !monkeyShown(nav->navigationBar()))
@@ -753,7 +871,7 @@ void MonkeyDriver::planEntryPick(int root, double pick, int tries)
             if (tries < 8) {
                 std::deque<Step> rest;
                 rest.swap(m_steps);
-                push(400, [] {});
+                push(200, [] {});
                 planEntryPick(root, pick, tries + 1);
                 for (Step &step : rest)
                     m_steps.push_back(std::move(step));
@@ -866,8 +984,8 @@ bool MonkeyDriver::isLogout(QWidget *top, QPointF local) const
             text = label->text();
         else if (auto *cell = qobject_cast<TableViewCell *>(w))
             text = ScreenTestHelpers::cellText(cell);
-        if (text.contains(kMonkeyLogout)) {
-            MonkeyJournal::shared().note(QStringLiteral("skipped a press on ") + kMonkeyLogout);
+        if (monkeySkips(text)) {
+            MonkeyJournal::shared().note(QStringLiteral("skipped a press on ") + text);
             ++m_skipped;
             return true;
         }
@@ -1031,7 +1149,7 @@ void MonkeyDriver::leaveOnce(int unchanged)
         const QString screen = QString::number(quintptr(ScreenTestHelpers::topScreen(m_window)), 16);
         if (cancel >= 0 && m_cancelledOn == screen) {
             for (int i = 0; i < alert->buttonTitles().size(); ++i) {
-                if (i != cancel && !alert->buttonTitleAtIndex(i).contains(kMonkeyLogout)) {
+                if (i != cancel && !monkeySkips(alert->buttonTitleAtIndex(i))) {
                     index = i;
                     break;
                 }
@@ -1097,7 +1215,7 @@ void MonkeyDriver::leaveOnce(int unchanged)
     if (screen && nav && screen->navigationItem()->hidesBackButton()) {
         for (QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
             if (monkeyShown(button) && button->isEnabled() && !button->text().isEmpty()
-                && !button->text().contains(kMonkeyLogout)) {
+                && !monkeySkips(button->text())) {
                 MonkeyJournal::shared().note(
                     QStringLiteral("%1 has no back: its button \"%2\"").arg(topScreenName(), button->text()));
                 tap(button);

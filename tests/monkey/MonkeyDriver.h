@@ -65,6 +65,9 @@ public:
     // a second, by screen and widget, with how often.
     QMap<QString, int> deadTaps() const { return m_deadTaps; }
     int aimedTaps() const { return m_aimed; }
+    // Where the run's wall time went, by kind of step, and the presses the
+    // window dropped while it changed screens.
+    QString timeReport() const;
     // The screen on top, its stack and its layers.
     QString topScreenName() const;
 
@@ -74,9 +77,12 @@ signals:
     void loggedIn();
 
 private:
+    // What a step is for, to tell where the time goes.
+    enum Spend { SpendEvent, SpendWatch, SpendRoute, SpendLeave, SpendEntry, SpendLogin, SpendKinds };
     struct Step {
         int delayAfterMs;
         std::function<void()> run;
+        Spend spend = SpendEvent;
     };
 
     void pump();
@@ -93,8 +99,9 @@ private:
     // Where the finger is: the screen's class, with the sheet, alert,
     // pop-up or overlay over it.
     QString placeKey() const;
-    // The widgets' identities on the map, in the list's order.
-    QStringList identities(const QList<QWidget *> &all) const;
+    // The widgets' identities on the map, in the list's order, and the keys
+    // by which a text tried on another place is known.
+    QStringList identities(const QList<QWidget *> &all, QStringList *keys = nullptr) const;
     // Every tab's first screen is a root of the map.
     void noteRoots();
     bool atRoot() const;
@@ -172,4 +179,13 @@ private:
     int m_progressSeen = 0;
     int m_loginStretch = 0;
     QSet<QString> m_hiddenBars;
+    // What the steps being planned are for.
+    Spend m_planning = SpendEvent;
+    Spend m_running = SpendLogin;
+    qint64 m_lastPumpAt = 0;
+    qint64 m_spent[SpendKinds] = {};
+    int m_dropped = 0;
+    int m_routes = 0;
+    int m_routesBroken = 0;
+    int m_verdicts = 0;
 };

@@ -46,6 +46,8 @@ MonkeyEvent MonkeyEventSource::entry()
     event.kind = MonkeyEvent::Kind::Entry;
     event.index = between(0, MonkeyEvent::kEntryRoots - 1);
     event.from = anywhere();
+    // to.x: whether the stretch keeps the screen-change hold.
+    event.to = anywhere();
     return event;
 }
 
@@ -54,16 +56,16 @@ MonkeyEvent MonkeyEventSource::next()
     MonkeyEvent event;
     double roll = unit() * 100.0;
     using Kind = MonkeyEvent::Kind;
-    if (roll < 75) {
+    if (roll < 85) {
         // Most fingers land on something that answers a touch; some stay
         // on it.
-        event.kind = roll < 71 ? Kind::Aim : Kind::AimHold;
+        event.kind = roll < 83 ? Kind::Aim : Kind::AimHold;
         event.from = anywhere();
         event.to = anywhere();
         return event;
     }
     // The rest as before, at a random point or key.
-    roll = 60 + (roll - 75) * 40.0 / 25.0;
+    roll = 60 + (roll - 85) * 40.0 / 15.0;
     if (roll < 64) {
         event.kind = Kind::Tap;
         event.from = anywhere();

@@ -34,6 +34,7 @@
 #include "services/LocationManager.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/UIStyle.h"
 #include "ui/TabBarController.h"
 #include "ui/ViewController.h"
 
@@ -252,6 +253,11 @@ int main(int argc, char **argv)
                                                    PelmoAppSettings::versionMarker());
     // The offscreen platform reports no network; the gateway is on loopback.
     NetworkUtil::setStatusOverride([] { return true; });
+    // Screens change at once, as in the tests: the window's hold after a
+    // change drops every press for 300 ms, which spent most of a run's
+    // time on taps that could do nothing. The driver keeps the hold in a
+    // seeded share of its stretches, so that dropped presses still meet it.
+    UIStyle::setScreenChangeDuration(0);
     FeatureRegistration::registerAll();
     QSet<QString> opened;
     ScreenRegistry::shared().setCreationHook(
@@ -279,16 +285,16 @@ int main(int argc, char **argv)
     driver.setScreensOpened([&opened] { return int(opened.size()); });
     driver.setBeforeLogin([&gateway] { PelmoAppSettings::useServer(gateway.baseUrl()); });
     // A place of a feature with screens not yet opened is worth more, the
-    // more of them are left.
+    // more of them are left; no screen named (a root): all features.
     const QHash<QString, QString> screenFolders = ControllerManager::screenFolders();
     driver.setPlaceWeight([&screenFolders, &opened](const QString &screen) {
         const QString folder = screenFolders.value(screen);
-        if (folder.isEmpty())
+        if (folder.isEmpty() && !screen.isEmpty())
             return 1.0;
         int left = 0;
         int all = 0;
         for (auto it = screenFolders.cbegin(); it != screenFolders.cend(); ++it) {
-            if (it.value() != folder)
+            if (!folder.isEmpty() && it.value() != folder)
                 continue;
             ++all;
             if (!opened.contains(it.key()))
@@ -320,9 +326,11 @@ int main(int argc, char **argv)
     colleagues.stop();
     printScreens(opened);
     printDeadTaps(driver.deadTaps(), driver.aimedTaps());
+    std::fprintf(stderr, "monkey: time: %s; %d screens opened, %.1f events each\n", qPrintable(driver.timeReport()),
+                 int(opened.size()), double(options.events) / qMax(1, int(opened.size())));
     std::fprintf(stderr,
                  "monkey: passed: seed %llu, %d events in %lld s; %d messages and %d actions from the other members, "
-                 "%d refused, %d gateway faults, %d logins, %d presses on 退出登录 skipped\n",
+                 "%d refused, %d gateway faults, %d logins, %d presses skipped (退出登录, leaving the company)\n",
                  (unsigned long long)options.seed, options.events, clock.elapsed() / 1000, colleagues.sent(),
                  colleagues.actions(), colleagues.refused(), colleagues.faults(), driver.logins(), driver.skipped());
     // Background work still running would meet the statics being destroyed.

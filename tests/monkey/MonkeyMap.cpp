@@ -12,19 +12,33 @@ namespace {
 // (rows that lead apart, as a list of conversations, stay open).
 constexpr int kMonkeyAlikeRows = 2;
 
+// A list's rows (before '|'), or buttons of one kind and text (before
+// '#n'): a detail screen's many alike buttons are tried as a few.
 QString monkeyGroup(const QString &widget)
 {
     const qsizetype bar = widget.indexOf(QLatin1Char('|'));
-    return bar < 0 ? widget : widget.left(bar);
+    if (bar >= 0)
+        return widget.left(bar);
+    const qsizetype hash = widget.lastIndexOf(QLatin1Char('#'));
+    if (hash > 0 && hash + 1 < widget.size()) {
+        bool number = false;
+        widget.mid(hash + 1).toInt(&number);
+        if (number)
+            return widget.left(hash);
+    }
+    return widget;
 }
 
 }  // namespace
 
-void MonkeyMap::see(const QString &place, const QStringList &widgets)
+void MonkeyMap::see(const QString &place, const QStringList &widgets, const QStringList &keys)
 {
     Place &at = m_places[place];
-    for (const QString &widget : widgets)
-        at.widgets.insert(widget);
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+        at.widgets.insert(widgets.at(i));
+        if (i < keys.size())
+            at.keys[widgets.at(i)] = keys.at(i);
+    }
 }
 
 void MonkeyMap::atRoot(const QString &place, int root)
@@ -35,11 +49,13 @@ void MonkeyMap::atRoot(const QString &place, int root)
     at.route = Route{root, {}};
 }
 
-void MonkeyMap::tried(const QString &place, const QString &widget, const QString &label)
+void MonkeyMap::tried(const QString &place, const QString &widget, const QString &label, const QString &key)
 {
     Place &at = m_places[place];
     at.widgets.insert(widget);
     at.labels[widget] = label;
+    at.keys[widget] = key;
+    m_triedKeys.insert(key);
     if (at.tried.insert(widget).second)
         ++m_triedCount;
 }
@@ -100,6 +116,24 @@ bool MonkeyMap::ledNowhere(const QString &place, const QString &widget) const
     return way != it->second.outcome.end() && way->second == kNothing;
 }
 
+bool MonkeyMap::knows(const QString &place, const QString &widget) const
+{
+    const auto it = m_places.find(place);
+    return it != m_places.end() && it->second.outcome.count(widget);
+}
+
+int MonkeyMap::novelCount(const QString &place) const
+{
+    const auto it = m_places.find(place);
+    if (it == m_places.end())
+        return 0;
+    int novel = 0;
+    for (const auto &[widget, key] : it->second.keys)
+        if (isNovel(key) && isOpen(place, widget))
+            ++novel;
+    return novel;
+}
+
 bool MonkeyMap::isFresh(const QString &place, const QString &widget) const
 {
     const auto it = m_places.find(place);
@@ -141,15 +175,20 @@ QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<doub
 {
     std::vector<std::pair<QString, double>> candidates;
     double total = 0;
-    for (const auto &[name, at] : m_places) {
+    for (auto &[name, at] : m_places) {
         if (!at.routed || (at.route.root == kLoginRoot) == loggedIn)
             continue;
         const int open = openCount(name);
         if (open == 0)
             continue;
+        // A place that gave way since it was chosen (the work bench, one
+        // feature an entry) is as good as new.
+        if (open < at.openWhenChosen)
+            at.chosen = 0;
         // Chosen before and still open: what is left is out of sight or
-        // out of reach; less likely each time.
-        const double w = weight(name) * std::sqrt(double(open)) / (1.0 + at.route.steps.size())
+        // out of reach; less likely each time. Texts never tried anywhere
+        // lead somewhere new more often than ones tried elsewhere.
+        const double w = weight(name) * std::sqrt(double(open + 3 * novelCount(name))) / (1.0 + at.route.steps.size())
                          / ((1.0 + at.chosen) * (1.0 + at.chosen));
         candidates.emplace_back(name, w);
         total += w;
@@ -160,7 +199,9 @@ QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<doub
     for (const auto &[name, w] : candidates) {
         at -= w;
         if (at < 0 || &name == &candidates.back().first) {
-            ++m_places[name].chosen;
+            Place &chosen = m_places[name];
+            ++chosen.chosen;
+            chosen.openWhenChosen = openCount(name);
             return name;
         }
     }

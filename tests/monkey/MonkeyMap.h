@@ -34,11 +34,13 @@ public:
     };
 
     // The widgets on `place` now, by identity ("class text#n", or a cell's
-    // "class sS|rR": the rows before '|' are alike).
-    void see(const QString &place, const QStringList &widgets);
+    // "class sS|rR": the rows before '|' are alike, and so are the buttons
+    // before '#'), with what each shows.
+    void see(const QString &place, const QStringList &widgets, const QStringList &labels);
     // `place` is shown right after choosing root `root`.
     void atRoot(const QString &place, int root);
-    void tried(const QString &place, const QString &widget, const QString &label);
+    // `key`: what tells the same text on another place.
+    void tried(const QString &place, const QString &widget, const QString &label, const QString &key);
     // A tap on `widget` of `from` showed `to` (kNothing: nothing followed).
     void led(const QString &from, const QString &widget, const QString &to);
 
@@ -46,10 +48,20 @@ public:
     // way a few times.
     bool isOpen(const QString &place, const QString &widget) const;
     bool ledNowhere(const QString &place, const QString &widget) const;
+    // Where a tap on it went is known.
+    bool knows(const QString &place, const QString &widget) const;
+    // Nothing showing `label` was tried on any place: the same text
+    // elsewhere mostly leads to the same screen.
+    bool isNovel(const QString &key) const { return !m_triedKeys.count(key); }
     // Nothing of its group (its list's rows) tried yet.
     bool isFresh(const QString &place, const QString &widget) const;
     int openCount(const QString &place) const;
 
+    bool isRoot(const QString &place) const
+    {
+        const auto it = m_places.find(place);
+        return it != m_places.end() && it->second.isRoot;
+    }
     const Route *route(const QString &place) const;
     void dropRoute(const QString &place);
 
@@ -67,12 +79,18 @@ private:
         std::set<QString> tried;
         std::map<QString, QString> outcome;
         std::map<QString, QString> labels;
+        std::map<QString, QString> keys;
         bool routed = false;
         bool isRoot = false;
         Route route;
-        int chosen = 0;  // times it was a stretch's frontier
+        int chosen = 0;  // times it was a stretch's frontier, since it last gave way
+        int openWhenChosen = 0;
     };
 
+    // Open widgets of `place` whose text was never tried anywhere.
+    int novelCount(const QString &place) const;
+
     std::map<QString, Place> m_places;
+    std::set<QString> m_triedKeys;
     int m_triedCount = 0;
 };
