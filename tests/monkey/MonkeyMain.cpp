@@ -238,6 +238,9 @@ int main(int argc, char **argv)
     const QString root = options.dataRoot.isEmpty() ? scratch.path() : options.dataRoot;
     QDir().mkpath(root);
     AppFolders::setDataRoot(root);
+    // The file dialog of the camera's stand-in opens in the current folder,
+    // where random taps make new folders: it opens in the scratch root.
+    QDir::setCurrent(root);
     UserDefaults::resetStandardUserDefaults();
     Keychain::setUseFileStoreOnly(true);
 

@@ -10,6 +10,7 @@
 #include "foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 QVR_MODEL_DEFINE(TableRow)
 QVR_MODEL_DEFINE(ReceivedRow)
@@ -288,4 +289,32 @@ TEST_F(DatabaseConfigurationTest, PerMemberAndPerCompanyDeletionsBindTheirValues
     EXPECT_EQ(rows<CompanyContactRow>(), 0);
     EXPECT_EQ(rows<ChatRow>(), 0);
     EXPECT_EQ(rows<SignInDraftRow>(), 1);  // not a per-member table
+}
+
+TEST_F(DatabaseConfigurationTest, LeavingACompanyOrLoggingOutDeletesInOneCommit)
+{
+    DatabaseConfiguration::createTables();
+    for (const auto &r : QList<QVRRecordPtr>{row<TaskRow>("t1"), row<CompanyContactRow>("c1"), row<CrmVisitRow>("v1"),
+                                             row<ChatRow>("m1")})
+        ASSERT_TRUE(db->insertToDB(r));
+    // Every commit costs a flush to the disk: dozens of them froze the window.
+    int commits = 0;
+    const auto countCommits = [&commits](bool on) {
+        return [&commits, on](QVRDatabase *database) {
+            sqlite3_commit_hook(database->sqliteHandle(), on ? +[](void *count) { ++*static_cast<int *>(count); return 0; }
+                                                           : nullptr,
+                                on ? &commits : nullptr);
+        };
+    };
+    db->bindingQueue()->writeDatabase(countCommits(true));
+
+    DatabaseConfiguration::deleteAllDataWithCoId(QStringLiteral("20001"));
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(rows<CompanyContactRow>() + rows<CrmVisitRow>(), 0);
+    EXPECT_EQ(rows<TaskRow>() + rows<ChatRow>(), 2);
+
+    DatabaseConfiguration::deleteAllDataWithMid(kMember);
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(rows<TaskRow>() + rows<ChatRow>(), 0);
+    db->bindingQueue()->writeDatabase(countCommits(false));
 }

@@ -6,6 +6,7 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/NewIdData.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
 #include "Foundation/NSStrUtil.h"
 #include "foundation/Log.h"
 #include "Core/Model/Account/LoginUserData.h"
@@ -359,26 +360,48 @@ void DatabaseConfiguration::clearForUpgrade()
                  [mapper](const QVRRecordClass &cls, const TableRule &) { mapper->dropTableWithClass(cls); });
 }
 
+namespace {
+
+// Deletes the rows matching `where` from every table `wanted` picks, in one
+// transaction: a commit per table made a leaving or a log-out wait for
+// dozens of flushes to the disk.
+template <class Wanted>
+void deleteFromTables(QVRDBMapper *mapper, Wanted wanted, const QVRDBWhere &where)
+{
+    QList<QPair<QString, QVariantList>> statements;
+    forEachTable(wanted, [&statements, &where](const QVRRecordClass &cls, const Rule &) {
+        const QString table = cls.tableName();
+        if (table.isEmpty())
+            return;
+        QString sql = QStringLiteral("delete from %1").arg(table);
+        const QVariantList values = QVRDBMapper::extractQuery(sql, where);
+        statements.append({sql, values});
+    });
+    mapper->inTransaction(
+        [&statements](QVRDatabase *database, bool *) {
+            for (const auto &statement : statements)
+                database->executeUpdate(statement.first, statement.second);
+        },
+        QString());
+}
+
+}  // namespace
+
 void DatabaseConfiguration::deleteAllDataWithMid(const QString &mid)
 {
     if (NSStrUtil::isEmptyOrNull(mid))
         return;
-    QVRDBMapper *mapper = db();
-    if (!mapper)
-        return;
-    const QVRDBWhere where(QStringLiteral("userMid=?"), {mid});
-    forEachTable([](const TableRule &rule) { return rule.perUser; },
-                 [mapper, &where](const QVRRecordClass &cls, const TableRule &) { mapper->deleteWithClass(cls, where); });
+    if (QVRDBMapper *mapper = db())
+        deleteFromTables(mapper, [](const TableRule &rule) { return rule.perUser; },
+                         QVRDBWhere(QStringLiteral("userMid=?"), {mid}));
 }
 
 void DatabaseConfiguration::deleteAllDataWithCoId(const QString &coId)
 {
     if (NSStrUtil::isEmptyOrNull(coId))
         return;
-    QVRDBMapper *mapper = db();
-    if (!mapper)
-        return;
-    const QVRDBWhere where(QStringLiteral("userMid=? and coId=?"), {PelmoMainModuleProtocol::currentMid(), coId});
-    forEachTable([](const TableRule &rule) { return rule.perCompany; },
-                 [mapper, &where](const QVRRecordClass &cls, const TableRule &) { mapper->deleteWithClass(cls, where); });
+    if (QVRDBMapper *mapper = db())
+        deleteFromTables(mapper, [](const TableRule &rule) { return rule.perCompany; },
+                         QVRDBWhere(QStringLiteral("userMid=? and coId=?"),
+                                    {PelmoMainModuleProtocol::currentMid(), coId}));
 }

@@ -13,6 +13,7 @@
 #include "ui/Window.h"
 
 #include <QJsonObject>
+#include <QTest>
 
 namespace {
 
@@ -155,4 +156,32 @@ TEST_F(ImageViewersTest, PlainViewerShowsByAddressOrPicture)
     ASSERT_TRUE(waitUntil([&] { return viewer->indicator() == nullptr; }));
     viewer->setImage(photo());
     EXPECT_EQ(viewer->imageView()->imageView()->image(), photo());
+}
+
+TEST_F(ImageViewersTest, ScreensShownAfterThePictureKeepTheirBarHoweverItIsLeft)
+{
+    KDImageLookViewController *viewer = open(QStringLiteral("zo/pictures/office.jpg"), QString());
+    ASSERT_TRUE(waitUntil([&] { return !shown(viewer).isNull(); }, 20000));
+    const auto tapPicture = [&] {
+        QWidget *picture = viewer->imageScroller()->viewport();
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+        return waitUntil([&] { return nav->isNavigationBarHidden(); }, 3000);
+    };
+    ASSERT_TRUE(tapPicture());
+
+    // A screen opened over the bare picture has its bar and back button.
+    auto *over = new BaseViewController();
+    nav->pushViewController(over, false);
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    nav->popViewController(false);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(nav->topViewController(), viewer);
+
+    // Left by a pop that is not its own back button.
+    ASSERT_TRUE(tapPicture());
+    nav->popViewController(false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
 }

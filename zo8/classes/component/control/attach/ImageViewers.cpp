@@ -88,12 +88,13 @@ void KDImageLookViewController::imageViewTapAction()
         nav->setNavigationBarHidden(!nav->isNavigationBarHidden(), true);
 }
 
-void KDImageLookViewController::backAction()
+void KDImageLookViewController::viewWillDisappear(bool animated)
 {
-    NavigationController *nav = navigationController();
-    BaseViewController::backAction();
-    if (nav)
-        nav->setNavigationBarHidden(false, true);
+    // However the picture is left (back, a screen pushed over it, a pop from
+    // elsewhere), the screens shown next keep their bar and their back button.
+    if (NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(false, animated);
+    BaseViewController::viewWillDisappear(animated);
 }
 
 void KDImageLookViewController::moreAction()

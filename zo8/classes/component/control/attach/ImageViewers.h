@@ -34,7 +34,6 @@ public:
     QVRImageScroller *imageScroller() const;
     QWidget *backgroundView() const { return m_background; }
     void imageViewTapAction();
-    void backAction() override;
     void moreAction();
     // The replacement's steps after the pick (tests drive them directly).
     void uploadAvatar(const QVariant &pickedPhoto);
@@ -50,6 +49,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -35,6 +35,21 @@ QString QVRMutiImageReviewController::fileSize(qint64 bytes)
     return QString::asprintf("%.2fB", static_cast<double>(bytes));
 }
 
+void QVRMutiImageReviewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+}
+
+// However the review is left, the screens shown next keep their bar.
+void QVRMutiImageReviewController::viewWillDisappear(bool animated)
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    ViewController::viewWillDisappear(animated);
+}
+
 void QVRMutiImageReviewController::viewDidLoad()
 {
     if (NavigationController *navigation = navigationController())
@@ -236,7 +251,6 @@ void QVRMutiImageReviewController::backAction()
     NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    navigation->setNavigationBarHidden(false);
     navigation->popViewController(true);
 }
 
