@@ -21,6 +21,9 @@ QVR_MODEL_DEFINE(CrmVisitRow)
 QVR_MODEL_DEFINE(SignInDraftRow)
 QVR_MODEL_DEFINE(CompanyContactRow)
 QVR_MODEL_DEFINE(ChatRow)
+QVR_MODEL_DEFINE(FriendContactRow)
+QVR_MODEL_DEFINE(CachedContactRow)
+QVR_MODEL_DEFINE(DiscussRow)
 
 namespace {
 
@@ -48,6 +51,9 @@ protected:
         DatabaseConfiguration::registerRecordClass<SignInDraftRow>();
         DatabaseConfiguration::registerRecordClass<CompanyContactRow>();
         DatabaseConfiguration::registerRecordClass<ChatRow>();
+        DatabaseConfiguration::registerRecordClass<FriendContactRow>();
+        DatabaseConfiguration::registerRecordClass<CachedContactRow>();
+        DatabaseConfiguration::registerRecordClass<DiscussRow>();
         db = QVRDBHelper::shareDBHelper();
         hub.setDbModule(db);
         hub.login(kMember, QStringLiteral("20001"), QStringLiteral("k"));
@@ -69,6 +75,20 @@ protected:
     {
         return db->executeScalarWithSQL(QStringLiteral("select name from sqlite_master where type='table' and name=?"),
                                         {name}, name) == name;
+    }
+
+    // SQLite's plan for a statement, its steps joined by "|".
+    std::string plan(const QString &sql, const QVariantList &values, const QString &table)
+    {
+        QStringList steps;
+        db->readExecuteDB(
+            [&](QVRDatabase *d) {
+                auto rs = d->executeQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values);
+                while (rs && rs->next())
+                    steps << rs->stringForColumnIndex(3);
+            },
+            table);
+        return steps.join(QLatin1Char('|')).toStdString();
     }
 
     template <class T>
@@ -159,17 +179,9 @@ TEST_F(DatabaseConfigurationTest, AStoredChatTableGainsTheIndexesOfItsPagesAndSe
     };
     // A page of one conversation, newest first, as the chat pages.
     const auto pagePlan = [this] {
-        QStringList steps;
-        db->readExecuteDB(
-            [&](QVRDatabase *d) {
-                auto rs = d->executeQuery(QStringLiteral("EXPLAIN QUERY PLAN select * from TalkData where friendId=? and "
-                                                         "userMid=? order by talkId+0 desc limit 10 offset 490"),
-                                          {QStringLiteral("f"), kMember});
-                while (rs && rs->next())
-                    steps << rs->stringForColumnIndex(3);
-            },
-            QStringLiteral("TalkData"));
-        return steps.join(QLatin1Char('|')).toStdString();
+        return plan(QStringLiteral("select * from TalkData where friendId=? and userMid=? order by talkId+0 desc "
+                                   "limit 10 offset 490"),
+                    {QStringLiteral("f"), kMember}, QStringLiteral("TalkData"));
     };
     EXPECT_FALSE(indexes().contains(QLatin1String("TalkData_conversation")));
 
@@ -181,6 +193,32 @@ TEST_F(DatabaseConfigurationTest, AStoredChatTableGainsTheIndexesOfItsPagesAndSe
     EXPECT_NE(pagePlan().find("USING INDEX TalkData_conversation"), std::string::npos) << pagePlan();
     EXPECT_EQ(pagePlan().find("TEMP B-TREE"), std::string::npos) << pagePlan();
     EXPECT_EQ(rows<ChatRow>(), 1);
+}
+
+TEST_F(DatabaseConfigurationTest, PeopleAndDiscussionsAreLookedUpByIdThroughAnIndex)
+{
+    // The look-ups the conversation tab's discussion rows make before its
+    // first draw; without an index each walked every colleague of the member.
+    DatabaseConfiguration::createTables();
+    const struct {
+        const char *table;
+        const char *select;
+        const char *index;
+    } cases[] = {
+        {"CompanyContactData", "* from %1 where userMid=? and mid=? and coId=? limit 1", "CompanyContactData_member"},
+        {"CompanyContactData", "* from %1 where userMid=? and mid=? limit 1", "CompanyContactData_member"},
+        {"FriendContactData", "* from %1 where userMid=? and mid=? limit 1", "FriendContactData_member"},
+        {"CachedContactData", "* from %1 where userMid=? and mid=? limit 1", "CachedContactData_member"},
+        {"DiscussData", "* from %1 where userMid=? and dId=? and temp=? limit 1", "DiscussData_discussion"},
+        // The contact update's newest change time keeps its own index.
+        {"CompanyContactData", "max(modifyTime) from %1 where userMid=? and coId=?", "CompanyContactData_modified"},
+    };
+    for (const auto &c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        const QString sql = QStringLiteral("select ") + QString::fromLatin1(c.select).arg(table);
+        const std::string steps = plan(sql, QVariantList(sql.count(QLatin1Char('?')), QStringLiteral("1")), table);
+        EXPECT_NE(steps.find(std::string("INDEX ") + c.index + " ("), std::string::npos) << c.select << ": " << steps;
+    }
 }
 
 TEST_F(DatabaseConfigurationTest, OldThreeInstallationIsResetButKeepsKeptTables)

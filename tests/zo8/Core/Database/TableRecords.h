@@ -63,8 +63,33 @@ public:
 class CompanyContactRow : public TableRow {
     Q_GADGET
     QVR_MODEL(CompanyContactRow)
+    Q_PROPERTY(QString modifyTime MEMBER modifyTime)
 public:
+    QString modifyTime;
     QString getTableName() const override { return QStringLiteral("CompanyContactData"); }
+};
+
+class FriendContactRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(FriendContactRow)
+public:
+    QString getTableName() const override { return QStringLiteral("FriendContactData"); }
+};
+
+class CachedContactRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(CachedContactRow)
+public:
+    QString getTableName() const override { return QStringLiteral("CachedContactData"); }
+};
+
+class DiscussRow : public TableRow {
+    Q_GADGET
+    QVR_MODEL(DiscussRow)
+    Q_PROPERTY(QString dId MEMBER dId)
+public:
+    QString dId;
+    QString getTableName() const override { return QStringLiteral("DiscussData"); }
 };
 
 // With the columns of the chat's indexes.

@@ -122,9 +122,10 @@ constexpr std::pair<const char *, const char *> kCounters[] = {
 // partner or discussion, and a partner's mute setting; at every start the
 // largest local key of the counters (as a number), the own messages left in
 // sending (a partial index: it holds only those rows, normally none) and
-// the newest change time of the stored colleagues and friends. Made with
-// the tables, so a database stored before an index gains it at its next
-// start.
+// the newest change time of the stored colleagues and friends; a person by
+// member id (the members of each discussion row shown, looked up before the
+// first draw) and a discussion by id. Made with the tables, so a database
+// stored before an index gains it at its next start.
 struct Index {
     const char *table;
     const char *name;
@@ -142,7 +143,11 @@ constexpr Index kIndexes[] = {
     {"DiscussProgressData", "DiscussProgressData_key", "cast(talkId as integer)"},
     {"DiscussProgressData", "DiscussProgressData_sending", "fromSelf", "dataStatu=5"},
     {"CompanyContactData", "CompanyContactData_modified", "userMid,coId,modifyTime"},
+    {"CompanyContactData", "CompanyContactData_member", "userMid,mid,coId"},
     {"FriendContactData", "FriendContactData_modified", "userMid,modifyTime"},
+    {"FriendContactData", "FriendContactData_member", "userMid,mid"},
+    {"CachedContactData", "CachedContactData_member", "userMid,mid"},
+    {"DiscussData", "DiscussData_discussion", "userMid,dId"},
     {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_unread", "userMid,msgType,readed,warn_type,belongId"},
     {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_sendNo", "userMid,send_no"},
     {"PelmoMsgReceivedModel", "PelmoMsgReceivedModel_centre", "userMid,couldInterMsgCenter,warn_type,readed"},
