@@ -208,8 +208,11 @@ QVRHttpRequestPtr QVRDownloadFileModule::joinOrStart(const QUrl &url, const QStr
         state->failed(nullptr, urlKey);
         state->drop(urlKey);
     });
-    request->setBytesReceivedBlock([state, partial, urlKey](QVRHttpRequest &, qint64, qint64 total) {
-        state->progress(QFileInfo(partial).size(), total, urlKey);
+    request->setBytesReceivedBlock([state, partial, destination, urlKey](QVRHttpRequest &, qint64, qint64 total) {
+        // The last report can run after the finished file left its partial
+        // name: the file present is then the finished one, not nothing.
+        const QFileInfo present(partial);
+        state->progress(present.exists() ? present.size() : QFileInfo(destination).size(), total, urlKey);
     });
     {
         QMutexLocker locker(&d->lock);

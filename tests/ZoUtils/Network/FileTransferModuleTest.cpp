@@ -12,6 +12,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +121,26 @@ TEST_F(FileTransferTest, ConcurrentCallersShareOneDownload)
     EXPECT_FALSE(QFileInfo::exists(module.downloadDestinationPath() + "/report(1).pdf"));
     EXPECT_TRUE(module.downLoadFilePath(url).isNull());
     EXPECT_TRUE(UserDefaults::standardUserDefaults().stringForKey(entry).isEmpty());
+}
+
+TEST_F(FileTransferTest, ProgressOnlyGrowsUpToTheWholeFile)
+{
+    // The last report used to read the partial file after it was renamed:
+    // the bar fell to nothing just before the download completed.
+    const QByteArray data = pattern(3 * 1024 * 1024);
+    gateway.addFile("a/big.bin", data);
+    const QString url = gateway.fileUrl("a/big.bin");
+    QList<qint64> progress;
+    bool done = false;
+    module.downloadDataFromServer(
+        TestFile::make(url, "big.bin"), [&](qint64 present, qint64) { progress << present; },
+        [&](const QVRResponsePtr &, const QByteArray &) { done = true; }, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return done; }, kTransferWait));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << progress.first() << " .. " << progress.last();
+    EXPECT_GT(progress.first(), 0);
+    EXPECT_EQ(progress.last(), data.size());
 }
 
 TEST_F(FileTransferTest, InterruptedDownloadResumesFromItsPartialFile)
