@@ -17,6 +17,8 @@
 
 #include "ui/Button.h"
 
+#include <thread>
+
 QString linesOfText(int lines)
 {
     auto count = [](const QString &text) {
@@ -207,6 +209,26 @@ TEST_F(FeedTest, ReplyRowHeights)
     auto plain = reply(QString(15, QChar(u'字')));
     plain->fromName.clear();
     EXPECT_GT(PelmoBaseShareReplyTableViewCell::calculate(*titled), PelmoBaseShareReplyTableViewCell::calculate(*plain));
+}
+
+// The work circle measures its new page on the request's thread while the
+// main thread lays out another feed: the kept praise heights and fonts are
+// shared between them.
+TEST_F(FeedTest, PraiseLinesAreMeasuredOnTwoThreadsAtOnce)
+{
+    QList<PelmoShareReplyPtr> lines;
+    for (int i = 0; i < 5000; ++i)  // more than are kept, so some are dropped meanwhile
+        lines << praiseLine(QStringLiteral("同事%1,李娜%2").arg(i).arg(i % 7));
+    QList<float> there;
+    std::thread worker([&] {
+        for (const auto &line : lines)
+            there << PelmoBaseShareReplyTableViewCell::calculate(*line, 16);
+    });
+    QList<float> here;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        here.prepend(PelmoBaseShareReplyTableViewCell::calculate(*lines.at(i), 16));
+    worker.join();
+    EXPECT_EQ(there, here);
 }
 
 TEST_F(FeedTest, HeadCellHeights)

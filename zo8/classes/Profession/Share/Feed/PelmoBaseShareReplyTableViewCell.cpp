@@ -13,6 +13,7 @@
 
 #include <QPainter>
 #include <QCache>
+#include <QMutex>
 #include <QFontMetricsF>
 #include <QtMath>
 
@@ -23,18 +24,24 @@ constexpr int kTextLeft = 11;
 constexpr int kPraiseLeft = 25;
 
 // Laying the names out costs as much as a post's text: the heights are
-// kept by font, width and names, as the rich texts' are.
+// kept by font, width and names, as the rich texts' are. Feeds measure
+// their pages on the request's thread too, so the kept heights are locked.
 double praiseTextHeight(const QString &names, const QFont &font)
 {
+    static QMutex mutex;
     static QCache<QString, double> heights(4000);
     const double width = PelmoBaseShareReplyTableViewCell::praiseWidth();
     const QString key = QString::number(font.pixelSize()) + QLatin1Char('|') + QString::number(width)
         + QLatin1Char('|') + names;
-    if (const double *known = heights.object(key))
-        return *known;
+    {
+        QMutexLocker lock(&mutex);
+        if (const double *known = heights.object(key))
+            return *known;
+    }
     const QRectF room(0, 0, width, 1e6);
     const double height =
         QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap | Qt::TextWrapAnywhere, names).height();
+    QMutexLocker lock(&mutex);
     heights.insert(key, new double(height));
     return height;
 }

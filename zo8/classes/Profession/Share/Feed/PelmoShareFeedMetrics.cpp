@@ -10,6 +10,7 @@
 #include "ui/UIStyle.h"
 
 #include <QHash>
+#include <QMutex>
 
 double PelmoShareFeedMetrics::fontSize()
 {
@@ -23,9 +24,12 @@ QFont PelmoShareFeedMetrics::font(double designed)
 
 QFont PelmoShareFeedMetrics::font(double designed, double chosen)
 {
-    // Row heights ask for the same few fonts again and again.
+    // Row heights ask for the same few fonts again and again, on the main
+    // thread and on the threads that measure a feed's new page.
+    static QMutex mutex;
     static QHash<double, QFont> fonts;
     const double size = designed * chosen / 16.0;
+    QMutexLocker lock(&mutex);
     auto it = fonts.constFind(size);
     if (it == fonts.constEnd())
         it = fonts.insert(size, UIStyle::font(size));
