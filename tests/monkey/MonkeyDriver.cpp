@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -49,9 +50,9 @@ bool monkeySkips(const QString &text)
 // of the whole way back to the main tabs.
 // A step of the walk checks again soon after its tap: the screens change at
 // once but for the stretches that keep the screen-change hold.
-constexpr int kMonkeyStuckTries = 16;
-constexpr int kMonkeyLeaveTries = 100;
-constexpr int kMonkeyLeaveStepMs = 150;
+constexpr int kMonkeyStuckTries = 24;
+constexpr int kMonkeyLeaveTries = 150;
+constexpr int kMonkeyLeaveStepMs = 100;
 // How long after a tap something must have followed, in checks of 100 ms;
 // a widget whose outcome the map knows is checked for less (led nowhere:
 // once; led somewhere: the first few checks catch it).
@@ -70,6 +71,11 @@ const QString kMonkeyEntryTabs[MonkeyEvent::kEntryRoots] = {QStringLiteral("工�
 // A stretch in which nothing new came for this many events (no screen
 // opened, no place seen) ends early: the next frontier is elsewhere.
 constexpr int kMonkeyStaleEvents = 15;
+// Taps on buttons of one place in a row after which it changed only on the
+// spot: it is left.
+constexpr int kMonkeySpotTaps = 6;
+// Times a stretch goes back a screen and on before it walks to the root.
+constexpr int kMonkeyBacktracks = 3;
 // Events on the login screen before the first login: a twelfth of the run,
 // within these bounds.
 constexpr int kMonkeyLoginStretch = 40;
@@ -80,6 +86,9 @@ constexpr int kMonkeyLoginStretchMost = 250;
 // route that broke costs its waits, and many do as the world moves.
 constexpr int kMonkeyRouteWaits = 28;
 constexpr int kMonkeyRouteWidgetWaits = 9;
+// A step that landed on a place off its route waits only a little: the tap
+// led another way.
+constexpr int kMonkeyRouteAsideWaits = 4;
 constexpr int kMonkeyRouteStepMs = 75;
 // What a finger types into a field it tapped, so that forms get filled.
 const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
@@ -93,6 +102,15 @@ QPointF monkeyCentreIn(QWidget *widget, QWidget *top)
 bool monkeyShown(QWidget *widget)
 {
     return widget && widget->isVisible();
+}
+
+bool monkeyEmptyField(QWidget *widget)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return line->text().isEmpty() && !line->isReadOnly();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        return plain->toPlainText().isEmpty() && !plain->isReadOnly();
+    return false;
 }
 
 // What a row is called: its title, else its first text.
@@ -109,6 +127,35 @@ QString monkeyRowTitle(QWidget *widget)
         if (label->isVisible() && !label->text().isEmpty())
             return label->text().simplified().left(30);
     return QString();
+}
+
+// A count shown as a widget's only text (a badge) changes as messages
+// come: the widget stays the same.
+QString monkeyStable(const QString &described)
+{
+    static const QRegularExpression count(QStringLiteral(" \"[0-9]+\\+?\"$"));
+    QString out = described;
+    return out.replace(count, QStringLiteral(" \"0\""));
+}
+
+// What a widget shows, without its class: the same entry drawn by another
+// cell (a grid's and a list's) shows the same.
+QString monkeyShownText(const QString &described)
+{
+    const qsizetype quote = described.indexOf(QLatin1Char('"'));
+    return quote < 0 ? QString() : described.mid(quote);
+}
+
+// A list's row "Kind sS...|rR" as (S, R); none for a widget of no row.
+std::optional<std::pair<int, int>> monkeyRowIndex(const QString &identity, QString *kind = nullptr)
+{
+    static const QRegularExpression row(QStringLiteral("^(\\S+) s(\\d+)[^|]*\\|r(\\d+)"));
+    const QRegularExpressionMatch match = row.match(identity);
+    if (!match.hasMatch())
+        return std::nullopt;
+    if (kind)
+        *kind = match.captured(1);
+    return std::make_pair(match.captured(2).toInt(), match.captured(3).toInt());
 }
 
 }  // namespace
@@ -230,6 +277,29 @@ void MonkeyDriver::planNext()
     }
     const bool longStretch = m_played - m_stretchStart >= kLeaveEvery;
     const bool stale = m_played - m_lastNewAt >= kMonkeyStaleEvents && m_played - m_stretchStart >= kMonkeyStaleEvents;
+    // A stretch that ran dry goes back a screen where the one under it still
+    // has open widgets of a feature with screens left: no walk to the root
+    // and no route.
+    if (m_leaveAt != m_played && !m_enterNext && (longStretch || stale) && m_backtracks < kMonkeyBacktracks
+        && !loggedOut) {
+        const QString under = placeUnder();
+        if (!under.isEmpty() && !m_map.isRoot(under) && m_map.openCount(under) > 0
+            && (!m_placeWeight || m_placeWeight(under.section(QStringLiteral(" > "), 0, 0)) > 1.0)) {
+            ++m_backtracks;
+            m_leaveAt = m_played;
+            m_stretchStart = m_played;
+            m_lastNewAt = m_played;
+            MonkeyJournal::shared().note(QStringLiteral("the stretch goes on under it: ") + under);
+            if (m_verbose)
+                std::fprintf(stderr, "monkey: the stretch goes on under it: %s\n", qPrintable(under));
+            m_planning = SpendLeave;
+            push(kMonkeyLeaveStepMs, [this] {
+                m_lastPlace.clear();
+                leaveOnce(0);
+            });
+            return;
+        }
+    }
     if (m_leaveAt != m_played && ((!m_enterNext && (longStretch || stale)) || (m_enterNext && !atRoot()))) {
         m_leaveAt = m_played;
         MonkeyJournal::shared().note(m_enterNext ? QStringLiteral("back to the root")
@@ -250,6 +320,7 @@ void MonkeyDriver::planNext()
         m_enterNext = false;
         m_stretchStart = m_played;
         m_lastNewAt = m_played;
+        m_backtracks = 0;
         const MonkeyEvent entry = m_source.entry();
         UIStyle::setScreenChangeDuration(entry.to.x() < kMonkeyHeldShare ? kMonkeyHeldMs : 0);
         m_planning = SpendRoute;
@@ -411,6 +482,41 @@ QString MonkeyDriver::placeKey() const
     return screen;
 }
 
+QString MonkeyDriver::placeUnder() const
+{
+    if (!m_window)
+        return QString();
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    if (!top)
+        return QString();
+    // A sheet, alert, menu or pop-up goes first: the screen itself.
+    const QString here = placeKey();
+    if (here.contains(QStringLiteral(" > ")) || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return QString::fromLatin1(top->metaObject()->className());
+    NavigationController *nav = top->navigationController();
+    if (!nav || nav->viewControllers().size() < 2 || m_window->topViewController() != m_window->rootViewController())
+        return QString();
+    const QList<ViewController *> stack = nav->viewControllers();
+    return QString::fromLatin1(stack.at(stack.size() - 2)->metaObject()->className());
+}
+
+int MonkeyDriver::layerDepth() const
+{
+    if (!m_window)
+        return 0;
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    NavigationController *nav = top ? top->navigationController() : nullptr;
+    int depth = nav ? int(nav->viewControllers().size()) : 1;
+    if (m_window->topViewController() != m_window->rootViewController())
+        depth += 100;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        depth += 1;
+    // A sheet, alert, menu or overlay over the screen.
+    if (placeKey().contains(QStringLiteral(" > ")))
+        depth += 1;
+    return depth;
+}
+
 QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *keys) const
 {
     QStringList out;
@@ -435,7 +541,11 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
     // The conversations reorder as messages come: a row is known by its
     // title there.
     ViewController *screen = ScreenTestHelpers::topScreen(m_window);
-    const bool byTitle = screen && screen->inherits("PelmoMessageViewController")
+    // So do the home tab's groups, and the work bench's entries change
+    // between its grid and its list as they are arranged.
+    const bool byTitle = screen
+                         && (screen->inherits("PelmoMessageViewController") || screen->inherits("PelmoViewController")
+                             || screen->inherits("WorkViewController"))
                          && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
     for (QWidget *widget : all) {
         QString base;
@@ -458,8 +568,11 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
             // A detail's row by its title ("手机"), not what it holds: the
             // same row of the next colleague is the same row.
             base = QStringLiteral("TableViewCell \"%1\"").arg(cell->textLabel()->text().simplified().left(40));
+        } else if (qobject_cast<TabBar *>(widget)) {
+            // Its badge counts the unread messages: the same bar.
+            base = QStringLiteral("TabBar");
         } else {
-            base = MonkeyAim::describe(widget);
+            base = monkeyStable(MonkeyAim::describe(widget));
         }
         if (keys)
             keys->append(base.contains(QLatin1Char('|')) ? MonkeyAim::describe(widget) : base);
@@ -487,11 +600,15 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QList<int> first;
     QList<int> novel;
     QList<int> firstNovel;
+    // A form's empty fields before its buttons, as a hand fills it first.
+    QList<int> fields;
     if (fresh < 0.9) {
         for (int i = 0; i < ids.size(); ++i) {
             if (!m_map.isOpen(place, ids.at(i)))
                 continue;
             open << i;
+            if (monkeyEmptyField(all.at(i)))
+                fields << i;
             const bool isFirst = m_map.isFresh(place, ids.at(i));
             const bool isNovel = m_map.isNovel(keys.at(i));
             if (isFirst)
@@ -503,7 +620,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         }
     }
     int index = qMin(int(pick * all.size()), int(all.size()) - 1);
-    for (const QList<int> *from : {&firstNovel, &novel, &first, &open}) {
+    for (const QList<int> *from : {&fields, &firstNovel, &novel, &first, &open}) {
         if (!from->isEmpty()) {
             index = from->at(qMin(int(pick * from->size()), int(from->size()) - 1));
             break;
@@ -560,6 +677,10 @@ QString monkeyTextFor(QWidget *field, double pick)
     for (const char *phone : {"手机", "电话", "phone", "mobile", "tel"})
         if (hint.contains(QString::fromUtf8(phone)))
             return QStringLiteral("13800000002");
+    // The code the message brought (the world sends the same one).
+    for (const char *code : {"验证码", "vcode", "code"})
+        if (hint.contains(QString::fromUtf8(code)))
+            return QStringLiteral("123456");
     for (const char *mail : {"邮箱", "mail"})
         if (hint.contains(QString::fromUtf8(mail)))
             return QStringLiteral("li@example.com");
@@ -588,6 +709,30 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
             noteRoots();
         else if (atRoot())
             m_map.atRoot(placeKey(), MonkeyMap::kLoginRoot);
+        const QString here = placeKey();
+        if (!atRoot() && !m_lastPlace.isEmpty()) {
+            // The last tap went on to a place seen before: what is left
+            // there is a frontier of its own, reached along its route; this
+            // stretch tries the rest of where it came from.
+            if (m_lastTapEvent == m_played - 1 && here != m_lastPlace && m_map.wasSeen(here)
+                && layerDepth() > m_lastDepth) {
+                MonkeyJournal::shared().note(QStringLiteral("%1 was seen before: back").arg(here));
+                m_lastPlace.clear();
+                leaveOnce(0);
+                return;
+            }
+            // Taps that keep changing the place on the spot (a picker's
+            // days, a grid of options): the rest will mostly do so too.
+            m_spotTaps = here == m_lastPlace && m_lastPressable ? m_spotTaps + 1 : (here == m_lastPlace ? m_spotTaps : 0);
+            m_lastPressable = false;
+            if (m_spotTaps >= kMonkeySpotTaps) {
+                MonkeyJournal::shared().note(QStringLiteral("taps on %1 change it on the spot: back").arg(here));
+                m_spotTaps = 0;
+                m_lastPlace.clear();
+                leaveOnce(0);
+                return;
+            }
+        }
         const QList<QWidget *> all = MonkeyAim::touchables(top);
         if (all.isEmpty()) {
             pressOn([this, within](QWidget *on) { return toLocal(on, within); });
@@ -607,7 +752,11 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
             }
             return;
         }
+        m_lastDepth = layerDepth();
         QWidget *widget = choose(all, pick, within.y());
+        m_lastPressable = MonkeyAim::isPressable(widget);
+        if (m_verbose)
+            std::fprintf(stderr, "monkey: tap %s\n", qPrintable(m_lastWidget));
         if (MonkeyAim::isField(widget))
             *field = widget;
         tapAimed(top, widget, MonkeyAim::pointIn(widget, top, within.x(), within.y()), held ? nullptr : watch);
@@ -705,6 +854,7 @@ void MonkeyDriver::planRoute(const QString &target)
     // What comes now is the route's doing, not the last tap's.
     m_lastPlace.clear();
     ++m_routes;
+    m_routeStarted = m_clock.elapsed();
     const int root = route->root;
     if (root >= 0)
         push(kMonkeyRouteStepMs, [this, root] { tapTab(root); });
@@ -726,7 +876,11 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
                 return;
             }
             // Not replayable as it was learned: learned anew later.
-            const QString why = QStringLiteral("the route to %1 broke at its step %2 on %3").arg(target).arg(index).arg(now);
+            const QString why = QStringLiteral("the route to %1 broke at its step %2 on %3 after %4 ms")
+                                    .arg(target)
+                                    .arg(index)
+                                    .arg(now)
+                                    .arg(m_clock.elapsed() - m_routeStarted);
             MonkeyJournal::shared().note(why);
             if (m_verbose)
                 std::fprintf(stderr, "monkey: %s\n", qPrintable(why));
@@ -737,8 +891,18 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             again(kMonkeyRouteWaits);
             return;
         }
-        if (now == target)
+        if (now == target) {
+            if (m_verbose)
+                std::fprintf(stderr, "monkey: route reached in %lld ms\n", m_clock.elapsed() - m_routeStarted);
             return;
+        }
+        // Still on another tab: its tap met the window's hold after the
+        // walk back, which drops presses; again, as a hand taps again.
+        if (index == 0 && route->root >= 0 && atMainTabs() && tries % 3 == 2) {
+            auto *tabs = qobject_cast<TabBarController *>(m_window->rootViewController());
+            if (tabs && tabs->selectedIndex() != route->root)
+                tapTab(route->root);
+        }
         if (index >= steps.size()) {
             again(kMonkeyRouteWaits);
             return;
@@ -751,7 +915,11 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
                     return;
                 }
             }
-            again(kMonkeyRouteWaits);
+            // Still where the last step tapped, or on the way to its
+            // root: its screen may come late. Elsewhere the tap led
+            // another way; the stretch goes on from there.
+            const bool waiting = index == 0 || now == steps.at(index - 1).place;
+            again(waiting ? kMonkeyRouteWaits : kMonkeyRouteAsideWaits);
             return;
         }
         QWidget *top = targetTop();
@@ -761,23 +929,65 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
         // it shows; else the place alone.
         qsizetype at = -1;
         qsizetype moved = -1;
+        // A row shows the same text in another cell (the work bench's grid
+        // and list draw the same entries).
+        const QString wantedText = monkeyShownText(steps.at(index).label);
+        const bool isRow = steps.at(index).widget.contains(QLatin1Char('|'));
         for (qsizetype i = 0; i < all.size() && at < 0; ++i) {
-            const bool sameLabel = MonkeyAim::describe(all.at(i)) == steps.at(index).label;
+            const QString label = MonkeyAim::describe(all.at(i));
+            const bool sameLabel = label == steps.at(index).label;
             if (ids.at(i) == steps.at(index).widget && sameLabel)
                 at = i;
-            else if (moved < 0 && sameLabel && ids.at(i).contains(QLatin1Char('|')))
+            else if (moved < 0 && ids.at(i).contains(QLatin1Char('|'))
+                     && (sameLabel || (isRow && !wantedText.isEmpty() && monkeyShownText(label) == wantedText)))
                 moved = i;
         }
         if (at < 0)
             at = moved >= 0 ? moved : ids.indexOf(steps.at(index).widget);
+        // Else another widget known to lead where the step went (an entry
+        // renamed, the other company's work bench).
+        const QString next = index + 1 < steps.size() ? steps.at(index + 1).place : target;
+        for (qsizetype i = 0; i < ids.size() && at < 0; ++i)
+            if (m_map.outcome(now, ids.at(i)) == next)
+                at = i;
+        bool rowsShown = false;
+        for (const QString &id : ids)
+            rowsShown = rowsShown || id.contains(QLatin1Char('|'));
+        if (at < 0 && isRow && !rowsShown) {
+            // The list is still loading: no pushing it yet.
+            again(kMonkeyRouteWaits);
+            return;
+        }
         if (at < 0) {
-            // Below the fold, as a row learned after a scroll: the list is
-            // pushed up, as a thumb does.
+            // Out of sight, as a row learned after a scroll, or one the list
+            // was scrolled past: the list is pushed towards it, as a thumb
+            // does; towards the rows before the ones shown when it is one
+            // of them.
             if (tries % 2 == 1 && tries + 1 < kMonkeyRouteWidgetWaits) {
+                int towardsTop = 0;
+                QString kind;
+                if (const auto wanted = monkeyRowIndex(steps.at(index).widget, &kind)) {
+                    bool before = false;
+                    bool after = false;
+                    for (const QString &id : ids) {
+                        QString other;
+                        if (const auto shown = monkeyRowIndex(id, &other); shown && other == kind) {
+                            before = before || *shown < *wanted;
+                            after = after || *wanted < *shown;
+                        }
+                    }
+                    towardsTop = after && !before ? 1 : (before && !after ? -1 : 0);
+                }
+                // Nothing to tell by: down first, then back up.
+                if (towardsTop == 0)
+                    towardsTop = tries % 4 == 3 ? 1 : -1;
                 m_steps.push_front(routeStep(target, index, tries + 1));
                 std::deque<Step> rest;
                 rest.swap(m_steps);
-                planStroke(QPointF(0.5, 0.7), QPointF(0.5, 0.34), 200);
+                if (towardsTop > 0)
+                    planStroke(QPointF(0.5, 0.3), QPointF(0.5, 0.75), 200);
+                else
+                    planStroke(QPointF(0.5, 0.75), QPointF(0.5, 0.3), 200);
                 for (Step &step : rest)
                     m_steps.push_back(std::move(step));
                 return;
@@ -1093,9 +1303,18 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
                     QString layer = QString::fromLatin1(widget->metaObject()->className());
                     if (!widget->objectName().isEmpty())
                         layer += QLatin1Char(' ') + widget->objectName();
-                    if (widget != m_window->rootViewController())
+                    if (widget != m_window->rootViewController()) {
                         layer += QStringLiteral(" at %1,%2 %3x%4").arg(widget->x()).arg(widget->y())
                                      .arg(widget->width()).arg(widget->height());
+                        // What it holds tells whose it is.
+                        QStringList inside;
+                        for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                            if (inside.size() < 6)
+                                inside << QString::fromLatin1(child->metaObject()->className())
+                                              + (child->isVisible() ? QString() : QStringLiteral(" (hidden)"));
+                        if (!inside.isEmpty())
+                            layer += QStringLiteral(" holding ") + inside.join(QStringLiteral(", "));
+                    }
                     layers << layer;
                 }
             MonkeyJournal::shared().note(QStringLiteral("the window's layers: ") + layers.join(QStringLiteral(", ")));

@@ -105,6 +105,12 @@ private:
     // Every tab's first screen is a root of the map.
     void noteRoots();
     bool atRoot() const;
+    // How deep the finger is: the screens of the stack, a presented one,
+    // and what lies over the screen.
+    int layerDepth() const;
+    // The place one back leads to, where it is known without trying: the
+    // screen under a sheet or alert, the one under the top of its stack.
+    QString placeUnder() const;
     void tapTab(int index);
     // The stretch's frontier along its route.
     void planRoute(const QString &target);
@@ -176,6 +182,11 @@ private:
     QString m_lastPlace;
     QString m_lastWidget;
     int m_lastTapEvent = -1;
+    int m_lastDepth = 0;
+    bool m_lastPressable = false;
+    int m_spotTaps = 0;
+    int m_backtracks = 0;
+    qint64 m_routeStarted = 0;
     int m_progressSeen = 0;
     int m_loginStretch = 0;
     QSet<QString> m_hiddenBars;

@@ -122,6 +122,15 @@ bool MonkeyMap::knows(const QString &place, const QString &widget) const
     return it != m_places.end() && it->second.outcome.count(widget);
 }
 
+QString MonkeyMap::outcome(const QString &place, const QString &widget) const
+{
+    const auto it = m_places.find(place);
+    if (it == m_places.end())
+        return QString();
+    const auto way = it->second.outcome.find(widget);
+    return way == it->second.outcome.end() ? QString() : way->second;
+}
+
 int MonkeyMap::novelCount(const QString &place) const
 {
     const auto it = m_places.find(place);
@@ -188,8 +197,15 @@ QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<doub
         // Chosen before and still open: what is left is out of sight or
         // out of reach; less likely each time. Texts never tried anywhere
         // lead somewhere new more often than ones tried elsewhere.
-        const double w = weight(name) * std::sqrt(double(open + 3 * novelCount(name))) / (1.0 + at.route.steps.size())
-                         / ((1.0 + at.chosen) * (1.0 + at.chosen));
+        // Taps that changed the place on the spot (a picker's days, a
+        // grid of options): its other widgets will mostly do so too.
+        int away = 0;
+        int spot = 0;
+        for (const auto &[widget, to] : at.outcome)
+            ++(to == kNothing || to == name ? spot : away);
+        const double leads = (away + 1.0) / (away + spot + 1.0);
+        const double w = weight(name) * leads * std::sqrt(double(open + 3 * novelCount(name)))
+                         / (1.0 + at.route.steps.size()) / ((1.0 + at.chosen) * (1.0 + at.chosen));
         candidates.emplace_back(name, w);
         total += w;
     }
