@@ -23,12 +23,14 @@
 #include "ui/Window.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -74,6 +76,10 @@ constexpr int kMonkeyStaleEvents = 15;
 // Taps on buttons of one place in a row after which it changed only on the
 // spot: it is left.
 constexpr int kMonkeySpotTaps = 6;
+// Checks for something to touch, 100 ms apart, before a finger lands at
+// random.
+constexpr int kMonkeyEmptyAimWaits = 3;
+constexpr int kMonkeyEmptyAimMs = 100;
 // Times a stretch goes back a screen and on before it walks to the root.
 constexpr int kMonkeyBacktracks = 3;
 // Events on the login screen before the first login: a twelfth of the run,
@@ -82,14 +88,20 @@ constexpr int kMonkeyLoginStretch = 40;
 constexpr int kMonkeyLoginStretchMost = 250;
 // Waits of a route's step for its screen, and for the widget on it.
 // Checked often (a step taps as soon as its screen and widget are there),
-// for about two seconds and, with the list pushed up four times, one: a
-// route that broke costs its waits, and many do as the world moves.
-constexpr int kMonkeyRouteWaits = 28;
-constexpr int kMonkeyRouteWidgetWaits = 9;
+// for about two seconds and, with the list pushed towards it four times,
+// one: a route that broke costs its waits.
+constexpr int kMonkeyRouteStepMs = 40;
+constexpr int kMonkeyRouteWaits = 52;
+constexpr int kMonkeyRouteWidgetWaits = 16;
+// Checks of a row in a list run through a page every other check.
+constexpr int kMonkeyRouteSweepWaits = 24;
+// Checks between two pushes of the list.
+constexpr int kMonkeyRouteStrokeEvery = 4;
 // A step that landed on a place off its route waits only a little: the tap
 // led another way.
-constexpr int kMonkeyRouteAsideWaits = 4;
-constexpr int kMonkeyRouteStepMs = 75;
+constexpr int kMonkeyRouteAsideWaits = 8;
+// How long an aimed tap's finger stays down.
+constexpr int kMonkeyTapMs = 10;
 // What a finger types into a field it tapped, so that forms get filled.
 const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
                                      QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12")};
@@ -110,6 +122,46 @@ bool monkeyEmptyField(QWidget *widget)
         return line->text().isEmpty() && !line->isReadOnly();
     if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
         return plain->toPlainText().isEmpty() && !plain->isReadOnly();
+    return false;
+}
+
+// The list holding the rows shown.
+QAbstractScrollArea *monkeyListOf(const QList<QWidget *> &all, const QStringList &ids)
+{
+    for (qsizetype i = 0; i < all.size() && i < ids.size(); ++i) {
+        if (!ids.at(i).contains(QLatin1Char('|')))
+            continue;
+        for (QWidget *w = all.at(i)->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+                return area;
+    }
+    return nullptr;
+}
+
+// A back or a cancel: it leaves the screen or what lies over it.
+bool monkeyLeaves(QWidget *widget)
+{
+    const auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (!button)
+        return false;
+    QString text = button->text();
+    if (auto *own = qobject_cast<const Button *>(button))
+        text = own->currentTitle();
+    return text == QStringLiteral("返回") || text == QStringLiteral("取消") || text == QStringLiteral("关闭");
+}
+
+// A form's button that sends what it holds.
+bool monkeySends(QWidget *widget)
+{
+    const auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (!button)
+        return false;
+    QString text = button->text();
+    if (auto *own = qobject_cast<const Button *>(button))
+        text = own->currentTitle();
+    for (const char *word : {"下一步", "确定", "提交", "完成", "保存", "登录", "注册", "发送", "验证"})
+        if (text.contains(QString::fromUtf8(word)))
+            return true;
     return false;
 }
 
@@ -434,7 +486,7 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
         push(event.durationMs, [] {});
         break;
     case Kind::Aim:
-        planAim(event.from.x(), event.to, 20);
+        planAim(event.from.x(), event.to, kMonkeyTapMs);
         break;
     case Kind::AimHold:
         // A little past a row's hold (500 ms).
@@ -600,15 +652,32 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QList<int> first;
     QList<int> novel;
     QList<int> firstNovel;
-    // A form's empty fields before its buttons, as a hand fills it first.
+    // A form's empty fields before its buttons, as a hand fills it first:
+    // once each time the form is shown, as it comes empty again.
     QList<int> fields;
+    // The way out last: a screen is looked through before it is left.
+    QList<int> leaving;
+    if (place != m_visitPlace) {
+        m_visitPlace = place;
+        m_visitFilled.clear();
+    }
+    // A field tried before is filled again only on a form that sends what
+    // it holds (a search field is not).
+    bool sends = false;
+    for (QWidget *widget : all)
+        sends = sends || monkeySends(widget);
     if (fresh < 0.9) {
         for (int i = 0; i < ids.size(); ++i) {
+            if (monkeyEmptyField(all.at(i)) && !m_visitFilled.contains(ids.at(i))
+                && (sends || m_map.isOpen(place, ids.at(i))))
+                fields << i;
             if (!m_map.isOpen(place, ids.at(i)))
                 continue;
+            if (monkeyLeaves(all.at(i))) {
+                leaving << i;
+                continue;
+            }
             open << i;
-            if (monkeyEmptyField(all.at(i)))
-                fields << i;
             const bool isFirst = m_map.isFresh(place, ids.at(i));
             const bool isNovel = m_map.isNovel(keys.at(i));
             if (isFirst)
@@ -620,12 +689,14 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         }
     }
     int index = qMin(int(pick * all.size()), int(all.size()) - 1);
-    for (const QList<int> *from : {&fields, &firstNovel, &novel, &first, &open}) {
+    for (const QList<int> *from : {&fields, &firstNovel, &novel, &first, &open, &leaving}) {
         if (!from->isEmpty()) {
             index = from->at(qMin(int(pick * from->size()), int(from->size()) - 1));
             break;
         }
     }
+    if (fields.contains(index))
+        m_visitFilled.insert(ids.at(index));
     m_map.tried(place, ids.at(index), labels.at(index), keys.at(index));
     m_lastPlace = place;
     m_lastWidget = ids.at(index);
@@ -697,7 +768,26 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
     auto watch = std::make_shared<Watch>();
     auto field = std::make_shared<QPointer<QWidget>>();
     const bool held = holdMs > 100;
-    push(holdMs, [this, pick, within, watch, field, held] {
+    push(holdMs, [this, pick, within, watch, field, held, holdMs] { aimOnce(pick, within, watch, field, held, holdMs, 0); });
+    planRelease();
+    // A field just tapped gets a few words, as a hand fills a form.
+    push(0, [this, field, pick] {
+        if (!*field || QApplication::focusWidget() != *field)
+            return;
+        const QString text = monkeyTextFor(*field, pick);
+        for (const char32_t codePoint : text.toUcs4()) {
+            const QString ch = QString::fromUcs4(&codePoint, 1);
+            const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
+            key(code, ch);
+        }
+    });
+    planWatch(watch);
+}
+
+void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
+                           const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries)
+{
+    {
         QWidget *top = targetTop();
         if (!top)
             return;
@@ -735,6 +825,15 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
         }
         const QList<QWidget *> all = MonkeyAim::touchables(top);
         if (all.isEmpty()) {
+            // A sheet or menu still coming in shows nothing to touch yet: a
+            // hand waits for it, else the place would never be seen.
+            if (tries < kMonkeyEmptyAimWaits) {
+                m_steps.push_front(Step{holdMs, [this, pick, within, watch, field, held, holdMs, tries] {
+                    aimOnce(pick, within, watch, field, held, holdMs, tries + 1);
+                }, SpendEvent});
+                m_steps.push_front(Step{kMonkeyEmptyAimMs, [] {}, SpendEvent});
+                return;
+            }
             pressOn([this, within](QWidget *on) { return toLocal(on, within); });
             return;
         }
@@ -760,20 +859,7 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
         if (MonkeyAim::isField(widget))
             *field = widget;
         tapAimed(top, widget, MonkeyAim::pointIn(widget, top, within.x(), within.y()), held ? nullptr : watch);
-    });
-    planRelease();
-    // A field just tapped gets a few words, as a hand fills a form.
-    push(20, [this, field, pick] {
-        if (!*field || QApplication::focusWidget() != *field)
-            return;
-        const QString text = monkeyTextFor(*field, pick);
-        for (const char32_t codePoint : text.toUcs4()) {
-            const QString ch = QString::fromUcs4(&codePoint, 1);
-            const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
-            key(code, ch);
-        }
-    });
-    planWatch(watch);
+    }
 }
 
 MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, int check)
@@ -955,7 +1041,7 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             rowsShown = rowsShown || id.contains(QLatin1Char('|'));
         if (at < 0 && isRow && !rowsShown) {
             // The list is still loading: no pushing it yet.
-            again(kMonkeyRouteWaits);
+            again(kMonkeyRouteWidgetWaits);
             return;
         }
         if (at < 0) {
@@ -963,24 +1049,40 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             // was scrolled past: the list is pushed towards it, as a thumb
             // does; towards the rows before the ones shown when it is one
             // of them.
-            if (tries % 2 == 1 && tries + 1 < kMonkeyRouteWidgetWaits) {
-                int towardsTop = 0;
-                QString kind;
-                if (const auto wanted = monkeyRowIndex(steps.at(index).widget, &kind)) {
-                    bool before = false;
-                    bool after = false;
-                    for (const QString &id : ids) {
-                        QString other;
-                        if (const auto shown = monkeyRowIndex(id, &other); shown && other == kind) {
-                            before = before || *shown < *wanted;
-                            after = after || *wanted < *shown;
-                        }
+            int towardsTop = 0;
+            QString kind;
+            if (const auto wanted = monkeyRowIndex(steps.at(index).widget, &kind)) {
+                bool before = false;
+                bool after = false;
+                for (const QString &id : ids) {
+                    QString other;
+                    if (const auto shown = monkeyRowIndex(id, &other); shown && other == kind) {
+                        before = before || *shown < *wanted;
+                        after = after || *wanted < *shown;
                     }
-                    towardsTop = after && !before ? 1 : (before && !after ? -1 : 0);
                 }
-                // Nothing to tell by: down first, then back up.
+                towardsTop = after && !before ? 1 : (before && !after ? -1 : 0);
+            }
+            // On a list (the home tab's groups, the contacts, a head row
+            // above them): it is run through a page at a time, from the top
+            // when nothing tells which way, as a thumb runs down it.
+            if (QAbstractScrollArea *list = monkeyListOf(all, ids)) {
+                QScrollBar *bar = list->verticalScrollBar();
+                if (tries % 2 == 1 && bar->maximum() > bar->minimum()) {
+                    const int page = qMax(40, list->viewport()->height() * 3 / 4);
+                    const int value = towardsTop > 0 ? bar->value() - page
+                                      : towardsTop < 0 || tries > 1 ? bar->value() + page
+                                                                    : bar->minimum();
+                    bar->setValue(qBound(bar->minimum(), value, bar->maximum()));
+                }
+                again(kMonkeyRouteSweepWaits);
+                return;
+            }
+            if (tries % kMonkeyRouteStrokeEvery == kMonkeyRouteStrokeEvery - 1 && tries + 1 < kMonkeyRouteWidgetWaits) {
+                // Nothing to tell by: a widget of no row (a list's head, a
+                // button) towards the top first, a row down first.
                 if (towardsTop == 0)
-                    towardsTop = tries % 4 == 3 ? 1 : -1;
+                    towardsTop = ((tries / kMonkeyRouteStrokeEvery) % 2 == 0) == !isRow ? 1 : -1;
                 m_steps.push_front(routeStep(target, index, tries + 1));
                 std::deque<Step> rest;
                 rest.swap(m_steps);

@@ -94,6 +94,8 @@ private:
     // before it.
     struct Watch;
     void planAim(double pick, QPointF within, int holdMs);
+    void aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
+                 const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries);
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
     bool allTried(const QList<QWidget *> &all) const;
     // Where the finger is: the screen's class, with the sheet, alert,
@@ -186,6 +188,9 @@ private:
     bool m_lastPressable = false;
     int m_spotTaps = 0;
     int m_backtracks = 0;
+    // The empty fields filled since the place was last shown.
+    QString m_visitPlace;
+    QSet<QString> m_visitFilled;
     qint64 m_routeStarted = 0;
     int m_progressSeen = 0;
     int m_loginStretch = 0;
