@@ -82,6 +82,9 @@ constexpr int kMonkeyEmptyAimWaits = 3;
 constexpr int kMonkeyEmptyAimMs = 100;
 // Times a stretch goes back a screen and on before it walks to the root.
 constexpr int kMonkeyBacktracks = 3;
+// Pages a list is run on in one visit of its place for the open widgets
+// out of sight.
+constexpr int kMonkeyPagesPerVisit = 6;
 // Events on the login screen before the first login: a twelfth of the run,
 // within these bounds.
 constexpr int kMonkeyLoginStretch = 40;
@@ -634,6 +637,15 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
     return out;
 }
 
+void MonkeyDriver::noteVisit(const QString &place)
+{
+    if (place == m_visitPlace)
+        return;
+    m_visitPlace = place;
+    m_visitFilled.clear();
+    m_pagedOn = 0;
+}
+
 QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double fresh)
 {
     // Mostly what the map has not had a finger on yet, a list's first row
@@ -657,10 +669,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QList<int> fields;
     // The way out last: a screen is looked through before it is left.
     QList<int> leaving;
-    if (place != m_visitPlace) {
-        m_visitPlace = place;
-        m_visitFilled.clear();
-    }
+    noteVisit(place);
     // A field tried before is filled again only on a form that sends what
     // it holds (a search field is not).
     bool sends = false;
@@ -721,8 +730,13 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
     pressOn([top, at](QWidget *on) { return on == top ? at : QPointF(-1, -1); });
     if (watch && (!m_pressTop || changing))
         watch->before.reset();
-    if (changing)
+    if (changing) {
         ++m_dropped;
+        // It never reached the widget: still to be tried.
+        if (!m_lastPlace.isEmpty())
+            m_map.untried(m_lastPlace, m_lastWidget);
+        m_lastPlace.clear();
+    }
 }
 
 bool MonkeyDriver::allTried(const QList<QWidget *> &all) const
@@ -804,7 +818,11 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
             // The last tap went on to a place seen before: what is left
             // there is a frontier of its own, reached along its route; this
             // stretch tries the rest of where it came from.
-            if (m_lastTapEvent == m_played - 1 && here != m_lastPlace && m_map.wasSeen(here)
+            // One with widgets open in a feature with screens left is as
+            // good as a frontier, and here already: it is tried on.
+            const bool worth = m_map.openCount(here) > 0 && m_placeWeight
+                               && m_placeWeight(here.section(QStringLiteral(" > "), 0, 0)) > 1.0;
+            if (m_lastTapEvent == m_played - 1 && here != m_lastPlace && m_map.wasSeen(here) && !worth
                 && layerDepth() > m_lastDepth) {
                 MonkeyJournal::shared().note(QStringLiteral("%1 was seen before: back").arg(here));
                 m_lastPlace.clear();
@@ -843,6 +861,23 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
         // Every place here had a finger on it: a person goes back and tries
         // elsewhere.
         if (within.y() < 0.9 && allTried(all)) {
+            // What is left open here is out of sight on its list: a hand
+            // runs the list on a page (from the top again at its end).
+            const QString place = placeKey();
+            noteVisit(place);
+            if (m_map.openCount(place) > 0 && m_pagedOn < kMonkeyPagesPerVisit) {
+                if (QAbstractScrollArea *list = monkeyListOf(all, identities(all))) {
+                    QScrollBar *bar = list->verticalScrollBar();
+                    if (bar->maximum() > bar->minimum()) {
+                        ++m_pagedOn;
+                        const int page = qMax(40, list->viewport()->height() * 3 / 4);
+                        bar->setValue(bar->value() >= bar->maximum() ? bar->minimum() : bar->value() + page);
+                        if (m_verbose)
+                            std::fprintf(stderr, "monkey: %s: the list on a page\n", qPrintable(place));
+                        return;
+                    }
+                }
+            }
             if (atRoot()) {
                 m_enterNext = true;
             } else {
@@ -1075,6 +1110,10 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
                                                                     : bar->minimum();
                     bar->setValue(qBound(bar->minimum(), value, bar->maximum()));
                 }
+                if (m_verbose && tries + 1 >= kMonkeyRouteSweepWaits)
+                    std::fprintf(stderr, "monkey: no %s on the list (%s, at %d of %d) among %s\n",
+                                 qPrintable(steps.at(index).widget), list->metaObject()->className(), bar->value(),
+                                 bar->maximum(), qPrintable(ids.join(QStringLiteral(", "))));
                 again(kMonkeyRouteSweepWaits);
                 return;
             }

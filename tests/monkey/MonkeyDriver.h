@@ -191,6 +191,9 @@ private:
     // The empty fields filled since the place was last shown.
     QString m_visitPlace;
     QSet<QString> m_visitFilled;
+    int m_pagedOn = 0;
+    // A new place since the last aimed tap: its fields and pages anew.
+    void noteVisit(const QString &place);
     qint64 m_routeStarted = 0;
     int m_progressSeen = 0;
     int m_loginStretch = 0;

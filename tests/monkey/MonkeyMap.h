@@ -41,6 +41,8 @@ public:
     void atRoot(const QString &place, int root);
     // `key`: what tells the same text on another place.
     void tried(const QString &place, const QString &widget, const QString &label, const QString &key);
+    // The tap never reached it (the window dropped the press): still open.
+    void untried(const QString &place, const QString &widget);
     // A tap on `widget` of `from` showed `to` (kNothing: nothing followed).
     void led(const QString &from, const QString &widget, const QString &to);
 
