@@ -60,6 +60,8 @@ constexpr int kMonkeyLeaveStepMs = 100;
 // once; led somewhere: the first few checks catch it).
 constexpr int kMonkeyWatchChecks = 10;
 constexpr int kMonkeyWatchKnownChecks = 3;
+// Checks, 100 ms apart, while a busy overlay shows after a tap.
+constexpr int kMonkeyBusyChecks = 30;
 // A share of the stretches keeps the window's hold after a screen change
 // (presses dropped for its duration), as the phone has it; the rest change
 // at once, so that a run's time goes to new screens.
@@ -555,6 +557,16 @@ QString MonkeyDriver::placeUnder() const
     return QString::fromLatin1(stack.at(stack.size() - 2)->metaObject()->className());
 }
 
+bool MonkeyDriver::busyShown() const
+{
+    if (!m_window)
+        return false;
+    for (ProgressHUD *hud : m_window->findChildren<ProgressHUD *>())
+        if (hud->isVisible() && hud->mode() != ProgressHUD::Mode::Text)
+            return true;
+    return false;
+}
+
 int MonkeyDriver::layerDepth() const
 {
     if (!m_window)
@@ -906,6 +918,13 @@ MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, 
         const MonkeyAim::Look now =
             MonkeyAim::look(m_window, stateSignature(), m_requestCount ? m_requestCount() : 0, watch->target);
         if (!(now == *watch->before)) {
+            // A busy overlay: the tap's request is under way, and a hand
+            // waits for its answer (the next screen comes with it).
+            if (busyShown() && check < kMonkeyBusyChecks) {
+                m_steps.push_front(watchStep(watch, check + 1));
+                m_steps.push_front(Step{100, [] {}, SpendWatch});
+                return;
+            }
             if (!watch->place.isEmpty())
                 m_map.led(watch->place, watch->widget, placeKey());
             return;
@@ -1427,8 +1446,7 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
         const QString now = stateSignature();
         int same = now == before ? unchanged + 1 : 0;
         // A busy overlay holds the screen for a while; that is not a dead back.
-        if (auto *hud = m_window->findChild<ProgressHUD *>(); hud && hud->isVisible()
-                                                              && hud->mode() != ProgressHUD::Mode::Text)
+        if (busyShown())
             same = 0;
         if (same >= kMonkeyStuckTries) {
             // What the stuck screen shows, for the report.

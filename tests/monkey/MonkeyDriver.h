@@ -110,6 +110,8 @@ private:
     // How deep the finger is: the screens of the stack, a presented one,
     // and what lies over the screen.
     int layerDepth() const;
+    // A busy overlay (not a toast) is shown.
+    bool busyShown() const;
     // The place one back leads to, where it is known without trying: the
     // screen under a sheet or alert, the one under the top of its stack.
     QString placeUnder() const;
