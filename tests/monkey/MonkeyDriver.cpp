@@ -62,6 +62,8 @@ constexpr int kMonkeyWatchChecks = 10;
 constexpr int kMonkeyWatchKnownChecks = 3;
 // Checks, 100 ms apart, while a busy overlay shows after a tap.
 constexpr int kMonkeyBusyChecks = 30;
+// And while only the gateway's count of requests changed.
+constexpr int kMonkeyAnswerChecks = 5;
 // A share of the stretches keeps the window's hold after a screen change
 // (presses dropped for its duration), as the phone has it; the rest change
 // at once, so that a run's time goes to new screens.
@@ -93,8 +95,9 @@ constexpr int kMonkeyLoginStretch = 40;
 constexpr int kMonkeyLoginStretchMost = 250;
 // Waits of a route's step for its screen, and for the widget on it.
 // Checked often (a step taps as soon as its screen and widget are there),
-// for about two seconds and, with the list pushed towards it four times,
-// one: a route that broke costs its waits.
+// for about two seconds and, for its widget, under one (the window pushed
+// towards it three times, or a list paged through): a route that broke
+// costs its waits.
 constexpr int kMonkeyRouteStepMs = 40;
 constexpr int kMonkeyRouteWaits = 52;
 constexpr int kMonkeyRouteWidgetWaits = 16;
@@ -919,8 +922,12 @@ MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, 
             MonkeyAim::look(m_window, stateSignature(), m_requestCount ? m_requestCount() : 0, watch->target);
         if (!(now == *watch->before)) {
             // A busy overlay: the tap's request is under way, and a hand
-            // waits for its answer (the next screen comes with it).
-            if (busyShown() && check < kMonkeyBusyChecks) {
+            // waits for its answer (the next screen comes with it); so it
+            // does a little while the request is all that changed.
+            MonkeyAim::Look asked = now;
+            asked.requests = watch->before->requests;
+            const bool busy = busyShown();
+            if ((busy || asked == *watch->before) && check < (busy ? kMonkeyBusyChecks : kMonkeyAnswerChecks)) {
                 m_steps.push_front(watchStep(watch, check + 1));
                 m_steps.push_front(Step{100, [] {}, SpendWatch});
                 return;
