@@ -54,6 +54,17 @@ QSizeF pointSize(const QImage &image)
 
 } // namespace
 
+QVRFewImageShowTool::~QVRFewImageShowTool()
+{
+    // A screen left while its picture flies drops the tool: the layer
+    // would cover the window for good, taking every tap.
+    if (m_backView)
+        m_backView->deleteLater();
+    // One that never came up has no parent to go with.
+    if (m_imageListController && !m_imageListController->parentWidget())
+        m_imageListController->deleteLater();
+}
+
 QRectF QVRFewImageShowTool::centerFrame(const QRectF &rect, const QSizeF &size)
 {
     const float W = static_cast<float>(rect.width());

@@ -30,6 +30,10 @@ class QVRFewImageShowTool : public QVRBaseTool {
 public:
     static constexpr int kFlightMs = 300;
 
+    // Its fly layer and a viewer not yet shown lie on the window, not on the
+    // screen that held the tool: they go with the tool.
+    ~QVRFewImageShowTool() override;
+
     void operate(QObject *viewController, InitCallback initCallback, CompleteCallback completeCallback) override;
     void operate(QObject *viewController, InitCallback initCallback, CompleteCallback completeCallback,
                  const QStringList &handleNames, QVRLookImageViewController::ActionCallback callback);

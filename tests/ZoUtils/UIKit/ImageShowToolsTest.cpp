@@ -21,6 +21,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -215,6 +217,37 @@ TEST_F(ShowToolsTest, AScreenLeavingWithItsPictureOpenLeavesTheBarToTheScreenBel
     ASSERT_TRUE(waitUntil([&] { return !viewer; }, 10000));
     EXPECT_EQ(navigation->topViewController(), below);
     EXPECT_FALSE(navigation->isNavigationBarHidden());
+}
+
+TEST_F(ShowToolsTest, AScreenLeftWhileItsPictureFliesLeavesTheWindowToTheScreenBelow)
+{
+    auto *below = new ViewController;
+    below->loadViewIfNeeded();
+    auto *next = new QPushButton(QStringLiteral("下一步"), below);
+    next->setGeometry(100, 300, 120, 44);
+    int pressed = 0;
+    QObject::connect(next, &QPushButton::clicked, [&] { ++pressed; });
+    navigation->setViewControllers({below, screen}, false);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(window->size(), QSize(Window::kPhoneWidth, Window::kPhoneHeight));
+    {
+        // Only the screen holds the tool, as a tapped picture's screen does.
+        auto tool = std::make_shared<QVRFewImageShowTool>();
+        tool->operate(screen, [&](QVariantMap &o) {
+            o.insert(QStringLiteral("QVRFewImageViews"), QVariantList{object(views[0])});
+            o.insert(QStringLiteral("QVRFewImageURLs"), QVariantList{bigs[0]});
+            o.insert(QStringLiteral("QVRFewOriginalImageView"), object(views[0]));
+        }, {});
+        ASSERT_NE(tool->backView(), nullptr);
+    }
+    // Back while the picture flies: the screen and its tool go.
+    QPointer<ToolScreen> left = screen;
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return !left; }));
+    QTest::qWait(2 * QVRFewImageShowTool::kFlightMs);
+    // Nothing lies over the window: the screen below takes the tap.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, next->mapTo(window.get(), next->rect().center()));
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(ShowToolsTest, NothingOpensForAnUnknownOrFlatThumbnail)

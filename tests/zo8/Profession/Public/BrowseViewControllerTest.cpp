@@ -11,7 +11,9 @@
 #include "services/DocumentOpener.h"
 #include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/PublicRegistration.h"
+#include "Core/App/PelmoAppSettings.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "Core/Network/PelmoBaseRequestConfiguration.h"
 
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -341,6 +343,31 @@ TEST_F(BrowseTest, LinkEntriesHandOverTheRecordOfThePageShown)
     // Presented in a navigation stack of its own.
     ASSERT_NE(pickers.first()->navigationController(), nullptr);
     EXPECT_NE(pickers.first()->navigationController(), navigation.data());
+}
+
+TEST_F(BrowseTest, AScreenLeftWhileItReadsItsPageSendsNothing)
+{
+    QList<QPointer<ViewController>> pickers;
+    ControllerManager::registerScreen(QStringLiteral("ExteriorShareRootViewController"), [&pickers]() -> ViewController * {
+        auto *picker = new ViewController();
+        pickers << picker;
+        return picker;
+    });
+    BrowseViewController *browser = open(page(QStringLiteral("/web/news.html")));
+    ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
+    // A server of plain HTTP elsewhere: the page's own reading script, the
+    // page asked at once.
+    const QString server = PelmoBaseRequestConfiguration::baseURL();
+    PelmoAppSettings::useServer(QStringLiteral("http://192.0.2.1/"));
+    browser->btDetailViewClick();
+    ASSERT_EQ(menuTitles(browser).value(0), QStringLiteral("发送给"));
+    browser->pupopView()->items().at(0)->selectAction();
+    // Gone before the page has answered: the page answers as it goes.
+    delete browser;
+    PelmoAppSettings::useServer(server);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(pickers.isEmpty());
+    EXPECT_EQ(navigation->topViewController(), root);
 }
 
 TEST_F(BrowseTest, FilePanelDownloadAndBack)

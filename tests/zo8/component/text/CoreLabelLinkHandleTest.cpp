@@ -6,6 +6,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRLinkShowTool.h"
 #include "component/text/CoreLabelLinkHandle.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
 
 #include <QUrl>
 
@@ -67,6 +68,22 @@ TEST_F(CoreLabelLinkHandleTest, WebAddressOpensTheBrowser)
     ASSERT_NE(top(), nullptr);
     EXPECT_EQ(top()->objectName(), QStringLiteral("BrowseViewController"));
     EXPECT_EQ(top()->url, QStringLiteral("http://www.qq.com/a?b=1"));
+}
+
+TEST_F(CoreLabelLinkHandleTest, ALinkOpensOnTheScreenOfItsLabel)
+{
+    // The screen last handed over is gone; the label's screen is on top.
+    auto *gone = new ViewController();
+    handle->setController(gone);
+    delete gone;
+    auto *detail = new ViewController();
+    auto *label = new QVRCoreLabel(detail);
+    navigation->pushViewController(detail, false);
+    ScreenTestHelpers::settle();
+    handle->linkClick(label, QStringLiteral("http://www.qq.com/a"));
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(top()->url, QStringLiteral("http://www.qq.com/a"));
+    EXPECT_EQ(top()->navigationController(), detail->navigationController());
 }
 
 TEST_F(CoreLabelLinkHandleTest, UnknownSchemesAreNotOpened)

@@ -111,7 +111,13 @@ BrowseViewController::BrowseViewController(QWidget *parent) : BaseViewController
     setObjectName(QStringLiteral("BrowseViewController"));
 }
 
-BrowseViewController::~BrowseViewController() = default;
+BrowseViewController::~BrowseViewController()
+{
+    // The page answers the scripts it still runs as it goes: gone first,
+    // while this is still itself, its answers find the screen leaving.
+    m_leaving = true;
+    delete m_webView;
+}
 
 void BrowseViewController::pushWithoutMenu(ViewController *from, const QString &address)
 {
@@ -706,7 +712,7 @@ void BrowseViewController::readAddress(std::function<void(const QString &)> done
     }
     QPointer<BrowseViewController> self(this);
     m_webView->evaluateJavaScript(QStringLiteral("document.location.href"), [self, done](const QVariant &value) {
-        if (self)
+        if (self && !self->m_leaving)
             done(value.toString());
     });
 }
@@ -726,7 +732,7 @@ void BrowseViewController::withLinkRecord(std::function<void(const std::shared_p
     ProgressHUD::showHUDAddedTo(this, true);
     QPointer<BrowseViewController> self(this);
     transformURLToModel([self, action](const std::shared_ptr<PelmoURLModel> &record) {
-        if (!self)
+        if (!self || self->m_leaving)
             return;
         ProgressHUD::hideAllHUDsForView(self, true);
         action(record);

@@ -137,6 +137,7 @@ private:
     bool m_hideRightButton = false;
 
     WebView *m_webView = nullptr;
+    bool m_leaving = false;
     bool m_isLoading = false;
     BarButtonItem *m_backItem = nullptr;
     BarButtonItem *m_closeItem = nullptr;

@@ -4,6 +4,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRLinkShowTool.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
 #include "foundation/Log.h"
 #include "ui/NavigationController.h"
 
@@ -28,7 +29,14 @@ void CoreLabelLinkHandle::push(ViewController *screen)
 
 void CoreLabelLinkHandle::linkClick(QVRCoreLabel *label, const QString &text)
 {
-    (void)label;
+    // The screen the tapped label lies on: the one last handed over may be
+    // another (a cell configured since elsewhere) or gone.
+    for (QWidget *widget = label; widget; widget = widget->parentWidget()) {
+        if (auto *screen = qobject_cast<ViewController *>(widget)) {
+            m_controller = screen;
+            break;
+        }
+    }
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || scheme.isEmpty()) {
