@@ -167,6 +167,27 @@ TEST_F(FilePreviewTest, DownloadsPausesResumesAndOpensTheFileWhenDone)
     EXPECT_TRUE(marks.lines.contains(QStringLiteral("chat 77 2")));
 }
 
+TEST_F(FilePreviewTest, ADownloadEndingUnderAnotherScreenOpensNothingOverIt)
+{
+    gateway.stallDownload(QStringLiteral("zo/docs/plan.pdf"), 100);
+    auto file = plan();
+    file->setFileSize(QStringLiteral("3"));
+    FilePreviewViewController *screen = open(file, true);
+    ASSERT_TRUE(waitFor([&] { return screen->progressLabel()->text().startsWith(QStringLiteral("正在下载...")); }));
+    auto *over = new ViewController();
+    navigation->pushViewController(over, false);
+    ScreenTestHelpers::settle();
+
+    gateway.clearDownloadFault(QStringLiteral("zo/docs/plan.pdf"));
+    ASSERT_TRUE(waitFor([&] { return screen->downloadData()->transportStatus() == 3; }));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(topScreen(), over);
+    // Back on the preview, the stored file is one tap away.
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(title(screen), QStringLiteral("预览"));
+}
+
 TEST_F(FilePreviewTest, AutomaticStartOnlyOnWifiAndOnlyForAFileNotStored)
 {
     gateway.stallDownload(QStringLiteral("zo/docs/plan.pdf"), 0);

@@ -502,6 +502,10 @@ void FilePreviewViewController::previewFile(const std::shared_ptr<PelmoFileModel
         m_downloadBtn->setTitle(QStringLiteral("重新下载"));
         return;
     }
+    // A download that ends after the screen was left or covered opens
+    // nothing over what the user looks at now; the button offers it.
+    if (!isVisible())
+        return;
     if (openStoredMedia(file, this))
         return;
     openStoredDocument(file, this, m_downloadData ? m_downloadData->name : QString(), !m_hasDownAuth, false);
