@@ -60,6 +60,17 @@ protected:
         host(root);
     }
 
+    // The share picker the link entries open, stood in for and kept.
+    const QList<QPointer<ViewController>> &catchSharePickers()
+    {
+        ControllerManager::registerScreen(QStringLiteral("ExteriorShareRootViewController"), [this]() -> ViewController * {
+            auto *picker = new ViewController();
+            sharePickers << picker;
+            return picker;
+        });
+        return sharePickers;
+    }
+
     BrowseViewController *open(const QString &url)
     {
         auto *browser = new BrowseViewController();
@@ -95,6 +106,7 @@ protected:
 
     ViewController *root = nullptr;
     QList<QPointer<ViewController>> downloadLists;
+    QList<QPointer<ViewController>> sharePickers;
     std::shared_ptr<BrowseOpener> documents = std::make_shared<BrowseOpener>();
 };
 
@@ -323,12 +335,7 @@ TEST_F(BrowseTest, LocalPdfIsDrawnAndWhatCannotBeDrawnSaysSoAndOpensElsewhere)
 
 TEST_F(BrowseTest, LinkEntriesHandOverTheRecordOfThePageShown)
 {
-    QList<QPointer<ViewController>> pickers;
-    ControllerManager::registerScreen(QStringLiteral("ExteriorShareRootViewController"), [&pickers]() -> ViewController * {
-        auto *picker = new ViewController();
-        pickers << picker;
-        return picker;
-    });
+    const QList<QPointer<ViewController>> &pickers = catchSharePickers();
     BrowseViewController *browser = open(page(QStringLiteral("/web/news.html")));
     ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
     browser->btDetailViewClick();
@@ -347,12 +354,7 @@ TEST_F(BrowseTest, LinkEntriesHandOverTheRecordOfThePageShown)
 
 TEST_F(BrowseTest, AScreenLeftWhileItReadsItsPageSendsNothing)
 {
-    QList<QPointer<ViewController>> pickers;
-    ControllerManager::registerScreen(QStringLiteral("ExteriorShareRootViewController"), [&pickers]() -> ViewController * {
-        auto *picker = new ViewController();
-        pickers << picker;
-        return picker;
-    });
+    const QList<QPointer<ViewController>> &pickers = catchSharePickers();
     BrowseViewController *browser = open(page(QStringLiteral("/web/news.html")));
     ASSERT_TRUE(pageShown(browser, QStringLiteral("示例科技发布新版办公平台")));
     // A server of plain HTTP elsewhere: the page's own reading script, the
