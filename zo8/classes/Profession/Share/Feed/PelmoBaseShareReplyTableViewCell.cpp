@@ -2,6 +2,7 @@
 
 #include "PelmoShareFeedMetrics.h"
 
+#include "UIKit/KeptHeights.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "component/text/TitleTwoTextParserHandle.h"
@@ -12,8 +13,6 @@
 #include "ui/TableViewDataSource.h"
 
 #include <QPainter>
-#include <QCache>
-#include <QMutex>
 #include <QFontMetricsF>
 #include <QtMath>
 
@@ -24,26 +23,17 @@ constexpr int kTextLeft = 11;
 constexpr int kPraiseLeft = 25;
 
 // Laying the names out costs as much as a post's text: the heights are
-// kept by font, width and names, as the rich texts' are. Feeds measure
-// their pages on the request's thread too, so the kept heights are locked.
+// kept by font, width and names, as the rich texts' are.
 double praiseTextHeight(const QString &names, const QFont &font)
 {
-    static QMutex mutex;
-    static QCache<QString, double> heights(4000);
+    static KeptHeights kept;
     const double width = PelmoBaseShareReplyTableViewCell::praiseWidth();
     const QString key = QString::number(font.pixelSize()) + QLatin1Char('|') + QString::number(width)
         + QLatin1Char('|') + names;
-    {
-        QMutexLocker lock(&mutex);
-        if (const double *known = heights.object(key))
-            return *known;
-    }
-    const QRectF room(0, 0, width, 1e6);
-    const double height =
-        QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap | Qt::TextWrapAnywhere, names).height();
-    QMutexLocker lock(&mutex);
-    heights.insert(key, new double(height));
-    return height;
+    return kept.value(key, [&] {
+        const QRectF room(0, 0, width, 1e6);
+        return QFontMetricsF(font).boundingRect(room, Qt::TextWordWrap | Qt::TextWrapAnywhere, names).height();
+    });
 }
 
 // The names drawn in the font and with the wrapping they are measured

@@ -8,6 +8,7 @@
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Foundation/NSStrUtil.h"
+#include "UIKit/KeptHeights.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
@@ -21,8 +22,6 @@
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
-#include <QHash>
-#include <QMutex>
 
 namespace signinrecord {
 
@@ -63,40 +62,23 @@ QFont noteFont()
     return font;
 }
 
-QMutex &keptMutex()
+// Scrolling back asks for the same rows again and again.
+KeptHeights &keptNotes()
 {
-    static QMutex mutex;
-    return mutex;
-}
-
-QHash<QString, double> &keptNotes()
-{
-    static QHash<QString, double> kept;
+    static KeptHeights kept;
     return kept;
 }
 
 double noteHeight(const SignInData &record)
 {
-    // Scrolling back asks for the same rows again and again.
-    QMutex &mutex = keptMutex();
-    QHash<QString, double> &kept = keptNotes();
     const QString text = noteText(record);
     const QFont font = noteFont();
     const double width = noteWidth();
     const QString key = QStringLiteral("%1|%2|").arg(font.pointSizeF()).arg(width) + text;
-    {
-        QMutexLocker lock(&mutex);
-        const auto it = kept.constFind(key);
-        if (it != kept.constEnd())
-            return *it;
-    }
-    const auto size = QVRCoreLabelString::calculateSize(text, font, width, 0, nullptr, QVariant());
-    const double height = size ? size->height : 0;
-    QMutexLocker lock(&mutex);
-    if (kept.size() > 4000)
-        kept.clear();
-    kept.insert(key, height);
-    return height;
+    return keptNotes().value(key, [&] {
+        const auto size = QVRCoreLabelString::calculateSize(text, font, width, 0, nullptr, QVariant());
+        return size ? size->height : 0.0;
+    });
 }
 
 }  // namespace signinrecord
@@ -147,7 +129,6 @@ AttendSignInRecordCell::~AttendSignInRecordCell() = default;
 
 void AttendSignInRecordCell::forgetNoteHeights()
 {
-    QMutexLocker lock(&signinrecord::keptMutex());
     signinrecord::keptNotes().clear();
 }
 

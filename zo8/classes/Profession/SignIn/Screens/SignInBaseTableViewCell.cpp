@@ -7,6 +7,7 @@
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Foundation/BaseTimeUtil.h"
 #include "Foundation/NSStrUtil.h"
+#include "UIKit/KeptHeights.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
@@ -20,8 +21,6 @@
 #include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
-#include <QHash>
-#include <QMutex>
 
 namespace signinbase {
 
@@ -101,24 +100,14 @@ double SignInBaseTableViewCell::noteWidth()
 double SignInBaseTableViewCell::noteHeight(const SignInData &signIn)
 {
     // Scrolling back asks for the same rows again and again.
-    static QMutex mutex;
-    static QHash<QString, double> kept;
+    static KeptHeights kept;
     const QString text = noteText(signIn);
     const double width = noteWidth();
     const QString key = QString::number(width) + QLatin1Char('|') + text;
-    {
-        QMutexLocker lock(&mutex);
-        const auto it = kept.constFind(key);
-        if (it != kept.constEnd())
-            return *it;
-    }
-    const auto size = QVRCoreLabelString::calculateSize(text, noteFont(), width, 0, nullptr, QVariant());
-    const double height = size ? size->height : 0;
-    QMutexLocker lock(&mutex);
-    if (kept.size() > 4000)
-        kept.clear();
-    kept.insert(key, height);
-    return height;
+    return kept.value(key, [&] {
+        const auto size = QVRCoreLabelString::calculateSize(text, noteFont(), width, 0, nullptr, QVariant());
+        return size ? size->height : 0.0;
+    });
 }
 
 double SignInBaseTableViewCell::gridHeight(const SignInData &signIn)

@@ -10,6 +10,7 @@
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Network/PelmoFileURLConvert.h"
 #include "UIKit/DialogUtil.h"
+#include "UIKit/KeptHeights.h"
 #include "UIKit/QVRFewImageShowTool.h"
 #include "UIKit/QVRScreen.h"
 #include "ui/CollectionViewCell.h"
@@ -18,11 +19,9 @@
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 
-#include <QCache>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 
 using namespace AttachmentGeometry;
 
@@ -223,18 +222,9 @@ double QVRShowImageControl::keptHeightForFileStr(const QString &fileStr)
 {
     if (fileStr.isEmpty())
         return 0;
-    static QMutex mutex;
-    static QCache<QString, double> heights(4000);
+    static KeptHeights kept;
     const QString key = QString::number(QVRScreen::width()) + QLatin1Char('|') + fileStr;
-    {
-        QMutexLocker lock(&mutex);
-        if (const double *known = heights.object(key))
-            return *known;
-    }
-    const double height = heightForFileStr(fileStr);
-    QMutexLocker lock(&mutex);
-    heights.insert(key, new double(height));
-    return height;
+    return kept.value(key, [&] { return heightForFileStr(fileStr); });
 }
 
 double QVRShowImageControl::instanceHeightForFiles(const FileList &files) const
