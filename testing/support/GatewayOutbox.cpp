@@ -5,12 +5,17 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
 struct GatewayOutbox::State {
     mutable QMutex lock;
     QHash<int, int> held;        // waiting requests per code
     QHash<int, bool> holding;    // codes whose answers wait
     QHash<int, std::function<QJsonObject(const GatewayRequest &)>> answers;
+    // The handlers the features had for the codes before the outbox took
+    // them: they answer again once a hold or refusal is over.
+    QHash<int, FakeGateway::RawHandler> own;
+    QSet<int> taken;
     qint64 nextId = 900001;
     QString lastServerId;
 };
@@ -40,8 +45,19 @@ void GatewayOutbox::install()
     });
 }
 
+void GatewayOutbox::take(int itype)
+{
+    QMutexLocker locker(&m_state->lock);
+    if (m_state->taken.contains(itype))
+        return;
+    m_state->taken.insert(itype);
+    if (FakeGateway::RawHandler handler = m_gateway.rawHandler(itype))
+        m_state->own.insert(itype, std::move(handler));
+}
+
 void GatewayOutbox::publish(int itype)
 {
+    take(itype);
     auto state = m_state;
     FakeGateway *gateway = &m_gateway;
     m_gateway.onRaw(itype, [state, gateway, itype](const GatewayRequest &r) {
@@ -66,12 +82,16 @@ void GatewayOutbox::publish(int itype)
             }
         }
         std::function<QJsonObject(const GatewayRequest &)> answer;
+        FakeGateway::RawHandler own;
         {
             QMutexLocker locker(&state->lock);
             answer = state->answers.value(itype);
+            own = state->own.value(itype);
         }
         if (answer)
             return GatewayResponse::json(answer(r));
+        if (own)
+            return own(r);
         QJsonObject object;
         for (auto it = r.pairs.cbegin(); it != r.pairs.cend(); ++it)
             object.insert(it.key(), it.value());
@@ -98,6 +118,7 @@ void GatewayOutbox::setAnswer(int itype, std::function<QJsonObject(const Gateway
 
 void GatewayOutbox::refuse(int itype, int ret, const QString &msg)
 {
+    take(itype);
     m_gateway.on(itype, [ret, msg](const GatewayRequest &) {
         return QJsonObject{{"ret", ret}, {"msg", msg}};
     });

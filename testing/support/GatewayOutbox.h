@@ -2,9 +2,11 @@
 
 // Publishing answers of the fake gateway for the codes the client's outbox
 // sends. Per request code one of:
-//   publish  {"ret":0,"object":{every pair of the request, "id": a new
-//            server id, "createTime": now in ms}}, or the answer of the
-//            feature that took the code over (setAnswer)
+//   publish  the answer of the feature that took the code over
+//            (setAnswer), else of the handler the code had before the
+//            outbox took it (a feature's own request), else {"ret":0,
+//            "object":{every pair of the request, "id": a new server id,
+//            "createTime": now in ms}}
 //   refuse   {"ret": the chosen negative code, "msg": the chosen text}
 //   hold     the answer waits until release() (or stop(): a 503), then
 //            publishes
@@ -43,6 +45,9 @@ public:
     QString lastServerId() const;
 
 private:
+    // Keeps the handler the code had, the first time the outbox takes it.
+    void take(int itype);
+
     struct State;
     FakeGateway &m_gateway;
     std::shared_ptr<State> m_state;

@@ -5,6 +5,7 @@
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
+#include "GatewayOutbox.h"
 #include "GatewayTasks.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
@@ -79,6 +80,50 @@ TEST_F(GatewayTaskFormTest, ANewTaskNeedsATitleAndPeopleOfItsCompany)
     EXPECT_EQ(tasks->task(tkId).value("prId").toString(), "7000000001");
     EXPECT_EQ(tasks->task(tkId).value("cId").toString(), "10001");
     EXPECT_EQ(messages->inbox("10003").size(), waiting + 1) << "the principal hears of it";
+}
+
+// The demo's outbox control holds or refuses a feature's own code for a
+// while: afterwards the feature answers again and stores the task, not the
+// outbox's echo of the request.
+TEST_F(GatewayTaskFormTest, ATaskHeldOrRefusedByTheOutboxControlIsStoredOnceItIsLetGo)
+{
+    GatewayOutbox outbox(gateway);
+    outbox.install();
+    const auto control = [&](const QString &mode) {
+        return http.post(gateway.baseUrl() + "local/outbox", "itype=704&mode=" + mode.toUtf8() + "&ret=-1&msg=busy")
+            .json()
+            .value("ret")
+            .toInt();
+    };
+    const Pairs form{{"mCoId", "20001"}, {"title", "放行后的任务"}, {"prin", "10003"}, {"tType", "1"}, {"vb", "2"}};
+    const QStringList before = tasks->taskIds();
+
+    ASSERT_EQ(control("refuse"), 0);
+    EXPECT_EQ(call("10001", 704, form).value("ret").toInt(), -1);
+    EXPECT_EQ(tasks->taskIds(), before);
+
+    ASSERT_EQ(control("hold"), 0);
+    Pairs pairs{{"itype", "704"}, {"mid", "10001"}, {"s", "2"}, {"version", "5.32"}};
+    pairs += form;
+    QNetworkAccessManager nam;
+    QNetworkRequest request{QUrl(gateway.baseUrl() + "gateWay.do")};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply *reply = nam.post(request, body(pairs, gateway.sessionKey("10001")));
+    ASSERT_TRUE(waitUntil([&] { return outbox.heldCount(704) == 1; }, 5000));
+    EXPECT_EQ(tasks->taskIds(), before) << "nothing is stored while the answer waits";
+    ASSERT_EQ(control("release"), 0);
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 10000));
+    const QJsonObject held = HttpProbe::collect(reply).json();
+    delete reply;
+    ASSERT_EQ(held.value("ret").toInt(), 0) << held.value("msg").toString().toStdString();
+    const QString tkId = held.value("object").toObject().value("tkId").toString();
+    ASSERT_FALSE(tkId.isEmpty()) << "the task feature answered, not the outbox's echo";
+    EXPECT_EQ(tasks->task(tkId).value("title").toString(), "放行后的任务");
+    EXPECT_EQ(tasks->taskIds().size(), before.size() + 1);
+
+    const QJsonObject again = call("10001", 704, form);
+    EXPECT_FALSE(again.value("object").toObject().value("tkId").toString().isEmpty());
+    EXPECT_EQ(tasks->taskIds().size(), before.size() + 2);
 }
 
 TEST_F(GatewayTaskFormTest, AnUploadedVoiceBecomesTheTasksVoiceNote)
