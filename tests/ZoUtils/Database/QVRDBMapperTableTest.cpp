@@ -264,6 +264,57 @@ TEST_F(MapperTableTest, WithoutAutoUpdateMissingColumnIsDropped)
     EXPECT_EQ(back->c, 0);
 }
 
+// The same search text runs on the same reader's kept statement each time;
+// what it fills has to follow the class asking and the table's columns now.
+TEST_F(MapperTableTest, ARepeatedSearchFollowsItsClassTableAndColumns)
+{
+    DbLayoutV1::tableNameForTest = freshDatabaseName(QStringLiteral("Repeat"));
+    const QString table = DbLayoutV1::tableNameForTest;
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbLayoutV2>());
+    auto row = std::make_shared<DbLayoutV2>();
+    row->key = QStringLiteral("k");
+    row->a = QStringLiteral("A");
+    row->b = QStringLiteral("B");
+    row->c = 42;
+    ASSERT_TRUE(mapper->insertToDB(row));
+    const QVRDBWhere byKey(QStringLiteral("key=?"), {QStringLiteral("k")});
+
+    auto wide = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->b, QStringLiteral("B"));
+    EXPECT_EQ(wide->c, 42);
+    // Another class of the table, with its fields in other places.
+    auto reordered = mapper->searchSingle<DbLayoutReordered>(byKey);
+    ASSERT_TRUE(reordered);
+    EXPECT_EQ(reordered->key, QStringLiteral("k"));
+    EXPECT_EQ(reordered->b, QStringLiteral("B"));
+    EXPECT_EQ(reordered->c, 42);
+
+    // As many columns as before, one of another name: b is no longer stored.
+    ASSERT_TRUE(mapper->executeSQL(QStringLiteral("alter table %1 rename column b to zz").arg(table), {}, table));
+    auto renamed = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(renamed);
+    EXPECT_TRUE(renamed->b.isEmpty());
+    EXPECT_EQ(renamed->c, 42);
+    ASSERT_TRUE(mapper->executeSQL(QStringLiteral("alter table %1 rename column zz to b").arg(table), {}, table));
+    renamed = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->b, QStringLiteral("B"));
+
+    // The class's table name is asked for every search.
+    DbLayoutV1::tableNameForTest = freshDatabaseName(QStringLiteral("RepeatOther"));
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbLayoutV2>());
+    row->a = QStringLiteral("other");
+    ASSERT_TRUE(mapper->insertToDB(row));
+    auto elsewhere = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(elsewhere->a, QStringLiteral("other"));
+    DbLayoutV1::tableNameForTest = table;
+    auto back = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->a, QStringLiteral("A"));
+}
+
 TEST_F(MapperTableTest, EmptyTableNameFailsAndUnopenedFileAnswersNothing)
 {
     const QVRRecordClass &nameless = QVRRecordClass::of<DbNameless>();
