@@ -602,9 +602,9 @@ void QVRDBMapper::asyncBlock(std::function<void()> block)
 namespace {
 
 // The texts of the searches one connection ran, per table and clause: a
-// keyed search finds its text, and with it the kept statement, without
-// building and hashing the whole text again. Bounded, since some callers
-// put values in the condition text.
+// repeated search finds its text without building it, and the connection
+// then knows its kept statement by the text's address when it ran last.
+// Bounded, since some callers put values in the condition text.
 struct SearchTexts {
     struct Key {
         QString table;

@@ -128,8 +128,7 @@ private:
     sqlite3 *db_ = nullptr;
     // A kept statement stays in the cache while it runs, marked in use, so
     // that running it again costs one look-up instead of taking it out and
-    // putting it back.
-    // A caller's plan for the rows of a kept statement (QVRResultSet::
+    // putting it back. A caller's plan for its rows (QVRResultSet::
     // statementPlan) stays with it, marked with its owner and with how often
     // SQLite had compiled the statement when the plan was made: a changed
     // schema compiles it again, with other columns.
