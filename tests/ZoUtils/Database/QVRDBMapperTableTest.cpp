@@ -12,6 +12,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 QString tableSql(QVRDBMapper &mapper, const QString &table)
@@ -313,6 +317,38 @@ TEST_F(MapperTableTest, ARepeatedSearchFollowsItsClassTableAndColumns)
     auto back = mapper->searchSingle<DbLayoutV2>(byKey);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->a, QStringLiteral("A"));
+}
+
+// Readers on several threads, each on a connection of its own, run the same
+// text for two classes of one table over and over.
+TEST_F(MapperTableTest, ParallelRepeatedSearchesOfTwoClassesFillTheirOwnFields)
+{
+    DbLayoutV1::tableNameForTest = freshDatabaseName(QStringLiteral("RepeatParallel"));
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbLayoutV2>());
+    auto row = std::make_shared<DbLayoutV2>();
+    row->key = QStringLiteral("k");
+    row->b = QStringLiteral("B");
+    row->c = 7;
+    ASSERT_TRUE(mapper->insertToDB(row));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            const QVRDBWhere byKey(QStringLiteral("key=?"), {QStringLiteral("k")});
+            for (int i = 0; i < 200; ++i) {
+                if ((i + t) % 2) {
+                    auto wide = mapper->searchSingle<DbLayoutV2>(byKey);
+                    wrong += !wide || wide->b != QLatin1String("B") || wide->c != 7;
+                } else {
+                    auto reordered = mapper->searchSingle<DbLayoutReordered>(byKey);
+                    wrong += !reordered || reordered->key != QLatin1String("k") || reordered->c != 7;
+                }
+            }
+        });
+    }
+    for (auto &reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(MapperTableTest, EmptyTableNameFailsAndUnopenedFileAnswersNothing)
