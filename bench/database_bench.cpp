@@ -569,6 +569,10 @@ int main(int argc, char **argv)
     reporter.goal("database: keyed single search, helper / raw select", "BM_MapperKeyedSearch", "BM_RawKeyedSelect", 2);
     reporter.goal("database: keyed read during a 50,000-row write transaction / idle", "BM_MapperReadDuringWriteTransaction",
                   "BM_MapperReadIdle", 2);
+    // The reading thread's own time: pinned to one CPU, the writer takes
+    // about half of it, which the real-time goal above counts as waiting.
+    reporter.noteCpu("database: keyed read during a 50,000-row write transaction / idle, CPU time of the reader",
+                     "BM_MapperReadDuringWriteTransaction", "BM_MapperReadIdle");
     reporter.note("database: keyed search through the identity map / raw select", "BM_MapperKeyedSearchIdentityMap",
                   "BM_RawKeyedSelect");
     reporter.note("database: 8 readers + 1 writer, mapper / raw", "BM_MapperParallelReadersOneWriter",

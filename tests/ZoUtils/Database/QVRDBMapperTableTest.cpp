@@ -12,6 +12,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 QString tableSql(QVRDBMapper &mapper, const QString &table)
@@ -262,6 +266,89 @@ TEST_F(MapperTableTest, WithoutAutoUpdateMissingColumnIsDropped)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->a, QStringLiteral("kept"));
     EXPECT_EQ(back->c, 0);
+}
+
+// The same search text runs on the same reader's kept statement each time;
+// what it fills has to follow the class asking and the table's columns now.
+TEST_F(MapperTableTest, ARepeatedSearchFollowsItsClassTableAndColumns)
+{
+    DbLayoutV1::tableNameForTest = freshDatabaseName(QStringLiteral("Repeat"));
+    const QString table = DbLayoutV1::tableNameForTest;
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbLayoutV2>());
+    auto row = std::make_shared<DbLayoutV2>();
+    row->key = QStringLiteral("k");
+    row->a = QStringLiteral("A");
+    row->b = QStringLiteral("B");
+    row->c = 42;
+    ASSERT_TRUE(mapper->insertToDB(row));
+    const QVRDBWhere byKey(QStringLiteral("key=?"), {QStringLiteral("k")});
+
+    auto wide = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->b, QStringLiteral("B"));
+    EXPECT_EQ(wide->c, 42);
+    // Another class of the table, with its fields in other places.
+    auto reordered = mapper->searchSingle<DbLayoutReordered>(byKey);
+    ASSERT_TRUE(reordered);
+    EXPECT_EQ(reordered->key, QStringLiteral("k"));
+    EXPECT_EQ(reordered->b, QStringLiteral("B"));
+    EXPECT_EQ(reordered->c, 42);
+
+    // As many columns as before, one of another name: b is no longer stored.
+    ASSERT_TRUE(mapper->executeSQL(QStringLiteral("alter table %1 rename column b to zz").arg(table), {}, table));
+    auto renamed = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(renamed);
+    EXPECT_TRUE(renamed->b.isEmpty());
+    EXPECT_EQ(renamed->c, 42);
+    ASSERT_TRUE(mapper->executeSQL(QStringLiteral("alter table %1 rename column zz to b").arg(table), {}, table));
+    renamed = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->b, QStringLiteral("B"));
+
+    // The class's table name is asked for every search.
+    DbLayoutV1::tableNameForTest = freshDatabaseName(QStringLiteral("RepeatOther"));
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbLayoutV2>());
+    row->a = QStringLiteral("other");
+    ASSERT_TRUE(mapper->insertToDB(row));
+    auto elsewhere = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(elsewhere->a, QStringLiteral("other"));
+    DbLayoutV1::tableNameForTest = table;
+    auto back = mapper->searchSingle<DbLayoutV2>(byKey);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->a, QStringLiteral("A"));
+}
+
+// Readers on several threads, each on a connection of its own, run the same
+// text for two classes of one table over and over.
+TEST_F(MapperTableTest, ParallelRepeatedSearchesOfTwoClassesFillTheirOwnFields)
+{
+    DbLayoutV1::tableNameForTest = freshDatabaseName(QStringLiteral("RepeatParallel"));
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbLayoutV2>());
+    auto row = std::make_shared<DbLayoutV2>();
+    row->key = QStringLiteral("k");
+    row->b = QStringLiteral("B");
+    row->c = 7;
+    ASSERT_TRUE(mapper->insertToDB(row));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            const QVRDBWhere byKey(QStringLiteral("key=?"), {QStringLiteral("k")});
+            for (int i = 0; i < 200; ++i) {
+                if ((i + t) % 2) {
+                    auto wide = mapper->searchSingle<DbLayoutV2>(byKey);
+                    wrong += !wide || wide->b != QLatin1String("B") || wide->c != 7;
+                } else {
+                    auto reordered = mapper->searchSingle<DbLayoutReordered>(byKey);
+                    wrong += !reordered || reordered->key != QLatin1String("k") || reordered->c != 7;
+                }
+            }
+        });
+    }
+    for (auto &reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(MapperTableTest, EmptyTableNameFailsAndUnopenedFileAnswersNothing)

@@ -174,6 +174,20 @@ public:
     int c = 0;
 };
 
+// Some columns of the same table, its fields in another order.
+class DbLayoutReordered : public QVRDBRecord {
+    Q_GADGET
+    Q_PROPERTY(int c MEMBER c)
+    Q_PROPERTY(QString b MEMBER b)
+    Q_PROPERTY(QString key MEMBER key)
+public:
+    QString getTableName() const override { return DbLayoutV1::tableNameForTest; }
+    QString getPrimaryKey() const override { return QStringLiteral("key"); }
+    int c = 0;
+    QString b;
+    QString key;
+};
+
 // A class without a table name.
 class DbNameless : public QVRDBRecord {
     Q_GADGET

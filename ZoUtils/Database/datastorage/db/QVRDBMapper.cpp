@@ -599,6 +599,54 @@ void QVRDBMapper::asyncBlock(std::function<void()> block)
 
 // ---- search ----
 
+namespace {
+
+// The texts of the searches one connection ran, per table and clause: a
+// repeated search finds its text without building it, and the connection
+// then knows its kept statement by the text's address when it ran last.
+// Bounded, since some callers put values in the condition text.
+struct SearchTexts {
+    struct Key {
+        QString table;
+        QString condition;
+        QString groupBy;
+        QString orderBy;
+        int offset = 0;
+        int count = 0;
+        bool operator==(const Key &other) const
+        {
+            return offset == other.offset && count == other.count && condition == other.condition
+                   && table == other.table && orderBy == other.orderBy && groupBy == other.groupBy;
+        }
+    };
+    struct Text {
+        QString sql;
+        bool bindsArguments = false;  // a blank condition binds nothing
+    };
+    QHash<Key, Text> texts;
+};
+
+size_t qHash(const SearchTexts::Key &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.table, key.condition, key.groupBy, key.orderBy, key.offset, key.count);
+}
+
+QString searchText(const QString &table, const QString &condition, const QString &groupBy, const QString &orderBy,
+                   int offset, int count)
+{
+    QString sql = QLatin1String("select rowid,* from ") + table;
+    if (!condition.isEmpty()) {
+        sql += QLatin1String(" where ");
+        sql += condition;
+    }
+    if (!groupBy.isEmpty())
+        sql += QStringLiteral(" group by %1").arg(groupBy);
+    QVRDBMapper::sqlString(sql, orderBy, offset, count);
+    return sql;
+}
+
+} // namespace
+
 QVRDBMapper::Records QVRDBMapper::searchBase(const QVRRecordClass &cls, const QVRDBWhere &where,
                                              const QString &orderBy, int offset, int count, const QString &groupBy,
                                              bool userCache)
@@ -607,18 +655,50 @@ QVRDBMapper::Records QVRDBMapper::searchBase(const QVRRecordClass &cls, const QV
     const QString table = cls.tableName();
     if (table.isEmpty())
         return records;
-    QString sql = QLatin1String("select rowid,* from ") + table;
-    const QVariantList values = extractQuery(sql, where);
-    if (!groupBy.isEmpty())
-        sql += QStringLiteral(" group by %1").arg(groupBy);
-    sqlString(sql, orderBy, offset, count);
+    // One pointer captured: the block fits the function object's own room.
+    struct Search {
+        QVRDBMapper *mapper;
+        const QVRRecordClass &cls;
+        const QVRDBWhere &where;
+        const QString &table;
+        const QString &orderBy;
+        const QString &groupBy;
+        int offset;
+        int count;
+        bool userCache;
+        Records &records;
+    } search{this, cls, where, table, orderBy, groupBy, offset, count, userCache, records};
     readExecuteDB(
-        [&](QVRDatabase *db) {
+        [s = &search](QVRDatabase *db) {
             if (!db)
                 return;
+            QString sql;
+            QVariantList values;
+            if (s->where.isDictionary()) {
+                const QString condition = s->where.sql(&values);
+                sql = searchText(s->table, condition, s->groupBy, s->orderBy, s->offset, s->count);
+            } else {
+                auto &texts = db->callerState<SearchTexts>().texts;
+                SearchTexts::Key key{s->table, s->where.text(), s->groupBy, s->orderBy, s->count > 0 ? s->offset : 0,
+                                     std::max(s->count, 0)};
+                auto found = texts.constFind(key);
+                if (found == texts.constEnd()) {
+                    if (texts.size() >= 256)
+                        texts.clear();
+                    const bool blank = s->where.isEmpty();
+                    const SearchTexts::Text made{
+                        searchText(s->table, blank ? QString() : key.condition, s->groupBy, s->orderBy, s->offset,
+                                   s->count),
+                        !blank};
+                    found = texts.insert(std::move(key), made);
+                }
+                sql = found->sql;
+                if (found->bindsArguments)
+                    values = s->where.arguments();
+            }
             auto rs = db->executeQuery(sql, values);
             if (rs)
-                records = executeResult(*rs, cls, userCache);
+                s->records = s->mapper->executeResult(*rs, s->cls, s->userCache);
         },
         table);
     return records;
@@ -740,23 +820,47 @@ QVRRecordPtr QVRDBMapper::adoptLoadedModel(QVRResultSet &, const QVRRecordClass 
     return record;
 }
 
+namespace {
+
+// How the columns of a statement's rows reach the records of one class,
+// kept with the connection's statement (QVRResultSet::statementPlan).
+struct RowPlan {
+    std::shared_ptr<const QVRModelInfos> infos;
+    int columnCount = 0;
+    std::vector<QVRColumnFill::Binding> bindings;
+};
+
+// The owner mark of the plans above.
+const char rowPlanOwner = 0;
+
+} // namespace
+
 QVRDBMapper::Records QVRDBMapper::executeResult(QVRResultSet &rs, const QVRRecordClass &cls, bool userCache)
 {
     Records records;
     auto infos = cls.getModelInfos();
-    int columnCount = 0;
-    std::vector<QVRColumnFill::Binding> bindings;
+    std::shared_ptr<const RowPlan> plan;
     const QString className = cls.className();
     bool firstRow = true;
     while (rs.next()) {
         if (firstRow) {
             // Worked out after the first step: a reused statement reports
-            // the current columns only once it has run.
+            // the current columns only once it has run. The plan of the
+            // statement's last run holds while the class's columns and the
+            // statement are the same.
             firstRow = false;
-            columnCount = rs.columnCount();
-            bindings.resize(std::max(columnCount, 1));
-            for (int i = 1; i < columnCount; ++i)
-                bindings[i] = QVRColumnFill::bind(*infos, rs.columnNameForIndex(i));
+            const int columnCount = rs.columnCount();
+            plan = std::static_pointer_cast<const RowPlan>(rs.statementPlan(&rowPlanOwner));
+            if (!plan || plan->infos != infos || plan->columnCount != columnCount) {
+                auto made = std::make_shared<RowPlan>();
+                made->infos = infos;
+                made->columnCount = columnCount;
+                made->bindings.resize(std::max(columnCount, 1));
+                for (int i = 1; i < columnCount; ++i)
+                    made->bindings[i] = QVRColumnFill::bind(*infos, rs.columnNameForIndex(i));
+                rs.setStatementPlan(&rowPlanOwner, made);
+                plan = std::move(made);
+            }
         }
         bool fill = true;
         bool fresh = true;
@@ -770,10 +874,11 @@ QVRDBMapper::Records QVRDBMapper::executeResult(QVRResultSet &rs, const QVRRecor
         if (!record)
             continue;
         record->setRowid(int(rs.longLongIntForColumnIndex(0)));
+        const int columnCount = plan->columnCount;
         if (fill && columnCount > 1) {
             void *gadget = record->gadget();
             for (int i = 1; i < columnCount; ++i) {
-                const QVRColumnFill::Binding &binding = bindings[i];
+                const QVRColumnFill::Binding &binding = plan->bindings[i];
                 if (binding.column)
                     setColumnValue(*record, gadget, binding, rs, i);
                 else

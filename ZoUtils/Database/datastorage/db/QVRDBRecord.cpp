@@ -34,13 +34,14 @@ const QMetaObject *QVRDBRecord::metaObject() const
 
 QString QVRDBRecord::className() const
 {
-    const QMetaObject *mo = metaObject();
-    if (mo != &staticMetaObject)
-        return QString::fromLatin1(mo->className());
+    // The class object keeps the name: every search asks it for the table.
+    if (const QVRRecordClass *cls = QVRRecordClass::forRecord(*this))
+        return cls->className();
     // Not registered: the C++ name of the dynamic type, for log lines.
     int status = 0;
     char *demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-    const QString name = status == 0 && demangled ? QString::fromLatin1(demangled) : QString::fromLatin1(mo->className());
+    const QString name = status == 0 && demangled ? QString::fromLatin1(demangled)
+                                                      : QString::fromLatin1(staticMetaObject.className());
     std::free(demangled);
     return name;
 }

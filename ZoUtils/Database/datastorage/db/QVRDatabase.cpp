@@ -150,16 +150,13 @@ sqlite3_stmt *QVRDatabase::prepare(const QString &sql, bool *fromCache)
     if (!entry && !sql.isEmpty() && statements_.size() <= 64) {
         // Adding may move the entries.
         forgetLastEntry();
-        statements_.insert(sql, CachedStatement{stmt, true});
+        CachedStatement kept;
+        kept.stmt = stmt;
+        kept.inUse = true;
+        statements_.insert(sql, std::move(kept));
         *fromCache = true;
     }
     return stmt;
-}
-
-void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached)
-{
-    if (stmt)
-        releaseStatement(stmt, cached, statementsInUse_.take(stmt));
 }
 
 void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached, const QString &sql)
@@ -384,9 +381,8 @@ std::unique_ptr<QVRResultSet> QVRDatabase::executeQuery(const QString &sql, cons
         releaseStatement(stmt, cacheable, sql);
         return nullptr;
     }
-    statementsInUse_.insert(stmt, sql);
     ++openResultSets_;
-    return std::make_unique<QVRResultSet>(this, stmt, cacheable);
+    return std::make_unique<QVRResultSet>(this, stmt, cacheable, sql);
 }
 
 qint64 QVRDatabase::lastInsertRowId() const

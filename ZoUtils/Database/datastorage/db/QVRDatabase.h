@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -82,6 +84,22 @@ public:
     int changes() const;
     bool hasOpenResultSets() const { return openResultSets_ > 0; }
 
+    // State a caller keeps with this connection, one per type (the mapper's
+    // statement texts per search), made on first use and freed with the
+    // connection. Used as the connection is: by one thread at a time.
+    template <class T>
+    T &callerState()
+    {
+        for (const auto &[type, state] : callerStates_) {
+            if (*type == typeid(T))
+                return *static_cast<T *>(state.get());
+        }
+        auto state = std::make_shared<T>();
+        T &made = *state;
+        callerStates_.emplace_back(&typeid(T), std::move(state));
+        return made;
+    }
+
     int lastErrorCode() const { return lastErrorCode_; }
     QString lastErrorMessage() const { return lastErrorMessage_; }
 
@@ -102,8 +120,6 @@ private:
     int bindText(sqlite3_stmt *stmt, int index, const QString &text, bool inPlace);
     // Room for n bytes of UTF-8 that stays put until the next update.
     char *textSpace(qsizetype n);
-    // For result sets, which do not keep their statement's text.
-    void releaseStatement(sqlite3_stmt *stmt, bool cached);
     void releaseStatement(sqlite3_stmt *stmt, bool cached, const QString &sql);
     void recordError(const QString &sql);
     bool executeSavePointStatement(const QString &sql, QString *error);
@@ -112,10 +128,16 @@ private:
     sqlite3 *db_ = nullptr;
     // A kept statement stays in the cache while it runs, marked in use, so
     // that running it again costs one look-up instead of taking it out and
-    // putting it back.
+    // putting it back. A caller's plan for its rows (QVRResultSet::
+    // statementPlan) stays with it, marked with its owner and with how often
+    // SQLite had compiled the statement when the plan was made: a changed
+    // schema compiles it again, with other columns.
     struct CachedStatement {
         sqlite3_stmt *stmt = nullptr;
         bool inUse = false;
+        const void *planOwner = nullptr;
+        int planCompiles = -1;
+        std::shared_ptr<void> plan;
     };
     QHash<QString, CachedStatement> statements_;
     // The entry found last and its text; forgotten whenever entries move.
@@ -123,7 +145,7 @@ private:
     void forgetLastEntry();
     QString lastSql_;
     CachedStatement *lastEntry_ = nullptr;
-    QHash<sqlite3_stmt *, QString> statementsInUse_;
+    std::vector<std::pair<const std::type_info *, std::shared_ptr<void>>> callerStates_;
     int openResultSets_ = 0;
     // UTF-8 of the texts of the update being run. A full block is kept
     // (SQLite still reads it) until the next update starts.

@@ -156,15 +156,15 @@ bool QVRDatabaseReadWriteQueue::refuseReentry(const char *operation) const
 
 QVRDatabaseReadWriteQueue::DatabasePtr QVRDatabaseReadWriteQueue::lendReader()
 {
-    DatabasePtr db;
-    executeLocked([&] {
+    {
+        // Taken without a block object: every read passes here.
+        std::lock_guard<std::mutex> guard(lockQueue_);
         if (!databaseInPool_.isEmpty()) {
-            db = databaseInPool_.takeLast();
+            DatabasePtr db = databaseInPool_.takeLast();
             databaseOutPool_.append(db);
+            return db;
         }
-    });
-    if (db)
-        return db;
+    }
     // Opening reads the schema; done outside the lock so that other reads
     // can be lent meanwhile.
     auto fresh = std::make_shared<QVRDatabase>(path_);
@@ -185,17 +185,18 @@ bool QVRDatabaseReadWriteQueue::pushDatabaseBackInPool(const DatabasePtr &db)
         return true;
     bool accepted = true;
     DatabasePtr toClose;
-    executeLocked([&] {
+    {
+        std::lock_guard<std::mutex> guard(lockQueue_);
         if (databaseInPool_.contains(db)) {
             accepted = false;
-            return;
+        } else {
+            if (quint64(databaseInPool_.size()) < maxCached_.load())
+                databaseInPool_.append(db);
+            else
+                toClose = db;
+            databaseOutPool_.removeAll(db);
         }
-        if (quint64(databaseInPool_.size()) < maxCached_.load())
-            databaseInPool_.append(db);
-        else
-            toClose = db;
-        databaseOutPool_.removeAll(db);
-    });
+    }
     if (!accepted) {
         Log::error(QStringLiteral("Database already in pool: the connection being put back (%1) is already present in the pool")
                        .arg(path_));

@@ -4,10 +4,13 @@
 
 #include <sqlite3.h>
 
-QVRResultSet::QVRResultSet(QVRDatabase *db, sqlite3_stmt *stmt, bool cachedStatement)
+#include <algorithm>
+
+QVRResultSet::QVRResultSet(QVRDatabase *db, sqlite3_stmt *stmt, bool cachedStatement, const QString &sql)
     : db_(db)
     , stmt_(stmt)
     , cached_(cachedStatement)
+    , sql_(sql)
 {
 }
 
@@ -20,7 +23,7 @@ void QVRResultSet::close()
 {
     if (!stmt_)
         return;
-    db_->releaseStatement(stmt_, cached_);
+    db_->releaseStatement(stmt_, cached_, sql_);
     --db_->openResultSets_;
     stmt_ = nullptr;
 }
@@ -57,9 +60,18 @@ int QVRResultSet::columnIndexForName(const QString &name) const
         return lastIndex_;
     int found = -1;
     const int count = columnCount();
-    for (int i = 0; i < count && found < 0; ++i)
-        if (columnNameForIndex(i).compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < count && found < 0; ++i) {
+        // An ASCII name is compared as it is, without a converted copy.
+        const char *utf8 = sqlite3_column_name(stmt_, i);
+        if (!utf8)
+            continue;
+        const QByteArrayView bytes(utf8);
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+        const int order = ascii ? name.compare(QLatin1StringView(bytes), Qt::CaseInsensitive)
+                                : QString::fromUtf8(bytes).compare(name, Qt::CaseInsensitive);
+        if (order == 0)
             found = i;
+    }
     lastName_ = name;
     lastIndex_ = found;
     return found;
@@ -83,6 +95,33 @@ QString QVRResultSet::stringForColumnIndex(int index) const
 QByteArrayView QVRResultSet::utf8TextForColumnIndex(int index) const
 {
     return stmt_ ? column(index).utf8() : QByteArrayView();
+}
+
+int QVRResultSet::compileCount() const
+{
+    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
+std::shared_ptr<void> QVRResultSet::statementPlan(const void *owner) const
+{
+    if (!stmt_ || !cached_)
+        return nullptr;
+    const QVRDatabase::CachedStatement *entry = db_->cachedEntry(sql_);
+    if (!entry || entry->stmt != stmt_ || entry->planOwner != owner || entry->planCompiles != compileCount())
+        return nullptr;
+    return entry->plan;
+}
+
+void QVRResultSet::setStatementPlan(const void *owner, std::shared_ptr<void> plan)
+{
+    if (!stmt_ || !cached_)
+        return;
+    QVRDatabase::CachedStatement *entry = db_->cachedEntry(sql_);
+    if (!entry || entry->stmt != stmt_)
+        return;
+    entry->planOwner = owner;
+    entry->planCompiles = compileCount();
+    entry->plan = std::move(plan);
 }
 
 QVRResultSet::Column QVRResultSet::column(int index) const

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 struct sqlite3_stmt;
 struct sqlite3_value;
 class QVRDatabase;
@@ -15,7 +17,7 @@ class QVRResultSet {
 public:
     enum ColumnType { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
 
-    QVRResultSet(QVRDatabase *db, sqlite3_stmt *stmt, bool cachedStatement);
+    QVRResultSet(QVRDatabase *db, sqlite3_stmt *stmt, bool cachedStatement, const QString &sql);
     ~QVRResultSet();
     QVRResultSet(const QVRResultSet &) = delete;
     QVRResultSet &operator=(const QVRResultSet &) = delete;
@@ -60,11 +62,23 @@ public:
     };
     Column column(int index) const;
 
+    // What a caller worked out for the rows of this statement (the mapper's
+    // column bindings), kept with the connection's statement of this text so
+    // that the next query of the text finds it: null when none is kept for
+    // `owner`, or when the statement was compiled again since (a changed
+    // schema). Asked after the first next(). Statements of their own (a
+    // nested read of the same text) keep nothing.
+    std::shared_ptr<void> statementPlan(const void *owner) const;
+    void setStatementPlan(const void *owner, std::shared_ptr<void> plan);
+
 private:
+    int compileCount() const;
+
     QVRDatabase *db_;
     sqlite3_stmt *stmt_;
     bool cached_;
     bool failed_ = false;
+    QString sql_;
     mutable QString lastName_;
     mutable int lastIndex_ = -1;
 };
