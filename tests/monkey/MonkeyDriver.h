@@ -94,6 +94,8 @@ private:
     // before it.
     struct Watch;
     void planAim(double pick, QPointF within, int holdMs);
+    void aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
+                 const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries);
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
     bool allTried(const QList<QWidget *> &all) const;
     // Where the finger is: the screen's class, with the sheet, alert,
@@ -105,6 +107,14 @@ private:
     // Every tab's first screen is a root of the map.
     void noteRoots();
     bool atRoot() const;
+    // How deep the finger is: the screens of the stack, a presented one,
+    // and what lies over the screen.
+    int layerDepth() const;
+    // A busy overlay (not a toast) is shown.
+    bool busyShown() const;
+    // The place one back leads to, where it is known without trying: the
+    // screen under a sheet or alert, the one under the top of its stack.
+    QString placeUnder() const;
     void tapTab(int index);
     // The stretch's frontier along its route.
     void planRoute(const QString &target);
@@ -176,6 +186,17 @@ private:
     QString m_lastPlace;
     QString m_lastWidget;
     int m_lastTapEvent = -1;
+    int m_lastDepth = 0;
+    bool m_lastPressable = false;
+    int m_spotTaps = 0;
+    int m_backtracks = 0;
+    // The empty fields filled since the place was last shown.
+    QString m_visitPlace;
+    QSet<QString> m_visitFilled;
+    int m_pagedOn = 0;
+    // A new place since the last aimed tap: its fields and pages anew.
+    void noteVisit(const QString &place);
+    qint64 m_routeStarted = 0;
     int m_progressSeen = 0;
     int m_loginStretch = 0;
     QSet<QString> m_hiddenBars;
