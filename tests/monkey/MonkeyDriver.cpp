@@ -22,6 +22,7 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -55,6 +56,10 @@ bool monkeySkips(const QString &text)
 constexpr int kMonkeyStuckTries = 24;
 constexpr int kMonkeyLeaveTries = 150;
 constexpr int kMonkeyLeaveStepMs = 100;
+// While the window drops presses (a screen change's hold, a layer still
+// moving), the walk back checks often and presses nothing; this long at most.
+constexpr int kMonkeyHeldCheckMs = 25;
+constexpr int kMonkeyHeldChecks = 400;
 // How long after a tap something must have followed, in checks of 100 ms;
 // a widget whose outcome the map knows is checked for less (led nowhere:
 // once; led somewhere: the first few checks catch it).
@@ -260,11 +265,12 @@ QString MonkeyDriver::timeReport() const
     QStringList parts;
     for (int i = 0; i < SpendKinds; ++i)
         parts << QStringLiteral("%1 %2 s").arg(QString::fromLatin1(names[i])).arg(m_spent[i] / 1000.0, 0, 'f', 1);
-    return QStringLiteral("%1; %2 routes (%3 broke), %4 presses dropped by a screen change, %5 full waits for a dead tap")
+    return QStringLiteral("%1; %2 routes (%3 broke), %4 presses dropped by a screen change, %5 checks of a walk back waiting for one, %6 full waits for a dead tap")
         .arg(parts.join(QStringLiteral(", ")))
         .arg(m_routes)
         .arg(m_routesBroken)
         .arg(m_dropped)
+        .arg(m_leaveHeld)
         .arg(m_verdicts);
 }
 
@@ -1447,9 +1453,38 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
         m_cancelledOn.clear();
         m_lastPlace.clear();
     }
-    push(kMonkeyLeaveStepMs, [this, attempt, before, unchanged] {
+    planLeaveStep(kMonkeyLeaveStepMs, attempt, before, unchanged, 0);
+}
+
+bool MonkeyDriver::settling() const
+{
+    if (!m_window)
+        return false;
+    if (m_window->isChangingScreens())
+        return true;
+    // A layer still rising or a sheet coming in is not yet where its
+    // buttons will be (a spinner's endless turn is no such move).
+    for (QAbstractAnimation *animation : m_window->findChildren<QAbstractAnimation *>())
+        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() > 0)
+            return true;
+    return false;
+}
+
+void MonkeyDriver::planLeaveStep(int delayMs, int attempt, const QString &before, int unchanged, int heldChecks)
+{
+    push(delayMs, [this, attempt, before, unchanged, heldChecks] {
         if (onLoginScreen() || atMainTabs())
             return;
+        // A back pressed now would be dropped (or miss its button): it waits
+        // for the window to take presses again and counts as no try.
+        if (settling()) {
+            if (heldChecks >= kMonkeyHeldChecks)
+                MonkeyJournal::shared().fail(
+                    QStringLiteral("the window keeps changing screens at %1").arg(topScreenName()));
+            ++m_leaveHeld;
+            planLeaveStep(kMonkeyHeldCheckMs, attempt, before, unchanged, heldChecks + 1);
+            return;
+        }
         const QString now = stateSignature();
         int same = now == before ? unchanged + 1 : 0;
         // A busy overlay holds the screen for a while; that is not a dead back.
@@ -1511,7 +1546,7 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
             MonkeyJournal::shared().fail(
                 QStringLiteral("back does not reach the main tabs; it stays at %1").arg(topScreenName()));
         leaveOnce(same);
-        planLeave(attempt + 1, now, same);
+        planLeaveStep(kMonkeyLeaveStepMs, attempt + 1, now, same, 0);
     });
 }
 

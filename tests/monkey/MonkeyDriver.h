@@ -140,6 +140,10 @@ private:
     // The way back to the main tabs.
     QString stateSignature() const;
     void planLeave(int attempt, const QString &before, int unchanged);
+    // heldChecks: checks so far that found the window not taking presses.
+    void planLeaveStep(int delayMs, int attempt, const QString &before, int unchanged, int heldChecks);
+    // The window drops presses now, or a layer on it still moves.
+    bool settling() const;
     // unchanged: how many tries before changed nothing.
     void leaveOnce(int unchanged);
     bool atMainTabs() const;
@@ -206,6 +210,7 @@ private:
     qint64 m_lastPumpAt = 0;
     qint64 m_spent[SpendKinds] = {};
     int m_dropped = 0;
+    int m_leaveHeld = 0;
     int m_routes = 0;
     int m_routesBroken = 0;
     int m_verdicts = 0;
