@@ -224,6 +224,13 @@ int main(int argc, char **argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/zo8-monkey-XXXXXX"));
+    const QString root = options.dataRoot.isEmpty() ? scratch.path() : options.dataRoot;
+    QDir().mkpath(root);
+    // Settings Qt keeps for itself (the file dialog's, written as it
+    // closes) go to the scratch root too, not to the home folder's disk,
+    // whose flushes stalled the main thread beside a build.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zo8"));
@@ -235,9 +242,6 @@ int main(int argc, char **argv)
     journal.installCrashReport();
     std::fprintf(stderr, "monkey: seed %llu, %d events\n", (unsigned long long)options.seed, options.events);
 
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/zo8-monkey-XXXXXX"));
-    const QString root = options.dataRoot.isEmpty() ? scratch.path() : options.dataRoot;
-    QDir().mkpath(root);
     // A file dialog opens in the working folder, and its "new folder" is
     // tapped too: what a run makes stays in its scratch root.
     QDir::setCurrent(root);
