@@ -512,6 +512,40 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
     }
 }
 
+namespace {
+
+// An overlay a hand can reach: inside the window's top screen, or laid on
+// the window above it. One left under a screen presented later, or under a
+// new root, is out of sight and out of reach.
+template <typename T>
+T *monkeyOnTop(Window *window, T *overlay)
+{
+    if (!window || !overlay)
+        return nullptr;
+    QWidget *layer = overlay;
+    while (layer->parentWidget() && layer->parentWidget() != window)
+        layer = layer->parentWidget();
+    ViewController *top = window->topViewController();
+    if (!top || layer == top)
+        return overlay;
+    if (layer != overlay)
+        return nullptr;
+    const QObjectList layers = window->children();
+    return layers.indexOf(overlay) > layers.indexOf(top) ? overlay : nullptr;
+}
+
+}  // namespace
+
+AlertView *MonkeyDriver::alertOnTop() const
+{
+    return monkeyOnTop(m_window.data(), ScreenTestHelpers::visibleAlert(m_window));
+}
+
+ActionSheet *MonkeyDriver::sheetOnTop() const
+{
+    return monkeyOnTop(m_window.data(), ScreenTestHelpers::visibleActionSheet(m_window));
+}
+
 QString MonkeyDriver::placeKey() const
 {
     if (QWidget *popup = QApplication::activePopupWidget())
@@ -520,10 +554,10 @@ QString MonkeyDriver::placeKey() const
         return QString::fromLatin1(modal->metaObject()->className());
     ViewController *top = ScreenTestHelpers::topScreen(m_window);
     const QString screen = top ? QString::fromLatin1(top->metaObject()->className()) : QStringLiteral("(none)");
-    if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window))
+    if (AlertView *alert = alertOnTop())
         return screen + QStringLiteral(" > AlertView[") + alert->buttonTitles().join(QLatin1Char('/')) + QLatin1Char(']');
-    if (ScreenTestHelpers::visibleActionSheet(m_window))
-        return screen + QStringLiteral(" > ActionSheet[") + ScreenTestHelpers::sheetItemTitles(m_window).join(QLatin1Char('/'))
+    if (sheetOnTop())
+        return screen + QStringLiteral(" > ActionSheet[") + sheetOnTop()->buttonTitles().join(QLatin1Char('/'))
                + QLatin1Char(']');
     // The menu of a bar's "+", laid over the screen.
     if (m_window) {
@@ -986,7 +1020,7 @@ bool MonkeyDriver::atRoot() const
     if (m_window && qobject_cast<TabBarController *>(m_window->rootViewController()))
         return atMainTabs();
     return onLoginScreen() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()
-           && !ScreenTestHelpers::visibleAlert(m_window) && !ScreenTestHelpers::visibleActionSheet(m_window);
+           && !alertOnTop() && !sheetOnTop();
 }
 
 void MonkeyDriver::tapTab(int index)
@@ -1385,7 +1419,7 @@ QString MonkeyDriver::stateSignature() const
     NavigationController *nav = top ? top->navigationController() : nullptr;
     return QStringList{id(m_window->rootViewController()), id(m_window->topViewController()), id(top),
                        QString::number(nav ? nav->viewControllers().size() : 0),
-                       id(ScreenTestHelpers::visibleAlert(m_window)), id(ScreenTestHelpers::visibleActionSheet(m_window)),
+                       id(alertOnTop()), id(sheetOnTop()),
                        id(QApplication::activePopupWidget()), id(QApplication::activeModalWidget())}
         .join(QLatin1Char(' '));
 }
@@ -1396,9 +1430,9 @@ QString MonkeyDriver::topScreenName() const
         return QString::fromLatin1(popup->metaObject()->className());
     if (QWidget *modal = QApplication::activeModalWidget())
         return QString::fromLatin1(modal->metaObject()->className());
-    if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window))
+    if (AlertView *alert = alertOnTop())
         return QStringLiteral("AlertView \"") + alert->buttonTitles().join(QLatin1Char('/')) + QLatin1Char('"');
-    if (ScreenTestHelpers::visibleActionSheet(m_window))
+    if (sheetOnTop())
         return QStringLiteral("ActionSheet");
     ViewController *top = ScreenTestHelpers::topScreen(m_window);
     if (!top)
@@ -1438,7 +1472,7 @@ void MonkeyDriver::noteHiddenBars()
 bool MonkeyDriver::atMainTabs() const
 {
     if (!m_window || QApplication::activePopupWidget() || QApplication::activeModalWidget()
-        || ScreenTestHelpers::visibleAlert(m_window) || ScreenTestHelpers::visibleActionSheet(m_window))
+        || alertOnTop() || sheetOnTop())
         return false;
     auto *tabs = qobject_cast<TabBarController *>(m_window->rootViewController());
     if (!tabs || m_window->topViewController() != tabs)
@@ -1561,7 +1595,7 @@ void MonkeyDriver::leaveOnce(int unchanged)
         key(Qt::Key_Escape, QString());
         return;
     }
-    if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window)) {
+    if (AlertView *alert = alertOnTop()) {
         const int cancel = alert->cancelButtonIndex();
         int index = cancel >= 0 ? cancel : 0;
         // A screen that asks again after its cancel kept it there ("leave
@@ -1580,7 +1614,7 @@ void MonkeyDriver::leaveOnce(int unchanged)
             tap(button);
         return;
     }
-    if (ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet(m_window)) {
+    if (ActionSheet *sheet = sheetOnTop()) {
         if (QAbstractButton *button = ScreenTestHelpers::findButton(sheet, QStringLiteral("取消")))
             tap(button);
         else

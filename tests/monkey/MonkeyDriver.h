@@ -32,6 +32,8 @@
 
 class QTimer;
 class QWidget;
+class ActionSheet;
+class AlertView;
 class Window;
 
 class MonkeyDriver : public QObject {
@@ -144,6 +146,9 @@ private:
     void planLeaveStep(int delayMs, int attempt, const QString &before, int unchanged, int heldChecks);
     // The window drops presses now, or a layer on it still moves.
     bool settling() const;
+    // The alert or sheet a hand can reach now (none under a later screen).
+    AlertView *alertOnTop() const;
+    ActionSheet *sheetOnTop() const;
     // unchanged: how many tries before changed nothing.
     void leaveOnce(int unchanged);
     bool atMainTabs() const;
