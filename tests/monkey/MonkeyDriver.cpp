@@ -1688,6 +1688,20 @@ void MonkeyDriver::leaveOnce(int unchanged)
                 return;
             }
         }
+        // Its back hidden with the rest of its chrome (a picture shown
+        // whole): a tap on the picture brings them back, as a hand knows.
+        if (screen && unchanged % 2 == 1 && (!nav || !monkeyShown(nav->navigationBar()))) {
+            for (QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
+                auto *own = qobject_cast<Button *>(button);
+                const QString title = own ? own->currentTitle() : button->text();
+                if ((title == QStringLiteral("返回") || title == QStringLiteral("关闭")) && !button->isVisible()
+                    && button->isEnabled()) {
+                    MonkeyJournal::shared().note(QStringLiteral("%1 hides its back: a tap in its middle").arg(topScreenName()));
+                    tap(screen);
+                    return;
+                }
+            }
+        }
     }
     key(Qt::Key_Escape, QString());
 }

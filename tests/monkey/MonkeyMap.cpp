@@ -213,6 +213,10 @@ void MonkeyMap::dropRoute(const QString &place)
         it->second.routed = false;
 }
 
+namespace {
+constexpr int kUnseenRootOpen = 10;
+}  // namespace
+
 QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<double(const QString &)> &weight)
 {
     std::vector<std::pair<QString, double>> candidates;
@@ -220,7 +224,9 @@ QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<doub
     for (auto &[name, at] : m_places) {
         if (!at.routed || (at.route.root == kLoginRoot) == loggedIn)
             continue;
-        const int open = openCount(name);
+        // A main tab never shown yet (the "me" tab went a whole run
+        // unvisited): its widgets are unknown, so it counts as a few open.
+        const int open = at.isRoot && at.widgets.empty() ? kUnseenRootOpen : openCount(name);
         if (open == 0)
             continue;
         // A place that gave way since it was chosen (the work bench, one
