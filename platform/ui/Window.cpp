@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include "ActionSheet.h"
+#include "AlertView.h"
 #include "UIStyle.h"
 #include "ViewController.h"
 
@@ -160,6 +162,14 @@ void Window::setRootViewController(ViewController *root)
     ViewController *old = m_root;
     ViewController *oldTop = topViewController();
     const auto oldChain = presentedChain(old);
+    // A sheet or alert open on the window asked about the screens going
+    // (the login screen's sheet when the login's answer came): it goes
+    // with them, else it stayed under the new root, out of reach.
+    QList<QPointer<OverlayView>> asked;
+    for (QObject *child : children())
+        if (auto *overlay = qobject_cast<OverlayView *>(child);
+            overlay && overlay->isVisible() && (qobject_cast<ActionSheet *>(child) || qobject_cast<AlertView *>(child)))
+            asked << overlay;
     const bool live = isLive();
     if (root && live)
         root->loadViewIfNeeded();
@@ -192,6 +202,12 @@ void Window::setRootViewController(ViewController *root)
     if (old) {
         discardPresented(old);
         old->deleteLater();
+    }
+    for (const QPointer<OverlayView> &overlay : asked) {
+        if (auto *sheet = qobject_cast<ActionSheet *>(overlay.data()))
+            sheet->dismiss();
+        else if (auto *alert = qobject_cast<AlertView *>(overlay.data()))
+            alert->dismiss();
     }
 }
 

@@ -22,12 +22,16 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -49,14 +53,22 @@ bool monkeySkips(const QString &text)
 // of the whole way back to the main tabs.
 // A step of the walk checks again soon after its tap: the screens change at
 // once but for the stretches that keep the screen-change hold.
-constexpr int kMonkeyStuckTries = 16;
-constexpr int kMonkeyLeaveTries = 100;
-constexpr int kMonkeyLeaveStepMs = 150;
+constexpr int kMonkeyStuckTries = 24;
+constexpr int kMonkeyLeaveTries = 150;
+constexpr int kMonkeyLeaveStepMs = 100;
+// While the window drops presses (a screen change's hold, a layer still
+// moving), the walk back checks often and presses nothing; this long at most.
+constexpr int kMonkeyHeldCheckMs = 25;
+constexpr int kMonkeyHeldChecks = 400;
 // How long after a tap something must have followed, in checks of 100 ms;
 // a widget whose outcome the map knows is checked for less (led nowhere:
 // once; led somewhere: the first few checks catch it).
 constexpr int kMonkeyWatchChecks = 10;
 constexpr int kMonkeyWatchKnownChecks = 3;
+// Checks, 100 ms apart, while a busy overlay shows after a tap.
+constexpr int kMonkeyBusyChecks = 30;
+// And while only the gateway's count of requests changed.
+constexpr int kMonkeyAnswerChecks = 5;
 // A share of the stretches keeps the window's hold after a screen change
 // (presses dropped for its duration), as the phone has it; the rest change
 // at once, so that a run's time goes to new screens.
@@ -70,17 +82,39 @@ const QString kMonkeyEntryTabs[MonkeyEvent::kEntryRoots] = {QStringLiteral("工�
 // A stretch in which nothing new came for this many events (no screen
 // opened, no place seen) ends early: the next frontier is elsewhere.
 constexpr int kMonkeyStaleEvents = 15;
+// Taps on buttons of one place in a row after which it changed only on the
+// spot: it is left.
+constexpr int kMonkeySpotTaps = 6;
+// Checks for something to touch, 100 ms apart, before a finger lands at
+// random.
+constexpr int kMonkeyEmptyAimWaits = 3;
+constexpr int kMonkeyEmptyAimMs = 100;
+// Times a stretch goes back a screen and on before it walks to the root.
+constexpr int kMonkeyBacktracks = 3;
+// Pages a list is run on in one visit of its place for the open widgets
+// out of sight.
+constexpr int kMonkeyPagesPerVisit = 6;
 // Events on the login screen before the first login: a twelfth of the run,
 // within these bounds.
 constexpr int kMonkeyLoginStretch = 40;
 constexpr int kMonkeyLoginStretchMost = 250;
 // Waits of a route's step for its screen, and for the widget on it.
 // Checked often (a step taps as soon as its screen and widget are there),
-// for about two seconds and, with the list pushed up four times, one: a
-// route that broke costs its waits, and many do as the world moves.
-constexpr int kMonkeyRouteWaits = 28;
-constexpr int kMonkeyRouteWidgetWaits = 9;
-constexpr int kMonkeyRouteStepMs = 75;
+// for about two seconds and, for its widget, under one (the window pushed
+// towards it three times, or a list paged through): a route that broke
+// costs its waits.
+constexpr int kMonkeyRouteStepMs = 40;
+constexpr int kMonkeyRouteWaits = 52;
+constexpr int kMonkeyRouteWidgetWaits = 16;
+// Checks of a row in a list run through a page every other check.
+constexpr int kMonkeyRouteSweepWaits = 24;
+// Checks between two pushes of the list.
+constexpr int kMonkeyRouteStrokeEvery = 4;
+// A step that landed on a place off its route waits only a little: the tap
+// led another way.
+constexpr int kMonkeyRouteAsideWaits = 8;
+// How long an aimed tap's finger stays down.
+constexpr int kMonkeyTapMs = 10;
 // What a finger types into a field it tapped, so that forms get filled.
 const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
                                      QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12")};
@@ -93,6 +127,55 @@ QPointF monkeyCentreIn(QWidget *widget, QWidget *top)
 bool monkeyShown(QWidget *widget)
 {
     return widget && widget->isVisible();
+}
+
+bool monkeyEmptyField(QWidget *widget)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return line->text().isEmpty() && !line->isReadOnly();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        return plain->toPlainText().isEmpty() && !plain->isReadOnly();
+    return false;
+}
+
+// The list holding the rows shown.
+QAbstractScrollArea *monkeyListOf(const QList<QWidget *> &all, const QStringList &ids)
+{
+    for (qsizetype i = 0; i < all.size() && i < ids.size(); ++i) {
+        if (!ids.at(i).contains(QLatin1Char('|')))
+            continue;
+        for (QWidget *w = all.at(i)->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+                return area;
+    }
+    return nullptr;
+}
+
+// A back or a cancel: it leaves the screen or what lies over it.
+bool monkeyLeaves(QWidget *widget)
+{
+    const auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (!button)
+        return false;
+    QString text = button->text();
+    if (auto *own = qobject_cast<const Button *>(button))
+        text = own->currentTitle();
+    return text == QStringLiteral("返回") || text == QStringLiteral("取消") || text == QStringLiteral("关闭");
+}
+
+// A form's button that sends what it holds.
+bool monkeySends(QWidget *widget)
+{
+    const auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (!button)
+        return false;
+    QString text = button->text();
+    if (auto *own = qobject_cast<const Button *>(button))
+        text = own->currentTitle();
+    for (const char *word : {"下一步", "确定", "提交", "完成", "保存", "登录", "注册", "发送", "验证"})
+        if (text.contains(QString::fromUtf8(word)))
+            return true;
+    return false;
 }
 
 // What a row is called: its title, else its first text.
@@ -109,6 +192,35 @@ QString monkeyRowTitle(QWidget *widget)
         if (label->isVisible() && !label->text().isEmpty())
             return label->text().simplified().left(30);
     return QString();
+}
+
+// A count shown as a widget's only text (a badge) changes as messages
+// come: the widget stays the same.
+QString monkeyStable(const QString &described)
+{
+    static const QRegularExpression count(QStringLiteral(" \"[0-9]+\\+?\"$"));
+    QString out = described;
+    return out.replace(count, QStringLiteral(" \"0\""));
+}
+
+// What a widget shows, without its class: the same entry drawn by another
+// cell (a grid's and a list's) shows the same.
+QString monkeyShownText(const QString &described)
+{
+    const qsizetype quote = described.indexOf(QLatin1Char('"'));
+    return quote < 0 ? QString() : described.mid(quote);
+}
+
+// A list's row "Kind sS...|rR" as (S, R); none for a widget of no row.
+std::optional<std::pair<int, int>> monkeyRowIndex(const QString &identity, QString *kind = nullptr)
+{
+    static const QRegularExpression row(QStringLiteral("^(\\S+) s(\\d+)[^|]*\\|r(\\d+)"));
+    const QRegularExpressionMatch match = row.match(identity);
+    if (!match.hasMatch())
+        return std::nullopt;
+    if (kind)
+        *kind = match.captured(1);
+    return std::make_pair(match.captured(2).toInt(), match.captured(3).toInt());
 }
 
 }  // namespace
@@ -153,11 +265,12 @@ QString MonkeyDriver::timeReport() const
     QStringList parts;
     for (int i = 0; i < SpendKinds; ++i)
         parts << QStringLiteral("%1 %2 s").arg(QString::fromLatin1(names[i])).arg(m_spent[i] / 1000.0, 0, 'f', 1);
-    return QStringLiteral("%1; %2 routes (%3 broke), %4 presses dropped by a screen change, %5 full waits for a dead tap")
+    return QStringLiteral("%1; %2 routes (%3 broke), %4 presses dropped by a screen change, %5 checks of a walk back waiting for one, %6 full waits for a dead tap")
         .arg(parts.join(QStringLiteral(", ")))
         .arg(m_routes)
         .arg(m_routesBroken)
         .arg(m_dropped)
+        .arg(m_leaveHeld)
         .arg(m_verdicts);
 }
 
@@ -230,6 +343,29 @@ void MonkeyDriver::planNext()
     }
     const bool longStretch = m_played - m_stretchStart >= kLeaveEvery;
     const bool stale = m_played - m_lastNewAt >= kMonkeyStaleEvents && m_played - m_stretchStart >= kMonkeyStaleEvents;
+    // A stretch that ran dry goes back a screen where the one under it still
+    // has open widgets of a feature with screens left: no walk to the root
+    // and no route.
+    if (m_leaveAt != m_played && !m_enterNext && (longStretch || stale) && m_backtracks < kMonkeyBacktracks
+        && !loggedOut) {
+        const QString under = placeUnder();
+        if (!under.isEmpty() && !m_map.isRoot(under) && m_map.openCount(under) > 0
+            && (!m_placeWeight || m_placeWeight(under.section(QStringLiteral(" > "), 0, 0)) > 1.0)) {
+            ++m_backtracks;
+            m_leaveAt = m_played;
+            m_stretchStart = m_played;
+            m_lastNewAt = m_played;
+            MonkeyJournal::shared().note(QStringLiteral("the stretch goes on under it: ") + under);
+            if (m_verbose)
+                std::fprintf(stderr, "monkey: the stretch goes on under it: %s\n", qPrintable(under));
+            m_planning = SpendLeave;
+            push(kMonkeyLeaveStepMs, [this] {
+                m_lastPlace.clear();
+                leaveOnce(0);
+            });
+            return;
+        }
+    }
     if (m_leaveAt != m_played && ((!m_enterNext && (longStretch || stale)) || (m_enterNext && !atRoot()))) {
         m_leaveAt = m_played;
         MonkeyJournal::shared().note(m_enterNext ? QStringLiteral("back to the root")
@@ -250,6 +386,7 @@ void MonkeyDriver::planNext()
         m_enterNext = false;
         m_stretchStart = m_played;
         m_lastNewAt = m_played;
+        m_backtracks = 0;
         const MonkeyEvent entry = m_source.entry();
         UIStyle::setScreenChangeDuration(entry.to.x() < kMonkeyHeldShare ? kMonkeyHeldMs : 0);
         m_planning = SpendRoute;
@@ -363,7 +500,7 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
         push(event.durationMs, [] {});
         break;
     case Kind::Aim:
-        planAim(event.from.x(), event.to, 20);
+        planAim(event.from.x(), event.to, kMonkeyTapMs);
         break;
     case Kind::AimHold:
         // A little past a row's hold (500 ms).
@@ -375,6 +512,40 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
     }
 }
 
+namespace {
+
+// An overlay a hand can reach: inside the window's top screen, or laid on
+// the window above it. One left under a screen presented later, or under a
+// new root, is out of sight and out of reach.
+template <typename T>
+T *monkeyOnTop(Window *window, T *overlay)
+{
+    if (!window || !overlay)
+        return nullptr;
+    QWidget *layer = overlay;
+    while (layer->parentWidget() && layer->parentWidget() != window)
+        layer = layer->parentWidget();
+    ViewController *top = window->topViewController();
+    if (!top || layer == top)
+        return overlay;
+    if (layer != overlay)
+        return nullptr;
+    const QObjectList layers = window->children();
+    return layers.indexOf(overlay) > layers.indexOf(top) ? overlay : nullptr;
+}
+
+}  // namespace
+
+AlertView *MonkeyDriver::alertOnTop() const
+{
+    return monkeyOnTop(m_window.data(), ScreenTestHelpers::visibleAlert(m_window));
+}
+
+ActionSheet *MonkeyDriver::sheetOnTop() const
+{
+    return monkeyOnTop(m_window.data(), ScreenTestHelpers::visibleActionSheet(m_window));
+}
+
 QString MonkeyDriver::placeKey() const
 {
     if (QWidget *popup = QApplication::activePopupWidget())
@@ -383,10 +554,10 @@ QString MonkeyDriver::placeKey() const
         return QString::fromLatin1(modal->metaObject()->className());
     ViewController *top = ScreenTestHelpers::topScreen(m_window);
     const QString screen = top ? QString::fromLatin1(top->metaObject()->className()) : QStringLiteral("(none)");
-    if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window))
+    if (AlertView *alert = alertOnTop())
         return screen + QStringLiteral(" > AlertView[") + alert->buttonTitles().join(QLatin1Char('/')) + QLatin1Char(']');
-    if (ScreenTestHelpers::visibleActionSheet(m_window))
-        return screen + QStringLiteral(" > ActionSheet[") + ScreenTestHelpers::sheetItemTitles(m_window).join(QLatin1Char('/'))
+    if (sheetOnTop())
+        return screen + QStringLiteral(" > ActionSheet[") + sheetOnTop()->buttonTitles().join(QLatin1Char('/'))
                + QLatin1Char(']');
     // The menu of a bar's "+", laid over the screen.
     if (m_window) {
@@ -409,6 +580,51 @@ QString MonkeyDriver::placeKey() const
         }
     }
     return screen;
+}
+
+QString MonkeyDriver::placeUnder() const
+{
+    if (!m_window)
+        return QString();
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    if (!top)
+        return QString();
+    // A sheet, alert, menu or pop-up goes first: the screen itself.
+    const QString here = placeKey();
+    if (here.contains(QStringLiteral(" > ")) || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return QString::fromLatin1(top->metaObject()->className());
+    NavigationController *nav = top->navigationController();
+    if (!nav || nav->viewControllers().size() < 2 || m_window->topViewController() != m_window->rootViewController())
+        return QString();
+    const QList<ViewController *> stack = nav->viewControllers();
+    return QString::fromLatin1(stack.at(stack.size() - 2)->metaObject()->className());
+}
+
+bool MonkeyDriver::busyShown() const
+{
+    if (!m_window)
+        return false;
+    for (ProgressHUD *hud : m_window->findChildren<ProgressHUD *>())
+        if (hud->isVisible() && hud->mode() != ProgressHUD::Mode::Text)
+            return true;
+    return false;
+}
+
+int MonkeyDriver::layerDepth() const
+{
+    if (!m_window)
+        return 0;
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    NavigationController *nav = top ? top->navigationController() : nullptr;
+    int depth = nav ? int(nav->viewControllers().size()) : 1;
+    if (m_window->topViewController() != m_window->rootViewController())
+        depth += 100;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        depth += 1;
+    // A sheet, alert, menu or overlay over the screen.
+    if (placeKey().contains(QStringLiteral(" > ")))
+        depth += 1;
+    return depth;
 }
 
 QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *keys) const
@@ -435,7 +651,11 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
     // The conversations reorder as messages come: a row is known by its
     // title there.
     ViewController *screen = ScreenTestHelpers::topScreen(m_window);
-    const bool byTitle = screen && screen->inherits("PelmoMessageViewController")
+    // So do the home tab's groups, and the work bench's entries change
+    // between its grid and its list as they are arranged.
+    const bool byTitle = screen
+                         && (screen->inherits("PelmoMessageViewController") || screen->inherits("PelmoViewController")
+                             || screen->inherits("WorkViewController"))
                          && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
     for (QWidget *widget : all) {
         QString base;
@@ -458,8 +678,11 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
             // A detail's row by its title ("手机"), not what it holds: the
             // same row of the next colleague is the same row.
             base = QStringLiteral("TableViewCell \"%1\"").arg(cell->textLabel()->text().simplified().left(40));
+        } else if (qobject_cast<TabBar *>(widget)) {
+            // Its badge counts the unread messages: the same bar.
+            base = QStringLiteral("TabBar");
         } else {
-            base = MonkeyAim::describe(widget);
+            base = monkeyStable(MonkeyAim::describe(widget));
         }
         if (keys)
             keys->append(base.contains(QLatin1Char('|')) ? MonkeyAim::describe(widget) : base);
@@ -467,6 +690,15 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
         out << (n ? base + QLatin1Char('#') + QString::number(n) : base);
     }
     return out;
+}
+
+void MonkeyDriver::noteVisit(const QString &place)
+{
+    if (place == m_visitPlace)
+        return;
+    m_visitPlace = place;
+    m_visitFilled.clear();
+    m_pagedOn = 0;
 }
 
 QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double fresh)
@@ -487,10 +719,28 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QList<int> first;
     QList<int> novel;
     QList<int> firstNovel;
+    // A form's empty fields before its buttons, as a hand fills it first:
+    // once each time the form is shown, as it comes empty again.
+    QList<int> fields;
+    // The way out last: a screen is looked through before it is left.
+    QList<int> leaving;
+    noteVisit(place);
+    // A field tried before is filled again only on a form that sends what
+    // it holds (a search field is not).
+    bool sends = false;
+    for (QWidget *widget : all)
+        sends = sends || monkeySends(widget);
     if (fresh < 0.9) {
         for (int i = 0; i < ids.size(); ++i) {
+            if (monkeyEmptyField(all.at(i)) && !m_visitFilled.contains(ids.at(i))
+                && (sends || m_map.isOpen(place, ids.at(i))))
+                fields << i;
             if (!m_map.isOpen(place, ids.at(i)))
                 continue;
+            if (monkeyLeaves(all.at(i))) {
+                leaving << i;
+                continue;
+            }
             open << i;
             const bool isFirst = m_map.isFresh(place, ids.at(i));
             const bool isNovel = m_map.isNovel(keys.at(i));
@@ -503,12 +753,14 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         }
     }
     int index = qMin(int(pick * all.size()), int(all.size()) - 1);
-    for (const QList<int> *from : {&firstNovel, &novel, &first, &open}) {
+    for (const QList<int> *from : {&fields, &firstNovel, &novel, &first, &open, &leaving}) {
         if (!from->isEmpty()) {
             index = from->at(qMin(int(pick * from->size()), int(from->size()) - 1));
             break;
         }
     }
+    if (fields.contains(index))
+        m_visitFilled.insert(ids.at(index));
     m_map.tried(place, ids.at(index), labels.at(index), keys.at(index));
     m_lastPlace = place;
     m_lastWidget = ids.at(index);
@@ -533,8 +785,13 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
     pressOn([top, at](QWidget *on) { return on == top ? at : QPointF(-1, -1); });
     if (watch && (!m_pressTop || changing))
         watch->before.reset();
-    if (changing)
+    if (changing) {
         ++m_dropped;
+        // It never reached the widget: still to be tried.
+        if (!m_lastPlace.isEmpty())
+            m_map.untried(m_lastPlace, m_lastWidget);
+        m_lastPlace.clear();
+    }
 }
 
 bool MonkeyDriver::allTried(const QList<QWidget *> &all) const
@@ -560,6 +817,10 @@ QString monkeyTextFor(QWidget *field, double pick)
     for (const char *phone : {"手机", "电话", "phone", "mobile", "tel"})
         if (hint.contains(QString::fromUtf8(phone)))
             return QStringLiteral("13800000002");
+    // The code the message brought (the world sends the same one).
+    for (const char *code : {"验证码", "vcode", "code"})
+        if (hint.contains(QString::fromUtf8(code)))
+            return QStringLiteral("123456");
     for (const char *mail : {"邮箱", "mail"})
         if (hint.contains(QString::fromUtf8(mail)))
             return QStringLiteral("li@example.com");
@@ -576,45 +837,10 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
     auto watch = std::make_shared<Watch>();
     auto field = std::make_shared<QPointer<QWidget>>();
     const bool held = holdMs > 100;
-    push(holdMs, [this, pick, within, watch, field, held] {
-        QWidget *top = targetTop();
-        if (!top)
-            return;
-        // The last tap's screen came after its watch was over.
-        if (m_lastTapEvent == m_played - 1 && !m_lastPlace.isEmpty())
-            if (const QString now = placeKey(); now != m_lastPlace)
-                m_map.led(m_lastPlace, m_lastWidget, now);
-        if (atMainTabs())
-            noteRoots();
-        else if (atRoot())
-            m_map.atRoot(placeKey(), MonkeyMap::kLoginRoot);
-        const QList<QWidget *> all = MonkeyAim::touchables(top);
-        if (all.isEmpty()) {
-            pressOn([this, within](QWidget *on) { return toLocal(on, within); });
-            return;
-        }
-        if (m_verbose)
-            std::fprintf(stderr, "monkey: on %s, %d touchable, %d open\n", qPrintable(placeKey()), int(all.size()),
-                         m_map.openCount(placeKey()));
-        // Every place here had a finger on it: a person goes back and tries
-        // elsewhere.
-        if (within.y() < 0.9 && allTried(all)) {
-            if (atRoot()) {
-                m_enterNext = true;
-            } else {
-                MonkeyJournal::shared().note(QStringLiteral("everything tried on %1: back").arg(topScreenName()));
-                leaveOnce(0);
-            }
-            return;
-        }
-        QWidget *widget = choose(all, pick, within.y());
-        if (MonkeyAim::isField(widget))
-            *field = widget;
-        tapAimed(top, widget, MonkeyAim::pointIn(widget, top, within.x(), within.y()), held ? nullptr : watch);
-    });
+    push(holdMs, [this, pick, within, watch, field, held, holdMs] { aimOnce(pick, within, watch, field, held, holdMs, 0); });
     planRelease();
     // A field just tapped gets a few words, as a hand fills a form.
-    push(20, [this, field, pick] {
+    push(0, [this, field, pick] {
         if (!*field || QApplication::focusWidget() != *field)
             return;
         const QString text = monkeyTextFor(*field, pick);
@@ -627,6 +853,105 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
     planWatch(watch);
 }
 
+void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
+                           const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries)
+{
+    {
+        QWidget *top = targetTop();
+        if (!top)
+            return;
+        // The last tap's screen came after its watch was over.
+        if (m_lastTapEvent == m_played - 1 && !m_lastPlace.isEmpty())
+            if (const QString now = placeKey(); now != m_lastPlace)
+                m_map.led(m_lastPlace, m_lastWidget, now);
+        if (atMainTabs())
+            noteRoots();
+        else if (atRoot())
+            m_map.atRoot(placeKey(), MonkeyMap::kLoginRoot);
+        const QString here = placeKey();
+        if (!atRoot() && !m_lastPlace.isEmpty()) {
+            // The last tap went on to a place seen before: what is left
+            // there is a frontier of its own, reached along its route; this
+            // stretch tries the rest of where it came from.
+            // One with widgets open in a feature with screens left is as
+            // good as a frontier, and here already: it is tried on.
+            const bool worth = m_map.openCount(here) > 0 && m_placeWeight
+                               && m_placeWeight(here.section(QStringLiteral(" > "), 0, 0)) > 1.0;
+            if (m_lastTapEvent == m_played - 1 && here != m_lastPlace && m_map.wasSeen(here) && !worth
+                && layerDepth() > m_lastDepth) {
+                MonkeyJournal::shared().note(QStringLiteral("%1 was seen before: back").arg(here));
+                m_lastPlace.clear();
+                leaveOnce(0);
+                return;
+            }
+            // Taps that keep changing the place on the spot (a picker's
+            // days, a grid of options): the rest will mostly do so too.
+            m_spotTaps = here == m_lastPlace && m_lastPressable ? m_spotTaps + 1 : (here == m_lastPlace ? m_spotTaps : 0);
+            m_lastPressable = false;
+            if (m_spotTaps >= kMonkeySpotTaps) {
+                MonkeyJournal::shared().note(QStringLiteral("taps on %1 change it on the spot: back").arg(here));
+                m_spotTaps = 0;
+                m_lastPlace.clear();
+                leaveOnce(0);
+                return;
+            }
+        }
+        const QList<QWidget *> all = MonkeyAim::touchables(top);
+        if (all.isEmpty()) {
+            // A sheet or menu still coming in shows nothing to touch yet: a
+            // hand waits for it, else the place would never be seen.
+            if (tries < kMonkeyEmptyAimWaits) {
+                m_steps.push_front(Step{holdMs, [this, pick, within, watch, field, held, holdMs, tries] {
+                    aimOnce(pick, within, watch, field, held, holdMs, tries + 1);
+                }, SpendEvent});
+                m_steps.push_front(Step{kMonkeyEmptyAimMs, [] {}, SpendEvent});
+                return;
+            }
+            pressOn([this, within](QWidget *on) { return toLocal(on, within); });
+            return;
+        }
+        if (m_verbose)
+            std::fprintf(stderr, "monkey: on %s, %d touchable, %d open\n", qPrintable(placeKey()), int(all.size()),
+                         m_map.openCount(placeKey()));
+        // Every place here had a finger on it: a person goes back and tries
+        // elsewhere.
+        if (within.y() < 0.9 && allTried(all)) {
+            // What is left open here is out of sight on its list: a hand
+            // runs the list on a page (from the top again at its end).
+            const QString place = placeKey();
+            noteVisit(place);
+            if (m_map.openCount(place) > 0 && m_pagedOn < kMonkeyPagesPerVisit) {
+                if (QAbstractScrollArea *list = monkeyListOf(all, identities(all))) {
+                    QScrollBar *bar = list->verticalScrollBar();
+                    if (bar->maximum() > bar->minimum()) {
+                        ++m_pagedOn;
+                        const int page = qMax(40, list->viewport()->height() * 3 / 4);
+                        bar->setValue(bar->value() >= bar->maximum() ? bar->minimum() : bar->value() + page);
+                        if (m_verbose)
+                            std::fprintf(stderr, "monkey: %s: the list on a page\n", qPrintable(place));
+                        return;
+                    }
+                }
+            }
+            if (atRoot()) {
+                m_enterNext = true;
+            } else {
+                MonkeyJournal::shared().note(QStringLiteral("everything tried on %1: back").arg(topScreenName()));
+                leaveOnce(0);
+            }
+            return;
+        }
+        m_lastDepth = layerDepth();
+        QWidget *widget = choose(all, pick, within.y());
+        m_lastPressable = MonkeyAim::isPressable(widget);
+        if (m_verbose)
+            std::fprintf(stderr, "monkey: tap %s\n", qPrintable(m_lastWidget));
+        if (MonkeyAim::isField(widget))
+            *field = widget;
+        tapAimed(top, widget, MonkeyAim::pointIn(widget, top, within.x(), within.y()), held ? nullptr : watch);
+    }
+}
+
 MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, int check)
 {
     // No wait after a check that saw the change: the next event at once.
@@ -636,6 +961,17 @@ MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, 
         const MonkeyAim::Look now =
             MonkeyAim::look(m_window, stateSignature(), m_requestCount ? m_requestCount() : 0, watch->target);
         if (!(now == *watch->before)) {
+            // A busy overlay: the tap's request is under way, and a hand
+            // waits for its answer (the next screen comes with it); so it
+            // does a little while the request is all that changed.
+            MonkeyAim::Look asked = now;
+            asked.requests = watch->before->requests;
+            const bool busy = busyShown();
+            if ((busy || asked == *watch->before) && check < (busy ? kMonkeyBusyChecks : kMonkeyAnswerChecks)) {
+                m_steps.push_front(watchStep(watch, check + 1));
+                m_steps.push_front(Step{100, [] {}, SpendWatch});
+                return;
+            }
             if (!watch->place.isEmpty())
                 m_map.led(watch->place, watch->widget, placeKey());
             return;
@@ -684,7 +1020,7 @@ bool MonkeyDriver::atRoot() const
     if (m_window && qobject_cast<TabBarController *>(m_window->rootViewController()))
         return atMainTabs();
     return onLoginScreen() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()
-           && !ScreenTestHelpers::visibleAlert(m_window) && !ScreenTestHelpers::visibleActionSheet(m_window);
+           && !alertOnTop() && !sheetOnTop();
 }
 
 void MonkeyDriver::tapTab(int index)
@@ -705,6 +1041,7 @@ void MonkeyDriver::planRoute(const QString &target)
     // What comes now is the route's doing, not the last tap's.
     m_lastPlace.clear();
     ++m_routes;
+    m_routeStarted = m_clock.elapsed();
     const int root = route->root;
     if (root >= 0)
         push(kMonkeyRouteStepMs, [this, root] { tapTab(root); });
@@ -726,7 +1063,11 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
                 return;
             }
             // Not replayable as it was learned: learned anew later.
-            const QString why = QStringLiteral("the route to %1 broke at its step %2 on %3").arg(target).arg(index).arg(now);
+            const QString why = QStringLiteral("the route to %1 broke at its step %2 on %3 after %4 ms")
+                                    .arg(target)
+                                    .arg(index)
+                                    .arg(now)
+                                    .arg(m_clock.elapsed() - m_routeStarted);
             MonkeyJournal::shared().note(why);
             if (m_verbose)
                 std::fprintf(stderr, "monkey: %s\n", qPrintable(why));
@@ -737,8 +1078,18 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             again(kMonkeyRouteWaits);
             return;
         }
-        if (now == target)
+        if (now == target) {
+            if (m_verbose)
+                std::fprintf(stderr, "monkey: route reached in %lld ms\n", m_clock.elapsed() - m_routeStarted);
             return;
+        }
+        // Still on another tab: its tap met the window's hold after the
+        // walk back, which drops presses; again, as a hand taps again.
+        if (index == 0 && route->root >= 0 && atMainTabs() && tries % 3 == 2) {
+            auto *tabs = qobject_cast<TabBarController *>(m_window->rootViewController());
+            if (tabs && tabs->selectedIndex() != route->root)
+                tapTab(route->root);
+        }
         if (index >= steps.size()) {
             again(kMonkeyRouteWaits);
             return;
@@ -751,7 +1102,11 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
                     return;
                 }
             }
-            again(kMonkeyRouteWaits);
+            // Still where the last step tapped, or on the way to its
+            // root: its screen may come late. Elsewhere the tap led
+            // another way; the stretch goes on from there.
+            const bool waiting = index == 0 || now == steps.at(index - 1).place;
+            again(waiting ? kMonkeyRouteWaits : kMonkeyRouteAsideWaits);
             return;
         }
         QWidget *top = targetTop();
@@ -761,23 +1116,85 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
         // it shows; else the place alone.
         qsizetype at = -1;
         qsizetype moved = -1;
+        // A row shows the same text in another cell (the work bench's grid
+        // and list draw the same entries).
+        const QString wantedText = monkeyShownText(steps.at(index).label);
+        const bool isRow = steps.at(index).widget.contains(QLatin1Char('|'));
         for (qsizetype i = 0; i < all.size() && at < 0; ++i) {
-            const bool sameLabel = MonkeyAim::describe(all.at(i)) == steps.at(index).label;
+            const QString label = MonkeyAim::describe(all.at(i));
+            const bool sameLabel = label == steps.at(index).label;
             if (ids.at(i) == steps.at(index).widget && sameLabel)
                 at = i;
-            else if (moved < 0 && sameLabel && ids.at(i).contains(QLatin1Char('|')))
+            else if (moved < 0 && ids.at(i).contains(QLatin1Char('|'))
+                     && (sameLabel || (isRow && !wantedText.isEmpty() && monkeyShownText(label) == wantedText)))
                 moved = i;
         }
         if (at < 0)
             at = moved >= 0 ? moved : ids.indexOf(steps.at(index).widget);
+        // Else another widget known to lead where the step went (an entry
+        // renamed, the other company's work bench).
+        const QString next = index + 1 < steps.size() ? steps.at(index + 1).place : target;
+        for (qsizetype i = 0; i < ids.size() && at < 0; ++i)
+            if (m_map.outcome(now, ids.at(i)) == next)
+                at = i;
+        bool rowsShown = false;
+        for (const QString &id : ids)
+            rowsShown = rowsShown || id.contains(QLatin1Char('|'));
+        if (at < 0 && isRow && !rowsShown) {
+            // The list is still loading: no pushing it yet.
+            again(kMonkeyRouteWidgetWaits);
+            return;
+        }
         if (at < 0) {
-            // Below the fold, as a row learned after a scroll: the list is
-            // pushed up, as a thumb does.
-            if (tries % 2 == 1 && tries + 1 < kMonkeyRouteWidgetWaits) {
+            // Out of sight, as a row learned after a scroll, or one the list
+            // was scrolled past: the list is pushed towards it, as a thumb
+            // does; towards the rows before the ones shown when it is one
+            // of them.
+            int towardsTop = 0;
+            QString kind;
+            if (const auto wanted = monkeyRowIndex(steps.at(index).widget, &kind)) {
+                bool before = false;
+                bool after = false;
+                for (const QString &id : ids) {
+                    QString other;
+                    if (const auto shown = monkeyRowIndex(id, &other); shown && other == kind) {
+                        before = before || *shown < *wanted;
+                        after = after || *wanted < *shown;
+                    }
+                }
+                towardsTop = after && !before ? 1 : (before && !after ? -1 : 0);
+            }
+            // On a list (the home tab's groups, the contacts, a head row
+            // above them): it is run through a page at a time, from the top
+            // when nothing tells which way, as a thumb runs down it.
+            if (QAbstractScrollArea *list = monkeyListOf(all, ids)) {
+                QScrollBar *bar = list->verticalScrollBar();
+                if (tries % 2 == 1 && bar->maximum() > bar->minimum()) {
+                    const int page = qMax(40, list->viewport()->height() * 3 / 4);
+                    const int value = towardsTop > 0 ? bar->value() - page
+                                      : towardsTop < 0 || tries > 1 ? bar->value() + page
+                                                                    : bar->minimum();
+                    bar->setValue(qBound(bar->minimum(), value, bar->maximum()));
+                }
+                if (m_verbose && tries + 1 >= kMonkeyRouteSweepWaits)
+                    std::fprintf(stderr, "monkey: no %s on the list (%s, at %d of %d) among %s\n",
+                                 qPrintable(steps.at(index).widget), list->metaObject()->className(), bar->value(),
+                                 bar->maximum(), qPrintable(ids.join(QStringLiteral(", "))));
+                again(kMonkeyRouteSweepWaits);
+                return;
+            }
+            if (tries % kMonkeyRouteStrokeEvery == kMonkeyRouteStrokeEvery - 1 && tries + 1 < kMonkeyRouteWidgetWaits) {
+                // Nothing to tell by: a widget of no row (a list's head, a
+                // button) towards the top first, a row down first.
+                if (towardsTop == 0)
+                    towardsTop = ((tries / kMonkeyRouteStrokeEvery) % 2 == 0) == !isRow ? 1 : -1;
                 m_steps.push_front(routeStep(target, index, tries + 1));
                 std::deque<Step> rest;
                 rest.swap(m_steps);
-                planStroke(QPointF(0.5, 0.7), QPointF(0.5, 0.34), 200);
+                if (towardsTop > 0)
+                    planStroke(QPointF(0.5, 0.3), QPointF(0.5, 0.75), 200);
+                else
+                    planStroke(QPointF(0.5, 0.75), QPointF(0.5, 0.3), 200);
                 for (Step &step : rest)
                     m_steps.push_back(std::move(step));
                 return;
@@ -1002,7 +1419,7 @@ QString MonkeyDriver::stateSignature() const
     NavigationController *nav = top ? top->navigationController() : nullptr;
     return QStringList{id(m_window->rootViewController()), id(m_window->topViewController()), id(top),
                        QString::number(nav ? nav->viewControllers().size() : 0),
-                       id(ScreenTestHelpers::visibleAlert(m_window)), id(ScreenTestHelpers::visibleActionSheet(m_window)),
+                       id(alertOnTop()), id(sheetOnTop()),
                        id(QApplication::activePopupWidget()), id(QApplication::activeModalWidget())}
         .join(QLatin1Char(' '));
 }
@@ -1013,9 +1430,9 @@ QString MonkeyDriver::topScreenName() const
         return QString::fromLatin1(popup->metaObject()->className());
     if (QWidget *modal = QApplication::activeModalWidget())
         return QString::fromLatin1(modal->metaObject()->className());
-    if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window))
+    if (AlertView *alert = alertOnTop())
         return QStringLiteral("AlertView \"") + alert->buttonTitles().join(QLatin1Char('/')) + QLatin1Char('"');
-    if (ScreenTestHelpers::visibleActionSheet(m_window))
+    if (sheetOnTop())
         return QStringLiteral("ActionSheet");
     ViewController *top = ScreenTestHelpers::topScreen(m_window);
     if (!top)
@@ -1055,7 +1472,7 @@ void MonkeyDriver::noteHiddenBars()
 bool MonkeyDriver::atMainTabs() const
 {
     if (!m_window || QApplication::activePopupWidget() || QApplication::activeModalWidget()
-        || ScreenTestHelpers::visibleAlert(m_window) || ScreenTestHelpers::visibleActionSheet(m_window))
+        || alertOnTop() || sheetOnTop())
         return false;
     auto *tabs = qobject_cast<TabBarController *>(m_window->rootViewController());
     if (!tabs || m_window->topViewController() != tabs)
@@ -1070,14 +1487,42 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
         m_cancelledOn.clear();
         m_lastPlace.clear();
     }
-    push(kMonkeyLeaveStepMs, [this, attempt, before, unchanged] {
+    planLeaveStep(kMonkeyLeaveStepMs, attempt, before, unchanged, 0);
+}
+
+bool MonkeyDriver::settling() const
+{
+    if (!m_window)
+        return false;
+    if (m_window->isChangingScreens())
+        return true;
+    // A layer still rising or a sheet coming in is not yet where its
+    // buttons will be (a spinner's endless turn is no such move).
+    for (QAbstractAnimation *animation : m_window->findChildren<QAbstractAnimation *>())
+        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() > 0)
+            return true;
+    return false;
+}
+
+void MonkeyDriver::planLeaveStep(int delayMs, int attempt, const QString &before, int unchanged, int heldChecks)
+{
+    push(delayMs, [this, attempt, before, unchanged, heldChecks] {
         if (onLoginScreen() || atMainTabs())
             return;
+        // A back pressed now would be dropped (or miss its button): it waits
+        // for the window to take presses again and counts as no try.
+        if (settling()) {
+            if (heldChecks >= kMonkeyHeldChecks)
+                MonkeyJournal::shared().fail(
+                    QStringLiteral("the window keeps changing screens at %1").arg(topScreenName()));
+            ++m_leaveHeld;
+            planLeaveStep(kMonkeyHeldCheckMs, attempt, before, unchanged, heldChecks + 1);
+            return;
+        }
         const QString now = stateSignature();
         int same = now == before ? unchanged + 1 : 0;
         // A busy overlay holds the screen for a while; that is not a dead back.
-        if (auto *hud = m_window->findChild<ProgressHUD *>(); hud && hud->isVisible()
-                                                              && hud->mode() != ProgressHUD::Mode::Text)
+        if (busyShown())
             same = 0;
         if (same >= kMonkeyStuckTries) {
             // What the stuck screen shows, for the report.
@@ -1093,9 +1538,18 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
                     QString layer = QString::fromLatin1(widget->metaObject()->className());
                     if (!widget->objectName().isEmpty())
                         layer += QLatin1Char(' ') + widget->objectName();
-                    if (widget != m_window->rootViewController())
+                    if (widget != m_window->rootViewController()) {
                         layer += QStringLiteral(" at %1,%2 %3x%4").arg(widget->x()).arg(widget->y())
                                      .arg(widget->width()).arg(widget->height());
+                        // What it holds tells whose it is.
+                        QStringList inside;
+                        for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                            if (inside.size() < 6)
+                                inside << QString::fromLatin1(child->metaObject()->className())
+                                              + (child->isVisible() ? QString() : QStringLiteral(" (hidden)"));
+                        if (!inside.isEmpty())
+                            layer += QStringLiteral(" holding ") + inside.join(QStringLiteral(", "));
+                    }
                     layers << layer;
                 }
             MonkeyJournal::shared().note(QStringLiteral("the window's layers: ") + layers.join(QStringLiteral(", ")));
@@ -1126,7 +1580,7 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
             MonkeyJournal::shared().fail(
                 QStringLiteral("back does not reach the main tabs; it stays at %1").arg(topScreenName()));
         leaveOnce(same);
-        planLeave(attempt + 1, now, same);
+        planLeaveStep(kMonkeyLeaveStepMs, attempt + 1, now, same, 0);
     });
 }
 
@@ -1141,7 +1595,7 @@ void MonkeyDriver::leaveOnce(int unchanged)
         key(Qt::Key_Escape, QString());
         return;
     }
-    if (AlertView *alert = ScreenTestHelpers::visibleAlert(m_window)) {
+    if (AlertView *alert = alertOnTop()) {
         const int cancel = alert->cancelButtonIndex();
         int index = cancel >= 0 ? cancel : 0;
         // A screen that asks again after its cancel kept it there ("leave
@@ -1160,7 +1614,7 @@ void MonkeyDriver::leaveOnce(int unchanged)
             tap(button);
         return;
     }
-    if (ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet(m_window)) {
+    if (ActionSheet *sheet = sheetOnTop()) {
         if (QAbstractButton *button = ScreenTestHelpers::findButton(sheet, QStringLiteral("取消")))
             tap(button);
         else
@@ -1232,6 +1686,20 @@ void MonkeyDriver::leaveOnce(int unchanged)
                 && button->mapTo(m_window, QPoint()).y() < 80) {
                 tap(button);
                 return;
+            }
+        }
+        // Its back hidden with the rest of its chrome (a picture shown
+        // whole): a tap on the picture brings them back, as a hand knows.
+        if (screen && unchanged % 2 == 1 && (!nav || !monkeyShown(nav->navigationBar()))) {
+            for (QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
+                auto *own = qobject_cast<Button *>(button);
+                const QString title = own ? own->currentTitle() : button->text();
+                if ((title == QStringLiteral("返回") || title == QStringLiteral("关闭")) && !button->isVisible()
+                    && button->isEnabled()) {
+                    MonkeyJournal::shared().note(QStringLiteral("%1 hides its back: a tap in its middle").arg(topScreenName()));
+                    tap(screen);
+                    return;
+                }
             }
         }
     }

@@ -32,6 +32,8 @@
 
 class QTimer;
 class QWidget;
+class ActionSheet;
+class AlertView;
 class Window;
 
 class MonkeyDriver : public QObject {
@@ -94,6 +96,8 @@ private:
     // before it.
     struct Watch;
     void planAim(double pick, QPointF within, int holdMs);
+    void aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
+                 const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries);
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
     bool allTried(const QList<QWidget *> &all) const;
     // Where the finger is: the screen's class, with the sheet, alert,
@@ -105,6 +109,14 @@ private:
     // Every tab's first screen is a root of the map.
     void noteRoots();
     bool atRoot() const;
+    // How deep the finger is: the screens of the stack, a presented one,
+    // and what lies over the screen.
+    int layerDepth() const;
+    // A busy overlay (not a toast) is shown.
+    bool busyShown() const;
+    // The place one back leads to, where it is known without trying: the
+    // screen under a sheet or alert, the one under the top of its stack.
+    QString placeUnder() const;
     void tapTab(int index);
     // The stretch's frontier along its route.
     void planRoute(const QString &target);
@@ -130,6 +142,13 @@ private:
     // The way back to the main tabs.
     QString stateSignature() const;
     void planLeave(int attempt, const QString &before, int unchanged);
+    // heldChecks: checks so far that found the window not taking presses.
+    void planLeaveStep(int delayMs, int attempt, const QString &before, int unchanged, int heldChecks);
+    // The window drops presses now, or a layer on it still moves.
+    bool settling() const;
+    // The alert or sheet a hand can reach now (none under a later screen).
+    AlertView *alertOnTop() const;
+    ActionSheet *sheetOnTop() const;
     // unchanged: how many tries before changed nothing.
     void leaveOnce(int unchanged);
     bool atMainTabs() const;
@@ -176,6 +195,17 @@ private:
     QString m_lastPlace;
     QString m_lastWidget;
     int m_lastTapEvent = -1;
+    int m_lastDepth = 0;
+    bool m_lastPressable = false;
+    int m_spotTaps = 0;
+    int m_backtracks = 0;
+    // The empty fields filled since the place was last shown.
+    QString m_visitPlace;
+    QSet<QString> m_visitFilled;
+    int m_pagedOn = 0;
+    // A new place since the last aimed tap: its fields and pages anew.
+    void noteVisit(const QString &place);
+    qint64 m_routeStarted = 0;
     int m_progressSeen = 0;
     int m_loginStretch = 0;
     QSet<QString> m_hiddenBars;
@@ -185,6 +215,7 @@ private:
     qint64 m_lastPumpAt = 0;
     qint64 m_spent[SpendKinds] = {};
     int m_dropped = 0;
+    int m_leaveHeld = 0;
     int m_routes = 0;
     int m_routesBroken = 0;
     int m_verdicts = 0;

@@ -52,6 +52,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace {
@@ -60,18 +61,18 @@ namespace {
 // identifier, and an identifier is usually its screen's class name.
 class MonkeyShownScreens : public QObject {
 public:
-    explicit MonkeyShownScreens(QSet<QString> *opened) : m_opened(opened) {}
+    explicit MonkeyShownScreens(std::function<void(const QString &)> opened) : m_opened(std::move(opened)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<ViewController *>(watched))
-            m_opened->insert(QString::fromLatin1(watched->metaObject()->className()));
+            m_opened(QString::fromLatin1(watched->metaObject()->className()));
         return false;
     }
 
 private:
-    QSet<QString> *m_opened;
+    std::function<void(const QString &)> m_opened;
 };
 
 // The screens the run opened, by the feature folder that registered them.
@@ -223,6 +224,13 @@ int main(int argc, char **argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/zo8-monkey-XXXXXX"));
+    const QString root = options.dataRoot.isEmpty() ? scratch.path() : options.dataRoot;
+    QDir().mkpath(root);
+    // Settings Qt keeps for itself (the file dialog's, written as it
+    // closes) go to the scratch root too, not to the home folder's disk,
+    // whose flushes stalled the main thread beside a build.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zo8"));
@@ -234,9 +242,9 @@ int main(int argc, char **argv)
     journal.installCrashReport();
     std::fprintf(stderr, "monkey: seed %llu, %d events\n", (unsigned long long)options.seed, options.events);
 
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/zo8-monkey-XXXXXX"));
-    const QString root = options.dataRoot.isEmpty() ? scratch.path() : options.dataRoot;
-    QDir().mkpath(root);
+    // A file dialog opens in the working folder, and its "new folder" is
+    // tapped too: what a run makes stays in its scratch root.
+    QDir::setCurrent(root);
     AppFolders::setDataRoot(root);
     // The file dialog of the camera's stand-in opens in the current folder,
     // where random taps make new folders: it opens in the scratch root.
@@ -263,9 +271,19 @@ int main(int argc, char **argv)
     UIStyle::setScreenChangeDuration(0);
     FeatureRegistration::registerAll();
     QSet<QString> opened;
-    ScreenRegistry::shared().setCreationHook(
-        [&opened](const QString &identifier, ViewController *) { opened.insert(identifier); });
-    MonkeyShownScreens shown(&opened);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    // With --verbose, each screen when it first opens, to read a run's pace.
+    const auto open = [&opened, &sinceStart, verbose = options.verbose](const QString &screen) {
+        if (opened.contains(screen))
+            return;
+        opened.insert(screen);
+        if (verbose)
+            std::fprintf(stderr, "monkey: opened %s at %.1f s (%d)\n", qPrintable(screen), sinceStart.elapsed() / 1000.0,
+                         int(opened.size()));
+    };
+    ScreenRegistry::shared().setCreationHook([open](const QString &identifier, ViewController *) { open(identifier); });
+    MonkeyShownScreens shown(open);
     app.installEventFilter(&shown);
     MonkeyUrlSink links;
 

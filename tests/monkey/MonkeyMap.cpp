@@ -1,5 +1,6 @@
 #include "MonkeyMap.h"
 
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <cmath>
@@ -27,6 +28,14 @@ QString monkeyGroup(const QString &widget)
             return widget.left(hash);
     }
     return widget;
+}
+
+// A row's group without its section: "Cell s4 Button.x" as "Cell Button.x".
+QString monkeyKind(const QString &group)
+{
+    static const QRegularExpression section(QStringLiteral(" s[0-9]+"));
+    QString out = group;
+    return out.replace(section, QString());
 }
 
 }  // namespace
@@ -58,6 +67,13 @@ void MonkeyMap::tried(const QString &place, const QString &widget, const QString
     m_triedKeys.insert(key);
     if (at.tried.insert(widget).second)
         ++m_triedCount;
+}
+
+void MonkeyMap::untried(const QString &place, const QString &widget)
+{
+    const auto it = m_places.find(place);
+    if (it != m_places.end() && it->second.tried.erase(widget))
+        --m_triedCount;
 }
 
 void MonkeyMap::led(const QString &from, const QString &widget, const QString &to)
@@ -104,7 +120,24 @@ bool MonkeyMap::isOpen(const QString &place, const QString &widget) const
         way = to;
         ++alike;
     }
-    return alike < kMonkeyAlikeRows;
+    if (alike >= kMonkeyAlikeRows)
+        return false;
+    // The rows of a list's other sections (the contacts under each letter):
+    // when twice as many led the same way, so will these.
+    const QString kind = monkeyKind(group);
+    if (kind == group)
+        return true;
+    alike = 0;
+    way.clear();
+    for (const auto &[other, to] : at.outcome) {
+        if (!other.contains(QLatin1Char('|')) || monkeyKind(monkeyGroup(other)) != kind || other == widget || to == place)
+            continue;
+        if (alike > 0 && to != way)
+            return true;
+        way = to;
+        ++alike;
+    }
+    return alike < 2 * kMonkeyAlikeRows;
 }
 
 bool MonkeyMap::ledNowhere(const QString &place, const QString &widget) const
@@ -120,6 +153,15 @@ bool MonkeyMap::knows(const QString &place, const QString &widget) const
 {
     const auto it = m_places.find(place);
     return it != m_places.end() && it->second.outcome.count(widget);
+}
+
+QString MonkeyMap::outcome(const QString &place, const QString &widget) const
+{
+    const auto it = m_places.find(place);
+    if (it == m_places.end())
+        return QString();
+    const auto way = it->second.outcome.find(widget);
+    return way == it->second.outcome.end() ? QString() : way->second;
 }
 
 int MonkeyMap::novelCount(const QString &place) const
@@ -171,6 +213,10 @@ void MonkeyMap::dropRoute(const QString &place)
         it->second.routed = false;
 }
 
+namespace {
+constexpr int kUnseenRootOpen = 10;
+}  // namespace
+
 QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<double(const QString &)> &weight)
 {
     std::vector<std::pair<QString, double>> candidates;
@@ -178,7 +224,9 @@ QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<doub
     for (auto &[name, at] : m_places) {
         if (!at.routed || (at.route.root == kLoginRoot) == loggedIn)
             continue;
-        const int open = openCount(name);
+        // A main tab never shown yet (the "me" tab went a whole run
+        // unvisited): its widgets are unknown, so it counts as a few open.
+        const int open = at.isRoot && at.widgets.empty() ? kUnseenRootOpen : openCount(name);
         if (open == 0)
             continue;
         // A place that gave way since it was chosen (the work bench, one
@@ -188,8 +236,15 @@ QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<doub
         // Chosen before and still open: what is left is out of sight or
         // out of reach; less likely each time. Texts never tried anywhere
         // lead somewhere new more often than ones tried elsewhere.
-        const double w = weight(name) * std::sqrt(double(open + 3 * novelCount(name))) / (1.0 + at.route.steps.size())
-                         / ((1.0 + at.chosen) * (1.0 + at.chosen));
+        // Taps that changed the place on the spot (a picker's days, a
+        // grid of options): its other widgets will mostly do so too.
+        int away = 0;
+        int spot = 0;
+        for (const auto &[widget, to] : at.outcome)
+            ++(to == kNothing || to == name ? spot : away);
+        const double leads = (away + 1.0) / (away + spot + 1.0);
+        const double w = weight(name) * leads * std::sqrt(double(open + 3 * novelCount(name)))
+                         / (1.0 + at.route.steps.size()) / ((1.0 + at.chosen) * (1.0 + at.chosen));
         candidates.emplace_back(name, w);
         total += w;
     }

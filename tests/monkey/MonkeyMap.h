@@ -41,6 +41,8 @@ public:
     void atRoot(const QString &place, int root);
     // `key`: what tells the same text on another place.
     void tried(const QString &place, const QString &widget, const QString &label, const QString &key);
+    // The tap never reached it (the window dropped the press): still open.
+    void untried(const QString &place, const QString &widget);
     // A tap on `widget` of `from` showed `to` (kNothing: nothing followed).
     void led(const QString &from, const QString &widget, const QString &to);
 
@@ -50,12 +52,20 @@ public:
     bool ledNowhere(const QString &place, const QString &widget) const;
     // Where a tap on it went is known.
     bool knows(const QString &place, const QString &widget) const;
+    // Where a tap on it went first (empty: not known).
+    QString outcome(const QString &place, const QString &widget) const;
     // Nothing showing `label` was tried on any place: the same text
     // elsewhere mostly leads to the same screen.
     bool isNovel(const QString &key) const { return !m_triedKeys.count(key); }
     // Nothing of its group (its list's rows) tried yet.
     bool isFresh(const QString &place, const QString &widget) const;
     int openCount(const QString &place) const;
+    // Its widgets were seen (not only reached).
+    bool wasSeen(const QString &place) const
+    {
+        const auto it = m_places.find(place);
+        return it != m_places.end() && !it->second.widgets.empty();
+    }
 
     bool isRoot(const QString &place) const
     {

@@ -11,6 +11,8 @@
 
 #include "TestSupport.h"
 
+static void tapWindowAt(QWidget *window, QPoint at);
+
 class SheetAlertTest : public ScreenTestFixture {
 protected:
     void SetUp() override { host(new ViewController()); }
@@ -62,6 +64,41 @@ TEST_F(SheetAlertTest, SheetRestsAtTheBottomAndFollowsTheWindow)
     auto *cancel = ScreenTestHelpers::findButton(sheet, "取消");
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(waitUntil([&] { return cancel->mapTo(sheet, QPoint(0, cancel->height())).y() == 800 - 8; }, 5000));
+}
+
+TEST_F(SheetAlertTest, ANewRootTakesTheSheetAndAlertOfTheScreensGoingAlong)
+{
+    auto *sheet = new ActionSheet("", "取消", {}, {"短信验证码登录", "服务器配置"}, record());
+    sheet->show(window.get());
+    auto *alert = new AlertView("提示", "", "取消", {"确定"}, record());
+    alert->show(window.get());
+    ScreenTestHelpers::settle();
+    QAbstractButton *cancel = ScreenTestHelpers::findButton(sheet, "取消");
+    ASSERT_TRUE(cancel);
+    // Risen to its place.
+    ASSERT_TRUE(waitUntil([&] { return cancel->mapTo(window.get(), QPoint(0, cancel->height())).y() == window->height() - 8; }, 5000));
+    const QPoint at = cancel->mapTo(window.get(), cancel->rect().center());
+
+    // The login's answer comes while both are open: the main screen replaces the login screen.
+    auto *main = new ViewController();
+    auto *everywhere = new QPushButton("主页", main);
+    int pressedMain = 0;
+    QObject::connect(everywhere, &QPushButton::clicked, [&pressedMain] { ++pressedMain; });
+    window->setRootViewController(main);
+    ScreenTestHelpers::settle();
+    everywhere->setGeometry(main->rect());
+
+    EXPECT_EQ(ScreenTestHelpers::visibleActionSheet(window.get()), nullptr);
+    EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get()), nullptr);
+    EXPECT_EQ(chosenIndex, -2) << "neither answered for the screen gone";
+    // Where the sheet's cancel was, the hand now meets the new screen.
+    tapWindowAt(window.get(), at);
+    EXPECT_EQ(pressedMain, 1);
+    // What the new screen opens stays.
+    auto *next = new ActionSheet("", "取消", {}, {"A"}, record());
+    next->show(window.get());
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(ScreenTestHelpers::visibleActionSheet(window.get()), next);
 }
 
 TEST_F(SheetAlertTest, AlertButtonsReportIndexAndTitle)

@@ -27,7 +27,13 @@
 #include "GatewayLabels.h"
 #include "GatewayWorkCircle.h"
 
+#include <QAbstractButton>
 #include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include "SourceTree.h"
+#include "TestSupport.h"
 
 // Publishing against the gateway's work circle: the login member 10001 with
 // friends 10002 (in his label "同学") and 10003 (in no label).
@@ -200,6 +206,31 @@ TEST_F(WorkCyclePublishTest, APicturePostToALabelIsPublishedOnceWithItsPlaceAndR
     EXPECT_EQ(posted.value("files").toArray().size(), 1);
     EXPECT_EQ(inbox->inbox("10002").size(), linaBefore + 1);
     EXPECT_EQ(inbox->inbox("10003").size(), wangBefore);
+}
+
+TEST_F(WorkCyclePublishTest, AVideoPostLeftWhileItsStillIsTakenGoesCleanly)
+{
+    auto *screen = open();
+    ASSERT_TRUE(screen);
+    QPointer<WorkCycleCreateViewController> guard(screen);
+    // The hand leaves at once after choosing the video: back, then the
+    // alert's leave, before the video's still can be ready.
+    QTimer::singleShot(0, [this] {
+        if (QAbstractButton *back = ScreenTestHelpers::findButton(window.get(), QStringLiteral("返回")))
+            QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    });
+    QTimer::singleShot(5, [this] {
+        if (AlertView *alert = ScreenTestHelpers::visibleAlert(window.get()))
+            if (QAbstractButton *leave = ScreenTestHelpers::findButton(alert, alert->buttonTitleAtIndex(1 - alert->cancelButtonIndex())))
+                QTest::mouseClick(leave, Qt::LeftButton, {}, leave->rect().center());
+    });
+    screen->addFileController()->addFile(
+        QVariantMap{{QStringLiteral("QVRVedioSelectFilePath"), testingFile(QStringLiteral("files/meeting.mp4"))}});
+    // Choosing the video does not wait for its still: the screen is still there.
+    ASSERT_TRUE(guard) << "the screen went while the video was being added";
+    EXPECT_TRUE(waitUntil([&] { return guard.isNull(); }, 10000)) << "the hand's back and leave close the screen";
+    QTest::qWait(200);
+    EXPECT_FALSE(presented());
 }
 
 TEST_F(WorkCyclePublishTest, ALinkPostSendsTheLinkWithoutUploadsAndARefusalShowsTheServersMessage)

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -207,8 +209,19 @@ void QVRAddFileCell::configuration(const QVariant &file, bool couldDelete)
         if (auto p = pictureOf(file))
             m_imageView->setImage(p->thumbnailImage());
     } else if (m_kind == Kind::Video) {
-        const QImage still = NSImageUtil::getVideoThumbnailImage(file.toMap().value(kVideoPath).toString());
-        m_imageView->setImage(still.isNull() ? AttachImages::image(QStringLiteral("vedio_play_back.png")) : still);
+        m_imageView->setImage(AttachImages::image(QStringLiteral("vedio_play_back.png")));
+        // Taking the still runs an event loop of its own for up to seconds:
+        // not inside a reload, whose cells and screen a tap meanwhile may
+        // take away; later, and only onto a cell still there.
+        const QString path = file.toMap().value(kVideoPath).toString();
+        QPointer<QVRAddFileCell> self(this);
+        QTimer::singleShot(0, qApp, [self, path] {
+            if (!self)
+                return;
+            const QImage still = NSImageUtil::getVideoThumbnailImage(path);
+            if (self && !still.isNull())
+                self->m_imageView->setImage(still);
+        });
     } else if (m_kind == Kind::Attachment) {
         if (auto f = recordOf(file)) {
             FileLogo::setAddFileLogoImage(m_imageView, *f, f->itype);
