@@ -1255,6 +1255,17 @@ void MonkeyDriver::planLogin()
     // The login screen has just come: the window takes no keys while its
     // screen change lasts, and a hand waits for it too.
     push(UIStyle::screenChangeDuration() + 100, [] {});
+    push(0, [this] { planLoginTyping(m_clock.elapsed() + 10000); });
+}
+
+void MonkeyDriver::planLoginTyping(qint64 deadline)
+{
+    // The hold in force is the one of the change that brought the login
+    // screen, made under the stretch before: the next stretch's may be none.
+    if (m_window && m_window->isChangingScreens() && m_clock.elapsed() < deadline) {
+        push(50, [this, deadline] { planLoginTyping(deadline); });
+        return;
+    }
     push(200, [this] {
         QWidget *login = ScreenTestHelpers::topScreen(m_window);
         // A remembered account is already in its field.
@@ -1270,6 +1281,23 @@ void MonkeyDriver::planLogin()
     planLoginWait(m_clock.elapsed() + 90000);
 }
 
+// What the login screen shows: whether the typing took and what answered.
+QString MonkeyDriver::loginScreenState() const
+{
+    QWidget *login = ScreenTestHelpers::topScreen(m_window);
+    auto *name = qobject_cast<QLineEdit *>(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")));
+    auto *password = qobject_cast<QLineEdit *>(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")));
+    QString state = QStringLiteral("account field \"%1\", password %2 characters")
+                        .arg(name ? name->text() : QStringLiteral("(none)"))
+                        .arg(password ? password->text().size() : -1);
+    const QString toast = ScreenTestHelpers::visibleToastText(m_window);
+    if (!toast.isEmpty())
+        state += QStringLiteral(", toast \"") + toast + QLatin1Char('"');
+    if (m_requestCount)
+        state += QStringLiteral(", %1 requests to the gateway").arg(m_requestCount());
+    return state;
+}
+
 void MonkeyDriver::planLoginWait(qint64 deadline)
 {
     push(200, [this, deadline] {
@@ -1278,7 +1306,8 @@ void MonkeyDriver::planLoginWait(qint64 deadline)
             return;
         }
         if (m_clock.elapsed() > deadline)
-            MonkeyJournal::shared().fail(QStringLiteral("the member could not log in again"));
+            MonkeyJournal::shared().fail(QStringLiteral("the member could not log in again (") + loginScreenState()
+                                         + QLatin1Char(')'));
         planLoginWait(deadline);
     });
 }

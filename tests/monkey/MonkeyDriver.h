@@ -138,7 +138,9 @@ private:
 
     bool onLoginScreen() const;
     void planLogin();
+    void planLoginTyping(qint64 deadline);
     void planLoginWait(qint64 deadline);
+    QString loginScreenState() const;
 
     QPointer<Window> m_window;
     MonkeyEventSource m_source;
