@@ -191,7 +191,9 @@ void MonkeyDriver::planNext()
     // leads to (registration, a lost password, the server); then back to it
     // and in. It ends early when the map has nothing open there.
     if (m_loginStretchEnd < 0 && onLoginScreen() && m_events > 0) {
-        m_loginStretch = qBound(kMonkeyLoginStretch, m_events / 12, kMonkeyLoginStretchMost);
+        m_loginStretch = m_loginStretchGiven >= 0 ? m_loginStretchGiven
+                                                  : qBound(kMonkeyLoginStretch, m_events / 12, kMonkeyLoginStretchMost);
+        MonkeyJournal::shared().setLoginStretch(m_loginStretch);
         m_loginStretchEnd = m_played + m_loginStretch;
         m_enterNext = false;
         m_stretchStart = m_played;
