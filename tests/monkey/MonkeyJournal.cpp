@@ -278,3 +278,10 @@ void MonkeyJournal::installMessageCheck()
     g_monkeyPreviousHandler = qInstallMessageHandler(&monkeyOnMessage);
     Log::setSink(&monkeyOnLogLine);
 }
+
+void MonkeyJournal::removeMessageCheck()
+{
+    // Under the log's lock: no line is in the sink once it returns.
+    Log::setSink(nullptr);
+    qInstallMessageHandler(g_monkeyPreviousHandler);
+}

@@ -37,6 +37,9 @@ public:
     // Every Qt warning and every warning or error line of the client's log
     // fails the run, except the known ones.
     void installMessageCheck();
+    // Ends it before the statics it reads are destroyed: a delayed block of
+    // the client may still log after main returns.
+    void removeMessageCheck();
     // Blocks of "# reason" lines, then regular expressions of the lines
     // they excuse; false (and why) when the file is unreadable or a pattern
     // has no reason.

@@ -348,5 +348,6 @@ int main(int argc, char **argv)
     // A gateway that ends badly (a sanitizer report of its own) fails too.
     if (const int status = gateway.stop(); status != 0)
         journal.fail(QStringLiteral("the gateway ended with status %1").arg(status));
+    journal.removeMessageCheck();
     return 0;
 }
