@@ -207,6 +207,14 @@ void MonkeyDriver::planNext()
         m_planning = SpendLeave;
         planLeave(0, QString(), 0);
         return;
+    } else if (onLoginScreen() && !atRoot()) {
+        // A sheet or alert of the stretch over it: a hand closes it before
+        // it can reach the fields (typed through it, the login left the
+        // sheet under the main tabs for the rest of the run).
+        MonkeyJournal::shared().note(QStringLiteral("closing what covers the login screen"));
+        m_planning = SpendLeave;
+        planLeave(0, QString(), 0);
+        return;
     } else if (onLoginScreen()) {
         m_planning = SpendLogin;
         planLogin();
@@ -1073,7 +1081,7 @@ void MonkeyDriver::planLeave(int attempt, const QString &before, int unchanged)
         m_lastPlace.clear();
     }
     push(kMonkeyLeaveStepMs, [this, attempt, before, unchanged] {
-        if (onLoginScreen() || atMainTabs())
+        if (atRoot())
             return;
         const QString now = stateSignature();
         int same = now == before ? unchanged + 1 : 0;
