@@ -37,9 +37,9 @@ while [ $(( $(date +%s) - start )) -lt "$SECONDS_LIMIT" ]; do
   echo "monkey run $runs: seed $seed, $EVENTS events (log: $log)"
   if ! "$BUILD/tests/monkey/zo8-monkey" --seed "$seed" --events "$EVENTS" --watchdog-ms "$WATCHDOG_MS" >"$log" 2>&1; then
     tail -n 60 "$log"
-    # The run names the event it failed at.
-    event=$(sed -n 's/^monkey: replay with: zo8-monkey --seed [0-9]* --events \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-    echo "monkey: run $runs FAILED with seed $seed; replay: $BUILD/tests/monkey/zo8-monkey --seed $seed --events ${event:-$EVENTS} --watchdog-ms $WATCHDOG_MS"
+    # The run names how to replay it (seed, events, login stretch).
+    replay=$(sed -n 's/^monkey: replay with: zo8-monkey //p' "$log" | tail -n 1)
+    echo "monkey: run $runs FAILED with seed $seed; replay: $BUILD/tests/monkey/zo8-monkey ${replay:---seed $seed --events $EVENTS} --watchdog-ms $WATCHDOG_MS"
     exit 1
   fi
   # The screens it opened, the dead taps and its summary.

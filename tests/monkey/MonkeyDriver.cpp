@@ -304,7 +304,9 @@ void MonkeyDriver::planNext()
     // leads to (registration, a lost password, the server); then back to it
     // and in. It ends early when the map has nothing open there.
     if (m_loginStretchEnd < 0 && onLoginScreen() && m_events > 0) {
-        m_loginStretch = qBound(kMonkeyLoginStretch, m_events / 12, kMonkeyLoginStretchMost);
+        m_loginStretch = m_loginStretchGiven >= 0 ? m_loginStretchGiven
+                                                  : qBound(kMonkeyLoginStretch, m_events / 12, kMonkeyLoginStretchMost);
+        MonkeyJournal::shared().setLoginStretch(m_loginStretch);
         m_loginStretchEnd = m_played + m_loginStretch;
         m_enterNext = false;
         m_stretchStart = m_played;
@@ -315,6 +317,14 @@ void MonkeyDriver::planNext()
         // Played below.
     } else if (m_loginStretchEnd >= 0 && m_logins == 0 && loggedOut && !onLoginScreen()) {
         MonkeyJournal::shared().note(QStringLiteral("back to the login screen"));
+        m_planning = SpendLeave;
+        planLeave(0, QString(), 0);
+        return;
+    } else if (onLoginScreen() && !atRoot()) {
+        // A sheet or alert of the stretch over it: a hand closes it before
+        // it can reach the fields (typed through it, the login left the
+        // sheet under the main tabs for the rest of the run).
+        MonkeyJournal::shared().note(QStringLiteral("closing what covers the login screen"));
         m_planning = SpendLeave;
         planLeave(0, QString(), 0);
         return;
@@ -1507,7 +1517,7 @@ bool MonkeyDriver::settling() const
 void MonkeyDriver::planLeaveStep(int delayMs, int attempt, const QString &before, int unchanged, int heldChecks)
 {
     push(delayMs, [this, attempt, before, unchanged, heldChecks] {
-        if (onLoginScreen() || atMainTabs())
+        if (atRoot())
             return;
         // A back pressed now would be dropped (or miss its button): it waits
         // for the window to take presses again and counts as no try.
@@ -1723,6 +1733,17 @@ void MonkeyDriver::planLogin()
     // The login screen has just come: the window takes no keys while its
     // screen change lasts, and a hand waits for it too.
     push(UIStyle::screenChangeDuration() + 100, [] {});
+    push(0, [this] { planLoginTyping(m_clock.elapsed() + 10000); });
+}
+
+void MonkeyDriver::planLoginTyping(qint64 deadline)
+{
+    // The hold in force is the one of the change that brought the login
+    // screen, made under the stretch before: the next stretch's may be none.
+    if (m_window && m_window->isChangingScreens() && m_clock.elapsed() < deadline) {
+        push(50, [this, deadline] { planLoginTyping(deadline); });
+        return;
+    }
     push(200, [this] {
         QWidget *login = ScreenTestHelpers::topScreen(m_window);
         // A remembered account is already in its field.
@@ -1738,6 +1759,23 @@ void MonkeyDriver::planLogin()
     planLoginWait(m_clock.elapsed() + 90000);
 }
 
+// What the login screen shows: whether the typing took and what answered.
+QString MonkeyDriver::loginScreenState() const
+{
+    QWidget *login = ScreenTestHelpers::topScreen(m_window);
+    auto *name = qobject_cast<QLineEdit *>(ScreenTestHelpers::findTextInput(login, QStringLiteral("etName")));
+    auto *password = qobject_cast<QLineEdit *>(ScreenTestHelpers::findTextInput(login, QStringLiteral("etPassword")));
+    QString state = QStringLiteral("account field \"%1\", password %2 characters")
+                        .arg(name ? name->text() : QStringLiteral("(none)"))
+                        .arg(password ? password->text().size() : -1);
+    const QString toast = ScreenTestHelpers::visibleToastText(m_window);
+    if (!toast.isEmpty())
+        state += QStringLiteral(", toast \"") + toast + QLatin1Char('"');
+    if (m_requestCount)
+        state += QStringLiteral(", %1 requests to the gateway").arg(m_requestCount());
+    return state;
+}
+
 void MonkeyDriver::planLoginWait(qint64 deadline)
 {
     push(200, [this, deadline] {
@@ -1746,7 +1784,8 @@ void MonkeyDriver::planLoginWait(qint64 deadline)
             return;
         }
         if (m_clock.elapsed() > deadline)
-            MonkeyJournal::shared().fail(QStringLiteral("the member could not log in again"));
+            MonkeyJournal::shared().fail(QStringLiteral("the member could not log in again (") + loginScreenState()
+                                         + QLatin1Char(')'));
         planLoginWait(deadline);
     });
 }

@@ -55,6 +55,9 @@ public:
     // How many screens opened so far: a stretch that opens none for a while
     // ends early.
     void setScreensOpened(std::function<int()> count) { m_screensOpened = std::move(count); }
+    // The login stretch's length in events, in place of a twelfth of the
+    // run's (a replay of a shorter run plays the same stretch).
+    void setLoginStretch(int events) { m_loginStretchGiven = events; }
     // Runs before each login.
     void setBeforeLogin(std::function<void()> prepare) { m_beforeLogin = std::move(prepare); }
     // How much a place is worth going to: more where its feature still has
@@ -157,7 +160,9 @@ private:
 
     bool onLoginScreen() const;
     void planLogin();
+    void planLoginTyping(qint64 deadline);
     void planLoginWait(qint64 deadline);
+    QString loginScreenState() const;
 
     QPointer<Window> m_window;
     MonkeyEventSource m_source;
@@ -180,6 +185,7 @@ private:
     bool m_enterNext = true;
     // A "leave?" question whose cancel kept the screen: confirm it next time.
     QString m_cancelledOn;
+    int m_loginStretchGiven = -1;
     std::function<int()> m_requestCount;
     std::function<int()> m_screensOpened;
     std::function<void()> m_beforeLogin;

@@ -30,6 +30,8 @@ constexpr int kMonkeyLineBytes = 240;
 char g_monkeyLines[MonkeyJournal::kKept][kMonkeyLineBytes];
 std::atomic<int> g_monkeyLineCount{0};
 std::atomic<int> g_monkeyEvent{0};
+std::atomic<int> g_monkeyLoginStretch{-1};
+std::atomic<int> g_monkeyRunEvents{0};
 char g_monkeySeed[32];
 std::atomic<bool> g_monkeyReported{false};
 QMutex g_monkeyMutex;
@@ -81,8 +83,14 @@ void monkeyWriteReport(const char *reason)
     }
     monkeyWrite("monkey: replay with: zo8-monkey --seed ");
     monkeyWrite(g_monkeySeed);
+    // One event more than the failing one: a run of exactly that many
+    // walks back to the main tabs after it, where the failing run went on.
     monkeyWrite(" --events ");
-    monkeyWriteNumber(g_monkeyEvent.load());
+    monkeyWriteNumber(qMin(g_monkeyEvent.load() + 1, g_monkeyRunEvents.load()));
+    if (g_monkeyLoginStretch.load() >= 0) {
+        monkeyWrite(" --login-stretch ");
+        monkeyWriteNumber(g_monkeyLoginStretch.load());
+    }
     monkeyWrite("\n");
 }
 
@@ -171,11 +179,13 @@ MonkeyJournal &MonkeyJournal::shared()
     return journal;
 }
 
-void MonkeyJournal::begin(std::uint64_t seed)
+void MonkeyJournal::begin(std::uint64_t seed, int events)
 {
     std::snprintf(g_monkeySeed, sizeof g_monkeySeed, "%llu", (unsigned long long)seed);
     g_monkeyLineCount.store(0);
     g_monkeyEvent.store(0);
+    g_monkeyLoginStretch.store(-1);
+    g_monkeyRunEvents.store(events);
 }
 
 void MonkeyJournal::record(int number, const QString &line)
@@ -187,6 +197,11 @@ void MonkeyJournal::record(int number, const QString &line)
 void MonkeyJournal::note(const QString &line)
 {
     monkeyStore(QStringLiteral("   (") + line + QLatin1Char(')'));
+}
+
+void MonkeyJournal::setLoginStretch(int events)
+{
+    g_monkeyLoginStretch.store(events);
 }
 
 int MonkeyJournal::eventNumber() const
@@ -262,4 +277,11 @@ void MonkeyJournal::installMessageCheck()
 {
     g_monkeyPreviousHandler = qInstallMessageHandler(&monkeyOnMessage);
     Log::setSink(&monkeyOnLogLine);
+}
+
+void MonkeyJournal::removeMessageCheck()
+{
+    // Under the log's lock: no line is in the sink once it returns.
+    Log::setSink(nullptr);
+    qInstallMessageHandler(g_monkeyPreviousHandler);
 }

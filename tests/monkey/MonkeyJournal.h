@@ -16,12 +16,15 @@ public:
 
     static MonkeyJournal &shared();
 
-    void begin(std::uint64_t seed);
+    void begin(std::uint64_t seed, int events);
     // The event about to be played (numbered from 1).
     void record(int number, const QString &line);
     // A line about the run that is not an event (a skipped tap, a login).
     void note(const QString &line);
     int eventNumber() const;
+    // The login stretch's length, which the replay line must carry: it is
+    // drawn from the run's event count.
+    void setLoginStretch(int events);
 
     // Prints the report and ends the process with status 1. Safe from any
     // thread; the first caller reports.
@@ -34,6 +37,9 @@ public:
     // Every Qt warning and every warning or error line of the client's log
     // fails the run, except the known ones.
     void installMessageCheck();
+    // Ends it before the statics it reads are destroyed: a delayed block of
+    // the client may still log after main returns.
+    void removeMessageCheck();
     // Blocks of "# reason" lines, then regular expressions of the lines
     // they excuse; false (and why) when the file is unreadable or a pattern
     // has no reason.

@@ -1,13 +1,14 @@
 // zo8-monkey: a stream of seeded random input into the running client.
 //   zo8-monkey [--seed S] [--events N] [--port P] [--data-root DIR]
-//              [--watchdog-ms MS] [--verbose]
+//              [--watchdog-ms MS] [--login-stretch N] [--verbose]
 // Starts zo8-gateway with its seeded world and the client as the run command
 // does (scratch data root, offscreen unless a platform is named), logs in as
 // 张伟, and plays N events while the other members send messages. Fails on
 // a crash, a sanitizer report, a main thread silent for 2 s, a Qt warning
 // about a deleted object or null receiver, and a screen that back cannot
 // leave; the report names the seed and the event, and the same seed and
-// event count replay the run.
+// event count (and login stretch, which a shorter run draws shorter)
+// replay the run.
 
 #include "MonkeyColleagues.h"
 #include "MonkeyDriver.h"
@@ -121,6 +122,7 @@ struct MonkeyOptions {
     int port = 0;
     QString dataRoot;
     int watchdogMs = 2000;
+    int loginStretch = -1;
     bool verbose = false;
 };
 
@@ -139,6 +141,8 @@ bool parseMonkeyOptions(int argc, char **argv, MonkeyOptions *options)
                 return false;
         } else if (!std::strcmp(arg, "--events") && hasValue) {
             options->events = QByteArray(argv[++i]).toInt();
+        } else if (!std::strcmp(arg, "--login-stretch") && hasValue) {
+            options->loginStretch = QByteArray(argv[++i]).toInt();
         } else if (!std::strcmp(arg, "--port") && hasValue) {
             options->port = QByteArray(argv[++i]).toInt();
         } else if (!std::strcmp(arg, "--watchdog-ms") && hasValue) {
@@ -206,7 +210,7 @@ int main(int argc, char **argv)
     MonkeyOptions options;
     if (!parseMonkeyOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: zo8-monkey [--seed S] [--events N] [--port P] [--data-root DIR] "
-                             "[--watchdog-ms MS] [--verbose]\n");
+                             "[--watchdog-ms MS] [--login-stretch N] [--verbose]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -238,7 +242,7 @@ int main(int argc, char **argv)
     if (!options.seedGiven)
         options.seed = QRandomGenerator::system()->generate64() % 1000000000ULL;
     MonkeyJournal &journal = MonkeyJournal::shared();
-    journal.begin(options.seed);
+    journal.begin(options.seed, options.events);
     journal.installCrashReport();
     std::fprintf(stderr, "monkey: seed %llu, %d events\n", (unsigned long long)options.seed, options.events);
 
@@ -302,6 +306,7 @@ int main(int argc, char **argv)
     window->activateWindow();
     const MonkeyDriver::Login login{QStringLiteral("zhangwei"), QStringLiteral("zhang123")};
     MonkeyDriver driver(window, options.seed, options.events, login, options.verbose);
+    driver.setLoginStretch(options.loginStretch);
     driver.setRequestCount([&gateway] { return gateway.requests(); });
     driver.setScreensOpened([&opened] { return int(opened.size()); });
     driver.setBeforeLogin([&gateway] { PelmoAppSettings::useServer(gateway.baseUrl()); });
@@ -361,5 +366,6 @@ int main(int argc, char **argv)
     // A gateway that ends badly (a sanitizer report of its own) fails too.
     if (const int status = gateway.stop(); status != 0)
         journal.fail(QStringLiteral("the gateway ended with status %1").arg(status));
+    journal.removeMessageCheck();
     return 0;
 }
