@@ -267,6 +267,9 @@ void GatewayAccount::install()
         QJsonObject member{{QStringLiteral("mid"), QString::number(state->nextMid++)},
                            {QStringLiteral("mNo"), phone},
                            {QStringLiteral("mobile"), phone},
+                           // The number registered with is bound; no e-mail yet.
+                           {QStringLiteral("mobileStatus"), 1},
+                           {QStringLiteral("emailStatus"), 2},
                            {QStringLiteral("mName"), r.value(QStringLiteral("mName"))},
                            {QStringLiteral("pwd"), md5(r.value(QStringLiteral("pwd")))},
                            {QStringLiteral("coId"), QString()},

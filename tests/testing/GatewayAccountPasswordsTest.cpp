@@ -146,6 +146,8 @@ TEST(GatewayAccountPasswordsTest, ANumberRegisteredByCodeLogsInWithItsPasswordAf
     EXPECT_EQ(in.value("object").toObject().value("mid").toString(), mid);
     EXPECT_EQ(in.value("object").toObject().value("mName").toString(), QStringLiteral("新同事"));
     EXPECT_FALSE(in.value("object").toObject().contains("pwd"));
+    // The profile shows the number as bound.
+    EXPECT_EQ(rig.account.member(mid).value("mobileStatus").toInt(), 1);
     EXPECT_LT(pwRet(rig.login(kPwNewPhone, "secret2")), 0);
     // Registered now: no second registration code, but a recovery code.
     EXPECT_EQ(rig.call(101, {{"phoneNo", kPwNewPhone}, {"codeType", "2"}}).value("msg").toString(),
