@@ -114,8 +114,12 @@ QJsonObject GatewayAccount::saveState() const
     QJsonArray registered;
     for (const QJsonObject &member : std::as_const(m_state->registered))
         registered.append(member);
+    QJsonObject passwords;
+    for (auto it = m_state->passwords.cbegin(); it != m_state->passwords.cend(); ++it)
+        passwords.insert(it.key(), it.value());
     return QJsonObject{{QStringLiteral("changed"), changed},
                        {QStringLiteral("registered"), registered},
+                       {QStringLiteral("passwords"), passwords},
                        {QStringLiteral("nextMid"), m_state->nextMid}};
 }
 
@@ -138,6 +142,10 @@ void GatewayAccount::restoreState(const QJsonObject &saved)
         for (auto it = kept.begin(); it != kept.end(); ++it)
             if (it.value().isObject())
                 m_state->changed.insert(it.key(), it.value().toObject());
+        const QJsonObject passwords = saved.value(QStringLiteral("passwords")).toObject();
+        for (auto it = passwords.begin(); it != passwords.end(); ++it)
+            if (!it.value().toString().isEmpty())
+                m_state->passwords.insert(it.key(), it.value().toString());
         changed = m_state->changed;
         listener = m_state->profileListener;
     }
@@ -207,12 +215,6 @@ void GatewayAccount::install()
         QString key;
         return started(world->sessionAnswer(member, r, &mid, &key), mid, key);
     };
-    gw->on(202, [world, started](const GatewayRequest &r) {
-        QString mid;
-        QString key;
-        const QJsonObject out = world->login(r, &mid, &key);
-        return mid.isEmpty() ? out : started(out, mid, key);
-    });
     auto kicked = [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         return state->kicked.contains(r.value(QStringLiteral("mid")));
@@ -265,6 +267,9 @@ void GatewayAccount::install()
         QJsonObject member{{QStringLiteral("mid"), QString::number(state->nextMid++)},
                            {QStringLiteral("mNo"), phone},
                            {QStringLiteral("mobile"), phone},
+                           // The number registered with is bound; no e-mail yet.
+                           {QStringLiteral("mobileStatus"), 1},
+                           {QStringLiteral("emailStatus"), 2},
                            {QStringLiteral("mName"), r.value(QStringLiteral("mName"))},
                            {QStringLiteral("pwd"), md5(r.value(QStringLiteral("pwd")))},
                            {QStringLiteral("coId"), QString()},
@@ -300,4 +305,5 @@ void GatewayAccount::install()
     for (int itype : {205, 313, 1301})
         signedIn(itype, [](const GatewayRequest &) { return accountOk(); });
     installProfile(signedIn);
+    installPasswords(signedIn, session);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Account answers of the fake gateway, from its seeded world: the password
-// login (202, whose record shows the profile as changed since), the QQ and
+// login (202, whose record shows the profile as changed since; it knows the
+// registered members and the passwords set since), the QQ and
 // WeChat logins (203, 220) by bound open id, the SMS-code login (222) and
 // SMS registration (223), registration (108), the own profile (301) and
 // its change (302), the company switch (205), logout (313) and the friend
@@ -11,6 +12,15 @@
 // sex, city, signature, short number or avatar key, each checked); phone
 // binding 314-317 and e-mail binding 208, 206 and 319 take the SMS code and
 // change "mobile", "email" and their statuses.
+//
+// Passwords: 101 sends a registration code to a number not registered yet
+// (a second SMS within a minute answers -251; codeType 2 is a voice code),
+// 107 a recovery code to a number with an account, 221 a login code to any
+// number; 102 checks the code for the number. 109 (after 107 and 102) and
+// 211 (after 206 and 207) set the account's password; 309 changes it after
+// checking the old one, 318 sets it after a forced change. The digests sent
+// are MD5s of the password; the login digest kept is the MD5 of that. 201
+// accepts the invitation ("inCoId") of the member's profile.
 //
 // Refusals: an unbound open id, a wrong SMS code, a phone number already
 // registered (223, 108) and an unknown member (301) answer a negative "ret"
@@ -59,7 +69,7 @@ public:
     using ProfileListener = std::function<void(const QString &mid, const QJsonObject &fields, bool now)>;
     void setProfileListener(ProfileListener listener);
 
-    // Profile changes and registered members, for the state file.
+    // Profile changes, registered members and passwords set, for the state file.
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &saved);
 
@@ -72,6 +82,11 @@ private:
     // Profile changes (302) and the phone and e-mail bindings (314-317, 208,
     // 206, 319), in GatewayAccountProfile.cpp.
     void installProfile(const SignedIn &signedIn);
+    // The password login (202), the registration and recovery codes (101,
+    // 102, 107, 221, 207), new passwords (109, 211, 309, 318) and the
+    // accepted invitation (201), in GatewayAccountPasswords.cpp.
+    using Session = std::function<QJsonObject(const QJsonObject &member, const GatewayRequest &)>;
+    void installPasswords(const SignedIn &signedIn, const Session &session);
     FakeGateway &m_gateway;
     std::shared_ptr<State> m_state;
 };

@@ -213,6 +213,9 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         }
         if (memberWithIn(*state, QStringLiteral("email"), address, QString()).isEmpty())
             return accountProfileRefused(QStringLiteral("该邮箱未绑定帐号"));
+        std::lock_guard lock(state->mutex);
+        state->emailRecoveryAsked.insert(address);
+        state->emailChecked.remove(address);
         return accountProfileOk();
     });
     signedIn(319, [state, codeOk](const GatewayRequest &r) {

@@ -23,6 +23,12 @@ struct GatewayAccount::State {
     QHash<QString, QString> phoneCodeTo;    // mid -> number a bind code went to
     QSet<QString> phoneUnbindAsked;         // mids that asked for an unbind code
     QHash<QString, QString> emailCodeTo;    // mid -> "optype:address" a code went to
+    QHash<QString, QString> smsCodeFor;     // phone -> flow a code went out for (101, 107, 221)
+    QHash<QString, qint64> smsSentAt;       // phone -> when 101 last sent an SMS, ms
+    QHash<QString, QString> phoneChecked;   // phone -> flow whose code 102 accepted
+    QSet<QString> emailRecoveryAsked;       // addresses 206 sent a recovery code to
+    QSet<QString> emailChecked;             // addresses whose recovery code 207 accepted
+    QHash<QString, QString> passwords;      // mid -> login digest set since (109, 211, 309, 318)
     int nextMid = 20001;
     ProfileListener profileListener;
 };
