@@ -150,6 +150,8 @@ TEST(MediaLibrary, CameraTurnsAreAppliedToEveryDecode)
     const QString path = root.filePath("turned.jpg");
     QImage landscape(400, 200, QImage::Format_RGB32);
     landscape.fill(Qt::darkGreen);
+    // Red on the left of the stored pixels: on top once turned right.
+    QPainter(&landscape).fillRect(QRect(0, 0, 200, 200), QColor(220, 20, 20));
     QByteArray jpeg;
     {
         QBuffer buffer(&jpeg);
@@ -172,7 +174,11 @@ TEST(MediaLibrary, CameraTurnsAreAppliedToEveryDecode)
     ASSERT_EQ(plain.read().size(), QSize(400, 200)) << "the pixels are stored unturned";
     EXPECT_EQ(MediaLibrary::fullResolutionImage(path).size(), QSize(200, 400));
     EXPECT_EQ(MediaLibrary::fittedImage(path, QSize(100, 100)).size(), QSize(50, 100));
-    EXPECT_EQ(MediaLibrary::thumbnail(path, 40).size(), QSize(40, 40));
+    const QImage thumbnail = MediaLibrary::thumbnail(path, 40);
+    ASSERT_EQ(thumbnail.size(), QSize(40, 40));
+    EXPECT_GT(qRed(thumbnail.pixel(20, 5)), 180) << "the red half is on top";
+    EXPECT_LT(qRed(thumbnail.pixel(20, 35)), 60) << "the green half below";
+    EXPECT_GT(qGreen(thumbnail.pixel(20, 35)), 60);
 }
 
 TEST(MediaLibrary, VideoPicturesAreTheFirstFrameMadeOnce)
