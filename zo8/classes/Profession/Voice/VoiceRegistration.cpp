@@ -12,6 +12,8 @@ void VoiceRegistration::registerAttachmentCell()
         cell->tableView = inputs.tableView;
         cell->player = inputs.player;
         cell->controller = inputs.controller;
+        if (inputs.size.isValid())
+            cell->resize(inputs.size);
         cell->configuration(inputs.file);
         return cell;
     });

@@ -12,6 +12,9 @@
 #include "Profession/Project/Progress/ProjectProgressRootTableViewCell.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "Profession/Project/Progress/ProjectReplyProgressViewController.h"
+#include "Profession/Voice/VoiceRegistration.h"
+#include "Profession/Voice/ZTVoiceBubbleView.h"
+#include "Profession/Voice/ZTVoicePlayCollectionViewCell.h"
 
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -33,6 +36,7 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include <QTest>
 #include <QtMath>
 
 class ProjectProgressTabTest : public ProjectTest {
@@ -379,4 +383,34 @@ TEST_F(ProjectProgressTabTest, RowsAreAsTallAsTheirEntryAndItsReplies)
     EXPECT_FLOAT_EQ(ProjectProgressRootTableViewCell::calculate(*withReplies),
                     ProjectProgressRootTableViewCell::calculate(*alone) + 7 + 7 + block);
     EXPECT_GT(block, 0);
+}
+
+TEST_F(ProjectProgressTabTest, ATapOnAVoiceBubblePlaysItsEntry)
+{
+    VoiceRegistration::registerAttachmentCell();
+    auto *tab = openTab();
+    ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && tab->progressDatas()->size() == 3 && served(1); }));
+    ScreenTestHelpers::settle();
+    ZTVoicePlayCollectionViewCell *voice = nullptr;
+    for (auto *cell : tab->findChildren<ZTVoicePlayCollectionViewCell *>())
+        if (cell->isVisible())
+            voice = cell;
+    ASSERT_TRUE(voice);
+    ASSERT_TRUE(voice->data);
+    const int t = int(voice->data->playTime);
+    // The bubble is sized against the place its grid gives it.
+    EXPECT_EQ(voice->backView()->width(), qMin(4 * t + 50 - t * t / 30, voice->width() - 53));
+    // Playing starts with asking where the entry's voice file lies.
+    const QString key = voice->data->voiceKeyFilesDescription();
+    ASSERT_FALSE(key.isEmpty());
+    const auto asked = [&] {
+        for (const auto &request : gateway.requests(10000))
+            if (request.value("urls") == key)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(asked());
+    const QPoint at = voice->backView()->mapTo(window.get(), voice->backView()->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(waitUntil(asked));
 }

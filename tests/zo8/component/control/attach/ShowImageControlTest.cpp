@@ -8,6 +8,9 @@
 #include "Image/CacheImageView.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Voice/ZTVoicePlayCollectionViewCell.h"
+#include "Profession/Voice/ZTVoicePlayDelete.h"
+#include "Profession/Voice/ZTVoiceBubbleView.h"
+#include "Core/Model/WorkProgressData.h"
 #include "TestSupport.h"
 #include "UIKit/QVRActivityIndicatorView.h"
 #include "UIKit/QVRFewImageShowTool.h"
@@ -190,4 +193,45 @@ TEST_F(ShowImageControlTest, VideoAndFileTaps)
     ViewController *top = nav->topViewController();
     ASSERT_EQ(top->objectName(), QStringLiteral("DownLoadViewController"));
     EXPECT_EQ(top->property("files").toList().size(), 2);
+}
+
+namespace {
+
+class VoiceOwner : public QObject, public ZTVoicePlayDelete {
+public:
+    void voicePlayViewPalySoundAction(QWidget *, const std::shared_ptr<WorkProgressData> &, ReadyCallback ready) override
+    {
+        ++plays;
+        if (ready)
+            ready(true);
+    }
+    void voicePlayViewStopPalySoundAction(QWidget *, const std::shared_ptr<WorkProgressData> &) override {}
+    void voicePlayViewPlayModeChange(QWidget *, const std::shared_ptr<WorkProgressData> &) override {}
+    int plays = 0;
+};
+
+}  // namespace
+
+TEST_F(ShowImageControlTest, VoiceBubbleFitsItsCellAndATapPlays)
+{
+    const QString voiceOnly = QStringLiteral(R"([{"url":"s1.amr","type":"2","playTime":6}])");
+    VoiceOwner owner;
+    auto entry = std::make_shared<WorkProgressData>();
+    entry->files = voiceOnly;
+    entry->playTime = 6;
+    grid->data = entry;
+    grid->voiceController = &owner;
+    grid->setImagesFileStr(voiceOnly);
+    ScreenTestHelpers::settle();
+    auto *voice = qobject_cast<ZTVoicePlayCollectionViewCell *>(grid->voiceCell());
+    ASSERT_TRUE(voice);
+    // 6 seconds: 4 * 6 + 50 - 36 / 30, as long as the cell leaves room for the length.
+    EXPECT_EQ(voice->backView()->width(), qMin(73, voice->width() - 53)) << voice->width();
+    const QPoint centre = voice->backView()->rect().center();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      voice->backView()->mapTo(&window, centre));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(owner.plays, 1);
+    EXPECT_EQ(entry->soundStatu, 2);
+    EXPECT_TRUE(voice->isIconAnimating());
 }

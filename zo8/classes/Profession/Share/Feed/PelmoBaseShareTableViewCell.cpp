@@ -314,6 +314,7 @@ void PelmoBaseShareTableViewCell::configuration(const Post &post)
             m_imageContent->controller = m_container;
             m_imageContent->smallTag = smallImageThumbType();
             m_imageContent->bigTag = bigImageThumbType();
+            prepareImageContent(post);
             m_imageContent->setImagesFileStr(files);
         }
     }
@@ -354,6 +355,11 @@ void PelmoBaseShareTableViewCell::configuration(const Post &post)
     m_tableReply->reloadData();
     layoutSubviews();
     update();
+}
+
+void PelmoBaseShareTableViewCell::prepareImageContent(const Post &post)
+{
+    Q_UNUSED(post)
 }
 
 void PelmoBaseShareTableViewCell::customConfiguration(const Post &post)

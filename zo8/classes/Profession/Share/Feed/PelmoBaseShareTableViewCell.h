@@ -132,6 +132,8 @@ protected:
     // Makes the cell the inner table's source and delegate; subclasses
     // register their rows first.
     virtual void setTableReply(TableView *table);
+    // Just before the grid fills: what its cells take from it when made.
+    virtual void prepareImageContent(const Post &post);
     // Near the end of configuration: place row, lock mark and the like.
     virtual void customConfiguration(const Post &post);
     // The row height the base lays out for the current post.

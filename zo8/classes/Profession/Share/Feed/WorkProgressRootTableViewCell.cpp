@@ -102,6 +102,16 @@ void WorkProgressRootTableViewCell::setTableReply(TableView *table)
     PelmoBaseShareTableViewCell::setTableReply(table);
 }
 
+void WorkProgressRootTableViewCell::prepareImageContent(const Post &post)
+{
+    // The voice cell is made with these: set later, it would play nothing.
+    const auto e = asWorkEntry(post);
+    imageContent()->tableView = tableView();
+    imageContent()->player = palyaudio;
+    imageContent()->data = e;
+    imageContent()->voiceController = voiceController;
+}
+
 void WorkProgressRootTableViewCell::customConfiguration(const Post &post)
 {
     const auto e = asWorkEntry(post);
@@ -113,12 +123,6 @@ void WorkProgressRootTableViewCell::customConfiguration(const Post &post)
     if (!e->isLocal() && !e->childEntries().isEmpty()) {
         back()->show();
         tableReply()->show();
-    }
-    if (QVRShowImageControl::keptHeightForFileStr(e->files) > 0) {
-        imageContent()->tableView = tableView();
-        imageContent()->player = palyaudio;
-        imageContent()->data = e;
-        imageContent()->voiceController = voiceController;
     }
     const auto place = e->address();
     const bool hasPlace = place && !place->addrDescription().isEmpty();

@@ -65,6 +65,7 @@ public:
 
 protected:
     void setTableReply(TableView *table) override;
+    void prepareImageContent(const Post &post) override;
     void customConfiguration(const Post &post) override;
     float rowHeight() const override;
     void layoutSubviews() override;

@@ -4,6 +4,7 @@
 // which sets the maker when it registers; without a maker the grids show no
 // voice cell.
 
+#include <QSize>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ public:
         PlayAudio *player = nullptr;
         std::shared_ptr<WorkProgressData> data;
         QVariantMap file;  // "url", "type", "playTime"
+        // The place the grid gives the cell: the bubble is sized against it.
+        QSize size;
     };
     using Maker = std::function<CollectionViewCell *(QWidget *parent, const Inputs &inputs)>;
 

@@ -156,10 +156,12 @@ void QVRShowImageControl::reloadData(const FileList &all)
         inputs.player = player;
         inputs.controller = voiceController;
         inputs.file = m_voiceDatas.first()->toDictionary();
+        const QSizeF size = cellSize(CellKind::Voice, Entry(), list, singleLine, sc);
+        inputs.size = size.toSize();
         m_voiceCell = AttachmentVoiceCell::make(this, inputs);
         if (m_voiceCell) {
             m_cells.append(m_voiceCell);
-            sizes.append(cellSize(CellKind::Voice, Entry(), list, singleLine, sc));
+            sizes.append(size);
         }
     }
     // Flow layout: sections start on a new line when flowing vertically.

@@ -98,10 +98,11 @@ void ZTSearchShowCollectionView::setImagesWithFiles(const FileList &files)
         inputs.delegate = this;
         inputs.data = data;
         inputs.file = m_voiceDatas.first()->toDictionary();
+        inputs.size = QSize(int(Strip::voiceWidth(m_files.size(), u)), 50);
         CollectionViewCell *cell = AttachmentVoiceCell::make(this, inputs);
         if (cell) {
             m_cells.append(cell);
-            sizes.append(QSize(int(Strip::voiceWidth(m_files.size(), u)), 50));
+            sizes.append(inputs.size);
         }
     }
     // Vertical flow: each section on a line of its own.
