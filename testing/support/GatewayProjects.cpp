@@ -228,8 +228,9 @@ struct GatewayProjects::State {
                 attached.append(files.value(key.toString()));
         }
         if (event.value("voice").toDouble() > 0) {
-            attached.append(QJsonObject{{"id", "zo/voice/progress.amr"}, {"url", "zo/voice/progress.amr"},
-                                        {"name", "progress.amr"}, {"type", "2"},
+            // The world's voice note: a key the file routes serve.
+            attached.append(QJsonObject{{"id", "zo/voice/voice.amr"}, {"url", "zo/voice/voice.amr"},
+                                        {"name", "voice.amr"}, {"type", "2"},
                                         {"playTime", event.value("voice").toInt()}});
             entry.insert("playTime", event.value("voice").toDouble());
         }
