@@ -81,6 +81,25 @@ protected:
     QList<QUrl> openedOutside;
 };
 
+// Rating opens the store's page, a build setting: without one the row is
+// not offered, with one a tap on it opens that page outside.
+TEST_F(AboutTest, TheRatingRowIsThereOnlyWithAStorePage)
+{
+    const QString key = QStringLiteral("zo8.about/storeUrl");
+    UserDefaults::standardUserDefaults().removeObjectForKey(key);
+    auto *bare = open<AboutPelmoViewController>(AboutPelmoViewController::kIdentifier);
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(rowNames(bare, 0), (QStringList{QStringLiteral("welcome"), QStringLiteral("update"), QStringLiteral("download")}));
+
+    UserDefaults::standardUserDefaults().setString(key, QStringLiteral("https://store.example/app/zo8"));
+    auto *about = open<AboutPelmoViewController>(AboutPelmoViewController::kIdentifier);
+    ASSERT_TRUE(about);
+    EXPECT_EQ(rowNames(about, 0).value(1), QStringLiteral("score"));
+    ASSERT_TRUE(tap(about, QStringLiteral("score")));
+    EXPECT_EQ(openedOutside, (QList<QUrl>{QUrl(QStringLiteral("https://store.example/app/zo8"))}));
+    UserDefaults::standardUserDefaults().removeObjectForKey(key);
+}
+
 TEST_F(AboutTest, UpToDateToastAndOneRequestPerCheck)
 {
     auto *about = open<AboutPelmoViewController>(AboutPelmoViewController::kIdentifier);

@@ -108,17 +108,20 @@ void AboutPelmoViewController::viewDidLoad()
 
 QList<QList<SettingTableScreen::Row>> AboutPelmoViewController::rebuildRows()
 {
-    return {{{QStringLiteral("welcome"), QStringLiteral("欢迎页"), QString()},
-             {QStringLiteral("score"), QStringLiteral("去评分"), QString()},
-             {QStringLiteral("update"), QStringLiteral("检查更新"), m_newVersionShown ? QStringLiteral("new") : QString()},
-             {QStringLiteral("download"), QStringLiteral("下载%1").arg(QStringLiteral("佩莫")), QString()}}};
+    QList<SettingTableScreen::Row> rows{{QStringLiteral("welcome"), QStringLiteral("欢迎页"), QString()}};
+    // Rating needs the store's page, a build setting: without one the row
+    // would lead nowhere.
+    if (!storeUrl().isEmpty())
+        rows.append({QStringLiteral("score"), QStringLiteral("去评分"), QString()});
+    rows.append({QStringLiteral("update"), QStringLiteral("检查更新"), m_newVersionShown ? QStringLiteral("new") : QString()});
+    rows.append({QStringLiteral("download"), QStringLiteral("下载%1").arg(QStringLiteral("佩莫")), QString()});
+    return {rows};
 }
 
 void AboutPelmoViewController::didTapRow(const QString &name, const IndexPath &)
 {
     if (name == QStringLiteral("score")) {
-        if (!storeUrl().isEmpty())
-            openOutside(QUrl(storeUrl()));
+        openOutside(QUrl(storeUrl()));
     } else if (name == QStringLiteral("welcome")) {
         ViewController *intro = ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("IntroduceViewController"));
         if (intro) {
