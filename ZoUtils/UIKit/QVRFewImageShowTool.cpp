@@ -147,6 +147,13 @@ void QVRFewImageShowTool::present(QVRLookImageViewController *viewer, QWidget *l
         layer->hide();
     auto *screen = qobject_cast<ViewController *>(viewController());
     if (NavigationController *navigation = screen ? screen->navigationController() : nullptr) {
+        // Covered while the picture flew in (a screen pushed over it): the
+        // picture does not open over the screen on top, nor hide its bar.
+        if (navigation->topViewController() != screen) {
+            endFlight();
+            viewer->deleteLater();
+            return;
+        }
         navigation->setNavigationBarHidden(true, false);
         // The bar stays away only while the picture's screen is on top: a
         // screen leaving the stack takes its open picture along, and the

@@ -250,6 +250,33 @@ TEST_F(ShowToolsTest, AScreenLeftWhileItsPictureFliesLeavesTheWindowToTheScreenB
     EXPECT_EQ(pressed, 1);
 }
 
+TEST_F(ShowToolsTest, AScreenCoveredWhileItsPictureFliesKeepsTheScreenOnTopAsItWas)
+{
+    navigation->setViewControllers({screen}, false);
+    ScreenTestHelpers::settle();
+    auto tool = std::make_shared<QVRFewImageShowTool>();
+    tool->operate(screen, [&](QVariantMap &o) {
+        o.insert(QStringLiteral("QVRFewImageViews"), QVariantList{object(views[0])});
+        o.insert(QStringLiteral("QVRFewImageURLs"), QVariantList{bigs[0]});
+        o.insert(QStringLiteral("QVRFewOriginalImageView"), object(views[0]));
+    }, {});
+    ASSERT_NE(tool->backView(), nullptr);
+    // A screen pushed over it while the picture flies (a link, a message).
+    auto *over = new ViewController;
+    over->loadViewIfNeeded();
+    auto *next = new QPushButton(QStringLiteral("下一步"), over);
+    next->setGeometry(100, 300, 120, 44);
+    int pressed = 0;
+    QObject::connect(next, &QPushButton::clicked, [&] { ++pressed; });
+    navigation->pushViewController(over, false);
+    QTest::qWait(2 * QVRFewImageShowTool::kFlightMs);
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(navigation->isNavigationBarHidden()) << "the screen on top keeps its bar and its back";
+    EXPECT_TRUE(!tool->imageListController() || !tool->imageListController()->isVisible());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, next->mapTo(window.get(), next->rect().center()));
+    EXPECT_EQ(pressed, 1) << "nothing lies over the window";
+}
+
 TEST_F(ShowToolsTest, NothingOpensForAnUnknownOrFlatThumbnail)
 {
     auto *stranger = new ImageView(shownPicture(10, 10), screen);
