@@ -91,6 +91,17 @@ protected:
     {
         return waitUntil([&] { return tool.backView() == nullptr; }, 10000);
     }
+    // The first picture tapped: it flies in for kFlightMs.
+    std::shared_ptr<QVRFewImageShowTool> flyInFirstPicture()
+    {
+        auto tool = std::make_shared<QVRFewImageShowTool>();
+        tool->operate(screen, [&](QVariantMap &o) {
+            o.insert(QStringLiteral("QVRFewImageViews"), QVariantList{object(views[0])});
+            o.insert(QStringLiteral("QVRFewImageURLs"), QVariantList{bigs[0]});
+            o.insert(QStringLiteral("QVRFewOriginalImageView"), object(views[0]));
+        }, {});
+        return tool;
+    }
     QRect fitted(const QVariant &big) const
     {
         return QVRFewImageShowTool::centerFrame(QRectF(window->rect()), QSizeF(big.value<QImage>().size())).toRect();
@@ -232,12 +243,7 @@ TEST_F(ShowToolsTest, AScreenLeftWhileItsPictureFliesLeavesTheWindowToTheScreenB
     ASSERT_EQ(window->size(), QSize(Window::kPhoneWidth, Window::kPhoneHeight));
     {
         // Only the screen holds the tool, as a tapped picture's screen does.
-        auto tool = std::make_shared<QVRFewImageShowTool>();
-        tool->operate(screen, [&](QVariantMap &o) {
-            o.insert(QStringLiteral("QVRFewImageViews"), QVariantList{object(views[0])});
-            o.insert(QStringLiteral("QVRFewImageURLs"), QVariantList{bigs[0]});
-            o.insert(QStringLiteral("QVRFewOriginalImageView"), object(views[0]));
-        }, {});
+        auto tool = flyInFirstPicture();
         ASSERT_NE(tool->backView(), nullptr);
     }
     // Back while the picture flies: the screen and its tool go.
@@ -254,12 +260,7 @@ TEST_F(ShowToolsTest, AScreenCoveredWhileItsPictureFliesKeepsTheScreenOnTopAsItW
 {
     navigation->setViewControllers({screen}, false);
     ScreenTestHelpers::settle();
-    auto tool = std::make_shared<QVRFewImageShowTool>();
-    tool->operate(screen, [&](QVariantMap &o) {
-        o.insert(QStringLiteral("QVRFewImageViews"), QVariantList{object(views[0])});
-        o.insert(QStringLiteral("QVRFewImageURLs"), QVariantList{bigs[0]});
-        o.insert(QStringLiteral("QVRFewOriginalImageView"), object(views[0]));
-    }, {});
+    auto tool = flyInFirstPicture();
     ASSERT_NE(tool->backView(), nullptr);
     // A screen pushed over it while the picture flies (a link, a message).
     auto *over = new ViewController;
