@@ -13,6 +13,7 @@
 #include "component/control/media/QVRMutiImageSelectTool.h"
 
 #include "Cache/QVRFileCache.h"
+#include "Foundation/QVRViewControllerToolOwnerDelegate.h"
 #include "UIKit/PagePhotosView.h"
 #include "UIKit/QVRBaseSelectImageToolMutableDictionary.h"
 #include "UIKit/QVRMutiImagePickerAssetCell.h"
@@ -20,10 +21,13 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
+#include "ui/NavigationBar.h"
 #include "ui/TableView.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -159,6 +163,34 @@ TEST_F(MutiImagePickerTest, AlbumListShowsTheLastReportedAlbumOnTopAndCancels)
     list->cancelAction();
     ASSERT_TRUE(waitUntil([&] { return answers.calls() == 1; }));
     EXPECT_FALSE(answers.results.first().isValid());
+}
+
+// The tool that opened the picker went while it was open (its screen
+// operated another tool, a second tap on the source did): the picker's 取消
+// still closes it, from the album list and from a grid.
+TEST_F(MutiImagePickerTest, CancelClosesThePickerWhoseToolIsGone)
+{
+    album.add(QStringLiteral("a1.png"), 64, 48, Qt::red, QStringLiteral("Alpha"));
+    auto *owner = dynamic_cast<QVRViewControllerToolOwnerDelegate *>(screen);
+    ASSERT_NE(owner, nullptr);
+    for (const bool inGrid : {false, true}) {
+        QPointer<QVRMutiImagePickerViewController> picker = open({});
+        ASSERT_NE(picker, nullptr);
+        if (inGrid)
+            ASSERT_NE(openAlbum(picker, 0), nullptr);
+        owner->setControlTool(nullptr);
+        std::weak_ptr<QVRMutiImageSelectTool> gone = tool;
+        tool.reset();
+        ASSERT_TRUE(gone.expired());
+        QWidget *cancel = picker->navigationBar()->rightItemWidgets().value(0);
+        ASSERT_NE(cancel, nullptr);
+        // The picker has come up to the top of the window.
+        ASSERT_TRUE(waitUntil([&] { return cancel->isVisible() && cancel->mapTo(window.get(), QPoint()).y() < 44; }));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(window.get(), cancel->rect().center()));
+        ASSERT_TRUE(waitUntil([&] { return !picker || !picker->isVisible(); })) << (inGrid ? "grid" : "album list");
+        EXPECT_EQ(topScreen(), screen);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(MutiImagePickerTest, UnreadableAlbumShowsTheNoticeAndNoAlbums)

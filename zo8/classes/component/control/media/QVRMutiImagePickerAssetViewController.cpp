@@ -255,6 +255,10 @@ void QVRMutiImagePickerAssetViewController::cancelAction()
         return;
     if (auto delegate = picker->pickerDelegate())
         delegate->didCancelPickingAssets(picker);
+    else
+        // Whoever opened it is gone: nothing waits for an answer, and the
+        // picker still has to close.
+        picker->dismissViewController(true);
 }
 
 bool QVRMutiImagePickerAssetViewController::reviewCouldSelect(QVRMutiImageReviewController *review,

@@ -64,6 +64,10 @@ void QVRMutiImagePickerGroupViewController::cancelAction()
         return;
     if (auto delegate = picker->pickerDelegate())
         delegate->didCancelPickingAssets(picker);
+    else
+        // Whoever opened it is gone: nothing waits for an answer, and the
+        // picker still has to close.
+        picker->dismissViewController(true);
 }
 
 int QVRMutiImagePickerGroupViewController::numberOfRowsInSection(TableView *tableView, int section)
