@@ -253,12 +253,7 @@ void QVRMutiImagePickerAssetViewController::cancelAction()
     auto *picker = qobject_cast<QVRMutiImagePickerViewController *>(navigationController());
     if (!picker)
         return;
-    if (auto delegate = picker->pickerDelegate())
-        delegate->didCancelPickingAssets(picker);
-    else
-        // Whoever opened it is gone: nothing waits for an answer, and the
-        // picker still has to close.
-        picker->dismissViewController(true);
+    picker->cancelPicking();
 }
 
 bool QVRMutiImagePickerAssetViewController::reviewCouldSelect(QVRMutiImageReviewController *review,

@@ -62,12 +62,7 @@ void QVRMutiImagePickerGroupViewController::cancelAction()
     auto *picker = qobject_cast<QVRMutiImagePickerViewController *>(navigationController());
     if (!picker)
         return;
-    if (auto delegate = picker->pickerDelegate())
-        delegate->didCancelPickingAssets(picker);
-    else
-        // Whoever opened it is gone: nothing waits for an answer, and the
-        // picker still has to close.
-        picker->dismissViewController(true);
+    picker->cancelPicking();
 }
 
 int QVRMutiImagePickerGroupViewController::numberOfRowsInSection(TableView *tableView, int section)
@@ -109,6 +104,14 @@ QVRMutiImagePickerViewController::QVRMutiImagePickerViewController(QVRMutiImageP
 QVRMutiImagePickerViewController *QVRMutiImagePickerViewController::initCustom()
 {
     return new QVRMutiImagePickerViewController(new QVRMutiImagePickerGroupViewController());
+}
+
+void QVRMutiImagePickerViewController::cancelPicking()
+{
+    if (auto delegate = pickerDelegate())
+        delegate->didCancelPickingAssets(this);
+    else
+        dismissViewController(true);
 }
 
 void QVRMutiImagePickerViewController::setIsDefultFullResolution(bool full)

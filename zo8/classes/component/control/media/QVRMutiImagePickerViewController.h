@@ -2,7 +2,8 @@
 
 // The album picker: a navigation stack over the album list, carrying the
 // settings of one picking and the delegate that hears how it ended. The
-// picker never dismisses itself; the delegate does.
+// delegate dismisses the picker; the picker closes itself only when its
+// delegate is gone.
 
 #include "UIKit/QVRALAsset.h"
 
@@ -81,6 +82,10 @@ public:
     {
         m_delegate = delegate;
     }
+    // 取消 on any of its screens: the delegate hears it; without one left
+    // (whoever opened it is gone) nothing waits for an answer and the
+    // picker closes itself.
+    void cancelPicking();
     // The "no access" notice, when shown.
     QList<QWidget *> noticeLabels() const { return m_notice; }
 
