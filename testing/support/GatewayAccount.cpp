@@ -13,27 +13,7 @@
 #include <mutex>
 
 
-namespace {
-
-QJsonObject accountOk(const QJsonValue &object = QJsonValue())
-{
-    QJsonObject answer{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
-    if (!object.isUndefined() && !object.isNull())
-        answer.insert(QStringLiteral("object"), object);
-    return answer;
-}
-
-QJsonObject accountRefused(int ret, const QString &msg)
-{
-    return QJsonObject{{QStringLiteral("ret"), ret}, {QStringLiteral("msg"), msg}};
-}
-
-QString md5(const QString &text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
-}  // namespace
+using namespace GatewayAccountSupport;
 
 GatewayAccount::GatewayAccount(FakeGateway &gateway) : m_gateway(gateway), m_state(std::make_shared<State>()) {}
 

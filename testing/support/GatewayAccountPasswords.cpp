@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+using namespace GatewayAccountSupport;
+
 namespace {
 
 const QString kRegistration = QStringLiteral("register");
@@ -23,33 +25,12 @@ const QString kLogin = QStringLiteral("login");
 constexpr qint64 kResendMs = 60 * 1000;
 constexpr int kCodeAlreadySent = -251;
 
-QJsonObject passwordOk()
-{
-    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
-}
-
-QJsonObject passwordRefused(const QString &msg, int ret = -1)
-{
-    return QJsonObject{{QStringLiteral("ret"), ret}, {QStringLiteral("msg"), msg}};
-}
-
-QString md5Of(const QString &text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
-bool isPhoneNumber(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral("\\A1[0-9]{10}\\z"));
-    return re.match(text).hasMatch();
-}
-
 // The digest of a password as the screens send it; the digest of the empty
 // text is an empty password.
 QString passwordProblem(const QString &digest)
 {
     static const QRegularExpression re(QStringLiteral("\\A[0-9a-f]{32}\\z"));
-    if (digest.isEmpty() || digest == md5Of(QString()))
+    if (digest.isEmpty() || digest == md5(QString()))
         return QStringLiteral("密码不能为空");
     if (!re.match(digest).hasMatch())
         return QStringLiteral("密码格式不正确");
@@ -85,10 +66,10 @@ void GatewayAccount::installPasswords(const SignedIn &signedIn, const Session &s
         const QString digest = r.value(QStringLiteral("pwd"));
         const QString problem = passwordProblem(digest);
         if (!problem.isEmpty())
-            return passwordRefused(problem);
+            return accountRefused(-1, problem);
         {
             std::lock_guard lock(state->mutex);
-            state->passwords.insert(mid, md5Of(digest));
+            state->passwords.insert(mid, md5(digest));
         }
         // An account opened without a password has one of its own now, and
         // a forced change is done.
@@ -100,7 +81,7 @@ void GatewayAccount::installPasswords(const SignedIn &signedIn, const Session &s
             fields.insert(QStringLiteral("isModifypwd"), QStringLiteral("1"));
         if (!fields.isEmpty())
             changeIn(*state, mid, fields);
-        return passwordOk();
+        return accountOk();
     };
     auto registeredNumber = [world, state](const QString &phone) {
         {
@@ -121,7 +102,7 @@ void GatewayAccount::installPasswords(const SignedIn &signedIn, const Session &s
         }
         const QString pwd = r.value(QStringLiteral("pwd"));
         if (mid.isEmpty() || pwd.isEmpty() || loginDigest(mid) != pwd)
-            return passwordRefused(QStringLiteral("账号或密码错误"));
+            return accountRefused(-1, QStringLiteral("账号或密码错误"));
         return session(memberIn(*state, mid), r);
     });
 
@@ -133,49 +114,49 @@ void GatewayAccount::installPasswords(const SignedIn &signedIn, const Session &s
     };
     gw->on(101, [state, registeredNumber, sendCode](const GatewayRequest &r) {
         const QString phone = r.value(QStringLiteral("phoneNo"));
-        if (!isPhoneNumber(phone))
-            return passwordRefused(QStringLiteral("手机号格式不正确"));
+        if (!isPhone(phone))
+            return accountRefused(-1, QStringLiteral("手机号格式不正确"));
         if (registeredNumber(phone))
-            return passwordRefused(kRegisteredText);
+            return accountRefused(-1, kRegisteredText);
         if (r.value(QStringLiteral("codeType")) != QLatin1String("2")) {
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
             std::lock_guard lock(state->mutex);
             const auto sent = state->smsSentAt.constFind(phone);
             if (sent != state->smsSentAt.constEnd() && now - *sent < kResendMs
                 && state->smsCodeFor.value(phone) == kRegistration)
-                return passwordRefused(QStringLiteral("验证码已发送，请查收短信"), kCodeAlreadySent);
+                return accountRefused(kCodeAlreadySent, QStringLiteral("验证码已发送，请查收短信"));
             state->smsSentAt.insert(phone, now);
         }
         sendCode(phone, kRegistration);
-        return passwordOk();
+        return accountOk();
     });
     gw->on(107, [state, sendCode](const GatewayRequest &r) {
         const QString phone = r.value(QStringLiteral("phoneNo"));
-        if (!isPhoneNumber(phone))
-            return passwordRefused(QStringLiteral("手机号格式不正确"));
+        if (!isPhone(phone))
+            return accountRefused(-1, QStringLiteral("手机号格式不正确"));
         if (memberWithIn(*state, QStringLiteral("mobile"), phone, QString()).isEmpty())
-            return passwordRefused(QStringLiteral("该手机号未注册"));
+            return accountRefused(-1, QStringLiteral("该手机号未注册"));
         sendCode(phone, kRecovery);
-        return passwordOk();
+        return accountOk();
     });
     // A number without an account may log in too: the login makes one.
     gw->on(221, [sendCode](const GatewayRequest &r) {
         const QString phone = r.value(QStringLiteral("phoneNo"));
-        if (!isPhoneNumber(phone))
-            return passwordRefused(QStringLiteral("手机号格式不正确"));
+        if (!isPhone(phone))
+            return accountRefused(-1, QStringLiteral("手机号格式不正确"));
         sendCode(phone, kLogin);
-        return passwordOk();
+        return accountOk();
     });
     gw->on(102, [state](const GatewayRequest &r) {
         const QString phone = r.value(QStringLiteral("phoneNo"));
         std::lock_guard lock(state->mutex);
         const QString flow = state->smsCodeFor.value(phone);
         if (phone.isEmpty() || flow.isEmpty())
-            return passwordRefused(QStringLiteral("请先获取验证码"));
+            return accountRefused(-1, QStringLiteral("请先获取验证码"));
         if (r.value(QStringLiteral("checkCode")) != state->smsCode)
-            return passwordRefused(kWrongCodeText);
+            return accountRefused(-1, kWrongCodeText);
         state->phoneChecked.insert(phone, flow);
-        return passwordOk();
+        return accountOk();
     });
 
     // --- new passwords
@@ -185,7 +166,7 @@ void GatewayAccount::installPasswords(const SignedIn &signedIn, const Session &s
                                         const GatewayRequest &r, const std::function<void(State &)> &forget) {
         const QString mid = memberWithIn(*state, field, value, QString());
         if (mid.isEmpty())
-            return passwordRefused(unknown);
+            return accountRefused(-1, unknown);
         const QJsonObject answer = setPassword(mid, r);
         if (answer.value(QStringLiteral("ret")).toInt() == 0) {
             std::lock_guard lock(state->mutex);
@@ -198,7 +179,7 @@ void GatewayAccount::installPasswords(const SignedIn &signedIn, const Session &s
         {
             std::lock_guard lock(state->mutex);
             if (phone.isEmpty() || state->phoneChecked.value(phone) != kRecovery)
-                return passwordRefused(QStringLiteral("请先验证手机号"));
+                return accountRefused(-1, QStringLiteral("请先验证手机号"));
         }
         return recover(QStringLiteral("mobile"), phone, QStringLiteral("该手机号未注册"), r, [phone](State &s) {
             s.phoneChecked.remove(phone);
@@ -209,18 +190,18 @@ void GatewayAccount::installPasswords(const SignedIn &signedIn, const Session &s
         const QString address = r.value(QStringLiteral("email"));
         std::lock_guard lock(state->mutex);
         if (address.isEmpty() || !state->emailRecoveryAsked.contains(address))
-            return passwordRefused(QStringLiteral("请先获取验证码"));
+            return accountRefused(-1, QStringLiteral("请先获取验证码"));
         if (r.value(QStringLiteral("checkCode")) != state->smsCode)
-            return passwordRefused(kWrongCodeText);
+            return accountRefused(-1, kWrongCodeText);
         state->emailChecked.insert(address);
-        return passwordOk();
+        return accountOk();
     });
     gw->on(211, [state, recover](const GatewayRequest &r) {
         const QString address = r.value(QStringLiteral("email"));
         {
             std::lock_guard lock(state->mutex);
             if (address.isEmpty() || !state->emailChecked.contains(address))
-                return passwordRefused(QStringLiteral("请先验证邮箱"));
+                return accountRefused(-1, QStringLiteral("请先验证邮箱"));
         }
         return recover(QStringLiteral("email"), address, QStringLiteral("该邮箱未绑定帐号"), r, [address](State &s) {
             s.emailChecked.remove(address);
@@ -231,17 +212,17 @@ void GatewayAccount::installPasswords(const SignedIn &signedIn, const Session &s
         const QString mid = r.value(QStringLiteral("mid"));
         const QJsonObject member = memberIn(*state, mid);
         if (member.isEmpty())
-            return passwordRefused(QStringLiteral("用户不存在"));
+            return accountRefused(-1, QStringLiteral("用户不存在"));
         // An account without a password of its own sets one: no old one to check.
         const bool own = member.value(QStringLiteral("pwdStatus")).toInt() != 2;
-        if (own && md5Of(r.value(QStringLiteral("oldPwd"))) != loginDigest(mid))
-            return passwordRefused(QStringLiteral("原密码不正确"));
+        if (own && md5(r.value(QStringLiteral("oldPwd"))) != loginDigest(mid))
+            return accountRefused(-1, QStringLiteral("原密码不正确"));
         return setPassword(mid, r);
     });
     signedIn(318, [state, setPassword](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
         if (memberIn(*state, mid).isEmpty())
-            return passwordRefused(QStringLiteral("用户不存在"));
+            return accountRefused(-1, QStringLiteral("用户不存在"));
         return setPassword(mid, r);
     });
 
@@ -251,15 +232,15 @@ void GatewayAccount::installPasswords(const SignedIn &signedIn, const Session &s
         const QString coId = r.value(QStringLiteral("coId"));
         const QJsonObject member = memberIn(*state, mid);
         if (member.isEmpty())
-            return passwordRefused(QStringLiteral("用户不存在"));
+            return accountRefused(-1, QStringLiteral("用户不存在"));
         if (coId.isEmpty() || member.value(QStringLiteral("inCoId")).toVariant().toString() != coId)
-            return passwordRefused(QStringLiteral("没有该企业的邀请"));
+            return accountRefused(-1, QStringLiteral("没有该企业的邀请"));
         changeIn(*state, mid,
                  QJsonObject{{QStringLiteral("coId"), coId},
                              {QStringLiteral("coName"), member.value(QStringLiteral("inCoName")).toString()},
                              {QStringLiteral("joinStatus"), 1},
                              {QStringLiteral("inCoId"), QString()},
                              {QStringLiteral("inCoName"), QString()}});
-        return passwordOk();
+        return accountOk();
     });
 }

@@ -13,17 +13,9 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+using namespace GatewayAccountSupport;
+
 namespace {
-
-QJsonObject accountProfileOk()
-{
-    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
-}
-
-QJsonObject accountProfileRefused(const QString &msg)
-{
-    return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), msg}};
-}
 
 const QString kWrongCode = QStringLiteral("验证码错误");
 
@@ -54,12 +46,6 @@ QString cityText(int cityId)
     return text;
 }
 
-bool isPhone(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral("\\A1[0-9]{10}\\z"));
-    return re.match(text).hasMatch();
-}
-
 bool isEmail(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("\\A[^@\\s]+@[^@\\s]+\\.[^@\\s]+\\z"));
@@ -80,50 +66,50 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
     signedIn(302, [gw, state](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
         if (memberIn(*state, mid).isEmpty())
-            return accountProfileRefused(QStringLiteral("用户不存在"));
+            return accountRefused(-1, QStringLiteral("用户不存在"));
         QJsonObject fields;
         for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it) {
             const QString &key = it.key();
             const QString &value = it.value();
             if (key == QLatin1String("mName")) {
                 if (value.trimmed().isEmpty() || value.size() > 20)
-                    return accountProfileRefused(QStringLiteral("名字格式不正确"));
+                    return accountRefused(-1, QStringLiteral("名字格式不正确"));
                 fields.insert(key, value);
             } else if (key == QLatin1String("mNo")) {
                 if (value.size() < 4 || value.size() > 51)
-                    return accountProfileRefused(QStringLiteral("佩莫号格式不正确"));
+                    return accountRefused(-1, QStringLiteral("佩莫号格式不正确"));
                 if (!memberWithIn(*state, key, value, mid).isEmpty())
-                    return accountProfileRefused(QStringLiteral("该佩莫号已被使用"));
+                    return accountRefused(-1, QStringLiteral("该佩莫号已被使用"));
                 fields.insert(key, value);
             } else if (key == QLatin1String("sex")) {
                 if (value != QLatin1String("1") && value != QLatin1String("2"))
-                    return accountProfileRefused(QStringLiteral("性别不正确"));
+                    return accountRefused(-1, QStringLiteral("性别不正确"));
                 fields.insert(key, value.toInt());
             } else if (key == QLatin1String("cityId")) {
                 const QString city = cityText(value.toInt());
                 if (city.isEmpty())
-                    return accountProfileRefused(QStringLiteral("城市不存在"));
+                    return accountRefused(-1, QStringLiteral("城市不存在"));
                 fields.insert(key, value.toInt());
                 fields.insert(QStringLiteral("cityName"), city);
             } else if (key == QLatin1String("mSign")) {
                 if (value.size() > 30)
-                    return accountProfileRefused(QStringLiteral("签名不能超过30个字"));
+                    return accountRefused(-1, QStringLiteral("签名不能超过30个字"));
                 fields.insert(key, value);
             } else if (key == QLatin1String("shortCode")) {
                 if (value.size() > 20)
-                    return accountProfileRefused(QStringLiteral("短号太长"));
+                    return accountRefused(-1, QStringLiteral("短号太长"));
                 fields.insert(key, value);
             } else if (key == QLatin1String("mLogo")) {
                 // Only a key an upload (310) stored.
                 if (!gw->hasFile(value))
-                    return accountProfileRefused(QStringLiteral("头像文件不存在"));
+                    return accountRefused(-1, QStringLiteral("头像文件不存在"));
                 fields.insert(key, value);
             }
         }
         if (fields.isEmpty())
-            return accountProfileRefused(QStringLiteral("没有修改的资料"));
+            return accountRefused(-1, QStringLiteral("没有修改的资料"));
         changeIn(*state, mid, fields);
-        return accountProfileOk();
+        return accountOk();
     });
 
     // --- phone
@@ -131,14 +117,14 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         const QString mid = r.value(QStringLiteral("mid"));
         const QString number = r.value(QStringLiteral("phoneNo"));
         if (!isPhone(number))
-            return accountProfileRefused(QStringLiteral("手机号格式不正确"));
+            return accountRefused(-1, QStringLiteral("手机号格式不正确"));
         if (!memberWithIn(*state, QStringLiteral("mobile"), number, mid).isEmpty())
-            return accountProfileRefused(QStringLiteral("该手机号已被绑定"));
+            return accountRefused(-1, QStringLiteral("该手机号已被绑定"));
         std::lock_guard lock(state->mutex);
         // A voice code for an unbind goes to the bound number; it opens no bind.
         if (r.value(QStringLiteral("codeType")) != QLatin1String("2") || !state->phoneUnbindAsked.contains(mid))
             state->phoneCodeTo.insert(mid, number);
-        return accountProfileOk();
+        return accountOk();
     });
     signedIn(315, [state, codeOk](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
@@ -146,41 +132,41 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         {
             std::lock_guard lock(state->mutex);
             if (number.isEmpty() || state->phoneCodeTo.value(mid) != number)
-                return accountProfileRefused(QStringLiteral("请先获取验证码"));
+                return accountRefused(-1, QStringLiteral("请先获取验证码"));
         }
         if (!codeOk(r))
-            return accountProfileRefused(kWrongCode);
+            return accountRefused(-1, kWrongCode);
         {
             std::lock_guard lock(state->mutex);
             state->phoneCodeTo.remove(mid);
             state->phoneUnbindAsked.remove(mid);
         }
         changeIn(*state, mid, QJsonObject{{QStringLiteral("mobile"), number}, {QStringLiteral("mobileStatus"), 1}});
-        return accountProfileOk();
+        return accountOk();
     });
     signedIn(316, [state](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
         if (memberIn(*state, mid).value(QStringLiteral("mobileStatus")).toInt() == 2)
-            return accountProfileRefused(QStringLiteral("未绑定手机号"));
+            return accountRefused(-1, QStringLiteral("未绑定手机号"));
         std::lock_guard lock(state->mutex);
         state->phoneUnbindAsked.insert(mid);
-        return accountProfileOk();
+        return accountOk();
     });
     signedIn(317, [state, codeOk](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
         {
             std::lock_guard lock(state->mutex);
             if (!state->phoneUnbindAsked.contains(mid))
-                return accountProfileRefused(QStringLiteral("请先获取验证码"));
+                return accountRefused(-1, QStringLiteral("请先获取验证码"));
         }
         if (!codeOk(r))
-            return accountProfileRefused(kWrongCode);
+            return accountRefused(-1, kWrongCode);
         {
             std::lock_guard lock(state->mutex);
             state->phoneUnbindAsked.remove(mid);
         }
         changeIn(*state, mid, QJsonObject{{QStringLiteral("mobile"), QString()}, {QStringLiteral("mobileStatus"), 2}});
-        return accountProfileOk();
+        return accountOk();
     });
 
     // --- e-mail
@@ -189,14 +175,14 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         const QString address = r.value(QStringLiteral("email"));
         const QString op = r.value(QStringLiteral("optype"));
         if (op != QLatin1String("1") && op != QLatin1String("2"))
-            return accountProfileRefused(QStringLiteral("操作类型不正确"));
+            return accountRefused(-1, QStringLiteral("操作类型不正确"));
         if (!isEmail(address))
-            return accountProfileRefused(QStringLiteral("邮箱格式不正确"));
+            return accountRefused(-1, QStringLiteral("邮箱格式不正确"));
         if (!memberWithIn(*state, QStringLiteral("email"), address, mid).isEmpty())
-            return accountProfileRefused(QStringLiteral("该邮箱已被绑定"));
+            return accountRefused(-1, QStringLiteral("该邮箱已被绑定"));
         std::lock_guard lock(state->mutex);
         state->emailCodeTo.insert(mid, op + QLatin1Char(':') + address);
-        return accountProfileOk();
+        return accountOk();
     });
     // Also the recovery's code request, which comes without a session.
     gw->on(206, [state](const GatewayRequest &r) {
@@ -206,17 +192,17 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
             const QJsonObject member = memberIn(*state, mid);
             if (member.isEmpty() || member.value(QStringLiteral("emailStatus")).toInt() != 1
                 || member.value(QStringLiteral("email")).toString() != address)
-                return accountProfileRefused(QStringLiteral("未绑定该邮箱"));
+                return accountRefused(-1, QStringLiteral("未绑定该邮箱"));
             std::lock_guard lock(state->mutex);
             state->emailCodeTo.insert(mid, QStringLiteral("3:") + address);
-            return accountProfileOk();
+            return accountOk();
         }
         if (memberWithIn(*state, QStringLiteral("email"), address, QString()).isEmpty())
-            return accountProfileRefused(QStringLiteral("该邮箱未绑定帐号"));
+            return accountRefused(-1, QStringLiteral("该邮箱未绑定帐号"));
         std::lock_guard lock(state->mutex);
         state->emailRecoveryAsked.insert(address);
         state->emailChecked.remove(address);
-        return accountProfileOk();
+        return accountOk();
     });
     signedIn(319, [state, codeOk](const GatewayRequest &r) {
         const QString mid = r.value(QStringLiteral("mid"));
@@ -225,10 +211,10 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         {
             std::lock_guard lock(state->mutex);
             if (address.isEmpty() || state->emailCodeTo.value(mid) != op + QLatin1Char(':') + address)
-                return accountProfileRefused(QStringLiteral("请先获取验证码"));
+                return accountRefused(-1, QStringLiteral("请先获取验证码"));
         }
         if (!codeOk(r))
-            return accountProfileRefused(kWrongCode);
+            return accountRefused(-1, kWrongCode);
         {
             std::lock_guard lock(state->mutex);
             state->emailCodeTo.remove(mid);
@@ -237,6 +223,6 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
         changeIn(*state, mid,
                  QJsonObject{{QStringLiteral("email"), unbind ? QString() : address},
                              {QStringLiteral("emailStatus"), unbind ? 2 : 1}});
-        return accountProfileOk();
+        return accountOk();
     });
 }

@@ -5,8 +5,10 @@
 #include "GatewayAccount.h"
 #include "GatewayWorld.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -33,3 +35,31 @@ struct GatewayAccount::State {
     ProfileListener profileListener;
 };
 
+// The answers and checks the account handlers share.
+namespace GatewayAccountSupport {
+
+inline QJsonObject accountOk(const QJsonValue &object = QJsonValue())
+{
+    QJsonObject answer{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
+    if (!object.isUndefined() && !object.isNull())
+        answer.insert(QStringLiteral("object"), object);
+    return answer;
+}
+
+inline QJsonObject accountRefused(int ret, const QString &msg)
+{
+    return QJsonObject{{QStringLiteral("ret"), ret}, {QStringLiteral("msg"), msg}};
+}
+
+inline QString md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+inline bool isPhone(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("\\A1[0-9]{10}\\z"));
+    return re.match(text).hasMatch();
+}
+
+}  // namespace GatewayAccountSupport
