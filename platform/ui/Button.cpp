@@ -235,6 +235,15 @@ QSize Button::sizeHint() const
     return QSize(w + m_insets.left() + m_insets.right(), qMax(h + m_insets.top() + m_insets.bottom(), 30));
 }
 
+// A finger down on a button whose screen goes away (popped, covered) is no
+// tap: its release would act on a screen no longer shown.
+void Button::hideEvent(QHideEvent *event)
+{
+    if (isDown())
+        setDown(false);
+    QAbstractButton::hideEvent(event);
+}
+
 void Button::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -511,6 +511,21 @@ IndexPath CollectionView::indexPathForPoint(const QPoint &viewportPoint) const
     return IndexPath{-1, -1};
 }
 
+// A touch on a grid that goes out of sight is cancelled, not tapped.
+void CollectionView::hideEvent(QHideEvent *event)
+{
+    if (m_touching && m_moving.section < 0) {
+        m_touching = false;
+        m_dragging = false;
+        if (m_longPress)
+            m_longPress->stop();
+        m_pressed = IndexPath{-1, -1};
+        for (CollectionViewCell *cell : viewport()->findChildren<CollectionViewCell *>())
+            cell->setHighlighted(false);
+    }
+    QAbstractScrollArea::hideEvent(event);
+}
+
 void CollectionView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);

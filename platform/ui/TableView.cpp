@@ -1054,6 +1054,16 @@ bool TableView::viewportEvent(QEvent *event)
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+// A row pressed on a table that goes out of sight is no tap at the release.
+void TableView::hideEvent(QHideEvent *event)
+{
+    cancelHold();
+    if (m_pressedCell)
+        m_pressedCell->setHighlighted(false);
+    m_pressedCell = nullptr;
+    QAbstractScrollArea::hideEvent(event);
+}
+
 void TableView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);

@@ -1,6 +1,7 @@
 // Controls driven as a person would: buttons by state, fields, pickers,
 // segments, collections and the web view.
 
+#include "HandInput.h"
 #include "ScreenTestFixture.h"
 
 #include "ui/Button.h"
@@ -91,6 +92,26 @@ QImage drawn(const QSize &size, const QMargins &caps)
 }
 
 }  // namespace
+
+// The picker of a screen popped between a finger's down and up was asked to
+// open from that screen: a button whose screen went away does not act.
+TEST_F(ControlsTest, AButtonWhoseScreenGoesAwayUnderTheFingerDoesNotAct)
+{
+    auto *button = new Button("添加", screen);
+    button->setGeometry(20, 40, 120, 44);
+    button->show();
+    int taps = 0;
+    button->setAction([&] { ++taps; });
+    const QPoint middle = button->rect().center();
+    HandInput::press(button, middle);
+    screen->hide();
+    HandInput::release(button, middle);
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(button->isDown());
+    screen->show();
+    HandInput::tap(button, middle);
+    EXPECT_EQ(taps, 1);
+}
 
 TEST_F(ControlsTest, AButtonDrawsItsWholeTitleWhenItFitsAndCutsItOnlyWhenNarrower)
 {

@@ -159,6 +159,23 @@ TEST_F(TableViewTest, TapSelectsAndTellsTheDelegate)
     EXPECT_EQ(names.selected.size(), 2);
 }
 
+// A finger down on a row, the screen taken away under it (a message pops
+// it), the finger up: the row of a screen no longer shown is not opened.
+TEST_F(TableViewTest, APressWhoseTableGoesAwayBeforeTheReleaseIsNoTap)
+{
+    names.sections = {numbered(5)};
+    fill();
+    const QPoint row = table->cellForRow({0, 2})->geometry().center();
+    QWidget *viewport = table->viewport();
+    HandInput::press(viewport, row);
+    screen->hide();
+    HandInput::release(viewport, row);
+    EXPECT_TRUE(names.selected.isEmpty());
+    screen->show();
+    HandInput::tap(viewport, row);
+    EXPECT_EQ(names.selected, QList<IndexPath>({{0, 2}})) << "a new touch taps again";
+}
+
 TEST_F(TableViewTest, MultipleSelectionToggles)
 {
     names.sections = {numbered(5)};
