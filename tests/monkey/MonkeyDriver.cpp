@@ -960,6 +960,8 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
                 m_steps.push_front(Step{kMonkeyEmptyAimMs, [] {}, SpendEvent});
                 return;
             }
+            // Looked at, with nothing to touch: no frontier of unknown widgets.
+            m_map.see(placeKey(), {}, {});
             pressOn([this, within](QWidget *on) { return toLocal(on, within); });
             return;
         }
