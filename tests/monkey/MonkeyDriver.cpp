@@ -723,6 +723,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     for (QWidget *widget : all)
         labels << MonkeyAim::describe(widget);
     m_map.see(place, ids, keys);
+    reopenTwins(place, all, ids);
     // Open ones, then among them a list's first rows, and a text never
     // tried on any place before one tried elsewhere.
     QList<int> open;
@@ -772,6 +773,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     if (fields.contains(index))
         m_visitFilled.insert(ids.at(index));
     m_map.tried(place, ids.at(index), labels.at(index), keys.at(index));
+    m_tappedWidgets[place + QLatin1Char('\n') + ids.at(index)] = all.at(index);
     m_lastPlace = place;
     m_lastWidget = ids.at(index);
     m_lastTapEvent = m_played;
@@ -804,13 +806,54 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
     }
 }
 
-bool MonkeyDriver::allTried(const QList<QWidget *> &all) const
+bool MonkeyDriver::allTried(const QList<QWidget *> &all)
 {
     const QString place = placeKey();
-    for (const QString &id : identities(all))
+    const QStringList ids = identities(all);
+    reopenTwins(place, all, ids);
+    for (const QString &id : ids)
         if (m_map.isOpen(place, id))
             return false;
     return true;
+}
+
+namespace {
+
+// The screen a widget is drawn on: its nearest screen among its parents.
+ViewController *monkeyScreenOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *screen = qobject_cast<ViewController *>(w))
+            return screen;
+    return nullptr;
+}
+
+}  // namespace
+
+void MonkeyDriver::reopenTwins(const QString &place, const QList<QWidget *> &all, const QStringList &ids)
+{
+    // The clock-in screen's "打卡" under "下班" is enabled once the one under
+    // "上班" hid after its punch: without this it went as tried. A list's
+    // rows are left out, as a list reuses its cells.
+    for (int i = 0; i < ids.size() && i < all.size(); ++i) {
+        if (ids.at(i).contains(QLatin1Char('|')))
+            continue;
+        const auto it = m_tappedWidgets.find(place + QLatin1Char('\n') + ids.at(i));
+        if (it == m_tappedWidgets.end())
+            continue;
+        QWidget *tapped = it.value();
+        if (!tapped) {
+            m_tappedWidgets.erase(it);
+            continue;
+        }
+        if (tapped == all.at(i) || tapped->isVisible())
+            continue;
+        ViewController *was = monkeyScreenOf(tapped);
+        if (was && was == monkeyScreenOf(all.at(i))) {
+            m_map.untried(place, ids.at(i));
+            m_tappedWidgets.erase(it);
+        }
+    }
 }
 
 namespace {
@@ -917,6 +960,8 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
                 m_steps.push_front(Step{kMonkeyEmptyAimMs, [] {}, SpendEvent});
                 return;
             }
+            // Looked at, with nothing to touch: no frontier of unknown widgets.
+            m_map.see(placeKey(), {}, {});
             pressOn([this, within](QWidget *on) { return toLocal(on, within); });
             return;
         }

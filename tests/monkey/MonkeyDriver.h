@@ -102,7 +102,10 @@ private:
     void aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
                  const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries);
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
-    bool allTried(const QList<QWidget *> &all) const;
+    bool allTried(const QList<QWidget *> &all);
+    // A button shown in place of a tried one of its kind and text, which
+    // hid on the same screen, takes its name: it is open again.
+    void reopenTwins(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
     // Where the finger is: the screen's class, with the sheet, alert,
     // pop-up or overlay over it.
     QString placeKey() const;
@@ -200,6 +203,8 @@ private:
     // The last aimed tap, to learn a screen that came a little later.
     QString m_lastPlace;
     QString m_lastWidget;
+    // The widget each tap went to, by place and identity.
+    QMap<QString, QPointer<QWidget>> m_tappedWidgets;
     int m_lastTapEvent = -1;
     int m_lastDepth = 0;
     bool m_lastPressable = false;

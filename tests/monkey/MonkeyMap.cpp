@@ -43,6 +43,7 @@ QString monkeyKind(const QString &group)
 void MonkeyMap::see(const QString &place, const QStringList &widgets, const QStringList &keys)
 {
     Place &at = m_places[place];
+    at.looked = true;
     for (qsizetype i = 0; i < widgets.size(); ++i) {
         at.widgets.insert(widgets.at(i));
         if (i < keys.size())
@@ -226,7 +227,9 @@ QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<doub
             continue;
         // A main tab never shown yet (the "me" tab went a whole run
         // unvisited): its widgets are unknown, so it counts as a few open.
-        const int open = at.isRoot && at.widgets.empty() ? kUnseenRootOpen : openCount(name);
+        // So does a screen left before a finger was on it (a back drawn
+        // as it opened lost the attendance administration for a run).
+        const int open = at.widgets.empty() && (at.isRoot || !at.looked) ? kUnseenRootOpen : openCount(name);
         if (open == 0)
             continue;
         // A place that gave way since it was chosen (the work bench, one

@@ -92,6 +92,7 @@ private:
         std::map<QString, QString> keys;
         bool routed = false;
         bool isRoot = false;
+        bool looked = false;  // its widgets were read at least once
         Route route;
         int chosen = 0;  // times it was a stretch's frontier, since it last gave way
         int openWhenChosen = 0;
