@@ -6,7 +6,8 @@ set -euo pipefail
 
 ALBUM="${1:?album folder}"
 # QR pictures for the scanner (a sample page of the gateway on its default
-# port 18080, a member, the company); added to an existing album too.
+# port 18080, a member, the company, a discussion that asks to be let in);
+# added to an existing album too.
 qr_pictures() {
   for f in "$(dirname "$0")/../testing/album/"QR_*.png; do
     [ -f "$1/$(basename "$f")" ] || cp "$f" "$1/"

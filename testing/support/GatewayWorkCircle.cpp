@@ -543,7 +543,11 @@ void GatewayWorkCircle::install()
         const qint64 span = qint64(section.value("days").toInt(30)) * 24 * 3600 * 1000;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         for (int i = 0; i < count; ++i) {
-            QJsonObject fields = templates.at(i % templates.size()).toObject();
+            // Each round of authors moves on two templates: with as many
+            // authors as templates, everyone would write the same kind of
+            // post every time, and nobody's own posts would be scoped.
+            const qsizetype round = i / authors.size();
+            QJsonObject fields = templates.at((i + 2 * round) % templates.size()).toObject();
             const QString author = authors.at(i % authors.size());
             const int authority = fields.value("authority").toInt(1);
             if (authority == 3 || authority == 4) {

@@ -3,6 +3,7 @@
 #include "ui/Button.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/DatePicker.h"
+#include "ui/ImageView.h"
 #include "ui/OptionPicker.h"
 #include "ui/PageControl.h"
 #include "ui/ScreenTestHelpers.h"
@@ -132,8 +133,12 @@ bool isField(QWidget *widget)
 bool isPressable(QWidget *widget)
 {
     // Not the tab bar: a tap on the tab already shown rightly does nothing.
+    // An avatar that opens its person's page (the client's tap filter on
+    // it) is a face a hand taps; a row's centre misses it.
     return qobject_cast<QAbstractButton *>(widget) || qobject_cast<TableViewCell *>(widget)
-           || qobject_cast<CollectionViewCell *>(widget) || qobject_cast<SegmentedControl *>(widget);
+           || qobject_cast<CollectionViewCell *>(widget) || qobject_cast<SegmentedControl *>(widget)
+           || (qobject_cast<ImageView *>(widget)
+               && widget->findChild<QObject *>(QStringLiteral("zo_avatarTap"), Qt::FindDirectChildrenOnly));
 }
 
 QString describe(QWidget *widget)

@@ -2,7 +2,8 @@
 // The whole program with the demo's seeded album: after a login, "扫一扫" of
 // the "+" menu opens the scanner; "相册" reads the seeded QR pictures: the
 // sample page's code opens the browser, a member's code sends 2200 and
-// 1300. With ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
+// 1300, a discussion's code opens the search for that discussion. With
+// ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -130,5 +131,16 @@ TEST(ScannerWholeProgram, SeededQRPicturesOpenThePageAndTheMember)
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(1300).size() == 1; }));
     EXPECT_EQ(gateway.requests(2200).size(), 2);
     EXPECT_EQ(gateway.lastRequest(1300)->value(QStringLiteral("keyword")), QStringLiteral("lina"));
+
+    // A discussion's code: its search screen, asked for that discussion.
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(pickFromAlbum(window, scanner, QStringLiteral("QR_discuss.png")));
+    ASSERT_TRUE(waitUntil([&] {
+        ViewController *top = ScreenTestHelpers::topScreen(window);
+        return top && top->objectName() == QStringLiteral("DiscussSearchViewController");
+    }));
+    EXPECT_EQ(gateway.lastRequest(2200)->value(QStringLiteral("qrcode")), QStringLiteral("https://qr.zo8.example/d/30004"));
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastRequest(926).has_value(); }));
+    EXPECT_EQ(gateway.lastRequest(926)->value(QStringLiteral("dId")), QStringLiteral("30004"));
     NetworkUtil::setStatusOverride({});
 }
