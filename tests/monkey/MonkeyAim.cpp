@@ -19,6 +19,7 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -133,12 +134,18 @@ bool isField(QWidget *widget)
 bool isPressable(QWidget *widget)
 {
     // Not the tab bar: a tap on the tab already shown rightly does nothing.
+    if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<TableViewCell *>(widget)
+        || qobject_cast<CollectionViewCell *>(widget) || qobject_cast<SegmentedControl *>(widget))
+        return true;
     // An avatar that opens its person's page (the client's tap filter on
     // it) is a face a hand taps; a row's centre misses it.
-    return qobject_cast<QAbstractButton *>(widget) || qobject_cast<TableViewCell *>(widget)
-           || qobject_cast<CollectionViewCell *>(widget) || qobject_cast<SegmentedControl *>(widget)
-           || (qobject_cast<ImageView *>(widget)
-               && widget->findChild<QObject *>(QStringLiteral("zo_avatarTap"), Qt::FindDirectChildrenOnly));
+    if (qobject_cast<ImageView *>(widget)
+        && widget->findChild<QObject *>(QStringLiteral("zo_avatarTap"), Qt::FindDirectChildrenOnly))
+        return true;
+    // A link in a line of text (a list's footer "什么是…").
+    auto *label = qobject_cast<QLabel *>(widget);
+    return label && (label->textInteractionFlags() & Qt::LinksAccessibleByMouse)
+           && label->text().contains(QLatin1String("<a "));
 }
 
 QString describe(QWidget *widget)
@@ -152,6 +159,10 @@ QString describe(QWidget *widget)
         text = button->text();
     else if (auto *cell = qobject_cast<TableViewCell *>(widget))
         text = ScreenTestHelpers::cellText(cell);
+    else if (auto *label = qobject_cast<QLabel *>(widget)) {
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        text = label->text().remove(tag);
+    }
     if (text.isEmpty()) {
         // A cell or an icon button: the first text inside it.
         for (QLabel *label : widget->findChildren<QLabel *>())

@@ -98,6 +98,8 @@ constexpr int kMonkeyPagesPerVisit = 6;
 // within these bounds.
 constexpr int kMonkeyLoginStretch = 40;
 constexpr int kMonkeyLoginStretchMost = 250;
+// Events of the login stretch without a new screen that end it.
+constexpr int kMonkeyLoginStale = 60;
 // Waits of a route's step for its screen, and for the widget on it.
 // Checked often (a step taps as soon as its screen and widget are there),
 // for about two seconds and, for its widget, under one (the window pushed
@@ -308,11 +310,37 @@ void MonkeyDriver::planNext()
                                                   : qBound(kMonkeyLoginStretch, m_events / 12, kMonkeyLoginStretchMost);
         MonkeyJournal::shared().setLoginStretch(m_loginStretch);
         m_loginStretchEnd = m_played + m_loginStretch;
+        m_loginNewAt = m_played;
         m_enterNext = false;
         m_stretchStart = m_played;
         MonkeyJournal::shared().note(QStringLiteral("a stretch on the login screen"));
     }
     const bool loggedOut = !m_window || !qobject_cast<TabBarController *>(m_window->rootViewController());
+    if (m_logins == 0 && m_loginStretchEnd >= 0 && !loggedOut && m_logOut) {
+        // The stretch logged in (a new account, a code login): as another
+        // member, maybe one without a company.
+        MonkeyJournal::shared().note(QStringLiteral("the login stretch logged in: logging out"));
+        m_planning = SpendLogin;
+        m_lastPlace.clear();
+        m_logOut();
+        push(UIStyle::screenChangeDuration() + 100, [] {});
+        return;
+    }
+    // The login stretch ends too once its screens are all found: its events
+    // are worth more past the login.
+    if (loggedOut && m_logins == 0 && m_loginStretchEnd > m_played && m_screensOpened) {
+        if (const int opened = m_screensOpened(); opened != m_loginOpened) {
+            m_loginOpened = opened;
+            m_loginNewAt = m_played;
+        } else if (m_played - m_loginNewAt >= kMonkeyLoginStale) {
+            MonkeyJournal::shared().note(QStringLiteral("no new screen before the login for a while"));
+            m_loginStretchEnd = m_played;
+        }
+    }
+    // A server chosen on the stretch holds on its own screen only: past it,
+    // the flows talk to the run's gateway again, as a hand sets its own back.
+    if (loggedOut && m_logins == 0 && m_beforeLogin && topScreenName() != QLatin1String("ServerSelectViewController"))
+        m_beforeLogin();
     if (m_loginStretchEnd > m_played && loggedOut && m_played < m_events) {
         // Played below.
     } else if (m_loginStretchEnd >= 0 && m_logins == 0 && loggedOut && !onLoginScreen()) {
@@ -858,8 +886,34 @@ void MonkeyDriver::reopenTwins(const QString &place, const QList<QWidget *> &all
 
 namespace {
 
-// What a hand types into a field, by what the field asks for.
-QString monkeyTextFor(QWidget *field, double pick)
+// Whether a field sits on a screen of the given class.
+bool monkeyOnScreen(QWidget *field, const char *className)
+{
+    for (QWidget *w = field; w; w = w->parentWidget())
+        if (w->inherits(className))
+            return true;
+    return false;
+}
+
+// A field a form cannot go on without: a number, a code, an address or a
+// password (a search or a note is left as it is).
+bool monkeyFormField(QWidget *widget)
+{
+    auto *line = qobject_cast<QLineEdit *>(widget);
+    if (!line || line->isReadOnly())
+        return false;
+    const QString hint = (line->objectName() + line->placeholderText()).toLower();
+    for (const char *kind : {"手机", "phone", "验证码", "vcode", "邮箱", "mail", "密码", "password"})
+        if (hint.contains(QString::fromUtf8(kind)))
+            return true;
+    return false;
+}
+
+// What a hand types into a field, by what the field asks for: a new number
+// where it makes an account (a colleague's is taken), its own address where
+// it recovers a password, its own password wherever one is asked (so a
+// password changed or recovered is still the one the run logs in with).
+QString monkeyTextFor(QWidget *field, double pick, const MonkeyDriver::Login &login, int *newNumbers)
 {
     QString hint = field->objectName();
     if (auto *line = qobject_cast<QLineEdit *>(field))
@@ -868,15 +922,21 @@ QString monkeyTextFor(QWidget *field, double pick)
         hint += plain->placeholderText();
     hint = hint.toLower();
     for (const char *phone : {"手机", "电话", "phone", "mobile", "tel"})
-        if (hint.contains(QString::fromUtf8(phone)))
+        if (hint.contains(QString::fromUtf8(phone))) {
+            if (monkeyOnScreen(field, "RegViewController"))
+                return QStringLiteral("137%1").arg((*newNumbers)++, 8, 10, QLatin1Char('0'));
             return QStringLiteral("13800000002");
+        }
+    for (const char *secret : {"密码", "password", "pwd"})
+        if (hint.contains(QString::fromUtf8(secret)))
+            return login.password;
     // The code the message brought (the world sends the same one).
     for (const char *code : {"验证码", "vcode", "code"})
         if (hint.contains(QString::fromUtf8(code)))
             return QStringLiteral("123456");
     for (const char *mail : {"邮箱", "mail"})
         if (hint.contains(QString::fromUtf8(mail)))
-            return QStringLiteral("li@example.com");
+            return monkeyOnScreen(field, "FindPwdSendEmailViewController") ? login.email : QStringLiteral("li@example.com");
     for (const char *number : {"金额", "数量", "价", "天数", "amount", "money", "count"})
         if (hint.contains(QString::fromUtf8(number)))
             return QStringLiteral("12");
@@ -896,14 +956,23 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
     push(0, [this, field, pick] {
         if (!*field || QApplication::focusWidget() != *field)
             return;
-        const QString text = monkeyTextFor(*field, pick);
-        for (const char32_t codePoint : text.toUcs4()) {
-            const QString ch = QString::fromUcs4(&codePoint, 1);
-            const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
-            key(code, ch);
-        }
+        typeInto(*field, pick);
     });
     planWatch(watch);
+}
+
+void MonkeyDriver::typeInto(QWidget *field, double pick)
+{
+    const QString text = monkeyTextFor(field, pick, m_login, &m_newNumbers);
+    // A number or an address appended to the one a field holds is none: a
+    // hand selects what is there and types over it.
+    if (monkeyFormField(field))
+        qobject_cast<QLineEdit *>(field)->selectAll();
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QString ch = QString::fromUcs4(&codePoint, 1);
+        const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
+        key(code, ch);
+    }
 }
 
 void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
@@ -1261,6 +1330,29 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             return;
         }
         QWidget *widget = all.at(at);
+        // A form the step sends (a number, a code): its fields are filled
+        // first, once a visit, as they were when the route was learned (one
+        // may hold a remembered number).
+        const char *filled = "monkeyRouteFilled";
+        if (!monkeyFormField(widget) && tries + 1 < kMonkeyRouteWidgetWaits) {
+            for (QWidget *field : all) {
+                if (!monkeyFormField(field) || field->property(filled).toBool())
+                    continue;
+                field->setProperty(filled, true);
+                const QPointF point = MonkeyAim::pointIn(field, top, 0.5, 0.5);
+                pressOn([top, point](QWidget *on) { return on == top ? point : QPointF(-1, -1); });
+                if (m_pressTop)
+                    mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
+                m_pressTop = nullptr;
+                QPointer<QWidget> guard(field);
+                m_steps.push_front(routeStep(target, index, tries + 1));
+                m_steps.push_front(Step{kMonkeyRouteStepMs, [this, guard] {
+                    if (guard && QApplication::focusWidget() == guard)
+                        typeInto(guard, 0.0);
+                }, SpendRoute});
+                return;
+            }
+        }
         if (m_verbose)
             std::fprintf(stderr, "monkey: route step %d: %s\n", index, qPrintable(steps.at(index).widget));
         const QPointF point = MonkeyAim::pointIn(widget, top, 0.5, 0.5);

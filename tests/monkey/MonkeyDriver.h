@@ -44,6 +44,8 @@ public:
     struct Login {
         QString account;
         QString password;
+        // Bound to the account: where a lost password is asked for by it.
+        QString email;
     };
 
     MonkeyDriver(Window *window, std::uint64_t seed, int events, Login login, bool verbose,
@@ -60,6 +62,9 @@ public:
     void setLoginStretch(int events) { m_loginStretchGiven = events; }
     // Runs before each login.
     void setBeforeLogin(std::function<void()> prepare) { m_beforeLogin = std::move(prepare); }
+    // Ends a session the login stretch opened (a registration, a code
+    // login): the run logs in as its own member.
+    void setLogOut(std::function<void()> logOut) { m_logOut = std::move(logOut); }
     // How much a place is worth going to: more where its feature still has
     // screens not opened.
     void setPlaceWeight(std::function<double(const QString &)> weight) { m_placeWeight = std::move(weight); }
@@ -99,6 +104,8 @@ private:
     // before it.
     struct Watch;
     void planAim(double pick, QPointF within, int holdMs);
+    // Types what a hand would into a field that has the focus.
+    void typeInto(QWidget *field, double pick);
     void aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
                  const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries);
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
@@ -192,6 +199,12 @@ private:
     std::function<int()> m_requestCount;
     std::function<int()> m_screensOpened;
     std::function<void()> m_beforeLogin;
+    std::function<void()> m_logOut;
+    // Numbers typed where a new account is made, each one free.
+    int m_newNumbers = 0;
+    // Screens opened when the login stretch last found one, and its event.
+    int m_loginOpened = -1;
+    int m_loginNewAt = 0;
     int m_loginStretchEnd = -1;
     int m_lastNewAt = 0;
     int m_stretchStart = 0;

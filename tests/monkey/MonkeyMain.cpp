@@ -22,6 +22,8 @@
 #include "Core/App/PelmoWindow.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Account/Screens/AccountScreenSupport.h"
+#include "Profession/Account/UserModule.h"
 #include "Profession/FeatureRegistration.h"
 
 #include "Image/QVRPhotoAlbum.h"
@@ -304,12 +306,17 @@ int main(int argc, char **argv)
     }
     PelmoWindow *window = delegate.window();
     window->activateWindow();
-    const MonkeyDriver::Login login{QStringLiteral("zhangwei"), QStringLiteral("zhang123")};
+    const MonkeyDriver::Login login{QStringLiteral("zhangwei"), QStringLiteral("zhang123"),
+                                    QStringLiteral("zhangwei@example.com")};
     MonkeyDriver driver(window, options.seed, options.events, login, options.verbose);
     driver.setLoginStretch(options.loginStretch);
     driver.setRequestCount([&gateway] { return gateway.requests(); });
     driver.setScreensOpened([&opened] { return int(opened.size()); });
     driver.setBeforeLogin([&gateway] { PelmoAppSettings::useServer(gateway.baseUrl()); });
+    driver.setLogOut([] {
+        if (UserModule *users = AccountScreenSupport::userModule())
+            users->logout();
+    });
     // A place of a feature with screens not yet opened is worth more, the
     // more of them are left; no screen named (a root): all features.
     const QHash<QString, QString> screenFolders = ControllerManager::screenFolders();
