@@ -544,6 +544,33 @@ TEST_F(AttendIndexScreenTest, ThePunchsToastOutlivesTheDeviceCheckThatFollows)
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("打卡成功"));
 }
 
+// 打卡, then a screen opened from the bar while the position is found: the
+// early punch's reason screen used to open over that screen, far from here.
+TEST_F(AttendIndexScreenTest, APunchLeftForAnotherScreenWhileLocatingOpensNothingThere)
+{
+    rule = oneShiftRule(QStringLiteral("47:00"));  // any off-duty punch now is early
+    day.insert("gmtOn", QDateTime::currentMSecsSinceEpoch());
+    AttendanceIndexViewController *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return !screen->slotTimeLabel(2)->text().isEmpty(); }, 5000));
+    ScreenTestHelpers::click(screen->slotButton(2));
+    auto *elsewhere = new ViewController();
+    navigation->pushViewController(elsewhere, false);
+    fakes.fix(kOffice.latitude(), kOffice.longitude());
+    fakes.search->answerAll();
+    QTest::qWait(300);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(topScreen(), elsewhere);
+    EXPECT_EQ(elsewhere->presentedViewController(), nullptr);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+
+    // Back on the clock-in screen, 打卡 opens the reason screen again.
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+    tap(screen, 2);
+    ScreenTestHelpers::settle();
+    EXPECT_NE(qobject_cast<AttendAddReasonViewController *>(topScreen()), nullptr);
+}
+
 TEST_F(AttendIndexScreenTest, AnEarlyPunchThroughTheReasonScreenIsSentAndTheClockInScreenReloads)
 {
     rule = oneShiftRule(QStringLiteral("47:00"));  // off duty tomorrow at 23:00: any punch now is early

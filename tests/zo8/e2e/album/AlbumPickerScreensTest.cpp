@@ -112,7 +112,7 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
     ScreenTestHelpers::settle();
     auto *grid = qobject_cast<QVRMutiImagePickerAssetViewController *>(picker->topViewController());
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->assets().size(), 9) << "five pictures, three QR pictures and a video";
+    EXPECT_EQ(grid->assets().size(), 10) << "five pictures, four QR pictures and a video";
     for (int index : {1, 3}) {
         auto *cell = qobject_cast<QVRMutiImagePickerAssetCell *>(grid->collectionView()->cellForItem(IndexPath{0, index}));
         ASSERT_NE(cell, nullptr);
@@ -152,7 +152,7 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
         library = qobject_cast<MediaLibraryGridScreen *>(ScreenTestHelpers::topScreen(window));
         return library != nullptr;
     }));
-    ASSERT_EQ(library->files().size(), 8) << "pictures only";
+    ASSERT_EQ(library->files().size(), 9) << "pictures only";
     ASSERT_TRUE(waitUntil([&] {
         ScreenTestHelpers::settle();
         for (CollectionViewCell *cell : library->collectionView()->visibleCells())

@@ -988,6 +988,11 @@ void AttendanceIndexViewController::punch(int kind, bool onDuty, bool secondShif
         s->m_punching = false;
         if (!place || !s->m_loadStatusFinish)
             return;
+        // Left for another screen while it located (its bar stays in reach):
+        // the punch is dropped rather than opened over that screen.
+        NavigationController *stack = s->navigationController();
+        if (!stack || stack->topViewController() != s || s->presentedViewController() || !s->isVisible())
+            return;
         if (!s->m_hadRuleSetted) {
             s->noPlaceAlert();
             return;
