@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTest>
 
 namespace {
 
@@ -107,6 +108,31 @@ TEST_F(MessageTest, PullsPageThroughTheInboxOldestFirst)
     hub.setOperatorLock(false);
     settle();
     EXPECT_EQ(gateway.requests(371).size(), before);
+}
+
+// A pull whose answer comes after the logout: its messages were stored
+// inside a write with no member to read (a refused read), now they wait in
+// the inbox for the next login.
+TEST_F(MessageTest, APullAnsweredAfterTheLogoutStoresNothingAndLeavesTheInbox)
+{
+    auto all = addHandler({QStringLiteral("12")});
+    const QString to = QString::fromLatin1(kMid);
+    for (int i = 0; i < 3; ++i)
+        inbox->queue(to, {{"btype", 12}, {"content", QString::number(i)}});
+    const auto user = hub.loginUser();
+    engine->loadUnreadMsg(QString());
+    hub.setLoginUser(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !gateway.requests(371).isEmpty(); }, 20000));
+    QTest::qWait(300);
+    settle();
+    dispatchWaitForBackground(20000);
+    EXPECT_TRUE(all->taken.isEmpty());
+    EXPECT_TRUE(storedSendNos().isEmpty());
+    EXPECT_EQ(inbox->inbox(to).size(), 3);
+
+    hub.setLoginUser(user);
+    engine->loadUnreadMsg(QString());
+    ASSERT_TRUE(waitUntil([&] { return all->taken.size() == 3; }, 20000)) << "the next login gets them";
 }
 
 }  // namespace

@@ -246,14 +246,20 @@ void PelmoMsgReceiveModule::loadUnreadMsg(const QString &position)
         param->setNextId(position.toLongLong());
     param->setGlobalUnique(true);
     param->put(QStringLiteral("iosDesktopCount"), QString::number(unreadCountAll()));
+    // An answer that comes after a logout (or a login as someone else) is
+    // not this session's: its messages stay in the inbox, unacknowledged,
+    // instead of being stored without a member.
+    const QString mid = m_hub->mid();
     network->downloadDataFromServer(
         param, nullptr,
-        [this, alive = std::weak_ptr<bool>(m_alive)](const QVRResponsePtr &response, const QByteArray &) {
+        [this, alive = std::weak_ptr<bool>(m_alive), mid](const QVRResponsePtr &response, const QByteArray &) {
             const auto *answer = dynamic_cast<const PelmoResponseModel *>(response.get());
-            if (!answer || alive.expired())
+            if (!answer || alive.expired() || !m_hub || m_hub->mid() != mid)
                 return;
             const QVariant list = answer->list;
-            handleQueue()->async([this, alive, list] {
+            handleQueue()->async([this, alive, list, mid] {
+                if (alive.expired() || !m_hub || m_hub->mid() != mid)
+                    return;
                 const auto batch = messagesFromList(list);
                 if (batch && !alive.expired())
                     handleMessages(*batch);
