@@ -8,6 +8,7 @@
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "TestSupport.h"
+#include "foundation/Log.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -91,6 +92,31 @@ TEST_F(HubTest, LoginUserIsLoadedLazilyFromTheStoredRecord)
     ASSERT_NE(fresh.loginUser(), nullptr);
     EXPECT_EQ(fresh.mid(), QStringLiteral("10002"));
     EXPECT_EQ(fresh.coId(), QStringLiteral("20001"));
+    LoginUserData::clearStored(QStringLiteral("10002"));
+}
+
+// After a logout nobody is logged in, without a look at the stored login:
+// a record written in a transaction asks for the member, and a read there
+// was refused (rows of a pull handled as the member logged out).
+TEST_F(HubTest, AfterALogoutNobodyIsLoggedInEvenInsideAWrite)
+{
+    logIn();
+    hub.setLoginUser(nullptr);
+    auto stored = std::make_shared<LoginUserData>();
+    stored->mid = QStringLiteral("10002");
+    hub.dbModule()->createTableWithModelClass<LoginUserData>();
+    ASSERT_TRUE(hub.dbModule()->insertToDB(stored));
+    static QStringList lines;
+    lines.clear();
+    Log::setSink([](const QString &line) { lines.append(line); });
+    QString inside;
+    hub.dbModule()->inTransaction([&](QVRDatabase *, bool *) { inside = hub.mid(); }, QString());
+    Log::setSink(nullptr);
+    EXPECT_EQ(inside, QStringLiteral("0"));
+    EXPECT_TRUE(lines.filter(QStringLiteral("refused")).isEmpty()) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(hub.loginUser(), nullptr);
+    logIn();
+    EXPECT_EQ(hub.mid(), QStringLiteral("10001"));
     LoginUserData::clearStored(QStringLiteral("10002"));
 }
 

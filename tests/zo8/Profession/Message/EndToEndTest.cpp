@@ -133,6 +133,7 @@ TEST_F(MessageTest, APullAnsweredAfterTheLogoutStoresNothingAndLeavesTheInbox)
     hub.setLoginUser(user);
     engine->loadUnreadMsg(QString());
     ASSERT_TRUE(waitUntil([&] { return all->taken.size() == 3; }, 20000)) << "the next login gets them";
+    ASSERT_TRUE(waitUntil([&] { return inbox->inbox(to).isEmpty(); }, 20000)) << "and acknowledges them";
 }
 
 }  // namespace
