@@ -95,10 +95,10 @@ TEST_F(HubTest, LoginUserIsLoadedLazilyFromTheStoredRecord)
     LoginUserData::clearStored(QStringLiteral("10002"));
 }
 
-// After a logout nobody is logged in, without a look at the stored login:
-// a record written in a transaction asks for the member, and a read there
-// was refused (rows of a pull handled as the member logged out).
-TEST_F(HubTest, AfterALogoutNobodyIsLoggedInEvenInsideAWrite)
+// A record written in a transaction asks for its member; with nobody in
+// memory (a logout) the stored login was read there, a read the database
+// refuses (rows of a pull handled as the member logged out).
+TEST_F(HubTest, TheMemberAskedForInsideAWriteIsNoRefusedRead)
 {
     logIn();
     hub.setLoginUser(nullptr);
@@ -109,14 +109,10 @@ TEST_F(HubTest, AfterALogoutNobodyIsLoggedInEvenInsideAWrite)
     static QStringList lines;
     lines.clear();
     Log::setSink([](const QString &line) { lines.append(line); });
-    QString inside;
-    hub.dbModule()->inTransaction([&](QVRDatabase *, bool *) { inside = hub.mid(); }, QString());
+    hub.dbModule()->inTransaction([&](QVRDatabase *, bool *) { hub.mid(); }, QString());
     Log::setSink(nullptr);
-    EXPECT_EQ(inside, QStringLiteral("0"));
     EXPECT_TRUE(lines.filter(QStringLiteral("refused")).isEmpty()) << qPrintable(lines.join('\n'));
-    EXPECT_EQ(hub.loginUser(), nullptr);
-    logIn();
-    EXPECT_EQ(hub.mid(), QStringLiteral("10001"));
+    EXPECT_EQ(hub.mid(), QStringLiteral("10002")) << "outside the write the stored login is read";
     LoginUserData::clearStored(QStringLiteral("10002"));
 }
 

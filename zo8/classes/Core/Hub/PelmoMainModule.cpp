@@ -164,9 +164,7 @@ void PelmoMainModule::registerNetworkHandleFactory(NetworkHandleSlot slot, Netwo
 std::shared_ptr<LoginUserData> PelmoMainModule::loginUser() const
 {
     std::lock_guard<std::mutex> guard(m_sessionLock);
-    // After a logout a record written in a transaction still asks for the
-    // member; a read of the stored login there would be refused.
-    if (!m_loginUser && !m_loggedOut)
+    if (!m_loginUser)
         m_loginUser = LoginUserData::loadStored();
     return m_loginUser;
 }
@@ -175,7 +173,6 @@ void PelmoMainModule::setLoginUser(const std::shared_ptr<LoginUserData> &user)
 {
     std::lock_guard<std::mutex> guard(m_sessionLock);
     m_loginUser = user;
-    m_loggedOut = !user;
 }
 
 std::shared_ptr<BaseData> PelmoMainModule::loginRecord() const

@@ -281,9 +281,6 @@ private:
 
     mutable std::mutex m_sessionLock;
     mutable std::shared_ptr<LoginUserData> m_loginUser;
-    // Set by a logout: nobody is logged in, and the stored login (cleared
-    // with it) is not looked for again until the next login.
-    bool m_loggedOut = false;
     mutable std::mutex m_companyLock;
     QHash<QString, std::shared_ptr<CoInfoData>> m_coDics;
 

@@ -115,7 +115,12 @@ void LoginUserData::removeKey(const QString &mid)
 std::shared_ptr<LoginUserData> LoginUserData::loadStored()
 {
     std::shared_ptr<LoginUserData> user;
-    if (QVRDBMapper *db = loginUserDatabase()) {
+    QVRDBMapper *db = loginUserDatabase();
+    // Asked from inside a write of the same database (a row that names its
+    // member, written as the member logged out): no read can run there, so
+    // the preferences' copy answers.
+    const auto queue = db ? db->bindingQueue() : nullptr;
+    if (db && !(queue && queue->isInsideBlock())) {
         // While nobody is logged in every read of the member comes here;
         // creating the table is a write, so it is done once per database.
         static std::atomic<QVRDBMapper *> created{nullptr};
