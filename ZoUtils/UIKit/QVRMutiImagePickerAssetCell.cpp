@@ -5,11 +5,14 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
+#include <QThreadPool>
 
 QVRMutiImagePickerAssetCell::QVRMutiImagePickerAssetCell(const QString &reuseIdentifier, QWidget *parent)
     : CollectionViewCell(reuseIdentifier, parent)
@@ -49,7 +52,24 @@ void QVRMutiImagePickerAssetCell::configuration(const QVRALAssetPtr &asset)
 {
     m_asset = asset;
     m_selectThumbnail->setSelected(asset && asset->selected());
-    m_imageThumbnail->setImage(asset ? squareThumbnail(asset->asset(), kThumbnailSide) : QImage());
+    m_imageThumbnail->setImage(QImage());
+    if (!asset)
+        return;
+    // Decoded off the main thread: a screen of camera photos took about a
+    // second to open, and scrolling stalled on every new row. A reused
+    // cell takes only the picture of the asset it shows by then.
+    QPointer<QVRMutiImagePickerAssetCell> self(this);
+    const QString path = asset->asset();
+    QThreadPool::globalInstance()->start([self, asset, path] {
+        const QImage thumbnail = squareThumbnail(path, kThumbnailSide);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, asset, thumbnail] {
+                if (self && self->m_asset == asset)
+                    self->m_imageThumbnail->setImage(thumbnail);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void QVRMutiImagePickerAssetCell::imageLook()

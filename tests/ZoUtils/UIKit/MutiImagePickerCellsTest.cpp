@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QSequentialAnimationGroup>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,7 @@ protected:
 TEST_F(AssetCellTest, ShowsASquareThumbnailAndTheChoice)
 {
     EXPECT_EQ(cell.asset(), asset);
+    ASSERT_TRUE(waitUntil([&] { return !cell.imageThumbnail()->image().isNull(); }, 5000));
     EXPECT_EQ(cell.imageThumbnail()->image().size(),
               QSize(QVRMutiImagePickerAssetCell::kThumbnailSide, QVRMutiImagePickerAssetCell::kThumbnailSide));
     EXPECT_FALSE(cell.selectThumbnail()->isSelected());
@@ -108,7 +110,27 @@ TEST_F(AssetCellTest, ShowsASquareThumbnailAndTheChoice)
 
     // A file that is not a picture leaves the thumbnail empty.
     cell.configuration(std::make_shared<QVRALAsset>(QDir(folder.path()).filePath(QStringLiteral("missing.png"))));
+    QTest::qWait(200);
     EXPECT_TRUE(cell.imageThumbnail()->image().isNull());
+}
+
+// A cell reused while its first picture still decodes (a fast scroll)
+// shows the picture of the asset it holds now, not the late one.
+TEST_F(AssetCellTest, AReusedCellShowsThePictureOfItsNewAsset)
+{
+    QImage red(400, 300, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString redPath = QDir(folder.path()).filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(redPath, "PNG"));
+    auto first = std::make_shared<QVRALAsset>(asset->asset());
+    auto second = std::make_shared<QVRALAsset>(redPath);
+    cell.configuration(first);
+    cell.configuration(second);
+    EXPECT_TRUE(cell.imageThumbnail()->image().isNull()) << "the decode does not hold up the main thread";
+    ASSERT_TRUE(waitUntil([&] { return !cell.imageThumbnail()->image().isNull(); }, 5000));
+    QTest::qWait(200);
+    const QImage shown = cell.imageThumbnail()->image();
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
 }
 
 TEST_F(AssetCellTest, RefusedTickChangesNothing)

@@ -116,7 +116,7 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
     for (int index : {1, 3}) {
         auto *cell = qobject_cast<QVRMutiImagePickerAssetCell *>(grid->collectionView()->cellForItem(IndexPath{0, index}));
         ASSERT_NE(cell, nullptr);
-        EXPECT_FALSE(cell->imageThumbnail()->image().isNull());
+        EXPECT_TRUE(waitUntil([&] { return !cell->imageThumbnail()->image().isNull(); }, 5000));
         cell->selectThumbnail()->click();
     }
     ScreenTestHelpers::settle();
