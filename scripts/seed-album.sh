@@ -20,8 +20,11 @@ if ! command -v ffmpeg >/dev/null; then
   exit 0
 fi
 
-TMP="$ALBUM.partial"
-rm -rf "$TMP"
+# A folder of this run's own: runs side by side (the random-input runs) draw
+# at once, and the first to finish puts its album in place.
+mkdir -p "$(dirname "$ALBUM")"
+TMP="$(mktemp -d "$ALBUM.partial.XXXXXX")"
+trap 'rm -rf "$TMP"' EXIT
 mkdir -p "$TMP/旅行"
 
 picture() {  # source, file
@@ -39,4 +42,5 @@ ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc=size=320x240:rate=15:dur
   -pix_fmt yuv420p "file:$TMP/VID_0001.mp4"
 
 qr_pictures "$TMP"
-mv "$TMP" "$ALBUM"
+chmod 755 "$TMP"
+mv -T "$TMP" "$ALBUM" 2>/dev/null || qr_pictures "$ALBUM"

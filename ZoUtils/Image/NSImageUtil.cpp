@@ -5,7 +5,8 @@
 #include "foundation/Dispatch.h"
 
 #include <QBuffer>
-#include <QEventLoop>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMediaPlayer>
@@ -361,39 +362,67 @@ QImage NSImageUtil::decodedImageWithImage(const QImage &image)
     return decoded;
 }
 
-QImage NSImageUtil::getVideoThumbnailImage(const QString &path)
+namespace {
+
+// On the main thread: the player, its sink and the time limit live together
+// and go as one, after the first of the frame, the end, an error, 5 s.
+void takeVideoStill(const QString &path, const std::function<void(const QImage &)> &finish)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return {};
-    QMediaPlayer player;
-    QVideoSink sink;
-    player.setVideoSink(&sink);
-    QImage frameImage;
-    QEventLoop loop;
-    bool seeked = false;
-    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::LoadedMedia && !seeked) {
-            seeked = true;
-            player.setPosition(1000);  // the frame at one second
-            player.play();
-        } else if (status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia) {
-            loop.quit();
-        }
-    });
-    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
-    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &loop, [&](const QVideoFrame &frame) {
+    auto *holder = new QObject(QCoreApplication::instance());
+    auto *player = new QMediaPlayer(holder);
+    auto *sink = new QVideoSink(holder);
+    player->setVideoSink(sink);
+    auto ended = std::make_shared<bool>(false);
+    auto end = [holder, player, ended, finish](const QImage &frame) {
+        if (*ended)
+            return;
+        *ended = true;
+        player->stop();
+        holder->deleteLater();
+        finish(frame);
+    };
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, holder,
+                     [player, end, seeked = false](QMediaPlayer::MediaStatus status) mutable {
+                         if (status == QMediaPlayer::LoadedMedia && !seeked) {
+                             seeked = true;
+                             player->setPosition(1000);  // the frame at one second
+                             player->play();
+                         } else if (status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia) {
+                             end(QImage());
+                         }
+                     });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, holder, [end] { end(QImage()); });
+    QObject::connect(sink, &QVideoSink::videoFrameChanged, holder, [end](const QVideoFrame &frame) {
         if (!frame.isValid() || frame.startTime() < 900000)
             return;
-        frameImage = frame.toImage();
-        player.stop();
-        loop.quit();
+        end(frame.toImage());
     });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    player.setSource(QUrl::fromLocalFile(path));
-    loop.exec();
-    if (frameImage.isNull())
-        return {};
-    return frameImage.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QTimer::singleShot(5000, holder, [end] { end(QImage()); });
+    player->setSource(QUrl::fromLocalFile(path));
+}
+
+}  // namespace
+
+void NSImageUtil::getVideoThumbnailImage(const QString &path, QObject *context,
+                                         std::function<void(const QImage &)> done)
+{
+    if (!done)
+        return;
+    const QPointer<QObject> receiver(context);
+    std::function<void(const QImage &)> finish = [receiver, done = std::move(done)](const QImage &frame) {
+        if (!receiver)
+            return;
+        done(frame.isNull() ? QImage() : frame.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    };
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        dispatchMainAsync([finish] { finish(QImage()); });
+        return;
+    }
+    if (!isMainThread()) {
+        dispatchMainAsync([path, finish] { takeVideoStill(path, finish); });
+        return;
+    }
+    takeVideoStill(path, finish);
 }
 
 QSizeF NSImageUtil::limitSize(const QSizeF &size, const QSizeF &maxSize)

@@ -8,11 +8,14 @@
 // ratio (2 for an address or file named "...@2x.png").
 
 #include <QByteArray>
+#include <QObject>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+
+#include <functional>
 
 class NSImageUtil {
 public:
@@ -60,9 +63,12 @@ public:
     static QImage limitedImageWithData(const QByteArray &data, qreal scale = 1.0);
     // A fully decoded bitmap copy (premultiplied ARGB, scale 1).
     static QImage decodedImageWithImage(const QImage &image);
-    // The frame at one second of a local video, at most 200 x 200; null when
-    // there is no path or no frame.
-    static QImage getVideoThumbnailImage(const QString &path);
+    // The frame at one second of a local video, at most 200 x 200, or null
+    // when there is no path or no frame (5 s at most), handed to `done` on
+    // the main thread later, unless `context` is gone by then. No event loop
+    // of its own: a screen a tap takes away meanwhile is not used after.
+    static void getVideoThumbnailImage(const QString &path, QObject *context,
+                                       std::function<void(const QImage &)> done);
     // The size fitted into the bounding size (aspect kept).
     static QSizeF limitSize(const QSizeF &size, const QSizeF &maxSize);
     // A copy clipped to a rounded rectangle; corners whose bit is clear stay square.

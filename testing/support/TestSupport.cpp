@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
 #include <QThread>
 
 bool waitUntil(std::function<bool()> predicate, int timeoutMs)
@@ -17,4 +20,16 @@ bool waitUntil(std::function<bool()> predicate, int timeoutMs)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(2);
     }
+}
+
+bool makeTestClip(const QString &path, const QString &source)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        return false;
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                          QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                          QStringLiteral("-i"), source, QStringLiteral("-pix_fmt"),
+                                          QStringLiteral("yuv420p"), path});
+    return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0;
 }

@@ -197,6 +197,11 @@ void QVRCoreLabel::tapEnd()
     m_highlight.reset();
     m_highlightLayout.reset();
     update();
+    // Left in the moment the highlight shows (a back tapped at once, a screen
+    // pushed over it): the tap belonged to a screen no longer in sight, and
+    // opening its link would land on whatever is on top now.
+    if (!isVisible())
+        return;
     if (m_linkType == MatchParser::LinkTypeFullText) {
         handleDoubleTapFrom();
         return;

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -157,7 +159,49 @@ TEST(NSImageUtilTest, DecodingAndResolutionSuffix)
     EXPECT_EQ(decoded.size(), QSize(8, 6));
     EXPECT_EQ(decoded.devicePixelRatio(), 1.0);
     EXPECT_EQ(decoded.format(), QImage::Format_ARGB32_Premultiplied);
-    EXPECT_TRUE(NSImageUtil::getVideoThumbnailImage(QString()).isNull());
+}
+
+// A video's still comes later, through no event loop of its own (a screen
+// left meanwhile was used after its deletion), and only to a caller that is
+// still there.
+TEST(NSImageUtil, AVideosStillComesLaterToWhoeverIsStillThere)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    struct Asked {
+        bool answered = false;
+        QImage still;
+    };
+    const auto ask = [](const QString &path, QObject *context, Asked &asked) {
+        NSImageUtil::getVideoThumbnailImage(path, context, [&asked](const QImage &still) {
+            asked.answered = true;
+            asked.still = still;
+        });
+        // Returned at once, nothing handed over yet.
+        EXPECT_FALSE(asked.answered);
+    };
+    QObject caller;
+    Asked none;
+    ask(QString(), &caller, none);
+    ASSERT_TRUE(waitUntil([&] { return none.answered; }));
+    EXPECT_TRUE(none.still.isNull());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clip.mp4"));
+    if (!makeTestClip(path, QStringLiteral("testsrc=size=320x240:rate=10:duration=3")))
+        GTEST_SKIP() << "no ffmpeg to draw a video with";
+
+    Asked taken;
+    ask(path, &caller, taken);
+    auto *leaving = new QObject;
+    Asked gone;
+    ask(path, leaving, gone);
+    delete leaving;
+    ASSERT_TRUE(waitUntil([&] { return taken.answered; }, 20000));
+    ASSERT_FALSE(taken.still.isNull());
+    EXPECT_EQ(taken.still.size(), QSize(200, 150));
+    QTest::qWait(300);
+    EXPECT_FALSE(gone.answered);
 }
 
 namespace {

@@ -82,6 +82,29 @@ TEST_F(CoreLabelTest, TapOnLinkReportsTargetAfterHighlight)
     EXPECT_EQ(recorder.calls.last(), QStringLiteral("topic:话题"));
 }
 
+TEST_F(CoreLabelTest, ALinkTappedOnAScreenLeftAtOnceOpensNothing)
+{
+    QVRCoreLabel *label = makeLabel();
+    label->setDelegate(&recorder);
+    label->setText(QStringLiteral("明天见 http://127.0.0.1/web/notice.html"));
+    ASSERT_EQ(label->match()->links().size(), 1);
+    const QPoint link = centreOf(label, 0).toPoint();
+
+    // A tap, and the screen goes before the highlight is over.
+    QTest::mouseClick(label, Qt::LeftButton, {}, link);
+    ASSERT_TRUE(label->touch());
+    host.hide();
+    QTest::qWait(400);
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_FALSE(label->highlightedRange().has_value());
+
+    // Back on it, the same tap opens the link.
+    host.show();
+    QTest::mouseClick(label, Qt::LeftButton, {}, link);
+    ASSERT_TRUE(waitUntil([&] { return !recorder.calls.isEmpty(); }));
+    EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("link:http://127.0.0.1/web/notice.html")});
+}
+
 TEST_F(CoreLabelTest, ACutTextOpensWholeFromItsFullTextLink)
 {
     QVRCoreLabel *label = makeLabel();

@@ -60,14 +60,10 @@ TEST_F(MoviePlayerTest, EscapeAndBackLeaveItWhereverTheFocusIs)
 // The player draws the movie's frames itself, fitted on black.
 TEST_F(MoviePlayerTest, TheMoviesPicturesAreDrawn)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
-        GTEST_SKIP() << "ffmpeg missing";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clip.mp4"));
-    QProcess make;
-    make.start(QStringLiteral("ffmpeg"), {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                          "color=c=white:size=160x120:rate=10:duration=3", "-pix_fmt", "yuv420p", path});
-    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0);
+    if (!makeTestClip(path, QStringLiteral("color=c=white:size=160x120:rate=10:duration=3")))
+        GTEST_SKIP() << "no ffmpeg to draw a video with";
     host(new ViewController());
     auto *player = new MoviePlayerViewController(QUrl::fromLocalFile(path));
     topScreen()->presentViewController(player, false);

@@ -14,6 +14,7 @@
 
 #include "foundation/Dispatch.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -372,33 +373,41 @@ PelmoUploadFileModelPtr PelmoFileUploadModule::uploadFile(const QString &path,
 void PelmoFileUploadModule::sendVideo(const QString &path, const PelmoUploadFileModelPtr &record, Complete complete,
                                       const std::shared_ptr<ServiceParam> &param)
 {
-    QVRFileCache &cache = QVRFileCache::shareCache();
-    const QImage still = NSImageUtil::getVideoThumbnailImage(path);
+    // Running from now on, under its still's key: the still itself comes a
+    // moment later, and the upload after it.
+    m_running->add(record);
     const QString localKey = pictureKey(record->transportId());
     const uint smallTag = smallCode(param);
     const QString small = thumbnailKey(localKey, smallTag);
-    if (!still.isNull()) {
-        cache.storeFileToDisk(NSImageUtil::jpegData(still, 1.0f), small);
-        cache.storeImageToMemory(QVariant::fromValue(still), small);
-    }
     record->preFileUrl = localKey;
-    send(param, record,
-         [record, still, small, smallTag](const PelmoFileModelPtr &file) {
-             QVRFileCache &c = QVRFileCache::shareCache();
-             const QString local = record->url;
-             record->preFileUrl = file->preFileUrl;
-             record->preFileId = file->preFileId;
-             if (!file->preFileUrl.isEmpty()) {
-                 const QString serverSmall = thumbnailKey(file->preFileUrl, smallTag);
-                 c.forwardDataFromKey(small, serverSmall);
-                 if (!still.isNull())
-                     c.storeImageToMemory(QVariant::fromValue(still), serverSmall);
-             }
-             if (!local.isEmpty())
-                 c.forwardDataFromKey(local, file->url);
-             record->updateToStorage();
-         },
-         std::move(complete));
+    const std::weak_ptr<bool> alive = m_alive;
+    NSImageUtil::getVideoThumbnailImage(path, QCoreApplication::instance(), [this, alive, record, complete, param,
+                                                                             small, smallTag](const QImage &still) {
+        if (!alive.lock())
+            return;
+        QVRFileCache &cache = QVRFileCache::shareCache();
+        if (!still.isNull()) {
+            cache.storeFileToDisk(NSImageUtil::jpegData(still, 1.0f), small);
+            cache.storeImageToMemory(QVariant::fromValue(still), small);
+        }
+        send(param, record,
+             [record, still, small, smallTag](const PelmoFileModelPtr &file) {
+                 QVRFileCache &c = QVRFileCache::shareCache();
+                 const QString local = record->url;
+                 record->preFileUrl = file->preFileUrl;
+                 record->preFileId = file->preFileId;
+                 if (!file->preFileUrl.isEmpty()) {
+                     const QString serverSmall = thumbnailKey(file->preFileUrl, smallTag);
+                     c.forwardDataFromKey(small, serverSmall);
+                     if (!still.isNull())
+                         c.storeImageToMemory(QVariant::fromValue(still), serverSmall);
+                 }
+                 if (!local.isEmpty())
+                     c.forwardDataFromKey(local, file->url);
+                 record->updateToStorage();
+             },
+             complete);
+    });
 }
 
 void PelmoFileUploadModule::uploadFileRetry(const PelmoUploadFileModelPtr &record, Complete complete)

@@ -107,4 +107,6 @@ private:
     std::shared_ptr<QVRUploadFileModule> m_transport;
     // Shared with the callbacks of running requests.
     std::shared_ptr<Running> m_running;
+    // Gone with the module: a video's still, taken later, finds it so.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -29,7 +29,6 @@
 #include <QThread>
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -210,16 +209,11 @@ void QVRAddFileCell::configuration(const QVariant &file, bool couldDelete)
             m_imageView->setImage(p->thumbnailImage());
     } else if (m_kind == Kind::Video) {
         m_imageView->setImage(AttachImages::image(QStringLiteral("vedio_play_back.png")));
-        // Taking the still runs an event loop of its own for up to seconds:
-        // not inside a reload, whose cells and screen a tap meanwhile may
-        // take away; later, and only onto a cell still there.
+        // The still comes later, onto the cell if it still shows this file.
         const QString path = file.toMap().value(kVideoPath).toString();
         QPointer<QVRAddFileCell> self(this);
-        QTimer::singleShot(0, qApp, [self, path] {
-            if (!self)
-                return;
-            const QImage still = NSImageUtil::getVideoThumbnailImage(path);
-            if (self && !still.isNull())
+        NSImageUtil::getVideoThumbnailImage(path, this, [self, path](const QImage &still) {
+            if (self && !still.isNull() && self->m_file.toMap().value(kVideoPath).toString() == path)
                 self->m_imageView->setImage(still);
         });
     } else if (m_kind == Kind::Attachment) {
