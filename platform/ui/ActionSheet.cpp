@@ -129,6 +129,7 @@ void ActionSheet::show(QWidget *host)
     rise->setStartValue(end.translated(0, end.height()));
     rise->setEndValue(end);
     rise->setEasingCurve(QEasingCurve::OutCubic);
+    m_rise = rise;
     rise->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -138,7 +139,12 @@ void ActionSheet::layoutContent()
         return;
     const int w = width();
     const int h = m_panel->layout()->sizeHint().height();
-    m_panel->setGeometry(0, height() - h, w, h);
+    const QRect rest(0, height() - h, w, h);
+    // Turned while it rises: it rises to where it rests now, not where it
+    // would have rested before (its buttons below the bottom, out of reach).
+    if (m_rise)
+        m_rise->setEndValue(rest);
+    m_panel->setGeometry(rest);
 }
 
 void ActionSheet::backgroundTapped()

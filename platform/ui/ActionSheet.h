@@ -7,9 +7,11 @@
 
 #include "OverlayView.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
+class QPropertyAnimation;
 class QPushButton;
 
 class ActionSheet : public OverlayView {
@@ -49,5 +51,7 @@ private:
     int m_destructiveIndex = -1;
     Handler m_handler;
     QWidget *m_panel = nullptr;
+    // The panel's rise from the bottom, while it runs.
+    QPointer<QPropertyAnimation> m_rise;
     bool m_closed = false;
 };

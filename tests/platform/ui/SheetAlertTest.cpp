@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "TestSupport.h"
 
@@ -64,6 +65,27 @@ TEST_F(SheetAlertTest, SheetRestsAtTheBottomAndFollowsTheWindow)
     auto *cancel = ScreenTestHelpers::findButton(sheet, "取消");
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(waitUntil([&] { return cancel->mapTo(sheet, QPoint(0, cancel->height())).y() == 800 - 8; }, 5000));
+}
+
+TEST_F(SheetAlertTest, ASheetTurnedWithThePhoneKeepsItsButtonsInSight)
+{
+    // Turned as it rises, and again once it rests.
+    for (const int restMs : {0, 400}) {
+        window->resize(375, 667);
+        ScreenTestHelpers::settle();
+        auto *sheet = new ActionSheet("", "取消", "删除", {"回复", "复制"}, record());
+        sheet->show();
+        QTest::qWait(restMs);
+        window->resize(320, 568);
+        auto *cancel = ScreenTestHelpers::findButton(sheet, "取消");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return cancel->mapTo(sheet, QPoint(0, cancel->height())).y() == 568 - 8; }, 5000))
+            << restMs << ": " << cancel->mapTo(sheet, QPoint(0, cancel->height())).y();
+        QTest::qWait(400);
+        EXPECT_EQ(cancel->mapTo(sheet, QPoint(0, cancel->height())).y(), 568 - 8) << restMs;
+        sheet->dismiss();
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(SheetAlertTest, ANewRootTakesTheSheetAndAlertOfTheScreensGoingAlong)
