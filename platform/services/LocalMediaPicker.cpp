@@ -490,9 +490,11 @@ void MediaCameraScreen::chooseFile()
     const bool movie = m_picker->request().mediaType == MediaPicker::MediaType::Movie;
     const QString filter = movie ? QStringLiteral("视频 (*.mp4 *.mov *.m4v *.3gp *.webm *.mkv *.avi)")
                                  : QStringLiteral("图片 (*.jpg *.jpeg *.png *.gif *.bmp *.webp)");
+    // The dialog runs an event loop of its own: the screen may go meanwhile.
+    const QPointer<MediaCameraScreen> self(this);
     const QString path = QFileDialog::getOpenFileName(this, movie ? QStringLiteral("选择视频") : QStringLiteral("选择图片"),
                                                       QString(), filter);
-    if (!m_picker)
+    if (!self || !m_picker)
         return;
     if (path.isEmpty()) {
         m_picker->cancel();

@@ -322,6 +322,9 @@ void MonkeyDriver::planNext()
         MonkeyJournal::shared().note(QStringLiteral("the login stretch logged in: logging out"));
         m_planning = SpendLogin;
         m_lastPlace.clear();
+        // The main tabs it reached are no frontier of the login stretch:
+        // each visit is logged out before a finger is on them.
+        m_map.see(placeKey(), {}, {});
         m_logOut();
         push(UIStyle::screenChangeDuration() + 100, [] {});
         return;
@@ -584,6 +587,27 @@ ActionSheet *MonkeyDriver::sheetOnTop() const
     return monkeyOnTop(m_window.data(), ScreenTestHelpers::visibleActionSheet(m_window));
 }
 
+QWidget *MonkeyDriver::menuShown() const
+{
+    if (!m_window)
+        return nullptr;
+    for (QWidget *widget : m_window->findChildren<QWidget *>())
+        if (widget->inherits("QVRShortcutsPupopViewController") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+QList<QWidget *> MonkeyDriver::touchablesOn(QWidget *top) const
+{
+    // A bar's menu takes its own rows: while it fades in, the screen under
+    // it still answers, but a hand aims at the menu it just opened, and
+    // the screen's widgets are already known under the screen's own place.
+    if (top == m_window)
+        if (QWidget *menu = menuShown())
+            return MonkeyAim::touchables(top, menu);
+    return MonkeyAim::touchables(top);
+}
+
 QString MonkeyDriver::placeKey() const
 {
     if (QWidget *popup = QApplication::activePopupWidget())
@@ -598,11 +622,8 @@ QString MonkeyDriver::placeKey() const
         return screen + QStringLiteral(" > ActionSheet[") + sheetOnTop()->buttonTitles().join(QLatin1Char('/'))
                + QLatin1Char(']');
     // The menu of a bar's "+", laid over the screen.
-    if (m_window) {
-        for (QWidget *widget : m_window->findChildren<QWidget *>())
-            if (widget->inherits("QVRShortcutsPupopViewController") && widget->isVisible())
-                return screen + QStringLiteral(" > ") + QString::fromLatin1(widget->metaObject()->className());
-    }
+    if (QWidget *menu = menuShown())
+        return screen + QStringLiteral(" > ") + QString::fromLatin1(menu->metaObject()->className());
     // An overlay laid on the window above the screens.
     if (m_window) {
         const QObjectList layers = m_window->children();
@@ -1018,7 +1039,7 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
                 return;
             }
         }
-        const QList<QWidget *> all = MonkeyAim::touchables(top);
+        const QList<QWidget *> all = touchablesOn(top);
         if (all.isEmpty()) {
             // A sheet or menu still coming in shows nothing to touch yet: a
             // hand waits for it, else the place would never be seen.
@@ -1234,7 +1255,7 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             return;
         }
         QWidget *top = targetTop();
-        const QList<QWidget *> all = MonkeyAim::touchables(top);
+        const QList<QWidget *> all = touchablesOn(top);
         const QStringList ids = identities(all);
         // The same widget showing the same; else a row that moved, by what
         // it shows; else the place alone.
@@ -1474,6 +1495,15 @@ void MonkeyDriver::pressOn(const std::function<QPointF(QWidget *)> &where)
         return;
     m_pressTop = top;
     m_pressLocal = local;
+    // A finger on the glass touches the active window: on the offscreen
+    // platform a dialog or pop-up that closed left none active, and a field
+    // tapped then took its focus without a focus-in (a search bar that opens
+    // its search screen as it begins editing opened nothing).
+    if (!top->isActiveWindow() && !QApplication::activePopupWidget()) {
+        if (m_verbose)
+            std::fprintf(stderr, "monkey: the window touched was not active\n");
+        top->activateWindow();
+    }
     mouse(top, QEvent::MouseButtonPress, local, Qt::LeftButton);
 }
 

@@ -113,6 +113,9 @@ private:
     // A button shown in place of a tried one of its kind and text, which
     // hid on the same screen, takes its name: it is open again.
     void reopenTwins(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
+    // A bar's menu laid over the screen, and what a hand aims at on top.
+    QWidget *menuShown() const;
+    QList<QWidget *> touchablesOn(QWidget *top) const;
     // Where the finger is: the screen's class, with the sheet, alert,
     // pop-up or overlay over it.
     QString placeKey() const;

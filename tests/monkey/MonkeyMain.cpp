@@ -333,6 +333,10 @@ int main(int argc, char **argv)
             if (!opened.contains(it.key()))
                 ++left;
         }
+        // A folder whose screens were all opened still leads elsewhere now
+        // and then, but its many places took most stretches from the rest.
+        if (left == 0)
+            return 0.25;
         return 1.0 + 8.0 * left / qMax(1, all);
     });
     journal.setPlace([&driver] { return driver.topScreenName(); });
