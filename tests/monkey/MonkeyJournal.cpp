@@ -154,8 +154,20 @@ void monkeyOnMessage(QtMsgType type, const QMessageLogContext &context, const QS
     // Matched as Qt prints it: "category: text" outside the default category.
     const QString category = QString::fromLatin1(context.category ? context.category : "default");
     const QString line = category == QLatin1String("default") ? message : category + QStringLiteral(": ") + message;
-    if (!monkeyIsKnownWarning(line))
-        MonkeyJournal::shared().fail(QStringLiteral("Qt warning: ") + line);
+    if (monkeyIsKnownWarning(line))
+        return;
+    // A failed assertion of Qt's own (an index out of range) says nothing
+    // of where: the stack that asked does.
+    if (type == QtFatalMsg) {
+        std::fputs("monkey: the fatal message came from:\n", stderr);
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_print_stack_trace();
+#else
+        void *frames[64];
+        backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+#endif
+    }
+    MonkeyJournal::shared().fail(QStringLiteral("Qt warning: ") + line);
 }
 
 // The client's own log: its lines still reach stderr; a warning or an error
