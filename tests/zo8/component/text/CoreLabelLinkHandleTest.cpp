@@ -54,6 +54,19 @@ protected:
         ScreenTestFixture::TearDown();
     }
     FakeScreen *top() const { return qobject_cast<FakeScreen *>(topScreen()); }
+    // The screen last handed over is gone (a cell configured on a screen
+    // left since); a label lies on the screen now on top.
+    QVRCoreLabel *labelOnANewScreen(ViewController **screen)
+    {
+        auto *gone = new ViewController();
+        handle->setController(gone);
+        delete gone;
+        *screen = new ViewController();
+        auto *label = new QVRCoreLabel(*screen);
+        navigation->pushViewController(*screen, false);
+        ScreenTestHelpers::settle();
+        return label;
+    }
 
     FakeMainModule hub;
     FakeContactStore store;
@@ -72,18 +85,23 @@ TEST_F(CoreLabelLinkHandleTest, WebAddressOpensTheBrowser)
 
 TEST_F(CoreLabelLinkHandleTest, ALinkOpensOnTheScreenOfItsLabel)
 {
-    // The screen last handed over is gone; the label's screen is on top.
-    auto *gone = new ViewController();
-    handle->setController(gone);
-    delete gone;
-    auto *detail = new ViewController();
-    auto *label = new QVRCoreLabel(detail);
-    navigation->pushViewController(detail, false);
-    ScreenTestHelpers::settle();
+    ViewController *detail = nullptr;
+    QVRCoreLabel *label = labelOnANewScreen(&detail);
     handle->linkClick(label, QStringLiteral("http://www.qq.com/a"));
     ASSERT_NE(top(), nullptr);
     EXPECT_EQ(top()->url, QStringLiteral("http://www.qq.com/a"));
     EXPECT_EQ(top()->navigationController(), detail->navigationController());
+}
+
+TEST_F(CoreLabelLinkHandleTest, ANumberOffersItsSheetOnTheScreenOfItsLabel)
+{
+    ViewController *feed = nullptr;
+    QVRCoreLabel *label = labelOnANewScreen(&feed);
+    handle->mobieClick(label, QStringLiteral("13812345678"));
+    ASSERT_NE(handle->actionSheet(), nullptr);
+    EXPECT_EQ(handle->actionSheet()->window(), feed->window());
+    handle->actionSheet()->clickButton(0);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("tel:13812345678")});
 }
 
 TEST_F(CoreLabelLinkHandleTest, UnknownSchemesAreNotOpened)

@@ -27,16 +27,21 @@ void CoreLabelLinkHandle::push(ViewController *screen)
     navigation->pushViewController(screen, true);
 }
 
-void CoreLabelLinkHandle::linkClick(QVRCoreLabel *label, const QString &text)
+void CoreLabelLinkHandle::takeScreenOf(QVRCoreLabel *label)
 {
     // The screen the tapped label lies on: the one last handed over may be
     // another (a cell configured since elsewhere) or gone.
     for (QWidget *widget = label; widget; widget = widget->parentWidget()) {
         if (auto *screen = qobject_cast<ViewController *>(widget)) {
             m_controller = screen;
-            break;
+            return;
         }
     }
+}
+
+void CoreLabelLinkHandle::linkClick(QVRCoreLabel *label, const QString &text)
+{
+    takeScreenOf(label);
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || scheme.isEmpty()) {
@@ -79,14 +84,14 @@ void CoreLabelLinkHandle::showSheet(int tag, const QStringList &actions)
 
 void CoreLabelLinkHandle::phoneClick(QVRCoreLabel *label, const QString &text)
 {
-    (void)label;
+    takeScreenOf(label);
     m_phoneNumber = text;
     showSheet(PhoneSheetTag, {QStringLiteral("打电话")});
 }
 
 void CoreLabelLinkHandle::mobieClick(QVRCoreLabel *label, const QString &text)
 {
-    (void)label;
+    takeScreenOf(label);
     m_phoneNumber = text;
     showSheet(MobileSheetTag, {QStringLiteral("打电话"), QStringLiteral("发短信")});
 }
@@ -119,7 +124,7 @@ void CoreLabelLinkHandle::actionSheetClickedButtonAtIndex(int tag, int buttonInd
 
 void CoreLabelLinkHandle::nameClick(QVRCoreLabel *label, const QString &text)
 {
-    (void)label;
+    takeScreenOf(label);
     const ContactNameLookupProtocol *store = ContactNameLookupProtocol::shared();
     if (!store || !m_controller)
         return;

@@ -3,9 +3,10 @@
 // The default delegate of rich-text labels in the program: a web address
 // opens the in-app browser ("BrowseViewController" with its "url"), a
 // fixed-line number offers a call, a mobile number a call or a text
-// message, an @name opens the person's profile. Hosts set `controller` to
-// the screen showing the label each time they configure the label; the
-// handle acts from the screen set last. Topics do nothing.
+// message, an @name opens the person's profile. It acts from the screen
+// the tapped label lies on; hosts also set `controller` to the screen
+// showing the label as they configure it, for a label on no screen. Topics
+// do nothing.
 //
 // Only http and https addresses open in the browser; mailto, tel and sms
 // addresses go to the desktop's handler; other schemes are not opened.
@@ -49,6 +50,9 @@ public:
 
 private:
     CoreLabelLinkHandle() = default;
+    // The screen of the tapped label, when it lies on one, becomes the
+    // handle's screen.
+    void takeScreenOf(QVRCoreLabel *label);
     void showSheet(int tag, const QStringList &actions);
     void push(ViewController *screen);
 
