@@ -8,7 +8,6 @@
 // ratio (2 for an address or file named "...@2x.png").
 
 #include <QByteArray>
-#include <QObject>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
@@ -16,6 +15,8 @@
 #include <QString>
 
 #include <functional>
+
+class QObject;
 
 class NSImageUtil {
 public:

@@ -209,12 +209,12 @@ void QVRAddFileCell::configuration(const QVariant &file, bool couldDelete)
             m_imageView->setImage(p->thumbnailImage());
     } else if (m_kind == Kind::Video) {
         m_imageView->setImage(AttachImages::image(QStringLiteral("vedio_play_back.png")));
-        // The still comes later, onto the cell if it still shows this file.
+        // The still comes later, while the cell lives (it is the context),
+        // and only if it still shows this file.
         const QString path = file.toMap().value(kVideoPath).toString();
-        QPointer<QVRAddFileCell> self(this);
-        NSImageUtil::getVideoThumbnailImage(path, this, [self, path](const QImage &still) {
-            if (self && !still.isNull() && self->m_file.toMap().value(kVideoPath).toString() == path)
-                self->m_imageView->setImage(still);
+        NSImageUtil::getVideoThumbnailImage(path, this, [this, path](const QImage &still) {
+            if (!still.isNull() && m_file.toMap().value(kVideoPath).toString() == path)
+                m_imageView->setImage(still);
         });
     } else if (m_kind == Kind::Attachment) {
         if (auto f = recordOf(file)) {
