@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/ScreenTestHelpers.h"
 
+#include <QPointer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <memory>
@@ -166,6 +167,30 @@ TEST_F(VNCanlendarViewTest, OpeningPickingAndClosing)
     EXPECT_EQ(dim(), nullptr);
     EXPECT_EQ(recorder.picks.size(), 2);
     EXPECT_EQ(view->title(), QStringLiteral("2015年8月3日"));
+}
+
+// The month panel lies on the screen while open; a screen that lays its
+// calendar over the list again (a turn of the phone) puts the calendar
+// after the panel among its children, so the panel goes first when the
+// screen is closed, and the calendar must not free it again.
+TEST_F(VNCanlendarViewTest, AScreenClosedWithTheMonthsOpenFreesThePanelOnce)
+{
+    auto *host = new QWidget;
+    host->resize(375, 667);
+    host->show();
+    auto *calendar = VNCanlendarView::defaultCalendar(QPoint(0, 0), {}, host);
+    calendar->setContainerVC(host);
+    calendar->show();
+    ScreenTestHelpers::settle();
+    ScreenTestHelpers::click(calendar->findChild<Button *>(QStringLiteral("monthLabel")));
+    ASSERT_TRUE(calendar->showDetial());
+    QPointer<QWidget> panel = calendar->detialView();
+    ASSERT_EQ(panel->parentWidget(), host);
+    calendar->raise();
+    QPointer<VNCanlendarView> gone(calendar);
+    delete host;
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_TRUE(gone.isNull());
 }
 
 TEST_F(VNCanlendarViewTest, BrowsedDayStaysInsideTheShownMonth)

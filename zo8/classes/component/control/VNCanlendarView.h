@@ -94,7 +94,8 @@ private:
     Button *m_next = nullptr;
     Button *m_monthLabel = nullptr;
     Label *m_indicator = nullptr;
-    QWidget *m_detialView = nullptr;
+    // Lent to the container while open: the container may free it first.
+    QPointer<QWidget> m_detialView;
     QWidget *m_dayView = nullptr;
     QPointer<QWidget> m_dimView;
     QList<Button *> m_dayButtons;
