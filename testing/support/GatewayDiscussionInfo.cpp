@@ -6,9 +6,11 @@
 #include "GatewayDiscussion.h"
 #include "GatewayWorld.h"
 #include "GatewayRequest.h"
+#include "GatewayResponse.h"
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
 #include <mutex>
@@ -252,9 +254,10 @@ void GatewayDiscussionInfo::install()
         return QJsonObject{{"ret", 0}, {"list", list}};
     });
 
-    m_gateway.on(927, [store, state](const GatewayRequest &r) {
-        const QString from = r.value("mid");
-        const auto d = store->fields(r.value("dId"));
+    // An application to join, from the app (927) or from a colleague of the
+    // world's (the control route): the manager hears of it at once.
+    const auto applyToJoin = [store, state](const QString &from, const QString &dId, const QString &reason) {
+        const auto d = store->fields(dId);
         if (!d)
             return discussionInfoFailure(QStringLiteral("会议已不存在"));
         if (d->members.contains(from))
@@ -270,12 +273,23 @@ void GatewayDiscussionInfo::install()
             a.jId = state->nextJId++;
             a.dId = d->dId;
             a.mid = from;
-            a.jReason = r.value("joinReason");
+            a.jReason = reason;
             state->applications.append(a);
             object = state->applicationObject(a, *d);
         }
         store->queueTo(d->prinId, 919, from, object);
         return discussionInfoOk();
+    };
+    m_gateway.on(927, [applyToJoin](const GatewayRequest &r) {
+        return applyToJoin(r.value("mid"), r.value("dId"), r.value("joinReason"));
+    });
+    m_gateway.onLocal(QStringLiteral("discuss_apply"), [applyToJoin](const GatewayRequest &r) {
+        QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
+            body.insert(it.key(), it.value());
+        const QJsonObject answer = applyToJoin(discussionInfoText(body.value("from")), discussionInfoText(body.value("dId")),
+                                               body.value("joinReason").toString());
+        return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
     });
 
     m_gateway.on(928, [store, state](const GatewayRequest &r) {

@@ -142,6 +142,12 @@ bool isPressable(QWidget *widget)
     if (qobject_cast<ImageView *>(widget)
         && widget->findChild<QObject *>(QStringLiteral("zo_avatarTap"), Qt::FindDirectChildrenOnly))
         return true;
+    // Plain areas that act on a tap of their own: the clock-in's shifts and
+    // sign-in, the work circle's form rows, a voice bubble, an attachment.
+    for (const char *area : {"AttendTapArea", "WorkCycleFormRow", "ZTVoiceBubbleView", "QVRBaseShowFileCell",
+                             "QVRAddFileCell"})
+        if (widget->inherits(area))
+            return true;
     // A link in a line of text (a list's footer "什么是…").
     auto *label = qobject_cast<QLabel *>(widget);
     return label && (label->textInteractionFlags() & Qt::LinksAccessibleByMouse)

@@ -103,16 +103,19 @@ void MonkeyColleagues::chat(quint64 roll)
 // would get (a task given to him, a project he joins, an approval to
 // decide, a notice, posts of both circles, a CRM record, a cost project, a
 // praise of his clock-in, an approval he is copied on, progress on his
-// task, a discussion message), or someone outside asks him: a friend
-// request from a stranger, an application to join his company. These are
-// the items whose screens open only when something waits there.
+// task, on a project and on a cost project of his, a discussion message, an
+// application to join the discussion he manages), or someone outside asks
+// him: a friend request from a stranger, an application to join his
+// company; or the server forgets his phone, so that his next clock-in asks
+// for a photo and shows as from a new device. These are the items whose
+// screens open only when something waits there.
 void MonkeyColleagues::feature(quint64 roll)
 {
     const QString n = QString::number(++m_actions);
     const QString lina = QStringLiteral("10002");
     QString route;
     QJsonObject body;
-    switch (roll % 14) {
+    switch (roll % 18) {
     case 0:
         route = QStringLiteral("local/task");
         body = {{"action", "create"}, {"from", lina}, {"title", QStringLiteral("整理客户资料 ") + n},
@@ -180,6 +183,27 @@ void MonkeyColleagues::feature(quint64 roll)
         body = {{"btype", "1301"}, {"from", stranger}, {"to", m_member}, {"reason", QStringLiteral("我是通过手机号找到你的")}};
         break;
     }
+    case 13:
+        // The world's project "设计规范整理" (lina's, with him in it).
+        route = QStringLiteral("local/project");
+        body = {{"action", "progress"}, {"from", lina}, {"pjId", "8000000004"},
+                {"text", QStringLiteral("规范第二章已更新 ") + n}};
+        break;
+    case 14:
+        // The world's cost project "人民医院门诊楼概算审核" (both are in it).
+        route = QStringLiteral("local/cost_project");
+        body = {{"action", "progress"}, {"from", lina}, {"pjId", "9000000004"},
+                {"text", QStringLiteral("审核意见已汇总 ") + n}};
+        break;
+    case 15:
+        route = QStringLiteral("local/attendance");
+        body = {{"action", "newDevice"}, {"mid", m_member}};
+        break;
+    case 16:
+        // 王强 asks (again, once decided) to join the discussion he manages.
+        route = QStringLiteral("local/discuss_apply");
+        body = {{"from", QStringLiteral("10003")}, {"dId", "30005"}, {"joinReason", QStringLiteral("想参加技术分享")}};
+        break;
     default: {
         // Two of the world's applicants ask (again) to join his company; the
         // refused and the withdrawn ones stay as the world has them.

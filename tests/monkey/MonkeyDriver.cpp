@@ -16,13 +16,17 @@
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
+#include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/TableViewDelegate.h"
+#include "ui/TableViewRowAction.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Label.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <QAbstractAnimation>
+#include <QPropertyAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -115,11 +119,17 @@ constexpr int kMonkeyRouteStrokeEvery = 4;
 // A step that landed on a place off its route waits only a little: the tap
 // led another way.
 constexpr int kMonkeyRouteAsideWaits = 8;
+// An aimed tap waits for a moving layer to stand, checking every 25 ms, up
+// to 400 ms (a presented screen rises in 250).
+constexpr int kMonkeyMovingAimMs = 25;
+constexpr int kMonkeyMovingAimWaits = 16;
 // How long an aimed tap's finger stays down.
 constexpr int kMonkeyTapMs = 10;
-// What a finger types into a field it tapped, so that forms get filled.
+// What a finger types into a field it tapped, so that forms get filled
+// ("市场" finds the one discussion of the world he may ask to join).
 const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
-                                     QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12")};
+                                     QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12"),
+                                     QStringLiteral("市场")};
 
 QPointF monkeyCentreIn(QWidget *widget, QWidget *top)
 {
@@ -223,6 +233,29 @@ std::optional<std::pair<int, int>> monkeyRowIndex(const QString &identity, QStri
     if (kind)
         *kind = match.captured(1);
     return std::make_pair(match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+// A place's screen class: without what lies over it and without its opener.
+QString monkeyPlaceScreen(const QString &place)
+{
+    return place.section(QStringLiteral(" > "), 0, 0).section(QLatin1Char('@'), 0, 0);
+}
+
+// A screen's place. The message list and the file system show what their
+// opener hands them (a project's messages, the company's files or one's
+// own), so each opener's is a place of its own: else the rows seen under
+// one were looked for under another, along the shortest route.
+QString monkeyScreenPlace(ViewController *screen)
+{
+    const QString name = QString::fromLatin1(screen->metaObject()->className());
+    if (!screen->inherits("PelmoMessageViewController") && !screen->inherits("FileSystemViewController"))
+        return name;
+    NavigationController *nav = screen->navigationController();
+    const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
+    const qsizetype at = stack.indexOf(screen);
+    if (at < 1)
+        return name;
+    return name + QLatin1Char('@') + QString::fromLatin1(stack.at(at - 1)->metaObject()->className());
 }
 
 }  // namespace
@@ -391,7 +424,7 @@ void MonkeyDriver::planNext()
         && !loggedOut) {
         const QString under = placeUnder();
         if (!under.isEmpty() && !m_map.isRoot(under) && m_map.openCount(under) > 0
-            && (!m_placeWeight || m_placeWeight(under.section(QStringLiteral(" > "), 0, 0)) > 1.0)) {
+            && (!m_placeWeight || m_placeWeight(monkeyPlaceScreen(under)) > 1.0)) {
             ++m_backtracks;
             m_leaveAt = m_played;
             m_stretchStart = m_played;
@@ -435,7 +468,7 @@ void MonkeyDriver::planNext()
             // A root leads to every feature: worth what all of them have left.
             if (!m_placeWeight)
                 return 1.0;
-            return m_placeWeight(m_map.isRoot(place) ? QString() : place.section(QStringLiteral(" > "), 0, 0));
+            return m_placeWeight(m_map.isRoot(place) ? QString() : monkeyPlaceScreen(place));
         });
         if (!target.isEmpty()) {
             MonkeyJournal::shared().note(QStringLiteral("a stretch from ") + target);
@@ -483,9 +516,15 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
     case Kind::Hold:
         planPress(event.from, event.durationMs);
         break;
+    case Kind::Swipe: {
+        QPointF from = event.from;
+        QPointF to = event.to;
+        aimSwipe(&from, &to);
+        planStroke(from, to, event.durationMs);
+        break;
+    }
     case Kind::Drag:
     case Kind::Flick:
-    case Kind::Swipe:
         planStroke(event.from, event.to, event.durationMs);
         break;
     case Kind::Back:
@@ -615,7 +654,7 @@ QString MonkeyDriver::placeKey() const
     if (QWidget *modal = QApplication::activeModalWidget())
         return QString::fromLatin1(modal->metaObject()->className());
     ViewController *top = ScreenTestHelpers::topScreen(m_window);
-    const QString screen = top ? QString::fromLatin1(top->metaObject()->className()) : QStringLiteral("(none)");
+    const QString screen = top ? monkeyScreenPlace(top) : QStringLiteral("(none)");
     if (AlertView *alert = alertOnTop())
         return screen + QStringLiteral(" > AlertView[") + alert->buttonTitles().join(QLatin1Char('/')) + QLatin1Char(']');
     if (sheetOnTop())
@@ -651,12 +690,12 @@ QString MonkeyDriver::placeUnder() const
     // A sheet, alert, menu or pop-up goes first: the screen itself.
     const QString here = placeKey();
     if (here.contains(QStringLiteral(" > ")) || QApplication::activePopupWidget() || QApplication::activeModalWidget())
-        return QString::fromLatin1(top->metaObject()->className());
+        return monkeyScreenPlace(top);
     NavigationController *nav = top->navigationController();
     if (!nav || nav->viewControllers().size() < 2 || m_window->topViewController() != m_window->rootViewController())
         return QString();
     const QList<ViewController *> stack = nav->viewControllers();
-    return QString::fromLatin1(stack.at(stack.size() - 2)->metaObject()->className());
+    return monkeyScreenPlace(stack.at(stack.size() - 2));
 }
 
 bool MonkeyDriver::busyShown() const
@@ -1003,6 +1042,17 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
         QWidget *top = targetTop();
         if (!top)
             return;
+        // A hand aims at a button once its layer stands: one tapped while
+        // it still rose moved away under the finger (a screen presented
+        // from an alert lost its bar's first tap so, and the map took the
+        // button for one that does nothing).
+        if (tries < kMonkeyMovingAimWaits && layerMoving()) {
+            m_steps.push_front(Step{holdMs, [this, pick, within, watch, field, held, holdMs, tries] {
+                aimOnce(pick, within, watch, field, held, holdMs, tries + 1);
+            }, SpendEvent});
+            m_steps.push_front(Step{kMonkeyMovingAimMs, [] {}, SpendEvent});
+            return;
+        }
         // The last tap's screen came after its watch was over.
         if (m_lastTapEvent == m_played - 1 && !m_lastPlace.isEmpty())
             if (const QString now = placeKey(); now != m_lastPlace)
@@ -1019,7 +1069,7 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
             // One with widgets open in a feature with screens left is as
             // good as a frontier, and here already: it is tried on.
             const bool worth = m_map.openCount(here) > 0 && m_placeWeight
-                               && m_placeWeight(here.section(QStringLiteral(" > "), 0, 0)) > 1.0;
+                               && m_placeWeight(monkeyPlaceScreen(here)) > 1.0;
             if (m_lastTapEvent == m_played - 1 && here != m_lastPlace && m_map.wasSeen(here) && !worth
                 && layerDepth() > m_lastDepth) {
                 MonkeyJournal::shared().note(QStringLiteral("%1 was seen before: back").arg(here));
@@ -1528,6 +1578,51 @@ void MonkeyDriver::planTapAt(std::function<QPointF(QWidget *)> where)
     planRelease();
 }
 
+// A thumb swipes a row to see what it hides (a discussion's "标签", a
+// task's "移到", a member's "移动"): of the rows in sight, the first whose
+// actions hold one not revealed on this place yet, leaving out the
+// deleting ones (every list deletes; a run that swiped for them deleted
+// the world it went on in). None such: the stroke lands where it was drawn.
+bool MonkeyDriver::aimSwipe(QPointF *from, QPointF *to)
+{
+    QWidget *top = targetTop();
+    if (!top || top != m_window || alertOnTop() || sheetOnTop() || menuShown())
+        return false;
+    const QString place = placeKey();
+    for (QWidget *widget : touchablesOn(top)) {
+        auto *cell = qobject_cast<TableViewCell *>(widget);
+        if (!cell)
+            continue;
+        TableView *table = nullptr;
+        for (QWidget *w = cell->parentWidget(); w && !table; w = w->parentWidget())
+            table = qobject_cast<TableView *>(w);
+        if (!table || !table->delegate())
+            continue;
+        const IndexPath path = table->indexPathForCell(cell);
+        if (!path.isValid())
+            continue;
+        QStringList fresh;
+        for (const TableViewRowAction &action : table->delegate()->trailingSwipeActions(table, path))
+            if (!action.destructive && action.title != QStringLiteral("删除")
+                && !m_swipedActions.contains(place + QLatin1Char('|') + action.title))
+                fresh << action.title;
+        if (fresh.isEmpty())
+            continue;
+        for (const QString &title : std::as_const(fresh))
+            m_swipedActions.insert(place + QLatin1Char('|') + title);
+        const QRect rect(cell->mapTo(top, QPoint(0, 0)), cell->size());
+        const double y = (rect.center().y() + 0.5) / top->height();
+        *from = QPointF(qBound(0.0, (rect.left() + rect.width() * 0.85) / top->width(), 0.999), y);
+        *to = QPointF(qBound(0.0, (rect.left() + rect.width() * 0.25) / top->width(), 0.999), y);
+        MonkeyJournal::shared().note(QStringLiteral("a swipe for %1 on %2").arg(fresh.join(QLatin1Char('/')), place));
+        if (m_verbose)
+            std::fprintf(stderr, "monkey: a swipe for %s on %s\n", qPrintable(fresh.join(QLatin1Char('/'))),
+                         qPrintable(place));
+        return true;
+    }
+    return false;
+}
+
 void MonkeyDriver::planStroke(QPointF from, QPointF to, int durationMs)
 {
     const int moves = qMax(3, durationMs / 25);
@@ -1678,6 +1773,23 @@ bool MonkeyDriver::settling() const
     for (QAbstractAnimation *animation : m_window->findChildren<QAbstractAnimation *>())
         if (animation->state() == QAbstractAnimation::Running && animation->loopCount() > 0)
             return true;
+    return false;
+}
+
+bool MonkeyDriver::layerMoving() const
+{
+    if (!m_window)
+        return false;
+    // Only a layer of the window on its way (a presented screen, a sheet):
+    // a picture fading in or a list's spinner moves nothing a finger aims at.
+    for (auto *animation : m_window->findChildren<QPropertyAnimation *>()) {
+        if (animation->state() != QAbstractAnimation::Running)
+            continue;
+        auto *target = qobject_cast<QWidget *>(animation->targetObject());
+        const QByteArray property = animation->propertyName();
+        if (target && target->parentWidget() == m_window && (property == "pos" || property == "geometry"))
+            return true;
+    }
     return false;
 }
 

@@ -150,6 +150,8 @@ private:
     void planRelease();
     void planPress(QPointF fraction, int holdMs);
     void planStroke(QPointF from, QPointF to, int durationMs);
+    // A sideways stroke aimed at a row that hides an action not yet seen.
+    bool aimSwipe(QPointF *from, QPointF *to);
     void planTapAt(std::function<QPointF(QWidget *)> where);
     void mouse(QWidget *top, QEvent::Type type, QPointF local, Qt::MouseButtons buttons);
     void key(int key, const QString &text);
@@ -162,6 +164,8 @@ private:
     void planLeaveStep(int delayMs, int attempt, const QString &before, int unchanged, int heldChecks);
     // The window drops presses now, or a layer on it still moves.
     bool settling() const;
+    // A layer rising or a sheet coming in (the screen-change hold aside).
+    bool layerMoving() const;
     // The alert or sheet a hand can reach now (none under a later screen).
     AlertView *alertOnTop() const;
     ActionSheet *sheetOnTop() const;
@@ -236,6 +240,8 @@ private:
     int m_progressSeen = 0;
     int m_loginStretch = 0;
     QSet<QString> m_hiddenBars;
+    // The titles of the row actions a swipe revealed, by place.
+    QSet<QString> m_swipedActions;
     // What the steps being planned are for.
     Spend m_planning = SpendEvent;
     Spend m_running = SpendLogin;
