@@ -5,6 +5,7 @@
 
 #include "../ProjectFixture.h"
 
+#include "Profession/Project/Progress/ProjectProgressRootTableViewCell.h"
 #include "Profession/Project/Progress/ProjectSingleDetailProgressViewController.h"
 
 #include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
@@ -12,9 +13,12 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "TestSupport.h"
 
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Window.h"
+
+#include <QTest>
 
 class ProjectSingleProgressTest : public ProjectTest {
 protected:
@@ -86,6 +90,28 @@ TEST_F(ProjectSingleProgressTest, ARefusedReplyDeletionPutsTheReplyBack)
     EXPECT_EQ(replies(screen), 1);
     ASSERT_TRUE(waitUntil([&] { return replies(screen) == 2; }));
     EXPECT_EQ(gateway.requests(812).last().value("rpId"), reply->rpId);
+}
+
+// The entry's own reply button (the one on its row) answers the entry; it
+// was shown and did nothing.
+TEST_F(ProjectSingleProgressTest, TheEntrysReplyButtonOpensTheComposerForTheEntry)
+{
+    const QJsonObject root = projectsGateway->progressOf(kOffice).first();
+    auto *screen = openEntry(root.value("rpId").toString());
+    ASSERT_TRUE(waitUntil([&] { return screen->progress() != nullptr; }));
+    ScreenTestHelpers::settle();
+    auto *row = screen->findChild<ProjectProgressRootTableViewCell *>();
+    ASSERT_TRUE(row);
+    auto *reply = row->findChild<Button *>(QStringLiteral("btnReply"));
+    ASSERT_TRUE(reply && reply->isVisible());
+    QTest::mouseClick(reply, Qt::LeftButton);
+    ScreenTestHelpers::settle();
+    ViewController *top = ScreenTestHelpers::topScreen(window.get());
+    ASSERT_TRUE(top);
+    EXPECT_STREQ(top->metaObject()->className(), "ProjectReplyProgressViewController");
+    const auto answered = top->property("progressData").value<QVRJsonModelPtr>();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->valueForKey(QStringLiteral("rpId")).toString(), root.value("rpId").toString());
 }
 
 TEST_F(ProjectSingleProgressTest, ANoticeNamesTheProjectAndTheRootItOpens)

@@ -188,6 +188,7 @@ TableViewCell *ProjectSingleDetailProgressViewController::cellForRow(TableView *
     cell->canReply = ControllerManager::contains(getReplyViewControllerIdentifier());
     cell->canCopy = true;
     cell->voiceController = this;
+    cell->setDelegate(this);
     QPointer<ProjectSingleDetailProgressViewController> self(this);
     cell->replyAction = [self](const WorkProgressRootTableViewCell::WorkEntry &chosen,
                                const WorkProgressRootTableViewCell::WorkEntry &, const QString &action) {
@@ -215,6 +216,11 @@ void ProjectSingleDetailProgressViewController::replyAction(const std::shared_pt
     composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
     UIViewControllerPelmo::setCoId(composer, UIViewControllerPelmo::coId(this));
     presentViewController(new BaseNavViewController(composer), true);
+}
+
+void ProjectSingleDetailProgressViewController::shareCellReplyForShare(PelmoBaseShareTableViewCell *, const Post &)
+{
+    replyAction(m_progress);
 }
 
 void ProjectSingleDetailProgressViewController::deleteReply(const std::shared_ptr<ProjectProgressData> &reply)

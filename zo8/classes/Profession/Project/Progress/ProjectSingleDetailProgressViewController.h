@@ -8,6 +8,7 @@
 
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 
+#include "Profession/Share/Feed/PelmoShareCellDelegate.h"
 #include "Profession/Voice/PlayAudioDelegate.h"
 #include "Profession/Voice/ZTVoicePlayDelete.h"
 
@@ -18,7 +19,8 @@ class WorkProgressData;
 
 class ProjectSingleDetailProgressViewController : public QVRRefreshBaseViewController,
                                                   public ZTVoicePlayDelete,
-                                                  public PlayAudioDelegate {
+                                                  public PlayAudioDelegate,
+                                                  public PelmoShareCellDelegate {
     Q_OBJECT
     Q_PROPERTY(QString pjId MEMBER m_pjId)
     Q_PROPERTY(QString rpId MEMBER m_rpId)
@@ -44,6 +46,8 @@ public:
     void followOutbox(const Notification &notification);
 
     void replyAction(const std::shared_ptr<ProjectProgressData> &answered);
+    // The entry's own reply button answers the entry.
+    void shareCellReplyForShare(PelmoBaseShareTableViewCell *cell, const Post &post) override;
     void deleteReply(const std::shared_ptr<ProjectProgressData> &reply);
 
     int numberOfSections(TableView *tableView) override { Q_UNUSED(tableView) return 1; }
