@@ -15,10 +15,12 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -650,6 +652,56 @@ TEST_F(ContactPickerTest, BackOnEveryFirstPageTellsTheCallerThenCloses)
         backOut(std::make_shared<SelectMutiContactsTool>(), scope);
     for (quint64 scope : {0, 3, 4})
         backOut(std::make_shared<SelectSingleContactTool>(), scope);
+}
+
+// The screen that asked can go while its picker is still shown (popped
+// under it), and the tool it holds with it: the picker's back or finish
+// then only closes the picker, calling into no freed tool.
+TEST_F(ContactPickerTest, APickerOutlivingItsScreenClosesOnBack)
+{
+    auto *root = new BaseViewController();
+    auto *nav = new NavigationController(root);
+    window->setRootViewController(nav);
+    ScreenTestHelpers::settle();
+    company(kCompany, QStringLiteral("Company"), 1);
+    auto coInfo = std::make_shared<CoInfoData>();
+    coInfo->setCoId(kCompany);
+    auto outlive = [&](auto tool, bool finish) {
+        auto *screen = new BaseViewController();
+        nav->pushViewController(screen, false);
+        ScreenTestHelpers::settle();
+        int calls = 0;
+        tool->operate(
+            screen,
+            [&](auto &o) {
+                o.currentCoinfo = coInfo;
+                o.selectSource = {stored(QStringLiteral("p10"))};
+            },
+            [&](const auto &, NavContactViewController *) { ++calls; });
+        tool.reset();  // the screen holds it
+        ScreenTestHelpers::settle();
+        auto *picker = qobject_cast<NavContactViewController *>(nav->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        QPointer<ViewController> gone(screen);
+        nav->popViewController(false);
+        delete screen;
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(gone.isNull());
+        EXPECT_EQ(picker->contactDelegate(), nullptr);
+        if (finish) {
+            picker->sureAction();
+        } else {
+            Button *back = UIViewControllerPelmo::backBtn(picker->topViewController());
+            ASSERT_NE(back, nullptr);
+            QTest::mouseClick(back, Qt::LeftButton);
+        }
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(nav->presentedViewController(), nullptr);
+        EXPECT_EQ(calls, 0);
+    };
+    outlive(std::make_shared<SelectMutiContactsTool>(), false);
+    outlive(std::make_shared<SelectMutiContactsTool>(), true);
+    outlive(std::make_shared<SelectSingleContactTool>(), false);
 }
 
 TEST_F(ContactPickerTest, WholeCompanyRowAndMissingFirstPage)

@@ -509,8 +509,11 @@ void NavContactViewController::singleSelectContact(const Person &person)
 
 void NavContactViewController::sureAction()
 {
-    if (!m_delegate)
+    // The screen that asked is gone: nothing to hand the choice to.
+    if (!m_delegate) {
+        close();
         return;
+    }
     m_handedAt = viewControllers().size();
     m_delegate->contactViewControllerGetDepartMutilSelect(this, selectDepartment());
     m_delegate->contactViewControllerGetDataMutilSelect(this, selectContacts());
