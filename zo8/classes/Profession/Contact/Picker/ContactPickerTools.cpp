@@ -54,14 +54,6 @@ void setCompany(ViewController *page, const std::shared_ptr<CoInfoData> &company
 
 // ---- multiple choice ----
 
-// The picker can outlive the screen that owns the tool (closed under it):
-// it must not call back into a freed tool.
-SelectMutiContactsTool::~SelectMutiContactsTool()
-{
-    if (m_vc && m_vc->contactDelegate() == this)
-        m_vc->setContactDelegate(nullptr);
-}
-
 void SelectMutiContactsTool::operate(QObject *viewController, Init init, Complete complete)
 {
     QVRBaseTool::operate(viewController, {}, {});
@@ -255,12 +247,6 @@ QList<SelectMutiContactsTool::Person> SelectMutiContactsTool::_searchCondition(c
 
 // ---- single choice ----
 
-SelectSingleContactTool::~SelectSingleContactTool()
-{
-    if (m_vc && m_vc->contactDelegate() == this)
-        m_vc->setContactDelegate(nullptr);
-}
-
 void SelectSingleContactTool::operate(QObject *viewController, Init init, Complete complete)
 {
     QVRBaseTool::operate(viewController, {}, {});
@@ -294,7 +280,6 @@ void SelectSingleContactTool::operate(QObject *viewController, Init init, Comple
     nav->setScope(int(options.scope));
     nav->setShowType(options.showType);
     nav->setContactDelegate(this);
-    m_vc = nav;
     if (ViewController *from = presenter(*this))
         from->presentViewController(nav, true);
 }

@@ -90,8 +90,6 @@ public:
     static inline const QString kAll = QStringLiteral("all");
     static inline const QString kHaving = QStringLiteral("所有同事");
 
-    ~SelectMutiContactsTool() override;
-
     // The tool must be made with std::make_shared.
     void operate(QObject *viewController, Init init, Complete complete);
 
@@ -123,14 +121,11 @@ public:
     // A null person: the user backed out.
     using Complete = std::function<void(const Person &person, NavContactViewController *screen)>;
 
-    ~SelectSingleContactTool() override;
-
     void operate(QObject *viewController, Init init, Complete complete);
 
     bool contactViewControllerGetDataSigleSelect(NavContactViewController *nav, const Person &person) override;
     void contactViewControllerBackAction(NavContactViewController *nav) override;
 
 private:
-    QPointer<NavContactViewController> m_vc;
     Complete m_complete;
 };

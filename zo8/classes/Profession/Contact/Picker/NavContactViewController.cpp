@@ -507,6 +507,21 @@ void NavContactViewController::singleSelectContact(const Person &person)
         close();
 }
 
+NavContactViewControllerDelegate::~NavContactViewControllerDelegate()
+{
+    if (m_picker && m_picker->contactDelegate() == this)
+        m_picker->setContactDelegate(nullptr);
+}
+
+void NavContactViewController::setContactDelegate(NavContactViewControllerDelegate *delegate)
+{
+    if (m_delegate && m_delegate->m_picker == this)
+        m_delegate->m_picker = nullptr;
+    m_delegate = delegate;
+    if (delegate)
+        delegate->m_picker = this;
+}
+
 void NavContactViewController::sureAction()
 {
     // The screen that asked is gone: nothing to hand the choice to.

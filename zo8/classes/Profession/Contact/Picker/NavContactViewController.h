@@ -22,6 +22,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <memory>
@@ -46,7 +47,9 @@ public:
 class NavContactViewControllerDelegate {
 public:
     using Person = std::shared_ptr<ContactData>;
-    virtual ~NavContactViewControllerDelegate() = default;
+    // A delegate that goes before its picker (a tool freed with the screen
+    // that held it, while the picker is still shown) takes itself off it.
+    virtual ~NavContactViewControllerDelegate();
     // A single choice; true accepts it and closes the picker.
     virtual bool contactViewControllerGetDataSigleSelect(NavContactViewController *nav, const Person &person)
     {
@@ -68,6 +71,10 @@ public:
     }
     virtual void contactViewControllerFinishAction(NavContactViewController *nav) { Q_UNUSED(nav) }
     virtual void contactViewControllerBackAction(NavContactViewController *nav) { Q_UNUSED(nav) }
+
+private:
+    friend class NavContactViewController;
+    QPointer<NavContactViewController> m_picker;
 };
 
 class NavContactViewController : public BaseNavViewController, public QVRContactSelectBarDelegate {
@@ -131,7 +138,7 @@ public:
     QList<Person> unDeSelectContacts() const { return m_unDeSelectContacts; }
     void setUnDeSelectContacts(const QList<Person> &people) { m_unDeSelectContacts = people; }
     NavContactViewControllerDelegate *contactDelegate() const { return m_delegate; }
-    void setContactDelegate(NavContactViewControllerDelegate *delegate) { m_delegate = delegate; }
+    void setContactDelegate(NavContactViewControllerDelegate *delegate);
 
     bool isMultiple() const { return (m_type & kMultipleChoice) != 0; }
     bool isSingle() const { return m_type == kSingleChoice; }
