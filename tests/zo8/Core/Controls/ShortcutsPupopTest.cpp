@@ -3,6 +3,8 @@
 
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 
+#include "ui/TableViewCell.h"
+
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/ViewController.h"
@@ -11,6 +13,7 @@
 #include "TestSupport.h"
 
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(ShortcutsPupop, TheMenuGoesWithItsScreenWhereverItLies)
@@ -35,4 +38,39 @@ TEST(ShortcutsPupop, TheMenuGoesWithItsScreenWhereverItLies)
     ScreenTestHelpers::pressBack(nav);
     ASSERT_TRUE(waitUntil([&] { return nav->viewControllers().size() == 1; }, 3000));
     EXPECT_TRUE(waitUntil([&] { return menu.isNull(); }, 3000));
+}
+
+// A finger that taps the menu again while it fades out after a choice
+// reaches nothing: the first choice alone runs, and the menu goes.
+TEST(ShortcutsPupop, ATapOnTheFadingMenuRunsNoSecondChoice)
+{
+    Window window;
+    window.resize(Window::kPhoneWidth, Window::kPhoneHeight);
+    auto *root = new ViewController();
+    auto *nav = new NavigationController(root);
+    window.setRootViewController(nav);
+    window.makeKeyAndVisible();
+    ScreenTestHelpers::settle();
+
+    int first = 0;
+    int second = 0;
+    QPointer<QVRShortcutsPupopViewController> menu = new QVRShortcutsPupopViewController(root);
+    menu->setItems({std::make_shared<QVRBasePupopItem>(QStringLiteral("同事圈提醒"), QImage(), [&] { ++first; }, 0),
+                    std::make_shared<QVRBasePupopItem>(QStringLiteral("关注的人"), QImage(), [&] { ++second; }, 1)});
+    menu->showInView(nav);
+    ASSERT_TRUE(waitUntil([&] { return menu->backBoardView() && menu->backBoardView()->isVisible(); }, 3000));
+
+    const auto tapRow = [&](int row) {
+        TableViewCell *cell = menu->tableView()->cellForRow(IndexPath{0, row});
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    };
+    tapRow(0);
+    EXPECT_EQ(first, 1);
+    ASSERT_TRUE(menu->isVisible());  // still fading
+    tapRow(1);
+    tapRow(0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(waitUntil([&] { return !menu->isVisible(); }, 3000));
 }

@@ -187,6 +187,9 @@ TableViewCell *QVRShortcutsPupopViewController::cellForRow(TableView *tableView,
 void QVRShortcutsPupopViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     Q_UNUSED(tableView)
+    // Fading out after a choice: a second tap would run a second entry.
+    if (!m_show)
+        return;
     const QVRBasePupopItemPtr item = m_items.value(indexPath.row);
     hide();
     if (item && item->selectAction)
