@@ -7,18 +7,22 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Chat/Screens/TalkBackgroundStore.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
+#include "Profession/Chat/Settings/ChatSideRegistration.h"
+#include "Profession/Chat/Settings/TalkDetailViewController.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
 #include <QDir>
+#include <QTest>
 
 namespace {
 
@@ -122,6 +126,36 @@ TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
     EXPECT_FALSE(talk->headView()->hasMore());
     // Only rows in view have widgets.
     EXPECT_LE(talk->tableView()->visibleCells().size(), 12);
+}
+
+// Back from the details after clearing: the rows go at once, before the
+// (empty) reload from the store, and a move of the list meanwhile asks for
+// none of the old ones.
+TEST_F(TalkScreenTest, AChatClearedInItsDetailsShowsNoRowsOnTheWayBack)
+{
+    ChatSideRegistration::registerScreens();
+    store(12);
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 10));
+    const QList<QWidget *> right = nav->navigationBar()->rightItemWidgets();
+    ASSERT_FALSE(right.isEmpty());
+    QTest::mouseClick(right.first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get())->inherits("TalkDetailViewController"); }, 3000));
+    auto *details = qobject_cast<TalkDetailViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(details->tableView(), {3, 0}));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ScreenTestHelpers::settle();
+
+    const QList<QWidget *> left = nav->navigationBar()->leftItemWidgets();
+    ASSERT_FALSE(left.isEmpty());
+    QTest::mouseClick(left.first(), Qt::LeftButton);
+    EXPECT_TRUE(talk->chatArray.isEmpty());
+    talk->tableView()->setContentOffsetY(0);
+    EXPECT_TRUE(talk->tableView()->visibleCells().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == talk; }, 3000));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(talk->tableView()->visibleCells().isEmpty());
 }
 
 TEST_F(TalkScreenTest, StoredRowsAreMeasuredAgain)

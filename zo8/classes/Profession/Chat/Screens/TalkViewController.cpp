@@ -302,6 +302,9 @@ void TalkViewController::detailAction()
                 self->setupBackground();
             if (answer.value(QStringLiteral("talkClear")).toBool()) {
                 self->clear();
+                // The rows go now: the store answers later, and a move of the
+                // list meanwhile asked for rows no longer there.
+                self->tableView()->reloadData();
                 self->loadDatasFromDB();
             }
             if (answer.contains(QStringLiteral("talkRemind")) && self->m_remidTitle)
