@@ -16,14 +16,29 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A phone-sized window holding a navigation stack.
+struct Stack {
+    Stack()
+    {
+        window.resize(Window::kPhoneWidth, Window::kPhoneHeight);
+        root = new ViewController();
+        nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+    }
+    Window window;
+    ViewController *root = nullptr;
+    NavigationController *nav = nullptr;
+};
+
+}  // namespace
+
 TEST(ShortcutsPupop, TheMenuGoesWithItsScreenWhereverItLies)
 {
-    Window window;
-    window.resize(Window::kPhoneWidth, Window::kPhoneHeight);
-    auto *root = new ViewController();
-    auto *nav = new NavigationController(root);
-    window.setRootViewController(nav);
-    window.makeKeyAndVisible();
+    Stack stack;
+    NavigationController *nav = stack.nav;
     auto *screen = new ViewController();
     nav->pushViewController(screen, false);
     ScreenTestHelpers::settle();
@@ -44,12 +59,9 @@ TEST(ShortcutsPupop, TheMenuGoesWithItsScreenWhereverItLies)
 // reaches nothing: the first choice alone runs, and the menu goes.
 TEST(ShortcutsPupop, ATapOnTheFadingMenuRunsNoSecondChoice)
 {
-    Window window;
-    window.resize(Window::kPhoneWidth, Window::kPhoneHeight);
-    auto *root = new ViewController();
-    auto *nav = new NavigationController(root);
-    window.setRootViewController(nav);
-    window.makeKeyAndVisible();
+    Stack stack;
+    NavigationController *nav = stack.nav;
+    ViewController *root = stack.root;
     ScreenTestHelpers::settle();
 
     int first = 0;
