@@ -164,3 +164,46 @@ TEST(ZTVoicePlayTest, CellTapsAndReuse)
     owner.pending(true);
     EXPECT_EQ(data->soundStatu, 2);
 }
+
+// A feed reloads its list as the player stops, deleting the cell tapped
+// while the tap is still being handled: the owner still gets the entry, and
+// nothing is drawn on the cell that went.
+TEST(ZTVoicePlayTest, ACellDeletedByItsOwnerDuringTheTap)
+{
+    struct Reloading : VoiceOwner {
+        void voicePlayViewPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data,
+                                          ReadyCallback readyCallback) override
+        {
+            delete view;
+            VoiceOwner::voicePlayViewPalySoundAction(view, data, std::move(readyCallback));
+            received = data;
+        }
+        void voicePlayViewStopPalySoundAction(QWidget *view, const std::shared_ptr<WorkProgressData> &data) override
+        {
+            delete view;
+            VoiceOwner::voicePlayViewStopPalySoundAction(view, data);
+            received = data;
+        }
+        std::shared_ptr<WorkProgressData> received;
+    };
+    for (const int status : {0, 2}) {
+        Reloading owner;
+        auto data = entry(3, voiceFiles(3));
+        data->soundStatu = status;
+        auto *cell = new ZTVoicePlayCollectionViewCell;
+        cell->resize(300, 60);
+        cell->data = data;
+        cell->controller = &owner;
+        cell->configuration({{"type", "2"}, {"playTime", 3}});
+        cell->show();
+        ScreenTestHelpers::click(cell->backView());
+        EXPECT_EQ(owner.calls, QStringList({status == 0 ? QStringLiteral("play") : QStringLiteral("stop")}));
+        EXPECT_EQ(owner.received, data);
+        if (status == 0) {
+            owner.pending(true);
+            EXPECT_EQ(data->soundStatu, 2);
+        } else {
+            EXPECT_EQ(data->soundStatu, 0);
+        }
+    }
+}

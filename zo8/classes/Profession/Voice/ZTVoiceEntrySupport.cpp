@@ -44,19 +44,23 @@ QVariantList displayFiles(const WorkProgressData &entry)
     return files;
 }
 
-void tap(QWidget *view, const std::shared_ptr<WorkProgressData> &entry, QObject *controller,
+void tap(QWidget *view, const std::shared_ptr<WorkProgressData> &held, QObject *controller,
          std::function<void()> redraw)
 {
+    // The owner may reload its list as the player stops, deleting the view
+    // that holds the entry: keep the entry, and redraw only a view still there.
+    const std::shared_ptr<WorkProgressData> entry = held;
     if (!entry)
         return;
     auto *owner = dynamic_cast<ZTVoicePlayDelete *>(controller);
+    QPointer<QWidget> alive(view);
     if (entry->soundStatu == 2) {
         entry->soundStatu = 0;
         if (owner)
             owner->voicePlayViewStopPalySoundAction(view, entry);
-        redraw();
+        if (alive)
+            redraw();
     } else if (entry->soundStatu == 0 && owner) {
-        QPointer<QWidget> alive(view);
         owner->voicePlayViewPalySoundAction(view, entry, [alive, entry, redraw](bool started) {
             entry->soundStatu = started ? 2 : 0;
             if (alive)
