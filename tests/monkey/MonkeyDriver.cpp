@@ -3,6 +3,7 @@
 #include "MonkeyAim.h"
 #include "MonkeyJournal.h"
 
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 
 #include "ui/ActionSheet.h"
@@ -12,6 +13,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/SearchBar.h"
 #include "ui/UIStyle.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
@@ -630,9 +632,11 @@ QWidget *MonkeyDriver::menuShown() const
 {
     if (!m_window)
         return nullptr;
-    for (QWidget *widget : m_window->findChildren<QWidget *>())
-        if (widget->inherits("QVRShortcutsPupopViewController") && widget->isVisible())
-            return widget;
+    // One fading out after a choice is going: its rows take no taps, and a
+    // tap there taught the map that they lead nowhere.
+    for (auto *menu : m_window->findChildren<QVRShortcutsPupopViewController *>())
+        if (menu->isVisible() && menu->show())
+            return menu;
     return nullptr;
 }
 
@@ -997,6 +1001,9 @@ QString monkeyTextFor(QWidget *field, double pick, const MonkeyDriver::Login &lo
     for (const char *mail : {"邮箱", "mail"})
         if (hint.contains(QString::fromUtf8(mail)))
             return monkeyOnScreen(field, "FindPwdSendEmailViewController") ? login.email : QStringLiteral("li@example.com");
+    // A company is looked for by its number (another of the world's).
+    if (hint.contains(QStringLiteral("佩莫号")))
+        return QStringLiteral("886002");
     for (const char *number : {"金额", "数量", "价", "天数", "amount", "money", "count"})
         if (hint.contains(QString::fromUtf8(number)))
             return QStringLiteral("12");
@@ -1033,6 +1040,16 @@ void MonkeyDriver::typeInto(QWidget *field, double pick)
         const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
         key(code, ch);
     }
+    // A search field gets the keyboard's search key after a word meant to
+    // be looked up (the discussions and the companies are looked for only
+    // then); the others filter as they are typed.
+    const bool lookUp = text == QStringLiteral("市场") || text == QStringLiteral("886002");
+    for (QWidget *up = field->parentWidget(); lookUp && up; up = up->parentWidget())
+        if (qobject_cast<SearchBar *>(up)) {
+            if (QApplication::focusWidget() == field)
+                key(Qt::Key_Return, QStringLiteral("\r"));
+            break;
+        }
 }
 
 void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
@@ -1486,12 +1503,7 @@ void MonkeyDriver::planEntryPick(int root, double pick, int tries)
         QWidget *within = nullptr;
         QList<QWidget *> excluded;
         if (root == 1) {
-            for (QWidget *widget : m_window->findChildren<QWidget *>()) {
-                if (widget->inherits("QVRShortcutsPupopViewController") && widget->isVisible()) {
-                    within = widget;
-                    break;
-                }
-            }
+            within = menuShown();
         } else {
             within = ScreenTestHelpers::topScreen(m_window);
             if (NavigationController *nav = within ? static_cast<ViewController *>(within)->navigationController() : nullptr)
