@@ -21,7 +21,11 @@ void QVRActivityIndicatorView::startAnimating()
 {
     m_animating = true;
     m_timer->start();
-    show();
+    // A bar item's spinner is started before its bar takes it: shown then it
+    // was a window of its own, which flashed up and took the activation (the
+    // next tap in the screen was lost). The bar shows it as it takes it.
+    if (parentWidget())
+        show();
 }
 
 void QVRActivityIndicatorView::stopAnimating()

@@ -187,6 +187,26 @@ TEST(QVRLoadWatchdog, LoadTheOwnerNeverEndsIsEndedAndLogged)
 
 } // namespace
 
+// A spinner started before anything holds it (a bar item's, before its bar
+// takes it) is no window of its own; it shows once it is in a view.
+TEST(QVRActivityIndicatorView, AParentlessSpinnerStartsWithoutAWindow)
+{
+    auto *spinner = new QVRActivityIndicatorView();
+    spinner->resize(32, 32);
+    spinner->startAnimating();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_FALSE(spinner->testAttribute(Qt::WA_WState_Created));
+
+    QWidget bar;
+    bar.resize(200, 44);
+    bar.show();
+    spinner->setParent(&bar);
+    spinner->setVisible(true);  // as the bar does when it takes an item's view
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_TRUE(spinner->isAnimating());
+}
+
 // A bar item's view is shown again when its screen reappears: a stopped
 // spinner must still draw nothing.
 TEST(QVRActivityIndicatorView, AStoppedSpinnerShownAgainDrawsNothing)

@@ -287,3 +287,23 @@ TEST_F(ProjectListScreenTest, CompletedOnTheDetailTheRowShowsItAfterBack)
         return cell && cell->btnComplete()->imageForState(Button::Normal).toImage() == done;
     }));
 }
+
+// Opening the list shows no window of its own: its bar's spinner, started
+// before the bar took it, flashed up as one and took the activation, and the
+// first tap in the list was lost.
+TEST_F(ProjectListScreenTest, OpeningShowsNoWindowBesideTheScreen)
+{
+    struct Windows : QObject {
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (auto *w = qobject_cast<QWidget *>(o); w && e->type() == QEvent::Show && w->isWindow())
+                shown << QString::fromLatin1(w->metaObject()->className());
+            return false;
+        }
+        QStringList shown;
+    } windows;
+    qApp->installEventFilter(&windows);
+    open();
+    qApp->removeEventFilter(&windows);
+    EXPECT_TRUE(windows.shown.isEmpty()) << windows.shown.join(QLatin1Char(' ')).toStdString();
+}
