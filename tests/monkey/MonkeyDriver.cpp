@@ -127,11 +127,14 @@ constexpr int kMonkeyMovingAimMs = 25;
 constexpr int kMonkeyMovingAimWaits = 16;
 // How long an aimed tap's finger stays down.
 constexpr int kMonkeyTapMs = 10;
-// What a finger types into a field it tapped, so that forms get filled
-// ("市场" finds the one discussion of the world he may ask to join).
+// Words meant to be looked up: the one discussion of the world he may ask
+// to join, and another company of the world by its number.
+const QString kMonkeyDiscussionWord = QStringLiteral("市场");
+const QString kMonkeyCompanyNumber = QStringLiteral("886002");
+// What a finger types into a field it tapped, so that forms get filled.
 const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
                                      QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12"),
-                                     QStringLiteral("市场")};
+                                     kMonkeyDiscussionWord};
 
 QPointF monkeyCentreIn(QWidget *widget, QWidget *top)
 {
@@ -1003,7 +1006,7 @@ QString monkeyTextFor(QWidget *field, double pick, const MonkeyDriver::Login &lo
             return monkeyOnScreen(field, "FindPwdSendEmailViewController") ? login.email : QStringLiteral("li@example.com");
     // A company is looked for by its number (another of the world's).
     if (hint.contains(QStringLiteral("佩莫号")))
-        return QStringLiteral("886002");
+        return kMonkeyCompanyNumber;
     for (const char *number : {"金额", "数量", "价", "天数", "amount", "money", "count"})
         if (hint.contains(QString::fromUtf8(number)))
             return QStringLiteral("12");
@@ -1043,7 +1046,7 @@ void MonkeyDriver::typeInto(QWidget *field, double pick)
     // A search field gets the keyboard's search key after a word meant to
     // be looked up (the discussions and the companies are looked for only
     // then); the others filter as they are typed.
-    const bool lookUp = text == QStringLiteral("市场") || text == QStringLiteral("886002");
+    const bool lookUp = text == kMonkeyDiscussionWord || text == kMonkeyCompanyNumber;
     for (QWidget *up = field->parentWidget(); lookUp && up; up = up->parentWidget())
         if (qobject_cast<SearchBar *>(up)) {
             if (QApplication::focusWidget() == field)

@@ -3,10 +3,9 @@
 
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 
-#include "ui/TableViewCell.h"
-
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/TableViewCell.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 

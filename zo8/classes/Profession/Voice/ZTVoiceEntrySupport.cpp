@@ -44,12 +44,11 @@ QVariantList displayFiles(const WorkProgressData &entry)
     return files;
 }
 
-void tap(QWidget *view, const std::shared_ptr<WorkProgressData> &held, QObject *controller,
+void tap(QWidget *view, std::shared_ptr<WorkProgressData> entry, QObject *controller,
          std::function<void()> redraw)
 {
     // The owner may reload its list as the player stops, deleting the view
-    // that holds the entry: keep the entry, and redraw only a view still there.
-    const std::shared_ptr<WorkProgressData> entry = held;
+    // that holds the entry: redraw only a view still there.
     if (!entry)
         return;
     auto *owner = dynamic_cast<ZTVoicePlayDelete *>(controller);

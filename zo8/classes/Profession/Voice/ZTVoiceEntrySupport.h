@@ -33,8 +33,9 @@ QVariantList displayFiles(const WorkProgressData &entry);
 
 // soundStatu 2 (playing): back to 0, the owner stops, redraw. 0: the owner
 // plays; its answer sets 2 (started) or 0, then redraw. Anything else, or
-// no owner: nothing. The redraw runs only while the view lives.
-void tap(QWidget *view, const std::shared_ptr<WorkProgressData> &entry, QObject *controller,
+// no owner: nothing. The redraw runs only while the view lives. The entry is
+// taken by value: the owner may delete the view that holds it.
+void tap(QWidget *view, std::shared_ptr<WorkProgressData> entry, QObject *controller,
          std::function<void()> redraw);
 
 }  // namespace ZTVoiceEntrySupport
