@@ -1,5 +1,6 @@
 #include "MonkeyColleagues.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -104,7 +105,7 @@ void MonkeyColleagues::chat(quint64 roll)
 // decide, a notice, posts of both circles, a CRM record, a cost project, a
 // praise of his clock-in, an approval he is copied on, progress on his
 // task, on a project and on a cost project of his, a discussion message, an
-// application to join the discussion he manages), or someone outside asks
+// application to join the discussion he manages, a red envelope come back), or someone outside asks
 // him: a friend request from a stranger, an application to join his
 // company; or the server forgets his phone, so that his next clock-in asks
 // for a photo and shows as from a new device. These are the items whose
@@ -115,7 +116,7 @@ void MonkeyColleagues::feature(quint64 roll)
     const QString lina = QStringLiteral("10002");
     QString route;
     QJsonObject body;
-    switch (roll % 18) {
+    switch (roll % 19) {
     case 0:
         route = QStringLiteral("local/task");
         body = {{"action", "create"}, {"from", lina}, {"title", QStringLiteral("整理客户资料 ") + n},
@@ -204,6 +205,20 @@ void MonkeyColleagues::feature(quint64 roll)
         route = QStringLiteral("local/discuss_apply");
         body = {{"from", QStringLiteral("10003")}, {"dId", "30005"}, {"joinReason", QStringLiteral("想参加技术分享")}};
         break;
+    case 17: {
+        // A red envelope of his comes back unclaimed: the wallet's row rises
+        // to the top of his conversations.
+        route = QStringLiteral("local/queue");
+        const QDateTime at = QDateTime::currentDateTime();
+        const QString now = QString::number(at.toMSecsSinceEpoch());
+        body = {{"to", m_member}, {"btype", 942}, {"warn_type", 0}, {"gmtCreate", now},
+                {"warn_content", QStringLiteral("红包过期退款通知")},
+                {"content", QJsonObject{{"tradeno", QStringLiteral("R2026") + n}, {"tradeAmount", "8.80"},
+                                        {"returnType", QStringLiteral("原路退回零钱")}, {"returnTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                                        {"returnCause", QStringLiteral("红包超过24小时未被领取")},
+                                        {"tradeStatus", "1"}, {"custUid", m_member}, {"pushTime", now}}}};
+        break;
+    }
     default: {
         // Two of the world's applicants ask (again) to join his company; the
         // refused and the withdrawn ones stay as the world has them.

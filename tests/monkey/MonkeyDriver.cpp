@@ -127,6 +127,10 @@ constexpr int kMonkeyMovingAimMs = 25;
 constexpr int kMonkeyMovingAimWaits = 16;
 // How long an aimed tap's finger stays down.
 constexpr int kMonkeyTapMs = 10;
+// Failed ways back to the run's company before it stays where it is.
+constexpr int kMonkeyHomeTries = 3;
+// A thumb's swipe over a row, to show its hidden actions.
+constexpr int kMonkeyAimedSwipeMs = 120;
 // Words meant to be looked up: the one discussion of the world he may ask
 // to join, and another company of the world by its number.
 const QString kMonkeyDiscussionWord = QStringLiteral("市场");
@@ -305,13 +309,15 @@ QString MonkeyDriver::timeReport() const
     QStringList parts;
     for (int i = 0; i < SpendKinds; ++i)
         parts << QStringLiteral("%1 %2 s").arg(QString::fromLatin1(names[i])).arg(m_spent[i] / 1000.0, 0, 'f', 1);
-    return QStringLiteral("%1; %2 routes (%3 broke), %4 presses dropped by a screen change, %5 checks of a walk back waiting for one, %6 full waits for a dead tap")
+    return QStringLiteral("%1; %2 routes (%3 broke), %4 presses dropped by a screen change, %5 checks of a walk back waiting for one, %6 full waits for a dead tap, %7 returns to the run's company (%8 failed)")
         .arg(parts.join(QStringLiteral(", ")))
         .arg(m_routes)
         .arg(m_routesBroken)
         .arg(m_dropped)
         .arg(m_leaveHeld)
-        .arg(m_verdicts);
+        .arg(m_verdicts)
+        .arg(m_homeReturns)
+        .arg(m_homeFailures);
 }
 
 void MonkeyDriver::pump()
@@ -455,6 +461,19 @@ void MonkeyDriver::planNext()
         planLeave(0, QString(), 0);
         return;
     }
+    // A stretch that switched companies leaves the run in one where the
+    // member is a plain member, with none of the world's items: the next
+    // stretch starts in the one it logged into, as a hand switches back.
+    // Its name as the list shows it now (a stretch may rename it).
+    if (!loggedOut && m_logins > 0 && m_company) {
+        const Company now = m_company();
+        if (m_home.id.isEmpty() || (now.id == m_home.id && !now.name.isEmpty()))
+            m_home = now;
+    }
+    if (m_enterNext && atRoot() && !loggedOut && awayFromHome()) {
+        planHomeCompany();
+        return;
+    }
     if (m_enterNext && atRoot()) {
         if (loggedOut) {
             m_map.atRoot(placeKey(), MonkeyMap::kLoginRoot);
@@ -584,9 +603,19 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
     case Kind::Pause:
         push(event.durationMs, [] {});
         break;
-    case Kind::Aim:
+    case Kind::Aim: {
+        // A list whose rows hide actions not seen yet gets the thumb's swipe
+        // first: those actions (a task's "移到", a discussion's "标签", a
+        // member's "移动") open screens no tap reaches.
+        QPointF from;
+        QPointF to;
+        if (!layerMoving() && aimSwipe(&from, &to)) {
+            planStroke(from, to, kMonkeyAimedSwipeMs);
+            break;
+        }
         planAim(event.from.x(), event.to, kMonkeyTapMs);
         break;
+    }
     case Kind::AimHold:
         // A little past a row's hold (500 ms).
         planAim(event.from.x(), event.to, 650);
@@ -643,6 +672,16 @@ QWidget *MonkeyDriver::menuShown() const
     return nullptr;
 }
 
+QWidget *MonkeyDriver::menuFading() const
+{
+    if (!m_window)
+        return nullptr;
+    for (auto *menu : m_window->findChildren<QVRShortcutsPupopViewController *>())
+        if (menu->isVisible() && !menu->show())
+            return menu;
+    return nullptr;
+}
+
 QList<QWidget *> MonkeyDriver::touchablesOn(QWidget *top) const
 {
     // A bar's menu takes its own rows: while it fades in, the screen under
@@ -651,7 +690,11 @@ QList<QWidget *> MonkeyDriver::touchablesOn(QWidget *top) const
     if (top == m_window)
         if (QWidget *menu = menuShown())
             return MonkeyAim::touchables(top, menu);
-    return MonkeyAim::touchables(top);
+    QList<QWidget *> all = MonkeyAim::touchables(top);
+    // The rows of one fading out are no widgets of the screen under it.
+    if (QWidget *fading = top == m_window ? menuFading() : nullptr)
+        all.removeIf([fading](QWidget *w) { return fading->isAncestorOf(w); });
+    return all;
 }
 
 QString MonkeyDriver::placeKey() const
@@ -888,7 +931,9 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
     }
     // A press while the window still changes screens is dropped, as a
     // phone drops it: nothing is to follow it, so it is not watched.
-    const bool changing = m_window && m_window->isChangingScreens();
+    // So is one on a menu still fading out over the screen: it takes the
+    // press, and what lay under it was not reached.
+    const bool changing = m_window && (m_window->isChangingScreens() || (top == m_window && menuFading()));
     pressOn([top, at](QWidget *on) { return on == top ? at : QPointF(-1, -1); });
     if (watch && (!m_pressTop || changing))
         watch->before.reset();
@@ -1007,6 +1052,9 @@ QString monkeyTextFor(QWidget *field, double pick, const MonkeyDriver::Login &lo
     // A company is looked for by its number (another of the world's).
     if (hint.contains(QStringLiteral("佩莫号")))
         return kMonkeyCompanyNumber;
+    // Discussions are looked for by title: the one he may ask to join.
+    if (monkeyOnScreen(field, "DiscussSearchViewController"))
+        return kMonkeyDiscussionWord;
     for (const char *number : {"金额", "数量", "价", "天数", "amount", "money", "count"})
         if (hint.contains(QString::fromUtf8(number)))
             return QStringLiteral("12");
@@ -1157,6 +1205,17 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
             return;
         }
         m_lastDepth = layerDepth();
+        // A finger held goes to a kind of row never held before: its menu
+        // (a discussion's "标签", a message's "转发") shows only so.
+        if (held) {
+            if (QWidget *row = rowToHold(all)) {
+                m_lastPlace.clear();
+                if (m_verbose)
+                    std::fprintf(stderr, "monkey: hold %s\n", qPrintable(MonkeyAim::describe(row)));
+                tapAimed(top, row, MonkeyAim::pointIn(row, top, 0.5, 0.5), nullptr);
+                return;
+            }
+        }
         QWidget *widget = choose(all, pick, within.y());
         m_lastPressable = MonkeyAim::isPressable(widget);
         if (m_verbose)
@@ -1165,6 +1224,29 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
             *field = widget;
         tapAimed(top, widget, MonkeyAim::pointIn(widget, top, within.x(), within.y()), held ? nullptr : watch);
     }
+}
+
+QWidget *MonkeyDriver::rowToHold(const QList<QWidget *> &all)
+{
+    // A menu's or sheet's rows take a held finger as a tap.
+    if (targetTop() != m_window || alertOnTop() || sheetOnTop() || menuShown())
+        return nullptr;
+    for (QWidget *widget : all) {
+        for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+            const QMetaObject *meta = w->metaObject();
+            const bool row = (qobject_cast<TableViewCell *>(w) && meta != &TableViewCell::staticMetaObject)
+                             || (qobject_cast<CollectionViewCell *>(w) && meta != &CollectionViewCell::staticMetaObject);
+            if (!row)
+                continue;
+            const QString kind = QString::fromLatin1(meta->className()) + QLatin1Char(' ')
+                                 + QString::fromLatin1(widget->metaObject()->className());
+            if (m_heldKinds.contains(kind))
+                break;
+            m_heldKinds.insert(kind);
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, int check)
@@ -1261,6 +1343,87 @@ void MonkeyDriver::planRoute(const QString &target)
     if (root >= 0)
         push(kMonkeyRouteStepMs, [this, root] { tapTab(root); });
     m_steps.push_back(routeStep(target, 0, 0));
+}
+
+bool MonkeyDriver::awayFromHome() const
+{
+    return m_homeFailures < kMonkeyHomeTries && !m_home.id.isEmpty() && !m_home.name.isEmpty() && m_company
+           && m_company().id != m_home.id;
+}
+
+void MonkeyDriver::planHomeCompany()
+{
+    m_lastPlace.clear();
+    ++m_homeReturns;
+    m_planning = SpendEntry;
+    MonkeyJournal::shared().note(QStringLiteral("back to the company ") + m_home.name);
+    if (m_verbose)
+        std::fprintf(stderr, "monkey: back to the company %s\n", qPrintable(m_home.name));
+    push(kMonkeyRouteStepMs, [this] {
+        auto *tabs = m_window ? qobject_cast<TabBarController *>(m_window->rootViewController()) : nullptr;
+        const QList<ViewController *> roots = tabs ? tabs->viewControllers() : QList<ViewController *>();
+        for (int i = 0; i < roots.size(); ++i) {
+            auto *nav = qobject_cast<NavigationController *>(roots.at(i));
+            ViewController *first = nav && !nav->viewControllers().isEmpty() ? nav->viewControllers().first() : roots.at(i);
+            if (first && first->inherits("WorkViewController"))
+                tapTab(i);
+        }
+    });
+    m_steps.push_back(homeStep(0, 0));
+}
+
+// 0: the work bench's switch; 1: the company's row; 2: back on the bench.
+MonkeyDriver::Step MonkeyDriver::homeStep(int stage, int tries)
+{
+    return Step{kMonkeyRouteStepMs, [this, stage, tries] {
+        if (!awayFromHome() && stage < 2)
+            return;
+        const QString now = placeKey();
+        QWidget *top = targetTop();
+        QWidget *wanted = nullptr;
+        if (!m_window->isChangingScreens() && top) {
+            const QList<QWidget *> all = touchablesOn(top);
+            const QStringList ids = identities(all);
+            for (qsizetype i = 0; i < all.size() && !wanted; ++i) {
+                if (stage == 0 && now == QLatin1String("WorkViewController")
+                    && ids.at(i).contains(QStringLiteral("Button.switchCorporation")))
+                    wanted = all.at(i);
+                else if (stage == 1 && now == QLatin1String("CompanyListViewController")
+                         && ids.at(i).contains(QLatin1Char('|'))
+                         && monkeyShownText(MonkeyAim::describe(all.at(i))).contains(m_home.name))
+                    wanted = all.at(i);
+            }
+        }
+        if (stage == 2) {
+            if (now == QLatin1String("CompanyListViewController") && tries + 1 < kMonkeyRouteWaits)
+                m_steps.push_front(homeStep(stage, tries + 1));
+            else if (awayFromHome())
+                ++m_homeFailures;
+            return;
+        }
+        if (!wanted) {
+            if (tries + 1 < kMonkeyRouteWaits) {
+                m_steps.push_front(homeStep(stage, tries + 1));
+            } else {
+                ++m_homeFailures;
+                MonkeyJournal::shared().note(QStringLiteral("no way back to the company on ") + now);
+                if (m_verbose && top) {
+                    QStringList shown;
+                    for (QWidget *w : touchablesOn(top))
+                        shown << MonkeyAim::describe(w);
+                    std::fprintf(stderr, "monkey: no way back to the company at stage %d on %s among %s\n", stage,
+                                 qPrintable(now), qPrintable(shown.join(QStringLiteral(", "))));
+                }
+            }
+            return;
+        }
+        const QPointF point = MonkeyAim::pointIn(wanted, top, 0.5, 0.5);
+        pressOn([top, point](QWidget *on) { return on == top ? point : QPointF(-1, -1); });
+        if (m_pressTop)
+            mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
+        m_pressTop = nullptr;
+        m_steps.push_front(homeStep(stage + 1, 0));
+    }, SpendEntry};
 }
 
 MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int tries)

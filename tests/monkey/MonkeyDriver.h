@@ -68,6 +68,12 @@ public:
     // How much a place is worth going to: more where its feature still has
     // screens not opened.
     void setPlaceWeight(std::function<double(const QString &)> weight) { m_placeWeight = std::move(weight); }
+    // The company the session is in now (its id and short name).
+    struct Company {
+        QString id;
+        QString name;
+    };
+    void setCompany(std::function<Company()> current) { m_company = std::move(current); }
     void start();
     int skipped() const { return m_skipped; }
     int logins() const { return m_logins; }
@@ -109,12 +115,16 @@ private:
     void aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
                  const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries);
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
+    // A row (or a widget on one) of a kind no finger was held on yet.
+    QWidget *rowToHold(const QList<QWidget *> &all);
     bool allTried(const QList<QWidget *> &all);
     // A button shown in place of a tried one of its kind and text, which
     // hid on the same screen, takes its name: it is open again.
     void reopenTwins(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
     // A bar's menu laid over the screen, and what a hand aims at on top.
     QWidget *menuShown() const;
+    // One fading out after a choice, still over the screen.
+    QWidget *menuFading() const;
     QList<QWidget *> touchablesOn(QWidget *top) const;
     // Where the finger is: the screen's class, with the sheet, alert,
     // pop-up or overlay over it.
@@ -139,6 +149,11 @@ private:
     Step routeStep(const QString &target, int index, int tries);
     void tapAimed(QWidget *top, QWidget *widget, QPointF at, const std::shared_ptr<Watch> &watch);
     void planEntry(const MonkeyEvent &event);
+    // Back to the company the run logged into, through the work bench's
+    // switch and the list of companies.
+    bool awayFromHome() const;
+    void planHomeCompany();
+    Step homeStep(int stage, int tries);
     void planEntryPick(int root, double pick, int tries);
     void planWatch(const std::shared_ptr<Watch> &watch);
     Step watchStep(const std::shared_ptr<Watch> &watch, int check);
@@ -219,6 +234,10 @@ private:
     int m_aimed = 0;
     MonkeyMap m_map;
     std::function<double(const QString &)> m_placeWeight;
+    std::function<Company()> m_company;
+    Company m_home;
+    int m_homeFailures = 0;
+    int m_homeReturns = 0;
     bool m_routeBroken = false;
     // The last aimed tap, to learn a screen that came a little later.
     QString m_lastPlace;
@@ -242,6 +261,8 @@ private:
     QSet<QString> m_hiddenBars;
     // The titles of the row actions a swipe revealed, by place.
     QSet<QString> m_swipedActions;
+    // The kinds of row a finger was held on (cell and widget classes).
+    QSet<QString> m_heldKinds;
     // What the steps being planned are for.
     Spend m_planning = SpendEvent;
     Spend m_running = SpendLogin;

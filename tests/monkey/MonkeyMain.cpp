@@ -20,6 +20,8 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoAppSettings.h"
 #include "Core/App/PelmoWindow.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
@@ -313,6 +315,16 @@ int main(int argc, char **argv)
     driver.setRequestCount([&gateway] { return gateway.requests(); });
     driver.setScreensOpened([&opened] { return int(opened.size()); });
     driver.setBeforeLogin([&gateway] { PelmoAppSettings::useServer(gateway.baseUrl()); });
+    driver.setCompany([] {
+        PelmoMainModule *hub = PelmoMainModule::mainModule();
+        MonkeyDriver::Company company;
+        if (!hub || !hub->loginUser())
+            return company;
+        company.id = hub->coId();
+        if (const auto info = hub->getCoInfoByCoId(company.id))
+            company.name = info->coName;
+        return company;
+    });
     driver.setLogOut([] {
         if (UserModule *users = AccountScreenSupport::userModule())
             users->logout();
