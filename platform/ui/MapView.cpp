@@ -264,7 +264,8 @@ void MapView::paintEvent(QPaintEvent *)
     for (const Polyline &line : std::as_const(m_polylines)) {
         QPolygonF points;
         for (const QGeoCoordinate &c : line.coordinates)
-            points << convertCoordinateToPoint(c);
+            if (c.isValid())
+                points << convertCoordinateToPoint(c);
         painter.setPen(QPen(line.strokeColor, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(points);
@@ -284,6 +285,10 @@ void MapView::paintEvent(QPaintEvent *)
     }
 
     for (const Entry &e : std::as_const(m_pins)) {
+        // A place given out of range (latitude and longitude swapped) has
+        // no point on the map: nothing is drawn for it.
+        if (!e.pin.coordinate.isValid())
+            continue;
         const QPointF at = convertCoordinateToPoint(e.pin.coordinate) + e.pin.centerOffset;
         if (!e.pin.image.isNull()) {
             QRectF box(QPointF(), e.pin.image.deviceIndependentSize());

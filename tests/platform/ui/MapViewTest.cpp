@@ -91,3 +91,28 @@ TEST(MapViewTest, PinsAndCallouts)
     EXPECT_EQ(map.selectedPin(), -1);
     EXPECT_TRUE(map.pinIds().isEmpty());
 }
+
+// A place whose latitude and longitude came swapped is out of range: the
+// map draws no pin and no line point for it, and nothing undefined.
+TEST(MapViewTest, AnOutOfRangePlaceDrawsNothing)
+{
+    MapView map;
+    map.resize(375, 300);
+    MapView::Pin pin;
+    pin.coordinate = QGeoCoordinate(121.47, 31.23);
+    ASSERT_FALSE(pin.coordinate.isValid());
+    map.addPin(pin);
+    MapView::Polyline line;
+    line.coordinates = {map.centerCoordinate(), QGeoCoordinate(121.47, 31.23)};
+    map.addPolyline(line);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings << text;
+    });
+    const QImage drawn = map.grab().toImage();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(drawn.isNull());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
