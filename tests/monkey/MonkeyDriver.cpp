@@ -1183,9 +1183,14 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
             // runs the list on a page (from the top again at its end).
             const QString place = placeKey();
             noteVisit(place);
-            if (m_map.openCount(place) > 0 && m_pagedOn < kMonkeyPagesPerVisit) {
-                if (QAbstractScrollArea *list = monkeyListOf(all, identities(all))) {
-                    QScrollBar *bar = list->verticalScrollBar();
+            // So does one whose list was never run to its end: the rows of a
+            // long form below the fold were never seen, so never open.
+            QAbstractScrollArea *list = monkeyListOf(all, identities(all));
+            QScrollBar *bar = list ? list->verticalScrollBar() : nullptr;
+            if (!bar || bar->maximum() <= bar->minimum() || bar->value() >= bar->maximum())
+                m_listEnds.insert(place);
+            if ((m_map.openCount(place) > 0 || !m_listEnds.contains(place)) && m_pagedOn < kMonkeyPagesPerVisit) {
+                if (list) {
                     if (bar->maximum() > bar->minimum()) {
                         ++m_pagedOn;
                         const int page = qMax(40, list->viewport()->height() * 3 / 4);
@@ -1231,20 +1236,17 @@ QWidget *MonkeyDriver::rowToHold(const QList<QWidget *> &all)
     // A menu's or sheet's rows take a held finger as a tap.
     if (targetTop() != m_window || alertOnTop() || sheetOnTop() || menuShown())
         return nullptr;
+    // The row itself: a button on it (a delete, a completion) takes a
+    // held finger as a tap.
     for (QWidget *widget : all) {
-        for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-            const QMetaObject *meta = w->metaObject();
-            const bool row = (qobject_cast<TableViewCell *>(w) && meta != &TableViewCell::staticMetaObject)
-                             || (qobject_cast<CollectionViewCell *>(w) && meta != &CollectionViewCell::staticMetaObject);
-            if (!row)
-                continue;
-            const QString kind = QString::fromLatin1(meta->className()) + QLatin1Char(' ')
-                                 + QString::fromLatin1(widget->metaObject()->className());
-            if (m_heldKinds.contains(kind))
-                break;
-            m_heldKinds.insert(kind);
-            return widget;
-        }
+        const QMetaObject *meta = widget->metaObject();
+        const bool row = (qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
+                         || (qobject_cast<CollectionViewCell *>(widget) && meta != &CollectionViewCell::staticMetaObject);
+        const QString kind = QString::fromLatin1(meta->className());
+        if (!row || m_heldKinds.contains(kind))
+            continue;
+        m_heldKinds.insert(kind);
+        return widget;
     }
     return nullptr;
 }

@@ -115,7 +115,7 @@ private:
     void aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
                  const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries);
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
-    // A row (or a widget on one) of a kind no finger was held on yet.
+    // A row of a kind no finger was held on yet.
     QWidget *rowToHold(const QList<QWidget *> &all);
     bool allTried(const QList<QWidget *> &all);
     // A button shown in place of a tried one of its kind and text, which
@@ -261,7 +261,9 @@ private:
     QSet<QString> m_hiddenBars;
     // The titles of the row actions a swipe revealed, by place.
     QSet<QString> m_swipedActions;
-    // The kinds of row a finger was held on (cell and widget classes).
+    // Places whose list was seen to its end.
+    QSet<QString> m_listEnds;
+    // The kinds of row (cell classes) a finger was held on.
     QSet<QString> m_heldKinds;
     // What the steps being planned are for.
     Spend m_planning = SpendEvent;

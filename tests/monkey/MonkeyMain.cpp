@@ -250,9 +250,6 @@ int main(int argc, char **argv)
     journal.installCrashReport();
     std::fprintf(stderr, "monkey: seed %llu, %d events\n", (unsigned long long)options.seed, options.events);
 
-    // A file dialog opens in the working folder, and its "new folder" is
-    // tapped too: what a run makes stays in its scratch root.
-    QDir::setCurrent(root);
     AppFolders::setDataRoot(root);
     // The file dialog of the camera's stand-in opens in the current folder,
     // where random taps make new folders: it opens in the scratch root.
