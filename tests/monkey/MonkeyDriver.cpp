@@ -1322,6 +1322,15 @@ bool MonkeyDriver::atRoot() const
            && !alertOnTop() && !sheetOnTop();
 }
 
+void MonkeyDriver::tapCentre(QWidget *top, QWidget *widget)
+{
+    const QPointF point = MonkeyAim::pointIn(widget, top, 0.5, 0.5);
+    pressOn([top, point](QWidget *on) { return on == top ? point : QPointF(-1, -1); });
+    if (m_pressTop)
+        mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
+    m_pressTop = nullptr;
+}
+
 void MonkeyDriver::tapTab(int index)
 {
     auto *tabs = m_window ? qobject_cast<TabBarController *>(m_window->rootViewController()) : nullptr;
@@ -1419,11 +1428,7 @@ MonkeyDriver::Step MonkeyDriver::homeStep(int stage, int tries)
             }
             return;
         }
-        const QPointF point = MonkeyAim::pointIn(wanted, top, 0.5, 0.5);
-        pressOn([top, point](QWidget *on) { return on == top ? point : QPointF(-1, -1); });
-        if (m_pressTop)
-            mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
-        m_pressTop = nullptr;
+        tapCentre(top, wanted);
         m_steps.push_front(homeStep(stage + 1, 0));
     }, SpendEntry};
 }
@@ -1595,11 +1600,7 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
                 if (!monkeyFormField(field) || field->property(filled).toBool())
                     continue;
                 field->setProperty(filled, true);
-                const QPointF point = MonkeyAim::pointIn(field, top, 0.5, 0.5);
-                pressOn([top, point](QWidget *on) { return on == top ? point : QPointF(-1, -1); });
-                if (m_pressTop)
-                    mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
-                m_pressTop = nullptr;
+                tapCentre(top, field);
                 QPointer<QWidget> guard(field);
                 m_steps.push_front(routeStep(target, index, tries + 1));
                 m_steps.push_front(Step{kMonkeyRouteStepMs, [this, guard] {
@@ -1611,11 +1612,7 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
         }
         if (m_verbose)
             std::fprintf(stderr, "monkey: route step %d: %s\n", index, qPrintable(steps.at(index).widget));
-        const QPointF point = MonkeyAim::pointIn(widget, top, 0.5, 0.5);
-        pressOn([top, point](QWidget *on) { return on == top ? point : QPointF(-1, -1); });
-        if (m_pressTop)
-            mouse(m_pressTop, QEvent::MouseButtonRelease, m_pressLocal, Qt::NoButton);
-        m_pressTop = nullptr;
+        tapCentre(top, widget);
         m_steps.push_front(routeStep(target, index + 1, 0));
     }, SpendRoute};
 }

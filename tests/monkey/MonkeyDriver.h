@@ -144,6 +144,8 @@ private:
     // screen under a sheet or alert, the one under the top of its stack.
     QString placeUnder() const;
     void tapTab(int index);
+    // A press and release at the widget's centre, on the window `top`.
+    void tapCentre(QWidget *top, QWidget *widget);
     // The stretch's frontier along its route.
     void planRoute(const QString &target);
     Step routeStep(const QString &target, int index, int tries);
