@@ -23,6 +23,7 @@
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Window.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -153,6 +154,42 @@ TEST_F(PickerTest, ChatRoadCancelledThenConfirmed)
     EXPECT_EQ(sent[0]->content, QStringLiteral("转给你"));
     // The picker closes after the send.
     EXPECT_TRUE(waitUntil([&] { return window->topViewController() == window->rootViewController(); }, 3000));
+}
+
+// The chat screen made to send through, for a recent row tapped, goes with
+// the question however it closes: answered, or dismissed unanswered by a
+// new root of the window (it stayed, and the sanitizer reported it at exit).
+TEST_F(PickerTest, TheScreenMadeToSendGoesWithTheQuestion)
+{
+    const auto chats = [] {
+        int n = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            n += qobject_cast<TalkViewController *>(widget) != nullptr;
+        return n;
+    };
+    for (const bool dismissed : {false, true}) {
+        SCOPED_TRACE(dismissed ? "dismissed by a new root" : "answered 取消");
+        if (dismissed) {
+            host = new BaseViewController;
+            window->setRootViewController(new NavigationController(host));
+            ScreenTestHelpers::settle();
+        } else {
+            addRow(1, kFriend, QStringLiteral("李娜"), 1);
+        }
+        auto *picker = open([](ExteriorShareRootViewController *p) { p->sendTalkData = textItem(QStringLiteral("转给你")); });
+        ASSERT_EQ(picker->datas.size(), 1);
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->tableView(), IndexPath{1, 0}));
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(chats(), 1);
+        if (dismissed)
+            window->setRootViewController(new NavigationController(new BaseViewController));
+        else
+            ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
+        ScreenTestHelpers::settle();
+        EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+        EXPECT_TRUE(waitUntil([&] { return chats() == 0; }, 3000));
+        EXPECT_TRUE(sentTo(kFriend).isEmpty());
+    }
 }
 
 TEST_F(PickerTest, LinkRoadSendsTheLinkAndTheNote)

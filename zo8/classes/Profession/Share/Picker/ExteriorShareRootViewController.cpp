@@ -486,13 +486,14 @@ void ExteriorShareRootViewController::confirmSend(const QString &title, ChatBase
     QPointer<ChatBaseViewController> target(screen);
     QPointer<NavigationController> navigation(nav);
     auto *alert = new AlertView(title, QString(), QStringLiteral("取消"), {QStringLiteral("确定")});
-    alert->setHandler([self, target, created, discuss, navigation](int, const QString &button) {
+    // A screen made only to send is never shown: it goes with the question,
+    // however that closes (a new root of the window dismisses it unanswered).
+    if (created)
+        QObject::connect(alert, &QObject::destroyed, [target] { delete target.data(); });
+    alert->setHandler([self, target, discuss, navigation](int, const QString &button) {
         const bool confirmed = button == QStringLiteral("确定");
         if (self && target && confirmed)
             self->sendThrough(target, discuss);
-        // A screen made only to send is never shown.
-        if (target && created)
-            target->deleteLater();
         if (!self)
             return;
         if (confirmed && target) {
