@@ -132,13 +132,14 @@ constexpr int kMonkeyHomeTries = 3;
 // A thumb's swipe over a row, to show its hidden actions.
 constexpr int kMonkeyAimedSwipeMs = 120;
 // Words meant to be looked up: the one discussion of the world he may ask
-// to join, and another company of the world by its number.
-const QString kMonkeyDiscussionWord = QStringLiteral("市场");
+// to join (a word of its title alone: the discussions he is in and those a
+// run renamed were found by a wider one, and a pick among them seldom
+// fell on it), and another company of the world by its number.
+const QString kMonkeyDiscussionWord = QStringLiteral("推广");
 const QString kMonkeyCompanyNumber = QStringLiteral("886002");
 // What a finger types into a field it tapped, so that forms get filled.
 const QString kMonkeyFieldTexts[] = {QStringLiteral("周报"), QStringLiteral("李"), QStringLiteral("13800000002"),
-                                     QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12"),
-                                     kMonkeyDiscussionWord};
+                                     QStringLiteral("会议纪要"), QStringLiteral("ok"), QStringLiteral("12")};
 
 QPointF monkeyCentreIn(QWidget *widget, QWidget *top)
 {
@@ -868,22 +869,21 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QList<int> first;
     QList<int> novel;
     QList<int> firstNovel;
-    // A form's empty fields before its buttons, as a hand fills it first:
-    // once each time the form is shown, as it comes empty again.
+    // A form's empty fields never tried before its buttons, as a hand
+    // fills it first.
     QList<int> fields;
+    // Those tried before, filled again (once each time the form is shown,
+    // as it comes empty again) only before what sends the form: refilled
+    // at every visit, a long form's fields took most of the events of the
+    // stretches routed to its rows out of sight.
+    QList<int> refill;
     // The way out last: a screen is looked through before it is left.
     QList<int> leaving;
     noteVisit(place);
-    // A field tried before is filled again only on a form that sends what
-    // it holds (a search field is not).
-    bool sends = false;
-    for (QWidget *widget : all)
-        sends = sends || monkeySends(widget);
     if (fresh < 0.9) {
         for (int i = 0; i < ids.size(); ++i) {
-            if (monkeyEmptyField(all.at(i)) && !m_visitFilled.contains(ids.at(i))
-                && (sends || m_map.isOpen(place, ids.at(i))))
-                fields << i;
+            if (monkeyEmptyField(all.at(i)) && !m_visitFilled.contains(ids.at(i)))
+                (m_map.isOpen(place, ids.at(i)) ? fields : refill) << i;
             if (!m_map.isOpen(place, ids.at(i)))
                 continue;
             if (monkeyLeaves(all.at(i))) {
@@ -908,7 +908,9 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
             break;
         }
     }
-    if (fields.contains(index))
+    if (!refill.isEmpty() && monkeySends(all.at(index)))
+        index = refill.at(qMin(int(pick * refill.size()), int(refill.size()) - 1));
+    if (fields.contains(index) || refill.contains(index))
         m_visitFilled.insert(ids.at(index));
     m_map.tried(place, ids.at(index), labels.at(index), keys.at(index));
     m_tappedWidgets[place + QLatin1Char('\n') + ids.at(index)] = all.at(index);

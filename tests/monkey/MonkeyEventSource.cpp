@@ -56,16 +56,16 @@ MonkeyEvent MonkeyEventSource::next()
     MonkeyEvent event;
     double roll = unit() * 100.0;
     using Kind = MonkeyEvent::Kind;
-    if (roll < 85) {
+    if (roll < 92) {
         // Most fingers land on something that answers a touch; some stay
         // on it.
-        event.kind = roll < 83 ? Kind::Aim : Kind::AimHold;
+        event.kind = roll < 90 ? Kind::Aim : Kind::AimHold;
         event.from = anywhere();
         event.to = anywhere();
         return event;
     }
     // The rest as before, at a random point or key.
-    roll = 60 + (roll - 85) * 40.0 / 15.0;
+    roll = 60 + (roll - 92) * 40.0 / 8.0;
     if (roll < 64) {
         event.kind = Kind::Tap;
         event.from = anywhere();
