@@ -167,28 +167,32 @@ TEST_F(PickerTest, TheScreenMadeToSendGoesWithTheQuestion)
             n += qobject_cast<TalkViewController *>(widget) != nullptr;
         return n;
     };
-    for (const bool dismissed : {false, true}) {
-        SCOPED_TRACE(dismissed ? "dismissed by a new root" : "answered 取消");
-        if (dismissed) {
-            host = new BaseViewController;
-            window->setRootViewController(new NavigationController(host));
-            ScreenTestHelpers::settle();
-        } else {
-            addRow(1, kFriend, QStringLiteral("李娜"), 1);
-        }
+    struct Case {
+        const char *answer;  // empty: dismissed by a new root
+        int sends;
+    };
+    addRow(1, kFriend, QStringLiteral("李娜"), 1);
+    for (const Case &c : {Case{"取消", 0}, Case{"确定", 1}, Case{"", 0}}) {
+        const QString answer = QString::fromUtf8(c.answer);
+        SCOPED_TRACE(answer.isEmpty() ? "dismissed by a new root" : c.answer);
+        // A new root for each question: a confirmed send closes the picker.
+        host = new BaseViewController;
+        window->setRootViewController(new NavigationController(host));
+        ScreenTestHelpers::settle();
         auto *picker = open([](ExteriorShareRootViewController *p) { p->sendTalkData = textItem(QStringLiteral("转给你")); });
         ASSERT_EQ(picker->datas.size(), 1);
+        const auto sent = sentTo(kFriend).size();
         ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->tableView(), IndexPath{1, 0}));
         ASSERT_TRUE(alert());
         EXPECT_EQ(chats(), 1);
-        if (dismissed)
+        if (answer.isEmpty())
             window->setRootViewController(new NavigationController(new BaseViewController));
         else
-            ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
+            ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(answer, window.get()));
         ScreenTestHelpers::settle();
         EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
         EXPECT_TRUE(waitUntil([&] { return chats() == 0; }, 3000));
-        EXPECT_TRUE(sentTo(kFriend).isEmpty());
+        EXPECT_EQ(sentTo(kFriend).size(), sent + c.sends);
     }
 }
 
