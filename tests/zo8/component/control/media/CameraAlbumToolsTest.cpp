@@ -219,6 +219,35 @@ TEST_F(CameraAlbumToolsTest, VideoCancelAndFailedExportNeverCallBack)
     EXPECT_EQ(answers.calls(), 0);
 }
 
+// A screen presented over the open picker (a reminder's task opened over
+// the camera) goes with the picker when it answers: asked of the picker, the
+// dismissal took that screen only, and the camera stayed with its cancel dead.
+TEST_F(CameraAlbumToolsTest, AnAnswerClosesThePickerWithWhatCameOverIt)
+{
+    for (const bool photo : {true, false}) {
+        SCOPED_TRACE(photo ? "a photo taken" : "a video cancelled");
+        Answers answers;
+        std::shared_ptr<QVRBaseTool> tool;
+        if (photo)
+            tool = std::make_shared<QVRSingleImageSelectFromCameraTool>();
+        else
+            tool = std::make_shared<QVRVedioSelectFromCameraTool>();
+        tool->operate(screen, {}, answers.callback());
+        ASSERT_TRUE(fakes.picker->picker);
+        auto *over = new BaseViewController();
+        fakes.picker->picker->presentViewController(over, false);
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(topScreen(), over);
+        if (photo)
+            fakes.picker->answerImage(solidPicture(300, 200, Qt::blue));
+        else
+            fakes.picker->cancel();
+        EXPECT_EQ(topScreen(), screen);
+        EXPECT_FALSE(fakes.picker->picker) << "the picker is gone";
+        EXPECT_EQ(answers.calls(), photo ? 1 : 0);
+    }
+}
+
 TEST(QVRVedioSelectTool, DurationIsCutToWholeSecondsAndAnUnknownScaleGivesZero)
 {
     struct Case {

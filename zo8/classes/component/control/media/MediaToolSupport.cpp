@@ -15,6 +15,16 @@ ViewController *MediaToolSupport::presenterOf(const QVRBaseTool &tool)
     return qobject_cast<ViewController *>(tool.viewController());
 }
 
+void MediaToolSupport::closePicker(ViewController *picker, bool animated, const std::function<void()> &then)
+{
+    if (ViewController *under = picker ? picker->presentingViewController() : nullptr)
+        under->dismissViewController(animated, then);
+    else if (picker)
+        picker->dismissViewController(animated, then);
+    else if (then)
+        then();
+}
+
 bool MediaToolSupport::cameraMayOpen(const QString &noCameraTitle)
 {
     const auto picker = MediaPicker::shared();

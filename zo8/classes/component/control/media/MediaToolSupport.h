@@ -7,6 +7,7 @@
 #include "Foundation/QVRBaseTool.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ViewController;
@@ -29,5 +30,11 @@ ViewController *presenterOf(const QVRBaseTool &tool);
 // True when the camera picker may open; else its alert is shown
 // ("相册权限未开启", or noCameraTitle when there is no camera).
 bool cameraMayOpen(const QString &noCameraTitle);
+
+// Closes the answered picker with whatever was presented over it meanwhile
+// (a reminder's task opened over the camera), then runs `then`; asked of
+// the picker itself, a dismissal took only what lay over it, and the
+// answered picker stayed with its cancel dead.
+void closePicker(ViewController *picker, bool animated, const std::function<void()> &then = {});
 
 }  // namespace MediaToolSupport

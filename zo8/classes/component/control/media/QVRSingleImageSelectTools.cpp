@@ -36,10 +36,7 @@ void QVRSingleImageSelectTool::showPicker(const MediaPicker::Request &request)
             picked->setImage((option & Options::FullResolution) ? photo : NSImageUtil::limitSizeImage(photo, 0));
             complete(QVariant::fromValue(picked));
         };
-        if (picker)
-            picker->dismissViewController(true, answer);
-        else
-            answer();
+        MediaToolSupport::closePicker(picker, true, answer);
     });
 }
 

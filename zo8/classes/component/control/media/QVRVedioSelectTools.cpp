@@ -91,8 +91,7 @@ void QVRVedioSelectTool::showPicker()
     request.libraryFolder = QVRPhotoAlbum::path();
     MediaPicker::shared()->present(presenter, request, [self](const MediaPicker::Result &result, ViewController *picker) {
         if (result.cancelled || result.mediaPath.isEmpty()) {
-            if (picker)
-                picker->dismissViewController(true);
+            MediaToolSupport::closePicker(picker, true);
             return;
         }
         const QString source = result.mediaPath;
@@ -113,9 +112,6 @@ void QVRVedioSelectTool::showPicker()
                     dispatchMainAsync(deliver);
             });
         };
-        if (picker)
-            picker->dismissViewController(!camera, startExport);
-        else
-            startExport();
+        MediaToolSupport::closePicker(picker, !camera, startExport);
     });
 }
