@@ -525,11 +525,14 @@ TEST_F(TaskDetailTabsTest, ATapBesideTheAvatarsOpensTheMemberList)
         ScreenTestHelpers::pressButton(detail, QStringLiteral("btnMan"));
         return members->isVisible();
     }, 5000));
-    ScreenTestHelpers::settle();
-    TableViewCell *row = members->tableView()->cellForRow(IndexPath{0, 1});
-    ASSERT_NE(row, nullptr);
-    auto *grid = row->findChild<CollectionView *>(QStringLiteral("collectionView"));
-    ASSERT_TRUE(grid && grid->isVisible());
+    // The row and its grid come with the tab's layout, later on a busy machine.
+    CollectionView *grid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        ScreenTestHelpers::settle();
+        TableViewCell *row = members->tableView()->cellForRow(IndexPath{0, 1});
+        grid = row ? row->findChild<CollectionView *>(QStringLiteral("collectionView")) : nullptr;
+        return grid && grid->isVisible();
+    }, 5000));
     // Two avatars and the add cell sit on the left; the right end is empty.
     const QPoint empty(grid->viewport()->width() - 12, grid->viewport()->height() / 2);
     ASSERT_EQ(grid->viewport()->childAt(empty), nullptr);
