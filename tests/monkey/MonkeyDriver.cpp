@@ -2146,9 +2146,15 @@ void MonkeyDriver::leaveOnce(int unchanged)
         }
     }
     // A screen drawing its own bar (no navigation bar shown): its own back
-    // or close button along the top, as a person would find it.
+    // or close button along the top, as a person would find it; with no bar
+    // at all, "完成" last: the player's (Escape left it only while it held
+    // the key focus, and a run that lost it there could not leave).
     if (ViewController *layer = m_window->topViewController()) {
-        for (const QString &title : {QStringLiteral("返回"), QStringLiteral("取消"), QStringLiteral("关闭")}) {
+        const bool bare = !nav || !monkeyShown(nav->navigationBar());
+        for (const QString &title :
+             {QStringLiteral("返回"), QStringLiteral("取消"), QStringLiteral("关闭"), QStringLiteral("完成")}) {
+            if (title == QStringLiteral("完成") && !bare)
+                continue;
             QAbstractButton *button = ScreenTestHelpers::findButton(layer, title);
             if (button && monkeyShown(button) && button->isEnabled()
                 && button->mapTo(m_window, QPoint()).y() < 80) {
