@@ -532,7 +532,8 @@ TEST_F(TaskDetailTabsTest, ATapBesideTheAvatarsOpensTheMemberList)
         TableViewCell *row = members->tableView()->cellForRow(IndexPath{0, 1});
         grid = row ? row->findChild<CollectionView *>(QStringLiteral("collectionView")) : nullptr;
         return grid && grid->isVisible();
-    }, 5000));
+    }, 5000)) << "tab shown " << members->isVisible() << " row " << (members->tableView()->cellForRow(IndexPath{0, 1}) != nullptr)
+               << " grid " << (grid != nullptr) << " rows " << members->tableView()->numberOfRowsInSection(0);
     // Two avatars and the add cell sit on the left; the right end is empty.
     const QPoint empty(grid->viewport()->width() - 12, grid->viewport()->height() / 2);
     ASSERT_EQ(grid->viewport()->childAt(empty), nullptr);

@@ -23,6 +23,8 @@
 #include "ui/Window.h"
 
 #include <QLabel>
+#include <QTest>
+#include <atomic>
 #include <algorithm>
 
 using Role = TaskDetailViewController::Role;
@@ -204,6 +206,31 @@ TEST_F(TaskDetailTest, TheFirstSubTaskPageChoosesTheOpeningTabAndFillsItsTab)
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(SonTaskViewController::kListRequest).size() > asked; }, 20000));
     ASSERT_TRUE(waitUntil([&] { return refused->bottomHeight() > 0; }, 20000));
     EXPECT_EQ(refused->currentTab(), TaskDetailViewController::Progress);
+}
+
+// The first sub-task page picks the opening tab; a tab the user taps while
+// that page is on its way stays.
+TEST_F(TaskDetailTest, ATabTappedBeforeTheFirstSubTaskPageStays)
+{
+    std::atomic<bool> asked{false}, release{false};
+    gateway.on(SonTaskViewController::kListRequest, [this, &asked, &release](const GatewayRequest &) {
+        asked = true;
+        gateway.waitFor(20000, [&release] { return release.load(); });
+        return QJsonObject{{"ret", -5}, {"msg", "稍后再试"}};
+    });
+    auto *meeting = open(kMeeting);
+    ASSERT_TRUE(loaded(meeting));
+    ASSERT_TRUE(waitUntil([&] { return asked.load(); }, 20000));
+    auto *members = meeting->findChild<Button *>(QStringLiteral("btnMan"));
+    ASSERT_TRUE(members && members->isVisible());
+    QTest::mouseClick(members, Qt::LeftButton, {}, members->rect().center());
+    ASSERT_EQ(meeting->currentTab(), TaskDetailViewController::Man);
+
+    release = true;
+    gateway.notifyWaiters();
+    // The refusal would have opened the progress tab.
+    EXPECT_FALSE(waitUntil([&] { return meeting->currentTab() != TaskDetailViewController::Man; }, 2000));
+    EXPECT_TRUE(meeting->tabScreen(TaskDetailViewController::Man)->isVisible());
 }
 
 TEST_F(TaskDetailTest, ARefusedLoadShowsTheServersWordsAndReadsTheTasksMessages)

@@ -276,8 +276,10 @@ void TaskDetailViewController::build()
         button->setFixedHeight(40);
         button->setTitleFont(UIStyle::font(14));
         button->setAction([self, i] {
-            if (self)
-                self->selectTab(Tab(i));
+            if (!self)
+                return;
+            self->m_tabChosen = true;
+            self->selectTab(Tab(i));
         });
         tabs->addWidget(button, 1);
         m_tabButtons.append(button);
@@ -494,25 +496,28 @@ void TaskDetailViewController::initTabView()
     if (!m_task)
         return;
     setupTabs();
-    if (!m_task->prId.isEmpty()) {
+    if (!m_task->prId.isEmpty())
         m_tabButtons.at(SonTask)->hide();
-        selectTab(Progress);
-        return;
-    }
-    if (!m_isSonString.isEmpty()) {
-        selectTab(Progress);
+    // The load picks the opening tab, but never over one the user has
+    // already tapped while it was on its way.
+    const auto open = [this](Tab tab) {
+        if (!m_tabChosen)
+            selectTab(tab);
+    };
+    if (!m_task->prId.isEmpty() || !m_isSonString.isEmpty()) {
+        open(Progress);
         return;
     }
     // The first page decides: any list (even an empty one) opens on the
     // sub-tasks, no list at all on the progress.
     auto *sons = qobject_cast<SonTaskViewController *>(tabScreen(SonTask));
     if (!sons) {
-        selectTab(Progress);
+        open(Progress);
         return;
     }
     QPointer<TaskDetailViewController> self(this);
     sons->loadDataFromServiceWithPage(1, [self](const std::optional<QList<TaskDataPtr>> &records) {
-        if (self)
+        if (self && !self->m_tabChosen)
             self->selectTab(records ? SonTask : Progress);
     });
 }

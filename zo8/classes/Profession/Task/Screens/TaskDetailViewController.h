@@ -165,6 +165,7 @@ private:
     bool m_porgress = true;
     bool m_isInit = true;
     Tab m_tab = Progress;
+    bool m_tabChosen = false; // a tab button was tapped
     int m_headHeight = 58;
     Label *m_taskName = nullptr;
     Label *m_time = nullptr;
