@@ -313,6 +313,25 @@ void ViewController::endAppearanceTransition()
     for (const auto &child : forwarded)
         if (child)
             child->endAppearanceTransition();
+    if (guard && m_appearance == AppearanceState::Appeared) {
+        if (m_appearedBefore)
+            takeKeysIfUnowned();
+        m_appearedBefore = true;
+    }
+}
+
+void ViewController::takeKeysIfUnowned()
+{
+    // Uncovered: the screen that went took the key focus with it, and keys
+    // (Escape, the arrows) belong to the screen shown again, the innermost
+    // one first, as the children appeared before. A first appearance keeps
+    // the window's own choice (its first field).
+    if (!isVisible())
+        return;
+    const QWidget *focused = QApplication::focusWidget();
+    if (focused && focused->isVisible() && focused->window() == window())
+        return;
+    setFocus(Qt::OtherFocusReason);
 }
 
 void ViewController::showEvent(QShowEvent *event)

@@ -112,12 +112,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void takeKeysIfUnowned();
     friend class Window;
     ViewController *rootPresenter();
 
     bool m_viewLoaded = false;
     bool m_loadingView = false;
     AppearanceState m_appearance = AppearanceState::Disappeared;
+    bool m_appearedBefore = false;
     bool m_transitionAnimated = false;
     QList<QPointer<ViewController>> m_forwarded;
     QString m_title;

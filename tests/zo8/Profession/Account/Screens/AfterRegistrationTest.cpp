@@ -160,6 +160,56 @@ TEST_F(LoginScreensTest, EnteringTheIntroductionRemembersTheVersionAndOpensTheRi
     EXPECT_FALSE(UserDefaults::standardUserDefaults().contains(first));
 }
 
+// Opened from the about page, a screen presented over the pages (a
+// reminder's task) and a wider window leave them usable: Escape still closes
+// them, and the pages fill the new width.
+TEST_F(LoginScreensTest, TheIntroductionStaysUsableAfterAScreenOverItAndAWiderWindow)
+{
+    member(QStringLiteral("20001"), QStringLiteral("示例公司"));
+    window->resize(375, 667);
+    auto *under = new StandInScreen();
+    window->setRootViewController(under);
+    ScreenTestHelpers::settle();
+    const auto open = [&] {
+        auto *pages = qobject_cast<IntroduceViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("IntroduceViewController")));
+        pages->setBFromAbout(true);
+        auto *stack = new BaseNavViewController(pages);
+        under->presentViewController(stack, false);
+        ScreenTestHelpers::settle();
+        return pages;
+    };
+
+    // A screen over the pages, gone again: the key goes to the pages.
+    IntroduceViewController *pages = open();
+    ASSERT_NE(pages, nullptr);
+    pages->navigationController()->presentViewController(new NavigationController(new StandInScreen()), false);
+    ScreenTestHelpers::settle();
+    pages->navigationController()->dismissViewController(false);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(pages->isVisible());
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(under->presentedViewController(), nullptr);
+    EXPECT_EQ(window->topViewController(), under);
+
+    // The window made wider: the pages fill it, and its right third turns.
+    pages = open();
+    window->resize(414, 736);
+    ScreenTestHelpers::settle();
+    PagePhotosView *pager = pages->pagePhotosView();
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pages->width(), 414);
+    EXPECT_EQ(pager->width(), 414);
+    EXPECT_EQ(pager->scrollView()->viewport()->width(), 414);
+    QTest::mouseClick(pager->scrollView()->viewport(), Qt::LeftButton, {}, QPoint(400, pages->height() / 2));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(pager->currentPage(), 1);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(window->topViewController(), under);
+}
+
 TEST_F(LoginScreensTest, IntroductionPagesTurnWithClicksKeysWheelAndDots)
 {
     const QString first = UserDefaultsKeyManager::getCurrentVersion();

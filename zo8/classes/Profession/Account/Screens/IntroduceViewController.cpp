@@ -20,6 +20,7 @@
 #include "ui/PageControl.h"
 #include "ui/ScrollView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -72,17 +73,32 @@ void IntroduceViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     // The pager lays its pages out once, for the frame it is made with: it
-    // is made when the screen has its final size.
-    if (m_pages)
-        return;
-    m_pages = new PagePhotosView(rect(), this);
+    // is made when the screen has its final size, and again at a new size.
+    if (!m_pages)
+        makePages(0);
+}
+
+void IntroduceViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    if (m_pages && m_pages->size() != size())
+        makePages(m_pages->currentPage());
+}
+
+void IntroduceViewController::makePages(int firstPage)
+{
+    const bool focused = m_pages && m_pages->isAncestorOf(QApplication::focusWidget());
+    m_scroll = m_viewport = nullptr;
+    delete std::exchange(m_pages, nullptr);
+    m_pages = new PagePhotosView(rect(), this, true, firstPage);
     m_pages->setParent(this);
     m_pages->show();
     m_scroll = m_pages->scrollView();
     m_viewport = m_pages->scrollView()->viewport();
     m_scroll->installEventFilter(this);
     m_viewport->installEventFilter(this);
-    m_pages->scrollView()->setFocus();
+    if (focused || firstPage == 0)
+        m_pages->scrollView()->setFocus();
 }
 
 bool IntroduceViewController::eventFilter(QObject *watched, QEvent *event)
@@ -157,7 +173,9 @@ QWidget *IntroduceViewController::imageAtIndex(int index)
 {
     if (index != 0 && index != 1)
         return nullptr;
-    const QSize screen(QVRScreen::width(), QVRScreen::height());
+    // The pages fill the screen as it is laid out (a window may be wider
+    // than the phone it stands for).
+    const QSize screen = size().isEmpty() ? QSize(QVRScreen::width(), QVRScreen::height()) : size();
     const auto names = imageNamesForScreen(screen);
     const QString name = index == 0 ? names.first : names.second;
     auto *page = new ImageView();

@@ -46,9 +46,13 @@ protected:
     // Opened from the about page, Escape and the back key close the pages.
     void keyPressEvent(QKeyEvent *event) override;
     void viewWillAppear(bool animated) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A new pager for the screen's size, on that page.
+    void makePages(int firstPage);
+
     bool m_bFromAbout = false;
     PagePhotosView *m_pages = nullptr;
     // Compared by address only: they report events while being destroyed.
