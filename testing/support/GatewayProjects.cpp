@@ -481,8 +481,10 @@ void GatewayProjects::install()
             const QString key = f.value("key").toString();
             const QString mime = f.value("mime").toString();
             const QString type = mime.startsWith(QLatin1String("image/")) ? QStringLiteral("1") : QStringLiteral("4");
+            // With the stored file's size, as an upload answers it.
             state->files.insert(key, QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
-                                                 {"mime", mime}, {"type", type}});
+                                                 {"mime", mime}, {"type", type},
+                                                 {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});
         }
         // Seeded projects were made over the last days, oldest first.
         const QJsonArray list = section.value("list").toArray();
@@ -985,7 +987,8 @@ void GatewayProjects::installScreens()
             }
             if (!mine || !key.startsWith(QLatin1String("uploads/")) || !m_gateway.hasFile(key))
                 return projectFailure(QStringLiteral("文件不存在"));
-            attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", name}});
+            attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", name},
+                                        {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});
         }
         std::lock_guard lock(state->mutex);
         const qint64 id = projectIdOf(r.value("pjId"));

@@ -38,9 +38,10 @@ QString worldFileKey(QString url)
     return url;
 }
 
-// Every "fileSize" beside a "url" of a stored file (also inside a message's
-// JSON text) becomes that file's size in KB with two decimals, as uploads
-// answer it: the world's hand-written sizes are not the files'.
+// Every file record (a "url" of a stored file beside a "name" or a
+// "fileSize", also inside a message's JSON text) gets that file's size in KB
+// with two decimals, as uploads answer it: the world's hand-written sizes are
+// not the files', and a record written without one showed "0.00KB".
 QJsonValue worldSizes(const QJsonValue &value, const QHash<QString, qint64> &sizes)
 {
     if (value.isArray()) {
@@ -51,7 +52,7 @@ QJsonValue worldSizes(const QJsonValue &value, const QHash<QString, qint64> &siz
     }
     if (value.isString()) {
         const QString text = value.toString();
-        if (!text.startsWith(QLatin1Char('{')) || !text.contains(QLatin1String("\"fileSize\"")))
+        if (!text.startsWith(QLatin1Char('{')) || !text.contains(QLatin1String("\"url\"")))
             return value;
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
         if (!doc.isObject())
@@ -66,7 +67,8 @@ QJsonValue worldSizes(const QJsonValue &value, const QHash<QString, qint64> &siz
     QJsonObject out = value.toObject();
     for (auto it = out.begin(); it != out.end(); ++it)
         it.value() = worldSizes(it.value(), sizes);
-    if (out.contains(QStringLiteral("fileSize"))) {
+    if (out.contains(QStringLiteral("fileSize"))
+        || (out.contains(QStringLiteral("name")) && out.value(QStringLiteral("url")).isString())) {
         const auto size = sizes.constFind(worldFileKey(out.value(QStringLiteral("url")).toString()));
         if (size != sizes.constEnd())
             out.insert(QStringLiteral("fileSize"), QString::number(double(*size) / 1024.0, 'f', 2));

@@ -5,6 +5,8 @@
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayProjects.h"
+
+#include <QMap>
 #include "GatewayWorld.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
@@ -214,6 +216,16 @@ TEST_F(GatewayProjectsTest, TheFilesTabListsAttachesAndDeletes)
     };
     const QStringList seeded = ids({{"pjId", kOffice}});
     ASSERT_EQ(seeded.size(), 2);
+    // Each with its stored file's size in KB (a record without one showed
+    // "0.00KB" once forwarded into a chat).
+    const auto sizes = [&] {
+        QMap<QString, QString> out;
+        for (const QJsonValue &v : call("10001", 822, {{"pjId", kOffice}}).value("list").toArray())
+            out.insert(v.toObject().value("name").toString(), v.toObject().value("fileSize").toString());
+        return out;
+    };
+    EXPECT_EQ(sizes().value("office.jpg"), QString::number(gateway.file("zo/pictures/office.jpg").size() / 1024.0, 'f', 2));
+    EXPECT_EQ(sizes().value("office.jpg"), QStringLiteral("9.19"));
     EXPECT_EQ(ids({{"pjId", kOffice}, {"size", "1"}}), QStringList{seeded.at(0)});
     EXPECT_EQ(ids({{"pjId", kOffice}, {"nextId", seeded.at(0)}}), QStringList{seeded.at(1)});
     EXPECT_EQ(call(colleague, 822, {{"pjId", kMeeting}}).value("ret").toInt(), -617);
@@ -237,6 +249,7 @@ TEST_F(GatewayProjectsTest, TheFilesTabListsAttachesAndDeletes)
     ASSERT_EQ(call("10001", 823, {{"pjId", kOffice}, {"fiIds", key}}).value("ret").toInt(), 0);
     const QStringList now = ids({{"pjId", kOffice}});
     ASSERT_EQ(now.size(), 3);
+    EXPECT_EQ(sizes().value("plan.txt"), QStringLiteral("0.01"));
 
     // A member who neither uploaded it nor runs the project may not delete it.
     EXPECT_LT(call("10003", 827, {{"tfId", now.first()}}).value("ret").toInt(), 0);

@@ -88,6 +88,13 @@ TEST_F(WorldTest, FilesOfTheWorldCarryTheirRealSizes)
         }
     }
     EXPECT_TRUE(inText);
+    // A record written without a size gets its file's: the task's picture,
+    // forwarded into a chat, showed "0.00KB".
+    ASSERT_EQ(gateway.file("zo/pictures/office.jpg").size(), 9414);
+    const QJsonObject picture = world.value("tasks").toObject().value("list").toArray().at(0).toObject()
+                                    .value("progress").toArray().at(1).toObject().value("files").toArray().at(0).toObject();
+    EXPECT_EQ(picture.value("name").toString(), QStringLiteral("office.jpg"));
+    EXPECT_EQ(picture.value("fileSize").toString(), QStringLiteral("9.19"));
 }
 
 TEST_F(WorldTest, LoginByAnyNameAnswersTheSessionAndItsKeySignsLaterRequests)

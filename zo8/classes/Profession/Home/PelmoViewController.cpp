@@ -87,6 +87,10 @@ void PelmoViewController::viewDidLoad()
 void PelmoViewController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
+    // Rows are live records: a screen over the list (a chat, a forward) may
+    // have rewritten one without a word, and the order follows at sight.
+    if (!m_datas.isEmpty())
+        refreshLoaded(false);
     // Coming back from a screen opened from the search shows the list.
     if (m_displayViewController)
         m_displayViewController->setActive(false, false);
