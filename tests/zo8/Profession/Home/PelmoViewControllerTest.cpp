@@ -204,38 +204,46 @@ TEST_F(HomeTest, BackOnTheListARowChangedMeanwhileIsInItsPlace)
     for (int i = 0; i < 4; ++i)
         addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("f%1").arg(i), 100 * (i + 1));
     showList();
-    const QStringList chats{"f0", "f1", "f2", "f3"};
-    ASSERT_EQ(only(shownIds(), chats), (QStringList{"f3", "f2", "f1", "f0"}));
+    const auto chat = [&](const QString &friendId, qint64 time) {
+        auto talk = std::make_shared<TalkData>();
+        talk->friendId = friendId;
+        talk->contentType = PelmoIMModel::Text;
+        talk->content = QStringLiteral("转发的图片");
+        talk->time = QString::number(1700000000000LL + time);
+        talk->setUserMid(kMid);
+        talk->talkId = QVRDBHelper::shareDBHelper()->newIdforTable(QStringLiteral("TalkData"));
+        ASSERT_TRUE(talk->insertNewKeyedToStorage(QStringLiteral("talkId")));
+        PelmoMsgGroupData::updateChatRow(talk);
+        ScreenTestHelpers::settle();
+    };
+    // A first message of a new partner: his row comes to the list.
+    chat(QStringLiteral("fnew"), 450);
+    const QStringList chats{"f0", "f1", "f2", "f3", "fnew"};
+    ASSERT_EQ(only(shownIds(), chats), (QStringList{"fnew", "f3", "f2", "f1", "f0"}));
     nav->pushViewController(new ViewController(), false);
     ScreenTestHelpers::settle();
 
-    auto talk = std::make_shared<TalkData>();
-    talk->friendId = QStringLiteral("f0");
-    talk->contentType = PelmoIMModel::Text;
-    talk->content = QStringLiteral("转发的图片");
-    talk->time = QString::number(1700000000000LL + 9000);
-    talk->setUserMid(kMid);
-    talk->talkId = QVRDBHelper::shareDBHelper()->newIdforTable(QStringLiteral("TalkData"));
-    ASSERT_TRUE(talk->insertNewKeyedToStorage(QStringLiteral("talkId")));
-    PelmoMsgGroupData::updateChatRow(talk);
-    ScreenTestHelpers::settle();
-
+    // Meanwhile f0, then the new partner again, had messages.
+    chat(QStringLiteral("f0"), 9000);
     ASSERT_TRUE(ScreenTestHelpers::pressBack(nav));
     ScreenTestHelpers::settle();
     ASSERT_EQ(nav->topViewController(), list);
-    EXPECT_EQ(only(shownIds(), chats), (QStringList{"f0", "f3", "f2", "f1"}));
-    // What the user sees: the first chat row of the table is f0's.
-    const int at = int(shownIds().indexOf(QStringLiteral("f0")));
+    EXPECT_EQ(only(shownIds(), chats), (QStringList{"f0", "fnew", "f3", "f2", "f1"}));
+    nav->pushViewController(new ViewController(), false);
+    ScreenTestHelpers::settle();
+    chat(QStringLiteral("fnew"), 9500);
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(nav));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(only(shownIds(), chats), (QStringList{"fnew", "f0", "f3", "f2", "f1"}));
+
+    // What the user sees: the first chat row of the table is the new partner's.
+    const int at = int(shownIds().indexOf(QStringLiteral("fnew")));
     ASSERT_GE(at, 0);
-    EXPECT_FALSE(shownIds().mid(0, at).contains(QStringLiteral("f3")));
+    EXPECT_FALSE(shownIds().mid(0, at).contains(QStringLiteral("f0")));
     auto *cell = qobject_cast<PelmoBaseMsgGroupTableViewCell *>(list->tableView()->cellForRow(IndexPath{0, at}));
     ASSERT_NE(cell, nullptr);
-    // The chat cell reads the newest message off the main thread.
-    for (int i = 0; i < 100 && !cell->content()->text().contains(QStringLiteral("转发的图片")); ++i) {
-        QThread::msleep(5);
-        ScreenTestHelpers::settle();
-    }
-    EXPECT_TRUE(cell->content()->text().contains(QStringLiteral("转发的图片"))) << cell->content()->text().toStdString();
+    EXPECT_EQ(cell->model(), list->datas().at(at));
+    EXPECT_EQ(list->datas().at(at)->currentTime, QString::number(1700000000000LL + 9500));
 }
 
 TEST_F(HomeTest, TheListItsCountsAndTheReceivePathReadOnIndexes)

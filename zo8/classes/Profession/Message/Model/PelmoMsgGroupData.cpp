@@ -5,6 +5,7 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/PelmoRecordStore.h"
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
 
@@ -53,9 +54,14 @@ bool PelmoMsgGroupData::inserToStorage()
 {
     shouldCalculateAgain = true;
     const bool ok = BaseData::inserToStorage();
-    // The list takes the row in only when it is really stored.
-    if (ok)
+    // The list takes the row in only when it is really stored, and it takes
+    // this very object: later look-ups must hand it out, or their writes
+    // (a new message, a forward) never reach the row the list shows.
+    if (ok) {
+        if (const auto self = std::dynamic_pointer_cast<PelmoMsgGroupData>(weak_from_this().lock()))
+            PelmoRecordStore::keepLive(self);
         postAdded();
+    }
     return ok;
 }
 
@@ -64,8 +70,10 @@ void PelmoMsgGroupData::inserToStorageAsync(Completion complete)
     shouldCalculateAgain = true;
     const auto self = std::dynamic_pointer_cast<PelmoMsgGroupData>(weak_from_this().lock());
     BaseData::inserToStorageAsync([self, complete](bool ok) {
-        if (ok && self)
+        if (ok && self) {
+            PelmoRecordStore::keepLive(self);
             self->postAdded();
+        }
         if (complete)
             complete(ok);
     });
