@@ -156,6 +156,31 @@ TEST_F(PickerTest, ChatRoadCancelledThenConfirmed)
     EXPECT_TRUE(waitUntil([&] { return window->topViewController() == window->rootViewController(); }, 3000));
 }
 
+// Sent from the colleagues' picker, which came over the send-to screen:
+// both close, and the screen it was opened from shows again.
+TEST_F(PickerTest, TheColleagueRoadClosesBothPickers)
+{
+    ContactRegistration::registerScreens();
+    auto *picker = open([](ExteriorShareRootViewController *p) { p->sendTalkData = textItem(QStringLiteral("转给你")); });
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->tableView(), IndexPath{0, 0}));
+    NavigationController *colleagues = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        colleagues = qobject_cast<NavContactViewController *>(window->topViewController());
+        return colleagues && colleagues->isVisible();
+    }, 3000)) << ScreenTestHelpers::tableRowTexts(picker->tableView()).join(QLatin1Char('|')).toStdString() << " top "
+              << (window->topViewController() ? window->topViewController()->metaObject()->className() : "none");
+    // What the picker does with the colleague chosen.
+    picker->jumpToTalkViewController(kFriend, colleagues);
+    ASSERT_TRUE(alert());
+    const auto before = chatGateway->conversation(me, kFriend).size();
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ASSERT_TRUE(waitUntil([&] { return chatGateway->conversation(me, kFriend).size() == before + 1; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return window->topViewController() == window->rootViewController(); }, 3000));
+    EXPECT_EQ(host->presentedViewController(), nullptr);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(sentTo(kFriend).size(), 1);
+}
+
 // The chat screen made to send through, for a recent row tapped, goes with
 // the question however it closes: answered, or dismissed unanswered by a
 // new root of the window (it stayed, and the sanitizer reported it at exit).
