@@ -195,6 +195,37 @@ TEST_F(ShowImageControlTest, VideoAndFileTaps)
     EXPECT_EQ(top->property("files").toList().size(), 2);
 }
 
+// A video's address that comes after the user left its screen (back, or a
+// screen pushed over it) opens no player there: the window refused it with a
+// warning, which a random-input run met.
+TEST_F(ShowImageControlTest, AVideoWhoseScreenIsLeftOpensNoPlayer)
+{
+    const QString path = AppFolders::documentsSubfolder(QStringLiteral("QVRVedioCache")) + QStringLiteral("/v9.mp4");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not really a movie");
+    file.close();
+    ASSERT_TRUE(QVRFileCache::shareCache().storeFilePath(path, QStringLiteral("v9"), QStringLiteral("v9.mp4")));
+    auto video = std::make_shared<PelmoFileModel>();
+    video->url = QStringLiteral("v9");
+    video->type = QStringLiteral("3");
+
+    nav->pushViewController(new BaseViewController(), false);
+    ScreenTestHelpers::settle();
+    ASSERT_FALSE(screen->isVisible());
+    QVRShowImageControl::playVideo(video, screen);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(window.findChild<MoviePlayerViewController *>(), nullptr);
+    EXPECT_EQ(window.topViewController(), nav);
+    // Back on it, the same video plays.
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(nav));
+    ScreenTestHelpers::settle();
+    QVRShowImageControl::playVideo(video, screen);
+    ScreenTestHelpers::settle();
+    EXPECT_NE(window.findChild<MoviePlayerViewController *>(), nullptr);
+    QVRFileCache::shareCache().unStoreDataForKey(QStringLiteral("v9"));
+}
+
 namespace {
 
 class VoiceOwner : public QObject, public ZTVoicePlayDelete {

@@ -331,7 +331,9 @@ void QVRShowImageControl::playVideo(const std::shared_ptr<PelmoFileModel> &file,
     QPointer<ViewController> screen = host;
     auto convert = std::make_shared<PelmoFileURLConvert>();
     convert->converFileKeyToURL(file->url, [screen, convert](const QUrl &url, const QVRJsonModelPtr &record) {
-        if (!screen)
+        // The address came after the user had left the screen: nothing
+        // opens over a screen he no longer sees.
+        if (!screen || !screen->isVisible())
             return;
         QUrl address = url;
         if (auto real = std::dynamic_pointer_cast<PelmoFileModel>(record); real && !real->url.isEmpty())
@@ -346,7 +348,7 @@ void QVRShowImageControl::playVideo(const std::shared_ptr<PelmoFileModel> &file,
 
 void QVRShowImageControl::playMovie(const QUrl &url, ViewController *host)
 {
-    if (!host)
+    if (!host || !host->isVisible())
         return;
     auto *player = new MoviePlayerViewController(url);
     player->prepareToPlay();
