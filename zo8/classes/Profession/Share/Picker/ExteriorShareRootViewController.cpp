@@ -508,17 +508,16 @@ void ExteriorShareRootViewController::confirmSend(const QString &title, ChatBase
 
 void ExteriorShareRootViewController::markSentAndLeave()
 {
-    Sent = true;
     // Sent from the colleagues' picker presented over this screen: asked from
     // here, a dismissal would take only that picker and leave this one open.
     NavigationController *nav = navigationController();
     ViewController *under = nav ? nav->presentingViewController() : nullptr;
     if (under && nav->presentedViewController()) {
-        Sent = false;
         DialogUtil::sharedInstance()->showDlgTextOnly(QVRScreen::keyWindow(), kSentText);
         under->dismissViewController(true);
         return;
     }
+    Sent = true;
     backAction();
 }
 
