@@ -59,9 +59,9 @@ bool monkeySkips(const QString &text)
 // of the whole way back to the main tabs.
 // A step of the walk checks again soon after its tap: the screens change at
 // once but for the stretches that keep the screen-change hold.
-constexpr int kMonkeyStuckTries = 24;
+constexpr int kMonkeyStuckTries = 48;
 constexpr int kMonkeyLeaveTries = 150;
-constexpr int kMonkeyLeaveStepMs = 100;
+constexpr int kMonkeyLeaveStepMs = 50;
 // While the window drops presses (a screen change's hold, a layer still
 // moving), the walk back checks often and presses nothing; this long at most.
 constexpr int kMonkeyHeldCheckMs = 25;
@@ -95,6 +95,8 @@ constexpr int kMonkeySpotTaps = 6;
 // random.
 constexpr int kMonkeyEmptyAimWaits = 3;
 constexpr int kMonkeyEmptyAimMs = 100;
+// Past the double-tap interval, after a tap where nothing could be aimed at.
+constexpr int kMonkeySettleMs = 60;
 // Times a stretch goes back a screen and on before it walks to the root.
 constexpr int kMonkeyBacktracks = 3;
 // Pages a list is run on in one visit of its place for the open widgets
@@ -331,6 +333,10 @@ void MonkeyDriver::pump()
     const qint64 now = m_clock.elapsed();
     m_spent[m_running] += now - m_lastPumpAt;
     m_lastPumpAt = now;
+    if (m_steps.empty() && m_settleMs > 0) {
+        push(m_settleMs, [] {});
+        m_settleMs = 0;
+    }
     if (m_steps.empty())
         planNext();
     if (m_steps.empty())
@@ -1162,8 +1168,11 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
         const QList<QWidget *> all = touchablesOn(top);
         if (all.isEmpty()) {
             // A sheet or menu still coming in shows nothing to touch yet: a
-            // hand waits for it, else the place would never be seen.
-            if (tries < kMonkeyEmptyAimWaits) {
+            // hand waits for it, else the place would never be seen. One
+            // that showed nothing at the last event too is standing: a
+            // picture shown whole.
+            const bool standing = m_emptyAimEvent == m_played - 1 && m_emptyAimPlace == placeKey();
+            if (tries < kMonkeyEmptyAimWaits && !standing) {
                 m_steps.push_front(Step{holdMs, [this, pick, within, watch, field, held, holdMs, tries] {
                     aimOnce(pick, within, watch, field, held, holdMs, tries + 1);
                 }, SpendEvent});
@@ -1172,7 +1181,14 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
             }
             // Looked at, with nothing to touch: no frontier of unknown widgets.
             m_map.see(placeKey(), {}, {});
+            m_emptyAimEvent = m_played;
+            m_emptyAimPlace = placeKey();
             pressOn([this, within](QWidget *on) { return toLocal(on, within); });
+            // A hand that tapped a picture shown whole waits to see it go:
+            // the viewer closes on a tap only once no second tap follows,
+            // and the next finger, sooner, made every tap a double one (a
+            // zoom), so a viewer stayed for dozens of events.
+            m_settleMs = QApplication::doubleClickInterval() + kMonkeySettleMs;
             return;
         }
         if (m_verbose)
@@ -1222,6 +1238,10 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
                 tapAimed(top, row, MonkeyAim::pointIn(row, top, 0.5, 0.5), nullptr);
                 return;
             }
+            // No kind of row left to hold here: a tap, and watched as one
+            // (held, a button takes it as a tap anyway, 650 ms later).
+            held = false;
+            schedule(kMonkeyTapMs);
         }
         QWidget *widget = choose(all, pick, within.y());
         m_lastPressable = MonkeyAim::isPressable(widget);

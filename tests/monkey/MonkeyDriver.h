@@ -250,6 +250,11 @@ private:
     int m_lastDepth = 0;
     bool m_lastPressable = false;
     int m_spotTaps = 0;
+    // The last aimed event that found nothing to touch, and where.
+    int m_emptyAimEvent = -2;
+    QString m_emptyAimPlace;
+    // A wait before the next event is drawn.
+    int m_settleMs = 0;
     int m_backtracks = 0;
     // The empty fields filled since the place was last shown.
     QString m_visitPlace;
