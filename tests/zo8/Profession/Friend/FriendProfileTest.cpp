@@ -10,7 +10,10 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextField.h"
+
+#include <QPixmap>
 
 namespace {
 
@@ -200,4 +203,31 @@ TEST_F(FriendScreensTest, UneditedRemarkSavesTheNameShownAndEmptyLabelsSendNoFie
     ASSERT_TRUE(sent(1258));
     EXPECT_EQ(gateway.requests(1258).last().value("summary"), QStringLiteral("周杰"));
     EXPECT_TRUE(waitUntil([&] { return readFriend(kPal)->summaryValue() == QStringLiteral("周杰"); }, 5000));
+}
+
+// A layer drawn under a fade lays out the hidden screens inside it, loaded
+// or not: a profile laid out so before its view loaded still shows its
+// phone row with its call button once it is shown.
+TEST_F(FriendScreensTest, AProfileLaidOutBeforeItsViewLoadedStillShowsItsPhoneRow)
+{
+    storedFriend(kPal, QStringLiteral("周杰"), QStringLiteral("zhoujie"), 1);
+    answer(1253, person(kPal, 2));
+    answer(356, {{QStringLiteral("list"), QJsonArray()}});
+    auto *screen = open<FriendDetailInfoViewController>(QStringLiteral("FriendDetailInfoViewController"), [&](auto *s) {
+        s->setFriendMid(kPal);
+        s->resize(375, 667);
+        QPixmap drawn(s->size());
+        s->render(&drawn);
+    });
+    ASSERT_TRUE(waitUntil([&] { return screen->friendData() && screen->friendData()->mNoValue() == "zhoujie"; }, 5000));
+    const auto cellOf = [](QWidget *w) {
+        for (; w; w = w->parentWidget())
+            if (auto *cell = qobject_cast<TableViewCell *>(w))
+                return cell;
+        return static_cast<TableViewCell *>(nullptr);
+    };
+    TableViewCell *row = cellOf(screen->phone());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(cellOf(screen->btnCall()), row);
+    EXPECT_TRUE(row->isVisible());
 }

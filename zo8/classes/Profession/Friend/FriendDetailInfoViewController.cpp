@@ -377,6 +377,11 @@ void FriendDetailInfoViewController::lookImageAction()
 
 int FriendDetailInfoViewController::numberOfSections(TableView *)
 {
+    // No rows before the view has its outlets: a layer drawn under a fade
+    // lays out the hidden screens inside it, loaded or not, and a row made
+    // then kept no outlet (the phone's call button was not there yet).
+    if (!m_btnCall)
+        return 0;
     return m_coIdNumber.isEmpty() ? 1 : 2;
 }
 
