@@ -55,6 +55,23 @@ bool monkeySkips(const QString &text)
     return text.contains(kMonkeyLogout) || text.contains(QStringLiteral("解散企业"))
            || text.contains(QStringLiteral("退出当前企业"));
 }
+
+// A field that holds the member's password: a random word or key there
+// (a recovered password's new one) changed the password the run logs in
+// with, and the next login failed.
+bool monkeyPasswordField(QWidget *widget)
+{
+    auto *line = qobject_cast<QLineEdit *>(widget);
+    if (!line || line->isReadOnly())
+        return false;
+    if (line->echoMode() != QLineEdit::Normal)
+        return true;
+    const QString hint = (line->objectName() + line->placeholderText()).toLower();
+    for (const char *secret : {"密码", "password", "pwd"})
+        if (hint.contains(QString::fromUtf8(secret)))
+            return true;
+    return false;
+}
 // Under a failing back, tries before the screen counts as stuck, and tries
 // of the whole way back to the main tabs.
 // A step of the walk checks again soon after its tap: the screens change at
@@ -578,7 +595,35 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
         });
         break;
     }
-    case Kind::Key: {
+    case Kind::Key:
+    case Kind::Text:
+        // What would edit the member's password (a word, a space, a
+        // backspace): a hand types that password there. Return, Tab and
+        // Escape still reach the field.
+        if (QWidget *focused = QApplication::focusWidget();
+            monkeyPasswordField(focused)
+            && (event.kind == Kind::Text || event.key == Qt::Key_Backspace || event.key == Qt::Key_Space)) {
+            QPointer<QLineEdit> line(qobject_cast<QLineEdit *>(focused));
+            push(20, [this, line] {
+                if (!line || QApplication::focusWidget() != line)
+                    return;
+                line->selectAll();
+                for (const char32_t codePoint : m_login.password.toUcs4()) {
+                    const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
+                    key(code, QString::fromUcs4(&codePoint, 1));
+                }
+            });
+            break;
+        }
+        if (event.kind == Kind::Text) {
+            for (const char32_t codePoint : event.text.toUcs4()) {
+                const QString ch = QString::fromUcs4(&codePoint, 1);
+                const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
+                push(8, [this, code, ch] { key(code, ch); });
+            }
+            break;
+        }
+        {
         QString text;
         if (event.key == Qt::Key_Return)
             text = QStringLiteral("\r");
@@ -588,16 +633,8 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
             text = QStringLiteral("\t");
         const int code = event.key;
         push(20, [this, code, text] { key(code, text); });
-        break;
-    }
-    case Kind::Text: {
-        for (const char32_t codePoint : event.text.toUcs4()) {
-            const QString ch = QString::fromUcs4(&codePoint, 1);
-            const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
-            push(8, [this, code, ch] { key(code, ch); });
         }
         break;
-    }
     case Kind::Rotate: {
         const int width = event.index;
         push(60, [this, width] {
