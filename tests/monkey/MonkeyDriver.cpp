@@ -56,6 +56,21 @@ bool monkeySkips(const QString &text)
            || text.contains(QStringLiteral("退出当前企业"));
 }
 
+// The key a character is typed with: its own for a-z, none else.
+int monkeyKeyCode(char32_t codePoint)
+{
+    return (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
+}
+
+// A field's name and placeholder, lower-cased, that ask for a password.
+bool monkeyAsksPassword(const QString &hint)
+{
+    for (const char *secret : {"密码", "password", "pwd"})
+        if (hint.contains(QString::fromUtf8(secret)))
+            return true;
+    return false;
+}
+
 // A field that holds the member's password: a random word or key there
 // (a recovered password's new one) changed the password the run logs in
 // with, and the next login failed.
@@ -66,11 +81,7 @@ bool monkeyPasswordField(QWidget *widget)
         return false;
     if (line->echoMode() != QLineEdit::Normal)
         return true;
-    const QString hint = (line->objectName() + line->placeholderText()).toLower();
-    for (const char *secret : {"密码", "password", "pwd"})
-        if (hint.contains(QString::fromUtf8(secret)))
-            return true;
-    return false;
+    return monkeyAsksPassword((line->objectName() + line->placeholderText()).toLower());
 }
 // Under a failing back, tries before the screen counts as stuck, and tries
 // of the whole way back to the main tabs.
@@ -595,35 +606,9 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
         });
         break;
     }
-    case Kind::Key:
-    case Kind::Text:
-        // What would edit the member's password (a word, a space, a
-        // backspace): a hand types that password there. Return, Tab and
-        // Escape still reach the field.
-        if (QWidget *focused = QApplication::focusWidget();
-            monkeyPasswordField(focused)
-            && (event.kind == Kind::Text || event.key == Qt::Key_Backspace || event.key == Qt::Key_Space)) {
-            QPointer<QLineEdit> line(qobject_cast<QLineEdit *>(focused));
-            push(20, [this, line] {
-                if (!line || QApplication::focusWidget() != line)
-                    return;
-                line->selectAll();
-                for (const char32_t codePoint : m_login.password.toUcs4()) {
-                    const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
-                    key(code, QString::fromUcs4(&codePoint, 1));
-                }
-            });
+    case Kind::Key: {
+        if ((event.key == Qt::Key_Backspace || event.key == Qt::Key_Space) && keepPassword())
             break;
-        }
-        if (event.kind == Kind::Text) {
-            for (const char32_t codePoint : event.text.toUcs4()) {
-                const QString ch = QString::fromUcs4(&codePoint, 1);
-                const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
-                push(8, [this, code, ch] { key(code, ch); });
-            }
-            break;
-        }
-        {
         QString text;
         if (event.key == Qt::Key_Return)
             text = QStringLiteral("\r");
@@ -633,6 +618,15 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
             text = QStringLiteral("\t");
         const int code = event.key;
         push(20, [this, code, text] { key(code, text); });
+        break;
+    }
+    case Kind::Text:
+        if (keepPassword())
+            break;
+        for (const char32_t codePoint : event.text.toUcs4()) {
+            const QString ch = QString::fromUcs4(&codePoint, 1);
+            const int code = monkeyKeyCode(codePoint);
+            push(8, [this, code, ch] { key(code, ch); });
         }
         break;
     case Kind::Rotate: {
@@ -1084,9 +1078,8 @@ QString monkeyTextFor(QWidget *field, double pick, const MonkeyDriver::Login &lo
                 return QStringLiteral("137%1").arg((*newNumbers)++, 8, 10, QLatin1Char('0'));
             return QStringLiteral("13800000002");
         }
-    for (const char *secret : {"密码", "password", "pwd"})
-        if (hint.contains(QString::fromUtf8(secret)))
-            return login.password;
+    if (monkeyAsksPassword(hint))
+        return login.password;
     // The code the message brought (the world sends the same one).
     for (const char *code : {"验证码", "vcode", "code"})
         if (hint.contains(QString::fromUtf8(code)))
@@ -1124,6 +1117,29 @@ void MonkeyDriver::planAim(double pick, QPointF within, int holdMs)
     planWatch(watch);
 }
 
+void MonkeyDriver::typeNow(const QString &text)
+{
+    for (const char32_t codePoint : text.toUcs4())
+        key(monkeyKeyCode(codePoint), QString::fromUcs4(&codePoint, 1));
+}
+
+// What would edit the member's password (a word, a space, a backspace): a
+// hand types that password there. Return, Tab and Escape still reach it.
+bool MonkeyDriver::keepPassword()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!monkeyPasswordField(focused))
+        return false;
+    QPointer<QLineEdit> line(qobject_cast<QLineEdit *>(focused));
+    push(20, [this, line] {
+        if (!line || QApplication::focusWidget() != line)
+            return;
+        line->selectAll();
+        typeNow(m_login.password);
+    });
+    return true;
+}
+
 void MonkeyDriver::typeInto(QWidget *field, double pick)
 {
     const QString text = monkeyTextFor(field, pick, m_login, &m_newNumbers);
@@ -1131,11 +1147,7 @@ void MonkeyDriver::typeInto(QWidget *field, double pick)
     // hand selects what is there and types over it.
     if (monkeyFormField(field))
         qobject_cast<QLineEdit *>(field)->selectAll();
-    for (const char32_t codePoint : text.toUcs4()) {
-        const QString ch = QString::fromUcs4(&codePoint, 1);
-        const int code = (codePoint >= U'a' && codePoint <= U'z') ? int(Qt::Key_A + (codePoint - U'a')) : 0;
-        key(code, ch);
-    }
+    typeNow(text);
     // A search field gets the keyboard's search key after a word meant to
     // be looked up (the discussions and the companies are looked for only
     // then); the others filter as they are typed.

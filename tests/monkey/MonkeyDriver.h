@@ -111,6 +111,10 @@ private:
     struct Watch;
     void planAim(double pick, QPointF within, int holdMs);
     // Types what a hand would into a field that has the focus.
+    // Types `text` into the focused widget at once.
+    void typeNow(const QString &text);
+    // Keeps a focused password field the member's own; true when it was one.
+    bool keepPassword();
     void typeInto(QWidget *field, double pick);
     void aimOnce(double pick, QPointF within, const std::shared_ptr<Watch> &watch,
                  const std::shared_ptr<QPointer<QWidget>> &field, bool held, int holdMs, int tries);

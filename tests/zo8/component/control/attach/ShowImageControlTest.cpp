@@ -60,6 +60,19 @@ protected:
 
     QVRShowImageCell *pictureCell(int i) const { return qobject_cast<QVRShowImageCell *>(grid->cells().value(i)); }
 
+    // A video the file cache holds under `key`.
+    static bool cacheVideo(const QString &key)
+    {
+        const QString path = AppFolders::documentsSubfolder(QStringLiteral("QVRVedioCache")) + QLatin1Char('/') + key
+                             + QStringLiteral(".mp4");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("not really a movie");
+        file.close();
+        return QVRFileCache::shareCache().storeFilePath(path, key, key + QStringLiteral(".mp4"));
+    }
+
     Window window;
     BaseViewController *screen = nullptr;
     NavigationController *nav = nullptr;
@@ -163,12 +176,7 @@ TEST_F(ShowImageControlTest, VideoAndFileTaps)
 {
     grid->setImagesFileStr(kList);
     // A video the file cache holds plays from there.
-    const QString path = AppFolders::documentsSubfolder(QStringLiteral("QVRVedioCache")) + QStringLiteral("/v1.mp4");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not really a movie");
-    file.close();
-    ASSERT_TRUE(QVRFileCache::shareCache().storeFilePath(path, QStringLiteral("v1"), QStringLiteral("v1.mp4")));
+    ASSERT_TRUE(cacheVideo(QStringLiteral("v1")));
     static_cast<QVRBaseShowFileCell *>(grid->cells()[1])->tap();
     ScreenTestHelpers::settle();
     auto *player = window.findChild<MoviePlayerViewController *>();
@@ -200,12 +208,7 @@ TEST_F(ShowImageControlTest, VideoAndFileTaps)
 // warning, which a random-input run met.
 TEST_F(ShowImageControlTest, AVideoWhoseScreenIsLeftOpensNoPlayer)
 {
-    const QString path = AppFolders::documentsSubfolder(QStringLiteral("QVRVedioCache")) + QStringLiteral("/v9.mp4");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not really a movie");
-    file.close();
-    ASSERT_TRUE(QVRFileCache::shareCache().storeFilePath(path, QStringLiteral("v9"), QStringLiteral("v9.mp4")));
+    ASSERT_TRUE(cacheVideo(QStringLiteral("v9")));
     auto video = std::make_shared<PelmoFileModel>();
     video->url = QStringLiteral("v9");
     video->type = QStringLiteral("3");
