@@ -20,9 +20,7 @@
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Notice/Screens/NoticeViewController.h"
-#include "Profession/WorkCycle/Screens/WorkCycleListViewController.h"
 #include "Profession/Notice/Screens/NoticeTypeViewController.h"
-#include "Profession/WorkCycle/Screens/WorkCycleReplyToolBar.h"
 #include "component/control/CustomAlertViewController.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 
@@ -30,7 +28,6 @@
 #include "GatewayDiscussionDelivery.h"
 #include "GatewayDiscussionInfo.h"
 #include "GatewayNotice.h"
-#include "GatewayWorkCircle.h"
 #include "TestSupport.h"
 
 #include "foundation/AppFolders.h"
@@ -52,12 +49,11 @@
 
 namespace {
 
-// Approvals, discussions, notices and the work circle on one gateway.
+// Approvals, discussions and notices on one gateway.
 struct World : ApprovalE2eWorld {
     GatewayDiscussion discussions{gateway, messages};
     GatewayDiscussionInfo discussionInfo{gateway, discussions};
     GatewayNotice notices{gateway, messages};
-    GatewayWorkCircle workCircle{gateway, contacts, messages};
 
     ::testing::AssertionResult startAll()
     {
@@ -68,7 +64,6 @@ struct World : ApprovalE2eWorld {
         discussionInfo.install();
         GatewayDiscussionDelivery(gateway, discussions, messages).install();
         notices.install();
-        workCircle.install();
         return ::testing::AssertionSuccess();
     }
 };
@@ -369,28 +364,6 @@ const Case kCases[] = {
                 == 0;
      },
      [](QWidget *screen) { return rowsRead(qobject_cast<NoticeViewController *>(screen)->tableView(), QStringLiteral("停水通知")); },
-     nullptr},
-    // The work circle is open while a friend posts.
-    {"work_circle_list", "zhangwei", "zhang123",
-     [](World &, MainViewController *main, PelmoWindow *) -> QWidget * {
-         NavigationController *nav = tabNav(main, 2);
-         auto *list = nav ? push<WorkCycleListViewController>(nav, WorkCycleListViewController::kIdentifier) : nullptr;
-         if (!list)
-             return nullptr;
-         ScreenTestHelpers::settle();
-         QTest::qWait(2000);
-         return list;
-     },
-     [](World &world) {
-         return E2eLaunch::postControl(world.gateway, QStringLiteral("work_circle"),
-                                       {{"from", "10002"}, {"action", "post"}, {"content", "今天的进度已经同步"}})
-                    .value("ret")
-                    .toInt()
-                == 0;
-     },
-     [](QWidget *screen) {
-         return rowsRead(qobject_cast<WorkCycleListViewController *>(screen)->tableView(), QStringLiteral("今天的进度已经同步"));
-     },
      nullptr},
 };
 

@@ -10,7 +10,6 @@
 #include "Profession/Weibo/Model/WeiboReplyStorageKeyModel.h"
 #include "Profession/Weibo/Model/WeiboTypeData.h"
 
-#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
@@ -235,11 +234,6 @@ void WeiboViewControlle::viewDidLoad()
         if (self && NetworkUtil::getNetworkStatue())
             self->loadDataFromService(QVariant(), nullptr);
     });
-    m_follower = std::make_unique<PelmoRecordChangeFollower>(
-        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::ShareCircle}, nullptr, [self] {
-            if (self)
-                self->update();
-        });
 }
 
 void WeiboViewControlle::viewDidAppear(bool animated)

@@ -25,7 +25,6 @@
 #include <functional>
 #include <memory>
 
-class PelmoRecordChangeFollower;
 class AtContactTool;
 class CustomSearchBar;
 class CustomSearchDisplayController;
@@ -164,6 +163,5 @@ private:
     std::shared_ptr<AtContactTool> m_atContactTool;
     WeiboToolBar *m_toolBar = nullptr;
     quint64 m_outboxToken = 0;
-    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
     int m_lift = 0;  // how far the list is lifted over the bar
 };

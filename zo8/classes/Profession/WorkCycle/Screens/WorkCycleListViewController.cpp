@@ -5,7 +5,6 @@
 #include "../Model/WorkCycleData.h"
 #include "../WorkCycleModule.h"
 
-#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Contact/ContactData.h"
@@ -40,7 +39,6 @@
 
 #include <QEvent>
 #include <QHash>
-#include <QSet>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -146,11 +144,6 @@ void WorkCycleListViewController::viewDidLoad()
         if (self)
             self->loadDataFromService(QVariant(), nullptr);
     });
-    m_follower = std::make_unique<PelmoRecordChangeFollower>(
-        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::WorkCircle}, nullptr, [self] {
-            if (self)
-                self->followStore();
-        });
     // Publishing lands with its own screens; until then there is no button
     // that would open nothing.
     if (ControllerManager::contains(QString::fromLatin1(WorkCycleModule::kCreateScreen))
@@ -209,58 +202,6 @@ void WorkCycleListViewController::refreshShownFromStore()
     }
     if (changed)
         tableView()->reloadData();
-}
-
-void WorkCycleListViewController::followStore()
-{
-    QVRDBMapper *db = cycleDb();
-    if (!db)
-        return;
-    refreshShownFromStore();
-    qint64 newest = 0;
-    QSet<QString> shown;
-    for (const auto &post : std::as_const(m_datas)) {
-        if (post->msgId.isEmpty())
-            continue;
-        shown.insert(post->msgId);
-        newest = std::max(newest, post->msgId.toLongLong());
-    }
-    bool changed = false;
-    const auto fresh = db->search<WorkCycleData>(
-        QVRDBWhere(QStringLiteral("userMid=? and temp=0 and msgId+0>?"), {cycleMember(), newest}),
-        QStringLiteral("msgId+0 desc"), 0, kPageSize, true);
-    for (const auto &post : fresh) {
-        if (shown.contains(post->msgId))
-            continue;
-        WorkCycleTableViewCell::calculate(*post);
-        m_datas.append(post);
-        changed = true;
-    }
-    if (!shown.isEmpty()) {
-        QStringList marks;
-        QVariantList values{cycleMember()};
-        for (const QString &id : std::as_const(shown)) {
-            marks << QStringLiteral("?");
-            values << id;
-        }
-        QSet<QString> stored;
-        for (const auto &post : db->search<WorkCycleData>(
-                 QVRDBWhere(QStringLiteral("userMid=? and temp=0 and msgId in (%1)").arg(marks.join(QLatin1Char(','))), values),
-                 QString(), 0, int(marks.size()), true))
-            stored.insert(post->msgId);
-        const auto before = m_datas.size();
-        m_datas.erase(std::remove_if(m_datas.begin(), m_datas.end(),
-                                     [&](const auto &post) {
-                                         return !post->msgId.isEmpty() && !stored.contains(post->msgId)
-                                                && post != m_currentData;
-                                     }),
-                      m_datas.end());
-        changed = changed || m_datas.size() != before;
-    }
-    if (!changed)
-        return;
-    sortDatas();
-    tableView()->reloadData();
 }
 
 void WorkCycleListViewController::configureHeader()

@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <memory>
 
-class PelmoRecordChangeFollower;
 class ImageView;
 class Label;
 class PelmoMsgSenderModel;
@@ -101,9 +100,6 @@ private:
     void mergeStorePage(const QList<std::shared_ptr<WorkCycleData>> &page, bool first, Completion complete);
     // Takes the stored feed copies of the rows shown where they changed.
     void refreshShownFromStore();
-    // A colleague's post, reply, praise or deletion: the shown rows take
-    // their stored copies, newer posts come on top, deleted ones go.
-    void followStore();
     void sortDatas();
     void toast(const QString &text);
     int rowOf(const std::shared_ptr<WorkCycleData> &post) const;
@@ -119,6 +115,5 @@ private:
     Label *m_name = nullptr;
     Label *m_sign = nullptr;
     NotificationCenter::Token m_outboxToken = 0;
-    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
     bool m_ready = false;
 };
