@@ -7,6 +7,8 @@
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
+#include "Core/App/PelmoAppSettings.h"
+#include "Profession/Account/Screens/LoginViewController.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Screens/ControllerManager.h"
@@ -42,7 +44,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QJsonArray>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -371,3 +375,118 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OtherMemberChange, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+const QString kUntitledDiscussion = QStringLiteral("30099");
+
+// The untitled discussion's conversation row, as the user reads it.
+QString untitledRowText(PelmoViewController *list)
+{
+    const auto rows = list->datas();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i)->dataType != PelmoMsgGroupData::kTypeDiscuss || rows.at(i)->entityId != kUntitledDiscussion)
+            continue;
+        for (TableViewCell *cell : list->tableView()->visibleCells())
+            if (list->tableView()->indexPathForCell(cell).row == i)
+                return ScreenTestHelpers::cellText(cell);
+    }
+    return {};
+}
+
+}  // namespace
+
+// One launch of the name case on the parent's data root and gateway: the
+// first logs in and waits for the row, the next (stored login) prints what
+// the row reads once the named text shows, or after the time of a pull.
+TEST(OtherMemberNameChild, Launch)
+{
+    const QString root = qEnvironmentVariable("ZO_NAME_CHILD_ROOT");
+    if (root.isEmpty())
+        GTEST_SKIP() << "runs as the child of OtherMemberName only";
+    AppFolders::setDataRoot(root);
+    UserDefaults::resetStandardUserDefaults();
+    const QString server = qEnvironmentVariable("ZO_NAME_CHILD_SERVER");
+    E2eLaunch::prepare(server);
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    for (const char *name : {PelmoAppSettings::kPushAppId, PelmoAppSettings::kPushAppKey, PelmoAppSettings::kPushAppSecret})
+        defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), QStringLiteral("local"));
+    defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(PelmoAppSettings::kPushWakeAddress),
+                       server + QStringLiteral("local/wake"));
+    const QString expect = qEnvironmentVariable("ZO_NAME_CHILD_EXPECT");
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(delegate.didFinishLaunching());
+    ScreenTestHelpers::settle();
+    PelmoWindow *window = delegate.window();
+    window->resize(375, 667);
+    if (auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window)))
+        ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("lina"), QStringLiteral("lina123")));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
+                          30000));
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    main->setSelectedIndex(0);
+    PelmoViewController *list = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+            return list && !untitledRowText(list).isEmpty();
+        },
+        60000));
+    waitUntil([&] { return untitledRowText(list).contains(expect); }, 20000);
+    // The contacts' update has come meanwhile either way.
+    QTest::qWait(1500);
+    std::printf("name-row %s\n", qPrintable(untitledRowText(list).simplified()));
+    std::fflush(stdout);
+}
+
+// A colleague renames himself between two launches of the member's
+// client: after the restart the row of a discussion named by its members
+// reads his new name, with no input.
+TEST(OtherMemberName, AnUntitledDiscussionRowReadsTheNewNameAfterARestart)
+{
+    World world;
+    ASSERT_TRUE(world.startAll());
+    world.discussions.addDiscussion(QJsonObject{{"dId", kUntitledDiscussion},
+                                                {"title", "未命名"},
+                                                {"prinId", "10001"},
+                                                {"cId", "10001"},
+                                                {"members", QJsonArray{"10002", "10001", "10003"}}});
+    ASSERT_FALSE(world.discussions.post(QStringLiteral("10001"), kUntitledDiscussion, QStringLiteral("明天见")).isEmpty());
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+
+    const auto launch = [&](const QString &expect) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZO_NAME_CHILD_ROOT"), root.path());
+        env.insert(QStringLiteral("ZO_NAME_CHILD_SERVER"), world.gateway.baseUrl());
+        env.insert(QStringLiteral("ZO_NAME_CHILD_EXPECT"), expect);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OtherMemberNameChild.Launch")});
+        if (!child.waitForStarted(30000))
+            return QString();
+        QByteArray out;
+        waitUntil(
+            [&] {
+                out += child.readAll();
+                return child.state() == QProcess::NotRunning;
+            },
+            150000);
+        child.kill();
+        child.waitForFinished(10000);
+        out += child.readAll();
+        for (const QByteArray &line : out.split('\n'))
+            if (line.startsWith("name-row "))
+                return QString::fromUtf8(line.mid(9)).trimmed();
+        ADD_FAILURE() << out.toStdString();
+        return QString();
+    };
+
+    EXPECT_TRUE(launch(QStringLiteral("张伟")).contains(QStringLiteral("张伟")));
+    world.contacts.changeProfile(QStringLiteral("10001"), QJsonObject{{"mName", "张伟新"}});
+    world.gateway.renameMember(QStringLiteral("10001"), QStringLiteral("张伟新"));
+    const QString after = launch(QStringLiteral("张伟新"));
+    EXPECT_TRUE(after.contains(QStringLiteral("张伟新"))) << after.toStdString();
+}

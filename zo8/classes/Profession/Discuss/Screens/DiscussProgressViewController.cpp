@@ -175,11 +175,13 @@ void DiscussProgressViewController::viewDidLoad()
     setTitleLabelText(tkData);
     loadDiscussDetail();
     loadHistoryDatas();
-    // A member renames the discussion or changes its members: the title
-    // follows from the server's record, as when the chat opens.
+    // A member renames the discussion, changes its members or his own name:
+    // the title follows from the server's record, as when the chat opens.
     m_follower = std::make_unique<PelmoRecordChangeFollower>(
-        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Discussion},
-        [self](PelmoRecordChange::Kind, const QString &id) { return self && (id.isEmpty() || id == self->dId()); },
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Discussion, PelmoRecordChange::Kind::Member},
+        [self](PelmoRecordChange::Kind kind, const QString &id) {
+            return self && (kind == PelmoRecordChange::Kind::Member || id.isEmpty() || id == self->dId());
+        },
         [self] {
             if (self)
                 self->loadDiscussDetail();
