@@ -152,6 +152,7 @@ struct Case {
 };
 
 QString g_aId;
+int g_rowsBefore = 0;
 
 void PrintTo(const Case &c, std::ostream *out)
 {
@@ -297,6 +298,7 @@ const Case kCases[] = {
          lists->btnShenpiAction();
          if (!waitUntil([&] { return lists->approvals() && lists->approvals() == lists->holderOf(1); }, 20000))
              return nullptr;
+         g_rowsBefore = lists->approvals()->count();
          return lists;
      },
      [](World &world) {
@@ -305,7 +307,9 @@ const Case kCases[] = {
      },
      [](QWidget *screen) {
          auto *lists = qobject_cast<ApprovalListViewController *>(screen);
+         // The new one on top of the rows shown before.
          return lists->approvals() == lists->holderOf(1) && approvalRow(lists, g_aId) >= 0
+                && lists->approvals()->count() >= g_rowsBefore + 1
                 && rowsRead(lists->tableView(), QStringLiteral("采购申请丙"));
      },
      nullptr},

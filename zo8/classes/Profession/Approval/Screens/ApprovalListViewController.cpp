@@ -435,7 +435,8 @@ void ApprovalListViewController::followChange()
                 self->footView()->setHasMore(more);
             self->tableView()->reloadData();
         },
-        listCoId(), m_approvals->count());
+        // The rows held and room for new ones above them.
+        listCoId(), m_approvals->count() + ApprovalArray::defaultPageSize());
 }
 
 void ApprovalListViewController::dealReload()

@@ -82,8 +82,8 @@ private:
     std::shared_ptr<ApprovalArray> &slot(qint64 type);
     void finishControls();
     void showList();
-    // A colleague's change to an approval: the shown tab re-reads as many
-    // rows as it holds, the others fetch afresh when chosen.
+    // A colleague's change to an approval: the shown tab re-reads the rows
+    // it holds and a page more, the others fetch afresh when chosen.
     void followChange();
 
     Button *m_faqiBtn;
