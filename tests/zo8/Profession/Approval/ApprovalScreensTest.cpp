@@ -156,16 +156,18 @@ TEST_F(ApprovalScreensTest, TabsLoadOnceAndTheRedDotCountsTheListsCompany)
     screen->calculationCount();
     EXPECT_FALSE(screen->xiaohongdianView()->isVisible());
 
-    // A new approval message refreshes the stored rows and the dot, not the list.
+    // A new approval message refreshes the stored rows and the dot, and the
+    // shown tab takes it on top of the rows it showed.
     approvalsGateway->apply({{"action", "file"}, {"from", "10002"}, {"title", "新的报销"}, {"approvers", kMid}});
     deliver(1807, approvalsGateway->approval(approvalsGateway->approvalIds().last(), kMid));
-    waitForLists(4);
+    waitForLists(5);
     EXPECT_TRUE(screen->xiaohongdianView()->isVisible());
-    EXPECT_EQ(titles(screen->tableView()), approve);
+    EXPECT_TRUE(waitUntil([&] { return titles(screen->tableView()) == QStringList{QStringLiteral("新的报销")} + approve; }, 5000))
+        << titles(screen->tableView()).join(QLatin1Char(',')).toStdString();
 
     // After a decision on the detail the mine and to-approve lists reload.
     screen->dealReload();
-    waitForLists(6);
+    waitForLists(7);
     EXPECT_EQ(titles(screen->tableView()).first(), QStringLiteral("新的报销"));
 
     // A sent approval reloads the mine list; other outbox news does not.
@@ -177,10 +179,10 @@ TEST_F(ApprovalScreensTest, TabsLoadOnceAndTheRedDotCountsTheListsCompany)
     sent->setTransportStatus(2);
     screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent))});
     waitUntil([] { return false; }, 150);
-    EXPECT_EQ(gateway.requests(1811).size(), 6);
+    EXPECT_EQ(gateway.requests(1811).size(), 7);
     sent->setTransportStatus(3);
     screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent))});
-    waitForLists(7);
+    waitForLists(8);
     EXPECT_EQ(gateway.requests(1811).last().value("mType"), QStringLiteral("1"));
 }
 

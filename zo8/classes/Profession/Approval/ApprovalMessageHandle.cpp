@@ -7,6 +7,7 @@
 #include "Model/ApprovalStore.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Storage/PelmoStoredChange.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
@@ -106,6 +107,10 @@ bool ApprovalMessageHandle::handle(const Message &message)
     case 1822: receiveApprovalDeal(message); break;
     default: receiveApprovalShake(message, nullptr); break;
     }
+    // The lists and the open detail follow what the colleague did; the
+    // prepared message names the approval.
+    if (!message->belongId.isEmpty())
+        PelmoStoredChange::announce(PelmoRecordChange::Kind::Approval, message->belongId);
     return true;
 }
 

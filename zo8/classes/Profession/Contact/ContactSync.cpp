@@ -5,6 +5,7 @@
 #include "ContactModule.h"
 
 #include "Cache/QVRMemoryCache.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -187,6 +188,8 @@ bool replaceRows(const QString &table, const QString &condition, const QVariantL
                 }
         },
         table);
+    if (committed && ok && !rows.isEmpty() && table != QLatin1String("DepartmentData"))
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
     return committed && ok;
 }
 
@@ -448,6 +451,9 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
                 m_cache->removeObjectForKey(_cacheKey(owner, colleague->coId()));
             }
             resetSearchIndex();
+            // What shows a member's name follows (stored now).
+            if (rows && !rows->isEmpty())
+                PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
             if (finished)
                 finish(*sync, key, run, true);
         });
@@ -735,6 +741,8 @@ void ContactModule::updateFriendContactsFromServer(SuccessCallback complete)
                 refreshGroupIcons(mid);
             }
             resetSearchIndex();
+            if (rows && !rows->isEmpty())
+                PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
             if (finished) {
                 finish(*sync, kFriendsKey, run, true);
                 setFriendContacts(friendContacts());

@@ -5,6 +5,7 @@
 #include "Model/DiscussProgressData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Storage/PelmoStoredChange.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -155,6 +156,13 @@ bool DiscussMessageHandle::handle(const Message &message)
         return false;
     }
     message->updateType = kRefreshBit;
+    // Its open chat and lists follow a change to the discussion itself (its
+    // title, members, state); its messages have their own notifications.
+    if (btypeOf(message) != 906 && btypeOf(message) != 908) {
+        const auto discussion = entityOf<DiscussData>(*message);
+        if (discussion && !discussion->dId.isEmpty())
+            PelmoStoredChange::announce(PelmoRecordChange::Kind::Discussion, discussion->dId);
+    }
     return true;
 }
 

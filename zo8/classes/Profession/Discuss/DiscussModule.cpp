@@ -7,6 +7,7 @@
 
 #include "Cache/QVRFileCache.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -77,9 +78,20 @@ QString likePattern(const QString &text)
 DiscussModule::DiscussModule()
     : m_showAlert([](const QString &text) { DialogUtil::showDlgAlert(text); })
 {
+    // An untitled discussion is named by its members: their lists resolved
+    // before a rename (a start before the contacts' update) would keep the
+    // old names in its title and its conversation row.
+    m_memberToken = NotificationCenter::defaultCenter().addObserver(
+        PelmoRecordChange::kNotification, [](const Notification &n) {
+            if (PelmoRecordChange::Kind(n.userInfo.value(PelmoRecordChange::kKindKey).toInt()) == PelmoRecordChange::Kind::Member)
+                DiscussData::clearShareCache();
+        });
 }
 
-DiscussModule::~DiscussModule() = default;
+DiscussModule::~DiscussModule()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_memberToken);
+}
 
 void DiscussModule::postOnMain(const QString &name, const QVariant &object)
 {

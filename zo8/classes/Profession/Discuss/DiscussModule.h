@@ -131,4 +131,6 @@ private:
     void requestRefresh() const;
 
     ShowAlert m_showAlert;
+    // Member names changed: the discussions' resolved member lists go.
+    quint64 m_memberToken = 0;
 };

@@ -3,6 +3,7 @@
 #include "PelmoConversationOpening.h"
 #include "PelmoViewLocalSearchDataSource.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -81,6 +82,12 @@ void PelmoViewController::viewDidLoad()
     m_tokens.append(centre.addObserver(MainShortcutTool::kMarkMessagesReadedNotification, [onMain](const Notification &) {
         onMain([](PelmoViewController *s) { s->markAllReaded(); });
     }));
+    // Rows name their people as they are now (a colleague renamed himself).
+    m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
+            if (self)
+                self->reloadData();
+        });
     tableView()->reloadData();
 }
 

@@ -19,6 +19,7 @@ class CustomSearchBar;
 class CustomSearchDisplayController;
 class MainShortcutTool;
 class PelmoMsgGroupData;
+class PelmoRecordChangeFollower;
 class PelmoViewLocalSearchDataSource;
 
 class PelmoViewController : public BaseTableViewController {
@@ -113,6 +114,7 @@ private:
     bool m_totalStale = false;
     bool m_loadPending = false;  // messages of rows not loaded may have been read
     std::unique_ptr<MainShortcutTool> m_shortCutTool;
+    std::unique_ptr<PelmoRecordChangeFollower> m_memberFollower;
     std::unique_ptr<PelmoViewLocalSearchDataSource> m_localSearchDataSource;
     CustomSearchBar *m_searchBar = nullptr;
     CustomSearchDisplayController *m_displayViewController = nullptr;

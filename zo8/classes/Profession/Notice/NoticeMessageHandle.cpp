@@ -4,6 +4,7 @@
 #include "Model/NoticeData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Storage/PelmoStoredChange.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Message/PelmoWriteBatch.h"
 #include "foundation/Log.h"
@@ -44,6 +45,7 @@ void NoticeMessageHandle::receiveNoticeMsg(const Message &message)
     notice->temp = false;
     notice->setPrimaryKey(QString());
     PelmoWriteBatch::insert(notice);
+    PelmoStoredChange::announce(PelmoRecordChange::Kind::Notice, QString::number(notice->id));
     message->belongId = notice->clId;
     if (const auto module = PelmoMainModule::mainModule()->noticeModule()) {
         // The message copy is a record of its own beside the list copy.

@@ -5,6 +5,7 @@
 #include "Model/WeiboReplyData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Storage/PelmoStoredChange.h"
 #include "Core/Model/RecordJson.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -58,6 +59,9 @@ bool ShareMessageHandle::handle(const Message &message)
     default: return false;
     }
     message->updateType = kRefreshBit;
+    // Every entity of these messages names its post.
+    const auto entity = entityOf<WeiboReplyData>(*message);
+    PelmoStoredChange::announce(PelmoRecordChange::Kind::ShareCircle, entity ? entity->msgId : QString());
     return true;
 }
 

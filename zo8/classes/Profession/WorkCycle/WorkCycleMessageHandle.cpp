@@ -4,6 +4,7 @@
 #include "Model/WorkCycleReplyData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Storage/PelmoStoredChange.h"
 #include "Core/Model/RecordJson.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -94,6 +95,9 @@ bool WorkCycleMessageHandle::handle(const Message &message)
     case 1414: deleteWorkCycle(message); break;
     default: break;
     }
+    // Every entity of these messages names its post.
+    const auto entity = entityOf<WorkCycleReplyData>(*message);
+    PelmoStoredChange::announce(PelmoRecordChange::Kind::WorkCircle, entity ? entity->msgId : QString());
     return true;
 }
 

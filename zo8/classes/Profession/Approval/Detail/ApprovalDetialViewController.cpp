@@ -11,6 +11,7 @@
 #include "Profession/Attendance/Model/AttendRecordData.h"
 #include "Profession/Contact/Picker/AtContactTool.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/ContactData.h"
@@ -205,6 +206,14 @@ void ApprovalDetialViewController::viewDidLoad()
     m_atContactTool = std::make_shared<AtContactTool>();
     tableView()->setTableHeaderView(m_headView2);
     tableView()->setTableFooterView(new QWidget());
+    // A colleague's decision, reply or nudge redraws the state, steps and bars.
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Approval},
+        [self](PelmoRecordChange::Kind, const QString &id) { return self && (id.isEmpty() || id == self->shownAId()); },
+        [self] {
+            if (self)
+                self->update();
+        });
 }
 
 void ApprovalDetialViewController::resizeEvent(QResizeEvent *event)

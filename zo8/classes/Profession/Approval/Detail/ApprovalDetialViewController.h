@@ -35,6 +35,7 @@ class ContactData;
 class CustomAlertViewController;
 class ImageView;
 class Label;
+class PelmoRecordChangeFollower;
 
 class ApprovalDetialViewController : public QVRRefreshBaseViewController,
                                      public CustomAlertDelegate,
@@ -168,6 +169,7 @@ private:
     QWidget *m_viewDeal;
     int m_cheHuiHeight = 0;
     int m_dealHeight = kBarHeight;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };
 
 // The print screen the menu opens: its title and back button only.

@@ -4,6 +4,7 @@
 #include "ApprovalListCell.h"
 #include "ApprovalListWithImageCell.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Profession/Approval/ApprovalMessageHandle.h"
 #include "Profession/Approval/Model/ApprovalArray.h"
 #include "Profession/Approval/Model/ApprovalData.h"
@@ -181,6 +182,11 @@ void ApprovalListViewController::viewDidLoad()
                                                                              self->upDateShenpi();
                                                                      });
     m_observing = true;
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Approval},
+                                                             nullptr, [self] {
+                                                                 if (self)
+                                                                     self->followChange();
+                                                             });
     setTitle(QStringLiteral("审批"));
 }
 
@@ -409,6 +415,28 @@ void ApprovalListViewController::update1()
             self->tableView()->reloadData();
         },
         listCoId(), 0);
+}
+
+void ApprovalListViewController::followChange()
+{
+    for (const qint64 type : {qint64(0), qint64(1), qint64(2)}) {
+        if (type != m_ownerType)
+            slot(type).reset();
+    }
+    if (!m_approvals)
+        return;
+    QPointer<ApprovalListViewController> self(this);
+    m_approvals->refreshRootApprovalsFromServer(
+        [self](bool more) {
+            if (!self)
+                return;
+            self->calculationCount();
+            if (self->footView())
+                self->footView()->setHasMore(more);
+            self->tableView()->reloadData();
+        },
+        // The rows held and room for new ones above them.
+        listCoId(), m_approvals->count() + ApprovalArray::defaultPageSize());
 }
 
 void ApprovalListViewController::dealReload()

@@ -16,6 +16,7 @@
 
 class ApprovalArray;
 class Button;
+class PelmoRecordChangeFollower;
 class ImageView;
 class QVRActivityIndicatorView;
 class CustomSearchBar;
@@ -81,6 +82,9 @@ private:
     std::shared_ptr<ApprovalArray> &slot(qint64 type);
     void finishControls();
     void showList();
+    // A colleague's change to an approval: the shown tab re-reads the rows
+    // it holds and a page more, the others fetch afresh when chosen.
+    void followChange();
 
     Button *m_faqiBtn;
     Button *m_shenpiBtn;
@@ -98,4 +102,5 @@ private:
     NotificationCenter::Token m_updateToken{};
     bool m_appeared = false;
     bool m_observing = false;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

@@ -13,6 +13,7 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -174,6 +175,17 @@ void DiscussProgressViewController::viewDidLoad()
     setTitleLabelText(tkData);
     loadDiscussDetail();
     loadHistoryDatas();
+    // A member renames the discussion, changes its members or his own name:
+    // the title follows from the server's record, as when the chat opens.
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Discussion, PelmoRecordChange::Kind::Member},
+        [self](PelmoRecordChange::Kind kind, const QString &id) {
+            return self && (kind == PelmoRecordChange::Kind::Member || id.isEmpty() || id == self->dId());
+        },
+        [self] {
+            if (self)
+                self->loadDiscussDetail();
+        });
 }
 
 void DiscussProgressViewController::viewWillAppear(bool animated)

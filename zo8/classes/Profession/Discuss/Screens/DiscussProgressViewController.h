@@ -22,6 +22,7 @@
 class AtContactTool;
 class DiscussData;
 class DiscussProgressData;
+class PelmoRecordChangeFollower;
 class QVRNavBarTitleRemindViewController;
 
 class DiscussProgressViewController : public ChatBaseViewController {
@@ -124,4 +125,5 @@ private:
     AtContactTool *m_atContactTool = nullptr;
     QVRNavBarTitleRemindViewController *m_remidTitle = nullptr;
     QList<NotificationCenter::Token> m_tokens;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

@@ -6,6 +6,7 @@
 #include "Profession/Notice/Model/NoticeData.h"
 #include "Profession/Notice/Model/NoticeTypeData.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -193,6 +194,12 @@ void NoticeViewController::viewDidLoad()
         if (self)
             self->loadDataFromService(QVariant(), nullptr);
     });
+    // A colleague's new notice is stored by its message: the list re-reads.
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Notice}, nullptr, [self] {
+            if (self)
+                self->update();
+        });
     if (m_type) {
         setTitle(m_type->name);
         return;

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <memory>
 
+class PelmoRecordChangeFollower;
 class Button;
 class NoticeData;
 class NoticeTypeData;
@@ -94,4 +95,5 @@ private:
     QPointer<Button> m_toggle;
     bool m_subViewShouldShow = false;
     NotificationCenter::Token m_outboxToken = 0;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

@@ -1,0 +1,496 @@
+// The whole program against the seeded world: another member acts (through
+// the gateway's control endpoint, or the gateway queues the message his
+// action makes), and the member's open screen shows it with no input from
+// him, then the screen below it after going back.
+
+#include "../ApprovalE2eWorld.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/App/PelmoAppSettings.h"
+#include "Profession/Account/Screens/LoginViewController.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/MainTab/MainViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
+#include "Profession/Approval/Detail/ApprovalDetialViewController.h"
+#include "Profession/Approval/Model/ApprovalArray.h"
+#include "Profession/Approval/Model/ApprovalData.h"
+#include "Profession/Approval/Screens/ApprovalListViewController.h"
+#include "Profession/Account/UserModule.h"
+#include "Profession/Discuss/Screens/DiscussProgressViewController.h"
+#include "Profession/Home/PelmoViewController.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "Profession/Notice/Screens/NoticeViewController.h"
+#include "Profession/Notice/Screens/NoticeTypeViewController.h"
+#include "component/control/CustomAlertViewController.h"
+#include "component/control/QVRNavBarTitleRemindViewController.h"
+
+#include "GatewayDiscussion.h"
+#include "GatewayDiscussionDelivery.h"
+#include "GatewayDiscussionInfo.h"
+#include "GatewayNotice.h"
+#include "TestSupport.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/UserDefaults.h"
+
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Approvals, discussions and notices on one gateway.
+struct World : ApprovalE2eWorld {
+    GatewayDiscussion discussions{gateway, messages};
+    GatewayDiscussionInfo discussionInfo{gateway, discussions};
+    GatewayNotice notices{gateway, messages};
+
+    ::testing::AssertionResult startAll()
+    {
+        const ::testing::AssertionResult started = start();
+        if (!started)
+            return started;
+        discussions.install();
+        discussionInfo.install();
+        GatewayDiscussionDelivery(gateway, discussions, messages).install();
+        notices.install();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// What the user reads in the rows of a table.
+bool rowsRead(TableView *table, const QString &text)
+{
+    for (const QString &row : ScreenTestHelpers::tableRowTexts(table))
+        if (row.contains(text))
+            return true;
+    return false;
+}
+
+NavigationController *tabNav(MainViewController *main, int tab)
+{
+    main->setSelectedIndex(tab);
+    return qobject_cast<NavigationController *>(main->selectedViewController());
+}
+
+template <class T>
+T *push(NavigationController *nav, const QString &identifier)
+{
+    auto *screen = qobject_cast<T *>(ControllerManager::instantiateViewControllerWithIdentifier(identifier));
+    if (screen)
+        nav->pushViewController(screen, false);
+    return screen;
+}
+
+int approvalRow(ApprovalListViewController *lists, const QString &aId)
+{
+    if (!lists->approvals())
+        return -1;
+    const auto rows = lists->approvals()->datas();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i)->aId == aId)
+            return i;
+    return -1;
+}
+
+QString approvalFiledBy(World &world, const QString &from, const QString &approvers, const QString &title)
+{
+    const QJsonObject filed = E2eLaunch::postControl(
+        world.gateway, QStringLiteral("approval"),
+        {{"action", "file"}, {"from", from}, {"title", title}, {"content", title}, {"approvers", approvers}});
+    return filed.value("ret").toInt() == 0 ? filed.value("aId").toString() : QString();
+}
+
+QString chatTitle(QWidget *chat)
+{
+    for (auto *title : chat->window()->findChildren<QVRNavBarTitleRemindViewController *>())
+        if (title->isVisible() && title->titleLabel())
+            return title->titleLabel()->text();
+    return {};
+}
+
+// A tap on the back button of the bar in sight.
+bool tapBack(QWidget *window)
+{
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>(QStringLiteral("backBtn"))) {
+        if (button->isVisible()) {
+            ScreenTestHelpers::click(button);
+            return true;
+        }
+    }
+    return false;
+}
+
+// One kind: the member logs in, opens the screen; the other member acts;
+// the open screen and, after going back, the one below show it.
+struct Case {
+    const char *name;
+    const char *member;
+    const char *password;
+    // Opens the screen from the tab and answers it (null when it cannot).
+    std::function<QWidget *(World &, MainViewController *, PelmoWindow *)> open;
+    // The other member's action.
+    std::function<bool(World &)> act;
+    // What the open screen shows once the change came.
+    std::function<bool(QWidget *)> shows;
+    // What the screen below shows after going back (none: nothing below).
+    std::function<bool(QWidget *)> belowShows;
+};
+
+QString g_aId;
+int g_rowsBefore = 0;
+
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OtherMemberChange : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OtherMemberChange, TheOpenScreenAndTheOneBelowFollowWithoutInput)
+{
+    const Case &c = GetParam();
+    // Each case in a process of its own: one launch and login per process,
+    // as the program runs.
+    if (qEnvironmentVariable("ZO_OTHER_MEMBER_CASE") != QString::fromUtf8(c.name)) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZO_OTHER_MEMBER_CASE"), QString::fromUtf8(c.name));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=*OtherMemberChange.*/%1").arg(QString::fromUtf8(c.name))});
+        ASSERT_TRUE(child.waitForStarted(30000));
+        child.waitForFinished(170000);
+        const QByteArray out = child.readAll();
+        EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && out.contains("[  PASSED  ] 1 test"))
+            << out.toStdString();
+        return;
+    }
+    // A data root of its own: each case logs in afresh.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    AppFolders::setDataRoot(root.path());
+    UserDefaults::resetStandardUserDefaults();
+    World world;
+    ASSERT_TRUE(world.startAll());
+    PelmoAppDelegate delegate;
+    // The next case's launch opens on the login screen again.
+    const struct LogOut {
+        ~LogOut()
+        {
+            if (PelmoMainModule *hub = PelmoMainModule::mainModule(); hub && hub->userModule())
+                hub->userModule()->logout();
+            ScreenTestHelpers::settle();
+        }
+    } logOut;
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QString::fromUtf8(c.member), QString::fromUtf8(c.password)));
+    PelmoWindow *window = delegate.window();
+    window->resize(375, 667);
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    ASSERT_NE(main, nullptr);
+
+    QWidget *screen = c.open(world, main, window);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(c.shows(screen)) << "the change shows before it was made";
+    QWidget *below = nullptr;
+    if (NavigationController *nav = qobject_cast<ViewController *>(screen)->navigationController()) {
+        const auto stack = nav->viewControllers();
+        below = stack.size() >= 2 ? stack.at(stack.size() - 2) : nullptr;
+    }
+    ASSERT_TRUE(c.act(world));
+    // No input: the screen follows the pulled message on its own.
+    EXPECT_TRUE(waitUntil([&] { return c.shows(screen); }, 20000));
+    E2eLaunch::saveScreenshot(window, QStringLiteral("other-member-%1").arg(QString::fromUtf8(c.name)));
+    if (c.belowShows) {
+        ASSERT_NE(below, nullptr);
+        ASSERT_TRUE(tapBack(window));
+        EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == below && c.belowShows(below); }, 20000));
+    }
+    E2eLaunch::waitForQuiet(world.gateway);
+}
+
+ApprovalListViewController *openLists(MainViewController *main, PelmoWindow *)
+{
+    NavigationController *nav = tabNav(main, 2);
+    return nav ? push<ApprovalListViewController>(nav, ApprovalListViewController::kIdentifier) : nullptr;
+}
+
+const Case kCases[] = {
+    // 我发起的 is open while the approver rejects.
+    {"approval_mine_list", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         g_aId = approvalFiledBy(world, QStringLiteral("10001"), QStringLiteral("10002"), QStringLiteral("出差申请甲"));
+         auto *lists = openLists(main, window);
+         if (!lists || !waitUntil([&] { return approvalRow(lists, g_aId) >= 0 && rowsRead(lists->tableView(), QStringLiteral("审批中")); }, 20000))
+             return nullptr;
+         return lists;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "decide"}, {"from", "10002"}, {"aId", g_aId}, {"decision", 14}})
+                    .value("ret")
+                    .toInt()
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *lists = qobject_cast<ApprovalListViewController *>(screen);
+         const int row = approvalRow(lists, g_aId);
+         return row >= 0 && lists->approvals()->objectAtIndex(row)->aStatus == ApprovalData::kRejected
+                && rowsRead(lists->tableView(), QStringLiteral("已驳回"));
+     },
+     nullptr},
+    // The detail is open while the approver rejects; the list below follows.
+    {"approval_detail", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         g_aId = approvalFiledBy(world, QStringLiteral("10001"), QStringLiteral("10002"), QStringLiteral("出差申请乙"));
+         auto *lists = openLists(main, window);
+         int row = -1;
+         if (!lists || !waitUntil([&] { return (row = approvalRow(lists, g_aId)) >= 0; }, 20000))
+             return nullptr;
+         ScreenTestHelpers::tapRow(lists->tableView(), {0, row});
+         ApprovalDetialViewController *detail = nullptr;
+         waitUntil(
+             [&] {
+                 detail = qobject_cast<ApprovalDetialViewController *>(ScreenTestHelpers::topScreen(window));
+                 return detail && detail->loadComplete();
+             },
+             20000);
+         return detail;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "decide"}, {"from", "10002"}, {"aId", g_aId}, {"decision", 14}})
+                    .value("ret")
+                    .toInt()
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(screen);
+         return detail->data() && detail->data()->aStatus == ApprovalData::kRejected
+                && PelmoImage::imageName(detail->statusImage()) == QStringLiteral("icon_bohui")
+                && detail->statusImage()->isVisible() && detail->viewChehui()->isHidden();
+     },
+     [](QWidget *below) {
+         auto *lists = qobject_cast<ApprovalListViewController *>(below);
+         return lists && rowsRead(lists->tableView(), QStringLiteral("已驳回"));
+     }},
+    // 待我审批 is open while a colleague files one naming the member.
+    {"approval_to_approve_list", "lina", "lina123",
+     [](World &, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         auto *lists = openLists(main, window);
+         if (!lists)
+             return nullptr;
+         lists->btnShenpiAction();
+         if (!waitUntil([&] { return lists->approvals() && lists->approvals() == lists->holderOf(1); }, 20000))
+             return nullptr;
+         g_rowsBefore = lists->approvals()->count();
+         return lists;
+     },
+     [](World &world) {
+         g_aId = approvalFiledBy(world, QStringLiteral("10001"), QStringLiteral("10002"), QStringLiteral("采购申请丙"));
+         return !g_aId.isEmpty();
+     },
+     [](QWidget *screen) {
+         auto *lists = qobject_cast<ApprovalListViewController *>(screen);
+         // The new one on top of the rows shown before.
+         return lists->approvals() == lists->holderOf(1) && approvalRow(lists, g_aId) >= 0
+                && lists->approvals()->count() >= g_rowsBefore + 1
+                && rowsRead(lists->tableView(), QStringLiteral("采购申请丙"));
+     },
+     nullptr},
+    // The manager renames the discussion another member has open.
+    {"discussion_title", "lina", "lina123",
+     [](World &, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         main->setSelectedIndex(0);
+         PelmoViewController *list = nullptr;
+         int row = -1;
+         const auto find = [&] {
+             list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+             if (!list)
+                 return false;
+             const auto rows = list->datas();
+             for (int i = 0; i < rows.size(); ++i)
+                 if (rows.at(i)->dataType == PelmoMsgGroupData::kTypeDiscuss && rows.at(i)->entityId == "30001")
+                     row = i;
+             return row >= 0;
+         };
+         if (!waitUntil(find, 60000))
+             return nullptr;
+         ScreenTestHelpers::tapRow(list->tableView(), {0, row});
+         DiscussProgressViewController *chat = nullptr;
+         waitUntil(
+             [&] {
+                 chat = qobject_cast<DiscussProgressViewController *>(ScreenTestHelpers::topScreen(window));
+                 return chat && chatTitle(chat) == QStringLiteral("周例会");
+             },
+             20000);
+         return chat;
+     },
+     [](World &world) {
+         // As request 915 of the manager does.
+         if (!world.discussions.change(QStringLiteral("30001"), [](GatewayDiscussion::Fields &f) {
+                 f.title = QStringLiteral("周例会（改期）");
+                 return true;
+             }))
+             return false;
+         world.discussions.queue(QStringLiteral("30001"), 905, QStringLiteral("10001"));
+         return true;
+     },
+     [](QWidget *screen) { return chatTitle(screen) == QStringLiteral("周例会（改期）"); },
+     nullptr},
+    // The notice list is open while a colleague publishes one.
+    {"notice_list", "zhangwei", "zhang123",
+     [](World &, MainViewController *main, PelmoWindow *) -> QWidget * {
+         NavigationController *nav = tabNav(main, 2);
+         auto *list = nav ? push<NoticeViewController>(nav, NoticeViewController::kIdentifier) : nullptr;
+         if (!list)
+             return nullptr;
+         ScreenTestHelpers::settle();
+         QTest::qWait(1500);
+         return list;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("notice"),
+                                       {{"from", "10003"}, {"title", "停水通知"}, {"content", "周日停水。"}})
+                    .value("ret")
+                    .toInt()
+                == 0;
+     },
+     [](QWidget *screen) { return rowsRead(qobject_cast<NoticeViewController *>(screen)->tableView(), QStringLiteral("停水通知")); },
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OtherMemberChange, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+const QString kUntitledDiscussion = QStringLiteral("30099");
+
+// The untitled discussion's conversation row, as the user reads it.
+QString untitledRowText(PelmoViewController *list)
+{
+    const auto rows = list->datas();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i)->dataType != PelmoMsgGroupData::kTypeDiscuss || rows.at(i)->entityId != kUntitledDiscussion)
+            continue;
+        for (TableViewCell *cell : list->tableView()->visibleCells())
+            if (list->tableView()->indexPathForCell(cell).row == i)
+                return ScreenTestHelpers::cellText(cell);
+    }
+    return {};
+}
+
+}  // namespace
+
+// One launch of the name case on the parent's data root and gateway: the
+// first logs in and waits for the row, the next (stored login) prints what
+// the row reads once the named text shows, or after the time of a pull.
+TEST(OtherMemberNameChild, Launch)
+{
+    const QString root = qEnvironmentVariable("ZO_NAME_CHILD_ROOT");
+    if (root.isEmpty())
+        GTEST_SKIP() << "runs as the child of OtherMemberName only";
+    AppFolders::setDataRoot(root);
+    UserDefaults::resetStandardUserDefaults();
+    const QString server = qEnvironmentVariable("ZO_NAME_CHILD_SERVER");
+    E2eLaunch::prepare(server);
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    for (const char *name : {PelmoAppSettings::kPushAppId, PelmoAppSettings::kPushAppKey, PelmoAppSettings::kPushAppSecret})
+        defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), QStringLiteral("local"));
+    defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(PelmoAppSettings::kPushWakeAddress),
+                       server + QStringLiteral("local/wake"));
+    const QString expect = qEnvironmentVariable("ZO_NAME_CHILD_EXPECT");
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(delegate.didFinishLaunching());
+    ScreenTestHelpers::settle();
+    PelmoWindow *window = delegate.window();
+    window->resize(375, 667);
+    if (auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window)))
+        ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("lina"), QStringLiteral("lina123")));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
+                          30000));
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    main->setSelectedIndex(0);
+    PelmoViewController *list = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+            return list && !untitledRowText(list).isEmpty();
+        },
+        60000));
+    waitUntil([&] { return untitledRowText(list).contains(expect); }, 20000);
+    // The contacts' update has come meanwhile either way.
+    QTest::qWait(1500);
+    std::printf("name-row %s\n", qPrintable(untitledRowText(list).simplified()));
+    std::fflush(stdout);
+}
+
+// A colleague renames himself between two launches of the member's
+// client: after the restart the row of a discussion named by its members
+// reads his new name, with no input.
+TEST(OtherMemberName, AnUntitledDiscussionRowReadsTheNewNameAfterARestart)
+{
+    World world;
+    ASSERT_TRUE(world.startAll());
+    world.discussions.addDiscussion(QJsonObject{{"dId", kUntitledDiscussion},
+                                                {"title", "未命名"},
+                                                {"prinId", "10001"},
+                                                {"cId", "10001"},
+                                                {"members", QJsonArray{"10002", "10001", "10003"}}});
+    ASSERT_FALSE(world.discussions.post(QStringLiteral("10001"), kUntitledDiscussion, QStringLiteral("明天见")).isEmpty());
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+
+    const auto launch = [&](const QString &expect) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZO_NAME_CHILD_ROOT"), root.path());
+        env.insert(QStringLiteral("ZO_NAME_CHILD_SERVER"), world.gateway.baseUrl());
+        env.insert(QStringLiteral("ZO_NAME_CHILD_EXPECT"), expect);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OtherMemberNameChild.Launch")});
+        if (!child.waitForStarted(30000))
+            return QString();
+        QByteArray out;
+        waitUntil(
+            [&] {
+                out += child.readAll();
+                return child.state() == QProcess::NotRunning;
+            },
+            150000);
+        child.kill();
+        child.waitForFinished(10000);
+        out += child.readAll();
+        for (const QByteArray &line : out.split('\n'))
+            if (line.startsWith("name-row "))
+                return QString::fromUtf8(line.mid(9)).trimmed();
+        ADD_FAILURE() << out.toStdString();
+        return QString();
+    };
+
+    EXPECT_TRUE(launch(QStringLiteral("张伟")).contains(QStringLiteral("张伟")));
+    world.contacts.changeProfile(QStringLiteral("10001"), QJsonObject{{"mName", "张伟新"}});
+    world.gateway.renameMember(QStringLiteral("10001"), QStringLiteral("张伟新"));
+    const QString after = launch(QStringLiteral("张伟新"));
+    EXPECT_TRUE(after.contains(QStringLiteral("张伟新"))) << after.toStdString();
+}
