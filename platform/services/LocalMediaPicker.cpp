@@ -506,6 +506,9 @@ void MediaCameraScreen::chooseFile()
     // the camera inside this screen, under its title.
     auto *chooser = new QFileDialog(this, movie ? QStringLiteral("选择视频") : QStringLiteral("选择图片"), folder, filter);
     chooser->setObjectName(QStringLiteral("cameraFileChooser"));
+    // Drawn as a page of its own, not in the dark of the camera's screen.
+    chooser->setAutoFillBackground(true);
+    chooser->setStyleSheet(QStringLiteral("QWidget { background: white; color: black; }"));
     chooser->setWindowFlags(Qt::Widget);
     chooser->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
     chooser->setFileMode(QFileDialog::ExistingFile);
