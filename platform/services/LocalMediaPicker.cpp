@@ -17,6 +17,7 @@
 #include <QCamera>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -405,6 +406,8 @@ void MediaCameraScreen::resizeEvent(QResizeEvent *event)
         m_preview->setGeometry(0, 0, width(), std::max(0, height() - 80));
     if (m_shutter)
         m_shutter->setGeometry((width() - 120) / 2, height() - 70, 120, 60);
+    if (m_chooser)
+        m_chooser->setGeometry(rect());
 }
 
 void MediaCameraScreen::viewDidAppear(bool animated)
@@ -487,20 +490,60 @@ void MediaCameraScreen::chooseFile()
 {
     if (!m_picker)
         return;
-    const bool movie = m_picker->request().mediaType == MediaPicker::MediaType::Movie;
+    if (m_chooser) {
+        m_chooser->show();
+        m_chooser->raise();
+        return;
+    }
+    const MediaPicker::Request request = m_picker->request();
+    const bool movie = request.mediaType == MediaPicker::MediaType::Movie;
     const QString filter = movie ? QStringLiteral("视频 (*.mp4 *.mov *.m4v *.3gp *.webm *.mkv *.avi)")
                                  : QStringLiteral("图片 (*.jpg *.jpeg *.png *.gif *.bmp *.webp)");
-    // The dialog runs an event loop of its own: the screen may go meanwhile.
-    const QPointer<MediaCameraScreen> self(this);
-    const QString path = QFileDialog::getOpenFileName(this, movie ? QStringLiteral("选择视频") : QStringLiteral("选择图片"),
-                                                      QString(), filter);
-    if (!self || !m_picker)
+    const QString folder = !request.libraryFolder.isEmpty()
+                               ? request.libraryFolder
+                               : QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // A phone has no windows besides the app's: the chooser stands in for
+    // the camera inside this screen, under its title.
+    auto *chooser = new QFileDialog(this, movie ? QStringLiteral("选择视频") : QStringLiteral("选择图片"), folder, filter);
+    chooser->setObjectName(QStringLiteral("cameraFileChooser"));
+    // Drawn as a page of its own, not in the dark of the camera's screen.
+    chooser->setAutoFillBackground(true);
+    chooser->setStyleSheet(QStringLiteral("QWidget { background: white; color: black; }"));
+    chooser->setWindowFlags(Qt::Widget);
+    chooser->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
+    chooser->setFileMode(QFileDialog::ExistingFile);
+    chooser->setViewMode(QFileDialog::List);
+    chooser->setLabelText(QFileDialog::LookIn, QStringLiteral("位置"));
+    chooser->setLabelText(QFileDialog::FileName, QStringLiteral("文件"));
+    chooser->setLabelText(QFileDialog::FileType, QStringLiteral("类型"));
+    chooser->setLabelText(QFileDialog::Accept, QStringLiteral("选取"));
+    chooser->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    // The places column leaves no room for the files at a phone's width.
+    if (QWidget *places = chooser->findChild<QWidget *>(QStringLiteral("sidebar")))
+        places->hide();
+    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString &path) { takeFile(path); });
+    connect(chooser, &QFileDialog::rejected, this, [this] {
+        if (m_picker)
+            m_picker->cancel();
+    });
+    m_chooser = chooser;
+    setTitle(movie ? QStringLiteral("相机 · 选择视频") : QStringLiteral("相机 · 选择图片"));
+    chooser->setGeometry(rect());
+    chooser->show();
+    chooser->raise();
+    if (QWidget *name = chooser->findChild<QWidget *>(QStringLiteral("fileNameEdit")))
+        name->setFocus();
+}
+
+void MediaCameraScreen::takeFile(const QString &path)
+{
+    if (!m_picker)
         return;
     if (path.isEmpty()) {
         m_picker->cancel();
         return;
     }
-    if (movie) {
+    if (m_picker->request().mediaType == MediaPicker::MediaType::Movie) {
         m_picker->pickMovie(path);
         return;
     }

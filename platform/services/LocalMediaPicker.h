@@ -123,6 +123,7 @@ protected:
 private:
     void startCamera();
     void chooseFile();
+    void takeFile(const QString &path);
     void shutter();
 
     QPointer<MediaPickerScreen> m_picker;
@@ -133,5 +134,7 @@ private:
     QImageCapture *m_imageCapture = nullptr;
     QMediaRecorder *m_recorder = nullptr;
     QTimer *m_limit = nullptr;
+    // The file chooser that stands in for the camera on a computer without one.
+    QPointer<QWidget> m_chooser;
     bool m_choosing = false;
 };

@@ -4,7 +4,9 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <utility>
@@ -53,6 +55,51 @@ qreal oneLineAdvance(const QFont &font, const QString &text)
         kept.clear();
     kept.insert(std::move(key), advance);
     return advance;
+}
+
+// The first `lines` lines of a wrapped text at the width, the last one cut
+// with an ellipsis when more follow; the text as it is when it fits. The
+// breaks are written out, so the label wraps nowhere else.
+QString fittedLines(const QString &text, const QFont &font, int width, int lines)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextDocument doc;
+    doc.setDefaultFont(font);
+    doc.setDocumentMargin(0);
+    doc.setPlainText(plain);
+    doc.setTextWidth(width);
+    doc.size();  // the lines exist once the document is laid out
+    QStringList shown;
+    int last = -1;  // where the last line that may show begins
+    bool more = false;
+    for (QTextBlock block = doc.begin(); block.isValid() && !more; block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (shown.size() == lines) {
+                more = true;
+                break;
+            }
+            const int start = block.position() + line.textStart();
+            if (shown.size() == lines - 1)
+                last = start;
+            shown.append(plain.mid(start, line.textLength()).trimmed());
+        }
+    }
+    if (!more)
+        return text;
+    QString rest = plain.mid(last);
+    for (QChar &c : rest)
+        if (c == QLatin1Char('\n') || c == QChar(0x2028) || c == QChar(0x2029))
+            c = QLatin1Char(' ');
+    // Elided whole, the rest would be shaped to its end: a prefix that
+    // surely overruns the line is enough.
+    const qsizetype room = qMax(16, width);
+    if (rest.size() > room)
+        rest = rest.left(rest.at(room - 1).isHighSurrogate() ? room - 1 : room);
+    shown.last() = QFontMetrics(font).elidedText(rest + QChar(0x2026), Qt::ElideRight, width);
+    return shown.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -168,9 +215,13 @@ void Label::setLinkHandler(std::function<void(const QString &)> handler)
 void Label::refresh()
 {
     QLabel::setWordWrap(m_lines != 1);
-    if (m_rich || m_lines != 1) {
+    if (m_rich || m_lines == 0) {
         m_shown = m_text;
         QLabel::setText(m_text);
+    } else if (m_lines > 1) {
+        const int w = contentsRect().width();
+        m_shown = w > 0 ? fittedLines(m_text, font(), w, m_lines) : m_text;
+        QLabel::setText(m_shown);
     } else {
         const int w = contentsRect().width();
         const QString prefix = oneLinePrefix(m_text);
@@ -228,13 +279,13 @@ void Label::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     // A one-line text is elided for its font: another font (its own or
     // inherited) elides it again.
-    if (event->type() == QEvent::FontChange && m_lines == 1 && !m_rich)
+    if (event->type() == QEvent::FontChange && m_lines != 0 && !m_rich)
         refresh();
 }
 
 void Label::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
-    if (m_lines == 1 && !m_rich)
+    if (m_lines != 0 && !m_rich && event->size().width() != event->oldSize().width())
         refresh();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // A text label: plain or rich (HTML subset) text, a number of lines (1
-// shows one line, elided at the end, line breaks as spaces; 0 means as many
-// as needed), alignment, colour and font.
+// shows one line, elided at the end, line breaks as spaces; n shows at most
+// n wrapped lines, the last elided when more follow; 0 means as many as
+// needed), alignment, colour and font.
 
 #include <QLabel>
 

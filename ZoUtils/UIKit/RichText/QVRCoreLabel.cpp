@@ -20,6 +20,7 @@
 #include <QTextFrame>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -115,10 +116,38 @@ void QVRCoreLabel::drawLayout(QPainter &painter, const QTextLayout &layout)
 {
     const int total = m_match->numberOfTotalLines();
     const int limit = numberOfLines();
+    int cutLine = -1;
+    qreal cutAt = 0;
     if (limit != 0) {
-        const int count = qMin(total, limit);
-        for (int i = 0; i < count && i < layout.lineCount(); ++i)
-            layout.lineAt(i).draw(&painter, QPointF(0, 0));
+        const int count = std::min({total, limit, int(layout.lineCount())});
+        const bool more = total > limit;
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = layout.lineAt(i);
+            if (!more || i != count - 1) {
+                line.draw(&painter, QPointF(0, 0));
+                continue;
+            }
+            // The last line that shows ends with "…" when more follow: it is
+            // drawn up to the whole character before the room the mark needs.
+            const QFontMetricsF metrics(m_match->font);
+            const QString mark(QChar(0x2026));
+            const qreal room = qMax<qreal>(0, m_match->width - metrics.horizontalAdvance(mark));
+            const int cut = line.xToCursor(qMin(room, line.naturalTextWidth()), QTextLine::CursorBetweenCharacters);
+            qreal end = line.cursorToX(cut);
+            if (end > room)
+                end = line.cursorToX(qMax(line.textStart(), cut - 1));
+            cutLine = i;
+            cutAt = end;
+            painter.save();
+            painter.setClipRect(QRectF(0, line.y(), end, line.height()));
+            line.draw(&painter, QPointF(0, 0));
+            painter.restore();
+            painter.save();
+            painter.setFont(m_match->font);
+            painter.setPen(m_match->textColor.isValid() ? m_match->textColor : palette().color(QPalette::WindowText));
+            painter.drawText(QPointF(end, line.y() + line.ascent()), mark);
+            painter.restore();
+        }
     } else {
         layout.draw(&painter, QPointF(0, 0));
     }
@@ -126,6 +155,8 @@ void QVRCoreLabel::drawLayout(QPainter &painter, const QTextLayout &layout)
         if (!image.rect || !image.line)
             continue;
         if (limit != 0 && *image.line >= limit)
+            continue;
+        if (*image.line == cutLine && image.rect->right() > cutAt)
             continue;
         const QImage picture = QVRUIKit::imageNamed(image.image);
         if (!picture.isNull())

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -206,6 +208,53 @@ TEST_F(CoreLabelTest, Sizes)
     // Drawing with a line limit draws nothing of the later lines.
     const QImage drawn = limited->grab().toImage();
     EXPECT_EQ(drawn.height(), limited->height());
+}
+
+TEST_F(CoreLabelTest, ALimitedTextEndsItsLastLineWithAnEllipsis)
+{
+    // A Chinese character inks the top of its line; "…" does not. The last
+    // ink of the last line shown tells which of the two ends it.
+    const auto inkAtTheEndsTop = [](const QImage &drawn, const QTextLine &line, qreal mark) {
+        const int top = qCeil(line.y() + line.ascent() * 0.1);
+        const int bottom = qFloor(line.y() + line.ascent() * 0.35);
+        int right = -1;
+        for (int x = drawn.width() - 1; x >= 0 && right < 0; --x)
+            for (int y = qCeil(line.y()); y < qFloor(line.y() + line.height()) && right < 0; ++y)
+                if (qGray(drawn.pixel(x, y)) < 128)
+                    right = x;
+        int ink = 0;
+        for (int x = qMax(0, right - int(mark * 0.6)); x <= right; ++x)
+            for (int y = top; y <= bottom; ++y)
+                ink += qGray(drawn.pixel(x, y)) < 128;
+        return ink;
+    };
+    struct Case {
+        const char *name;
+        int lines;
+        int length;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"five lines of a long post", 5, 400, true},
+        {"three lines of a quote", 3, 400, true},
+        {"a text that fits its lines", 3, 30, false},
+    };
+    for (const Case &c : cases) {
+        QVRCoreLabel *label = makeLabel(c.lines);
+        label->setText(QString(c.length, QChar(0x6D4B)));
+        const QTextLayout *layout = label->match()->ctFrame();
+        ASSERT_TRUE(layout) << c.name;
+        const int shown = qMin(c.lines, int(layout->lineCount()));
+        ASSERT_GT(shown, 1) << c.name;
+        const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal mark = QFontMetricsF(label->match()->font).horizontalAdvance(QChar(0x2026));
+        EXPECT_GT(inkAtTheEndsTop(drawn, layout->lineAt(0), mark), 0) << c.name;
+        const int ink = inkAtTheEndsTop(drawn, layout->lineAt(shown - 1), mark);
+        if (c.cut)
+            EXPECT_EQ(ink, 0) << c.name << ": the last line shown ends as if nothing followed";
+        else
+            EXPECT_GT(ink, 0) << c.name;
+    }
 }
 
 TEST_F(CoreLabelTest, CopySheetCopiesTheRawSource)

@@ -1,6 +1,8 @@
 // The desktop picker: the library grid of the album folder answering a
 // picture, a movie or a cancel, the square crop, and camera access.
 
+#include "../ui/HandInput.h"
+#include "TestSupport.h"
 #include "../ui/ScreenTestFixture.h"
 
 #include "services/LocalMediaPicker.h"
@@ -8,7 +10,13 @@
 #include "foundation/UserDefaults.h"
 #include "ui/CollectionView.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -103,6 +111,81 @@ TEST_F(LocalMediaPickerTest, EditingCropsASquareThatFollowsMovesAndStaysInThePic
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.first().editedImage.size(), QSize(100, 100));
     EXPECT_EQ(results.first().originalImage.size(), QSize(300, 200));
+}
+
+TEST_F(LocalMediaPickerTest, WithoutACameraTheChooserOpensInsideTheWindow)
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        GTEST_SKIP() << "this computer has a camera";
+    // A chooser of its own window would leave the test waiting for it: it
+    // is closed after a while, and the test sees where it was.
+    QStringList outside;
+    QTimer watch;
+    watch.setInterval(200);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != window.get()) {
+                outside << QString::fromLatin1(top->metaObject()->className());
+                if (auto *dialog = qobject_cast<QDialog *>(top))
+                    dialog->reject();
+            }
+    });
+    watch.start();
+    struct Case {
+        const char *name;
+        MediaPicker::MediaType type;
+        QString file;
+        QString title;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"拍照 takes a picture file", MediaPicker::MediaType::Image, QStringLiteral("wide.png"),
+         QStringLiteral("相机 · 选择图片"), true},
+        {"录像 takes a movie file", MediaPicker::MediaType::Movie, QStringLiteral("clip.mp4"),
+         QStringLiteral("相机 · 选择视频"), true},
+        {"取消 answers a cancel", MediaPicker::MediaType::Image, QString(), QStringLiteral("相机 · 选择图片"), false},
+    };
+    for (const Case &c : cases) {
+        MediaPicker::Request request;
+        request.sourceType = MediaPicker::SourceType::Camera;
+        request.mediaType = c.type;
+        request.libraryFolder = album.path();
+        const qsizetype before = results.size();
+        LocalMediaPicker().present(screen, request, [this](const MediaPicker::Result &r, ViewController *p) {
+            results.append(r);
+            pickers.append(p);
+        });
+        QTest::qWait(300);
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(outside.isEmpty()) << c.name << ": a window of its own: " << qPrintable(outside.join(", "));
+        auto *chooser = window->findChild<QFileDialog *>(QStringLiteral("cameraFileChooser"));
+        ASSERT_TRUE(chooser) << c.name;
+        EXPECT_FALSE(chooser->isWindow()) << c.name;
+        EXPECT_TRUE(chooser->isVisible()) << c.name;
+        EXPECT_TRUE(window->rect().contains(QRect(chooser->mapTo(window.get(), QPoint(0, 0)), chooser->size())))
+            << c.name;
+        EXPECT_EQ(topScreen()->title(), c.title) << c.name;
+        if (c.file.isEmpty()) {
+            ASSERT_TRUE(ScreenTestHelpers::pressButton(chooser, QStringLiteral("取消"))) << c.name;
+        } else {
+            auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name) << c.name;
+            HandInput::tap(name, name->rect().center());
+            QTest::keyClicks(QApplication::focusWidget(), c.file);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        ASSERT_TRUE(waitUntil([&] { return results.size() == before + 1; })) << c.name;
+        const MediaPicker::Result &r = results.last();
+        EXPECT_EQ(!r.cancelled, c.picked) << c.name;
+        if (c.picked && c.type == MediaPicker::MediaType::Image)
+            EXPECT_EQ(r.originalImage.size(), QSize(300, 200)) << c.name;
+        if (c.picked && c.type == MediaPicker::MediaType::Movie)
+            EXPECT_EQ(QFileInfo(r.mediaPath).fileName(), c.file) << c.name;
+        if (pickers.last())
+            pickers.last()->dismissViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    EXPECT_TRUE(outside.isEmpty()) << qPrintable(outside.join(", "));
 }
 
 TEST(LocalMediaPicker, CameraAccessFollowsThePreference)

@@ -1,4 +1,5 @@
 #include "ApprovalFixture.h"
+#include "../../../platform/ui/HandInput.h"
 
 #include "Profession/Approval/Form/AddApprovalViewController.h"
 #include "Profession/Approval/Form/ApprovalDetailedTableViewCell.h"
@@ -648,6 +649,115 @@ TEST_F(ApprovalFormTest, AttendanceFormWorksInTheCurrentCompany)
     EXPECT_EQ(sent.value("duration"), QStringLiteral("7.500000"));
     EXPECT_EQ(sent.value("aTypes"), QStringLiteral("1,4"));
     EXPECT_EQ(sent.value("mCoId"), kCoId);
+}
+
+TEST_F(ApprovalFormTest, ARefusedKeyShowsOneAlertAtATimeAndTheNextTapReachesItsField)
+{
+    const auto user = PelmoMainModule::mainModule()->loginUser();
+    ASSERT_TRUE(user);
+    const QString before = user->coId();
+    const auto restore = qScopeGuard([user, before] { user->setCoId(before); });
+    const auto shownAlerts = [this] {
+        int n = 0;
+        for (AlertView *alert : window->findChildren<AlertView *>())
+            n += alert->isVisible();
+        return n;
+    };
+    const auto tapAt = [](QWidget *widget) {
+        HandInput::tap(widget, widget->rect().center());
+        ScreenTestHelpers::settle();
+    };
+    // Key by key into the focused field, Chinese characters as a keyboard
+    // that writes them sends them.
+    const auto typeKeys = [](const QString &text) {
+        for (const QChar c : text) {
+            QWidget *focused = QApplication::focusWidget();
+            if (!focused)
+                return;
+            if (c.unicode() < 0x80)
+                QTest::keyClick(focused, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        ScreenTestHelpers::settle();
+    };
+    struct Case {
+        const char *name;
+        // Opens the form and focuses the guarded field with a tap; gives the
+        // field, the alerts its own screen shows, and the field tapped next.
+        std::function<QLineEdit *(int &alertsBefore, QWidget *&next)> open;
+        QString typed;
+        QString typedAfter;
+        QString heldAfter;
+    };
+    const Case cases[] = {
+        {"报销 → 金额", [&](int &alertsBefore, QWidget *&next) -> QLineEdit * {
+             auto *form = open({{"approvalType", 1}, {"ApplyCloning", 0}});
+             EXPECT_TRUE(waitUntil([form] { return form->state().classifyDatas.size() == 4; }));
+             form->tableView()->scrollToRow({1, 0});
+             auto *cell = qobject_cast<ApprovalDetailedTableViewCell *>(form->tableView()->cellForRow({1, 0}));
+             if (!cell)
+                 return nullptr;
+             ScreenTestHelpers::settle();
+             tapAt(cell->moneyField());
+             alertsBefore = 0;
+             next = cell->contentLab()->viewport();
+             return cell->moneyField();
+         },
+         QStringLiteral("abc高铁往返"), QStringLiteral("12"), QStringLiteral("12")},
+        {"请假时长 → 手动输入", [&](int &alertsBefore, QWidget *&next) -> QLineEdit * {
+             user->setCoId(kCoId);
+             auto *form = open({{"approvalType", 3}, {"aTypes", QStringList{"1"}}, {"rDate", 1797000000000LL}},
+                               QString());
+             form->state().shiyouType = 3;
+             form->chooseHour();
+             if (!ScreenTestHelpers::chooseSheetItem(QStringLiteral("手动输入"), window.get()))
+                 return nullptr;
+             ScreenTestHelpers::settle();
+             AlertView *input = ScreenTestHelpers::visibleAlert(window.get());
+             if (!input)
+                 return nullptr;
+             alertsBefore = 1;
+             next = input->textFieldAtIndex(0);
+             tapAt(next);
+             return input->textFieldAtIndex(0);
+         },
+         QStringLiteral("abc-5"), QStringLiteral("5"), QStringLiteral("5")},
+    };
+    for (const Case &c : cases) {
+        int alertsBefore = 0;
+        QWidget *next = nullptr;
+        QLineEdit *field = c.open(alertsBefore, next);
+        ASSERT_TRUE(field) << c.name;
+        ASSERT_EQ(QApplication::focusWidget(), field)
+            << c.name << ": " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName() + QLatin1Char(' ') + QApplication::focusWidget()->metaObject()->className()) : "none");
+        typeKeys(c.typed);
+        EXPECT_EQ(shownAlerts(), alertsBefore + 1) << c.name << ": one refusal, however many keys it refused";
+        AlertView *refusal = ScreenTestHelpers::visibleAlert(window.get());
+        ASSERT_TRUE(refusal) << c.name;
+        EXPECT_EQ(refusal->message(), QStringLiteral("您输入的格式不正确")) << c.name;
+        EXPECT_TRUE(field->text().isEmpty()) << c.name << ": " << qPrintable(field->text());
+        // One tap on "确定" and nothing of the refusal is left over the page.
+        QAbstractButton *ok = ScreenTestHelpers::findButton(refusal, QStringLiteral("确定"));
+        ASSERT_TRUE(ok) << c.name;
+        tapAt(ok);
+        EXPECT_EQ(shownAlerts(), alertsBefore) << c.name;
+        // The next tap lands on the field it aims at, and typing goes there.
+        tapAt(next);
+        QWidget *focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == next || (focused && next->isAncestorOf(focused)) || focused == next->parentWidget())
+            << c.name << ": focus on " << (focused ? focused->metaObject()->className() : "nothing");
+        typeKeys(c.typedAfter);
+        EXPECT_EQ(shownAlerts(), alertsBefore) << c.name;
+        if (next == field)
+            EXPECT_EQ(field->text(), c.heldAfter) << c.name;
+        else
+            EXPECT_TRUE(field->text().isEmpty()) << c.name << ": " << qPrintable(field->text());
+        for (AlertView *alert : window->findChildren<AlertView *>())
+            alert->dismiss();
+        window.reset();
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(ApprovalFormTest, GatewayRefusesBadFilings)

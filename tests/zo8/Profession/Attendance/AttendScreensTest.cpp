@@ -1,4 +1,6 @@
 #include "AttendanceFixture.h"
+#include "../../../platform/ui/HandInput.h"
+#include "../../../platform/ui/WheelInput.h"
 
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/AttendLocalAlertHandle.h"
@@ -342,6 +344,54 @@ TEST_F(AttendScreensTest, ReminderAlertsReplaceEachOtherAndOpenOnlyByTheirButton
     EXPECT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
     ScreenTestHelpers::settle();
     EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+}
+
+TEST_F(AttendScreensTest, TimeWheelsLieUnderTheirConfirmButtonAndTurnByHand)
+{
+    host(new ViewController());
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    QStringList hours, minutes, reminders;
+    for (int h = 0; h < 24; ++h)
+        hours << QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+    for (int m = 0; m < 60; ++m)
+        minutes << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+    for (int m = 5; m <= 60; m += 5)
+        reminders << QStringLiteral("%1分钟").arg(m);
+    struct Case {
+        const char *name;
+        QList<QStringList> columns;
+    };
+    const Case cases[] = {
+        {"上班时间 of a rule", {hours, minutes}},
+        {"下班时间 across midnight", {{QStringLiteral("当日"), QStringLiteral("次日")}, hours, minutes}},
+        {"打卡提醒设置", {reminders}},
+    };
+    const auto inWindow = [this](QWidget *w) { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
+    for (const Case &c : cases) {
+        AttendPickerPane pane;
+        int confirmed = -1;
+        pane.show(window.get(), c.columns, [&] { confirmed = pane.picker()->selectedRow(0); });
+        QTest::qWait(400);  // the panel slides up
+        OptionPicker *wheel = pane.picker();
+        ASSERT_TRUE(wheel) << c.name;
+        QAbstractButton *ok = ScreenTestHelpers::findButton(window.get(), QStringLiteral("确定"));
+        ASSERT_TRUE(ok) << c.name;
+        const QRect wheelRect = inWindow(wheel);
+        const QRect okRect = inWindow(ok);
+        EXPECT_FALSE(okRect.intersects(wheelRect)) << c.name << ": 确定 " << okRect.y() << "+" << okRect.height()
+                                                   << " over the wheel from " << wheelRect.y();
+        EXPECT_TRUE(window->rect().contains(wheelRect)) << c.name;
+        EXPECT_EQ(wheelRect.bottom(), window->rect().bottom()) << c.name;
+        EXPECT_EQ(wheelRect.height(), 216) << c.name;
+        // A hand turns the first wheel a row on and taps 确定.
+        WheelInput::turn(wheel, 0, 1);
+        EXPECT_EQ(wheel->selectedRow(0), 1) << c.name;
+        HandInput::tap(ok, ok->rect().center());
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(confirmed, 1) << c.name;
+        pane.close();
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(AttendScreensTest, WorkdayTimesOfACustomDayAcrossMidnight)

@@ -7,6 +7,9 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Setting/SettingChoiceScreens.h"
 #include "Profession/Setting/SettingGeneralViewController.h"
+#include "Profession/Setting/SettingViewController.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "services/UserNotificationCenter.h"
@@ -149,6 +152,43 @@ TEST_F(GeneralSettingsTest, FontNameAndRowHeightFollowTheStoredSize)
     settings = open<SettingGeneralViewController>(SettingGeneralViewController::kIdentifier);
     EXPECT_EQ(settings->fontValue(), QStringLiteral("超大"));
     EXPECT_EQ(settings->tableView()->rectForRow(IndexPath{1, 0}).height(), 55);
+}
+
+TEST_F(GeneralSettingsTest, RowTextsTakeTheChosenSizeAndStayWholeInTheirRows)
+{
+    struct Case {
+        const char *name;
+        QString identifier;
+        QString row;     // the row whose title is read
+        QString title;
+    };
+    const Case cases[] = {
+        {"设置", SettingGeneralViewController::kIdentifier, QStringLiteral("fontSelect"), QStringLiteral("字体大小")},
+        {"我", SettingViewController::kIdentifier, QStringLiteral("settings"), QStringLiteral("设置")},
+    };
+    for (const Case &c : cases) {
+        QMap<int, int> pixels;
+        for (const qint64 size : {16, 22}) {
+            window.reset();
+            ScreenTestHelpers::settle();
+            UserDefaults::standardUserDefaults().setObject(fontKey, size);
+            auto *screen = open<SettingTableScreen>(c.identifier);
+            ASSERT_TRUE(screen) << c.name;
+            ASSERT_EQ(window->size(), QSize(375, 667));
+            const IndexPath at = screen->indexOf(c.row);
+            TableViewCell *cell = screen->tableView()->cellForRow(at);
+            ASSERT_TRUE(cell) << c.name;
+            Label *title = cell->textLabel();
+            EXPECT_EQ(title->text(), c.title) << c.name;
+            pixels[int(size)] = QFontInfo(title->font()).pixelSize();
+            // The whole line shows inside the row.
+            const QRect inCell(title->mapTo(cell, QPoint(0, 0)), title->size());
+            EXPECT_GE(title->height(), title->fontMetrics().height()) << c.name << " at " << size;
+            EXPECT_TRUE(cell->rect().contains(inCell)) << c.name << " at " << size;
+            EXPECT_EQ(title->QLabel::text(), c.title) << c.name << " at " << size;
+        }
+        EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << c.name << ": " << pixels[16] << " → " << pixels[22];
+    }
 }
 
 TEST_F(GeneralSettingsTest, FontScreenRebuildsOnlyAfterAChange)

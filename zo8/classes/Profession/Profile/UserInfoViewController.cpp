@@ -1,5 +1,7 @@
 #include "UserInfoViewController.h"
 
+#include "utils/ChangeFontLabel.h"
+
 #include "ProfileEditors.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -164,6 +166,8 @@ void UserInfoViewController::buildCells()
         cell->setObjectName(QString::fromLatin1(kRows[row].name));
         cell->textLabel()->setText(QString::fromUtf8(kRows[row].caption));
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        // The rows stand in for the layout file: their texts take the chosen size.
+        ChangeFontLabel::applySelectedFontSize(cell);
         cell->setParent(tableView());
         cell->hide();
         m_cells[row] = cell;

@@ -1,6 +1,7 @@
 #include "SettingTableScreen.h"
 
 #include "Core/Screens/ControllerManager.h"
+#include "utils/ChangeFontLabel.h"
 
 #include "foundation/Log.h"
 #include "ui/Label.h"
@@ -72,6 +73,8 @@ TableViewCell *SettingTableScreen::cellForRow(TableView *, const IndexPath &inde
         cell->setAccessoryType(TableViewCell::AccessoryType::Checkmark);
     else if (row.chevron)
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    // The rows stand in for the layout files: their texts take the chosen size.
+    ChangeFontLabel::applySelectedFontSize(cell);
     return cell;
 }
 

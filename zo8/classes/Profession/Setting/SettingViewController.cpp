@@ -1,5 +1,7 @@
 #include "SettingViewController.h"
 
+#include "utils/ChangeFontLabel.h"
+
 #include "SettingMarksSource.h"
 
 #include "Core/App/PelmoAppSettings.h"
@@ -139,12 +141,18 @@ TableViewCell *SettingViewController::cellForRow(TableView *tableView, const Ind
     avatar->setImage(publicImage(QStringLiteral("people")));
     showAvatar(avatar, row.image);
     auto *title = new Label(cell->contentView());
-    title->setGeometry(90, 18, 220, 26);
     title->setText(row.title);
     auto *number = new Label(cell->contentView());
-    number->setGeometry(90, 48, 220, 22);
     number->setTextColor(QColor(0x88, 0x88, 0x88));
     number->setText(row.detail);
+    ChangeFontLabel::applySelectedFontSize(title);
+    ChangeFontLabel::applySelectedFontSize(number);
+    // Name and number as high as their texts, together in the card's middle.
+    const int titleHeight = qMax(26, title->fontMetrics().height());
+    const int numberHeight = qMax(22, number->fontMetrics().height());
+    const int top = qMax(2, (rowHeight(indexPath) - titleHeight - 4 - numberHeight) / 2);
+    title->setGeometry(90, top, 220, titleHeight);
+    number->setGeometry(90, top + titleHeight + 4, 220, numberHeight);
     return cell;
 }
 

@@ -31,8 +31,8 @@ void ZTDatePickCustomView::layoutContent()
     const int W = width();
     const int H = height();
     m_pickerView->setGeometry(0, m_shown && !m_dismissing ? H - kPanelHeight : H, W, kPanelHeight);
-    m_datePick->setGeometry(0, 40, W, 216);
-    m_confirmButton->setGeometry(W - 70, 0, 60, 40);
+    m_datePick->setGeometry(wheelFrame(W));
+    m_confirmButton->setGeometry(confirmFrame(W));
 }
 
 void ZTDatePickCustomView::show(QWidget *host)

@@ -9,6 +9,7 @@
 #include "ui/OverlayView.h"
 
 #include <QDateTime>
+#include <QRect>
 #include <functional>
 
 class Button;
@@ -17,7 +18,14 @@ class DatePicker;
 class ZTDatePickCustomView : public OverlayView {
     Q_OBJECT
 public:
+    // The picker panel every wheel of the program slides up: a bar holding
+    // "确定" at its right end, the wheel below it, neither drawn over the other.
+    static constexpr int kBarHeight = 40;
+    static constexpr int kWheelHeight = 216;
+    // This panel shows the wheel's upper 200 points.
     static constexpr int kPanelHeight = 240;
+    static QRect wheelFrame(int width) { return QRect(0, kBarHeight, width, kWheelHeight); }
+    static QRect confirmFrame(int width) { return QRect(width - 70, 0, 60, kBarHeight); }
     static constexpr int kShowMilliseconds = 300;
     static constexpr int kDismissMilliseconds = 200;
 

@@ -4,6 +4,10 @@
 
 #include "Profession/CRM/Visit/Cells/CRMListTableViewCell.h"
 #include "Profession/CRM/Visit/Cells/CRMMainReplyTableViewCell.h"
+#include "Profession/CRM/Visit/Cells/CRMVisitListTableViewCell.h"
+#include "Profession/CRM/Visit/Model/CRMVisitData.h"
+#include "ui/Button.h"
+#include "ui/ScreenTestHelpers.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
@@ -12,6 +16,8 @@
 #include "ui/Label.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
+#include <QtMath>
 
 TEST_F(CRMVisitTest, TheDraftRowShowsItsTimePlaceAndWhetherItIsOnTheServer)
 {
@@ -72,4 +78,38 @@ TEST_F(CRMVisitTest, ReplyRowsAreMeasuredWithTheFontTheyDrawWithAtEverySize)
     }
     EXPECT_GT(longHeights.at(1), longHeights.at(0));
     defaults.setString(key, before);
+}
+
+TEST_F(CRMVisitTest, ARecordRowShowsTheClientsNameWholeAtEveryFontSize)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(kMid, QString());
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString before = defaults.stringForKey(key);
+    const auto restore = qScopeGuard([&] { defaults.setString(key, before); });
+    struct Case {
+        const char *name;
+        const char *size;
+    };
+    const Case cases[] = {{"标准", "16"}, {"超大", "20"}, {"特大", "22"}};
+    for (const Case &c : cases) {
+        defaults.setString(key, QString::fromLatin1(c.size));
+        auto record = std::make_shared<CRMVisitData>();
+        record->content = QStringLiteral("回访");
+        record->customerName = QStringLiteral("杭州示例贸易");
+        record->recordDate = QStringLiteral("1000");
+        record->type = QStringLiteral("1");
+        CRMVisitListTableViewCell cell;
+        cell.setCType(QStringLiteral("1"));
+        cell.configuration(record);
+        cell.resize(QVRScreen::width(), qCeil(CRMVisitListTableViewCell::calculate(*record)));
+        cell.show();
+        ScreenTestHelpers::settle();
+        Button *client = cell.companyBut();
+        ASSERT_TRUE(client->isVisibleTo(&cell)) << c.name;
+        EXPECT_EQ(client->shownTitle(), record->customerName) << c.name;
+        EXPECT_GE(client->height(), client->fontMetrics().height()) << c.name << ": " << client->height();
+        EXPECT_GE(cell.planLab()->height(), cell.planLab()->fontMetrics().height()) << c.name;
+        // The time row below the client line does not overlap it.
+        EXPECT_GE(cell.time()->geometry().top(), client->geometry().bottom()) << c.name;
+    }
 }

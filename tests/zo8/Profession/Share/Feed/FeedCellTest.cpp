@@ -4,6 +4,7 @@
 // the head cell, the banner, and a progress entry in a feed cell.
 
 #include "FeedFixture.h"
+#include "../../../../platform/ui/HandInput.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/WorkProgressData.h"
@@ -223,6 +224,36 @@ TEST_F(FeedTest, PraiseLineSeparatorAndOffset)
     EXPECT_TRUE(ordinary->takesTouches());
     EXPECT_EQ(ordinary->label()->font(), PelmoShareFeedMetrics::font(17.5, 16));
     EXPECT_EQ(ordinary->label()->delegate(), CoreLabelLinkHandle::shareHandle());
+}
+
+TEST_F(FeedTest, AtEveryFontSizeTheDeleteButtonAndTheTimeShowWhole)
+{
+    struct Case {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    for (const Case &c : cases) {
+        setFontSize(c.size);
+        auto mine = post(QStringLiteral("我发的动态"), QStringLiteral("me"));
+        mine->deletable = true;
+        FeedHostScreen *host = showFeed({mine});
+        PelmoShareWithFavourTableViewCell *cell = host->cellAt(0);
+        ASSERT_NE(cell, nullptr) << c.name;
+        ASSERT_TRUE(cell->btnDelete()->isVisible()) << c.name;
+        EXPECT_EQ(cell->btnDelete()->shownTitle(), QStringLiteral("删除")) << c.name;
+        EXPECT_GE(cell->time()->height(), cell->time()->fontMetrics().height()) << c.name;
+        EXPECT_EQ(cell->time()->QLabel::text(), cell->time()->text()) << c.name;
+        // The delete button takes the tap that lands on its title.
+        Button *del = cell->btnDelete();
+        HandInput::tap(del, del->rect().center());
+        ScreenTestHelpers::settle();
+        AlertView *alert = ScreenTestHelpers::visibleAlert(window.get());
+        ASSERT_NE(alert, nullptr) << c.name;
+        EXPECT_EQ(alert->title(), QStringLiteral("确定删除?")) << c.name;
+        alert->dismiss();
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(FeedTest, PostDeletionAndFailedSheetAskFirst)

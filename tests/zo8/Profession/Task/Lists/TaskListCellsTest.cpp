@@ -8,7 +8,12 @@
 #include "Profession/Task/Lists/TaskListClocks.h"
 #include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
 
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
+
+#include <QScopeGuard>
 
 #include "ui/ImageView.h"
 #include "ui/ViewController.h"
@@ -174,6 +179,33 @@ TEST_F(TaskListCellsTest, ALongUrgentTitleLeavesItsBadgeWhole)
         EXPECT_LE(badge.right(), content->width() - 1) << cell->metaObject()->className();
         EXPECT_LE(cell->titleLabel()->geometry().right(), badge.left()) << cell->metaObject()->className();
         EXPECT_LE(cell->principal()->geometry().right(), content->width() - 1) << cell->metaObject()->className();
+    }
+}
+
+// A sub-task row holds its title and its principal line at every font
+// size: 44 points at the standard size, higher where the lines need it.
+TEST_F(TaskListCellsTest, ASubTaskRowHoldsBothLinesAtEveryFontSize)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    struct Case {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {{"标准", 16}, {"大", 18}, {"超大", 20}, {"特大", 22}};
+    for (const Case &c : cases) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        TaskListChildTableViewCell child;
+        const int height = TaskListBaseTableViewCell::childRowHeight();
+        if (c.size == 16)
+            EXPECT_EQ(height, 44) << c.name;
+        child.resize(375, height);
+        child.configuration(makeTask(2, kOther, QStringLiteral("10002")));
+        const QWidget *content = child.principal()->parentWidget();
+        EXPECT_GE(child.titleLabel()->height(), child.titleLabel()->fontMetrics().height()) << c.name;
+        EXPECT_GE(child.principal()->height(), child.principal()->fontMetrics().height() - 2) << c.name;
+        EXPECT_LE(child.principal()->geometry().bottom(), content->height() - 1) << c.name << " in " << height;
+        EXPECT_GE(child.titleLabel()->geometry().top(), 0) << c.name;
     }
 }
 

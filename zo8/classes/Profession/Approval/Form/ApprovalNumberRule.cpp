@@ -7,8 +7,17 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
+
+// The refusal shown now: one at a time, for every guarded field. While it
+// is up, the keys it covers reach no field.
+QPointer<AlertView> &openRefusal()
+{
+    static QPointer<AlertView> alert;
+    return alert;
+}
 
 bool numberIsDigit(QChar c)
 {
@@ -26,6 +35,8 @@ public:
         if (!field || event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        if (openRefusal() && openRefusal()->isVisible() && !key->text().isEmpty())
+            return true;
         QString inserted;
         if (key->matches(QKeySequence::Paste)) {
             inserted = QApplication::clipboard()->text();
@@ -87,6 +98,9 @@ void ApprovalNumberRule::install(QLineEdit *field, int decimals)
 
 void ApprovalNumberRule::alertView(const QString &message, QWidget *host)
 {
+    if (openRefusal() && openRefusal()->isVisible())
+        return;
     auto *alert = new AlertView(QStringLiteral("提示"), message, QStringLiteral("确定"));
+    openRefusal() = alert;
     alert->show(host);
 }

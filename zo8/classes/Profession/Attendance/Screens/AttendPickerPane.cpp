@@ -1,5 +1,6 @@
 #include "AttendPickerPane.h"
 
+#include "component/control/ZTDatePickCustomView.h"
 #include "ui/Button.h"
 #include "ui/OptionPicker.h"
 #include "ui/UIStyle.h"
@@ -50,13 +51,19 @@ void AttendPickerPane::show(QWidget *host, const QList<QStringList> &columns, st
     if (!host)
         return;
     m_backView = new PaneBackdrop(host, [this] { close(); });
-    m_picker = new OptionPicker(host);
+    // The shared picker layout: "确定" in a bar of its own above the wheel.
+    m_panel = new QWidget(host);
+    m_panel->setObjectName(QStringLiteral("attendPickerPanel"));
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    m_panel->setAttribute(Qt::WA_NoMousePropagation);
+    m_panel->setStyleSheet(QStringLiteral("#attendPickerPanel { background: white; }"));
+    m_picker = new OptionPicker(m_panel);
     m_picker->setAutoFillBackground(true);
     QPalette palette = m_picker->palette();
     palette.setColor(QPalette::Window, Qt::white);
     m_picker->setPalette(palette);
     m_picker->setColumns(columns);
-    m_confirm = new Button(host);
+    m_confirm = new Button(m_panel);
     m_confirm->setTitle(QStringLiteral("确定"));
     m_confirm->setTitleColor(QColor(0x44, 0xAD, 0xFF));
     m_confirm->setTitleFont(UIStyle::font(14));
@@ -65,34 +72,34 @@ void AttendPickerPane::show(QWidget *host, const QList<QStringList> &columns, st
             confirm();
     });
     const QRect area = host->rect();
+    const int w = area.width();
+    const int height = ZTDatePickCustomView::kBarHeight + ZTDatePickCustomView::kWheelHeight;
     m_backView->setGeometry(area);
-    const QRect pickerEnd(0, area.height() - kHeight, area.width(), kHeight);
-    const QRect buttonEnd(area.width() - 80, pickerEnd.top(), 80, 34);
-    for (QWidget *part : {static_cast<QWidget *>(m_backView.data()), static_cast<QWidget *>(m_picker.data()),
-                          static_cast<QWidget *>(m_confirm.data())}) {
+    m_picker->setGeometry(ZTDatePickCustomView::wheelFrame(w));
+    m_confirm->setGeometry(ZTDatePickCustomView::confirmFrame(w));
+    const QRect end(0, area.height() - height, w, height);
+    for (QWidget *part : {static_cast<QWidget *>(m_backView.data()), m_panel.data()}) {
         part->show();
         part->raise();
     }
-    for (const auto &[widget, end] : {std::pair<QWidget *, QRect>{m_picker, pickerEnd}, {m_confirm, buttonEnd}}) {
-        widget->setGeometry(end.translated(0, kHeight));
-        auto *slide = new QPropertyAnimation(widget, "geometry", widget);
-        slide->setDuration(300);
-        slide->setStartValue(end.translated(0, kHeight));
-        slide->setEndValue(end);
-        slide->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    m_panel->setGeometry(end.translated(0, height));
+    auto *slide = new QPropertyAnimation(m_panel, "geometry", m_panel);
+    slide->setDuration(300);
+    slide->setStartValue(end.translated(0, height));
+    slide->setEndValue(end);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void AttendPickerPane::close()
 {
-    for (QWidget *part : {static_cast<QWidget *>(m_backView.data()), static_cast<QWidget *>(m_picker.data()),
-                          static_cast<QWidget *>(m_confirm.data())}) {
+    for (QWidget *part : {static_cast<QWidget *>(m_backView.data()), m_panel.data()}) {
         if (part) {
             part->hide();
             part->deleteLater();
         }
     }
     m_backView = nullptr;
+    m_panel = nullptr;
     m_picker = nullptr;
     m_confirm = nullptr;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The wheel pane of the attendance screens: a dark backdrop over the whole
-// window (a tap closes the pane without a change), a white wheel 216 points
-// high sliding up from below in 0.3 s and a "确定" button at its top right.
-// Made anew at each opening; closing removes all three at once.
+// window (a tap closes the pane without a change) and a white panel sliding
+// up from below in 0.3 s: a bar with "确定" at its right end over a wheel
+// 216 points high. Made anew at each opening; closing removes it all at once.
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +17,6 @@ class QWidget;
 class AttendPickerPane : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 216;
 
     explicit AttendPickerPane(QObject *parent = nullptr);
     ~AttendPickerPane() override;
@@ -29,6 +28,7 @@ public:
 
 private:
     QPointer<QWidget> m_backView;
+    QPointer<QWidget> m_panel;
     QPointer<OptionPicker> m_picker;
     QPointer<Button> m_confirm;
 };

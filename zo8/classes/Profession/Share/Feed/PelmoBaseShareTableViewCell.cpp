@@ -415,8 +415,11 @@ void PelmoBaseShareTableViewCell::layoutSubviews()
 
     const int row = contentBottom();
     const int timeWidth = qMin(140, UIStyle::textWidth(m_time->font(), m_time->text()) + 2);
-    m_time->setGeometry(kPostLeft, row + 5, timeWidth, 20);
-    m_btnDelete->setGeometry(kPostLeft + timeWidth + 6, row, 44, kTimeRow);
+    const int timeHeight = qMin(kTimeRow, qMax(20, m_time->fontMetrics().height()));
+    m_time->setGeometry(kPostLeft, row + (kTimeRow - timeHeight) / 2, timeWidth, timeHeight);
+    // The button grows with its title at a larger font size.
+    const int deleteWidth = qMax(44, m_btnDelete->sizeHint().width());
+    m_btnDelete->setGeometry(kPostLeft + timeWidth + 6, row, deleteWidth, kTimeRow);
     m_btnReply->setGeometry(screenWidth - 10 - 36, row + 4, 36, 22);
     m_btnFailed->setGeometry(screenWidth - 10 - 36 - 28, row + 4, 24, 22);
 

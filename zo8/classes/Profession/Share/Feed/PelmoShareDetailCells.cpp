@@ -154,7 +154,7 @@ void PelmoShareAuthorHeadTableViewCell::configurationDetail(const Post &post)
 void PelmoShareAuthorHeadTableViewCell::layoutSubviews()
 {
     PelmoShareDetailHeadTableViewCell::layoutSubviews();
-    m_btnDelete->setGeometry(int(time()->x()), actionRowTop() + 2, 44, 30);
+    m_btnDelete->setGeometry(int(time()->x()), actionRowTop() + 2, qMax(44, m_btnDelete->sizeHint().width()), 30);
 }
 
 void PelmoShareAuthorHeadTableViewCell::btnDeleteAction()

@@ -198,6 +198,12 @@ double TaskListBaseTableViewCell::fontFactor()
     return double(PelmoTabBadges::currentFontSize()) / 16.0;
 }
 
+int TaskListBaseTableViewCell::childRowHeight()
+{
+    const double factor = fontFactor();
+    return qMax(44, qRound(22 * factor) + qRound(18 * factor) + 4);
+}
+
 bool TaskListBaseTableViewCell::isMine(const TaskData &task)
 {
     const QString me = PelmoMainModuleProtocol::currentMid();

@@ -75,6 +75,9 @@ public:
     static QString operationForTitle(const QString &title);
     // The font factor: the chosen message font size over 16.
     static double fontFactor();
+    // A sub-task row: 44 points, more when its title and line at the chosen
+    // size need more.
+    static int childRowHeight();
     // The login member created the task or is its principal.
     static bool isMine(const TaskData &task);
 

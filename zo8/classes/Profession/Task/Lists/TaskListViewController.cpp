@@ -270,7 +270,8 @@ int TaskListViewController::heightForRow(TableView *, const IndexPath &indexPath
 {
     const TaskArray::Item item = m_tasks ? m_tasks->taskAtIndex(indexPath.row) : TaskArray::Item();
     if (item.task)
-        return item.task->isRootShow ? qRound(65 * TaskListBaseTableViewCell::fontFactor()) : 44;
+        return item.task->isRootShow ? qRound(65 * TaskListBaseTableViewCell::fontFactor())
+                                       : TaskListBaseTableViewCell::childRowHeight();
     return 30;
 }
 

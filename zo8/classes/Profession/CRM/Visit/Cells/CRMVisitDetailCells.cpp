@@ -53,7 +53,7 @@ void CRMVisitDetailHeadTableViewCell::layoutSubviews()
     x += company + (company ? 6 : 0);
     m_planLab->setGeometry(x, row + 2, 40, 30);
     x += m_planLab->text().isEmpty() ? 0 : 46;
-    btnDelete()->setGeometry(x, row + 2, 44, 30);
+    btnDelete()->setGeometry(x, row + 2, qMax(44, btnDelete()->sizeHint().width()), 30);
 }
 
 void CRMVisitDetailHeadTableViewCell::deletePost()

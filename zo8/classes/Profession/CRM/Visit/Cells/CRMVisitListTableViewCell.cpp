@@ -40,9 +40,14 @@ CRMVisitListTableViewCell::CRMVisitListTableViewCell(const QString &reuseIdentif
 
 CRMVisitListTableViewCell::~CRMVisitListTableViewCell() = default;
 
+int CRMVisitListTableViewCell::clientHeight()
+{
+    return qMax(kClientHeight, QFontMetrics(PelmoShareFeedMetrics::font(14)).height() + 2);
+}
+
 float CRMVisitListTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post)
 {
-    return calculateWith(post, &CRMVisitListTableViewCell::heightForReply) + kClientHeight;
+    return calculateWith(post, &CRMVisitListTableViewCell::heightForReply) + clientHeight();
 }
 
 float CRMVisitListTableViewCell::heightForReply(const PelmoShareDisplayModelProtocol &post)
@@ -76,7 +81,7 @@ void CRMVisitListTableViewCell::clearup(const QList<Post> &posts)
 
 float CRMVisitListTableViewCell::rowHeight() const
 {
-    return model() ? calculate(*model()) : kFixed + kClientHeight;
+    return model() ? calculate(*model()) : kFixed + clientHeight();
 }
 
 void CRMVisitListTableViewCell::lookContact(const std::shared_ptr<ContactData> &contact)
@@ -115,18 +120,18 @@ void CRMVisitListTableViewCell::layoutSubviews()
     int x = time()->x();
     if (!m_companyBut->isHidden()) {
         const int width = qMin(m_companyBut->sizeHint().width() + 4, int(contentWidth()) * 2 / 3);
-        m_companyBut->setGeometry(x, row, width, kClientHeight);
+        m_companyBut->setGeometry(x, row, width, clientHeight());
         x += width + 8;
     }
-    m_planLab->setGeometry(x, row, qMax(0, int(contentWidth()) - (x - time()->x())), kClientHeight);
+    m_planLab->setGeometry(x, row, qMax(0, int(contentWidth()) - (x - time()->x())), clientHeight());
     for (QWidget *view : {static_cast<QWidget *>(time()), static_cast<QWidget *>(btnDelete()),
                           static_cast<QWidget *>(btnReply()), static_cast<QWidget *>(btnFailed())})
-        view->move(view->x(), view->y() + kClientHeight);
+        view->move(view->x(), view->y() + clientHeight());
     QWidget *replies = replyContent();
-    replies->setGeometry(replies->x(), replies->y() + kClientHeight, replies->width(),
-                         qMax(0, replies->height() - kClientHeight));
+    replies->setGeometry(replies->x(), replies->y() + clientHeight(), replies->width(),
+                         qMax(0, replies->height() - clientHeight()));
     if (replyView())
-        replyView()->move(replyView()->x(), replyView()->y() + kClientHeight);
+        replyView()->move(replyView()->x(), replyView()->y() + clientHeight());
 }
 
 bool CRMVisitListTableViewCell::eventFilter(QObject *watched, QEvent *event)

@@ -13,6 +13,9 @@ class CRMVisitListTableViewCell : public PelmoShareWithFavourTableViewCell {
     Q_PROPERTY(QString cType READ cType WRITE setCType)
 public:
     static constexpr int kClientHeight = 22;
+    // The client line: 22 points, more when the client's name at the chosen
+    // font size needs more.
+    static int clientHeight();
     static constexpr int kReplyTop = 10;
 
     explicit CRMVisitListTableViewCell(const QString &reuseIdentifier = QStringLiteral("CRMVisitListTableViewCell"),
