@@ -378,7 +378,9 @@ TEST_F(MutiImagePickerTest, ABigAlbumReadsTheScreenShownAndTheNextOnly)
     QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
     const int inView = static_cast<int>(shownThumbnails(grid).size());
     ASSERT_GT(inView, 10);
-    // Before the grid moves to the album's end (a second after it opened).
+    // The grid at rest reads ahead, before it moves to the album's end (a
+    // second after it opened).
+    QTest::qWait(400);
     QThreadPool::globalInstance()->waitForDone(5000);
     QList<int> read;
     for (int row = 0; row < photos.size(); ++row)

@@ -21,6 +21,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr int kToolBarHeight = 44;
 // Below the cells' own reads, so that the screen shown comes first.
 constexpr int kPrefetchPriority = -1;
 constexpr int kSweepPriority = -2;
+constexpr int kPrefetchRestMs = 150;
 
 int screenWidth()
 {
@@ -153,13 +155,18 @@ void QVRMutiImagePickerAssetViewController::loadAssets()
 
 void QVRMutiImagePickerAssetViewController::schedulePrefetch()
 {
-    if (m_prefetchPending || !m_collectionView)
+    if (!m_collectionView)
         return;
-    m_prefetchPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_prefetchPending = false;
-        prefetchNextScreen();
-    });
+    // Once the grid rests: the screen shown is read first, and a scroll in
+    // progress reads the cells it brings in.
+    if (!m_prefetchTimer) {
+        m_prefetchTimer = new QTimer(this);
+        m_prefetchTimer->setSingleShot(true);
+        m_prefetchTimer->setInterval(kPrefetchRestMs);
+        connect(m_prefetchTimer, &QTimer::timeout, this, [this] { prefetchNextScreen(); });
+    }
+    ++*m_prefetchRound;
+    m_prefetchTimer->start();
 }
 
 void QVRMutiImagePickerAssetViewController::prefetchNextScreen()
@@ -182,13 +189,11 @@ void QVRMutiImagePickerAssetViewController::prefetchNextScreen()
     m_prefetchOffset = offset;
     const int count = last - first + 1;
     const int total = static_cast<int>(m_assets.size());
-    int from = down ? last + 1 : first - count;
-    if (down && from >= total)
-        from = first - count;
-    else if (!down && first == 0)
-        from = last + 1;
-    const int to = std::min(total, from + count);
-    from = std::max(0, from);
+    const auto below = [&] { return std::pair(last + 1, std::min(total, last + 1 + count)); };
+    const auto above = [&] { return std::pair(std::max(0, first - count), first); };
+    auto [from, to] = down ? below() : above();
+    if (from >= to)
+        std::tie(from, to) = down ? above() : below();
     const auto current = m_prefetchRound;
     for (int row = from; row < to; ++row) {
         const QString path = m_assets.value(row) ? m_assets.value(row)->asset() : QString();

@@ -20,6 +20,7 @@
 class Button;
 class CollectionView;
 class QLabel;
+class QTimer;
 
 class QVRMutiImagePickerAssetViewController : public ViewController,
                                               public CollectionViewDataSource,
@@ -94,7 +95,7 @@ private:
     QLabel *m_backViewCount = nullptr;
     Button *m_btnReview = nullptr;
     Button *m_btnComplete = nullptr;
-    bool m_prefetchPending = false;
+    QTimer *m_prefetchTimer = nullptr;
     int m_prefetchOffset = 0;
     // Moves on with each read-ahead: reads of a screen scrolled past stop.
     std::shared_ptr<std::atomic<quint64>> m_prefetchRound = std::make_shared<std::atomic<quint64>>(0);
