@@ -8,9 +8,9 @@
 //   kept thumbnails: the grid reopened (thumbnails read from the store) vs.
 //     decoding them at 1/8; at least 20 times as fast.
 //   first opening: scaled decoding and keeping the thumbnails vs. a full
-//     decode and a scale; at least twice as fast. Beside it, what the
-//     entropy decoding alone (reading the coefficients, which every decode
-//     of the file pays) would give: the ceiling of any scaled decoding.
+//     decode and a scale; at least twice as fast. Beside it, the entropy
+//     decoding alone (the coefficients of the whole file, which every
+//     decode pays), the floor of any scaled decoding.
 //   album size: the grid of an album of 1,000 photos opened to its first
 //     screen drawn (thumbnails kept) vs. an album of 24; at most 1.3 times
 //     as long.
@@ -210,6 +210,7 @@ BENCHMARK(BM_ThumbnailCoefficientsOnly)->UseRealTime()->Unit(benchmark::kMillise
 // its thumbnail and the window is drawn.
 struct GridWindow {
     Window window;
+    int cellsShown = 0;
 
     GridWindow()
     {
@@ -233,6 +234,7 @@ struct GridWindow {
         while (!shown())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         benchmark::DoNotOptimize(window.grab());
+        cellsShown = static_cast<int>(grid->collectionView()->visibleCells().size());
     }
 
     // Closed, with its reading ahead and its sweep done.
@@ -244,6 +246,9 @@ struct GridWindow {
         QCoreApplication::processEvents();
     }
 };
+
+// Cells on the first screen of each album, for the figure per cell.
+int g_cellsShown[2] = {0, 0};
 
 void openAlbum(benchmark::State &state, bool big)
 {
@@ -258,6 +263,7 @@ void openAlbum(benchmark::State &state, bool big)
         grid.close();
         state.ResumeTiming();
     }
+    g_cellsShown[big ? 1 : 0] = grid.cellsShown;
 }
 
 void BM_OpenAlbumOf1000(benchmark::State &state)
@@ -361,5 +367,11 @@ int main(int argc, char **argv)
                       "BM_ThumbnailScaledDecode");
         reporter.goal("album: 1,000 photos opened to the first screen drawn, thumbnails kept / an album of 24",
                       "BM_OpenAlbumOf1000", "BM_OpenAlbumOf24", 1.3);
+        // The bigger album's first screen holds more cells than the whole
+        // small one: the same ratio per cell shown.
+        const double ratio = reporter.ratio("BM_OpenAlbumOf1000", "BM_OpenAlbumOf24");
+        if (ratio > 0 && g_cellsShown[0] > 0 && g_cellsShown[1] > 0)
+            std::printf("ratio | album: 1,000 photos / 24, per cell of the first screen (%d cells / %d) | %.3fx\n",
+                        g_cellsShown[1], g_cellsShown[0], ratio * g_cellsShown[0] / g_cellsShown[1]);
     });
 }

@@ -365,6 +365,7 @@ TEST_F(MutiImagePickerTest, AReopenedAlbumShowsItsKeptThumbnailsAndPhotosChanged
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(filledWith(shown.at(0), Qt::yellow)) << "the changed photo, not its old thumbnail";
     EXPECT_TRUE(filledWith(shown.at(1), Qt::green)) << "kept, not decoded";
+    QTest::qWait(400);  // the grid at rest sweeps its album's entries
     QThreadPool::globalInstance()->waitForDone(5000);
     EXPECT_FALSE(QFileInfo::exists(cEntry)) << "the removed photo's entry";
 }

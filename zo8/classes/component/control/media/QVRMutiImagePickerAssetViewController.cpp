@@ -133,15 +133,7 @@ void QVRMutiImagePickerAssetViewController::loadAssets()
     }
     if (m_collectionView)
         m_collectionView->reloadData();
-    if (m_assetsLoaded) {
-        // Kept thumbnails of photos the album no longer holds go.
-        QStringList files;
-        for (const QVRALAssetPtr &asset : std::as_const(m_assets))
-            files.append(asset->asset());
-        const QString folder = m_group;
-        QThreadPool::globalInstance()->start([folder, files] { ThumbnailStore::keepOnly(folder, files); },
-                                             kSweepPriority);
-    }
+    m_swept = false;
     schedulePrefetch();
     if (!m_assets.isEmpty()) {
         // The grid opens on the end of the album.
@@ -163,10 +155,27 @@ void QVRMutiImagePickerAssetViewController::schedulePrefetch()
         m_prefetchTimer = new QTimer(this);
         m_prefetchTimer->setSingleShot(true);
         m_prefetchTimer->setInterval(kPrefetchRestMs);
-        connect(m_prefetchTimer, &QTimer::timeout, this, [this] { prefetchNextScreen(); });
+        connect(m_prefetchTimer, &QTimer::timeout, this, [this] {
+            sweepOnce();
+            prefetchNextScreen();
+        });
     }
     ++*m_prefetchRound;
     m_prefetchTimer->start();
+}
+
+void QVRMutiImagePickerAssetViewController::sweepOnce()
+{
+    // Kept thumbnails of photos the album no longer holds go, once the
+    // screen shown has what it needs.
+    if (m_swept || !m_assetsLoaded)
+        return;
+    m_swept = true;
+    QStringList files;
+    for (const QVRALAssetPtr &asset : std::as_const(m_assets))
+        files.append(asset->asset());
+    const QString folder = m_group;
+    QThreadPool::globalInstance()->start([folder, files] { ThumbnailStore::keepOnly(folder, files); }, kSweepPriority);
 }
 
 void QVRMutiImagePickerAssetViewController::prefetchNextScreen()

@@ -83,6 +83,7 @@ private:
     void openReview(const QList<QVRALAssetPtr> &pages, qint64 firstPage);
     void schedulePrefetch();
     void prefetchNextScreen();
+    void sweepOnce();
 
     QString m_group;
     bool m_isDefultFullResolution = false;
@@ -96,6 +97,7 @@ private:
     Button *m_btnReview = nullptr;
     Button *m_btnComplete = nullptr;
     QTimer *m_prefetchTimer = nullptr;
+    bool m_swept = false;
     int m_prefetchOffset = 0;
     // Moves on with each read-ahead: reads of a screen scrolled past stop.
     std::shared_ptr<std::atomic<quint64>> m_prefetchRound = std::make_shared<std::atomic<quint64>>(0);
